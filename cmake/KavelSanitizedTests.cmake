@@ -9,7 +9,11 @@
 set(KAVEL_SANITIZE_PROGRAMS "" CACHE STRING "Test programs (test_<name>) of KAVEL_FUZZ_REUSE linked against the sanitized libraries")
 
 add_executable(KavelClient ${KAVEL_SRC}/app/main.cpp)
-target_link_libraries(KavelClient PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,KavelGame>")
+# The model and the screens stand in a cycle the linker takes twice: each archive is taken whole once,
+# ahead of the libraries, whose later mentions then add nothing.
+target_link_libraries(KavelClient PRIVATE KavelGame)
+target_link_options(KavelClient PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:KavelGame>" "$<TARGET_FILE:KavelModel>"
+  "LINKER:--no-whole-archive")
 set_target_properties(KavelClient PROPERTIES EXCLUDE_FROM_ALL ON)
 if(NOT KAVEL_SANITIZE_PROGRAMS)
   return()

@@ -4,7 +4,11 @@
 #   EngineLib     : src/EngineLib           (engine subsystems 2, 6, 7; reaches the game only through callbacks)
 #   KavelTransport: the network core of src/Network (TCP link, cipher, bodies, ids, locks, registry and
 #                   dispatch); it reaches the game only through Network/TransportCallbacks.h
-#   KavelGame     : every other folder of src (the game code), less the programs' entry files
+#   KavelModel    : the game's model (the model folders, the message handlers of src/Network, the model
+#                   classes filed among the windows); it reaches the windows only through utility/ScreenPort.h
+#   KavelGame     : the screens (Interface, Interface3, Frame, Sheet3, the UI windows of the model folders),
+#                   the application, and for now the model files that still include a screen header
+#                   (KAVEL_MODEL_STILL_IN_SCREENS); less the programs' entry files
 set(KAVEL_SRC ${CMAKE_SOURCE_DIR}/src)
 
 file(GLOB_RECURSE KAVEL_PLATFORM_SOURCES CONFIGURE_DEPENDS ${KAVEL_SRC}/platform/*.cpp)
@@ -24,6 +28,40 @@ endforeach()
 list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_TRANSPORT_SOURCES})
 # Installs the transport's callbacks before main: compiled into every program built on the game.
 list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_SRC}/app/GameSeams.cpp)
+# The model: its folders (the windows the layout files there, UI*, are the screens', but for the
+# in-memory textures) and its classes filed among the windows (as scripts/check-layers.sh counts them).
+set(KAVEL_MODEL_FOLDERS Actor Camera EntityManager EntityObject Skill item quest rules action effectengine Etc
+  PathFind Text utility tables Network)
+set(KAVEL_MODEL_SOURCES)
+foreach(folder ${KAVEL_MODEL_FOLDERS})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${KAVEL_SRC}/${folder}/*.cpp)
+  list(APPEND KAVEL_MODEL_SOURCES ${found})
+endforeach()
+list(REMOVE_ITEM KAVEL_MODEL_SOURCES ${KAVEL_TRANSPORT_SOURCES})
+list(FILTER KAVEL_MODEL_SOURCES EXCLUDE REGEX "/UI[A-Z][^/]*\\.cpp$")
+list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/utility/UITextureHelper.cpp)
+foreach(name Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager Interface3/MainInterface/OptionConfig
+    Interface/TargetSelect Interface/MouseHandler Interface/ServiceTagOptions Frame/NetCommandManager Frame/MsgRoute
+    Frame/NuvorMessage Frame/StateMachine Interface3/PvpDungeon/ArenaManager Interface3/MiniGame/CharacterTypeIndex
+    Interface3/MiniGame/VietnamGame1Doc Interface3/Guild/GuildWareHouse Interface3/MiniGame/BaccaratData)
+  if(EXISTS ${KAVEL_SRC}/${name}.cpp)
+    list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/${name}.cpp)
+  endif()
+endforeach()
+# The model files that still include a screen header (scripts/check-layers.sh --list) stay with the screens
+# until they reach the windows through the port; a file that no longer does moves by leaving this list.
+set(KAVEL_MODEL_STILL_IN_SCREENS EntityObject/NetEntityMove EntityObject/NetEntityStates Network/ChatProtocols
+  Network/GuildMessages Network/InvitationProtocols Network/ItemPetMessages Network/ItemUseAnswers
+  Network/NetGameFunction Network/StoreMessages Network/login_func action/BasicAction item/NuvorItemSlotBank
+  item/NuvorItemSlotManager item/NuvorItemSlotPets item/NuvorItemSlotTakes item/SpecialItemRequests
+  quest/AchieveSystem quest/QuestTexts rules/EventWindowParts rules/IndunEffect rules/IndunElement rules/PortalRules
+  rules/QuestLevelNotice)
+foreach(name ${KAVEL_MODEL_STILL_IN_SCREENS})
+  list(REMOVE_ITEM KAVEL_MODEL_SOURCES ${KAVEL_SRC}/${name}.cpp)
+endforeach()
+# Both libraries keep the batches the game's sources had as one library (kavel_unity).
+set(KAVEL_GAME_AND_MODEL_SOURCES ${KAVEL_GAME_SOURCES})
+list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_MODEL_SOURCES})
 
 add_library(KavelPlatform STATIC ${KAVEL_PLATFORM_SOURCES})
 kavel_precompile(KavelPlatform)
@@ -81,10 +119,20 @@ kavel_precompile(KavelTransport)
 kavel_unity(KavelTransport)
 target_link_libraries(KavelTransport PUBLIC KavelAppBase KavelPlatform OpenSSL::Crypto)
 
+add_library(KavelModel STATIC ${KAVEL_MODEL_SOURCES})
+kavel_precompile(KavelModel)
+kavel_unity(KavelModel KavelGame ${KAVEL_GAME_AND_MODEL_SOURCES})
+target_link_libraries(KavelModel PUBLIC KavelTransport EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)
+
 add_library(KavelGame STATIC ${KAVEL_GAME_SOURCES})
 kavel_precompile(KavelGame)
-kavel_unity(KavelGame)
-target_link_libraries(KavelGame PUBLIC KavelTransport EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)
+kavel_unity(KavelGame KavelGame ${KAVEL_GAME_AND_MODEL_SOURCES})
+target_link_libraries(KavelGame PUBLIC KavelModel KavelTransport EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)
+# The model still calls into the files of KAVEL_MODEL_STILL_IN_SCREENS and into app/ (the content switches,
+# the frame clock, the developer traces, the system's timers, the screen globals, the server time): the two
+# static libraries stand in a cycle until those move (for linking only: the game's interface source stays
+# the programs').
+target_link_libraries(KavelModel INTERFACE "$<LINK_ONLY:KavelGame>")
 target_sources(KavelGame INTERFACE ${KAVEL_SRC}/app/GameSeams.cpp)
 # TinyXML: the character information of the creation screens (and the launcher's settings).
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)

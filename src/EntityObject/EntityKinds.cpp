@@ -56,6 +56,13 @@ bool IsMonsterOrTrapKind(const EntityKey& key) {
 
 bool IsPetKind(const EntityKey& key) { return key.Kind() == EntityKinds::kPet; }
 
+bool IsServerCharacterKind(int kind) {
+    switch (kind) {
+        case 3: case 4: case 5: case 11: case 27: case 49: case 51: case 71: case 76: return true;
+        default: return false;
+    }
+}
+
 int ClassCodeToRace(uint32_t classCode) {
     switch (classCode & 0xFF00) {
         case 0x0100: return 0;
@@ -67,12 +74,5 @@ int ClassCodeToRace(uint32_t classCode) {
         case 0x4000: return 6;
         case 0x8000: return 7;
         default: return 100;
-    }
-}
-
-bool IsServerCharacterKind(int kind) {
-    switch (kind) {
-        case 3: case 4: case 5: case 11: case 27: case 49: case 51: case 71: case 76: return true;
-        default: return false;
     }
 }

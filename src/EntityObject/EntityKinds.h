@@ -13,6 +13,7 @@ constexpr int kPlayer = 3, kMonster = 4, kNpc = 5, kBuilding = 6, kTree = 7, kEt
               kSiegeBuilding = 50, kNpc2 = 51, kItemPet = 62, kTrap = 65, kStatue = 71, kMarkedItem2 = 76;
 }
 
+
 // Category mask bits.
 constexpr uint32_t kCategoryAnimated = 0x20;
 constexpr uint32_t kCategoryCharacter = 0x10;

@@ -17,6 +17,7 @@
 #include "app/GameClientManager.h"
 #include "platform/FileSystem.h"
 #include "platform/gfx/RenderDevice.h"
+#include "utility/ClientRoot.h"
 
 #include <algorithm>
 
@@ -112,7 +113,7 @@ bool CUIBase::IsMouseInRect() const {
     return IsPointInside(x, y);
 }
 
-std::string CUIBase::ClientRoot() { return g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : plat::GameFolder(); }
+std::string CUIBase::ClientRoot() { return ::ClientRoot(); }
 
 std::string CUIBase::LayoutPath(const char* file) {
     const std::string root = ClientRoot();

@@ -101,6 +101,10 @@ void PostBankError(int code, BankErrorTable table) {
             app->PlaySystemVoice("SystemVoice\\sys_voice23.wav");
 }
 
+void ShowCurrentBankError(int code) {
+    PostBankError(code, CurrentBankWindowId() == screens::kBankManagerWindow ? BankErrorTable::kBankManager
+                                                                            : BankErrorTable::kNpcBanker);
+}
 
 int Unflat_BankMove(CProtocolData* packet) {
     const MessageBody body(packet);

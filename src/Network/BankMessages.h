@@ -14,6 +14,9 @@ void PostBankError(int code, BankErrorTable table);
 // The text id of a bank result; 0 for an empty text, -1 for the undefined-code line.
 int BankErrorTextId(int code, BankErrorTable table);
 
+// A non-zero bank result in the current bank window's own words (the bank manager's or the banker's).
+void ShowCurrentBankError(int code);
+
 // people: the bank answers, kept for the bank window of the service (316 or 32), the NPC banker (32)
 // and the costume bank, and told to them: a move inside the bank (the request it answers is over,
 // applied when it succeeded), the money notice, the banker's slot extension.

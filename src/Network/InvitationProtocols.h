@@ -5,18 +5,11 @@
 // the exchange.
 #include "Network/Disposer.h"
 #include "Network/InvitationRequests.h"
+#include "Network/TradeRequests.h"
 
 constexpr uint32_t kPartyInviteOpcode = 0x1701;
 constexpr uint32_t kPartyInviteNameOpcode = 0x170C;
 constexpr uint32_t kPartyMatchingInviteOpcode = 0x1711;
-constexpr uint32_t kTradeRequestOpcode = 0x1901;
-constexpr uint32_t kTradeAnswerOpcode = 0x1902;
-constexpr uint32_t kTradeAddItemOpcode = 0x1903;
-constexpr uint32_t kTradeSetMoneyOpcode = 0x1904;
-constexpr uint32_t kTradeRemoveItemOpcode = 0x1905;
-constexpr uint32_t kTradeCancelOpcode = 0x1906;
-constexpr uint32_t kTradeConfirmOpcode = 0x1907;
-constexpr uint32_t kTradeCompleteOpcode = 0x1908;
 
 // people: the trade notices, kept whole (as their bodies came) for the trade window (35) and told to
 // it, which applies them; the item slots' part of an offer's answer is the model's.

@@ -1,8 +1,5 @@
 #include "Network/ItemPetMessages.h"
 
-#include "Interface3/PetParty/UIPetCombinationItem.h"
-#include "Interface3/PetParty/UIPetCombinationResult.h"
-
 #include "Actor/ActorCacheManager.h"
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
@@ -14,12 +11,8 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/MsgRoute.h"
 #include "Frame/NuvorMessage.h"
-#include "Interface/UIMgr.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/PetParty/UIMiniPetStatus.h"
-#include "Interface3/PetParty/UIPetKinds.h"
-#include "Interface3/PetParty/UIPetMgr.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -57,7 +50,13 @@ bool ItemPetShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
 
 CPlayer* Local() { return g_pPlayerEntity; }
 
-CUIPetMgr* PetWindow() { return CUIPetMgr::Find(); }
+bool PetWindow() { return screens::WindowExists(screens::kPetWindow); }
+
+// The pet window hears a change about a pet number.
+void TellPetWindow(int change, int number) {
+    itempet::GetPetBoard().number = number;
+    screens::TellWindow(screens::kPetWindow, change);
+}
 
 ItemPetEntity* LocalPet() { return HasItemPet(Local()) ? Local()->itemPet : nullptr; }
 
@@ -142,35 +141,18 @@ bool Refused(int result) {
     return true;
 }
 
-// The summoned kind's window before the manager selects it: fresh stamps, the list flag and list
-// of the three classes that have one, automatic use of the healers; then window 50 shows it.
-void PrepareSummonedKindWindow(CUIPetMgr* window, int number, NuvorItem* item) {
-    if (!window) return;
-    window->currentPetItem = item;
-    if (CUIPetKindWindow* kind = window->KindWindowOfPet(number)) {
-        kind->ResetTimeStamps();
-        if (number == 3 || number == 10) kind->ResetCooldownStamp();
-        const PetKindClass cls = kind->Kind();
-        if (cls == PetKindClass::Critical || cls == PetKindClass::Damage) {
-            kind->listFlag = item->GetAttribute(27) == 1 ? 1 : 0;
-            kind->InitAbilityList();
-        } else if (cls == PetKindClass::Stat) {
-            kind->listFlag = ContentOn(201) && item->GetAttribute(0) == 150 ? 1 : 0;
-            kind->InitAbilityList();
-        }
-        if (number == 8 || number == 12) kind->SetAutoUse();
-    }
-    window->SelectPetWindow(int16_t(CUIPetMgr::PetWindowKind(number)));
-    if (CUIMgr* ui = window->GetManager()) ui->ToggleWindow(CUIPetMgr::kWindowId);
+// The summoned kind's window is made ready before the pet window shows it.
+void PrepareSummonedKindWindow(int number, NuvorItem* item) {
+    if (!PetWindow()) return;
+    itempet::GetPetBoard().summonedItem = item;
+    TellPetWindow(itempet::kPetSummoned, number);
 }
 
 // The put-away answer and the pet's death: the kind window and the mini status let the pet go.
-void PetRemovedFromWindows(CUIPetMgr* window, int number) {
-    if (!window) return;
-    if (CUIPetKindWindow* kind = window->KindWindowOfPet(number)) kind->OnPetRemoved();
-    if (ContentOn(195))
-        if (CUIMiniPetStatus* mini = window->MiniStatus()) mini->OnPetRemoved();
-    window->currentPetItem = nullptr;
+void PetRemovedFromWindows(int number) {
+    if (!PetWindow()) return;
+    TellPetWindow(itempet::kPetRemoved, number);
+    itempet::GetPetBoard().summonedItem = nullptr;
 }
 
 void CatalogOn(EntityObjectClass* entity, int group, int index) {
@@ -180,6 +162,15 @@ void CatalogOn(EntityObjectClass* entity, int group, int index) {
 }
 
 }  // namespace
+
+itempet::PetBoard& itempet::GetPetBoard() {
+    static PetBoard board;
+    return board;
+}
+
+NuvorItem* itempet::SummonedPetItem() {
+    return screens::WindowExists(screens::kPetWindow) ? GetPetBoard().summonedItem : nullptr;
+}
 
 NuvorItem* FindActivePetItem(const CPlayer* player) {
     NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
@@ -217,12 +208,11 @@ bool RequestPetCarrierCancel() {
 bool RequestPetHeal() { return HasActiveItemPet(Local()) && PetIs(8, 12) && SendReferenced(kItemPetHealOpcode); }
 
 bool RequestPetAutoHeal() {
-    CUIPetMgr* window = PetWindow();
-    if (!Local() || !window || !PetIs(8, 12)) return false;
-    const CUIPetKindWindow* healer = window->KindWindowOfPet(LocalPetNumber());
+    if (!Local() || !PetIs(8, 12)) return false;
+    const int autoUse = screens::AskWindow(screens::kPetWindow, itempet::kAskPetAutoUse);
     worldmsg::Request request;
-    if (!healer || !WithReference(request)) return false;
-    return request.U8(healer->IsAutoUse() ? 1 : 0).Send(kItemPetAutoHealOpcode) == 0;
+    if (autoUse == 0 || !WithReference(request)) return false;
+    return request.U8(autoUse == 2 ? 1 : 0).Send(kItemPetAutoHealOpcode) == 0;
 }
 
 bool RequestPetRevival(const uint8_t reference[10]) { return SendBlock(kItemPetReviveOpcode, reference, 10); }
@@ -275,9 +265,9 @@ int UnFlat_ITEMPET_Summon(CProtocolData* packet) {
     CPlayer* player = Local();
     NuvorItemSlotManager* slots = LocalSlots();
     if (slots) slots->ClearPendingRequest();
-    CUIPetMgr* window = PetWindow();
+    const bool window = PetWindow();
     if (Refused(body.U8(0))) {
-        if (window) window->currentPetItem = nullptr;
+        if (window) itempet::GetPetBoard().summonedItem = nullptr;
         return 0;
     }
     if (!player || player->itemPet) return 0;
@@ -288,7 +278,7 @@ int UnFlat_ITEMPET_Summon(CProtocolData* packet) {
         return 0;
     }
     const int number = GetItemPetIndex(item->GetAttribute(0));
-    PrepareSummonedKindWindow(window, number, item);
+    PrepareSummonedKindWindow(number, item);
     MarkPetItems(item, true);
     const int costume = item->GetOption(60);
     ItemPetEntity* pet = CreateItemPet(player, number, item->GetOption(41) + 1, costume / 256, costume % 256);
@@ -301,40 +291,28 @@ int UnFlat_ITEMPET_Summon(CProtocolData* packet) {
         RequestItemPetInfo();
     }
     Post(Text(active ? 5046 : 5253), 6);
-    if (!active && window) {
-        if (CUIMiniPetStatus* mini = window->MiniStatus()) {
-            mini->ResetStatus();
-            mini->StartHungerAlarm();
-        }
-        if (CUIPetKindWindow* kind = window->KindWindowOfPet(number)) kind->StartHungerAlarm();
-    }
+    if (!active && window) TellPetWindow(itempet::kPetSummonedResting, number);
     return 0;
 }
 
 int UnFlat_ITEMPET_Info(CProtocolData* packet) {
     MessageBody body(packet);
-    if (ItemPetShort(body, kItemPetInfoOpcode, CUIPetMgr::kInfoSize)) return 1;
+    if (ItemPetShort(body, kItemPetInfoOpcode, kItemPetInfoAnswerSize)) return 1;
     if (Refused(body.U8(0))) return 0;
     ItemPetEntity* pet = LocalPet();
-    CUIPetMgr* window = PetWindow();
     if (pet) {
         pet->SetStage(body.U8(1) + 1);
         pet->UpdateStatBonus();
     }
-    if (pet && window) {
-        if (CUIPetKindWindow* kind = window->KindWindowOfPet(pet->petNumber)) {
-            kind->level = body.U8(1) + 1;
-            kind->SetLifeTime(body.I32(6));
-            kind->feedExp = body.I32(10);
-            if (kind->Spec().hasCooldown) kind->SetActionCooldown(body.I32(14));
-            kind->SetHungerTime(body.I32(32));
-            kind->rebirthCount = body.U8(37);
-        }
-        if (CUIMiniPetStatus* mini = window->MiniStatus()) {
-            mini->level = body.U8(1) + 1;
-            mini->SetLifeTime(body.I32(6));
-            mini->SetHungerTime(body.I32(32));
-        }
+    if (pet && PetWindow()) {
+        itempet::PetBoard::Info& info = itempet::GetPetBoard().info;
+        info.level = body.U8(1) + 1;
+        info.lifeTime = body.I32(6);
+        info.feedExp = body.I32(10);
+        info.cooldown = body.I32(14);
+        info.hungerTime = body.I32(32);
+        info.rebirthCount = body.U8(37);
+        TellPetWindow(itempet::kPetInfoAnswered, pet->petNumber);
     }
     if (NuvorItem* item = FindActivePetItem(Local())) {
         const int32_t packed = body.I32(10);
@@ -358,7 +336,7 @@ int UnFlat_ITEMPET_Dismiss(CProtocolData* packet) {
         SendBugReport(6200, kInfoMismatch, kDeepTrace);
         return 0;
     }
-    PetRemovedFromWindows(PetWindow(), player->itemPet->petNumber);
+    PetRemovedFromWindows(player->itemPet->petNumber);
     MarkPetItems(item, false);
     RemoveItemPet(player, true, false);
     Post(Text(5047), 6);
@@ -375,7 +353,6 @@ int UnFlat_ITEMPET_PetDead(CProtocolData* packet) {
     const int count = slots ? slots->FindActivePetItem(found) : 0;
     NuvorItem* item = count == 1 ? found.front() : nullptr;
     const bool matches = Matches(item, body.U32(0), body.U32(4), body.U8(8), body.U8(9));
-    CUIPetMgr* window = PetWindow();
     if (!HasItemPet(player)) {
         SendBugReport(6200, "UnFlat_ITEMPET_PetDead[==> Pet is not Active]", kDeepTrace);
         if (matches) MarkPetItems(item, false);
@@ -391,7 +368,7 @@ int UnFlat_ITEMPET_PetDead(CProtocolData* packet) {
     }
     MarkPetItems(item, false);
     item->SetOption(47, 1);
-    PetRemovedFromWindows(window, player->itemPet->petNumber);
+    PetRemovedFromWindows(player->itemPet->petNumber);
     RemoveItemPet(player, true, true);
     Post(Text(5040), 6);
     return 0;
@@ -403,9 +380,12 @@ int UnFlat_ITEMPET_Feed(CProtocolData* packet) {
     if (Refused(body.U8(0))) return 0;
     ItemPetEntity* pet = LocalPet();
     if (!pet) return 0;
-    if (CUIPetMgr* window = PetWindow()) {
-        if (CUIPetKindWindow* kind = window->KindWindowOfPet(pet->petNumber)) kind->OnFoodResult(body.U32(0), body.U32(4));
-        if (CUIMiniPetStatus* mini = window->MiniStatus()) mini->OnFoodResult(body.Bytes(0));
+    if (PetWindow()) {
+        itempet::PetBoard& board = itempet::GetPetBoard();
+        board.foodWords[0] = body.U32(0);
+        board.foodWords[1] = body.U32(4);
+        board.food.assign(body.Bytes(0), body.Bytes(0) + body.Size());
+        TellPetWindow(itempet::kPetFed, pet->petNumber);
     }
     RequestItemPetInfo();
     if (pet->effectMode == 2) {
@@ -447,8 +427,7 @@ int UnFlat_ITEMPET_Grow(CProtocolData* packet) {
                                   scripts ? scripts->Find(int(body.U32(0))) : nullptr);
     pet->UpdateStatBonus();
     SetItemPetActive(player, true);
-    if (CUIPetMgr* window = PetWindow())
-        if (CUIMiniPetStatus* mini = window->MiniStatus()) mini->level = next + 1;
+    if (PetWindow()) screens::Deliver(screens::kPetWindow, itempet::kPetGrown, next + 1);
     screens::TellWindow(screens::kPetLootPickWindow, itempet::kPetStageRaised);
     // The stage itself arrives with the information answer.
     RequestItemPetInfo();
@@ -464,11 +443,7 @@ int UnFlat_ITEMPET_Emote(CProtocolData* packet) {
     if (!pet) return 0;
     pet->emoteFlag = 1;
     Post(Text(5252), 6);
-    if (CUIPetMgr* window = PetWindow()) {
-        if (CUIPetKindWindow* kind = window->KindWindowOfPet(pet->petNumber)) kind->StartHungerAlarm();
-        if (ContentOn(195))
-            if (CUIMiniPetStatus* mini = window->MiniStatus()) mini->StartHungerAlarm();
-    }
+    if (PetWindow()) TellPetWindow(itempet::kPetEmoted, pet->petNumber);
     return 0;
 }
 
@@ -617,10 +592,9 @@ int UnFlat_ITEMPET_AutoHeal(CProtocolData* packet) {
     MessageBody body(packet);
     if (ItemPetShort(body, kItemPetAutoHealOpcode, 2)) return 1;
     if (Refused(body.U8(0))) return 0;
-    CUIPetMgr* window = PetWindow();
     const uint8_t setting = body.U8(1);
-    const CUIPetKindWindow* healer = window && PetIs(8, 12) ? window->KindWindowOfPet(LocalPetNumber()) : nullptr;
-    if (healer && (healer->IsAutoUse() ? 1 : 0) == setting) Post(Text(setting ? 5804 : 5805), 6);
+    const int autoUse = PetIs(8, 12) ? screens::AskWindow(screens::kPetWindow, itempet::kAskPetAutoUse) : 0;
+    if (autoUse != 0 && (autoUse == 2 ? 1 : 0) == setting) Post(Text(setting ? 5804 : 5805), 6);
     return 0;
 }
 
@@ -639,9 +613,10 @@ int UnFlat_ITEMPET_Revive(CProtocolData* packet) {
     item->SetOption(44, body.U16(9));
     if (ContentOn(179)) {
         item->SetOption(77, body.U8(11));
-        if (HasItemPet(Local()))
-            if (CUIPetMgr* window = PetWindow())
-                if (CUIPetKindWindow* kind = window->KindWindowOfPet(LocalPetNumber())) kind->rebirthCount = body.U8(11);
+        if (HasItemPet(Local()) && PetWindow()) {
+            itempet::GetPetBoard().info.rebirthCount = body.U8(11);
+            TellPetWindow(itempet::kPetRebirthCounted, LocalPetNumber());
+        }
     }
     if (CharacterStatusRecord* status = Local()->GetStatus())
         status->money = int64_t(uint64_t(body.U32(12)) | uint64_t(body.U32(16)) << 32);
@@ -692,33 +667,18 @@ int UnFlat_ITEMPET_RebirthCount(CProtocolData* packet) {
     return 0;
 }
 
+// The fusion window holds the fusion item and both pets: it takes the answer while it is open.
 int UnFlat_ITEMPET_Combination(CProtocolData* packet) {
     MessageBody body(packet);
-    if (ItemPetShort(body, kItemPetCombinationOpcode, CUIPetCombinationResult::kAnswerSize)) return 1;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* fusion = ui ? dynamic_cast<CUIPetCombinationItem*>(ui->FindWindowById(CUIPetCombinationItem::kWindowId)) : nullptr;
-    if (!fusion || !ui->IsWindowOpen(CUIPetCombinationItem::kWindowId) || !fusion->fusionItem || !fusion->pets[0] ||
-        !fusion->pets[1])
-        return 0;
-    if (Refused(body.U8(0))) return 0;
-    const bool success = body.U32(1) != 0;
-    if (ContentOn(224)) {
-        auto* result = dynamic_cast<CUIPetCombinationResult*>(ui->FindWindowById(CUIPetCombinationResult::kWindowId));
-        if (!result) return 0;
-        if (result->progress) result->StartEffect(success);
-        result->success = success;
-        result->KeepAnswer(body.Bytes(0));
-        ui->OpenWindow(CUIPetCombinationResult::kWindowId, 0);
-        return 0;
-    }
-    // The window's three items are consumed by the result, so their identities are taken first.
-    const NuvorID2 fusionItem = fusion->fusionItem->GetId(), pet1 = fusion->pets[0]->GetId(),
-                   pet2 = fusion->pets[1]->GetId();
-    ui->CloseWindow(CUIPetCombinationItem::kWindowId);
-    const uint16_t place = body.U16(13);
-    if (NuvorItemSlotManager* slots = LocalSlots())
-        slots->PetCombinationResult(0, fusionItem, pet1, pet2, NuvorID2(body.U32(5), body.U32(9)), place & 0xFF,
-                                    place >> 8, success);
+    if (ItemPetShort(body, kItemPetCombinationOpcode, itempet::kPetCombinationAnswerSize)) return 1;
+    if (!screens::WindowExists(screens::kPetCombinationItemWindow)) return 0;
+    itempet::PetBoard::Combination& answer = itempet::GetPetBoard().combination;
+    std::memcpy(answer.bytes, body.Bytes(0), sizeof answer.bytes);
+    answer.result = body.U8(0);
+    answer.success = body.U32(1) != 0;
+    answer.newPet = NuvorID2(body.U32(5), body.U32(9));
+    answer.place = body.U16(13);
+    screens::TellWindow(screens::kPetCombinationItemWindow, itempet::kPetCombinationAnswered);
     return 0;
 }
 

@@ -12,6 +12,7 @@ class NuvorItem;
 class CPlayer;
 
 constexpr uint32_t kItemPetInfoOpcode = 0x0101;
+constexpr int32_t kItemPetInfoAnswerSize = 38;
 constexpr uint32_t kItemPetSummonOpcode = 0x0102;
 constexpr uint32_t kItemPetDismissOpcode = 0x0103;
 constexpr uint32_t kItemPetFeedOpcode = 0x0104;
@@ -114,4 +115,47 @@ int UnFlat_ITEMPET_OtherActivity(CProtocolData* packet);
 // read again) and the rebirth count-up (376: the slot manager took its item, the window lets it go).
 namespace itempet {
 enum Change : int { kPetStageRaised = 260, kRebirthItemTaken };
+}  // namespace itempet
+
+// wallmodel: the pet item of the summoned pet, kept while the pet window (50) stands: set when the
+// summon request leaves, cleared by a refused summon, a dismissal or the pet's death.
+namespace itempet {
+// What the pet answers tell the pet window (50) and the fusion window (393).
+enum PetChange : int {
+    kPetSummoned = 540,    // the summoned pet's kind window is made ready and shown (number, item)
+    kPetSummonedResting,   // summoned inactive: the hunger alarms start afresh (number)
+    kPetRemoved,           // put away or dead: its kind window and the mini status let it go (number)
+    kPetInfoAnswered,      // the information answer (number, info)
+    kPetFed,               // the food answer (number, the answer's bytes)
+    kPetGrown,             // the mini status's level (kept value)
+    kPetEmoted,            // the hunger alarms start again (number)
+    kPetRebirthCounted,    // the kind window's rebirth count (number, info.rebirthCount)
+    kPetCombinationAnswered,  // the fusion answer (combination)
+};
+// The questions the pet answers ask the pet window.
+enum PetQuestion : int {
+    kAskPetAutoUse = 540,  // the local healer pet's kind window: 0 none, 1 automatic use off, 2 on
+};
+constexpr int kPetCombinationAnswerSize = 15;
+struct PetBoard {
+    NuvorItem* summonedItem = nullptr;
+    int number = 0;  // the pet number the last change names
+    struct Info {
+        int level = 0;
+        int32_t lifeTime = 0, feedExp = 0, cooldown = 0, hungerTime = 0;
+        int rebirthCount = 0;
+    } info;
+    uint32_t foodWords[2] = {};  // the food answer's first two words
+    std::vector<uint8_t> food;   // and its bytes
+    struct Combination {
+        uint8_t bytes[kPetCombinationAnswerSize] = {};
+        int result = 0;
+        bool success = false;
+        NuvorID2 newPet;
+        uint16_t place = 0;  // inventory in the low byte, slot in the high byte
+    } combination;
+};
+PetBoard& GetPetBoard();
+// The summoned pet's item; null without the pet window.
+NuvorItem* SummonedPetItem();
 }  // namespace itempet

@@ -7,15 +7,11 @@
 #include "utility/ScreenPort.h"
 #include "utility/ScreenIds.h"
 #include "EntityObject/CharacterBoard.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
-#include "Interface3/Guild/UIObserverGuildWarBoard.h"
 #include "rules/PortalRules.h"
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "Network/LoweringMessages.h"
@@ -438,17 +434,15 @@ int Unflat_AreaWarObserve(CProtocolData* packet) {
     // One who is no longer an observer loses the board and goes back to its bound portal; an
     // observer moves to the area's portal group at the spawn point chosen in window 219 and gets the
     // board while the war is announced or fought.
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui || !g_pPlayerEntity) return 0;
-    const auto* war = worldmsg::FindWindow<CUIAreaOccupyGuildWarNpcMgr>();
+    if (!screens::WindowsStand() || !g_pPlayerEntity) return 0;
+    const int warState = screens::AskWindow(screens::kAreaWarNpcWindow, screens::kAskAreaWarState);
     if ((g_pPlayerEntity->conditionWord & 0x40) == 0) {
-        ui->CloseWindow(CUIObserverGuildWarBoard::kWindowId);
+        screens::CloseWindow(screens::kObserverGuildWarBoardWindow);
         PortalRules::ReturnFromAreaWar();
         return 0;
     }
-    const auto* step2 = worldmsg::FindWindow<CUIAreaOccupyGuildWarEntranceStep2>();
-    PortalRules::WarpToWarZone(body.U8(2), step2 ? step2->spawnPoint : 0);
-    if (war && (war->GetWarState() == 2 || war->GetWarState() == 3)) ui->OpenWindow(CUIObserverGuildWarBoard::kWindowId, 0);
+    PortalRules::WarpToWarZone(body.U8(2), screens::AskWindow(screens::kAreaWarSpawnWindow, screens::kAskAreaWarSpawnPoint));
+    if (warState == 2 || warState == 3) screens::OpenWindow(screens::kObserverGuildWarBoardWindow, 0);
     return 0;
 }
 

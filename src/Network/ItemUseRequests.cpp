@@ -3,12 +3,14 @@
 #include "Network/CraftMessages.h"
 #include "Network/EventRewardMessages.h"
 #include "Network/ItemMessages.h"
+#include "Network/ItemOperationMessages.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/MsgBoxRequestMessages.h"
 #include "Network/PvPActionMessages.h"
 #include "Network/StatusHudProtocols.h"
 #include "Network/WorldMessageKit.h"
 #include "item/NuvorItem.h"
+#include "item/QrItem.h"
 
 #include <algorithm>
 
@@ -100,4 +102,101 @@ int SendCronChange(const EntityKey& npc, const NuvorItem& item) {
         .U8(uint8_t(item.inven))
         .U8(uint8_t(item.slot))
         .Send(RCM_ITEM_CRON_CHANGE);
+}
+
+// wallmodel: the point resets.
+int SendPointResetUse(uint32_t opcode, const NuvorID2& item, uint8_t inventory, uint8_t slot, bool secondMode) {
+    if (opcode != RCM_ITEM_USE_STAT_RESET && opcode != RCM_ITEM_USE_SKILL_RESET && opcode != RCM_ITEM_USE_STAT_RESET_EX)
+        return 1;
+    worldmsg::Request request;
+    request.U32(item.type).U32(item.id).U8(inventory).U8(slot);
+    if (opcode == RCM_ITEM_USE_SKILL_RESET) request.U8(secondMode ? 1 : 0);
+    return request.Send(opcode);
+}
+
+int SendPointResetComposition(const NuvorID2& npc, bool skillPoints, const NuvorItem& first, const NuvorItem& second,
+                              int32_t total) {
+    worldmsg::Request request;
+    request.U32(npc.type).U32(npc.id).U8(skillPoints ? 1 : 0);
+    for (const NuvorItem* item : {&first, &second})
+        request.U32(item->GetId().type).U32(item->GetId().id).U8(uint8_t(item->GetInven())).U8(uint8_t(item->GetSlot()));
+    return request.U32(uint32_t(total)).Send(RCM_ITEM_POINT_RESET_INFO);
+}
+
+// wallmodel: the item windows' requests of an NPC service or an item pair.
+namespace {
+worldmsg::Request& Ref(worldmsg::Request& request, const NuvorItem& item) {
+    return request.U32(item.GetId().type).U32(item.GetId().id).U8(uint8_t(item.inven)).U8(uint8_t(item.slot));
+}
+}  // namespace
+
+int SendTicketUse(const NuvorItem& ticket, const NuvorID2& npc) {
+    worldmsg::Request request;
+    return Ref(request, ticket).U32(npc.type).U32(npc.id).Send(RCM_ITEM_USE_SCROLL);
+}
+
+int SendChangeAccessory(const NuvorItem& exchange, const NuvorItem& accessory) {
+    worldmsg::Request request;
+    request.U32(0);
+    Ref(request, exchange);
+    return Ref(request, accessory).Send(RCM_CHANGE_ACCESSORY);
+}
+
+int SendDiscountBuy(const NuvorID2& npc, const NuvorID2& goods, uint8_t inventory, uint8_t slot, uint8_t count,
+                    const NuvorItem& coupon, bool secondMode) {
+    return worldmsg::Request()
+        .U32(npc.type)
+        .U32(npc.id)
+        .U32(goods.type)
+        .U32(goods.id)
+        .U8(inventory)
+        .U8(slot)
+        .U8(count)
+        .U32(coupon.GetId().id)
+        .U8(uint8_t(coupon.inven))
+        .U8(uint8_t(coupon.slot))
+        .U8(secondMode ? 1 : 0)
+        .Send(RCM_ITEM_BUY_DISCOUNT);
+}
+
+// wallmodel: the item exchange.
+int SendExchangePage(uint8_t page) { return worldmsg::Request().U8(page).Send(RCM_ITEM_EXCHANGE_PAGE); }
+
+int SendExchangeItems(const std::vector<const NuvorItem*>& items) {
+    uint8_t records[kExchangeSendRecords][QR_ITEM::kSize] = {};
+    int count = 0;
+    for (const NuvorItem* item : items) {
+        if (!item || count == kExchangeSendRecords) continue;
+        QR_ITEM record;
+        item->GetItemQR(record);
+        record.Write(records[count++]);
+    }
+    // The empty records: zero but for their bag and slot.
+    for (int i = count; i < kExchangeSendRecords; ++i) records[i][50] = records[i][51] = 0xFF;
+    worldmsg::Request request;
+    request.U8(uint8_t(count)).U8(0);
+    for (const auto& record : records) request.Bytes(record, QR_ITEM::kSize);
+    return request.Send(RCM_ITEM_EXCHANGE_SEND);
+}
+
+// wallmodel: the spirit weapon windows.
+int SendSpiritWeaponEvolve(const NuvorItem& material, const NuvorItem& weapon) {
+    worldmsg::Request request;
+    Ref(request, material);
+    return Ref(request, weapon).Send(RCM_SPIRIT_WEAPON_EVOLVE);
+}
+
+int SendSpiritWeaponFeed(const NuvorItem& material, const NuvorItem& weapon) {
+    worldmsg::Request request;
+    Ref(request, material);
+    return Ref(request, weapon).Send(RCM_SPIRIT_WEAPON_FEED);
+}
+
+int SendSpiritWeaponCopy(const NuvorItem& plain, const NuvorItem& spirit, const NuvorItem* third) {
+    worldmsg::Request request;
+    Ref(request, plain);
+    Ref(request, spirit);
+    if (third) Ref(request, *third);
+    else request.Zeros(10);
+    return request.Send(RCM_SPIRIT_WEAPON_COPY);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Item uses that windows and answered boxes send for an item at its bag place. Each writes its body
 // field by field and returns 0 when the network core took it, 1 when it did not.
+#include "Network/ItemUseMessages.h"
 #include "Network/NuvorID.h"
 
 #include <cstddef>
@@ -38,3 +39,38 @@ int SendCostumeBoosterRemove(const NuvorItem& costume, uint8_t socket);
 // 0x1439, 18 bytes: the NPC's key, the item's kind (its type's high word), the item's id, u8 inventory,
 // u8 slot (the cron exchange).
 int SendCronChange(const EntityKey& npc, const NuvorItem& item);
+
+// wallmodel: the point resets an item starts (the gauge of window 245): the item's reference, and for
+// the skills' reset one more byte, 1 for its second mode. 1 (nothing sent) for another opcode than
+// RCM_ITEM_USE_STAT_RESET, RCM_ITEM_USE_SKILL_RESET and RCM_ITEM_USE_STAT_RESET_EX.
+int SendPointResetUse(uint32_t opcode, const NuvorID2& item, uint8_t inventory, uint8_t slot, bool secondMode);
+// RCM_ITEM_POINT_RESET_INFO (0x1416), 33 bytes: the NPC's key, u8 1 for the skill points (0 the stats), both materials' references,
+// i32 the total value of the composition of window 245.
+int SendPointResetComposition(const NuvorID2& npc, bool skillPoints, const NuvorItem& first, const NuvorItem& second,
+                              int32_t total);
+
+// wallmodel: the item windows' requests of an NPC service or an item pair.
+// 0x1414, 18 bytes: the ticket's reference, the NPC's key (the dungeon ticket windows).
+int SendTicketUse(const NuvorItem& ticket, const NuvorID2& npc);
+// The safe reinforcement (0x1472) is the composition requests' SendSafeReinforce.
+// 0x2324, 24 bytes: u32 0, the exchange item's reference, the accessory's.
+int SendChangeAccessory(const NuvorItem& exchange, const NuvorItem& accessory);
+// 0x1514, 26 bytes: the NPC's key, the goods' key, u8 inventory, u8 slot, u8 count, the coupon's id,
+// u8 inventory, u8 slot, u8 1 for the trade mode 2 (the NPC trade's discounted buy).
+int SendDiscountBuy(const NuvorID2& npc, const NuvorID2& goods, uint8_t inventory, uint8_t slot, uint8_t count,
+                    const NuvorItem& coupon, bool secondMode);
+
+// wallmodel: the item exchange of windows 363 and 364.
+// 0x1450, 1 byte: the exchange page asked for.
+int SendExchangePage(uint8_t page);
+// 0x1451, 307 bytes: u8 the count, u8 0, five QR_ITEM records: the placed items first (null ones
+// skipped, at most five), the rest zero but for their bag and slot bytes (0xFF).
+constexpr int kExchangeSendRecords = 5;
+int SendExchangeItems(const std::vector<const NuvorItem*>& items);
+
+// wallmodel: the spirit weapon windows: the evolution (0x3003) and the feeding (0x3007), 20 bytes: the
+// material's reference, the weapon's; the copy (0x3004), 30 bytes: the plain weapon's, the spirit
+// weapon's, the third cell's or ten zero bytes.
+int SendSpiritWeaponEvolve(const NuvorItem& material, const NuvorItem& weapon);
+int SendSpiritWeaponFeed(const NuvorItem& material, const NuvorItem& weapon);
+int SendSpiritWeaponCopy(const NuvorItem& plain, const NuvorItem& spirit, const NuvorItem* third);

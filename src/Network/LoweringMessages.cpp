@@ -1,5 +1,7 @@
 #include "Network/LoweringMessages.h"
 
+#include "Network/WorldMessageKit.h"
+
 namespace lowering {
 
 namespace {
@@ -96,6 +98,35 @@ bool DownEnchantItemAnswer::Read(const uint8_t* p, size_t size) {
     dexterity = int16_t(U16At(p + 68));
     intelligence = int16_t(U16At(p + 70));
     return true;
+}
+
+}  // namespace lowering
+
+// wallmodel: the lowering requests.
+namespace lowering {
+
+namespace {
+worldmsg::Request& Place(worldmsg::Request& request, const ItemPlace& place) {
+    return request.U32(place.type).U32(place.id).U8(place.inven).U8(place.slot);
+}
+}  // namespace
+
+int SendDownEnchant(int kind, const DownEnchantRequest& request) {
+    if (kind < 0 || kind > 3) return 1;
+    const auto bytes = request.Bytes();
+    return worldmsg::Request().Bytes(bytes.data(), bytes.size()).Send(kRankDownOpcode + uint32_t(kind));
+}
+
+int SendLevelDown(const LevelDownRequest& request) {
+    const auto bytes = request.Bytes();
+    return worldmsg::Request().Bytes(bytes.data(), bytes.size()).Send(kLevelDownOpcode);
+}
+
+int SendDownEnchantItem(const ItemPlace& lowering, const ItemPlace& target) {
+    worldmsg::Request request;
+    Place(request, lowering);
+    Place(request, target);
+    return request.Send(kDownEnchantItemOpcode);
 }
 
 }  // namespace lowering

@@ -97,3 +97,14 @@ struct DownEnchantItemAnswer {
 };
 
 }  // namespace lowering
+
+// wallmodel: the lowering requests the windows send; 0 when the network core took them.
+namespace lowering {
+// 0x1404 (kind 0, the rank), 0x1405-0x1407 (kinds 1-3: strength, dexterity, intelligence); 1 for
+// another kind.
+int SendDownEnchant(int kind, const DownEnchantRequest& request);
+// 0x1403.
+int SendLevelDown(const LevelDownRequest& request);
+// 0x1441, 20 bytes: the lowering item's reference, then the target's.
+int SendDownEnchantItem(const ItemPlace& lowering, const ItemPlace& target);
+}  // namespace lowering

@@ -3,6 +3,9 @@
 #include "Network/NpcServiceProtocols.h"
 #include "Network/WorldMessageKit.h"
 #include "item/ItemRequestBlock.h"
+#include "item/NuvorItem.h"
+
+#include <algorithm>
 
 int SendChangeAttitude(bool toAssassin) { return worldmsg::Request().U8(toAssassin ? 1 : 0).Send(kChangeAttitudeOpcode); }
 
@@ -51,3 +54,43 @@ int SendRestart() { return worldmsg::Request().Send(kRestartOpcode); }
 int SendGuildCompensationRequest(uint8_t subKind) { return worldmsg::Request().U8(subKind).Send(kGuildCompensationOpcode); }
 
 int SendGuildCompensationAccept(uint8_t kind) { return worldmsg::Request().U8(kind).Send(kGuildCompensationAcceptOpcode); }
+
+// wallmodel: the reuse windows' requests.
+namespace {
+constexpr size_t kReuseRecycleSize = 101, kReuseCombinationSize = 95, kReuseRecycleItems = 10, kReuseBonusItems = 6;
+
+worldmsg::Request& ItemRef(worldmsg::Request& request, const NuvorItem& item) {
+    return request.U32(item.GetId().type).U32(item.GetId().id).U8(uint8_t(item.inven)).U8(uint8_t(item.slot));
+}
+
+int SendPadded(worldmsg::Request& request, size_t size, uint32_t opcode) {
+    if (request.Data().size() < size) request.Zeros(size - request.Data().size());
+    return request.Send(opcode);
+}
+}  // namespace
+
+int SendReuseRecycle(const std::vector<const NuvorItem*>& items) {
+    const size_t n = std::min(items.size(), kReuseRecycleItems);
+    worldmsg::Request request;
+    request.U8(uint8_t(n));
+    for (size_t k = 0; k < n; ++k)
+        if (items[k]) ItemRef(request, *items[k]);
+        else request.Zeros(10);
+    return SendPadded(request, kReuseRecycleSize, kReuseItemOpcode);
+}
+
+int SendReuseCombination(uint32_t index, const NuvorItem& first, const NuvorItem& second, const NuvorItem* third,
+                         const std::vector<const NuvorItem*>& bonus) {
+    worldmsg::Request request;
+    request.U32(index);
+    ItemRef(request, first);
+    ItemRef(request, second);
+    if (third) ItemRef(request, *third);
+    else request.Zeros(10);
+    const size_t n = std::min(bonus.size(), kReuseBonusItems);
+    request.U8(uint8_t(n));
+    for (size_t k = 0; k < n; ++k)
+        if (bonus[k]) ItemRef(request, *bonus[k]);
+        else request.Zeros(10);
+    return SendPadded(request, kReuseCombinationSize, kReuseCombinationOpcode);
+}

@@ -5,6 +5,7 @@
 #include "Network/NuvorID.h"
 
 #include <cstdint>
+#include <vector>
 
 class NuvorItem;
 
@@ -39,3 +40,11 @@ int SendRestart();
 int SendGuildCompensationRequest(uint8_t subKind);
 // 0x212E, 1 byte: the compensation dungeon's offer of a kind accepted.
 int SendGuildCompensationAccept(uint8_t kind);
+
+// wallmodel: the reuse windows' requests.
+// 0x1467, 101 bytes: u8 the count, the items' references (at most ten), zeros to the end.
+int SendReuseRecycle(const std::vector<const NuvorItem*>& items);
+// 0x146C, 95 bytes: u32 the combination's index, the two items' references, the third's or ten zero
+// bytes, u8 the bonus count, the bonus items' references (at most six), zeros to the end.
+int SendReuseCombination(uint32_t index, const NuvorItem& first, const NuvorItem& second, const NuvorItem* third,
+                         const std::vector<const NuvorItem*>& bonus);

@@ -2,14 +2,13 @@
 
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/NpcService/UIMyClientStore.h"
-#include "Interface3/NpcService/UIOtherClientStore.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
+#include "app/GameClientManager.h"
 #include "app/base/BugReport.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -51,28 +50,19 @@ void EndPendingItemRequest() {
 }
 
 // The own stall's answers that carry a result byte only.
-int OwnStallAnswer(CProtocolData* packet, uint32_t opcode, void (CUIMyClientStore::*onSuccess)()) {
+int OwnStallAnswer(CProtocolData* packet, uint32_t opcode, int change) {
     MessageBody body(packet);
     if (StoreShort(body, opcode, 1)) return 1;
-    auto* stall = worldmsg::FindWindow<CUIMyClientStore>();
-    if (!stall) return 0;
-    if (body.U8(0) != 0) CUIMyClientStore::ShowStoreError(body.U8(0));
-    else (stall->*onSuccess)();
+    if (!screens::WindowExists(screens::kMyStallWindow)) return 0;
+    if (body.U8(0) != 0) PostStoreError(body.U8(0), true);
+    else screens::TellWindow(screens::kMyStallWindow, change);
     return 0;
 }
 
-int Unflat_StoreOpen(CProtocolData* packet) {
-    MessageBody body(packet);
-    if (StoreShort(body, RCM_STORE_OPEN, 1)) return 1;
-    auto* stall = worldmsg::FindWindow<CUIMyClientStore>();
-    if (!stall) return 0;
-    if (body.U8(0) != 0) CUIMyClientStore::ShowStoreError(body.U8(0));
-    else if (!stall->IsStallOpen()) stall->OnSetupBegun();
-    return 0;
-}
-int Unflat_StoreClose(CProtocolData* packet) { return OwnStallAnswer(packet, RCM_STORE_CLOSE, &CUIMyClientStore::ResetStall); }
-int Unflat_StoreStart(CProtocolData* packet) { return OwnStallAnswer(packet, RCM_STORE_START, &CUIMyClientStore::OnStallOpened); }
-int Unflat_StoreStop(CProtocolData* packet) { return OwnStallAnswer(packet, RCM_STORE_STOP, &CUIMyClientStore::OnStallClosed); }
+int Unflat_StoreOpen(CProtocolData* packet) { return OwnStallAnswer(packet, RCM_STORE_OPEN, storemsg::kStallSetupBegun); }
+int Unflat_StoreClose(CProtocolData* packet) { return OwnStallAnswer(packet, RCM_STORE_CLOSE, storemsg::kStallReset); }
+int Unflat_StoreStart(CProtocolData* packet) { return OwnStallAnswer(packet, RCM_STORE_START, storemsg::kStallOpened); }
+int Unflat_StoreStop(CProtocolData* packet) { return OwnStallAnswer(packet, RCM_STORE_STOP, storemsg::kStallClosed); }
 
 // Notices about any player's stall: the state goes to that player when the scene knows it.
 int StallStateNotice(CProtocolData* packet, uint32_t opcode, uint32_t state) {
@@ -98,7 +88,7 @@ int Unflat_StoreLeft(CProtocolData* packet) {
     MessageBody body(packet);
     if (StoreShort(body, RCM_STORE_LEFT, 4)) return 1;
     const uint32_t id = body.U32(0);
-    if (auto* other = worldmsg::FindWindow<CUIOtherClientStore>()) other->CloseIfShowing(id);
+    screens::Deliver(screens::kOtherStallWindow, storemsg::kVisitedStallLeft, int(id));
     if (CPlayer* player = worldmsg::FindPlayer(id)) {
         player->shopTitle.clear();
         worldmsg::RequestState(player, 0xD0002);
@@ -112,19 +102,23 @@ int Unflat_StoreBuy(CProtocolData* packet) {
     if (StoreShort(body, RCRES_MAP_PRIVATE_SHOP_ITEm_BUY, kStoreBuyAnswerSize)) return 1;
     const int result = body.U8(0);
     if (result != 0) {
-        CUIOtherClientStore::ShowOtherStoreError(result);
+        PostStoreError(result, false);
         return 0;
     }
     QR_ITEM record;
     if (!QR_ITEM::Read(body.Bytes(1), QR_ITEM::kSize, record)) return 1;
     const int slot = body.U8(62);
     const int64_t money = int64_t(body.U64(63));
-    if (auto* other = worldmsg::FindWindow<CUIOtherClientStore>()) {
-        other->OnBuyResult(slot, record, money);
+    if (screens::WindowExists(screens::kOtherStallWindow)) {
+        storemsg::StallBoard& board = storemsg::GetStallBoard();
+        board.boughtSlot = slot;
+        board.bought = record;
+        board.boughtMoney = money;
+        screens::TellWindow(screens::kOtherStallWindow, storemsg::kVisitedStallBought);
         return 0;
     }
     // The window went away before the answer: what was paid for still arrives.
-    if (NuvorItem* bought = CUIOtherClientStore::ApplyBoughtItem(record, money))
+    if (NuvorItem* bought = ApplyStallPurchase(record, money))
         worldmsg::Post(std::string(bought->GetName()) + worldmsg::Text(4001), 6);
     if (NuvorItemSlotManager* slots = StoreSlots()) slots->UpdateWeight(true);
     return 0;
@@ -133,7 +127,11 @@ int Unflat_StoreBuy(CProtocolData* packet) {
 int Unflat_StoreSold(CProtocolData* packet) {
     MessageBody body(packet);
     if (StoreShort(body, RCM_STORE_SOLD, kStoreSoldSize)) return 1;
-    if (auto* stall = worldmsg::FindWindow<CUIMyClientStore>()) stall->OnGoodsSold(body.U8(0), int64_t(body.U64(1)));
+    if (!screens::WindowExists(screens::kMyStallWindow)) return 0;
+    storemsg::StallBoard& board = storemsg::GetStallBoard();
+    board.soldSlot = body.U8(0);
+    board.soldMoney = int64_t(body.U64(1));
+    screens::TellWindow(screens::kMyStallWindow, storemsg::kStallGoodsSold);
     return 0;
 }
 
@@ -141,25 +139,24 @@ int Unflat_StoreRemoveItem(CProtocolData* packet) {
     MessageBody body(packet);
     EndPendingItemRequest();
     if (StoreShort(body, RCM_STORE_REMOVE_ITEM, 2)) return 1;
-    auto* stall = worldmsg::FindWindow<CUIMyClientStore>();
-    if (!stall) return 0;
-    if (body.U8(0) != 0) CUIMyClientStore::ShowStoreError(body.U8(0));
-    else if (body.U8(1) < CUIMyClientStore::kSlots) stall->RemoveGoods(body.U8(1));
+    if (!screens::WindowExists(screens::kMyStallWindow)) return 0;
+    if (body.U8(0) != 0) PostStoreError(body.U8(0), true);
+    else screens::Deliver(screens::kMyStallWindow, storemsg::kStallGoodsRemoved, body.U8(1));
     return 0;
 }
 
 int Unflat_StoreView(CProtocolData* packet) {
     MessageBody body(packet);
     if (StoreShort(body, RCM_STORE_VIEW, 2)) return 1;
-    auto* other = worldmsg::FindWindow<CUIOtherClientStore>();
-    if (!other) return 0;
-    const StallGoodsList list = ReadStallGoods(body.Bytes(0), size_t(body.Size()));
+    if (!screens::WindowExists(screens::kOtherStallWindow)) return 0;
+    StallGoodsList list = ReadStallGoods(body.Bytes(0), size_t(body.Size()));
     if (list.result != 0) {
-        CUIOtherClientStore::ShowOtherStoreError(list.result);
+        PostStoreError(list.result, false);
         return 0;
     }
-    if (CUIMgr* ui = other->GetManager() ? other->GetManager() : CUIMgr::GetInstance()) ui->OpenWindow(CUIOtherClientStore::kWindowId, 0);
-    other->FillGoods(list);
+    screens::OpenWindow(screens::kOtherStallWindow, 0);
+    storemsg::GetStallBoard().goods = std::move(list);
+    screens::TellWindow(screens::kOtherStallWindow, storemsg::kVisitedStallListed);
     return 0;
 }
 
@@ -293,6 +290,39 @@ bool ConsignBuyAnswer::Read(const uint8_t* bytes, size_t size, ConsignBuyAnswer&
 storemsg::Board& storemsg::GetBoard() {
     static Board board;
     return board;
+}
+
+storemsg::StallBoard& storemsg::GetStallBoard() {
+    static StallBoard board;
+    return board;
+}
+
+void PostStoreError(int code, bool ownStall) {
+    NuvorItemSlotManager* slots = StoreSlots();
+    const int minutes = ownStall && code == 32 && slots ? slots->GetTradeRestrictionMinutesLeft() : 0;
+    worldmsg::Post(StoreErrorLine(code, ownStall, minutes), 6);
+    if (const char* voice = StoreErrorOf(code, ownStall).voice)
+        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(voice);
+}
+
+NuvorItem* ApplyStallPurchase(const QR_ITEM& record, int64_t money) {
+    NuvorItemSlotManager* slots = StoreSlots();
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (!slots || !items) return nullptr;
+    // The answer's record replaces what lies at its place (a stack that grew arrives whole).
+    if (NuvorItem* old = slots->GetItem(record.inventory, record.slot))
+        slots->DeleteSlotItem(old, __LINE__, __FILE__, "OtherClientStore BuyItem Result");
+    NuvorItem* bought = items->CreateItem(record);
+    if (bought && !slots->SetItem(record.inventory, record.slot, bought,
+                                  "UIOthterClientStore:BuyItem With RCRES_MAP_PRIVATE_SHOP_ITEm_BUY")) {
+        char text[160];
+        std::snprintf(text, sizeof text, "stall purchase not placed inven:%d, slot:%d", record.inventory, record.slot);
+        SendBugReport(33, "Recv RCRES_MAP_PRIVATE_SHOP_ITEm_BUY", text);
+        delete bought;
+        bought = nullptr;
+    }
+    if (CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr) status->money = money;
+    return bought;
 }
 
 StallGoodsList ReadStallGoods(const uint8_t* body, size_t size) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class NuvorItem;
+
 enum StoreOpcode : uint32_t {
     RCM_STORE_OPEN = 0x1D01,
     RCM_STORE_OPENED = 0x1D02,
@@ -143,5 +145,36 @@ struct Board {
 };
 Board& GetBoard();
 }  // namespace storemsg
+
+// wallmodel: the stalls' answers, told to the own stall (33) and the visited one (34); the sale's and
+// the purchase's details kept on the stall board, a removed slot and a leaving seller as values.
+namespace storemsg {
+enum StallChange : int {
+    kStallSetupBegun = 515,  // the own stall may be set up (the window starts it unless it is open)
+    kStallReset,
+    kStallOpened,
+    kStallClosed,
+    kStallGoodsSold,
+    kStallGoodsRemoved,   // kept value: the slot
+    kVisitedStallLeft,    // kept value: the seller who left
+    kVisitedStallBought,  // the purchase answer on the stall board
+    kVisitedStallListed,  // the seller's goods on the stall board; the window opened first
+};
+struct StallBoard {
+    int soldSlot = 0;
+    int64_t soldMoney = 0;
+    int boughtSlot = 0;
+    QR_ITEM bought;
+    int64_t boughtMoney = 0;
+    StallGoodsList goods;
+};
+StallBoard& GetStallBoard();
+}  // namespace storemsg
+
+// A stall result's line (chat type 6) and voice, in the own stall's or the visited stall's words.
+void PostStoreError(int code, bool ownStall);
+// The item of a purchase answer into its inventory place and the money, also while the window is
+// gone; the new item, or null when it could not be placed.
+NuvorItem* ApplyStallPurchase(const QR_ITEM& record, int64_t money);
 
 void RegisterStoreProtocols(CDisposer& core);

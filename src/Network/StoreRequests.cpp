@@ -1,7 +1,9 @@
 #include "Network/StoreRequests.h"
 
+#include "Network/MsgBoxRequestMessages.h"
 #include "Network/StoreMessages.h"
 #include "Network/WorldMessageKit.h"
+#include "item/NuvorItem.h"
 
 #include <algorithm>
 
@@ -38,3 +40,39 @@ int SendConsignCancel(uint32_t itemType, uint32_t itemId) {
 int SendConsignList(uint8_t kind) { return worldmsg::Request().U8(kind).Send(RCM_CONSIGN_LIST); }
 
 int SendConsignMoneyTake(int64_t money) { return worldmsg::Request().U64(uint64_t(money)).Send(RCM_CONSIGN_MONEY_TAKE); }
+
+// wallmodel: the visited stall's and the trade search's requests.
+int SendStallBuy(uint32_t sellerId, uint8_t stallSlot, uint32_t itemType, uint32_t itemId) {
+    return worldmsg::Request().U32(sellerId).U8(stallSlot).U32(itemType).U32(itemId).Send(RCRES_MAP_PRIVATE_SHOP_ITEm_BUY);
+}
+
+int SendTradeSearch(const std::string& text) {
+    const size_t kept = std::min(text.size(), size_t(kTradeSearchTextField));
+    return worldmsg::Request()
+        .Bytes(reinterpret_cast<const uint8_t*>(text.data()), kept)
+        .Zeros(size_t(kTradeSearchRequestSize) - kept)
+        .Send(RCM_TRADE_SEARCH);
+}
+
+int SendConsignBuy(const NuvorID2& item, uint32_t sellerId, int64_t price, const NuvorItem* coupon) {
+    worldmsg::Request request;
+    request.U32(item.type).U32(item.id).U32(sellerId).U64(uint64_t(price));
+    if (coupon)
+        request.U32(coupon->GetId().type).U32(coupon->GetId().id).U8(uint8_t(coupon->inven)).U8(uint8_t(coupon->slot));
+    else
+        request.Zeros(10);
+    return request.Send(RCM_CONSIGN_SEARCH);
+}
+
+int SendRemoteStallBuy(const RemoteStallTicket& ticket) {
+    constexpr size_t kNameField = 21;
+    const size_t kept = std::min(ticket.seller.size(), kNameField);
+    return worldmsg::Request()
+        .Bytes(reinterpret_cast<const uint8_t*>(ticket.seller.data()), kept)
+        .Zeros(kNameField - kept)
+        .U32(ticket.ticket.type)
+        .U32(ticket.ticket.id)
+        .U8(ticket.inventory)
+        .U8(ticket.slot)
+        .Send(kMsgBoxTradeSearchTicketOpcode);
+}

@@ -1,9 +1,13 @@
 #pragma once
 // The own street stall's requests (group 0x1D; the opcodes and sizes stand in StoreMessages.h). Each
 // writes its body field by field and returns 0 when the network core took it, 1 when it did not.
+#include "Network/NuvorID.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class NuvorItem;
 
 // One listed good of the open request (15 bytes): the item's id, u8 inventory, u8 slot, u8 the stall
 // slot, i64 price.
@@ -29,3 +33,20 @@ int SendConsignCancel(uint32_t itemType, uint32_t itemId);
 int SendConsignList(uint8_t kind);
 // 0x1D1E, 8 bytes: the money taken out of the consignment storage.
 int SendConsignMoneyTake(int64_t money);
+
+// wallmodel: the visited stall's and the trade search's requests.
+// 0x1D09, 13 bytes: the seller's id, u8 the stall slot, the good's key.
+int SendStallBuy(uint32_t sellerId, uint8_t stallSlot, uint32_t itemType, uint32_t itemId);
+// 0x1D0D, 51 bytes: the searched text (at most 28 bytes), zeros to the end.
+int SendTradeSearch(const std::string& text);
+// 0x1D1C, 30 bytes: the offer's item key, u32 the seller's id, i64 the price, the discount coupon's
+// reference or ten zero bytes (the consignment market's buy).
+int SendConsignBuy(const NuvorID2& item, uint32_t sellerId, int64_t price, const NuvorItem* coupon);
+// 0x144A, 31 bytes: the seller's name (at most 21 bytes, zero-padded), the search ticket's key, u8 its
+// inventory, u8 its slot (the trade search's remote purchase).
+struct RemoteStallTicket {
+    std::string seller;
+    NuvorID2 ticket;
+    uint8_t inventory = 0, slot = 0;
+};
+int SendRemoteStallBuy(const RemoteStallTicket& ticket);

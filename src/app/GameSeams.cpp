@@ -531,3 +531,14 @@ ScreenLoginScreens g_screenLoginScreens;
 }();
 
 }  // namespace
+
+// wallmodel: the bank windows the item slots reach.
+namespace {
+const bool g_bankWindowsFound = [] {
+    screens::SetBankWindowFinder([](int windowId) -> screens::BankWindowState* {
+        CUIMgr* ui = CUIMgr::GetInstance();
+        return ui ? dynamic_cast<screens::BankWindowState*>(ui->FindWindowById(windowId)) : nullptr;
+    });
+    return true;
+}();
+}  // namespace

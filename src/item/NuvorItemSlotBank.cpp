@@ -3,19 +3,18 @@
 #include "item/NuvorItemSlotManager.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
-#include "Interface3/Inventory/BankWindowCore.h"
-#include "Interface3/Inventory/UIBankMgr.h"
-#include "Interface3/Inventory/UICostumeBanker.h"
-#include "Interface3/NpcService/UINpcBanker.h"
+#include "Network/BankMessages.h"
+#include "Network/ItemMessages.h"
 #include "Network/WorldMessageKit.h"
 #include "app/ContentsManager.h"
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdio>
 
@@ -29,17 +28,17 @@ constexpr int kGuildDepositReport = 3962;
 // A non-player character (type word high half 5) with an id.
 bool IsBankerKey(const NuvorID2& key) { return (key.type >> 16) == 5 && key.id != 0; }
 
-BankWindowMoney* CurrentBankMoney() { return CurrentBankWindow(); }
+// The bank window of the service: the bank manager with content switch 139, else the NPC banker.
+screens::BankWindowState* CurrentBank() { return screens::FindBankWindow(CurrentBankWindowId()); }
 
 bool BankWindowShown() {
-    BankWindowCore* bank = CurrentBankWindow();
-    return bank && bank->BankWindow()->IsActive();
+    screens::BankWindowState* bank = CurrentBank();
+    return bank && bank->BankShown();
 }
 
 // The banker window exists but is not shown.
 bool BankerListedHidden() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui && ui->FindWindowById(CUINpcBanker::kWindowId) && !ui->IsWindowOpen(CUINpcBanker::kWindowId);
+    return screens::WindowExists(screens::kNpcBankerWindow) && !screens::IsWindowOpen(screens::kNpcBankerWindow);
 }
 
 int64_t BankLocalMoney() {
@@ -89,8 +88,8 @@ bool NuvorItemSlotManager::TryDepositToBank(NuvorItem* item, const NuvorID2& key
 
 void NuvorItemSlotManager::BankDepositResult(int code) {
     ReleaseItemById(request.itemId);
-    BankWindowCore* bank = CurrentBankWindow();
-    if (bank) bank->itemRequestPending = false;
+    screens::BankWindowState* bank = CurrentBank();
+    if (bank) bank->EndDeposit();
     if (code != 0 && bank) BankShowError(code);
     request.Clear();
     UpdateWeight(true);
@@ -103,8 +102,7 @@ bool NuvorItemSlotManager::TryDepositToCostumeBank(NuvorItem* item, const NuvorI
 
 void NuvorItemSlotManager::CostumeDepositResult(int code) {
     ReleaseItemById(request.itemId);
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (code != 0 && ui && ui->FindWindowById(CUICostumeBanker::kWindowId)) CUIBankMgr::ShowBankErrorMessage(code);
+    if (code != 0 && screens::WindowExists(screens::kCostumeBankerWindow)) PostBankError(code, BankErrorTable::kBankMessage);
     request.Clear();
     UpdateWeight(true);
 }
@@ -120,14 +118,14 @@ bool NuvorItemSlotManager::DepositMoneyToBank(uint64_t amount, const NuvorID2& k
 }
 
 void NuvorItemSlotManager::BankMoneyDepositResult(int code) {
-    if (code != 0 && CurrentBankMoney()) BankShowError(code);
+    if (code != 0 && CurrentBank()) BankShowError(code);
     UpdateWeight(true);
 }
 
 bool NuvorItemSlotManager::WithdrawMoneyFromBank(uint64_t amount, const NuvorID2& key) {
     if (BankerListedHidden() && !IsBankerKey(key)) return false;
-    const BankWindowMoney* bank = CurrentBankMoney();
-    const int64_t held = bank ? bank->bankMoney[0] : 0;
+    const screens::BankWindowState* bank = CurrentBank();
+    const int64_t held = bank ? bank->BankMoney() : 0;
     if (int64_t(amount) <= 0 || int64_t(amount) > held) {
         Post2120();
         return false;

@@ -7,7 +7,6 @@
 #include "EntityObject/ItemPet.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Network/ItemPetMessages.h"
-#include "Interface/UIMgr.h"
 #include "app/ContentsManager.h"
 #include "app/DebugLogs.h"
 #include "app/NuvorSystem.h"
@@ -21,9 +20,9 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/ItemPetErrors.h"
 #include "Interface/MouseHandler.h"
-#include "Interface3/Inventory/BankWindowCore.h"
-#include "Interface3/Inventory/UIBankMgr.h"
-#include "Interface3/Inventory/UICostumeBanker.h"
+#include "Network/BankMessages.h"
+#include "Network/ItemMessages.h"
+#include "item/BankItemTable.h"
 #include "Skill/IndunInven.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
@@ -1588,11 +1587,10 @@ bool NuvorItemSlotManager::TryGetFromCostumeBank(const NuvorID2& banker, NuvorIt
     // Only from a banker: a non-player key of a real entity.
     if ((banker.type >> 16) != 5 || banker.id == 0) return false;
     if (RefuseContainerTake()) return false;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* bank = ui ? dynamic_cast<CUICostumeBanker*>(ui->FindWindowById(CUICostumeBanker::kWindowId)) : nullptr;
+    screens::BankWindowState* bank = screens::FindBankWindow(screens::kCostumeBankerWindow);
     if (!bank) return false;
     // Nothing comes out of an expired second page.
-    if (bank->IsLockedView()) {
+    if (bank->LockedView()) {
         Post(TextOf(14000), 12);
         return false;
     }
@@ -1665,16 +1663,14 @@ bool NuvorItemSlotManager::TryOpenBox(int value, NuvorItem* item) {
 namespace {
 
 // The bank window in use: the bank manager with content switch 139, the NPC banker otherwise.
-BankItemTable* CurrentBankItems() {
-    BankWindowCore* bank = CurrentBankWindow();
-    return bank ? &bank->bankItems : nullptr;
+BankItemTable* BankItemsOf(int windowId) {
+    screens::BankWindowState* bank = screens::FindBankWindow(windowId);
+    return bank ? &bank->BankItems() : nullptr;
 }
 
-BankItemTable* CostumeBankItems() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* bank = ui ? dynamic_cast<CUICostumeBanker*>(ui->FindWindowById(CUICostumeBanker::kWindowId)) : nullptr;
-    return bank ? &bank->bankItems : nullptr;
-}
+BankItemTable* CurrentBankItems() { return BankItemsOf(CurrentBankWindowId()); }
+
+BankItemTable* CostumeBankItems() { return BankItemsOf(screens::kCostumeBankerWindow); }
 
 }  // namespace
 
@@ -1715,7 +1711,7 @@ void NuvorItemSlotManager::GetFromBankResult(int code, int inven, int slot) {
 void NuvorItemSlotManager::CostumeGetResult(int code, int inven, int slot) {
     BankItemTable* table = CostumeBankItems();
     if (table && code != 0) {
-        CUIBankMgr::ShowBankErrorMessage(code);
+        PostBankError(code, BankErrorTable::kBankMessage);
         UnmarkBankItem(table);
     }
     if (table && code == 0 && request.item) {

@@ -1,13 +1,12 @@
 #include "item/NuvorItemSlotManager.h"
 
 #include "EntityObject/ItemPet.h"
-#include "Interface3/PetParty/UIPetMgr.h"
+#include "Network/ItemPetMessages.h"
 #include "item/NuvorItem.h"
 
 int NuvorItemSlotManager::FindActivePetItem(std::vector<NuvorItem*>& list) const {
     list.clear();
-    const CUIPetMgr* pets = CUIPetMgr::Find();
-    const NuvorItem* current = pets ? pets->currentPetItem : nullptr;
+    const NuvorItem* current = itempet::SummonedPetItem();
     if (!current) return 0;
     std::lock_guard<std::recursive_mutex> hold(Lock());
     for (int inven = 0; inven < GetInventoryCount(); ++inven)

@@ -6,12 +6,9 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/MouseHandler.h"
-#include "Interface/UIMgr.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWareHouse.h"
-#include "Interface3/Inventory/UIBankMgr.h"
-#include "Interface3/Inventory/UIBank_SecretNum.h"
-#include "Interface3/NpcService/UINpcBanker.h"
+#include "Network/ItemMessages.h"
 #include "Network/Disposer.h"
 #include "Network/WorldMessageKit.h"
 #include "item/ItemAttributes.h"
@@ -25,8 +22,7 @@
 
 namespace {
 
-constexpr uint32_t kTakeGuildOpcode = 0x1D22, kTakeConsignOpcode = 0x1D1D, kTakeEventOpcode = 0x141B,
-                   kRemoteBankOpcode = 0x1448, kRemoteBankExOpcode = 0x1449;
+constexpr uint32_t kTakeGuildOpcode = 0x1D22, kTakeConsignOpcode = 0x1D1D, kTakeEventOpcode = 0x141B;
 constexpr int kPendingCode = 96;
 
 bool TakesSend(uint32_t opcode, const ItemRequestBlock& block) {
@@ -44,10 +40,7 @@ void TakesPickupSound(const NuvorItem* item) {
     if (script && sound && !script->pickupSound.empty()) sound->PlaySound(script->pickupSound.c_str(), false, 0.0f);
 }
 
-bool TakesWindowOpen(int id) {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui && ui->IsWindowOpen(id);
-}
+bool TakesWindowOpen(int id) { return screens::IsWindowOpen(id); }
 
 }  // namespace
 
@@ -172,7 +165,7 @@ bool NuvorItemSlotManager::GetVirtualItemResult(int code, const QR_ITEM& record)
 void NuvorItemSlotManager::TryUseRemoteBankItem(NuvorItem* item) {
     CPlayer* player = g_pPlayerEntity;
     if (!player || !item) return;
-    if (TakesWindowOpen(35)) {
+    if (TakesWindowOpen(screens::kClientTradeWindow)) {
         if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowBlockedText(20);
         return;
     }
@@ -181,8 +174,8 @@ void NuvorItemSlotManager::TryUseRemoteBankItem(NuvorItem* item) {
         return;
     }
     if (request.requestPending || item->inUse) return;
-    if (TakesWindowOpen(CUINpcBanker::kWindowId) || TakesWindowOpen(CUIBankMgr::kWindowId) ||
-        TakesWindowOpen(CUIBank_SecretNum::kWindowId)) {
+    if (TakesWindowOpen(screens::kNpcBankerWindow) || TakesWindowOpen(screens::kBankManagerWindow) ||
+        TakesWindowOpen(screens::kBankPinWindow)) {
         worldmsg::Post(worldmsg::Text(4508), 6);
         return;
     }
@@ -192,34 +185,18 @@ void NuvorItemSlotManager::TryUseRemoteBankItem(NuvorItem* item) {
         worldmsg::Post(worldmsg::Text(4509), 6);
         return;
     }
-    CUIMgr* ui = CUIMgr::GetInstance();
-    if (!ui) return;
-    // A bank PIN is asked first; the PIN window sends the request with this item.
-    auto* pin = dynamic_cast<CUIBank_SecretNum*>(ui->FindWindowById(CUIBank_SecretNum::kWindowId));
-    if (worldmsg::ContentOn(144) && pin && pin->bankPinSet) {
-        // Opened with parameter 1: no banker to stand by; the correct PIN sends the remote request.
-        pin->SetRemoteItem(item);
-        ui->OpenWindow(CUIBank_SecretNum::kWindowId, 1);
+    if (!screens::WindowsStand()) return;
+    // A bank PIN is asked first: the PIN window, opened with parameter 1 (no banker to stand by),
+    // takes the item while the bank's PIN is set and the correct PIN sends the remote request.
+    if (worldmsg::ContentOn(144) && screens::HandItem(screens::kBankPinWindow, item)) {
         item->inUse = true;
         return;
     }
-    const bool managed = worldmsg::ContentOn(139);
-    const int bankId = managed ? CUIBankMgr::kWindowId : CUINpcBanker::kWindowId;
-    ui->CloseWindow(bankId);
-    CUIBase* window = ui->FindWindowById(bankId);
-    bool* waiting = nullptr;
-    NpcServiceWindow* service = nullptr;
-    BankWindowMoney* money = nullptr;
-    if (auto* bank = dynamic_cast<CUIBankMgr*>(window)) waiting = &bank->requestPending, service = bank, money = bank;
-    if (auto* banker = dynamic_cast<CUINpcBanker*>(window)) waiting = &banker->requestPending, service = banker, money = banker;
-    if (!waiting || *waiting) return;
-    *waiting = true;
-    ItemRequestBlock block;
-    block.Ref(item);
-    TakesSend(worldmsg::ContentOn(104) ? kRemoteBankExOpcode : kRemoteBankOpcode, block);
-    service->SetNpc(EntityKey());
-    money->remoteItem[0] = item->GetId().type;
-    money->remoteItem[1] = item->GetId().id;
+    const int bankId = CurrentBankWindowId();
+    screens::CloseWindow(bankId);
+    // The bank window asks for its list with the item, unless it already waits for one.
+    screens::BankWindowState* bank = screens::FindBankWindow(bankId);
+    if (!bank || !bank->OpenRemote(item)) return;
     item->inUse = true;
 }
 

@@ -8,8 +8,6 @@
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Actor/SceneGraph.h"
 #include "Interface/TargetSelect.h"
-#include "Interface/UIMsgBoxMgr.h"
-#include "Interface3/PetParty/UIPetMgr.h"
 #include "Network/Disposer.h"
 #include "Network/ItemPetMessages.h"
 #include "EntityObject/ClientPvPSystem.h"
@@ -76,8 +74,9 @@ void RequestWaitOnAnswer(NuvorItemSlotManager& slots, NuvorItem* item) {
     item->inUse = true;
 }
 
-// A confirmation box about the item, placed in the upper quarter; the item waits on its answer.
-bool RequestAsk(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text) {
+// A confirmation box about the item (its answer goes back with the item's key), placed in the upper
+// quarter.
+screens::Box RequestBox(const NuvorItem* item, int kind, int text) {
     screens::Box box;
     box.kind = kind;
     box.owner1 = int(item->GetId().type);
@@ -85,21 +84,24 @@ bool RequestAsk(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text
     box.text = RequestText(text);
     box.cancel = true;
     box.place = screens::BoxPlace::UpperQuarter;
-    if (!screens::ShowBox(box)) return false;
+    return box;
+}
+
+// The box shown; the item waits on its answer.
+bool RequestAsk(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text) {
+    if (!screens::ShowBox(RequestBox(item, kind, text))) return false;
     RequestWaitOnAnswer(slots, item);
     return true;
 }
 
-// The same box, placed before further lines are added to it (they grow it downwards).
-CUIMsgBox* RequestAskPlacedFirst(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text) {
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    CUIMsgBox* box = boxes ? boxes->ShowMsgBox(0, kind, int(item->GetId().type), int(item->GetId().id), 0, 0, 0, 0,
-                                               RequestText(text), true, true)
-                           : nullptr;
-    if (!box) return nullptr;
-    box->PlaceUpperQuarter();
+// The same box with further lines, placed before they are added (they grow it downwards).
+bool RequestAskPlacedFirst(NuvorItemSlotManager& slots, NuvorItem* item, int kind, int text,
+                           std::vector<std::string> moreLines) {
+    screens::Box box = RequestBox(item, kind, text);
+    box.moreLines = std::move(moreLines);
+    if (!screens::ShowBoxPlacedFirst(box)) return false;
     RequestWaitOnAnswer(slots, item);
-    return box;
+    return true;
 }
 
 }  // namespace
@@ -197,15 +199,12 @@ bool NuvorItemSlotManager::TryUseJobChangeItem(NuvorItem* item) {
     if (RequestRefused(*this, true)) return false;
     if (!item) return true;
     if (item->inUse) return false;
-    CUIMsgBox* box = RequestAskPlacedFirst(*this, item, 34, 2812);
-    if (!box) return false;
     CTextMgr* texts = CTextMgr::GetInstance();
     const auto job = [texts](uint32_t type) { return std::string(texts ? texts->GetJobText(type) : ""); };
-    box->SetMessage(RequestText(2813), 13);
-    box->SetMessage(std::string(RequestText(2814)) + " [ " + job(player->key.type) + " ] " + RequestText(2815) + " [ " +
-                        job(player->GetNextJobType()) + " ] " + RequestText(2816),
-                    13);
-    return true;
+    return RequestAskPlacedFirst(*this, item, 34, 2812,
+                                 {RequestText(2813), std::string(RequestText(2814)) + " [ " + job(player->key.type) +
+                                                         " ] " + RequestText(2815) + " [ " +
+                                                         job(player->GetNextJobType()) + " ] " + RequestText(2816)});
 }
 
 bool NuvorItemSlotManager::TryUsePkItem(NuvorItem* item) {
@@ -316,10 +315,10 @@ bool NuvorItemSlotManager::TryUsePetItem(NuvorItem* item) {
     const int kind = item->GetAttribute(IAT_ITEM_TYPE);
     if (const int content = RequestPetSwitch(kind); content != 0 && !RequestContentOn(content)) return false;
     CPlayer* player = g_pPlayerEntity;
-    CUIPetMgr* pets = CUIPetMgr::Find();
+    const bool petWindow = screens::WindowExists(screens::kPetWindow);
     if (HasItemPet(player) && IsPetItemKind(kind)) {
         // The pet of this item is out: using it again puts the pet away.
-        if (pets && pets->currentPetItem == item) return RequestItemPetDismiss();
+        if (itempet::SummonedPetItem() == item) return RequestItemPetDismiss();
         return RequestPost(5062), false;
     }
     if (player && player->GetSkillSlots().HasAffect(4131)) return RequestPost(5819), false;
@@ -329,7 +328,7 @@ bool NuvorItemSlotManager::TryUsePetItem(NuvorItem* item) {
     if (!RequestSend(kItemPetSummonOpcode, block)) return false;
     request.requestPending = 1;
     // The summon answer checks itself against the item the pet window keeps.
-    if (pets) pets->currentPetItem = item;
+    if (petWindow) itempet::GetPetBoard().summonedItem = item;
     request.itemId = item->GetId().id;
     return true;
 }

@@ -1,18 +1,19 @@
 #include "rules/IndunEffect.h"
 
 #include "Actor/Physics.h"
+#include "app/GameClientManager.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
-#include "Interface/UIBase.h"
 #include "utility/ImageRegistry.h"
 #include "effectengine/BgmMgr.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/GameEffectTable.h"
 #include "rules/IndunSystem.h"
+#include "utility/ClientRoot.h"
 
 #include <cstdlib>
 
@@ -79,7 +80,7 @@ CIndunEffect::CIndunEffect()
     for (int n = 0; n < kMusicLists; ++n)
         for (const char* name : kMusicNames[size_t(n)]) musicLists[n].push_back(name);
     for (int n = 0; n < kImages; ++n) {
-        std::string path = CUIBase::ClientRoot() + "\\bitmaps\\interface4\\Enchant\\" + IndunImageFile(n);
+        std::string path = ClientRoot() + "\\bitmaps\\interface4\\Enchant\\" + IndunImageFile(n);
         const ResHandle handle = CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind);
         images[n] = handle.IsNull() ? nullptr : CUITextureMgr::TextureOfHandle(handle);
     }
@@ -138,8 +139,8 @@ void CIndunEffect::ShowImage(int image) {
     overlay->Clear();
     gfx::Texture* texture = GetImage(image);
     if (!texture) return;
-    const int x = CUIBase::GetScreenWidth() / 2 - IndunTextureWidth(texture) / 2;
-    const int y = CUIBase::GetScreenHeight() / 4 - IndunTextureHeight(texture) / 2;
+    const int x = g_ScreenWidth / 2 - IndunTextureWidth(texture) / 2;
+    const int y = g_ScreenHeight / 4 - IndunTextureHeight(texture) / 2;
     overlay->Add(texture, float(x), float(y), 0.0f, 0.0f, kFadeStep);
 }
 
@@ -149,8 +150,8 @@ void CIndunEffect::ShowStageNumber(int number) {
     if (number < 1000) digits = number < 10 ? 1 : number < 100 ? 2 : 3;
     gfx::Texture* caption = images[kStageCaption];
     const int total = digits * IndunTextureWidth(images[kFirstDigit]) + IndunTextureWidth(caption);
-    float x = float(CUIBase::GetScreenWidth() / 2 - total / 2);
-    const float y = float(CUIBase::GetScreenHeight() / 4 - IndunTextureHeight(caption) / 2);
+    float x = float(g_ScreenWidth / 2 - total / 2);
+    const float y = float(g_ScreenHeight / 4 - IndunTextureHeight(caption) / 2);
     overlay->Add(caption, x, y, 0.0f, 0.0f, kFadeStep);
     x += float(IndunTextureWidth(caption));
     int power = 1;

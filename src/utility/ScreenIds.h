@@ -338,3 +338,16 @@ constexpr int kClientTradeWindow = 35;  // the face-to-face trade
 constexpr int kGuildInfoWindow = 18;    // the guild's formation, members and record
 
 }  // namespace screens
+
+// wallmodel: the windows the item slots' and the item answers' files name.
+namespace screens {
+
+constexpr int kPetWindow = 50;  // the summoned pet's window (its kind windows within)
+constexpr int kAreaWarSpawnWindow = 219;  // the war area's spawn point
+
+enum ItemAnswerQuestion : int {
+    kAskAreaWarState = 530,       // the war NPC's window (204): the war state of the last notice
+    kAskAreaWarSpawnPoint = 531,  // the spawn point window (219): the chosen point (0 none)
+};
+
+}  // namespace screens

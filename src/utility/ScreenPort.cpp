@@ -244,3 +244,12 @@ void ShowSiegeMenu(EntityObjectClass* entity) {
 LoginSteps* LoadingSheet() { return g_session.loadingSheet ? g_session.loadingSheet() : nullptr; }
 
 }  // namespace screens
+
+// wallmodel: the bank windows.
+namespace screens {
+namespace {
+BankWindowState* (*g_bankFinder)(int) = nullptr;
+}  // namespace
+void SetBankWindowFinder(BankWindowState* (*finder)(int windowId)) { g_bankFinder = finder; }
+BankWindowState* FindBankWindow(int windowId) { return g_bankFinder ? g_bankFinder(windowId) : nullptr; }
+}  // namespace screens

@@ -415,5 +415,33 @@ bool LoadSetFile(uint8_t code, const uint8_t* copy, size_t size);
 void RequestTrade(const NuvorID2& target);
 void ShowSiegeMenu(EntityObjectClass* entity);
 LoginSteps* LoadingSheet();
+}  // namespace screens
+
+// wallmodel: what a bank window (the NPC banker, the bank manager, the costume bank) keeps that the
+// item slots use: its item table, whether it is shown, the bank money it shows, the end of a deposit
+// and the remote bank item's opening.
+class BankItemTable;
+namespace screens {
+
+class BankWindowState {
+public:
+    virtual ~BankWindowState() = default;
+    virtual BankItemTable& BankItems() = 0;
+    // The bank's own window is active.
+    virtual bool BankShown() const { return false; }
+    // The bank money of the last answer (0 for a bank without money).
+    virtual int64_t BankMoney() const { return 0; }
+    // A deposit's answer came: the window may send again.
+    virtual void EndDeposit() {}
+    // The costume bank shows its expired second page: nothing comes out of it.
+    virtual bool LockedView() const { return false; }
+    // The remote bank item opens the bank with no banker: false while its list is asked for already,
+    // else the list request went out with the item.
+    virtual bool OpenRemote(NuvorItem*) { return false; }
+};
+
+// The windows install the finder; null without such a window (or without the windows).
+void SetBankWindowFinder(BankWindowState* (*finder)(int windowId));
+BankWindowState* FindBankWindow(int windowId);
 
 }  // namespace screens

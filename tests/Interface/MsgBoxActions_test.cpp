@@ -380,7 +380,8 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
         {62, 0, waiting, 0, {}, [&] { return !item->inUse; }},
         {61, 0, waiting, 0, {}, [&] { return !item->inUse; }},
         // Windows.
-        {59, 1, [&] { search->ticketRequest = ticket; }, 0x144A, ticket, [&] { return search->ticketPending; }},
+        {59, 1, [&] { search->ticketRequest = RemoteStallTicket{std::string(21, 'Z'), NuvorID2(0x5A5A5A5A, 0x5A5A5A5A), 0x5A, 0x5A}; },
+         0x144A, ticket, [&] { return search->ticketPending; }},
         {59, 1, none, 0, {}, yes},  // the ticket's search was sent once
         {60, 1, none, 0, {}, [&] { return page.ok == 1 && page.cancel == 0; }},
         {60, 0, none, 0, {}, [&] { return page.ok == 1 && page.cancel == 1; }},

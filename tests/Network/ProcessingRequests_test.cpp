@@ -9,6 +9,7 @@
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-std::vector<uint8_t> Body(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+constexpr auto Body = kit::BodyOf;
 
 // An item reference as the tables give it: u32 type, u32 id, u8 inventory, u8 slot.
 kit::LeBytes& Ref(kit::LeBytes& b, uint32_t type, uint32_t id, uint8_t inventory, uint8_t slot) {
@@ -55,12 +56,6 @@ protected:
 };
 
 TEST_F(ProcessingRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
-    struct Case {
-        const char* name;
-        std::function<int()> send;
-        uint32_t opcode;
-        std::vector<uint8_t> body;
-    };
     kit::LeBytes rare, upgrade, multi, potion, ascent, option, reinforce, reinforceBare, safe, extraction, equip,
         equipBare, boost, stone, actions;
     Ref(Ref(Ref(rare.U32(0x50001).U32(0x0A0B).U32(7001), 0x280101, 0x11, 1, 4), 0x2C0202, 0x22, 2, 9).Zeros(20),
@@ -90,7 +85,7 @@ TEST_F(ProcessingRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
     const std::vector<CompositionRow> setRows = {{7003, &work, &side, &ticket}, {7004, &material, &work, nullptr}};
     const std::vector<CompositionRow> potionRows = {{7005, &work, &side, &ticket}};
     const std::vector<CraftActionItem> stacks = {{NuvorID2(0x2C0404, 0x44), 3, 0, 5}, {NuvorID2(0x2C0202, 0x22), 2, 9, 255}};
-    const std::vector<Case> cases = {
+    const std::vector<kit::SentRequestCase> cases = {
         {"weapon composition, charms and special item", [&] {
              return SendRareComposition(false, npc, {7001, &work, &side, &material}, nullptr, nullptr); }, 0x1427, Body(rare)},
         {"the same under the newer composition switch", [&] {
@@ -126,14 +121,7 @@ TEST_F(ProcessingRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         {"production started", [] { return SendCraftStart(7010); }, 0x230A, Body(kit::LeBytes().U32(7010))},
         {"watch time", [] { return SendCraftWatchTimeRequest(); }, 0x1827, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.send(), 0);
-        const auto frames = kit::TakeSentFrames(core, server, 1);
-        ASSERT_EQ(frames.size(), 1u);
-        EXPECT_EQ(frames[0].opcode, c.opcode);
-        EXPECT_EQ(frames[0].body, c.body);
-    }
+    kit::ExpectSentRequests(core, server, cases);
 }
 
 // A record that would not fit its packer's size is refused, never cut: nothing goes out.

@@ -3,6 +3,7 @@
 #include "Network/Disposer.h"
 #include "Network/AppearanceRequests.h"
 #include "Network/CardGameRequests.h"
+#include "Network/CompositionRequests.h"
 #include "Network/EntityRequests.h"
 #include "Network/NetGameFunction.h"
 #include "Network/QuestProgressMessages.h"
@@ -27,6 +28,8 @@
 #include "Network/SkillRequests.h"
 #include "Network/StoreRequests.h"
 #include "Network/TalkNoticeMessages.h"
+#include "Network/TradeRequests.h"
+#include "Network/LoweringMessages.h"
 #include "Network/WindowFeedMessages.h"
 #include "Network/WorldStateMessages.h"
 #include "Network/login_func.h"
@@ -34,6 +37,7 @@
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +47,7 @@
 
 namespace {
 
-std::vector<uint8_t> RequestBody(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+constexpr auto RequestBody = kit::BodyOf;
 
 class WindowRequests : public ::testing::Test {
 protected:
@@ -58,12 +62,6 @@ protected:
 };
 
 TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
-    struct Case {
-        const char* name;
-        std::function<int()> send;
-        uint32_t opcode;
-        std::vector<uint8_t> body;
-    };
     lowering::ItemPlace coupon, pet;
     coupon.type = 0x2C0005;
     coupon.id = 71;
@@ -117,7 +115,7 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
     memo.map = 0x01020304;
     memo.text = "A memo longer than its thirty bytes";
     const auto memoBlock = kit::LeBytes().U16(300).U16(0x1FF).U32(0x01020304).Text("A memo longer than its thirty b", 30).U8(0);
-    const std::vector<Case> cases = {
+    const std::vector<kit::SentRequestCase> cases = {
         {"party invitation reply", [] { return SendPartyInviteReply(1, 0x11223344, 500); }, 0x1702,
          RequestBody(kit::LeBytes().U8(1).U32(0x11223344).U32(500))},
         {"skill erase window", [&] { return SendSkillEraseRequest(erase); }, 0x160B,
@@ -300,15 +298,95 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         {"map memo deleted: its place and map", [&] { return SendMemoDelete(memo); }, 0x1E02,
          RequestBody(kit::LeBytes().U16(300).U16(0x1FF).U32(0x01020304))},
         {"map memo list", [] { return SendMemoListRequest(0xCAFE); }, 0x1E03, RequestBody(kit::LeBytes().U32(0xCAFE))},
+        // The stall, the trade search and the face-to-face trade.
+        {"visited stall's good bought", [] { return SendStallBuy(0x1234, 7, 0x280010, 0x55); }, 0x1D09,
+         RequestBody(kit::LeBytes().U32(0x1234).U8(7).U32(0x280010).U32(0x55))},
+        {"trade search, the text cut at 28", [] { return SendTradeSearch(std::string(30, 's')); }, 0x1D0D,
+         RequestBody(kit::LeBytes().Text(std::string(28, 's'), 28).Zeros(23))},
+        {"trade search of a short text", [] { return SendTradeSearch("Axe"); }, 0x1D0D,
+         RequestBody(kit::LeBytes().Text("Axe", 28).Zeros(23))},
+        {"trade asked of a player", [] { return SendTradeRequest(500, 600); }, 0x1901,
+         RequestBody(kit::LeBytes().U32(500).U32(600))},
+        {"trade accepted", [] { return SendTradeAnswer(1, 600, 500); }, 0x1902,
+         RequestBody(kit::LeBytes().U8(1).U32(600).U32(500))},
+        {"trade money above 32 bits", [] { return SendTradeMoney(0x123456789); }, 0x1904,
+         RequestBody(kit::LeBytes().U32(0x23456789).U32(1))},
+        {"trade cancelled", [] { return SendTradeCancel(); }, 0x1906, {}},
+        {"trade confirmed", [] { return SendTradeConfirm(); }, 0x1907, {}},
+        // The lowerings: the level (its amount negated), the rank and the three stats, the item's.
+        {"equip level lowered",
+         [] {
+             lowering::LevelDownRequest request;
+             request.npcType = 0x50004;
+             request.npcId = 21;
+             request.target = {0x280002, 32, 2, 6};
+             request.amount = 3;
+             return lowering::SendLevelDown(request);
+         },
+         0x1403, RequestBody(kit::LeBytes().U32(0x50004).U32(21).U32(0x280002).U32(32).U8(2).U8(6).U16(0xFFFD))},
+        {"dexterity lowered with a booster",
+         [] {
+             lowering::DownEnchantRequest request;
+             request.npcId = 21;
+             request.target = {0x280002, 32, 2, 6};
+             request.level = 4;
+             request.booster = {0x2C0009, 31, 1, 5};
+             return lowering::SendDownEnchant(2, request);
+         },
+         0x1406, RequestBody(kit::LeBytes().U32(21).U32(0x280002).U32(32).U8(2).U8(6).U8(4).U32(0x2C0009).U32(31).U8(1).U8(5))},
+        {"lowering item used on an item",
+         [] { return lowering::SendDownEnchantItem({0x2C0009, 31, 1, 5}, {0x280002, 32, 2, 6}); }, 0x1441,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x280002).U32(32).U8(2).U8(6))},
+        // The point resets: by an item (the skills' with its mode byte) and by composition.
+        {"stat points reset by an item", [] { return SendPointResetUse(0x1417, NuvorID2(0x2C0009, 31), 1, 5, true); },
+         0x1417, RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5))},
+        {"skill points reset in the second mode",
+         [] { return SendPointResetUse(0x1418, NuvorID2(0x2C0009, 31), 1, 5, true); }, 0x1418,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5).U8(1))},
+        {"point reset composition of two materials",
+         [&] { return SendPointResetComposition(EntityKey(0x50005, 9), true, scroll, bound, -7); }, 0x1416,
+         RequestBody(kit::LeBytes().U32(0x50005).U32(9).U8(1).U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x280002).U32(32).U8(2).U8(6).U32(0xFFFFFFF9))},
+        // The item windows of an NPC or an item pair.
+        {"dungeon ticket used at the NPC", [&] { return SendTicketUse(scroll, EntityKey(0x50006, 44)); }, 0x1414,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x50006).U32(44))},
+        {"safe reinforce by ticket", [&] { return SendSafeReinforce(bound, scroll, 8); }, 0x1472,
+         RequestBody(kit::LeBytes().U32(0x280002).U32(32).U8(2).U8(6).U32(0x2C0009).U32(31).U8(1).U8(5).U8(8))},
+        {"accessory changed", [&] { return SendChangeAccessory(scroll, bound); }, 0x2324,
+         RequestBody(kit::LeBytes().U32(0).U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x280002).U32(32).U8(2).U8(6))},
+        {"discounted buy in the second mode",
+         [&] { return SendDiscountBuy(EntityKey(0x50007, 3), NuvorID2(0x280010, 0), 4, 11, 20, scroll, true); }, 0x1514,
+         RequestBody(kit::LeBytes().U32(0x50007).U32(3).U32(0x280010).U32(0).U8(4).U8(11).U8(20).U32(31).U8(1).U8(5).U8(1))},
+        // The spirit weapons, the reuse windows, the exchange page, the consignment buy, the remote stall buy.
+        {"spirit weapon fed", [&] { return SendSpiritWeaponFeed(scroll, bound); }, 0x3007,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x280002).U32(32).U8(2).U8(6))},
+        {"spirit weapon evolved", [&] { return SendSpiritWeaponEvolve(scroll, bound); }, 0x3003,
+         RequestBody(kit::LeBytes().U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x280002).U32(32).U8(2).U8(6))},
+        {"spirit weapon copied without a third item", [&] { return SendSpiritWeaponCopy(bound, scroll, nullptr); }, 0x3004,
+         RequestBody(kit::LeBytes().U32(0x280002).U32(32).U8(2).U8(6).U32(0x2C0009).U32(31).U8(1).U8(5).Zeros(10))},
+        {"items recycled", [&] { return SendReuseRecycle({&scroll, &bound}); }, 0x1467,
+         RequestBody(kit::LeBytes().U8(2).U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x280002).U32(32).U8(2).U8(6).Zeros(80))},
+        {"reuse combination with one bonus item", [&] { return SendReuseCombination(7, scroll, bound, nullptr, {&scroll}); },
+         0x146C,
+         RequestBody(kit::LeBytes().U32(7).U32(0x2C0009).U32(31).U8(1).U8(5).U32(0x280002).U32(32).U8(2).U8(6).Zeros(10).U8(1)
+                         .U32(0x2C0009).U32(31).U8(1).U8(5).Zeros(50))},
+        {"exchange page asked", [] { return SendExchangePage(3); }, 0x1450, RequestBody(kit::LeBytes().U8(3))},
+        {"exchange with nothing placed: five empty records", [] { return SendExchangeItems({nullptr}); }, 0x1451,
+         [] {
+             kit::LeBytes body;
+             body.U8(0).U8(0);
+             for (int i = 0; i < 5; ++i) body.Zeros(50).U8(0xFF).U8(0xFF).Zeros(9);
+             return RequestBody(body);
+         }()},
+        {"consignment offer bought without a coupon",
+         [] { return SendConsignBuy(NuvorID2(0x280010, 0x66), 900, 0x100000000, nullptr); }, 0x1D1C,
+         RequestBody(kit::LeBytes().U32(0x280010).U32(0x66).U32(900).U32(0).U32(1).Zeros(10))},
+        {"consignment offer bought with a coupon", [&] { return SendConsignBuy(NuvorID2(0x280010, 0x66), 900, 5, &scroll); },
+         0x1D1C, RequestBody(kit::LeBytes().U32(0x280010).U32(0x66).U32(900).U32(5).U32(0).U32(0x2C0009).U32(31).U8(1).U8(5))},
+        {"remote stall buy by ticket",
+         [] { return SendRemoteStallBuy({"Seller", NuvorID2(0x2C0010, 12), 1, 3}); }, 0x144A,
+         RequestBody(kit::LeBytes().Text("Seller", 21).U32(0x2C0010).U32(12).U8(1).U8(3))},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.send(), 0);
-        const auto frames = kit::TakeSentFrames(core, server, 1);
-        ASSERT_EQ(frames.size(), 1u);
-        EXPECT_EQ(frames[0].opcode, c.opcode);
-        EXPECT_EQ(frames[0].body, c.body);
-    }
+    kit::ExpectSentRequests(core, server, cases);
 }
 
 // The account link's login and authentication go out on link 3, whole and zero-padded.
@@ -333,6 +411,22 @@ TEST_F(WindowRequests, TheAccountRequestsGoOutOnTheAccountLink) {
                                               .U8(1)
                                               .Zeros(16)
                                               .U32(0)));
+}
+
+// A lowering kind or a point reset opcode outside the requests' own sends nothing.
+TEST_F(WindowRequests, RequestsOutsideTheirKindsSendNothing) {
+    lowering::DownEnchantRequest request;
+    const std::vector<std::pair<const char*, std::function<int()>>> cases = {
+        {"lowering kind 4", [&] { return lowering::SendDownEnchant(4, request); }},
+        {"lowering kind -1", [&] { return lowering::SendDownEnchant(-1, request); }},
+        {"point reset by the composition's opcode", [] { return SendPointResetUse(0x1416, NuvorID2(1, 2), 0, 0, false); }},
+    };
+    for (const auto& [name, send] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(send(), 1);
+    }
+    core.FlushSend();
+    EXPECT_TRUE(server.Received().empty());
 }
 
 }  // namespace

@@ -301,7 +301,7 @@ TEST_F(LocalItemPet, SummonInformationDismissalDeathAndRevival) {
     kit::BugReportRecorder reports;
     Connect();
     ASSERT_TRUE(slots->UseItem(cat));
-    EXPECT_EQ(window->currentPetItem, cat);
+    EXPECT_EQ(window->CurrentPetItem(), cat);
     auto sent = Sent(1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].opcode, 0x102u);
@@ -363,7 +363,7 @@ TEST_F(LocalItemPet, SummonInformationDismissalDeathAndRevival) {
     EXPECT_EQ(cat->petOut, 0);
     EXPECT_EQ(spare->petOut, 0);
     EXPECT_FALSE(ui.IsWindowOpen(CUIPetMgr::kWindowId));
-    EXPECT_EQ(window->currentPetItem, nullptr);
+    EXPECT_EQ(window->CurrentPetItem(), nullptr);
     EXPECT_TRUE(Posted("T5047"));
     EXPECT_FALSE(RequestItemPetDismiss());  // nothing out
     RemoveAllDeferredPets();
@@ -404,7 +404,7 @@ TEST_F(LocalItemPet, ResultCodesShowTheirTexts) {
 // to each and asks for it; a refused item is never chosen again until the filter changes.
 TEST_F(LocalItemPet, ALootingPetVisitsTheNearestItemFirstAndSkipsRefusedOnes) {
     NuvorItem* ferret = Give(kFerretItem, 51, 1, 2);
-    window->currentPetItem = ferret;
+    itempet::GetPetBoard().summonedItem = ferret;
     ItemPetEntity* pet = CreateItemPet(local, 4, 1, -1, -1);
     ASSERT_NE(pet, nullptr);
     ASSERT_TRUE(pet->IsLootingPet());

@@ -3,6 +3,7 @@
 #include "EntityObject/ItemPetErrors.h"
 #include "quest/QuestSystemManager.h"
 #include "support/ScreenPortRecorder.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,29 @@ TEST(ScreenPort, AModelsBoxArrivesWithItsLinesAndIsClosedByItsKind) {
     screens::CloseAllBoxesOfKind(25);
     EXPECT_FALSE(screens::HasBoxOfKind(25));
     EXPECT_FALSE(screens::CloseBoxOfKind(25));
+}
+
+// The information box's text is kept whole for the box, which is told only when it exists.
+TEST(ScreenPort, TheInformationBoxTextIsKeptAndTheBoxToldWhenItExists) {
+    kit::ScreenPortRecorder port;
+    screens::InfoText text;
+    text.closeFirst = true;
+    text.lines = {{"Lv1 Ward", 13, true}, {" ", 13, false}, {"not yet", 14, true}};
+    EXPECT_FALSE(screens::ShowInfoText(text));
+    port.existing.insert(screens::kInfoBoxWindow);
+    text.movedTo = std::pair(40, 50);
+    EXPECT_TRUE(screens::ShowInfoText(text));
+    EXPECT_EQ(port.changes, (std::vector<std::pair<int, int>>{{screens::kInfoBoxWindow, screens::kInfoTextShown},
+                                                              {screens::kInfoBoxWindow, screens::kInfoTextShown}}));
+    const screens::InfoText& kept = screens::KeptInfoText();
+    ASSERT_EQ(kept.lines.size(), 3u);
+    EXPECT_EQ(kept.lines[2].text, "not yet");
+    EXPECT_EQ(kept.lines[2].colour, 14);
+    EXPECT_FALSE(kept.lines[1].wrap);
+    EXPECT_TRUE(kept.closeFirst);
+    EXPECT_EQ(kept.movedTo, std::optional(std::pair(40, 50)));
+    // No window manager stands in this program: the model is told there is no interface.
+    EXPECT_FALSE(screens::WindowsStand());
 }
 
 TEST(ScreenPort, AnEmptyPortPostsNothingAndNoWindowIsOpen) {

@@ -304,37 +304,29 @@ void CUISoundOption::OnMaleBox() {
         o->SetVoiceSet1(false);
         return;
     }
-    if (!o->systemVoice) {
-        Check(*this, kMaleBox, o->voiceSet1);
-        return;
-    }
-    o->SetVoiceSet1(!o->voiceSet1);
-    if (o->voiceSet1) {
-        PlayTestVoice(m_maleVoices);
-        Check(*this, kMaleBox, true);
-        Check(*this, kFemaleBox, false);
-        o->SetVoiceSet2(false);
-    } else {
-        Check(*this, kMaleBox, false);
-        o->SetVoiceSet1(false);
-    }
+    ToggleVoiceSet(true);
 }
 
-void CUISoundOption::OnFemaleBox() {
+void CUISoundOption::OnFemaleBox() { ToggleVoiceSet(false); }
+
+void CUISoundOption::ToggleVoiceSet(bool first) {
     COptionConfig* o = COptionConfig::GetInstance();
+    const int box = first ? kMaleBox : kFemaleBox, other = first ? kFemaleBox : kMaleBox;
+    auto set = [o](bool which, bool value) { which ? o->SetVoiceSet1(value) : o->SetVoiceSet2(value); };
+    auto on = [o](bool which) { return which ? o->voiceSet1 : o->voiceSet2; };
     if (!o->systemVoice) {
-        Check(*this, kFemaleBox, o->voiceSet2);
+        Check(*this, box, on(first));
         return;
     }
-    o->SetVoiceSet2(!o->voiceSet2);
-    if (o->voiceSet2) {
-        PlayTestVoice(m_femaleVoices);
-        Check(*this, kFemaleBox, true);
-        Check(*this, kMaleBox, false);
-        o->SetVoiceSet1(false);
+    set(first, !on(first));
+    if (on(first)) {
+        PlayTestVoice(first ? m_maleVoices : m_femaleVoices);
+        Check(*this, box, true);
+        Check(*this, other, false);
+        set(!first, false);
     } else {
-        Check(*this, kFemaleBox, false);
-        o->SetVoiceSet2(false);
+        Check(*this, box, false);
+        set(first, false);
     }
 }
 

@@ -101,6 +101,9 @@ private:
     void OnButton(int control) override;
     void OnMaleBox();
     void OnFemaleBox();
+    // A voice box pressed (the first set's or the second's): with the system voice on its set turns over,
+    // and turning on plays a test line and shuts the other set out.
+    void ToggleVoiceSet(bool first);
     // Stops the test voice that plays and plays one of the list at random.
     void PlayTestVoice(const std::vector<std::string>& names);
     void SetVoiceBoxes();

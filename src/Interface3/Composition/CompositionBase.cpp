@@ -513,10 +513,8 @@ bool CCompositionBase::SendCompositionRequest() {
         return false;
     }
     const uint32_t opcode = ex ? m_spec.opcodeEx : m_spec.opcode;
-    itemSlots->request.requestPending = 1;
-    itemSlots->request.opcode = opcode;
+    craft::AwaitAnswer(*itemSlots, opcode, m_spec.interaction);
     m_setBusy = true;
-    itemSlots->SetInteractionState(m_spec.interaction);
     Pending() = true;
     return true;
 }

@@ -96,9 +96,7 @@ NuvorItem* CCompositionSubBase::FindItem(const NuvorID2& id) {
 bool CCompositionSubBase::SetBusy(uint32_t opcode, int interaction) {
     NuvorItemSlotManager* itemSlots = craft::LocalSlots();
     if (!itemSlots) return false;
-    itemSlots->request.requestPending = 1;
-    itemSlots->request.opcode = opcode;
-    if (interaction >= 0) itemSlots->SetInteractionState(interaction);
+    craft::AwaitAnswer(*itemSlots, opcode, interaction);
     m_busy = true;
     return true;
 }

@@ -132,15 +132,20 @@ bool CCompositionWeaponFamily::CheckBeforeCompose() {
     return CCompositionBase::CheckBeforeCompose();
 }
 
-int CCompositionWeaponFamily::SendRequest(bool ex) {
+std::optional<CompositionRow> CCompositionWeaponFamily::ChosenRow() {
     NuvorItem* a = Slot(kColumnA);
     NuvorItem* b = Slot(kColumnB);
     if (!selectedRecipe || !a || !b) {
         ClearAll(true);
-        return kNotBuilt;
+        return std::nullopt;
     }
-    const CompositionRow row{uint32_t(selectedRecipe->makeItem), a, b, Slot(Spec().specialColumn)};
-    return SendRareComposition(ex, manager ? manager->npcKey : EntityKey(), row, Slot(Spec().charmColumns[0]),
+    return CompositionRow{uint32_t(selectedRecipe->makeItem), a, b, Slot(Spec().specialColumn)};
+}
+
+int CCompositionWeaponFamily::SendRequest(bool ex) {
+    const std::optional<CompositionRow> row = ChosenRow();
+    if (!row) return kNotBuilt;
+    return SendRareComposition(ex, manager ? manager->npcKey : EntityKey(), *row, Slot(Spec().charmColumns[0]),
                                Slot(Spec().charmColumns[1]));
 }
 
@@ -245,14 +250,8 @@ void CCompositionUpgradeFamily::RecomputeCost() {
 }
 
 int CCompositionUpgradeFamily::SendRequest(bool ex) {
-    NuvorItem* a = Slot(kColumnA);
-    NuvorItem* b = Slot(kColumnB);
-    if (!selectedRecipe || !a || !b) {
-        ClearAll(true);
-        return kNotBuilt;
-    }
-    const CompositionRow row{uint32_t(selectedRecipe->makeItem), a, b, Slot(Spec().specialColumn)};
-    return SendUpgradeComposition(ex, manager ? manager->npcKey.id : 0, row);
+    const std::optional<CompositionRow> row = ChosenRow();
+    return row ? SendUpgradeComposition(ex, manager ? manager->npcKey.id : 0, *row) : kNotBuilt;
 }
 
 uint32_t CCompositionUpgradeFamily::MaterialsKept() const {

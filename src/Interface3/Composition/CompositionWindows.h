@@ -5,6 +5,7 @@
 #include "Interface3/Composition/CompositionBase.h"
 
 #include <cstdint>
+#include <optional>
 
 class CItemSetInfo;
 
@@ -31,6 +32,9 @@ protected:
     bool OnFamilyClick(int control) override;
     void ShowFamily() override;
     bool CheckBeforeCompose() override;
+    // The request's row: the selected recipe with both materials and the special item; none (the page
+    // cleared) without them.
+    std::optional<CompositionRow> ChosenRow();
 
     int m_grade;
     const KindButton* m_buttons;

@@ -99,6 +99,12 @@ NuvorItemSlotManager* LocalSlots() {
     return player ? player->GetItemSlotManager() : nullptr;
 }
 
+void AwaitAnswer(NuvorItemSlotManager& slots, uint32_t opcode, int interaction) {
+    slots.request.requestPending = 1;
+    slots.request.opcode = opcode;
+    if (interaction >= 0) slots.SetInteractionState(interaction);
+}
+
 int ProductionType() {
     CPlayer* player = g_pPlayerEntity;
     return player ? int(player->secondGatheringKind) : 0;

@@ -43,6 +43,9 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 
 CPlayer* LocalPlayer();
 NuvorItemSlotManager* LocalSlots();
+// The request of an opcode went out: the item slots hold it pending until its answer and, with an
+// interaction state (-1 none), refuse other item operations meanwhile.
+void AwaitAnswer(NuvorItemSlotManager& slots, uint32_t opcode, int interaction);
 // The production (second profession) type and the craft level of the local player; 0 without one.
 int ProductionType();
 int CraftLevel();

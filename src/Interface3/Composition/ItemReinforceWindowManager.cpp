@@ -347,11 +347,7 @@ bool CReinforceWinManagerBase::SendReinforceRequest() {
         ReleaseItems();
         return false;
     }
-    if (NuvorItemSlotManager* slots = reinforce::Slots()) {
-        slots->SetInteractionState(kReinfInteraction);
-        slots->request.requestPending = 1;
-        slots->request.opcode = kOpcode;
-    }
+    if (NuvorItemSlotManager* slots = reinforce::Slots()) craft::AwaitAnswer(*slots, kOpcode, kReinfInteraction);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Composition/CraftWindowKit.h"
 #include "Interface3/Composition/ItemReinforceWindowManager.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
@@ -102,11 +103,7 @@ bool CUISafeReinforceDlg::SendSafeReinforce() {
         ForgetAll();
         return false;
     }
-    if (NuvorItemSlotManager* slots = reinforce::Slots()) {
-        slots->SetInteractionState(kSafeInteractionSafeReinforce);
-        slots->request.requestPending = 1;
-        slots->request.opcode = kOpcode;
-    }
+    if (NuvorItemSlotManager* slots = reinforce::Slots()) craft::AwaitAnswer(*slots, kOpcode, kSafeInteractionSafeReinforce);
     return true;
 }
 

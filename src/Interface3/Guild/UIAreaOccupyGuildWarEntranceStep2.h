@@ -3,13 +3,15 @@
 // closing sends the entry: 0x2209 {area} for the war (mode 0), 0x222D for a ticket (mode 1, which
 // the ticket window sets with its area and item). Controls: 0 title bar, 1 close, 2-5 the points.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 class CUIMgr;
 class NuvorItem;
 
-class CUIAreaOccupyGuildWarEntranceStep2 : public CUIBase {
+class CUIAreaOccupyGuildWarEntranceStep2 : public CUIBase, public screens::WindowQuestions {
 public:
-    static constexpr int kWindowId = 219;
+    static constexpr int kWindowId = screens::kAreaWarSpawnWindow;
     static constexpr size_t kControlCount = 6;
     enum Mode { kWarEntry = 0, kTicketEntry = 1 };
 
@@ -30,6 +32,8 @@ public:
         mode = kTicketEntry;
         ticket = item;
     }
+
+    int AnswerModel(int question) const override { return question == screens::kAskAreaWarSpawnPoint ? spawnPoint : 0; }
 
     int spawnPoint = 0;
     int areaIndex = 0;

@@ -22,7 +22,7 @@ class CUIAreaOccupyGuildWarNpc_NpcPossession;
 class CUIAreaOccupyGuildWarNpc_Order;
 
 
-class CUIAreaOccupyGuildWarNpcMgr : public CUIBase, public screens::ModelListener {
+class CUIAreaOccupyGuildWarNpcMgr : public CUIBase, public screens::ModelListener, public screens::WindowQuestions {
 public:
     static constexpr int kWindowId = screens::kAreaWarNpcWindow;
     // The war's answers, read from the model when told.
@@ -69,6 +69,7 @@ public:
 
     // The war state of the last 0x2201 (2 and 3 let guilds enter).
     int GetWarState() const { return m_warState; }
+    int AnswerModel(int question) const override { return question == screens::kAskAreaWarState ? m_warState : 0; }
     int LastApplyResult() const { return m_lastApplyResult; }
     int LastOwnApplicationResult() const { return m_lastOwnApplicationResult; }
 

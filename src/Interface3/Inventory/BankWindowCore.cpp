@@ -12,6 +12,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
+#include "Network/BankPinMessages.h"
 #include "Network/BankRequests.h"
 #include "Network/ItemMessages.h"
 #include "Network/NpcServiceProtocols.h"
@@ -65,9 +66,19 @@ BankWindowCore* CurrentBankWindow() {
     return worldmsg::FindWindow<CUINpcBanker>();
 }
 
-void ShowCurrentBankError(int code) {
-    if (CurrentBankIsManager()) CUIBankMgr::ShowBankError(code);
-    else CUINpcBanker::ShowBankError(unsigned(code));
+bool BankWindowCore::BankShown() const {
+    const CUIBase* window = const_cast<BankWindowCore*>(this)->BankWindow();
+    return window && window->IsActive();
+}
+
+bool BankWindowCore::OpenRemote(NuvorItem* item) {
+    if (!item || requestPending) return false;
+    requestPending = true;
+    SendRemoteBankListRequest(*item);
+    SetNpc(EntityKey());
+    remoteItem[0] = item->GetId().type;
+    remoteItem[1] = item->GetId().id;
+    return true;
 }
 
 NuvorItemSlotManager* LocalItemSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }

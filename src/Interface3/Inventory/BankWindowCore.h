@@ -2,10 +2,11 @@
 // What the two bank windows share: the bank manager (316, with its pages) and the older NPC banker
 // (32) keep the same item table, money, banker key, count inputs and request flags, and send the
 // same four requests for the moves inside the bank.
-#include "Interface3/Inventory/BankItemTable.h"
+#include "item/BankItemTable.h"
 #include "Interface3/Inventory/BankWindowMoney.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Network/BankMessages.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +16,7 @@ class CUIItemCountInput;
 class NuvorItem;
 class NuvorItemSlotManager;
 
-class BankWindowCore : public NpcServiceWindow, public BankWindowMoney {
+class BankWindowCore : public NpcServiceWindow, public BankWindowMoney, public screens::BankWindowState {
 public:
     static constexpr float kBankerRange = 1000.0f;
 
@@ -57,6 +58,13 @@ public:
     // The answers the model kept for the bank window of the service (the bank lists, the money).
     void TakeBankAnswer(int change);
 
+    // What the item slots read and tell of the bank.
+    BankItemTable& BankItems() override { return bankItems; }
+    bool BankShown() const override;
+    int64_t BankMoney() const override { return bankMoney[0]; }
+    void EndDeposit() override { itemRequestPending = false; }
+    bool OpenRemote(NuvorItem* item) override;
+
     // The bank item requests in flight: the slot manager's flag, and the manager's own.
     bool RequestBusy() const;
     void MarkRequestSent();
@@ -91,8 +99,6 @@ NuvorItemSlotManager* LocalItemSlots();
 // banker (32); null when it does not exist. Every caller chooses through this.
 BankWindowCore* CurrentBankWindow();
 bool CurrentBankIsManager();
-// A non-zero bank result in the current bank window's own words.
-void ShowCurrentBankError(int code);
 // The money boxes' OK: the bank window's NPC with its money-in (third) or money-out (second) amount.
 // 1 without the bank window; else the send's result.
 int SendCurrentBankMoney(bool moneyIn);

@@ -303,11 +303,7 @@ bool CEnchantDownPanel::SendRequest() {
     if (booster)
         request.booster = {booster->GetId().type, booster->GetId().id, uint8_t(booster->GetInven()),
                            uint8_t(booster->GetSlot())};
-    const uint32_t opcode = m_shape.rank ? lowering::kRankDownOpcode : lowering::kRankDownOpcode + uint32_t(kind);
-    const auto bytes = request.Bytes();
-    worldmsg::Request body;
-    body.Bytes(bytes.data(), bytes.size());
-    if (body.Send(opcode) != 0) {
+    if (lowering::SendDownEnchant(m_shape.rank ? 0 : int(kind), request) != 0) {
         Reset();
         return false;
     }

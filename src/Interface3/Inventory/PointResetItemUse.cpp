@@ -1,5 +1,6 @@
 #include "Interface3/Inventory/PointResetItemUse.h"
 #include "Network/ItemUseMessages.h"
+#include "Network/ItemUseRequests.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kResetStatOpcode = 0x1417, kResetSkillOpcode = 0x1418, kResetStatExOpcode = 0x1433;
 constexpr int kSkillResetWindow = 245;
 
 NuvorItemSlotManager* ResetUseSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
@@ -55,14 +55,12 @@ void CPointResetItemUse::StartGauge() {
 void CPointResetItemUse::SendUse() {
     NuvorItemSlotManager* slots = ResetUseSlots();
     const NuvorItem* item = slots ? slots->FindItem(m_item) : nullptr;
-    if (!item || (m_opcode != kResetStatOpcode && m_opcode != kResetSkillOpcode && m_opcode != kResetStatExOpcode)) {
+    if (!item || (m_opcode != RCM_ITEM_USE_STAT_RESET && m_opcode != RCM_ITEM_USE_SKILL_RESET &&
+                  m_opcode != RCM_ITEM_USE_STAT_RESET_EX)) {
         CancelUse();
         return;
     }
-    worldmsg::Request request;
-    request.U32(m_item.type).U32(m_item.id).U8(uint8_t(item->GetInven())).U8(uint8_t(item->GetSlot()));
-    if (m_opcode == kResetSkillOpcode) request.U8(m_mode ? 1 : 0);
-    request.Send(m_opcode);
+    SendPointResetUse(m_opcode, m_item, uint8_t(item->GetInven()), uint8_t(item->GetSlot()), m_mode);
     // One confirmation, one request: a refused send is caught by the answer wait below.
     m_sent = true;
 }
@@ -86,7 +84,7 @@ void CPointResetItemUse::OnUseResult(int error, bool success) {
     m_item = NuvorID2();
     if (!g_pPlayerEntity || error != 0) return;
     if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindowLater(kSkillResetWindow);
-    const bool skill = m_opcode == kResetSkillOpcode;
+    const bool skill = m_opcode == RCM_ITEM_USE_SKILL_RESET;
     worldmsg::PlaySound(success ? "suces.wav" : "fail.wav");
     if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) {
         effects->AddEffect(success ? CUIEffectMgr::kSuccess : CUIEffectMgr::kFailure);

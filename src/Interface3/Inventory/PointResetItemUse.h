@@ -5,6 +5,7 @@
 #include "Interface/UIBase.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
+#include "Network/ItemUseMessages.h"
 #include "Network/NuvorID.h"
 
 #include <cstdint>
@@ -59,7 +60,7 @@ private:
     bool m_busy = false;
     bool m_sent = false;
     NuvorID2 m_item;
-    uint32_t m_opcode = 0x1417;
+    uint32_t m_opcode = RCM_ITEM_USE_STAT_RESET;
     bool m_mode = true;
     std::unique_ptr<CUIGauge> m_gauge;
 };

@@ -48,6 +48,13 @@ void CUIBank_SecretNum::SetRemoteItem(NuvorItem* item) {
     purpose = kOpenBank;
 }
 
+bool CUIBank_SecretNum::TakeItem(int, NuvorItem* item) {
+    if (!bankPinSet) return false;
+    SetRemoteItem(item);
+    screens::OpenWindow(kWindowId, 1);
+    return true;
+}
+
 bool CUIBank_SecretNum::IsRemote() const {
     return m_manager && m_manager->IsWindowOpenWithParam(kWindowId, 1);
 }

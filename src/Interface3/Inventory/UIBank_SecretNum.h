@@ -13,7 +13,7 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIBank_SecretNum : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
+class CUIBank_SecretNum : public CUIBase, public NpcServiceWindow, public screens::ModelListener, public screens::ItemTaker {
 public:
     static constexpr int kWindowId = screens::kBankPinWindow;
     // What the model kept for this window, read when it is told.
@@ -42,6 +42,9 @@ public:
     // The remote bank item asks for the PIN: no banker, the bank's PIN, and the item kept for the
     // bank request the correct PIN sends. The window then opens with parameter 1.
     void SetRemoteItem(NuvorItem* item);
+    // The remote bank item handed over: taken (and the window opened with parameter 1) only while
+    // the bank's PIN is set.
+    bool TakeItem(int purpose, NuvorItem* item) override;
     bool IsRemote() const;
     // The PIN answer's code in the chat (type 6): its text, then "[code]".
     void ShowPinError(int code);

@@ -4,7 +4,7 @@
 // expired one, 60 the second page's expiry, 61 the cover over an expired page. Cell c shows bank slot
 // c - 2 on page 0 and c + 52 on page 1.
 #include "Interface/UIBase.h"
-#include "Interface3/Inventory/BankItemTable.h"
+#include "item/BankItemTable.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Network/BankMessages.h"
 #include "utility/ScreenIds.h"
@@ -17,7 +17,11 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUICostumeBanker : public CUIBase, public NpcServiceWindow, public screens::ModelListener, public screens::ItemTaker {
+class CUICostumeBanker : public CUIBase,
+                         public NpcServiceWindow,
+                         public screens::ModelListener,
+                         public screens::ItemTaker,
+                         public screens::BankWindowState {
 public:
     static constexpr int kWindowId = screens::kCostumeBankerWindow;
     // What the model kept for this window, read when it is told.
@@ -53,6 +57,8 @@ public:
 
     // The expired second page viewed: nothing is taken out of it.
     bool IsLockedView() const { return currentPage == 1 && secondPageState == 2; }
+    BankItemTable& BankItems() override { return bankItems; }
+    bool LockedView() const override { return IsLockedView(); }
     int GetSlotCount() const { return bankItems.GetSlotCount(); }
     // The bank slot a cell shows on the current page.
     int CellSlot(int cell) const { return cell + currentPage * kPageSlots; }

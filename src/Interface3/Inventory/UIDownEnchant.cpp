@@ -165,10 +165,7 @@ bool CUIDownEnchant::SendRequest() {
     request.npcId = npcKey.id;
     request.target = {target->GetId().type, target->GetId().id, uint8_t(target->GetInven()), uint8_t(target->GetSlot())};
     request.amount = int16_t(amount);
-    const auto bytes = request.Bytes();
-    worldmsg::Request body;
-    body.Bytes(bytes.data(), bytes.size());
-    if (body.Send(lowering::kLevelDownOpcode) != 0) {
+    if (lowering::SendLevelDown(request) != 0) {
         Reset();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "Interface3/Inventory/UIDownEnchantItem.h"
 #include "Network/ItemUseMessages.h"
+#include "Network/LoweringMessages.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/PlayerEntity.h"
@@ -102,10 +103,10 @@ bool CUIDownEnchantItem::SendRequest() {
     NuvorItemSlotManager* slots = LoweringSlots();
     NuvorItem* lowering = GetItem();
     if (!slots || pending || !lowering || !target) return false;
-    worldmsg::Request request;
-    request.U32(lowering->GetId().type).U32(lowering->GetId().id).U8(uint8_t(lowering->inven)).U8(uint8_t(lowering->slot));
-    request.U32(target->GetId().type).U32(target->GetId().id).U8(uint8_t(target->inven)).U8(uint8_t(target->slot));
-    if (request.Send(kRequestOpcode) != 0) {
+    const lowering::ItemPlace used{lowering->GetId().type, lowering->GetId().id, uint8_t(lowering->inven),
+                                   uint8_t(lowering->slot)};
+    const lowering::ItemPlace lowered{target->GetId().type, target->GetId().id, uint8_t(target->inven), uint8_t(target->slot)};
+    if (lowering::SendDownEnchantItem(used, lowered) != 0) {
         Reset();
         return false;
     }

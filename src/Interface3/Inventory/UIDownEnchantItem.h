@@ -25,7 +25,6 @@ public:
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
     static constexpr size_t kControls = 6;
-    static constexpr uint32_t kRequestOpcode = 0x1441;
     static constexpr size_t kAnswerSize = 72;
     enum Control { kDrag = 0, kClose = 1, kOk = 2, kClose2 = 3, kCell = 4, kEffectText = 5 };
 

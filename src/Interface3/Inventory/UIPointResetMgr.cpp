@@ -1,5 +1,6 @@
 #include "Interface3/Inventory/UIPointResetMgr.h"
 #include "Network/ItemUseMessages.h"
+#include "Network/ItemUseRequests.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/MouseHandler.h"
@@ -14,7 +15,6 @@
 #include "Interface3/PetParty/PetServiceItems.h"
 #include "Network/Disposer.h"
 #include "app/GameClientManager.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -293,17 +293,13 @@ bool CUIPointResetMgr::SendCompositionRequest() {
     const int page = m_current->GetId();
     const NuvorItem* first = Material(0);
     const NuvorItem* second = Material(1);
-    CDisposer* core = CDisposer::GetInstance();
     if ((page != CUISkillPointReset::kWindowId && page != CUIStatPointReset::kWindowId) || !g_pPlayerEntity ||
-        !first || !second || !core) {
+        !first || !second || !CDisposer::GetInstance()) {
         ClearMaterials();
         return false;
     }
-    ItemRequestBlock block;
-    block.U32(npcKey.type).U32(npcKey.id).U8(page == CUISkillPointReset::kWindowId ? 1 : 0);
-    for (const NuvorItem* item : {first, second}) block.Id(item).U8(item->GetInven()).U8(item->GetSlot());
-    block.U32(uint32_t(int32_t(GetTotalValue())));
-    if (core->SendProtocol(kOpcode, block.Data(), g_NullNuvorID2) != 0) {
+    if (SendPointResetComposition(npcKey, page == CUISkillPointReset::kWindowId, *first, *second,
+                                  int32_t(GetTotalValue())) != 0) {
         ClearMaterials();
         return false;
     }

@@ -7,6 +7,7 @@
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Interface/UIWindowStates.h"
+#include "Network/ItemUseRequests.h"
 #include "Network/NuvorID.h"
 #include "item/QrItem.h"
 
@@ -75,7 +76,7 @@ public:
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
     static constexpr float kGaugeSeconds = 4.0f;
-    static constexpr uint32_t kOpcode = 0x1416;
+    static constexpr uint32_t kOpcode = RCM_ITEM_POINT_RESET_INFO;
     static constexpr size_t kRequestSize = 33;
     static constexpr size_t kAnswerSize = 63;
     explicit CUIPointResetMgr(CUIMgr* manager);

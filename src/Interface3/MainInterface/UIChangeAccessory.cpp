@@ -6,8 +6,8 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIShortcuts.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/ItemUseRequests.h"
 #include "Network/Disposer.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -141,11 +141,8 @@ void CUIChangeAccessory::PressExchange() {
         hud::ChatLine(hud::GameText(kTextCellsEmpty), 12);
         return;
     }
-    ItemRequestBlock block;
-    block.U32(0).Ref(exchange).Ref(accessory);
-    CDisposer* core = CDisposer::GetInstance();
     // A failed send leaves the window idle with its cells, ready to try again.
-    if (!core || core->SendProtocol(kOpcode, block.Data(), g_NullNuvorID2) != 0) return;
+    if (SendChangeAccessory(*exchange, *accessory) != 0) return;
     m_applyState = kRequested;
     CloseWindowIfOpen(548);
     CloseWindowIfOpen(549);

@@ -45,15 +45,6 @@ constexpr int kTradeBugReport = 3962;
 
 NuvorItemSlotManager* TradeSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
-bool TradeSend(uint32_t opcode, const void* body) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, body, g_NullNuvorID2) == 0;
-}
-
-void PutU32(uint8_t* out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[i] = uint8_t(value >> (8 * i));
-}
-
 void TradeVoice(const char* file) {
     if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(file);
 }
@@ -137,10 +128,7 @@ void CUIClientTrade::RequestTrade(const NuvorID2& target) {
     }
     partnerKey = target;
     myKey = NuvorID2(self->GetTypeWord(), self->GetId());
-    uint8_t body[8];
-    PutU32(body, self->GetId());
-    PutU32(body + 4, target.id);
-    TradeSend(kTradeRequestOpcode, body);
+    SendTradeRequest(self->GetId(), target.id);
     hud::ChatLine(std::string(self->GetShownName(partner, true)) + hud::GameText(34), 12);
     TradeVoice("SystemVoice\\sys_voice19.wav");
 }
@@ -156,24 +144,18 @@ void CUIClientTrade::OnTradeRequest(const NuvorID2& requester, const NuvorID2& t
 }
 
 void CUIClientTrade::AnswerRequest(int answer) {
-    uint8_t body[9] = {uint8_t(answer)};
-    PutU32(body + 1, requesterKey.id);
-    PutU32(body + 5, myKey.id);
-    TradeSend(kTradeAnswerOpcode, body);
+    SendTradeAnswer(uint8_t(answer), requesterKey.id, myKey.id);
 }
 
 void CUIClientTrade::SendMoney(int64_t amount) {
     if (requestPending) return;
     myMoney = amount;
-    uint8_t body[8];
-    PutU32(body, uint32_t(uint64_t(amount)));
-    PutU32(body + 4, uint32_t(uint64_t(amount) >> 32));
-    if (!TradeSend(kTradeSetMoneyOpcode, body)) return;
+    if (SendTradeMoney(amount) != 0) return;
     requestPending = true;
     hud::PlayUiSound("money_drop.wav");
 }
 
-void CUIClientTrade::SendCancel() { TradeSend(kTradeCancelOpcode, nullptr); }
+void CUIClientTrade::SendCancel() { SendTradeCancel(); }
 
 bool CUIClientTrade::IsPartnerInRange(const NuvorID2& key) {
     CPlayer* self = g_pPlayerEntity;
@@ -520,7 +502,7 @@ bool CUIClientTrade::OnLButtonUp() {
                 if (!IsPartnerInRange(partnerKey)) {
                     SendCancel();
                     hud::ChatLine(hud::GameText(1003), 12);
-                } else if (!myConfirmed && TradeSend(kTradeConfirmOpcode, nullptr)) {
+                } else if (!myConfirmed && SendTradeConfirm() == 0) {
                     myConfirmed = true;
                 }
                 return true;

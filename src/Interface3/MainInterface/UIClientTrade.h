@@ -5,6 +5,7 @@
 #include "Interface/UIBase.h"
 #include "Network/InvitationProtocols.h"
 #include "Network/NuvorID.h"
+#include "Network/TradeRequests.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 

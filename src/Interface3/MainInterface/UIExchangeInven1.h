@@ -2,6 +2,8 @@
 // Window 363, laid out by "08_Exchange_Inv_1.ui": five inventory items placed for the server's item
 // exchange (0x1451). It moves together with window 364.
 #include "Interface/UIBase.h"
+#include "Network/ItemMessages.h"
+#include "Network/ItemUseRequests.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
@@ -11,9 +13,9 @@
 class CUIMgr;
 class NuvorItem;
 
-constexpr uint32_t kExchangeSendOpcode = 0x1451;
-constexpr uint32_t kExchangePageOpcode = 0x1450;
-constexpr uint32_t kExchangeWaitingOpcode = 0x144F;
+constexpr uint32_t kExchangeSendOpcode = RCM_ITEM_EXCHANGE_SEND;
+constexpr uint32_t kExchangePageOpcode = RCM_ITEM_EXCHANGE_PAGE;
+constexpr uint32_t kExchangeWaitingOpcode = RCM_ITEM_EXCHANGE_WAITING;
 
 // Window 21's exchange mark (its form follows content switch 231): which exchange window was shown last.
 void SetExchangeSendWindowLast(bool on);

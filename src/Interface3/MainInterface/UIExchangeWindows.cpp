@@ -39,11 +39,6 @@ constexpr int kMiniMapSubWindow = 21;
 
 NuvorItemSlotManager* ExchangeSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
-bool ExchangeSend(uint32_t opcode, const void* body) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, body, g_NullNuvorID2) == 0;
-}
-
 template <typename Window>
 Window* ExchangeWindow(CUIMgr* manager, int id) {
     return manager ? dynamic_cast<Window*>(manager->FindWindowById(id)) : nullptr;
@@ -120,24 +115,8 @@ void CUIExchangeInven1::DeleteSentItems() {
 }
 
 bool CUIExchangeInven1::SendItems() {
-    uint8_t body[2 + kCells * QR_ITEM::kSize] = {};
-    int count = 0;
-    for (const NuvorItem* item : sendItems) {
-        if (!item) continue;
-        QR_ITEM record;
-        item->GetItemQR(record);
-        record.Write(body + 2 + size_t(count) * QR_ITEM::kSize);
-        ++count;
-    }
-    // The empty records: zero but for their bag and slot.
-    for (int i = count; i < kCells; ++i) {
-        body[2 + size_t(i) * QR_ITEM::kSize + 50] = 0xFF;
-        body[2 + size_t(i) * QR_ITEM::kSize + 51] = 0xFF;
-    }
-    body[0] = uint8_t(count);
-    body[1] = 0;
     if (g_pNetLocker && g_pNetLocker->IsLocked(kExchangeSendOpcode)) return false;
-    if (!ExchangeSend(kExchangeSendOpcode, body)) return false;
+    if (SendExchangeItems(std::vector<const NuvorItem*>(sendItems.begin(), sendItems.end())) != 0) return false;
     if (g_pNetLocker) g_pNetLocker->Lock(kExchangeSendOpcode);
     return true;
 }
@@ -341,9 +320,8 @@ void CUIExchangeInven2::RequestPage(int page, bool showWait) {
         hud::ChatLine(text, 6);
         return;
     }
-    const uint8_t body[1] = {uint8_t(page)};
     if (g_pNetLocker && g_pNetLocker->IsLocked(kExchangePageOpcode)) return;
-    if (!ExchangeSend(kExchangePageOpcode, body)) return;
+    if (SendExchangePage(uint8_t(page)) != 0) return;
     if (g_pNetLocker) g_pNetLocker->Lock(kExchangePageOpcode);
     requestedPage = page;
     lastRequestTime = now ? now : 1;

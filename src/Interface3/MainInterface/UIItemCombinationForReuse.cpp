@@ -7,10 +7,10 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIHelpForItemReuse2.h"
 #include "Interface3/NpcService/UIReuseItemSystem.h"
+#include "Network/NpcServiceRequests.h"
 #include "Network/Disposer.h"
 #include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
-#include "item/ItemRequestBlock.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -237,17 +237,11 @@ bool CUIItemCombinationForReuse::SendCombine() {
                                                                               TypeOf(m_c.item), bonus);
     if (index < 0) return false;
     hud::PlayUiSound("click.wav");
-    ItemRequestBlock block;
-    block.U32(uint32_t(index)).Ref(m_a.item).Ref(m_b.item);
-    if (m_c.item) block.Ref(m_c.item);
-    else block.U32(0).U32(0).U8(0).U8(0);
     const int n = bonus ? BonusCount() : 0;
-    block.U8(n);
-    for (int i = 0; i < n; ++i) block.Ref(m_bonus[i].item);
-    block.size = kRequestSize;
-    CDisposer* core = CDisposer::GetInstance();
+    std::vector<const NuvorItem*> bonusItems;
+    for (int i = 0; i < n; ++i) bonusItems.push_back(m_bonus[i].item);
     // A request that did not leave keeps the cells, ready to try again.
-    if (!core || core->SendProtocol(kCombineOpcode, block.Data(), g_NullNuvorID2) != 0) return false;
+    if (SendReuseCombination(uint32_t(index), *m_a.item, *m_b.item, m_c.item, bonusItems) != 0) return false;
     Enter(2);
     return true;
 }

@@ -12,7 +12,6 @@ class NuvorItem;
 class CUIItemCombinationForReuse : public CUIBase {
 public:
     static constexpr int kWindowId = 521;
-    static constexpr uint32_t kCombineOpcode = 0x146C;
     static constexpr int kRequestSize = 95, kAnswerSize = 67, kBonusCells = 6;
     static constexpr double kMinSeconds = 1800.0;
     enum Code { kNotMaterial = 1941000, kNoCombination = 1941001, kNotCorrection = 1941002,

@@ -5,9 +5,10 @@
 #include "Interface/UIShortcuts.h"
 #include "Interface3/Composition/UISafeReinforceDlg.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/CompositionRequests.h"
+#include "Network/ItemUseRequests.h"
 #include "Network/Disposer.h"
 #include "Network/ItemUseMessages.h"
-#include "item/ItemRequestBlock.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/RuleTableSchemas.h"
@@ -117,10 +118,7 @@ void CUISpecialReinforceTicket::PressReinforce() {
         ShowSystemText(kTextCellsEmpty);
         return;
     }
-    ItemRequestBlock block;
-    block.Ref(item).Ref(ticket).U8(m_nextLevel);
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kOpcode, block.Data(), g_NullNuvorID2) != 0) {
+    if (SendSafeReinforce(*item, *ticket, uint8_t(m_nextLevel)) != 0) {
         CloseSelf();
         return;
     }

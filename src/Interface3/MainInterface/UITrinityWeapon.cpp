@@ -8,9 +8,9 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIShortcuts.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/ItemUseRequests.h"
 #include "Network/Disposer.h"
 #include "Text/FontClass.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -58,13 +58,6 @@ NuvorItem* PlaceNewItem(NuvorItemSlotManager* slots, const uint8_t* record, cons
         return nullptr;
     }
     return item;
-}
-
-// The request of a trinity window; false when it could not be sent (the window then stays idle
-// with its cells).
-bool SendRequest(uint32_t opcode, const ItemRequestBlock& block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block.Data(), g_NullNuvorID2) == 0;
 }
 
 void CloseResultWindows() {
@@ -145,9 +138,7 @@ void CUITrinityWeaponGrowth::PressGrow() {
     NuvorItem* weapon = GetSlotItem(0);
     NuvorItem* material = GetSlotItem(1);
     if (!weapon || !material) return;
-    ItemRequestBlock block;
-    block.Ref(material).Ref(weapon);
-    if (!SendRequest(kOpcode, block)) return;
+    if (SendSpiritWeaponFeed(*material, *weapon) != 0) return;
     m_applyState = kRequested;
     CloseResultWindows();
 }
@@ -272,9 +263,7 @@ void CUITrinityWeaponCopy::PressCopy() {
     NuvorItem* trinity = GetSlotItem(0);
     NuvorItem* plain = GetSlotItem(1);
     if (!trinity || !plain) return;
-    ItemRequestBlock block;
-    block.Ref(plain).Ref(trinity).RefOrZero(GetSlotItem(2));
-    if (!SendRequest(kOpcode, block)) return;
+    if (SendSpiritWeaponCopy(*plain, *trinity, GetSlotItem(2)) != 0) return;
     m_applyState = kRequested;
     CloseResultWindows();
 }
@@ -397,9 +386,7 @@ void CUITrinityWeaponEvolution::PressEvolve() {
         ShowSystemText(kTextLowLevel);
         return;
     }
-    ItemRequestBlock block;
-    block.Ref(material).Ref(weapon);
-    if (!SendRequest(kOpcode, block)) return;
+    if (SendSpiritWeaponEvolve(*material, *weapon) != 0) return;
     m_applyState = kRequested;
     CloseResultWindows();
 }

@@ -17,7 +17,6 @@ public:
     static constexpr int kWindowId = screens::kTrinityWeaponCopyWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kOpcode = 0x3004;
     static constexpr int kRequestSize = 30, kAnswerSize = itemop::kCopyAnswerSize, kControlCount = 8;
     static constexpr int kTextResult = 3971, kTextNoMoney = 85;
     explicit CUITrinityWeaponCopy(CUIMgr* manager);

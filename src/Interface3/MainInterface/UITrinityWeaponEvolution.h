@@ -17,7 +17,6 @@ public:
     static constexpr int kWindowId = screens::kTrinityWeaponEvolutionWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kOpcode = 0x3003;
     static constexpr int kRequestSize = 20, kAnswerSize = itemop::kEvolutionAnswerSize, kControlCount = 7;
     static constexpr int kTextResult = 3981, kTextNotEvolvable = 3982, kTextNotGrown = 3983, kTextLowLevel = 3984,
                          kTextNoRecord = 3985;

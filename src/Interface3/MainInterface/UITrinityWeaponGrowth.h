@@ -16,7 +16,6 @@ public:
     static constexpr int kWindowId = screens::kTrinityWeaponGrowthWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kOpcode = 0x3007;
     static constexpr int kRequestSize = 20, kAnswerSize = itemop::kGrowthAnswerSize, kControlCount = 5;
     static constexpr int kTextNoMaterial = 3961, kTextTooHigh = 3962, kTextResult = 3963, kTextGrown = 3960;
     explicit CUITrinityWeaponGrowth(CUIMgr* manager);

@@ -7,8 +7,8 @@
 #include "item/NuvorItemSlotManager.h"
 
 bool CUITradeSearch::UseSearchTicket() {
-    if (ticketPending || ticketRequest.size() != size_t(kTicketRequestSize)) return false;
-    if (worldmsg::Request().Bytes(ticketRequest.data(), ticketRequest.size()).Send(0x144A) != 0) return false;
+    if (ticketPending || !ticketRequest) return false;
+    if (SendRemoteStallBuy(*ticketRequest) != 0) return false;
     ticketPending = true;
     return true;
 }

@@ -48,7 +48,6 @@ public:
     void OnModelChanged(int change) override;
     static constexpr int kSearchPage = 120, kRegisterPage = 121, kStoragePage = 122;
     static constexpr int kRegisterListKind = 201, kStorageListKind = 202;
-    static constexpr uint32_t kBuyOpcode = 0x1D1C;
     static constexpr float kReach = 1000.0f;
 
     explicit CUIConsignmentSellMgr(CUIMgr* manager);
@@ -174,8 +173,6 @@ public:
     void OnBuyFailed(int code);
     // Header control 66-70 pressed: sort type 1-5.
     void PressSortHeader(int sortType);
-    // The 30-byte buy request of the selected offer (empty without one).
-    std::vector<uint8_t> BuyRequest() const;
     std::string PagingText() const;
     const CUIConsignmentSellSearchedItem* GetResult(int i) const {
         return i >= 0 && i < kResults ? m_results[size_t(i)] : nullptr;

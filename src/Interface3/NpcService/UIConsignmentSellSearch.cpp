@@ -18,6 +18,7 @@
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Interface3/MainInterface/UIDisCount.h"
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
+#include "Network/StoreRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
@@ -342,29 +343,14 @@ bool CUIConsignmentSellSearch::CanBuySelected() {
     return true;
 }
 
-std::vector<uint8_t> CUIConsignmentSellSearch::BuyRequest() const {
-    const CUIConsignmentSellSearchedItem* entry = GetResult(selected);
-    if (!entry || !entry->item) return {};
-    worldmsg::Request request;
-    const NuvorID2 id = entry->item->GetId();
-    request.U32(id.type).U32(id.id).U32(uint32_t(entry->sellerId)).U64(uint64_t(entry->price));
-    if (m_coupon) {
-        const NuvorID2 coupon = m_coupon->GetId();
-        request.U32(coupon.type).U32(coupon.id).U8(uint8_t(m_coupon->inven)).U8(uint8_t(m_coupon->slot));
-    } else {
-        request.Zeros(10);
-    }
-    return request.Data();
-}
-
 void CUIConsignmentSellSearch::TryBuyItem() {
     if (!CanBuySelected()) return;
-    const std::vector<uint8_t> body = BuyRequest();
-    if (body.empty()) {
+    const CUIConsignmentSellSearchedItem* entry = GetResult(selected);
+    if (!entry || !entry->item) {
         consign::PostText(2503);
         return;
     }
-    if (worldmsg::Request().Bytes(body.data(), body.size()).Send(CUIConsignmentSellMgr::kBuyOpcode) != 0) {
+    if (SendConsignBuy(entry->item->GetId(), uint32_t(entry->sellerId), entry->price, m_coupon) != 0) {
         // The report names the offer's item by type and id.
         const NuvorItem* item = GetResult(selected)->item;
         char text[160];

@@ -256,12 +256,6 @@ void CUIMyClientStore::OnGoodsSold(int slot, int64_t money) {
     slots->UpdateWeight(true);
 }
 
-void CUIMyClientStore::OnModelChanged(int change) {
-    if (change != screens::kMyStallSellingStopped) return;
-    ClearStall();
-    if (m_manager) m_manager->CloseWindowLater(kWindowId);
-}
-
 void CUIMyClientStore::ClearStall() {
     ClosePriceInput();
     m_open = false;
@@ -274,12 +268,7 @@ void CUIMyClientStore::ResetStall() {
     OwnStallState(0xD0003);
 }
 
-void CUIMyClientStore::ShowStoreError(int code) {
-    NuvorItemSlotManager* slots = OwnStallSlots();
-    const int minutes = code == 32 && slots ? slots->GetTradeRestrictionMinutesLeft() : 0;
-    hud::ChatLine(StoreErrorLine(code, true, minutes), 6);
-    if (const char* voice = StoreErrorOf(code, true).voice) OwnStallVoice(voice);
-}
+void CUIMyClientStore::ShowStoreError(int code) { PostStoreError(code, true); }
 
 // ---- opening and closing ----
 
@@ -476,5 +465,26 @@ void CUIMyClientStore::Show() {
         int x = 0, y = 0;
         CUIControlBase::CursorPos(x, y);
         m_money->ShowAmountTip(x, y, uint64_t(m_prices[size_t(m_selected)]), hud::GameText(205));
+    }
+}
+
+void CUIMyClientStore::OnModelChanged(int change) {
+    const storemsg::StallBoard& board = storemsg::GetStallBoard();
+    switch (change) {
+        case screens::kMyStallSellingStopped:
+            ClearStall();
+            screens::CloseWindowLater(kWindowId);
+            break;
+        case storemsg::kStallSetupBegun:
+            if (!IsStallOpen()) OnSetupBegun();
+            break;
+        case storemsg::kStallReset: ResetStall(); break;
+        case storemsg::kStallOpened: OnStallOpened(); break;
+        case storemsg::kStallClosed: OnStallClosed(); break;
+        case storemsg::kStallGoodsSold: OnGoodsSold(board.soldSlot, board.soldMoney); break;
+        case storemsg::kStallGoodsRemoved:
+            if (const int slot = screens::KeptValue(kWindowId, change); slot < kSlots) RemoveGoods(slot);
+            break;
+        default: break;
     }
 }

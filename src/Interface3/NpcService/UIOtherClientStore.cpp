@@ -1,4 +1,5 @@
 #include "Interface3/NpcService/UIOtherClientStore.h"
+#include "utility/ScreenIds.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
@@ -12,6 +13,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
+#include "Network/StoreRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
@@ -124,13 +126,7 @@ bool CUIOtherClientStore::RequestBuy(int slot, const NuvorItem* goods) {
     NuvorItemSlotManager* slots = BuyerSlots();
     if (!slots || slots->IsRequestPending()) return false;
     if (!CheckCanReceiveItem(goods)) return false;
-    const int sent = worldmsg::Request()
-                         .U32(sellerId)
-                         .U8(uint8_t(slot))
-                         .U32(goods->GetId().type)
-                         .U32(goods->GetId().id)
-                         .Send(RCRES_MAP_PRIVATE_SHOP_ITEm_BUY);
-    if (sent != 0) return false;
+    if (SendStallBuy(sellerId, uint8_t(slot), goods->GetId().type, goods->GetId().id) != 0) return false;
     slots->request.requestPending = 1;
     return true;
 }
@@ -144,23 +140,7 @@ bool CUIOtherClientStore::BuyCarried(int slot) {
 }
 
 NuvorItem* CUIOtherClientStore::ApplyBoughtItem(const QR_ITEM& record, int64_t money) {
-    NuvorItemSlotManager* slots = BuyerSlots();
-    NuvorItemManager* items = NuvorItemManager::GetInstance();
-    if (!slots || !items) return nullptr;
-    // The answer's record replaces what lies at its place (a stack that grew arrives whole).
-    if (NuvorItem* old = slots->GetItem(record.inventory, record.slot))
-        slots->DeleteSlotItem(old, __LINE__, __FILE__, "OtherClientStore BuyItem Result");
-    NuvorItem* bought = items->CreateItem(record);
-    if (bought && !slots->SetItem(record.inventory, record.slot, bought,
-                                  "UIOthterClientStore:BuyItem With RCRES_MAP_PRIVATE_SHOP_ITEm_BUY")) {
-        char text[160];
-        std::snprintf(text, sizeof text, "stall purchase not placed inven:%d, slot:%d", record.inventory, record.slot);
-        SendBugReport(33, "Recv RCRES_MAP_PRIVATE_SHOP_ITEm_BUY", text);
-        delete bought;
-        bought = nullptr;
-    }
-    if (CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr) status->money = money;
-    return bought;
+    return ApplyStallPurchase(record, money);
 }
 
 void CUIOtherClientStore::OnBuyResult(int slot, const QR_ITEM& record, int64_t money) {
@@ -177,11 +157,7 @@ void CUIOtherClientStore::OnBuyResult(int slot, const QR_ITEM& record, int64_t m
     if (NuvorItemSlotManager* slots = BuyerSlots()) slots->UpdateWeight(true);
 }
 
-void CUIOtherClientStore::ShowOtherStoreError(int code) {
-    hud::ChatLine(StoreErrorLine(code, false, 0), 6);
-    if (const char* voice = StoreErrorOf(code, false).voice)
-        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(voice);
-}
+void CUIOtherClientStore::ShowOtherStoreError(int code) { PostStoreError(code, false); }
 
 void CUIOtherClientStore::Deactivate() {
     CUIBase::Deactivate();
@@ -305,5 +281,19 @@ void CUIOtherClientStore::Show() {
         int x = 0, y = 0;
         CUIControlBase::CursorPos(x, y);
         m_money->ShowAmountTip(x, y, uint64_t(m_prices[size_t(m_selected)]), hud::GameText(205));
+    }
+}
+
+void CUIOtherClientStore::OnModelChanged(int change) {
+    storemsg::StallBoard& board = storemsg::GetStallBoard();
+    switch (change) {
+        case screens::kOtherStallSellerChosen: sellerId = uint32_t(screens::KeptValue(kWindowId, change)); break;
+        case storemsg::kVisitedStallLeft: CloseIfShowing(uint32_t(screens::KeptValue(kWindowId, change))); break;
+        case storemsg::kVisitedStallBought: OnBuyResult(board.boughtSlot, board.bought, board.boughtMoney); break;
+        case storemsg::kVisitedStallListed:
+            FillGoods(board.goods);
+            board.goods = {};
+            break;
+        default: break;
     }
 }

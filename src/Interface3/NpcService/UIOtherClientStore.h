@@ -32,9 +32,7 @@ public:
 
     // The seller whose stall the goods request asked for (the player's pending action sets it).
     uint32_t sellerId = 0;
-    void OnModelChanged(int change) override {
-        if (change == screens::kOtherStallSellerChosen) sellerId = uint32_t(screens::KeptValue(kWindowId, change));
-    }
+    void OnModelChanged(int change) override;
 
     void FillGoods(const StallGoodsList& list);
     void ClearGoods();

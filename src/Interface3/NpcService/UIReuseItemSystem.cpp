@@ -9,9 +9,9 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIItemCombinationForReuse.h"
 #include "Interface3/NpcService/UIReuseItemResult.h"
+#include "Network/NpcServiceRequests.h"
 #include "Network/Disposer.h"
 #include "item/ItemAttributes.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
@@ -205,24 +205,14 @@ bool CUIReuseItemSystem::ChangeCount(int delta) {
     return true;
 }
 
-bool CUIReuseItemSystem::BuildRequest(uint8_t (&body)[kRequestSize]) const {
-    const int n = FilledCount();
-    if (n < kMinCount) return false;
-    ItemRequestBlock block;
-    block.U8(n);
-    for (int k = 0; k < n; ++k) block.Ref(m_slots[size_t(k)].item);
-    std::fill(std::begin(body), std::end(body), uint8_t(0));
-    std::copy(block.Data(), block.Data() + block.Size(), body);
-    return true;
-}
-
 bool CUIReuseItemSystem::SendRecycle() {
     if (m_requestPending) return false;
     hud::PlayUiSound("click.wav");
-    uint8_t body[kRequestSize];
-    if (!BuildRequest(body)) return false;
-    CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(kRecycleOpcode, body, g_NullNuvorID2) != 0) return false;
+    const int n = FilledCount();
+    if (n < kMinCount) return false;
+    std::vector<const NuvorItem*> items;
+    for (int k = 0; k < n; ++k) items.push_back(m_slots[size_t(k)].item);
+    if (SendReuseRecycle(items) != 0) return false;
     m_requestPending = true;
     return true;
 }

@@ -17,7 +17,6 @@ public:
     static constexpr int kWindowId = screens::kReuseItemWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kRecycleOpcode = 0x1467;
     static constexpr int kRequestSize = 101;
     static constexpr int kAnswerSize = 62;  // result, QR_ITEM
     static constexpr int kMaxSlots = 10, kMinCount = 2;
@@ -56,8 +55,7 @@ public:
     // Double-click removal of slot index (1..9).
     void RemoveSlot(int index);
     bool ChangeCount(int delta);
-    // The 101-byte body of the filled slots; false (nothing sent) with fewer than two.
-    bool BuildRequest(uint8_t (&body)[kRequestSize]) const;
+    // 0x1467 with the filled slots; false (nothing sent) with fewer than two.
     bool SendRecycle();
     void ReleaseSlots();
 

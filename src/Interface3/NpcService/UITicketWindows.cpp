@@ -12,10 +12,10 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/ItemUseRequests.h"
 #include "Network/Disposer.h"
 #include "Text/FontClass.h"
 #include "item/ItemAttributes.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -73,10 +73,7 @@ bool CUITicketWindowBase::TakeDrop() {
 
 bool CUITicketWindowBase::SendUse() {
     if (!m_ticket) return false;
-    ItemRequestBlock block;
-    block.Ref(m_ticket).U32(npcKey.type).U32(npcKey.id);
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(kUseOpcode, block.Data(), g_NullNuvorID2) == 0;
+    return SendTicketUse(*m_ticket, npcKey) == 0;
 }
 
 std::string CUITicketWindowBase::StackText() const {

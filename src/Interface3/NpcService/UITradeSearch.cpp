@@ -12,6 +12,7 @@
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/MapMarkerMgr.h"
+#include "Network/StoreRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
@@ -78,12 +79,6 @@ void CUITradeSearch::OnSearchResult(const uint8_t* answer) {
 
 // ---- the search ----
 
-std::vector<uint8_t> CUITradeSearch::BuildSearchRequest(const std::string& text) {
-    std::vector<uint8_t> body(size_t(kTradeSearchRequestSize), 0);
-    std::memcpy(body.data(), text.data(), std::min(text.size(), size_t(kTradeSearchTextField)));
-    return body;
-}
-
 bool CUITradeSearch::RequestSearch() {
     auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kSearchEdit));
     if (!edit) return false;
@@ -93,8 +88,7 @@ bool CUITradeSearch::RequestSearch() {
     if (text.empty()) return false;
     // Trailing blanks go; a text of blanks only goes out empty.
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    const std::vector<uint8_t> body = BuildSearchRequest(text);
-    return worldmsg::Request().Bytes(body.data(), body.size()).Send(RCM_TRADE_SEARCH) == 0;
+    return SendTradeSearch(text) == 0;
 }
 
 void CUITradeSearch::ReleaseOffers() {

@@ -3,6 +3,7 @@
 // offers (seller, item, price, room) shown five rows at a time, sortable by each column; up to
 // three offers marked, whose sellers' stall titles the name plates then draw highlighted.
 #include "Interface/UIBase.h"
+#include "Network/StoreRequests.h"
 #include "Network/StoreMessages.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +44,6 @@ public:
 
     // 0x1D0D with the edit box's text (trailing blanks removed); false when nothing went out.
     bool RequestSearch();
-    // The 51-byte search request of a text.
-    static std::vector<uint8_t> BuildSearchRequest(const std::string& text);
     void FillResults(const TradeSearchList& list);
     void ClearResults(bool clearMarks);
     void ToggleMark(int row);
@@ -75,7 +75,7 @@ public:
 
     // The ticket purchase that waits for box kind 59's confirmation (kept as the box's step).
     static constexpr int kTicketRequestSize = 31;
-    std::vector<uint8_t> ticketRequest;
+    std::optional<RemoteStallTicket> ticketRequest;
     bool ticketPending = false;
     bool UseSearchTicket();
     // The older search message 0x1217 (kSearchAnswerSize bytes: result, a 21-byte name, a word that

@@ -19,6 +19,7 @@
 #include "Interface3/NpcTrade/NpcTrade.h"
 #include "Interface3/NpcTrade/NpcTrader.h"
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
+#include "Network/ItemUseRequests.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "Text/FontClass.h"
@@ -26,7 +27,6 @@
 #include "app/GameClientManager.h"
 #include "item/InventorySlotManager.h"
 #include "item/ItemAttributes.h"
-#include "item/ItemRequestBlock.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -294,15 +294,9 @@ void CNpcTradeBase::SendCouponBuy(int64_t amount) {
         return;
     }
     m_npcKeyCopy = frame->npcKey;
-    ItemRequestBlock block;
-    block.U32(m_npcKeyCopy.type).U32(m_npcKeyCopy.id);
-    block.U32(goods->GetId().type).U32(goods->GetId().id).U8(m_selectedInventory).U8(m_selectedSlot);
-    block.U8(amount <= 0 ? 1 : int(amount & 0xFF));
-    block.U32(coupon->GetId().id).U8(coupon->inven).U8(coupon->slot);
-    block.U8(frame->tradeMode == 2 ? 1 : 0);
     coupon->inUse = true;
-    CDisposer* core = CDisposer::GetInstance();
-    if (core && core->SendProtocol(RCM_ITEM_BUY_DISCOUNT, block.Data(), g_NullNuvorID2) == 0) {
+    if (SendDiscountBuy(m_npcKeyCopy, goods->GetId(), uint8_t(m_selectedInventory), uint8_t(m_selectedSlot),
+                        uint8_t(amount <= 0 ? 1 : int(amount & 0xFF)), *coupon, frame->tradeMode == 2) == 0) {
         EndCouponDialog();
         return;
     }

@@ -62,7 +62,7 @@ public:
             return;
         }
         if (timerCondition) {
-            const NuvorItem* item = w.owner ? w.owner->currentPetItem : nullptr;
+            const NuvorItem* item = w.owner ? w.owner->CurrentPetItem() : nullptr;
             const int timer = item ? item->GetAttribute(IAT_TIMER_TYPE) : -1;
             if (timer != 0 && timer != 1000000) return;
         }

@@ -1,9 +1,11 @@
 #include "Interface3/PetParty/UIPetCombinationItem.h"
 
 #include "EntityObject/ItemPet.h"
+#include "EntityObject/ItemPetErrors.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/PetParty/PetServiceItems.h"
+#include "Interface3/PetParty/UIPetCombinationResult.h"
 #include "Network/ItemPetMessages.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemRequestBlock.h"
@@ -11,6 +13,8 @@
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
+#include "Network/WorldMessageKit.h"
 
 #include <cstring>
 
@@ -151,4 +155,27 @@ void CUIPetCombinationItem::ReleaseItems() {
     petsvc::Release(pets[0]);
     petsvc::Release(pets[1]);
     targetPetType = 0;
+}
+
+void CUIPetCombinationItem::OnModelChanged(int change) {
+    if (change != itempet::kPetCombinationAnswered) return;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!ui || !ui->IsWindowOpen(kWindowId) || !fusionItem || !pets[0] || !pets[1]) return;
+    const itempet::PetBoard::Combination& answer = itempet::GetPetBoard().combination;
+    if (answer.result != 0) return ShowItemPetError(answer.result);
+    if (hud::ContentOn(224)) {
+        auto* result = dynamic_cast<CUIPetCombinationResult*>(ui->FindWindowById(CUIPetCombinationResult::kWindowId));
+        if (!result) return;
+        if (result->progress) result->StartEffect(answer.success);
+        result->success = answer.success;
+        result->KeepAnswer(answer.bytes);
+        ui->OpenWindow(CUIPetCombinationResult::kWindowId, 0);
+        return;
+    }
+    // The window's three items are consumed by the result, so their identities are taken first.
+    const NuvorID2 fusion = fusionItem->GetId(), pet1 = pets[0]->GetId(), pet2 = pets[1]->GetId();
+    ui->CloseWindow(kWindowId);
+    if (NuvorItemSlotManager* slots = worldmsg::LocalSlots())
+        slots->PetCombinationResult(0, fusion, pet1, pet2, answer.newPet, answer.place & 0xFF, answer.place >> 8,
+                                    answer.success);
 }

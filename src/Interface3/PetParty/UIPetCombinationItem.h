@@ -11,7 +11,7 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIPetCombinationItem : public CUIBase, public screens::ItemTaker {
+class CUIPetCombinationItem : public CUIBase, public screens::ItemTaker, public screens::ModelListener {
 public:
     static constexpr int kWindowId = screens::kPetCombinationItemWindow;
     static constexpr size_t kControls = 7;
@@ -25,6 +25,9 @@ public:
     // exists and is of a fusion pet kind; false (nothing stored) otherwise.
     bool SetFusionItem(NuvorItem* item);
     bool TakeItem(int, NuvorItem* item) override { return SetFusionItem(item); }
+    // The fusion answer (itempet::GetPetBoard().combination), while open with its three items: the
+    // result window takes it with the effects on (content 224), else the bags take the result.
+    void OnModelChanged(int change) override;
     // A drop of the carried item on control index (5: the second pet slot, else the first).
     bool TakeDrop(int index);
     // The 34-byte fusion request: target type, then the fusion item's and both pets' references.

@@ -4,6 +4,7 @@
 // run; then the result is applied to the bags and the window shows the new pet (success) or closes.
 // Controls: 1 and 2 close, 3 the new pet's slot, 4 the result text.
 #include "Interface/UIBase.h"
+#include "Network/ItemPetMessages.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
@@ -19,7 +20,7 @@ class CUIPetCombinationResult : public CUIBase, public screens::ItemTaker {
 public:
     static constexpr int kWindowId = screens::kPetCombinationResultWindow;
     static constexpr size_t kControls = 5;
-    static constexpr int kAnswerSize = 15;
+    static constexpr int kAnswerSize = itempet::kPetCombinationAnswerSize;
     static constexpr float kMinimumWait = 4.0f;
     enum Control { kClose = 1, kClose2 = 2, kPetSlot = 3, kResultText = 4 };
 

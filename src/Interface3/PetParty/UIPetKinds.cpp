@@ -85,7 +85,7 @@ bool CUIPetDamage::OnExtraControl(int, bool&) { return false; }
 bool CUIPetAttack::OnExtraControl(int, bool&) { return false; }
 
 bool CUIPetStat::IsPetFood(const NuvorItem* food) const {
-    const NuvorItem* pet = owner ? owner->currentPetItem : nullptr;
+    const NuvorItem* pet = owner ? owner->CurrentPetItem() : nullptr;
     if (!pet || !food) return false;
     return PetKindsAnyFood(food, pet->GetAttribute(IAT_ITEM_TYPE) == 150 ? 155 : Spec().foodKind);
 }

@@ -55,6 +55,8 @@ CUIPetMgr* CUIPetMgr::Find() {
 }
 
 CUIPetMgr::CUIPetMgr(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+    // A pet window made anew knows no summoned pet.
+    itempet::GetPetBoard().summonedItem = nullptr;
     for (int entry = 0; entry < 15; ++entry) {
         if (entry == kMiniStatusEntry || !PetMgrSwitchOn(entry)) continue;
         m_windows[entry] = CreatePetKindWindow(kEntryClass[entry], this);
@@ -196,8 +198,8 @@ bool CUIPetMgr::FeedPet(NuvorItem* food) {
 
 bool CUIPetMgr::CanPetEat(NuvorItem* food) {
     CUIPetMgr* pets = Find();
-    if (!pets || !food || !pets->currentPetItem) return false;
-    const int number = GetItemPetIndex(pets->currentPetItem->GetAttribute(IAT_ITEM_TYPE));
+    if (!pets || !food || !pets->CurrentPetItem()) return false;
+    const int number = GetItemPetIndex(pets->CurrentPetItem()->GetAttribute(IAT_ITEM_TYPE));
     if (number < 1 || number > 25) return false;
     const int entry = EntryOfPetNumber(number);
     CUIPetKindWindow* window = pets->KindWindow(entry);
@@ -221,4 +223,81 @@ void CUIPetMgr::DumpPetWindow() {
     else
         std::snprintf(text, sizeof text, "PetWin: m_curwinptr (none)");
     hud::ChatLine(text, 6);
+}
+
+void CUIPetMgr::OnModelChanged(int change) {
+    const itempet::PetBoard& board = itempet::GetPetBoard();
+    CUIPetKindWindow* kind = KindWindowOfPet(board.number);
+    CUIMiniPetStatus* mini = MiniStatus();
+    switch (change) {
+        case itempet::kPetSummoned: {
+            // Fresh stamps, the list flag and list of the three classes that have one, automatic
+            // use of the healers; then the kind is selected and shown.
+            const int number = board.number;
+            NuvorItem* item = board.summonedItem;
+            if (kind && item) {
+                kind->ResetTimeStamps();
+                if (number == 3 || number == 10) kind->ResetCooldownStamp();
+                const PetKindClass cls = kind->Kind();
+                if (cls == PetKindClass::Critical || cls == PetKindClass::Damage) {
+                    kind->listFlag = item->GetAttribute(27) == 1 ? 1 : 0;
+                    kind->InitAbilityList();
+                } else if (cls == PetKindClass::Stat) {
+                    kind->listFlag = hud::ContentOn(201) && item->GetAttribute(0) == 150 ? 1 : 0;
+                    kind->InitAbilityList();
+                }
+                if (number == 8 || number == 12) kind->SetAutoUse();
+            }
+            SelectPetWindow(int16_t(PetWindowKind(number)));
+            if (m_manager) m_manager->ToggleWindow(kWindowId);
+            break;
+        }
+        case itempet::kPetSummonedResting:
+            if (mini) {
+                mini->ResetStatus();
+                mini->StartHungerAlarm();
+            }
+            if (kind) kind->StartHungerAlarm();
+            break;
+        case itempet::kPetRemoved:
+            if (kind) kind->OnPetRemoved();
+            if (hud::ContentOn(195) && mini) mini->OnPetRemoved();
+            break;
+        case itempet::kPetInfoAnswered:
+            if (kind) {
+                kind->level = board.info.level;
+                kind->SetLifeTime(board.info.lifeTime);
+                kind->feedExp = board.info.feedExp;
+                if (kind->Spec().hasCooldown) kind->SetActionCooldown(board.info.cooldown);
+                kind->SetHungerTime(board.info.hungerTime);
+                kind->rebirthCount = board.info.rebirthCount;
+            }
+            if (mini) {
+                mini->level = board.info.level;
+                mini->SetLifeTime(board.info.lifeTime);
+                mini->SetHungerTime(board.info.hungerTime);
+            }
+            break;
+        case itempet::kPetFed:
+            if (kind) kind->OnFoodResult(board.foodWords[0], board.foodWords[1]);
+            if (mini) mini->OnFoodResult(board.food.data());
+            break;
+        case itempet::kPetGrown:
+            if (mini) mini->level = screens::KeptValue(kWindowId, change);
+            break;
+        case itempet::kPetEmoted:
+            if (kind) kind->StartHungerAlarm();
+            if (hud::ContentOn(195) && mini) mini->StartHungerAlarm();
+            break;
+        case itempet::kPetRebirthCounted:
+            if (kind) kind->rebirthCount = board.info.rebirthCount;
+            break;
+        default: break;
+    }
+}
+
+int CUIPetMgr::AnswerModel(int question) const {
+    if (question != itempet::kAskPetAutoUse) return 0;
+    const CUIPetKindWindow* healer = KindWindowOfPet(GetItemPetNumber(g_pPlayerEntity));
+    return healer ? (healer->IsAutoUse() ? 2 : 1) : 0;
 }

@@ -4,6 +4,9 @@
 // it. It also keeps the pet item of the summoned pet (set when the summon request leaves, cleared by
 // a refused summon or a dismissal) and the feeding entry of the auto-battle assistant.
 #include "Interface/UIBase.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
+#include "Network/ItemPetMessages.h"
 
 #include <cstdint>
 #include <string>
@@ -13,10 +16,10 @@ class NuvorItem;
 class CUIPetKindWindow;
 class CUIMiniPetStatus;
 
-class CUIPetMgr : public CUIBase, public UIWindowGroup {
+class CUIPetMgr : public CUIBase, public UIWindowGroup, public screens::ModelListener, public screens::WindowQuestions {
 public:
     static constexpr int kWindowId = 50;
-    static constexpr int kInfoSize = 38;
+    static constexpr int kInfoSize = kItemPetInfoAnswerSize;
     static constexpr int kEntries = 18;
     static constexpr int kMiniStatusEntry = 9;
 
@@ -66,7 +69,12 @@ public:
     // The text of the last off-screen report of Activate (empty before one).
     const std::string& LastPlacementReport() const { return m_lastReport; }
 
-    NuvorItem* currentPetItem = nullptr;
+    // The pet answers (itempet::GetPetBoard()) reach the kind windows and the mini status.
+    void OnModelChanged(int change) override;
+    // Whether the local healer pet's kind window uses its heal by itself.
+    int AnswerModel(int question) const override;
+    // The summoned pet's item, kept by the pet answers.
+    NuvorItem* CurrentPetItem() const { return itempet::GetPetBoard().summonedItem; }
     int16_t currentKind = -1;
 
 private:

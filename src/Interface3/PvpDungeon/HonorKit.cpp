@@ -114,7 +114,7 @@ bool PickUpItem(NuvorItem* item, int kind, int index) {
     return true;
 }
 
-void DropBackOnCells(CUIBase& window, int firstCell, int cellCount, NuvorItem* picked) {
+static void TakeBackOnCells(CUIBase& window, int firstCell, int cellCount, NuvorItem* picked) {
     if (!window.IsMouseInRect()) return;
     for (int i = firstCell; i < firstCell + cellCount; ++i) {
         CUIControlBase* cell = window.GetControl(i);
@@ -129,6 +129,12 @@ void DropBackOnCells(CUIBase& window, int firstCell, int cellCount, NuvorItem* p
         Post(Text(2006033), 12);
         return;
     }
+}
+
+void DropBackOnCells(CUIBase& window, int firstCell, int cellCount, NuvorItem*& picked, int& pickedIndex) {
+    TakeBackOnCells(window, firstCell, cellCount, picked);
+    picked = nullptr;
+    pickedIndex = -1;
 }
 
 void DrawItemInCell(NuvorItem* item, const CUIControlBase* cell) {

@@ -60,7 +60,8 @@ void DrawGauge(const CUIControlBase* control, int width);
 bool PickUpItem(NuvorItem* item, int kind, int index);
 // The drop-back check of a reward page: something let go on one of its cells goes back (its sound,
 // the cursor emptied, text 2006033).
-void DropBackOnCells(CUIBase& window, int firstCell, int cellCount, NuvorItem* picked);
+// The page then lets go of its picked item (none picked, index -1).
+void DropBackOnCells(CUIBase& window, int firstCell, int cellCount, NuvorItem*& picked, int& pickedIndex);
 // Icon and stack count of an item in a cell.
 void DrawItemInCell(NuvorItem* item, const CUIControlBase* cell);
 

@@ -214,9 +214,7 @@ bool CUIHonorRewardAccWnd::OnLButtonUp() {
         }
         if (PageClick(i)) return true;
     }
-    honor::DropBackOnCells(*this, kFirstCell, kCellsPerPage, m_picked);
-    m_picked = nullptr;
-    m_pickedIndex = -1;
+    honor::DropBackOnCells(*this, kFirstCell, kCellsPerPage, m_picked, m_pickedIndex);
     return false;
 }
 
@@ -362,9 +360,7 @@ bool CUIHonorRewardDecideWnd::OnLButtonUp() {
         }
         return true;
     }
-    honor::DropBackOnCells(*this, kFirstCell, kCellsPerPage, m_picked);
-    m_picked = nullptr;
-    m_pickedIndex = -1;
+    honor::DropBackOnCells(*this, kFirstCell, kCellsPerPage, m_picked, m_pickedIndex);
     return false;
 }
 

@@ -103,9 +103,7 @@ bool CUIHonorWinRewardWnd::OnLButtonUp() {
         SetPage(page, false);
         return true;
     }
-    honor::DropBackOnCells(*this, kFirstCell, kCellsPerPage, m_picked);
-    m_picked = nullptr;
-    m_pickedIndex = -1;
+    honor::DropBackOnCells(*this, kFirstCell, kCellsPerPage, m_picked, m_pickedIndex);
     return false;
 }
 

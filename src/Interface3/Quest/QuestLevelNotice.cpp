@@ -4,12 +4,13 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIControlBase.h"
-#include "Interface/UIMgr.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "Interface3/MainInterface/EventWindowKit.h"
 #include "tables/RegionMgr.h"
+#include "utility/ClientRoot.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdio>
 #include <utility>
@@ -144,13 +145,13 @@ void QuestLevelNotice::StepDigits(CUIBase& window, int lastDigitControl) {
 
 void QuestLevelNotice::CloseWhenDone(CUIBase& window) {
     if (phase != 2 || digitsShown) return;
-    if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindowLater(window.GetId());
+    screens::CloseWindowLater(window.GetId());
 }
 
 void QuestLevelNotice::LoadQuestText(const std::string& dialogFile, std::string lines[3]) {
     for (int i = 0; i < 3; ++i) lines[i].clear();
     if (!IsBareDialogName(dialogFile)) return;
-    const std::string path = CUIBase::ClientRoot() + kDialogFolder + dialogFile;
+    const std::string path = ClientRoot() + kDialogFolder + dialogFile;
     EngineMemoryFile file;
     if (file.Open(path.c_str())) {
         const int32_t size = file.m_BufSize;

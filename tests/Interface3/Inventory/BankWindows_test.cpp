@@ -35,6 +35,7 @@
 #include "support/ProtocolDispatch.h"
 #include "support/TableKit.h"
 #include "tables/EquipItemTableSchemas.h"
+#include "utility/ScreenPort.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
@@ -549,6 +550,43 @@ TEST_F(BankWindows, ABankerBeyondRangeClosesTheNpcBankButNotARemoteOne) {
     bank->Update(0.0f);
     ui.Update(0.0f);
     EXPECT_TRUE(ui.IsWindowOpen(CUINpcBanker::kWindowId));
+}
+
+// The remote bank item opens the bank with no banker: the bank window asks for its list with the
+// item's reference once (a second use waits for that list); the PIN window takes the item only while
+// the bank's PIN is set, and opens for it with parameter 1.
+TEST_F(BankWindows, TheRemoteBankItemAsksForTheListOnceOrWaitsForThePin) {
+    CUINpcBanker* bank = Banker();
+    NuvorItem* remote = Give(kPotion, 0x4300, 1, 12);
+    screens::BankWindowState* state = screens::FindBankWindow(CUINpcBanker::kWindowId);
+    ASSERT_EQ(state, static_cast<screens::BankWindowState*>(bank));
+    EXPECT_TRUE(state->OpenRemote(remote));
+    const auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x1448);
+    EXPECT_EQ(frames[0].body, kit::BytesOf(kit::LeBytes().U32(kPotion).U32(0x4300).U8(1).U8(12)));
+    EXPECT_TRUE(bank->requestPending);
+    EXPECT_EQ(bank->GetNpc(), EntityKey());
+    EXPECT_EQ(bank->remoteItem[0], kPotion);
+    EXPECT_EQ(bank->remoteItem[1], 0x4300u);
+    EXPECT_FALSE(state->OpenRemote(remote));
+    EXPECT_TRUE(NothingSent());
+
+    kit::UiLayoutFile pass;
+    pass.controls = {kit::LayoutControlWithId(0, 2, 40, 84, 70, 22), kit::LayoutControlWithId(7, 3, 40, 44, 160, 18),
+                     kit::LayoutControlWithId(0, 4, 130, 84, 70, 22)};
+    images.root.WriteFile("bitmaps/interface4/ui/07_pass.ui", pass.Bytes());
+    auto* pin = new CUIBank_SecretNum(&ui);
+    ui.AddWindow(pin);
+    pin->bankPinSet = false;
+    EXPECT_FALSE(screens::HandItem(CUIBank_SecretNum::kWindowId, remote));
+    EXPECT_FALSE(ui.IsWindowOpen(CUIBank_SecretNum::kWindowId));
+    pin->bankPinSet = true;
+    EXPECT_TRUE(screens::HandItem(CUIBank_SecretNum::kWindowId, remote));
+    EXPECT_TRUE(ui.IsWindowOpenWithParam(CUIBank_SecretNum::kWindowId, 1));
+    EXPECT_EQ(pin->remoteBankItem, remote);
+    EXPECT_EQ(pin->pinKind, CUIBank_SecretNum::kBankPin);
+    EXPECT_TRUE(NothingSent());
 }
 
 // ---- the PIN windows ----

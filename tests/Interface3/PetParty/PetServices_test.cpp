@@ -468,7 +468,7 @@ TEST_F(PetServices, FusionAnswerNeverOverwritesATakenSlot) {
 TEST_F(PetServices, LootPickLimitCancelAndConfirm) {
     Switch(213, false);
     NuvorItem* item = Pet(0x3E0004, 0x41, 14, 1, false, 0);
-    mgr->currentPetItem = item;
+    itempet::GetPetBoard().summonedItem = item;
     self->itemPet = new ItemPetEntity;
     self->itemPet->petNumber = 4;
     self->itemPet->SetStage(1);

@@ -117,7 +117,7 @@ protected:
     // The pet of a number out (active), its item the manager's current pet item, its window selected.
     CUIPetKindWindow* Summon(int number, int stage = 1) {
         NuvorItem* item = PetItem(number);
-        mgr->currentPetItem = item;
+        itempet::GetPetBoard().summonedItem = item;
         if (!self->itemPet) self->itemPet = new ItemPetEntity;
         self->itemPet->petNumber = number;
         self->itemPet->petItemType = kPetItemBase + uint32_t(number);
@@ -246,7 +246,7 @@ TEST_F(PetWindows, SelectionActivationAndTheFoodTest) {
     EXPECT_TRUE(CUIPetMgr::CanPetEat(food));  // kind 71, the Teleport's
     EXPECT_FALSE(CUIPetMgr::CanPetEat(nullptr));
     for (int number = 20; number <= 25; ++number) {
-        mgr->currentPetItem = PetItem(number);
+        itempet::GetPetBoard().summonedItem = PetItem(number);
         EXPECT_FALSE(CUIPetMgr::CanPetEat(any)) << number;
     }
     Summon(1);
@@ -314,7 +314,7 @@ TEST_F(PetWindows, CountdownBlinkAndReminders) {
 TEST_F(PetWindows, FeedingRefusalsTheRequestAndTheAnswer) {
     Connect();
     CUIPetKindWindow* teleport = Summon(3);
-    NuvorItem* pet = mgr->currentPetItem;
+    NuvorItem* pet = mgr->CurrentPetItem();
     NuvorItem* food = Give(kFoodType, 0x4D2, 7, 5);
     teleport->pendingFood = food;
     food->inUse = true;
@@ -400,7 +400,7 @@ TEST_F(PetWindows, CommandsSkillAndAutomaticUse) {
     world4.WriteFile("world/region/4-0.rdf", kit::MakeRdfFile({{10, 20, kit::RegionRoomCell(125, 182)}}));
     CreateRegionMgr((world4.Path() + "\\data").c_str(), (world4.Path() + "\\world\\region").c_str());
     CUIPetKindWindow* teleport = Summon(3);
-    NuvorItem* pet = mgr->currentPetItem;
+    NuvorItem* pet = mgr->CurrentPetItem();
     const auto ref = Ref(pet->GetId().type, pet->GetId().id, 1, 23);
     self->commandLock[0] = 1.0f;
     self->commandLock[1] = 2.0f;
@@ -446,7 +446,7 @@ TEST_F(PetWindows, CommandsSkillAndAutomaticUse) {
     EXPECT_EQ(sent[0].opcode, 0x0120);
 
     healer->SetAutoUse();
-    const auto healerRef = Ref(mgr->currentPetItem->GetId().type, mgr->currentPetItem->GetId().id, 1, 28);
+    const auto healerRef = Ref(mgr->CurrentPetItem()->GetId().type, mgr->CurrentPetItem()->GetId().id, 1, 28);
     for (uint8_t expected : {0, 1}) {
         Click(*healer, 12);
         sent = Sent(1);

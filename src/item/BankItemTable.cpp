@@ -1,4 +1,4 @@
-#include "Interface3/Inventory/BankItemTable.h"
+#include "item/BankItemTable.h"
 
 #include "Interface/MouseHandler.h"
 #include "app/base/BugReport.h"
