@@ -4,7 +4,7 @@
 // 220, centred: the demo's service has content switch 80 off); I opens the bags; the crystals carried
 // onto its two material cells (30, 70 and 90, 70; the chance under them shows each) and Make (30, 184) have the demo make the stat
 // reset scroll, which comes into the bags as the crystals leave them once the window's gauge ran
-// out. The window's Close (160, 184) closes it; a double click on the scroll asks in a message box; its OK, three seconds on, has the demo
+// out. The window's X (236, 2), right of its title bar, closes it; a double click on the scroll asks in a message box; its OK, three seconds on, has the demo
 // reset the stat points and take the scroll.
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
@@ -106,11 +106,11 @@ TEST(DemoPointResetRoadClient, TwoCrystalsOnTheResettersCellsMakeTheStatScrollWh
     }, 15000)) << icons.size() << " sample icons in the bags\n" << client.Stderr();
     game.SaveShot("demo-point-reset-made");
 
-    // The window's Close closes it (while it is open the bags take no other use); the scroll,
+    // The window's X closes it (while it is open the bags take no other use); the scroll,
     // double-clicked, asks; OK starts the use, and the demo resets the points.
     kit::WindowShot before;
     ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
-    ASSERT_TRUE(game.Press(left + 160 + 35, top + 184 + 11));
+    ASSERT_TRUE(game.Press(left + 236 + 10, top + 2 + 10));
     ASSERT_TRUE(client.process.WaitForStderr("window 231 closed", 10000)) << client.Stderr();
     ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[2].first, icons[2].second));
