@@ -127,4 +127,89 @@ TEST(DemoPointResetRoadClient, TwoCrystalsOnTheResettersCellsMakeTheStatScrollWh
     client.process.Kill();
 }
 
+// The same crystals on the window's "Skill" page make the skill reset scroll; double-clicked, it opens
+// the skill reset window (Skill_P_Window.ui, 240 x 140, centred), whose OK (30, 104) asks in a dialog
+// centred over it; that dialog's OK, three seconds on, has the demo forget the skills learned for a
+// point and take the scroll.
+TEST(DemoSkillResetRoadClient, TwoCrystalsOnTheSkillPageMakeTheSkillScrollWhoseWindowResetsTheSkills) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+    ASSERT_TRUE(MakeTheCrystalsAndWalkUp(demo, why)) << why;
+    kit::DemoGameClient game;
+    ASSERT_TRUE(game.Enter(demo, why)) << why;
+    kit::ShownClient& client = game.client;
+    const int w = client.window.width, h = client.window.height;
+
+    ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kResetter, 0, kPointResetRow, why, h * 3 / 10)) << why << "\n" << client.Stderr();
+    const int left = w / 2 - 130, top = h / 2 - 110;
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
+    std::vector<std::pair<int, int>> icons;
+    ASSERT_TRUE(kit::Eventually([&] {
+        icons = game.BagIcons();
+        return icons.size() == 4;
+    }, 10000)) << icons.size() << " sample icons in the bags\n" << client.Stderr();
+
+    // "Skill" (180, 30) shows the other page in the same place, its title another text.
+    kit::WindowShot stat;
+    ASSERT_TRUE(kit::WaitForStillScreen(client, stat)) << client.Stderr();
+    ASSERT_TRUE(game.Press(left + 180 + 35, top + 30 + 9));
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && kit::ChangedIn(shot, stat, left, top, 234, 24) > 20;
+    }, 10000)) << "no skill page\n" << client.Stderr();
+    const int cells[2][2] = {{left + 30, top + 70}, {left + 90, top + 70}};
+    for (int i = 0; i < 2; ++i) {
+        kit::WindowShot before;
+        ASSERT_TRUE(before.Read(client.x, client.window));
+        ASSERT_TRUE(game.Carry(icons[2 + i].first, icons[2 + i].second, cells[i][0] + 16, cells[i][1] + 16));
+        ASSERT_TRUE(kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && kit::ChangedIn(shot, before, left + 30, top + 120, 200, 16) > 20;
+        }, 15000)) << "crystal " << i << " is not on its cell\n" << client.Stderr();
+    }
+    ASSERT_TRUE(game.Press(left + 30 + 35, top + 184 + 11));
+    ASSERT_TRUE(kit::DemoAnswered(demo, "point reset composition")) << demo.process.Stderr() << client.Stderr();
+    EXPECT_NE(demo.process.Stderr().find("Demo composed two reset materials: a skill reset scroll"), std::string::npos)
+        << demo.process.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] {
+        icons = game.BagIcons();
+        return icons.size() == 3;
+    }, 15000)) << icons.size() << " sample icons in the bags\n" << client.Stderr();
+
+    // Closed by its X; the scroll, double-clicked, opens the skill reset window in the middle.
+    kit::WindowShot before;
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
+    ASSERT_TRUE(game.Press(left + 236 + 10, top + 2 + 10));
+    ASSERT_TRUE(client.process.WaitForStderr("window 231 closed", 10000)) << client.Stderr();
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[2].first, icons[2].second));
+    const int resetLeft = w / 2 - 120, resetTop = h / 2 - 70;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && kit::ChangedIn(shot, before, resetLeft, resetTop, 240, 140) > 240 * 140 / 2;
+    }, 10000)) << "no skill reset window\n" << client.Stderr();
+    game.SaveShot("demo-skill-reset-window");
+
+    // Its OK asks in the centred dialog, whose OK has the demo reset the skills.
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
+    ASSERT_TRUE(game.Press(resetLeft + 30 + 35, resetTop + 104 + 11));
+    int okX = 0, okY = 0;
+    const bool asked = kit::CentredDialogOk(client, before, okX, okY, 10000);
+    game.SaveShot("demo-skill-reset-asked");
+    ASSERT_TRUE(asked) << "no dialog\n" << client.Stderr();
+    ASSERT_TRUE(game.Press(okX, okY));
+    ASSERT_TRUE(kit::DemoAnswered(demo, "skill reset")) << demo.process.Stderr() << client.Stderr();
+    EXPECT_NE(demo.process.Stderr().find("Demo reset the skills: "), std::string::npos) << demo.process.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() == 2; }, 15000)) << "the scroll is still in the bags\n"
+                                                                                   << client.Stderr();
+    EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr();
+    client.process.Kill();
+}
+
 }  // namespace demo_point_reset_road
