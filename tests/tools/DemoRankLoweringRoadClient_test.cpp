@@ -12,33 +12,16 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 namespace demo_rank_lowering_road {
 
-constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kEnchantedBlade = 2622443;
+constexpr uint32_t kEnchantedBlade = 2622443;
 constexpr uint32_t kLowerer = 0x50018;
 constexpr float kLowererDx = 1430, kLowererDz = -300;  // from the start point
 constexpr int kLoweringRow = 39;                       // window 40's menu action
 constexpr uint32_t kStatFrame = 0x482860;              // the stat panel's frame picture
-
-bool BuyTheBladeAndWalkUp(kit::DemoServer& demo, std::string& why) {
-    kit::GameLink link(kit::GatePort(demo));
-    std::map<int32_t, std::string> listed;
-    int64_t money = 0;
-    if (!link.Gate(listed) || listed.empty() || !link.Enter(listed.begin()->first, money)) return why = "not entered", false;
-    std::vector<uint8_t> b;
-    if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kMerchant).U32(kMerchantId).U32(kEnchantedBlade).At(16).U8(1)), b) ||
-        b.at(0) != 0)
-        return why = "not bought\n" + demo.process.Stderr(), false;
-    // In front of the lowerer, a little nearer the camera.
-    const kit::InGame start;
-    const float x = start.x + kLowererDx, z = start.z + kLowererDz + 200;
-    return link.Send(0x1207, kit::Body(kit::LeBytes().U32(0x60006).F32(x).F32(start.y).F32(z).F32(x).F32(start.y).F32(z).U32(0).U32(0))) ||
-           (why = "no move", false);
-}
 
 TEST(DemoRankLoweringRoadClient, TheLowerersRankPanelTakesTheBladeCarriedOntoItsCellOneRankDown) {
     const char* display = std::getenv("DISPLAY");
@@ -46,7 +29,7 @@ TEST(DemoRankLoweringRoadClient, TheLowerersRankPanelTakesTheBladeCarriedOntoIts
     kit::DemoServer demo;
     std::string why;
     ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
-    ASSERT_TRUE(BuyTheBladeAndWalkUp(demo, why)) << why;
+    ASSERT_TRUE(kit::BuyAndStandBefore(demo, {kEnchantedBlade}, kLowererDx, kLowererDz, why)) << why;
     kit::DemoGameClient game;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
     kit::ShownClient& client = game.client;
