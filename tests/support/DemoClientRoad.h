@@ -24,26 +24,39 @@ namespace kit {
 // The sample item icon's colour (the generated game folder's icons).
 constexpr uint32_t kDemoIconColour = 0xE628C8;
 
-// A message box placed above the middle (frame.qtx's border, 0xC8B478) that was not there in
-// before, once it shows: its OK, left of Cancel at its lower right. Looked for in the upper middle
-// only: a tooltip may come and go elsewhere meanwhile.
-inline bool MessageBoxOk(ShownClient& client, const WindowShot& before, int& okX, int& okY, int timeoutMs = 5000) {
-    const int w = client.window.width, h = client.window.height;
+// A bordered dialog (frame.qtx's border, 0xC8B478) at least minWidth wide that was not there in
+// before, looked for in the middle half of the width between rows fromY and toY only (a tooltip may
+// come and go elsewhere meanwhile), once it shows: its OK, left of Cancel at its lower right.
+inline bool BorderedDialogOk(ShownClient& client, const WindowShot& before, int fromY, int toY, int minWidth, int& okX,
+                             int& okY, int timeoutMs) {
+    const int w = client.window.width;
     return Eventually([&] {
         WindowShot shot;
         if (!shot.Read(client.x, client.window)) return false;
-        int left = w, top = h, right = -1, bottom = -1, count = 0;
-        for (int y = 0; y < h / 2; ++y)
+        int left = w, top = toY, right = -1, bottom = -1, count = 0;
+        for (int y = std::max(0, fromY); y < std::min(toY, shot.height); ++y)
             for (int x = w / 4; x < w * 3 / 4; ++x)
                 if (WindowShot::Near(shot.At(x, y), 0xC8B478, 8) && !WindowShot::Near(before.At(x, y), 0xC8B478, 8)) {
                     left = std::min(left, x), right = std::max(right, x);
                     top = std::min(top, y), bottom = std::max(bottom, y);
                     ++count;
                 }
-        if (count < 200 || right - left < 150) return false;
+        if (count < 200 || right - left < minWidth) return false;
         okX = right - 120, okY = bottom - 20;
         return true;
     }, timeoutMs);
+}
+
+// A message box placed above the middle: its OK.
+inline bool MessageBoxOk(ShownClient& client, const WindowShot& before, int& okX, int& okY, int timeoutMs = 5000) {
+    return BorderedDialogOk(client, before, 0, client.window.height / 2, 150, okX, okY, timeoutMs);
+}
+
+// A question dialog centred on the screen (over the window that asked it): its OK. A short question
+// leaves it just wide enough for its two buttons.
+inline bool CentredDialogOk(ShownClient& client, const WindowShot& before, int& okX, int& okY, int timeoutMs = 5000) {
+    const int h = client.window.height;
+    return BorderedDialogOk(client, before, h / 4, h * 3 / 4, 120, okX, okY, timeoutMs);
 }
 
 struct DemoGameClient {

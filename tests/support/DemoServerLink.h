@@ -303,6 +303,25 @@ struct WorldPlayer {
     }
 };
 
+// Before a walk's real client comes, as a client's bytes: the account's first character buys one of
+// each of the merchant's goods named and stands before a town NPC (dx, dz from the start point),
+// 200 nearer the camera.
+inline bool BuyAndStandBefore(DemoServer& demo, const std::vector<uint32_t>& goods, float dx, float dz, std::string& why) {
+    constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603;
+    GameLink link(GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    int64_t money = 0;
+    if (!link.Gate(listed) || listed.empty() || !link.Enter(listed.begin()->first, money)) return why = "not entered", false;
+    std::vector<uint8_t> b;
+    for (uint32_t type : goods)
+        if (!link.Ask(0x1513, Body(LeBytes(20).At(0).U32(kMerchant).U32(kMerchantId).U32(type).At(16).U8(1)), b) || b.at(0) != 0)
+            return why = "not bought\n" + demo.process.Stderr(), false;
+    const InGame start;
+    const float x = start.x + dx, z = start.z + dz + 200;
+    return link.Send(0x1207, Body(LeBytes().U32(0x60006).F32(x).F32(start.y).F32(z).F32(x).F32(start.y).F32(z).U32(0).U32(0))) ||
+           (why = "no move", false);
+}
+
 // The first answer byte of a request (0xEE when none came).
 inline uint8_t AskCode(GameLink& link, uint16_t opcode, const std::vector<uint8_t>& body) {
     std::vector<uint8_t> answer;

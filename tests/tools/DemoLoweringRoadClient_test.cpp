@@ -15,33 +15,16 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace demo_lowering_road {
 
-constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kVeteranBlade = 2622442;
+constexpr uint32_t kVeteranBlade = 2622442;
 constexpr uint32_t kLevelLowerer = 0x50022;
 constexpr float kLevelLowererDx = 1130, kLevelLowererDz = -300;  // from the start point
 constexpr int kLevelDownRow = 16;                                   // the equip-level window's menu action
-
-bool BuyTheBladeAndWalkUp(kit::DemoServer& demo, std::string& why) {
-    kit::GameLink link(kit::GatePort(demo));
-    std::map<int32_t, std::string> listed;
-    int64_t money = 0;
-    if (!link.Gate(listed) || listed.empty() || !link.Enter(listed.begin()->first, money)) return why = "not entered", false;
-    std::vector<uint8_t> b;
-    if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kMerchant).U32(kMerchantId).U32(kVeteranBlade).At(16).U8(1)), b) ||
-        b.at(0) != 0)
-        return why = "not bought\n" + demo.process.Stderr(), false;
-    // In front of the level lowerer, a little nearer the camera.
-    const kit::InGame start;
-    const float x = start.x + kLevelLowererDx, z = start.z + kLevelLowererDz + 200;
-    return link.Send(0x1207, kit::Body(kit::LeBytes().U32(0x60006).F32(x).F32(start.y).F32(z).F32(x).F32(start.y).F32(z).U32(0).U32(0))) ||
-           (why = "no move", false);
-}
 
 TEST(DemoLoweringRoadClient, TheLevelLowerersWindowTakesTheBladeCarriedOntoItsCellThreeLevelsDown) {
     const char* display = std::getenv("DISPLAY");
@@ -49,7 +32,7 @@ TEST(DemoLoweringRoadClient, TheLevelLowerersWindowTakesTheBladeCarriedOntoItsCe
     kit::DemoServer demo;
     std::string why;
     ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
-    ASSERT_TRUE(BuyTheBladeAndWalkUp(demo, why)) << why;
+    ASSERT_TRUE(kit::BuyAndStandBefore(demo, {kVeteranBlade}, kLevelLowererDx, kLevelLowererDz, why)) << why;
     kit::DemoGameClient game;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
     kit::ShownClient& client = game.client;

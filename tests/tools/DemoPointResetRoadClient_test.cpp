@@ -2,10 +2,11 @@
 // extractor turn them into reset crystals beforehand as a client's bytes, and stands before the
 // resetter. Right-clicked, its point reset row opens the composition window (Collate_Stat.ui, 260 x
 // 220, centred: the demo's service has content switch 80 off); I opens the bags; the crystals carried
-// onto its two material cells (30, 70 and 90, 70; the chance under them shows each) and Make (30, 184) have the demo make the stat
-// reset scroll, which comes into the bags as the crystals leave them once the window's gauge ran
-// out. The window's Close (160, 184) closes it; a double click on the scroll asks in a message box; its OK, three seconds on, has the demo
-// reset the stat points and take the scroll.
+// onto its two material cells (30, 70 and 90, 70; the chance under them shows each) and Make (30,
+// 184) have the demo make the page's reset scroll, which comes into the bags as the crystals leave
+// them once the window's gauge ran out. The window's X (236, 2) closes it. The stat reset scroll,
+// double-clicked, asks in a message box; its OK, three seconds on, has the demo reset the stat points
+// and take the scroll. The skill reset scroll comes from the window's Skill page (below).
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
 #include "support/LeBytes.h"
@@ -54,66 +55,87 @@ bool MakeTheCrystalsAndWalkUp(kit::DemoServer& demo, std::string& why) {
     return moveTo(x, z) || (why = "no move", false);
 }
 
-TEST(DemoPointResetRoadClient, TwoCrystalsOnTheResettersCellsMakeTheStatScrollWhichResetsThePoints) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-    kit::DemoServer demo;
-    std::string why;
-    ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
-    ASSERT_TRUE(MakeTheCrystalsAndWalkUp(demo, why)) << why;
-    kit::DemoGameClient game;
-    ASSERT_TRUE(game.Enter(demo, why)) << why;
-    kit::ShownClient& client = game.client;
-    const int w = client.window.width, h = client.window.height;
-
-    ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
-    // The resetter stands between the camera and the player: its feet, below the middle, first.
-    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kResetter, 0, kPointResetRow, why, h * 3 / 10)) << why << "\n" << client.Stderr();
-    const int left = w / 2 - 130, top = h / 2 - 110;
-    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
-    // The potions and the town scroll every character starts with, then the two crystals.
-    std::vector<std::pair<int, int>> icons;
-    ASSERT_TRUE(kit::Eventually([&] {
-        icons = game.BagIcons();
-        return icons.size() == 4;
-    }, 10000)) << icons.size() << " sample icons in the bags\n" << client.Stderr();
-    game.SaveShot("demo-point-reset-window");
-
-    // Each crystal on its cell adds its 50% to the chance the window shows under the cells (the cells
-    // draw over the icons).
-    const int cells[2][2] = {{left + 30, top + 70}, {left + 90, top + 70}};
-    for (int i = 0; i < 2; ++i) {
-        kit::WindowShot before;
-        ASSERT_TRUE(before.Read(client.x, client.window));
-        ASSERT_TRUE(game.Carry(icons[2 + i].first, icons[2 + i].second, cells[i][0] + 16, cells[i][1] + 16));
+// The resetter's window open (its stat page) beside the bags, which hold the potions and the town
+// scroll every character starts with, then the two crystals.
+class ResetterRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        std::string why;
+        ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+        ASSERT_TRUE(MakeTheCrystalsAndWalkUp(demo, why)) << why;
+        ASSERT_TRUE(game.Enter(demo, why)) << why;
+        left = w / 2 - 130, top = h / 2 - 110;
+        ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
+        // The resetter stands between the camera and the player: its feet, below the middle, first.
+        ASSERT_TRUE(kit::ClickNpcMenuAction(client, kResetter, 0, kPointResetRow, why, h * 3 / 10)) << why << "\n"
+                                                                                                   << client.Stderr();
+        ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
         ASSERT_TRUE(kit::Eventually([&] {
-            kit::WindowShot shot;
-            return shot.Read(client.x, client.window) && kit::ChangedIn(shot, before, left + 30, top + 120, 200, 16) > 20;
-        }, 15000)) << "crystal " << i << " is not on its cell\n" << client.Stderr();
+            icons = game.BagIcons();
+            return icons.size() == 4;
+        }, 10000)) << icons.size() << " sample icons in the bags\n" << client.Stderr();
     }
-    game.SaveShot("demo-point-reset-cells");
+    void TearDown() override { client.process.Kill(); }
 
-    // Make: the demo makes the scroll; after the gauge the crystals leave the bags and the scroll comes.
-    ASSERT_TRUE(game.Press(left + 30 + 35, top + 184 + 11));
-    ASSERT_TRUE(kit::DemoAnswered(demo, "point reset composition")) << demo.process.Stderr() << client.Stderr();
-    EXPECT_NE(demo.process.Stderr().find("Demo composed two reset materials: a stat reset scroll"), std::string::npos)
-        << demo.process.Stderr();
-    ASSERT_TRUE(kit::Eventually([&] {
-        icons = game.BagIcons();
-        return icons.size() == 3;
-    }, 15000)) << icons.size() << " sample icons in the bags\n" << client.Stderr();
+    // Each crystal on its cell adds its 50% to the chance the page shows under the cells (the cells
+    // draw over the icons); Make has the demo make the page's scroll, which comes into the bags as the
+    // crystals leave them once the window's gauge ran out.
+    void MakeTheScroll(const std::string& made) {
+        const int cells[2][2] = {{left + 30, top + 70}, {left + 90, top + 70}};
+        for (int i = 0; i < 2; ++i) {
+            kit::WindowShot before;
+            ASSERT_TRUE(before.Read(client.x, client.window));
+            ASSERT_TRUE(game.Carry(icons[2 + i].first, icons[2 + i].second, cells[i][0] + 16, cells[i][1] + 16));
+            ASSERT_TRUE(kit::Eventually([&] {
+                kit::WindowShot shot;
+                return shot.Read(client.x, client.window) && kit::ChangedIn(shot, before, left + 30, top + 120, 200, 16) > 20;
+            }, 15000)) << "crystal " << i << " is not on its cell\n" << client.Stderr();
+        }
+        ASSERT_TRUE(game.Press(left + 30 + 35, top + 184 + 11));
+        ASSERT_TRUE(kit::DemoAnswered(demo, "point reset composition")) << demo.process.Stderr() << client.Stderr();
+        EXPECT_NE(demo.process.Stderr().find("Demo composed two reset materials: " + made), std::string::npos)
+            << demo.process.Stderr();
+        ASSERT_TRUE(kit::Eventually([&] {
+            icons = game.BagIcons();
+            return icons.size() == 3;
+        }, 15000)) << icons.size() << " sample icons in the bags\n" << client.Stderr();
+    }
+    // The window's X (236, 2), right of its title bar, closes it (while it is open the bags take no
+    // other use), and the scroll is double-clicked; before: the screen without the window.
+    void CloseAndUseTheScroll(kit::WindowShot& before) {
+        ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
+        ASSERT_TRUE(game.Press(left + 236 + 10, top + 2 + 10));
+        ASSERT_TRUE(client.process.WaitForStderr("window 231 closed", 10000)) << client.Stderr();
+        ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
+        ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[2].first, icons[2].second));
+    }
+
+    kit::DemoServer demo;
+    kit::DemoGameClient game;
+    kit::ShownClient& client = game.client;
+    const int& w = client.window.width;
+    const int& h = client.window.height;
+    int left = 0, top = 0;
+    std::vector<std::pair<int, int>> icons;
+};
+
+class DemoPointResetRoadClient : public ResetterRoad {};
+class DemoSkillResetRoadClient : public ResetterRoad {};
+
+TEST_F(DemoPointResetRoadClient, TwoCrystalsOnTheResettersCellsMakeTheStatScrollWhichResetsThePoints) {
+    game.SaveShot("demo-point-reset-window");
+    MakeTheScroll("a stat reset scroll");
+    if (HasFatalFailure()) return;
     game.SaveShot("demo-point-reset-made");
 
-    // The window's Close closes it (while it is open the bags take no other use); the scroll,
-    // double-clicked, asks; OK starts the use, and the demo resets the points.
+    // The scroll asks in a message box; its OK starts the use, and the demo resets the points.
     kit::WindowShot before;
-    ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
-    ASSERT_TRUE(game.Press(left + 160 + 35, top + 184 + 11));
-    ASSERT_TRUE(client.process.WaitForStderr("window 231 closed", 10000)) << client.Stderr();
-    ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
-    ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[2].first, icons[2].second));
+    CloseAndUseTheScroll(before);
+    if (HasFatalFailure()) return;
     int okX = 0, okY = 0;
     const bool asked = game.MessageBoxOk(before, okX, okY, 10000);
     game.SaveShot("demo-point-reset-box");
@@ -124,7 +146,47 @@ TEST(DemoPointResetRoadClient, TwoCrystalsOnTheResettersCellsMakeTheStatScrollWh
     EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() == 2; }, 15000)) << "the scroll is still in the bags\n"
                                                                                    << client.Stderr();
     EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr();
-    client.process.Kill();
+}
+
+// The same crystals on the window's "Skill" page make the skill reset scroll; double-clicked, it opens
+// the skill reset window (Skill_P_Window.ui, 240 x 140, centred), whose OK (30, 104) asks in a dialog
+// centred over it; that dialog's OK, three seconds on, has the demo forget the skills learned for a
+// point and take the scroll.
+TEST_F(DemoSkillResetRoadClient, TwoCrystalsOnTheSkillPageMakeTheSkillScrollWhoseWindowResetsTheSkills) {
+    // "Skill" (180, 30) shows the other page in the same place, its title another text.
+    kit::WindowShot stat;
+    ASSERT_TRUE(kit::WaitForStillScreen(client, stat)) << client.Stderr();
+    ASSERT_TRUE(game.Press(left + 180 + 35, top + 30 + 9));
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && kit::ChangedIn(shot, stat, left, top, 234, 24) > 20;
+    }, 10000)) << "no skill page\n" << client.Stderr();
+    MakeTheScroll("a skill reset scroll");
+    if (HasFatalFailure()) return;
+
+    kit::WindowShot before;
+    CloseAndUseTheScroll(before);
+    if (HasFatalFailure()) return;
+    const int resetLeft = w / 2 - 120, resetTop = h / 2 - 70;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && kit::ChangedIn(shot, before, resetLeft, resetTop, 240, 140) > 240 * 140 / 2;
+    }, 10000)) << "no skill reset window\n" << client.Stderr();
+    game.SaveShot("demo-skill-reset-window");
+
+    // Its OK asks in the centred dialog, whose OK has the demo reset the skills.
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
+    ASSERT_TRUE(game.Press(resetLeft + 30 + 35, resetTop + 104 + 11));
+    int okX = 0, okY = 0;
+    const bool asked = kit::CentredDialogOk(client, before, okX, okY, 10000);
+    game.SaveShot("demo-skill-reset-asked");
+    ASSERT_TRUE(asked) << "no dialog\n" << client.Stderr();
+    ASSERT_TRUE(game.Press(okX, okY));
+    ASSERT_TRUE(kit::DemoAnswered(demo, "skill reset")) << demo.process.Stderr() << client.Stderr();
+    EXPECT_NE(demo.process.Stderr().find("Demo reset the skills: "), std::string::npos) << demo.process.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() == 2; }, 15000)) << "the scroll is still in the bags\n"
+                                                                                   << client.Stderr();
+    EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr();
 }
 
 }  // namespace demo_point_reset_road

@@ -188,7 +188,7 @@ TEST(DemoEnchantLowering, TheLowererTakesTheBladesRankAndStatLevelsDownForTheirP
         return Ask(link, opcode, Body(b));
     };
     EXPECT_EQ(lower(0x1404, 637, blade, 4, nullptr).at(0), 32) << "far from the lowerer";
-    ASSERT_TRUE(Near(game, 680, -300));
+    ASSERT_TRUE(Near(game, 1430, -300));
     const Got notAStone{0, kSword, sword.id, sword.slot};
     const Got misplaced{0, kLoweringStone, stones.id, uint8_t(stones.slot + 5)};
     const struct {

@@ -24,7 +24,8 @@ inline const std::vector<TownNpc>& Town() {
         {0x50015, 634, 980, -60, "the composer: weapon composition"},
         {0x50017, 635, 380, -300, "the extractor: equipment extraction"},
         {0x5001A, 636, 530, -300, "the option composer: option items and the ascent skill"},
-        {0x50018, 637, 680, -300, "the lowerer: rank and ability lowering"},
+        // Beyond the second row: at 680 the status exchanger in front of it and the smith behind it hid it.
+        {0x50018, 637, 1430, -300, "the lowerer: rank and ability lowering"},
         {0x50032, 638, 830, -300, "the gathering master: the miner's craft"},
         {0x5000E, 639, 980, -300, "the refiner: processing ore"},
         {0x5000F, 640, 380, -540, "the resetter: the stat and skill reset scrolls from two reset materials"},

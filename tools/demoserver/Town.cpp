@@ -250,10 +250,13 @@ bool Commit(Session& s, const Character& before, const std::function<bool(sqlite
     return ok;
 }
 
-// Takes the item out of the character's items (all of its stack).
-void RemoveItem(Character& c, uint32_t id) {
-    c.items.erase(std::remove_if(c.items.begin(), c.items.end(), [&](const Item& i) { return i.id == id; }), c.items.end());
+// Takes the items out of the character's items (all of each stack).
+void RemoveItems(Character& c, const std::vector<uint32_t>& ids) {
+    c.items.erase(std::remove_if(c.items.begin(), c.items.end(),
+                                 [&](const Item& i) { return std::find(ids.begin(), ids.end(), i.id) != ids.end(); }),
+                  c.items.end());
 }
+void RemoveItem(Character& c, uint32_t id) { RemoveItems(c, {id}); }
 
 kit::ItemPartBytes PartOf(const Item& i, uint8_t stackLeft) { return kit::ItemPartBytes{i.type, i.id, i.place, i.slot, stackLeft}; }
 
