@@ -203,6 +203,13 @@ int CountInBags(const Character& c, uint32_t type) {
     return n;
 }
 
+// Takes the items of the ids out of the character's items.
+void RemoveItems(Character& c, const std::vector<uint32_t>& ids) {
+    c.items.erase(std::remove_if(c.items.begin(), c.items.end(),
+                                 [&](const Item& i) { return std::find(ids.begin(), ids.end(), i.id) != ids.end(); }),
+                  c.items.end());
+}
+
 // Takes count of the type from the bags, slot by slot (as the client's window takes them).
 void TakeFromBags(Character& c, uint32_t type, int count) {
     std::vector<Item*> stacks;
@@ -217,16 +224,7 @@ void TakeFromBags(Character& c, uint32_t type, int count) {
         count -= used;
         if (i->stack == 0) gone.push_back(i->id);
     }
-    c.items.erase(std::remove_if(c.items.begin(), c.items.end(),
-                                 [&](const Item& i) { return std::find(gone.begin(), gone.end(), i.id) != gone.end(); }),
-                  c.items.end());
-}
-
-// Takes the items of the ids out of the character's items.
-void RemoveItems(Character& c, const std::vector<uint32_t>& ids) {
-    c.items.erase(std::remove_if(c.items.begin(), c.items.end(),
-                                 [&](const Item& i) { return std::find(ids.begin(), ids.end(), i.id) != ids.end(); }),
-                  c.items.end());
+    RemoveItems(c, gone);
 }
 
 // A new bag item in the first free slot; false when the bags are full or no id is left.
@@ -250,12 +248,6 @@ bool Commit(Session& s, const Character& before, const std::function<bool(sqlite
     return ok;
 }
 
-// Takes the items out of the character's items (all of each stack).
-void RemoveItems(Character& c, const std::vector<uint32_t>& ids) {
-    c.items.erase(std::remove_if(c.items.begin(), c.items.end(),
-                                 [&](const Item& i) { return std::find(ids.begin(), ids.end(), i.id) != ids.end(); }),
-                  c.items.end());
-}
 void RemoveItem(Character& c, uint32_t id) { RemoveItems(c, {id}); }
 
 kit::ItemPartBytes PartOf(const Item& i, uint8_t stackLeft) { return kit::ItemPartBytes{i.type, i.id, i.place, i.slot, stackLeft}; }
