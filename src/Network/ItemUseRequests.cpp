@@ -200,3 +200,10 @@ int SendSpiritWeaponCopy(const NuvorItem& plain, const NuvorItem& spirit, const 
     else request.Zeros(10);
     return request.Send(RCM_SPIRIT_WEAPON_COPY);
 }
+
+// wallnet: the magic box window's requests.
+int SendMagicBoxClose(const EntityKey& box) {
+    return worldmsg::Request().U32(box.type).U32(box.id).Send(RCM_ITEM_MAGIC_BOX_CLOSE);
+}
+
+int SendMagicBoxTakeAll(uint32_t boxId) { return worldmsg::Request().U32(boxId).Send(RCM_ITEM_MAGIC_BOX_TAKE_ALL); }
