@@ -159,4 +159,9 @@ bool RequestObserve(int area, const NuvorItem& ticket) {
     return SendAreaWarRequest(RCM_AREAWAR_OBSERVE, block.Data());
 }
 
+bool RequestObserveLeave() {
+    const uint8_t block[12] = {};
+    return SendAreaWarRequest(RCM_AREAWAR_OBSERVE, block);
+}
+
 }  // namespace areawar

@@ -95,5 +95,7 @@ bool RequestAlliance(uint32_t guild);
 bool ReplyAlliance(bool accept, uint32_t guild);
 // 0x222D, 12 bytes: u8 1, u8 the area, the observer ticket's reference.
 bool RequestObserve(int area, const NuvorItem& ticket);
+// 0x222D with the twelve bytes zero: the observer leaves.
+bool RequestObserveLeave();
 
 }  // namespace areawar
