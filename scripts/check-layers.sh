@@ -11,7 +11,8 @@
 # in memory of utility/UITextureHelper) belong to the model:
 # including them is no screen include, and their own includes are checked as the model's.
 # Windows send their requests through typed request functions of the model, never through the raw
-# send with an opcode (the core's SendProtocol or SendPacket, a request builder's Send); the screen files
+# send with an opcode (the core's SendProtocol or SendPacket, a request builder's Send, the NPC
+# services' and the area war's sends of an opcode and a block); the screen files
 # that still did are counted in cmake/send-allow.txt ("file: count"), a list that only shrinks the same way.
 #   bash scripts/check-layers.sh           check
 #   bash scripts/check-layers.sh --list    print today's model-to-screen includes in the list's form
@@ -47,7 +48,7 @@ screen_files() {
   find Interface Interface3 Frame Sheet3 \( -name '*.h' -o -name '*.cpp' \) | grep -vE "^($(IFS='|'; echo "${model_in_screens[*]}"))\.(h|cpp)$"
 }
 raw_sends() {
-  screen_files | LC_ALL=C sort | xargs grep -cE '(SendProtocol|SendPacket|[.>]Send)\(' | grep -v ':0$' | sed 's/:\([0-9]*\)$/: \1/'
+  screen_files | LC_ALL=C sort | xargs grep -cE '(SendProtocol|SendPacket|SendNpcServiceRequest|SendAreaWarRequest|[.>]Send)\(' | grep -v ':0$' | sed 's/:\([0-9]*\)$/: \1/'
 }
 screen_protocol() {
   screen_files | LC_ALL=C sort | xargs grep -nHE \
