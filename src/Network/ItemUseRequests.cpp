@@ -5,7 +5,6 @@
 #include "Network/ItemMessages.h"
 #include "Network/ItemOperationMessages.h"
 #include "Network/ItemUseMessages.h"
-#include "Network/MsgBoxRequestMessages.h"
 #include "Network/PvPActionMessages.h"
 #include "Network/StatusHudProtocols.h"
 #include "Network/WorldMessageKit.h"
@@ -75,7 +74,7 @@ int SendItemOpenTake(const std::vector<uint8_t>& indexes) {
     const size_t count = std::min(indexes.size(), size_t(kItemOpenEntries));
     worldmsg::Request request;
     request.U8(uint8_t(count)).Bytes(indexes.data(), count).Zeros(size_t(kItemOpenEntries) - count);
-    return request.Send(kMsgBoxItemOpenOpcode);
+    return request.Send(RCM_ITEM_OPEN);
 }
 
 int SendDropMoney(uint32_t amount) { return worldmsg::Request().U32(amount).Send(RCM_ITEM_DROP_MONEY); }
