@@ -108,9 +108,7 @@ int SendTimedNpcService(const EntityKey& target) {
 
 int SendIndunEntry(uint8_t first, uint8_t second) { return worldmsg::Request().U8(first).U8(second).Send(kIndunEntryOpcode); }
 
-int SendIndunRankRequest(uint8_t first, uint8_t second) {
-    return worldmsg::Request().U8(first).U8(second).Send(kIndunRankOpcode);
-}
+int SendIndunRankRequest(uint8_t kind) { return worldmsg::Request().U8(kind).Send(kIndunRankOpcode); }
 
 int SendNpcMenuRequest(const EntityKey& npc) { return worldmsg::Request().U32(npc.type).U32(npc.id).Send(kNpcMenuOpcode); }
 

@@ -57,9 +57,9 @@ int SendAreaWarNpcRequest();
 int SendBankPinStatusRequest();
 // 0x1A13, 8 bytes: the timed service's target (the NPC or the entity the player selected).
 int SendTimedNpcService(const EntityKey& target);
-// 2 bytes each, the menu entry's pair: the dungeon entry (0x2501), the dungeon ranks (0x2521).
+// 0x2501, 2 bytes: the menu entry's pair (the dungeon entry); 0x2521, 1 byte: the rank list's kind.
 int SendIndunEntry(uint8_t first, uint8_t second);
-int SendIndunRankRequest(uint8_t first, uint8_t second);
+int SendIndunRankRequest(uint8_t kind);
 // 0x1A1F, 8 bytes: the NPC's key (the server answers with its menu).
 int SendNpcMenuRequest(const EntityKey& npc);
 // 0x1D2A (0x1D2B for the extended bank), 9 bytes: the banker's key, u8 0; 0x1D2F, 8 bytes: the

@@ -228,7 +228,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
                     }
                     case Service::AreaWarNpc: SendAreaWarNpcRequest(); break;
                     case Service::IndunEntry: SendIndunEntry(rule->bytes[0], rule->bytes[1]); break;
-                    case Service::IndunRank: SendIndunRankRequest(rule->bytes[0], rule->bytes[1]); break;
+                    case Service::IndunRank: SendIndunRankRequest(rule->bytes[0]); break;
                     case Service::GuildCompensation: SendGuildCompensationRequest(0); break;
                 }
                 return true;
