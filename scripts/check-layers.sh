@@ -11,11 +11,17 @@
 # in memory of utility/UITextureHelper, the dungeon's fading pictures, the chat line's link record) belong to the model:
 # including them is no screen include, and their own includes are checked as the model's.
 # Windows send their requests through typed request functions of the model, never through the raw
-# send with an opcode (the core's SendProtocol or SendPacket, a request builder's Send); the screen files
+# send with an opcode (the core's SendProtocol or SendPacket, a request builder's Send, the NPC
+# services' and the area war's sends of an opcode and a block); the screen files
 # that still did are counted in cmake/send-allow.txt ("file: count"), a list that only shrinks the same way.
 #   bash scripts/check-layers.sh           check
 #   bash scripts/check-layers.sh --list    print today's model-to-screen includes in the list's form
 #   bash scripts/check-layers.sh --sends   print today's raw sends of screen files in the list's form
+#   bash scripts/check-layers.sh --opcodes print the opcodes and message registrations of screen files
+# Opcodes have their names on the protocol side, beside the typed request or the message that uses
+# them, and every message kind is registered there: a screen file that gives an opcode-named constant
+# a number of its own, or registers a message kind, fails the check (a window names the protocol
+# side's constant instead).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here/src"
@@ -44,8 +50,17 @@ screen_files() {
 }
 raw_sends() {
   # None left is no failure (grep finds nothing).
-  screen_files | LC_ALL=C sort | xargs grep -cE '(SendProtocol|SendPacket|[.>]Send)\(' | grep -v ':0$' | sed 's/:\([0-9]*\)$/: \1/' || true
+  screen_files | LC_ALL=C sort | xargs grep -cE '(SendProtocol|SendPacket|SendNpcServiceRequest|SendAreaWarRequest|[.>]Send)\(' | grep -v ':0$' | sed 's/:\([0-9]*\)$/: \1/' || true
 }
+screen_protocol() {
+  screen_files | LC_ALL=C sort | xargs grep -nHE \
+    -e '\b([A-Za-z_][A-Za-z0-9_]*(Opcode|OPCODE)[A-Za-z0-9_]*|RCM_[A-Z0-9_]+)[[:space:]]*(=|\{)[[:space:]]*[0-9]' \
+    -e '\bRegister(ProtocolKind|Protocol)[[:space:]]*\(' || true
+}
+if [ "${1:-}" = "--opcodes" ]; then
+  screen_protocol
+  exit 0
+fi
 if [ "${1:-}" = "--list" ]; then
   includes
   exit 0
@@ -81,6 +96,14 @@ if [ -n "$sends_changed" ]; then
   printf '%s\n' "$sends_changed" | sed -E 's/^\t/  listed: /; s/^([^ \t])/  now:    \1/'
   status=1
 fi
+# Opcodes and message registrations of screen files: none.
+protocol="$(screen_protocol)"
+if [ -n "$protocol" ]; then
+  echo "layers: screen files define opcodes or register message kinds; name the opcode beside its typed request or"
+  echo "message on the protocol side and register the kind there:"
+  printf '%s\n' "$protocol" | sed 's/^/  /'
+  status=1
+fi
 # The transport library: only the platform, the application base and its own files.
 for name in "${transport[@]}"; do
   for file in Network/$name.h Network/$name.cpp; do
@@ -94,5 +117,5 @@ for name in "${transport[@]}"; do
     fi
   done
 done
-[ "$status" = 0 ] && echo "layers: $(printf '%s\n' "$found" | sed '/^$/d' | wc -l) model-to-screen includes left, none new; $(printf '%s\n' "$sends" | sed '/^$/d' | awk -F': ' '{n += $2} END {print n + 0}') raw sends left in screen files, none new; the transport stands alone"
+[ "$status" = 0 ] && echo "layers: $(printf '%s\n' "$found" | sed '/^$/d' | wc -l) model-to-screen includes left, none new; $(printf '%s\n' "$sends" | sed '/^$/d' | awk -F': ' '{n += $2} END {print n + 0}') raw sends left in screen files, none new; no screen file defines an opcode or registers a message kind; the transport stands alone"
 exit "$status"

@@ -39,6 +39,7 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "Network/NpcServiceProtocols.h"
+#include "Network/NpcServiceRequests.h"
 #include "PathFind/PathFindManager.h"
 #include "Skill/CircleFenceManager.h"
 #include "action/BasicAction.h"
@@ -396,10 +397,7 @@ void GameDocFrameClass::TalkToNpc(EntityObjectClass* npc) {
     // Function code 8: the server answers with the menu and the level range of its service.
     if (script && script->Job == kAskServerFunctionCode) {
         if (contents && contents->IsContentEnabled(kAskServerContent)) {
-            std::vector<uint8_t> block;
-            PutLe32(block, npc->key.type);
-            PutLe32(block, npc->key.id);
-            SendNpcServiceRequest(kNpcMenuOpcode, block);
+            SendNpcMenuRequest(npc->key);
         }
         return;
     }

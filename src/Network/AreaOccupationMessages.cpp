@@ -445,8 +445,7 @@ int Unflat_AreaWarLeave(CProtocolData* packet) {
     // An observer leaves by the observer request with nothing set; a fighter goes back to the
     // portal it is bound to.
     if ((player->conditionWord & kWatchingBit) != 0) {
-        const uint8_t block[12] = {};
-        SendAreaWarRequest(RCM_AREAWAR_OBSERVE, block);
+        areawar::RequestObserveLeave();
     } else {
         PortalRules::ReturnFromAreaWar();
     }

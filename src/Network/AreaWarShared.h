@@ -2,11 +2,14 @@
 // What the windows of the area-occupation war share: the area names, the guild-points record of
 // notice 0x2220 and the remaining war time that the score window and the observer board count down.
 
+#include "Network/NuvorID.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 class MessageBody;
+class NuvorItem;
 
 namespace areawar {
 
@@ -59,3 +62,40 @@ bool RequestGuildInfo(uint32_t guildId);
 
 // Sends one area-occupation request; false when no network core took it.
 bool SendAreaWarRequest(uint32_t opcode, const void* block);
+
+// wallnet: the war NPC's window requests (window 204 and its pop-ups), each its body field by field;
+// false when no network core took it.
+namespace areawar {
+
+constexpr int kAllianceSearchField = 18;
+// One zero byte each: the application list (0x2204), the own application (0x2203), the alliance
+// cancelled (0x2217), the NPC possession permission (0x2215).
+bool RequestApplications();
+bool RequestOwnApplication();
+bool RequestAllianceCancel();
+bool RequestPossessionPermission();
+// 0x2202, 6 bytes: u16 the checked areas' bits, four zeros.
+bool RequestApply(uint16_t areaBits);
+// 0x2205 the order of an area, 0x2210 the NPCs of a kind, 0x2227 the kind's rates: one byte each.
+bool RequestOrder(int area);
+bool RequestNpcList(int kind);
+bool RequestKindRates(int kind);
+// 0x2211, 9 bytes: u8 the kind, the NPC's key.
+bool RequestNpcRates(int kind, const NuvorID2& npc);
+// 0x2212, 11 bytes: the NPC's key, u8 0, u8 the sell rate, u8 the buy rate; 0x2228, 3 bytes: u8 the
+// kind, the two rates for every NPC of it.
+bool RequestRateChange(const NuvorID2& npc, uint8_t sellRate, uint8_t buyRate);
+bool RequestApplyAllRates(uint8_t kind, uint8_t sellRate, uint8_t buyRate);
+// 0x2216, 2 bytes: u16 the alliance list's page.
+bool RequestAllianceList(uint16_t page);
+// 0x2237, 18 bytes: the guild name searched for, cut at a character's boundary to 17 bytes, zero-filled.
+bool RequestAllianceSearch(const std::string& name);
+// 0x2206, 4 bytes: the guild asked to ally; 0x2207, 5 bytes: u8 1 accepted (0 refused), the asking guild.
+bool RequestAlliance(uint32_t guild);
+bool ReplyAlliance(bool accept, uint32_t guild);
+// 0x222D, 12 bytes: u8 1, u8 the area, the observer ticket's reference.
+bool RequestObserve(int area, const NuvorItem& ticket);
+// 0x222D with the twelve bytes zero: the observer leaves.
+bool RequestObserveLeave();
+
+}  // namespace areawar

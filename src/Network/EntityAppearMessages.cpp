@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
+#include "tables/TextIds.h"
 
 #include <cstdio>
 #include <string>
@@ -174,7 +175,7 @@ int Unflat_MapNewItem(CProtocolData* packet) {
     record->position = Grounded(key, VecAt(body, 8));
     record->angles = VecAt(body, 20);
     if (key.type == 0xB0000) {
-        record->name = Text(205);
+        record->name = Text(texts::kMoneyUnit);
     } else if (NuvorItemManager* items = NuvorItemManager::GetInstance()) {
         if (CItemScriptManager* scripts = items->GetItemScriptManager())
             if (const CItemScript* script = scripts->Find(int(body.U32(40)))) record->name = script->displayName;

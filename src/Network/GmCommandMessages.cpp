@@ -19,6 +19,7 @@
 #include "item/QrItem.h"
 #include "tables/TextMgr.h"
 #include "Network/WorldMessageKit.h"
+#include "tables/TextIds.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -136,9 +137,9 @@ int Unflat_GmCharacterFullInfo(CProtocolData* packet) {
     else PostGmF(12, "%s: %d", GmAnswerText(1900028), 0);
     PostGmF(12, "%s %d  %s %d", GmAnswerText(1905246), body.I32(281), GmAnswerText(1905247), body.I32(285));
     const int32_t seconds = body.I32(276);
-    PostGmF(12, "%s : %d %s %d %s %d %s %d %s", GmAnswerText(1900031), seconds / 86400, GmAnswerText(517),
-            seconds % 86400 / 3600, GmAnswerText(600025), seconds % 3600 / 60, GmAnswerText(5036), seconds % 60,
-            GmAnswerText(8012));
+    PostGmF(12, "%s : %d %s %d %s %d %s %d %s", GmAnswerText(1900031), seconds / 86400, GmAnswerText(texts::kDays),
+            seconds % 86400 / 3600, GmAnswerText(texts::kHours), seconds % 3600 / 60, GmAnswerText(texts::kMinutes), seconds % 60,
+            GmAnswerText(texts::kSeconds));
     return 0;
 }
 

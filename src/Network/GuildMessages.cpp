@@ -765,7 +765,7 @@ int Unflat_MsgRankChanged(CProtocolData*) {
 // The point purchases: mode 2 goes to window 441, modes 0 and 1 to window 440.
 int Unflat_BuyPoints(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (GuildShort(body, 0x212B, guildmsg::kBuyPointsAnswerSize)) return 0;
+    if (GuildShort(body, kGuildPointBuyOpcode, guildmsg::kBuyPointsAnswerSize)) return 0;
     const int mode = body.U8(1);
     if (mode == 2)
         screens::Deliver(screens::kGuildPointBuyWindow, guildmsg::kPointsBought, body.Bytes(0), guildmsg::kBuyPointsAnswerSize);
@@ -885,7 +885,7 @@ void RegisterGuildProtocols(CDisposer& core) {
         {0x2127, nullptr, Unflat_MsgRankChanged},
         {0x2128, nullptr, Unflat_OldContribution},
         {0x2129, nullptr, Unflat_OldSkillPoints},
-        {0x212B, Flat_Bytes9, Unflat_BuyPoints},
+        {kGuildPointBuyOpcode, Flat_Bytes9, Unflat_BuyPoints},
         {0x212C, nullptr, Unflat_OldTimedNotice},
         {0x212F, nullptr, Unflat_RemainTime},
     };

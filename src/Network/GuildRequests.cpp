@@ -153,3 +153,8 @@ int SendGuildDonationLogClear() { return worldmsg::Request().U8(0).Send(kGuildDo
 int SendGuildBulletinClear() { return worldmsg::Request().U8(0).Send(kGuildBulletinClearOpcode); }
 
 int SendGuildRate(int32_t rate) { return worldmsg::Request().U32(uint32_t(rate)).Send(kGuildRateOpcode); }
+
+// wallnet: the guild point purchase.
+int SendGuildPointBuy(uint8_t mode, int64_t amount) {
+    return worldmsg::Request().U8(mode).U64(uint64_t(amount)).Send(kGuildPointBuyOpcode);
+}

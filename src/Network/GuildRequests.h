@@ -50,6 +50,7 @@ enum GuildRequestOpcode : uint32_t {
     kGuildDonationLogOpcode = 0x211E,
     kGuildBulletinClearOpcode = 0x211F,
     kGuildRateOpcode = 0x2120,
+    kGuildPointBuyOpcode = 0x212B,
 };
 
 // The founding request: the name (at most 17 characters, zero-padded to 18 bytes) and the key of the
@@ -151,3 +152,7 @@ int SendGuildDonationLogClear();
 int SendGuildBulletinClear();
 // 0x2120, 4 bytes: the guild's rate (i32).
 int SendGuildRate(int32_t rate);
+
+// wallnet: 0x212B, 9 bytes: u8 the mode, i64 the amount (mode 2 buys that many guild points; the
+// window's other modes ask with 0).
+int SendGuildPointBuy(uint8_t mode, int64_t amount);

@@ -5,7 +5,6 @@
 #include "Network/ItemMessages.h"
 #include "Network/ItemOperationMessages.h"
 #include "Network/ItemUseMessages.h"
-#include "Network/MsgBoxRequestMessages.h"
 #include "Network/PvPActionMessages.h"
 #include "Network/StatusHudProtocols.h"
 #include "Network/WorldMessageKit.h"
@@ -75,7 +74,7 @@ int SendItemOpenTake(const std::vector<uint8_t>& indexes) {
     const size_t count = std::min(indexes.size(), size_t(kItemOpenEntries));
     worldmsg::Request request;
     request.U8(uint8_t(count)).Bytes(indexes.data(), count).Zeros(size_t(kItemOpenEntries) - count);
-    return request.Send(kMsgBoxItemOpenOpcode);
+    return request.Send(RCM_ITEM_OPEN);
 }
 
 int SendDropMoney(uint32_t amount) { return worldmsg::Request().U32(amount).Send(RCM_ITEM_DROP_MONEY); }
@@ -200,3 +199,10 @@ int SendSpiritWeaponCopy(const NuvorItem& plain, const NuvorItem& spirit, const 
     else request.Zeros(10);
     return request.Send(RCM_SPIRIT_WEAPON_COPY);
 }
+
+// wallnet: the magic box window's requests.
+int SendMagicBoxClose(const EntityKey& box) {
+    return worldmsg::Request().U32(box.type).U32(box.id).Send(RCM_ITEM_MAGIC_BOX_CLOSE);
+}
+
+int SendMagicBoxTakeAll(uint32_t boxId) { return worldmsg::Request().U32(boxId).Send(RCM_ITEM_MAGIC_BOX_TAKE_ALL); }

@@ -74,3 +74,8 @@ int SendExchangeItems(const std::vector<const NuvorItem*>& items);
 int SendSpiritWeaponEvolve(const NuvorItem& material, const NuvorItem& weapon);
 int SendSpiritWeaponFeed(const NuvorItem& material, const NuvorItem& weapon);
 int SendSpiritWeaponCopy(const NuvorItem& plain, const NuvorItem& spirit, const NuvorItem* third);
+
+// wallnet: the magic box window's requests. 0x140F, 8 bytes: the box's key (the window closed);
+// 0x1412, 4 bytes: the box's id (every item taken).
+int SendMagicBoxClose(const EntityKey& box);
+int SendMagicBoxTakeAll(uint32_t boxId);

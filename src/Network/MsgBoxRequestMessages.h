@@ -6,16 +6,9 @@
 class CDisposer;
 
 enum MsgBoxRequestOpcode : uint32_t {
-    kMsgBoxStatResetOpcode = 0x1417,
-    kMsgBoxSkillResetOpcode = 0x1418,
-    kMsgBoxStatResetExOpcode = 0x1433,
-    kMsgBoxClassChangeOpcode = 0x141C,
     kMsgBoxRechargeOpcode = 0x0353,
     kMsgBoxProcessOpcode = 0x2306,
-    kMsgBoxBreakSealOpcode = 0x1452,
-    kMsgBoxTimedBuffOpcode = 0x1446,
     kMsgBoxTradeSearchTicketOpcode = 0x144A,
-    kMsgBoxItemOpenOpcode = 0x145A,
     kMsgBoxIndunTicketOpcode = 0x2528,
     kMsgBoxIndunTicketListOpcode = 0x252A,
     kIndunMemberStateOpcode = 0x2502,

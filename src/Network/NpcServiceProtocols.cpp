@@ -36,6 +36,7 @@
 #include "effectengine/CommandEffects.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
+#include "tables/TextIds.h"
 
 #include <cstdio>
 #include <ctime>
@@ -296,8 +297,8 @@ int SendBankMoneyOut(const EntityKey& npc, int64_t amount) { return SendBankMone
 
 void PostExchangeWait(int seconds) {
     char line[512];
-    std::snprintf(line, sizeof line, "%s %d %s %d %s %s", worldmsg::Text(1905010), seconds / 60, worldmsg::Text(5036),
-                  seconds % 60, worldmsg::Text(8012), worldmsg::Text(1905011));
+    std::snprintf(line, sizeof line, "%s %d %s %d %s %s", worldmsg::Text(1905010), seconds / 60, worldmsg::Text(texts::kMinutes),
+                  seconds % 60, worldmsg::Text(texts::kSeconds), worldmsg::Text(1905011));
     worldmsg::Post(line, 12);
 }
 

@@ -94,3 +94,44 @@ int SendReuseCombination(uint32_t index, const NuvorItem& first, const NuvorItem
         else request.Zeros(10);
     return SendPadded(request, kReuseCombinationSize, kReuseCombinationOpcode);
 }
+
+// wallnet: the NPC menu's requests.
+int SendExpRecoveryOffer() { return worldmsg::Request().U8(0).Send(kSkillResetOpcode); }
+
+int SendAreaWarNpcRequest() { return worldmsg::Request().U8(0).Send(kAreaWarNpcOpcode); }
+
+int SendBankPinStatusRequest() { return worldmsg::Request().U8(0).Send(kPinStatusOpcode); }
+
+int SendTimedNpcService(const EntityKey& target) {
+    return worldmsg::Request().U32(target.type).U32(target.id).Send(kTimedNpcServiceOpcode);
+}
+
+int SendIndunEntry(uint8_t first, uint8_t second) { return worldmsg::Request().U8(first).U8(second).Send(kIndunEntryOpcode); }
+
+int SendIndunRankRequest(uint8_t kind) { return worldmsg::Request().U8(kind).Send(kIndunRankOpcode); }
+
+int SendNpcMenuRequest(const EntityKey& npc) { return worldmsg::Request().U32(npc.type).U32(npc.id).Send(kNpcMenuOpcode); }
+
+int SendBankOpen(const EntityKey& npc, bool extended) {
+    return worldmsg::Request().U32(npc.type).U32(npc.id).U8(0).Send(extended ? kBankOpenExOpcode : kBankOpenOpcode);
+}
+
+int SendCostumeBankOpen(const EntityKey& npc) {
+    return worldmsg::Request().U32(npc.type).U32(npc.id).Send(kCostumeBankOpcode);
+}
+
+int SendClassChange(const EntityKey& npc, uint32_t quest, uint32_t nextClass) {
+    return worldmsg::Request().U32(npc.type).U32(npc.id).U32(quest).U32(nextClass).Send(kClassChangeOpcode);
+}
+
+int SendReturnPointAtNpc(uint32_t point, uint32_t npcId) {
+    return worldmsg::Request().U32(point).U32(npcId).Send(kReturnPointOpcode);
+}
+
+int SendNpcMail(uint32_t characterId, uint32_t npcId) {
+    return worldmsg::Request().U32(characterId).U32(npcId).Send(kNpcMailOpcode);
+}
+
+int SendPaidNpcService(uint8_t service, uint32_t npcId) {
+    return worldmsg::Request().U8(service).U32(npcId).Send(kPaidNpcServiceOpcode);
+}

@@ -48,3 +48,29 @@ int SendReuseRecycle(const std::vector<const NuvorItem*>& items);
 // bytes, u8 the bonus count, the bonus items' references (at most six), zeros to the end.
 int SendReuseCombination(uint32_t index, const NuvorItem& first, const NuvorItem& second, const NuvorItem* third,
                          const std::vector<const NuvorItem*>& bonus);
+
+// wallnet: the NPC menu's requests.
+// One zero byte: the experience recovery offer (0x182C), the area war NPC (0x222C), the bank PIN's
+// state (0x1D18).
+int SendExpRecoveryOffer();
+int SendAreaWarNpcRequest();
+int SendBankPinStatusRequest();
+// 0x1A13, 8 bytes: the timed service's target (the NPC or the entity the player selected).
+int SendTimedNpcService(const EntityKey& target);
+// 0x2501, 2 bytes: the menu entry's pair (the dungeon entry); 0x2521, 1 byte: the rank list's kind.
+int SendIndunEntry(uint8_t first, uint8_t second);
+int SendIndunRankRequest(uint8_t kind);
+// 0x1A1F, 8 bytes: the NPC's key (the server answers with its menu).
+int SendNpcMenuRequest(const EntityKey& npc);
+// 0x1D2A (0x1D2B for the extended bank), 9 bytes: the banker's key, u8 0; 0x1D2F, 8 bytes: the
+// costume banker's key.
+int SendBankOpen(const EntityKey& npc, bool extended);
+int SendCostumeBankOpen(const EntityKey& npc);
+// 0x180B, 16 bytes: the NPC's key, u32 the completed class-change quest, u32 the class to change to.
+int SendClassChange(const EntityKey& npc, uint32_t quest, uint32_t nextClass);
+// 0x180D, 8 bytes: the portal's value, the NPC's id (the return point set at an NPC).
+int SendReturnPointAtNpc(uint32_t point, uint32_t npcId);
+// 0x260C, 8 bytes: the local character's id, the NPC's id (the mail at an NPC).
+int SendNpcMail(uint32_t characterId, uint32_t npcId);
+// 0x1847, 5 bytes: u8 the paid service, the NPC's id.
+int SendPaidNpcService(uint8_t service, uint32_t npcId);

@@ -12,6 +12,8 @@
 #include "Network/WorldMessageKit.h"
 #include "Network/SharedPackers.h"
 #include "Skill/PartyMgr.h"
+#include "item/NuvorItem.h"
+#include "item/QrItem.h"
 #include "app/GameClientManager.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
@@ -295,3 +297,22 @@ int SendPartyMatchingList(uint8_t band, int16_t page) {
 }
 
 int SendPartyMatchingWithdraw() { return worldmsg::Request().U8(0).Send(kPartyMatchingWithdrawOpcode); }
+
+// wallnet: the loot division's request.
+int SendLootStake(const LootStakeRequest& request) {
+    worldmsg::Request body;
+    body.U8(request.kind).U32(request.characterId).U64(uint64_t(request.stake));
+    for (const NuvorItem* item : request.items) {
+        QR_ITEM record;
+        if (item) {
+            item->GetItemQR(record);
+        } else {
+            record.inventory = 255;
+            record.slot = 255;
+        }
+        uint8_t bytes[QR_ITEM::kSize];
+        record.Write(bytes);
+        body.Bytes(bytes, sizeof bytes);
+    }
+    return body.U8(request.confirmed ? 1 : 0).U8(request.choice).U8(request.chosen ? 1 : 0).Send(kBootyDivisionOpcode);
+}

@@ -70,3 +70,19 @@ int Unflat_PartyLootList(CProtocolData* packet);
 int Unflat_PartySummonRequest(CProtocolData* packet);
 int Unflat_PartyQuestShare(CProtocolData* packet);
 int Unflat_PartyQuestShareReply(CProtocolData* packet);
+
+// wallnet: the loot division's request (window of the party's loot stake). 0x1716, 199 bytes: u8 the
+// kind, u32 the character's id, i64 the money staked, three QR_ITEM records (the staked items; an
+// empty record, bag and slot 255, for none), u8 1 confirmed, u8 the choice, u8 1 chosen.
+class NuvorItem;
+constexpr int kLootStakeSlots = 3;
+struct LootStakeRequest {
+    uint8_t kind = 0;
+    uint32_t characterId = 0;
+    int64_t stake = 0;
+    const NuvorItem* items[kLootStakeSlots] = {};
+    bool confirmed = false;
+    uint8_t choice = 0;
+    bool chosen = false;
+};
+int SendLootStake(const LootStakeRequest& request);

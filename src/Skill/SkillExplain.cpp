@@ -11,6 +11,7 @@
 #include "tables/GuildSkillInfoTable.h"
 #include "tables/TextMgr.h"
 #include "utility/ScreenPort.h"
+#include "tables/TextIds.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -56,7 +57,7 @@ void Add(Lines& box, const std::string& line, int colour = kNormal) {
 // "%s:%d %s" of text 8006, seconds and text 8012; then the range.
 std::string DurationAndRange(const SkillData& data, const SkillLevelData& level, const char* rangeFormat) {
     std::string line;
-    if (level.DurationTime / 1000 != 0) line = Format("%s:%d %s", Text(8006), level.DurationTime / 1000, Text(8012));
+    if (level.DurationTime / 1000 != 0) line = Format("%s:%d %s", Text(8006), level.DurationTime / 1000, Text(texts::kSeconds));
     if (data.Range > 0) {
         // The skill form carries its own three blanks; the guild form puts them after a text only.
         if (!line.empty() && rangeFormat[0] != ' ') line += "   ";
@@ -68,10 +69,10 @@ std::string DurationAndRange(const SkillData& data, const SkillLevelData& level,
 std::string CastAndCooldown(const SkillLevelData& level) {
     std::string line;
     const int cast = (int(level.CastingTime) + int(level.SkillAniTime)) / 1000;
-    if (cast != 0) line = Format("%s:%d %s", Text(8003), cast, Text(8012));
+    if (cast != 0) line = Format("%s:%d %s", Text(8003), cast, Text(texts::kSeconds));
     if (level.CoolingTime / 1000 != 0) {
         if (!line.empty()) line += "   ";
-        line += Format("%s:%d %s", Text(8004), level.CoolingTime / 1000, Text(8012));
+        line += Format("%s:%d %s", Text(8004), level.CoolingTime / 1000, Text(texts::kSeconds));
     }
     return line;
 }
@@ -167,7 +168,7 @@ void CSkillSlotManager::ShowGuildSkillExplain(uint16_t kind) {
                 if (info->Scroll > 0) Add(box, Format("%s:%d %s", Text(1905179), info->Scroll, Text(1100003)), base);
                 if (info->CastingCost > 0)
                     Add(box, Format("%s:%s %s", Text(1905187), CNetCommandManager::FormatThousands(info->CastingCost).c_str(),
-                                     Text(205)),
+                                     Text(texts::kMoneyUnit)),
                         base);
             } else if (info->BuyingPrice > 0) {
                 int colour = base;
@@ -176,7 +177,7 @@ void CSkillSlotManager::ShowGuildSkillExplain(uint16_t kind) {
                     colour = status && status->money >= info->BuyingPrice ? kNormal : kUnmet;
                 }
                 Add(box, Format("%s:%s %s", Text(1905177), CNetCommandManager::FormatThousands(info->BuyingPrice).c_str(),
-                                 Text(205)),
+                                 Text(texts::kMoneyUnit)),
                     colour);
             }
         }
@@ -195,7 +196,7 @@ void CSkillSlotManager::ShowAffectExplain(const AffectSkillRecord& record) {
         Add(box, Title(kind, *data, record.Level() + 1));
         if (record.Type() != 144 && record.Type() != 128) {
             const uint32_t left = (record.Time() + record.Duration() - SkillTickNow()) / 1000;
-            Add(box, Format("%s : %u %s", Text(8009), left, Text(8012)));
+            Add(box, Format("%s : %u %s", Text(8009), left, Text(texts::kSeconds)));
         }
         const SkillLevelData* level =
             IsGuildKind(kind) ? GuildLevelRecord(kind, record.Level()) : FindSkillLevelData(kind, record.Level());

@@ -6,6 +6,7 @@
 #include "utility/ScreenPort.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "Network/Disposer.h"
+#include "Network/ItemProcessProtocols.h"
 #include "Network/NetLocker.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemInfoBox.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kSocketOpcode = 0x2311;
 constexpr int kOptionSocketDigit = 75;
 constexpr int kOptionTradeFlags = 76;
 constexpr int kAttributeNotTrade = 151;
@@ -149,8 +149,8 @@ bool NuvorItemManager::RequestSocketInfo(const NuvorItem* item, uint32_t ownerVa
     CDisposer* core = CDisposer::GetInstance();
     if (!core) return false;
     const SocketInfoRequest block{ownerValue, item->GetId().type, item->GetId().id};
-    if (core->SendProtocol(kSocketOpcode, &block, NuvorID2()) != 0) return false;
-    if (g_pNetLocker) g_pNetLocker->Lock(int32_t(kSocketOpcode));
+    if (core->SendProtocol(RCM_ITEM_PROCESS, &block, NuvorID2()) != 0) return false;
+    if (g_pNetLocker) g_pNetLocker->Lock(int32_t(RCM_ITEM_PROCESS));
     return true;
 }
 
@@ -172,7 +172,7 @@ void NuvorItemManager::OnSocketAnswer(const SocketAnswer& answer) {
         StoreSocketInfo(answer);
     else
         ShowItemProcessError(answer.result);
-    if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(kSocketOpcode));
+    if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(RCM_ITEM_PROCESS));
 }
 
 const SocketRecord* NuvorItemManager::GetSocketInfoById(uint32_t itemId) const {

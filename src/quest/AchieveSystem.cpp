@@ -29,6 +29,7 @@
 #include "tables/ItemDataTables.h"
 #include "tables/TableLayout.h"
 #include "tables/TextMgr.h"
+#include "tables/TextIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -550,7 +551,7 @@ void AchieveSystemManager::GetQuestValueText(const CQuestInfo* record, std::stri
     out.clear();
     if (!record || record->GetExtraRewardValue() <= 0) return;
     char line[256];
-    std::snprintf(line, sizeof line, "%s: %d %s", Text(1400035), record->GetExtraRewardValue(), Text(205));
+    std::snprintf(line, sizeof line, "%s: %d %s", Text(1400035), record->GetExtraRewardValue(), Text(texts::kMoneyUnit));
     out = line;
 }
 
@@ -634,8 +635,8 @@ void GetNpcNameText(const CQuestInfo* record, std::string& out) {
 
 void FormatRemainingTime(int seconds, std::string& out) {
     char line[160];
-    std::snprintf(line, sizeof line, "%02d%s %02d%s %02d%s", seconds / 3600, Text(518), (seconds % 3600) / 60, Text(5036),
-                  seconds % 60, Text(8012));
+    std::snprintf(line, sizeof line, "%02d%s %02d%s %02d%s", seconds / 3600, Text(518), (seconds % 3600) / 60, Text(texts::kMinutes),
+                  seconds % 60, Text(texts::kSeconds));
     out = line;
 }
 

@@ -14,6 +14,7 @@
 #include "quest/QuestSystem.h"
 #include "tables/TextMgr.h"
 #include "utility/LittleEndian.h"
+#include "tables/TextIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -151,8 +152,8 @@ void QuestSystemManager::GetScheduleLines(const CQuestInfo* record, std::vector<
 
 void QuestSystemManager::GetStartTimeText(const CQuestInfo* record, std::string& out) const {
     char line[128];
-    std::snprintf(line, sizeof line, "%s: %d%s %d%s", Text(600001), record->GetStartHour(), Text(600025),
-                  record->GetStartMinute(), Text(5036));
+    std::snprintf(line, sizeof line, "%s: %d%s %d%s", Text(600001), record->GetStartHour(), Text(texts::kHours),
+                  record->GetStartMinute(), Text(texts::kMinutes));
     out = line;
 }
 
@@ -166,13 +167,13 @@ void QuestSystemManager::GetEndTimeText(const CQuestInfo* record, std::string& o
     int hour = record->GetStartHour() + duration / 60 + carry;
     if (hour >= 24) hour -= 24;
     char line[128];
-    std::snprintf(line, sizeof line, "%s: %d%s %d%s", Text(600002), hour, Text(600025), minute, Text(5036));
+    std::snprintf(line, sizeof line, "%s: %d%s %d%s", Text(600002), hour, Text(texts::kHours), minute, Text(texts::kMinutes));
     out = line;
 }
 
 void QuestSystemManager::GetDurationText(const CQuestInfo* record, std::string& out) const {
     char line[128];
-    std::snprintf(line, sizeof line, "%s: %d%s", Text(600003), record->GetRankingTimeLimit(), Text(5036));
+    std::snprintf(line, sizeof line, "%s: %d%s", Text(600003), record->GetRankingTimeLimit(), Text(texts::kMinutes));
     out = line;
 }
 
@@ -182,7 +183,7 @@ void QuestSystemManager::GetRankingRewardLines(const CQuestInfo* record, std::ve
     for (const auto& [rank, reward] : record->GetRankingRewards()) {
         char line[512];
         int n = std::snprintf(line, sizeof line, "%-2d%s: %d %s, %s: %d", rank, Text(600000), reward.shownValue,
-                              Text(205), Text(1100004), reward.experience);
+                              Text(texts::kMoneyUnit), Text(1100004), reward.experience);
         const CItemScript* script =
             reward.item.itemId != -1 && scripts ? scripts->Find(reward.item.itemId) : nullptr;
         if (script && n > 0 && size_t(n) < sizeof line)

@@ -18,6 +18,7 @@
 #include "tables/TextMgr.h"
 #include "quest/QuestHelpers.h"
 #include "utility/ScreenPort.h"
+#include "tables/TextIds.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -188,7 +189,7 @@ void QuestSystemManager::GetMoneyRewardText(const CQuestInfo* record, std::strin
     out.clear();
     if (!record || record->GetMoneyReward() <= 0) return;
     char line[256];
-    std::snprintf(line, sizeof line, "%s : %" PRIu64 " %s", Text(205), uint64_t(record->GetMoneyReward()), Text(205));
+    std::snprintf(line, sizeof line, "%s : %" PRIu64 " %s", Text(texts::kMoneyUnit), uint64_t(record->GetMoneyReward()), Text(texts::kMoneyUnit));
     out = line;
 }
 
@@ -220,13 +221,13 @@ void QuestSystemManager::GetExtraRewardText(const CQuestInfo* record, std::strin
     out.clear();
     if (!record || record->GetExtraRewardValue() <= 0) return;
     char line[64];
-    std::snprintf(line, sizeof line, "%s: %d %s", Text(1400035), record->GetExtraRewardValue(), Text(205));
+    std::snprintf(line, sizeof line, "%s: %d %s", Text(1400035), record->GetExtraRewardValue(), Text(texts::kMoneyUnit));
     out = line;
 }
 
 void QuestSystemManager::FormatHoursMinutes(int seconds, std::string& out) {
     char line[128];
-    std::snprintf(line, sizeof line, "%02d%s %02d%s", seconds / 3600, Text(518), (seconds % 3600) / 60, Text(5036));
+    std::snprintf(line, sizeof line, "%02d%s %02d%s", seconds / 3600, Text(518), (seconds % 3600) / 60, Text(texts::kMinutes));
     out = line;
 }
 

@@ -2,6 +2,7 @@
 // window or message test already pins.
 #include "Network/Disposer.h"
 #include "Network/AppearanceRequests.h"
+#include "Network/AreaWarShared.h"
 #include "Network/CardGameRequests.h"
 #include "Network/ChatProtocols.h"
 #include "Network/CompositionRequests.h"
@@ -154,6 +155,45 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         {"party quest offer answered", [] { return SendPartyQuestShareReply(61, 2001, 1); }, 0x171D,
          RequestBody(kit::LeBytes().U32(61).U32(2001).U8(1))},
         {"guild mark asked for", [] { return SendGuildMarkRequest(905); }, 0x1C16, RequestBody(kit::LeBytes().U32(905))},
+        {"guild points bought beyond 32 bits", [] { return SendGuildPointBuy(2, 0x0000000500000007); }, 0x212B,
+         RequestBody(kit::LeBytes().U8(2).U64(0x0000000500000007))},
+        {"magic box closed", [] { return SendMagicBoxClose(EntityKey(0x310007D1, 0x2345)); }, 0x140F,
+         RequestBody(kit::LeBytes().U32(0x310007D1).U32(0x2345))},
+        {"magic box emptied", [] { return SendMagicBoxTakeAll(0x2345); }, 0x1412, RequestBody(kit::LeBytes().U32(0x2345))},
+        {"experience recovery offered at the NPC", [] { return SendExpRecoveryOffer(); }, 0x182C, RequestBody(kit::LeBytes().U8(0))},
+        {"area war NPC asked", [] { return SendAreaWarNpcRequest(); }, 0x222C, RequestBody(kit::LeBytes().U8(0))},
+        {"dungeon ranks of the menu entry", [] { return SendIndunRankRequest(2); }, 0x2521, RequestBody(kit::LeBytes().U8(2))},
+        {"dungeon entered from the menu", [] { return SendIndunEntry(2, 3); }, 0x2501, RequestBody(kit::LeBytes().U8(2).U8(3))},
+        // The NPC menu's services and the area war NPC's windows.
+        {"extended bank opened", [] { return SendBankOpen(EntityKey(0x50007, 3), true); }, 0x1D2B,
+         RequestBody(kit::LeBytes().U32(0x50007).U32(3).U8(0))},
+        {"class changed at the NPC", [] { return SendClassChange(EntityKey(0x50007, 3), 41, 0x1000C); }, 0x180B,
+         RequestBody(kit::LeBytes().U32(0x50007).U32(3).U32(41).U32(0x1000C))},
+        {"paid NPC service", [] { return SendPaidNpcService(4, 603); }, 0x1847, RequestBody(kit::LeBytes().U8(4).U32(603))},
+        {"area war application of two areas", [] { return areawar::RequestApply(0x0105) ? 0 : 1; }, 0x2202,
+         RequestBody(kit::LeBytes().U16(0x0105).Zeros(4))},
+        {"area war NPC's rates changed", [] { return areawar::RequestRateChange(EntityKey(0x50009, 12), 7, 9) ? 0 : 1; },
+         0x2212, RequestBody(kit::LeBytes().U32(0x50009).U32(12).U8(0).U8(7).U8(9))},
+        {"area war alliance searched, the name cut to 17 bytes",
+         [] { return areawar::RequestAllianceSearch("KavelwrightsOfTheNorth") ? 0 : 1; }, 0x2237,
+         RequestBody(kit::LeBytes().Text("KavelwrightsOfThe", 18))},
+        {"area war alliance accepted", [] { return areawar::ReplyAlliance(true, 0x01020304) ? 0 : 1; }, 0x2207,
+         RequestBody(kit::LeBytes().U8(1).U32(0x01020304))},
+        {"observer leaves", [] { return areawar::RequestObserveLeave() ? 0 : 1; }, 0x222D, RequestBody(kit::LeBytes().Zeros(12))},
+        {"loot stake started: three empty records",
+         [] {
+             LootStakeRequest start;
+             start.kind = 7;
+             start.characterId = 4444;
+             return SendLootStake(start);
+         },
+         0x1716,
+         [] {
+             kit::LeBytes body;
+             body.U8(7).U32(4444).U64(0);
+             for (int i = 0; i < 3; ++i) body.Zeros(50).U8(255).U8(255).Zeros(9);
+             return RequestBody(body.Zeros(3));
+         }()},
         {"character created", [] { return SendCharCreate("Kavelwright", 213044, 3, 11, 2); }, 0xA001,
          RequestBody(kit::LeBytes().Text("Kavelwright", 21).U32(213044).U8(3).U8(11).U32(2))},
         {"character deleted", [] { return SendCharDelete(4444); }, 0xA002, RequestBody(kit::LeBytes().U32(4444))},

@@ -6,6 +6,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "app/NuvorSystem.h"
+#include "tables/TextIds.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,9 +22,9 @@ int PenaltySecondsLeft() {
 
 std::string RemainingLine(int s) {
     char line[512];
-    std::snprintf(line, sizeof line, "%d %s : %d %s : %d %s : %d %s", s / 86400, hud::GameText(517),
-                  (s % 86400) / 3600, hud::GameText(600025), (s % 3600) / 60, hud::GameText(5036), (s % 3600) % 60,
-                  hud::GameText(8012));
+    std::snprintf(line, sizeof line, "%d %s : %d %s : %d %s : %d %s", s / 86400, hud::GameText(texts::kDays),
+                  (s % 86400) / 3600, hud::GameText(texts::kHours), (s % 3600) / 60, hud::GameText(texts::kMinutes), (s % 3600) % 60,
+                  hud::GameText(texts::kSeconds));
     return line;
 }
 

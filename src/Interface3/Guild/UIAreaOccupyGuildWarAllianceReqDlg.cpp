@@ -6,10 +6,6 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcPage.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 
-namespace {
-constexpr uint32_t kAreaAllianceReplyOpcode = 0x2207;
-}
-
 CUIAreaOccupyGuildWarAllianceReqDlg::CUIAreaOccupyGuildWarAllianceReqDlg(CUIMgr* manager)
     : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("GuildWar_Decision.ui");
@@ -37,9 +33,7 @@ bool CUIAreaOccupyGuildWarAllianceReqDlg::OnLButtonUp() {
     const int index = ReleasedControlIndex();
     if (index < 0) return false;
     if (index == kAccept || index == kRefuse) {
-        const uint8_t block[5] = {uint8_t(index == kAccept ? 1 : 0), uint8_t(m_guild), uint8_t(m_guild >> 8),
-                                  uint8_t(m_guild >> 16), uint8_t(m_guild >> 24)};
-        SendAreaWarRequest(kAreaAllianceReplyOpcode, block);
+        areawar::ReplyAlliance(index == kAccept, m_guild);
         if (m_manager) m_manager->CloseWindow(kWindowId);
     }
     return true;

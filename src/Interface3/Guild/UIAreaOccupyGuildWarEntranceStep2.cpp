@@ -5,7 +5,6 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/ItemUseMessages.h"
-#include "item/ItemRequestBlock.h"
 
 namespace {
 constexpr int kTitle = 0, kClose = 1, kLastPoint = 5;
@@ -55,8 +54,6 @@ void CUIAreaOccupyGuildWarEntranceStep2::Deactivate() {
     if (mode == kWarEntry) {
         areawar::SendEnter(m_manager, areaIndex);
     } else if (mode == kTicketEntry && ticket) {
-        ItemRequestBlock block;
-        block.U8(1).U8(areaIndex).Ref(ticket);
-        SendAreaWarRequest(RCM_AREAWAR_OBSERVE, block.Data());
+        areawar::RequestObserve(areaIndex, *ticket);
     }
 }

@@ -333,8 +333,8 @@ void CUIAreaOccupyGuildWarNpcMgr::OnKindRates(const AreaOccupyRates& answer) {
 
 void CUIAreaOccupyGuildWarNpcMgr::OnRateChangeResult(uint8_t result, const NuvorID2& npc) {
     if (result != 0) return ShowResult(result);
-    SendNpcRatesRequest(m_possession ? m_possession->currentKind : 0, npc);
+    areawar::RequestNpcRates(m_possession ? m_possession->currentKind : 0, npc);
     hud::ChatLine(hud::GameText(70250), 12);
 }
 
-void CUIAreaOccupyGuildWarNpcMgr::RequestKindRates() { SendKindRatesRequest(m_possession ? m_possession->currentKind : 0); }
+void CUIAreaOccupyGuildWarNpcMgr::RequestKindRates() { areawar::RequestKindRates(m_possession ? m_possession->currentKind : 0); }

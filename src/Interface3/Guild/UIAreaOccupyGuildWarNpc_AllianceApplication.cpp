@@ -6,13 +6,13 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/AreaOccupationMessages.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr uint32_t kAllianceListOpcode = 0x2216, kAllianceAskOpcode = 0x2206, kAllianceBreakOpcode = 0x2217, kAllianceSearchOpcode = 0x2237;
 constexpr int kAllianceSearchBoxMax = 30;
 
 void PostAlliance(int text) { hud::ChatLine(hud::GameText(text), 12); }
@@ -74,9 +74,7 @@ void CUIAreaOccupyGuildWarNpc_AllianceApplication::Deactivate() {
 }
 
 void CUIAreaOccupyGuildWarNpc_AllianceApplication::RequestPage() {
-    const uint16_t page = uint16_t(m_currentPage);
-    const uint8_t block[2] = {uint8_t(page), uint8_t(page >> 8)};
-    SendAreaWarRequest(kAllianceListOpcode, block);
+    areawar::RequestAllianceList(uint16_t(m_currentPage));
 }
 
 void CUIAreaOccupyGuildWarNpc_AllianceApplication::UpdateRowStates() {
@@ -117,8 +115,7 @@ bool CUIAreaOccupyGuildWarNpc_AllianceApplication::OnLButtonUp() {
         else if (!m_owner || m_owner->GetWarState() != 1)
             PostAlliance(70296);
         else {
-            const uint8_t block[1] = {0};
-            SendAreaWarRequest(kAllianceBreakOpcode, block);
+            areawar::RequestAllianceCancel();
         }
         return true;
     case kSearch: {
@@ -128,10 +125,8 @@ bool CUIAreaOccupyGuildWarNpc_AllianceApplication::OnLButtonUp() {
         }
         char text[1024] = {};
         if (CUIControlEditBox* box = SearchBox()) box->GetText(text);
-        // The box takes 30 characters, the request 17 and its zero: cut at a character boundary.
-        uint8_t field[kSearchField] = {};
-        GuildDataManager::CopyTextField(field, kSearchField - 1, text);
-        SendAreaWarRequest(kAllianceSearchOpcode, field);
+        // The box takes 30 characters, the request 17.
+        areawar::RequestAllianceSearch(text);
         return true;
     }
     case kPrevious:
@@ -151,9 +146,7 @@ void CUIAreaOccupyGuildWarNpc_AllianceApplication::RequestAlliance(int index) {
     if (!entry) return;
     if (uint32_t(entry->guildId) == OwnAllianceGuild()) return PostAlliance(70265);
     if (!entry->allyName.empty()) return PostAlliance(70251);
-    uint8_t block[4];
-    for (int i = 0; i < 4; ++i) block[i] = uint8_t(uint32_t(entry->guildId) >> (8 * i));
-    SendAreaWarRequest(kAllianceAskOpcode, block);
+    areawar::RequestAlliance(uint32_t(entry->guildId));
 }
 
 void CUIAreaOccupyGuildWarNpc_AllianceApplication::SetPage(int page, int pageCount) {

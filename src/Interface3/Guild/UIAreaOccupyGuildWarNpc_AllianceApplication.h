@@ -17,7 +17,6 @@ public:
                          kPrevious = 49, kNext = 50, kPreviousOff = 51, kNextOff = 52;
     // Row states: no row control, the request button, (never used), the allied-row control.
     static constexpr int kNoRow = -1, kAskRow = 0, kAlliedRow = 2;
-    static constexpr int kSearchField = 18;
     explicit CUIAreaOccupyGuildWarNpc_AllianceApplication(CUIAreaOccupyGuildWarNpcMgr* owner);
     ~CUIAreaOccupyGuildWarNpc_AllianceApplication() override;
 

@@ -5,19 +5,18 @@
 #include "Interface/UIControlItemListBox.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/AreaOccupationMessages.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr uint32_t kApplyOpcode = 0x2202, kOwnApplicationOpcode = 0x2203, kListOpcode = 0x2204;
 constexpr uint32_t kOwnGuildColour = 0xFFFFFF00u;
 
 void Post(int text, short type) { hud::ChatLine(hud::GameText(text), type); }
 
 bool SendListRequest() {
-    const uint8_t block[1] = {0};
-    return SendAreaWarRequest(kListOpcode, block);
+    return areawar::RequestApplications();
 }
 
 bool IsMaster() { return g_pPlayerEntity && g_pPlayerEntity->IsGuildMaster(); }
@@ -95,10 +94,8 @@ bool CUIAreaOccupyGuildWarNpcAreaSelect::OnLButtonUp() {
             Post(70316, 6);
             return true;
         }
-        // The area bits, then four bytes that the page leaves at zero; the pop-up stays open until
-        // the apply answer closes it.
-        const uint8_t block[6] = {uint8_t(bits), uint8_t(bits >> 8), 0, 0, 0, 0};
-        SendAreaWarRequest(kApplyOpcode, block);
+        // The pop-up stays open until the apply answer closes it.
+        areawar::RequestApply(bits);
         return true;
     }
     case 4:
@@ -183,8 +180,7 @@ bool CUIAreaOccupyGuildWarNpc_Application::OnLButtonUp() {
             return true;
         }
         if (List()) {
-            const uint8_t block[1] = {0};
-            SendAreaWarRequest(kOwnApplicationOpcode, block);
+            areawar::RequestOwnApplication();
         }
         return true;
     }

@@ -10,8 +10,10 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWar_NpcMgr.h"
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/AreaOccupationMessages.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Text/FontClass.h"
+#include "tables/TextIds.h"
 
 #include <cstdio>
 #include <utility>
@@ -19,14 +21,7 @@
 
 namespace {
 
-constexpr uint32_t kPermissionOpcode = 0x2215, kNpcListOpcode = 0x2210, kKindRatesOpcode = 0x2227,
-                   kNpcRatesOpcode = 0x2211;
 constexpr int kRateSwitch = 112;
-
-bool SendKindByte(uint32_t opcode, int kind) {
-    const uint8_t block[1] = {uint8_t(kind)};
-    return SendAreaWarRequest(opcode, block);
-}
 
 }  // namespace
 
@@ -36,15 +31,6 @@ std::string AreaWarNumberText(int64_t value) {
     return text;
 }
 
-bool SendNpcListRequest(int kind) { return SendKindByte(kNpcListOpcode, kind); }
-bool SendKindRatesRequest(int kind) { return SendKindByte(kKindRatesOpcode, kind); }
-
-bool SendNpcRatesRequest(int kind, const NuvorID2& npc) {
-    std::vector<uint8_t> block{uint8_t(kind)};
-    PutLe32(block, npc.type);
-    PutLe32(block, npc.id);
-    return SendAreaWarRequest(kNpcRatesOpcode, block.data());
-}
 
 const AreaOccupyKindEntry& CUIAreaOccupyGuildWarNpc_NpcPossession::KindAt(int position) const {
     return m_kinds[size_t(position >= 0 && position < kKindCount ? position : 0)];
@@ -79,8 +65,7 @@ CUIControlItemListBox* CUIAreaOccupyGuildWarNpc_NpcPossession::List() const {
 
 void CUIAreaOccupyGuildWarNpc_NpcPossession::Activate() {
     if (CUIControlItemListBox* list = List()) list->ResetContent();
-    const uint8_t block[1] = {0};
-    SendAreaWarRequest(kPermissionOpcode, block);
+    areawar::RequestPossessionPermission();
     CUIBase::Activate();
 }
 
@@ -119,7 +104,7 @@ bool CUIAreaOccupyGuildWarNpc_NpcPossession::OnLButtonUp() {
     if (HandlePageButton(index)) return true;
     if (index >= kFirstKindButton && index < kFirstKindButton + kKindCount) {
         hud::PlayUiSound("click.wav");
-        SendNpcListRequest(KindAt(index - kFirstKindButton).kindCode);
+        areawar::RequestNpcList(KindAt(index - kFirstKindButton).kindCode);
         return true;
     }
     if (index == kRateButton) {
@@ -136,7 +121,7 @@ bool CUIAreaOccupyGuildWarNpc_NpcPossession::OnLButtonUp() {
                 m_currentRate = m_buy.get();
                 m_buy->Activate();
             }
-            SendKindRatesRequest(currentKind);
+            areawar::RequestKindRates(currentKind);
         } else {
             const bool none = !rights || (!rights->second && !rights->third);
             hud::ChatLine(hud::GameText(none ? 70291 : 70366), 12);
@@ -164,7 +149,7 @@ void CUIAreaOccupyGuildWarNpc_NpcPossession::Show() {
     if (moneyHover && totalMoney > 0 && m_money) {
         int x = 0, y = 0;
         CUIControlBase::CursorPos(x, y);
-        m_money->ShowAmountTip(x, y, uint64_t(totalMoney), hud::GameText(205));
+        m_money->ShowAmountTip(x, y, uint64_t(totalMoney), hud::GameText(texts::kMoneyUnit));
     }
 }
 
@@ -178,7 +163,7 @@ void CUIAreaOccupyGuildWarNpc_NpcPossession::SetPermissions(uint8_t bits) {
     m_permissions->second = bits & 0x02 ? 1 : 0;
     m_permissions->third = bits & 0x04 ? 1 : 0;
     const int kind = m_permissions->first ? 1 : m_permissions->second ? 4 : m_permissions->third ? 6 : 0;
-    if (kind) SendNpcListRequest(kind);
+    if (kind) areawar::RequestNpcList(kind);
 }
 
 void CUIAreaOccupyGuildWarNpc_NpcPossession::OnNpcList(const AreaOccupyNpcList& answer) {
@@ -220,7 +205,7 @@ void CUIAreaOccupyGuildWarNpc_NpcPossession::OnNpcList(const AreaOccupyNpcList& 
         if (m_buy) m_buy->FillNpcList();
         if (m_sell) m_sell->FillNpcList();
     }
-    SendKindRatesRequest(currentKind);
+    areawar::RequestKindRates(currentKind);
 }
 
 int CUIAreaOccupyGuildWarNpc_NpcPossession::RowOf(const NuvorID2& npc) const {
@@ -275,7 +260,7 @@ void CUIAreaOccupyGuildWarNpc_NpcPossession::ShowMoneyTip(uint32_t low, uint32_t
     if (!m_money) return;
     int x = 0, y = 0;
     CUIControlBase::CursorPos(x, y);
-    m_money->ShowAmountTip(x, y, uint64_t(high) << 32 | low, hud::GameText(205));
+    m_money->ShowAmountTip(x, y, uint64_t(high) << 32 | low, hud::GameText(texts::kMoneyUnit));
 }
 
 void CUIAreaOccupyGuildWarNpc_NpcPossession::FillKindLists() {

@@ -94,9 +94,5 @@ private:
     std::array<AreaOccupyKindEntry, kKindCount> m_kinds;
 };
 
-// The requests of the page and its rate windows (one byte or the 9-byte NPC block).
-bool SendNpcListRequest(int kind);
-bool SendKindRatesRequest(int kind);
-bool SendNpcRatesRequest(int kind, const NuvorID2& npc);
 // Rates and money amounts as the page and its rate windows show them (digit groups).
 std::string AreaWarNumberText(int64_t value);

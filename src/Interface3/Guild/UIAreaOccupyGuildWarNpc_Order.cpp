@@ -5,17 +5,13 @@
 #include "Interface/UIControlItemListBox.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/AreaOccupationMessages.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr uint32_t kOrderOpcode = 0x2205;
-
-void RequestArea(int area) {
-    const uint8_t block[1] = {uint8_t(area)};
-    SendAreaWarRequest(kOrderOpcode, block);
-}
+void RequestArea(int area) { areawar::RequestOrder(area); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcPage.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpc_NpcPossession.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Network/AreaOccupationMessages.h"
 #include "Network/NpcServiceProtocols.h"
 #include "app/NuvorSystem.h"
 #include "tables/ReservedDef.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kApplyOneOpcode = 0x2212, kApplyAllOpcode = 0x2228;
 constexpr int kWarGroup = 2, kMinimumKey = 6, kMaximumKey = 7;
 constexpr double kApplyAllSpacing = 60.0;
 
@@ -148,20 +148,14 @@ void CUIAreaOccupyGuildWar_NpcMgrRate::Apply() {
     const uint8_t sell = uint8_t(m_page->editedSellRate), buy = uint8_t(m_page->editedBuyRate);
     const uint8_t kind = uint8_t(m_page->currentKind);
     if (row > 0) {
-        // The NPC, a byte of no meaning (zero) and the two rates.
-        std::vector<uint8_t> block;
-        PutLe32(block, m_page->currentNpc.type);
-        PutLe32(block, m_page->currentNpc.id);
-        block.insert(block.end(), {0, sell, buy});
-        SendAreaWarRequest(kApplyOneOpcode, block.data());
+        areawar::RequestRateChange(m_page->currentNpc, sell, buy);
     } else {
         const double now = FrameClockNow();
         if (now - double(m_page->applyAllMark) <= kApplyAllSpacing) {
             hud::ChatLine(hud::GameText(70370), 6);
             return;
         }
-        const uint8_t block[3] = {kind, sell, buy};
-        SendAreaWarRequest(kApplyAllOpcode, block);
+        areawar::RequestApplyAllRates(kind, sell, buy);
         m_page->applyAllMark = float(now);
     }
     m_page->appliedBuyRate = m_page->editedBuyRate;
@@ -173,7 +167,7 @@ bool CUIAreaOccupyGuildWar_NpcMgrRate::OnLButtonUp() {
         CUIControlListBox* list = kinds->GetListBox();
         const int row = list ? list->GetCurSel() : -1;
         if (row != -1 && m_page && row >= 0 && size_t(row) < m_page->kindList.size())
-            SendNpcListRequest(m_page->kindList[size_t(row)].kindCode);
+            areawar::RequestNpcList(m_page->kindList[size_t(row)].kindCode);
         // The page changes its kind when the answer comes.
         SelectKindRow();
         return true;
@@ -183,12 +177,12 @@ bool CUIAreaOccupyGuildWar_NpcMgrRate::OnLButtonUp() {
         const int row = list ? list->GetCurSel() : -1;
         if (!m_page) return true;
         if (row <= 0) {
-            SendKindRatesRequest(m_page->currentKind);
+            areawar::RequestKindRates(m_page->currentKind);
             return true;
         }
         for (const AreaOccupyNpcEntry& entry : m_page->npcEntries)
             if (entry.row == row) {
-                SendNpcRatesRequest(m_page->currentKind, entry.npc);
+                areawar::RequestNpcRates(m_page->currentKind, entry.npc);
                 break;
             }
         return true;

@@ -32,9 +32,7 @@ bool CUIObserverGuildWarBoard::OnLButtonUp() {
     const int index = ReleasedControlIndex();
     if (index < 0) return false;
     if (index == kLeave) {
-        // Leaving carries only its mode; the rest of the entry form stays zero.
-        const uint8_t block[12] = {};
-        SendAreaWarRequest(RCM_AREAWAR_OBSERVE, block);
+        areawar::RequestObserveLeave();
     }
     return true;
 }

@@ -19,8 +19,10 @@
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Interface3/NpcTrade/NpcTrade.h"
 #include "Network/ItemMessages.h"
+#include "Network/ItemProcessProtocols.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/NetLocker.h"
+#include "tables/TextIds.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -35,8 +37,6 @@
 
 namespace {
 
-constexpr int kInfoBoxSocketLock = 0x2311;
-constexpr int kMoneyWordsSuffixText = 205;
 constexpr int kDestroyBoxKind = 9;
 constexpr int kGuildTransferContent = 97;
 
@@ -321,7 +321,7 @@ void CItemInventory::Show() {
         items->ShowItemInfo(hovered, true, true, false, false, m_hoverInventory, 0);
         return;
     }
-    if (g_pNetLocker && g_pNetLocker->IsLocked(kInfoBoxSocketLock)) return;
+    if (g_pNetLocker && g_pNetLocker->IsLocked(int32_t(RCM_ITEM_PROCESS))) return;
     if (items->HasSocketInfo(hovered))
         items->ShowItemInfo(hovered, true, true, false, false, m_hoverInventory, 0);
     else
@@ -459,7 +459,7 @@ void CItemInventory::ShowMoneyTip() {
     if (!status) return;
     int cx = 0, cy = 0;
     CUIControlBase::CursorPos(cx, cy);
-    m_moneyExplain->ShowAmountTip(cx, cy, uint64_t(status->money), Text(kMoneyWordsSuffixText));
+    m_moneyExplain->ShowAmountTip(cx, cy, uint64_t(status->money), Text(texts::kMoneyUnit));
 }
 
 // ---- guild money transfer ----

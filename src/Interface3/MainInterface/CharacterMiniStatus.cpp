@@ -18,6 +18,7 @@
 #include "app/ServerTime.h"
 #include "tables/ConquerorLevelTable.h"
 #include "tables/RegionMgr.h"
+#include "tables/TextIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -333,7 +334,7 @@ void CCharacterMiniStatus::Show() {
     if (m_moneyHover == kMoneyText && m_manager && m_manager->GetWindowUnderCursor() == this && m_moneyExplain) {
         int x = 0, y = 0;
         CUIControlBase::CursorPos(x, y);
-        m_moneyExplain->ShowAmountTip(x, y, uint64_t(status ? status->money : 0), hud::GameText(205));
+        m_moneyExplain->ShowAmountTip(x, y, uint64_t(status ? status->money : 0), hud::GameText(texts::kMoneyUnit));
     }
     if (m_expHover) ShowExperienceTip(*player);
 }

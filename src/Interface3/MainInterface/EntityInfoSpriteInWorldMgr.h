@@ -55,7 +55,6 @@ public:
     static constexpr size_t kMaxBubbleText = 1024;
     static constexpr float kBubbleSeconds = 8.0f;
     static constexpr int kNameFont = 7, kCreatureFont = 7, kLineGap = 2, kMarkSide = 16, kDungeonNoticeFont = 4;
-    static constexpr uint32_t kGuildMarkOpcode = 0x1C16;
 
     explicit CEntityInfoSpriteInWorldMgr(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }

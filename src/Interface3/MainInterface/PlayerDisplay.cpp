@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "tables/TextMgr.h"
+#include "tables/TextIds.h"
 
 #include <cmath>
 #include <cstdio>
@@ -262,7 +263,7 @@ std::string PlayerDisplayClass::CountdownText(int32_t seconds) {
         std::snprintf(text, sizeof text, "[%d : %d : %d]", seconds / 3600, seconds / 60 % 60, seconds % 60);
     } else {
         CTextMgr* texts = CTextMgr::GetInstance();
-        std::snprintf(text, sizeof text, "%d %s", seconds / 86400, texts ? texts->GetText(517) : "");
+        std::snprintf(text, sizeof text, "%d %s", seconds / 86400, texts ? texts->GetText(texts::kDays) : "");
     }
     return text;
 }

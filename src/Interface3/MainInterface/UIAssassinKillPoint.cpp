@@ -14,6 +14,7 @@
 #include "tables/ReservedDef.h"
 #include "utility/Timer.h"
 #include "Network/WindowFeedMessages.h"
+#include "tables/TextIds.h"
 
 #include <cstdio>
 
@@ -118,9 +119,9 @@ void CUIAssassinKillPoint::UpdateRemaining() {
         return;
     }
     char line[256];
-    std::snprintf(line, sizeof line, "%d %s : %d %s : %d %s : %d %s", int(remaining / 86400), hud::GameText(517),
-                  int(remaining % 86400 / 3600), hud::GameText(600025), int(remaining % 3600 / 60),
-                  hud::GameText(5036), int(remaining % 60), hud::GameText(8012));
+    std::snprintf(line, sizeof line, "%d %s : %d %s : %d %s : %d %s", int(remaining / 86400), hud::GameText(texts::kDays),
+                  int(remaining % 86400 / 3600), hud::GameText(texts::kHours), int(remaining % 3600 / 60),
+                  hud::GameText(texts::kMinutes), int(remaining % 60), hud::GameText(texts::kSeconds));
     SetBox(kTimeControl, line, 0xFFFF0000);
 }
 

@@ -19,7 +19,6 @@ public:
     static constexpr int kWindowId = screens::kChangeAccessoryWindow;
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kOpcode = 0x2324;
     static constexpr int kRequestSize = 24, kAnswerSize = itemop::kChangeAccessoryAnswerSize, kControlCount = 6;
     static constexpr int kTextRefused = 800201, kTextCellsEmpty = 800202, kTextChanged = 800203, kTextFailed = 800204;
     explicit CUIChangeAccessory(CUIMgr* manager);

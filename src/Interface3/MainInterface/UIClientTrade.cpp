@@ -15,6 +15,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Network/Disposer.h"
+#include "Network/ItemProcessProtocols.h"
 #include "Network/MessageBody.h"
 #include "Network/NetLocker.h"
 #include "Text/FontClass.h"
@@ -27,6 +28,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "tables/TextIds.h"
 #include "utility/ScreenIds.h"
 
 #include <algorithm>
@@ -40,7 +42,6 @@ namespace {
 
 constexpr int kTradeLayer = 2;
 constexpr int kTradeBlockWindow = 592;
-constexpr int kTradeSocketLock = 0x2311;
 constexpr int kTradeBugReport = 3962;
 
 NuvorItemSlotManager* TradeSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
@@ -115,7 +116,7 @@ void CUIClientTrade::RequestTrade(const NuvorID2& target) {
         return;
     }
     if (m_manager && m_manager->IsWindowOpen(kTradeBlockWindow)) {
-        hud::ChatLine(hud::GameText(2314), 12);
+        hud::ChatLine(hud::GameText(texts::kCannotTradeNow), 12);
         return;
     }
     EntityObjectClass* partner = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(target.id) : nullptr;
@@ -181,20 +182,20 @@ void CUIClientTrade::OfferHeldItem() {
     NuvorItem* item = mouse ? mouse->GetPickedItem() : nullptr;
     if (!item) return;
     if (IsUntradableClass(item->GetAttribute(IAT_DESCRIPTION))) {
-        hud::ChatLine(hud::GameText(1004), 6);
+        hud::ChatLine(hud::GameText(texts::kItemNotTradable), 6);
         TradeVoice("SystemVoice\\sys_voice04.wav");
         return;
     }
     if (item->inven == 0 || item->inUse) return;
     if (hud::ContentOn(154) && ExpiresTooSoon(*item)) {
         char middle[256];
-        std::snprintf(middle, sizeof middle, "%d%s ", 30, hud::GameText(5036));
+        std::snprintf(middle, sizeof middle, "%d%s ", 30, hud::GameText(texts::kMinutes));
         hud::ChatLine(std::string(hud::GameText(4332)) + middle + hud::GameText(4333), 6);
         return;
     }
     if (NuvorItemManager* items = NuvorItemManager::GetInstance(); items && items->CheckHeldItemTradeLock()) return;
     if (ItemCategory(item->GetId().type) == 62 && item->GetOption(47) != 0) {
-        hud::ChatLine(hud::GameText(1004), 6);
+        hud::ChatLine(hud::GameText(texts::kItemNotTradable), 6);
         return;
     }
     // No free slot would take a 31st item once the server agreed.
@@ -651,7 +652,7 @@ void CUIClientTrade::Show() {
     }
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     if (NuvorItem* hovered = hoveredItemKey.IsNull() ? nullptr : FindItem(hoveredItemKey);
-        hovered && items && !(g_pNetLocker && g_pNetLocker->IsLocked(kTradeSocketLock))) {
+        hovered && items && !(g_pNetLocker && g_pNetLocker->IsLocked(int32_t(RCM_ITEM_PROCESS)))) {
         if (items->HasSocketInfo(hovered)) items->ShowItemInfo(hovered, false, false, false, false, 0, 0);
         else items->RequestSocketInfo(hovered, hoveredOwnerId);
     }
@@ -659,6 +660,6 @@ void CUIClientTrade::Show() {
         int x = 0, y = 0;
         CUIControlBase::CursorPos(x, y);
         m_moneyExplain->ShowAmountTip(x, y, uint64_t(hoveredMoneyArea == kMyMoney ? myMoney : partnerMoney),
-                                      hud::GameText(205));
+                                      hud::GameText(texts::kMoneyUnit));
     }
 }

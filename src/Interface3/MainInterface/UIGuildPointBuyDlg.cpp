@@ -12,7 +12,7 @@
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/PetParty/UIPartyBootyDivision.h"
-#include "Network/NpcServiceProtocols.h"
+#include "Network/GuildRequests.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
 #include "tables/TextMgr.h"
@@ -75,13 +75,7 @@ CUIGuildPointBuyDlg::CUIGuildPointBuyDlg(CUIMgr* manager) : CUIBase(kWindowId), 
         }
 }
 
-std::vector<uint8_t> CUIGuildPointBuyDlg::BuyRequest(uint8_t mode, int64_t value) {
-    std::vector<uint8_t> block{mode};
-    for (int i = 0; i < 8; ++i) block.push_back(uint8_t(uint64_t(value) >> (8 * i)));
-    return block;
-}
-
-void CUIGuildPointBuyDlg::SendBuy(uint8_t mode, int64_t value) { SendNpcServiceRequest(kBuyOpcode, BuyRequest(mode, value)); }
+void CUIGuildPointBuyDlg::SendBuy(uint8_t mode, int64_t value) { SendGuildPointBuy(mode, value); }
 
 int64_t CUIGuildPointBuyDlg::ParseAmount(const char* text) {
     if (!text) return 0;

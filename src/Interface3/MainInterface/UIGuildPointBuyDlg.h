@@ -18,7 +18,6 @@ public:
     static constexpr size_t kControls = 6;
     static constexpr int kMaxAmount = 1000;
     static constexpr int64_t kPointPrice = 1000000;
-    static constexpr uint32_t kBuyOpcode = 0x212B;
     enum Control { kDrag = 0, kClose = 1, kBuy = 2, kCancel = 3, kAmount = 4, kPrice = 5 };
 
     explicit CUIGuildPointBuyDlg(CUIMgr* manager);
@@ -28,8 +27,6 @@ public:
     void OnBuyResult(const uint8_t* answer);
     // The purchase answer kept for the window.
     void OnModelChanged(int change) override;
-    // The 9-byte request: mode, amount (64-bit).
-    static std::vector<uint8_t> BuyRequest(uint8_t mode, int64_t amount);
     // The typed amount read as a decimal: optional sign and digits, saturating; text not starting
     // with a number reads 0.
     static int64_t ParseAmount(const char* text);

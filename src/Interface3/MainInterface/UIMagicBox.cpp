@@ -12,7 +12,7 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "Network/NpcServiceProtocols.h"
+#include "Network/ItemUseRequests.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -23,10 +23,6 @@
 #include <cmath>
 
 namespace {
-
-void BoxPutLe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
 
 uint32_t BoxReadLe32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -114,12 +110,7 @@ void CUIMagicBox::Activate() { CUIBase::Activate(); }
 
 void CUIMagicBox::Deactivate() {
     // The server keeps the box open for the player until it hears the window closed.
-    if (!m_box.IsNull() && g_pSceneGraph && g_pSceneGraph->FindEntity(m_box)) {
-        std::vector<uint8_t> block;
-        BoxPutLe32(block, m_box.type);
-        BoxPutLe32(block, m_box.id);
-        SendNpcServiceRequest(kCloseOpcode, block);
-    }
+    if (!m_box.IsNull() && g_pSceneGraph && g_pSceneGraph->FindEntity(m_box)) SendMagicBoxClose(m_box);
     CUIBase::Deactivate();
     Clear();
 }
@@ -233,9 +224,7 @@ bool CUIMagicBox::OnLButtonUp() {
         if (index == kClose) {
             if (CUIMgr* ui = Manager()) ui->CloseWindow(kWindowId);
         } else if (index == kTakeAll && !m_box.IsNull()) {
-            std::vector<uint8_t> block;
-            BoxPutLe32(block, m_box.id);
-            SendNpcServiceRequest(kTakeAllOpcode, block);
+            SendMagicBoxTakeAll(m_box.id);
         }
         return true;
     }

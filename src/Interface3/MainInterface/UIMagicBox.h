@@ -25,7 +25,6 @@ public:
     static constexpr int kIdentityAt = 1, kCountAt = itemuse::kMagicBoxCountAt, kRecordsAt = 20, kAnswerRecords = 10;
     // Farther than this from the box the window closes.
     static constexpr float kReach = 1000.0f;
-    static constexpr uint32_t kCloseOpcode = 0x140F, kTakeAllOpcode = 0x1412;
     enum Control { kDrag = 0, kClose = 1, kFirstPlace = 2, kTakeAll = 5, kScroll = 6, kFirstName = 7 };
 
     explicit CUIMagicBox(CUIMgr* manager);

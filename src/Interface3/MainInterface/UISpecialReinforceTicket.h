@@ -17,7 +17,6 @@ class CUISpecialReinforceTicket : public CUIStandardWindowBase, public screens::
 public:
     // A safe reinforcement answer (itemuse::kTicketAnswered): taken when it names the item sent.
     void OnModelChanged(int change) override;
-    static constexpr uint32_t kOpcode = 0x1472;
     static constexpr int kRequestSize = 21, kAnswerSize = 23;
     static constexpr int kControlCount = 5;
     static constexpr int kTextNotReinforceable = 800000, kTextAtCap = 800001, kTextCellsEmpty = 800002,

@@ -36,6 +36,7 @@
 #include "Interface3/NpcService/UISkillPointInit.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NpcServiceProtocols.h"
+#include "Network/NpcServiceRequests.h"
 #include "app/base/BugReport.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -60,21 +61,14 @@ enum class After { Close, Stay, Done };
 
 enum class Family {
     Window,  // give the window the NPC and open it
-    Send,    // send a fixed block
+    Send,    // send the entry's service request
     Portal,  // run the action's warp
 };
 
 enum class Opening { Open, Queue, Toggle, None };
 
-// The blocks the send family builds.
-enum class Block {
-    ZeroByte,        // one byte 0
-    NpcKeyAndZero,   // NPC type word, NPC id, byte 0
-    NpcKey,          // NPC type word, NPC id
-    TargetKey,       // the player's current target
-    BytePair,        // two bytes from the action entry
-    MailAtNpc,       // the player's character id, NPC id
-};
+// The requests the send family sends; the dungeon ones carry the entry's two bytes.
+enum class Service { ExpRecovery, TimedService, AreaWarNpc, IndunEntry, IndunRank, GuildCompensation };
 
 struct NpcAction {
     int first, last;
@@ -86,8 +80,7 @@ struct NpcAction {
     Opening opening = Opening::Open;
     bool withInventory = false;
     // Send family.
-    uint32_t opcode = 0;
-    Block block = Block::ZeroByte;
+    Service service = Service::ExpRecovery;
     uint8_t bytes[2] = {};
 };
 
@@ -100,10 +93,9 @@ NpcAction Window(int first, int last, int window, bool closeFirst, Opening openi
     return a;
 }
 
-NpcAction Send(int first, int last, uint32_t opcode, Block block, int needSwitch = 0, uint8_t b0 = 0, uint8_t b1 = 0) {
+NpcAction Send(int first, int last, Service service, int needSwitch = 0, uint8_t b0 = 0, uint8_t b1 = 0) {
     NpcAction a{first, last, Family::Send, needSwitch};
-    a.opcode = opcode;
-    a.block = block;
+    a.service = service;
     a.bytes[0] = b0;
     a.bytes[1] = b1;
     return a;
@@ -133,17 +125,17 @@ const std::vector<NpcAction>& ActionTable() {
         Window(152, 152, 496, false, Opening::Open, false),
         Window(166, 166, 555, false, Opening::Queue, false),
         Window(262, 262, 568, false, Opening::Open, false),
-        Send(41, 41, kSkillResetOpcode, Block::ZeroByte, 6),
-        Send(60, 60, kTimedNpcServiceOpcode, Block::TargetKey),
-        Send(69, 69, kAreaWarNpcOpcode, Block::ZeroByte),
-        Send(138, 138, kIndunEntryOpcode, Block::BytePair, 0, 0, 0),
-        Send(139, 139, kIndunEntryOpcode, Block::BytePair, 0, 0, 1),
-        Send(140, 140, kIndunEntryOpcode, Block::BytePair, 0, 0, 2),
-        Send(242, 242, kIndunEntryOpcode, Block::BytePair, 0, 2, 3),
-        Send(243, 243, kIndunEntryOpcode, Block::BytePair, 0, 2, 4),
-        Send(244, 244, kIndunEntryOpcode, Block::BytePair, 0, 2, 5),
-        Send(148, 148, kIndunRankOpcode, Block::BytePair, 0, 2),
-        Send(201, 201, kGuildCompensationOpcode, Block::ZeroByte),
+        Send(41, 41, Service::ExpRecovery, 6),
+        Send(60, 60, Service::TimedService),
+        Send(69, 69, Service::AreaWarNpc),
+        Send(138, 138, Service::IndunEntry, 0, 0, 0),
+        Send(139, 139, Service::IndunEntry, 0, 0, 1),
+        Send(140, 140, Service::IndunEntry, 0, 0, 2),
+        Send(242, 242, Service::IndunEntry, 0, 2, 3),
+        Send(243, 243, Service::IndunEntry, 0, 2, 4),
+        Send(244, 244, Service::IndunEntry, 0, 2, 5),
+        Send(148, 148, Service::IndunRank, 0, 2),
+        Send(201, 201, Service::GuildCompensation),
         // Warps: the routine of the action id checks its own conditions.
         Portal(51, 51, 45), Portal(56, 56, 58), Portal(57, 57, 58), Portal(58, 59, 56), Portal(63, 63),
         Portal(72, 74, 135), Portal(77, 77, 158), Portal(79, 80, 160), Portal(106, 107, 113), Portal(109, 109),
@@ -226,25 +218,19 @@ bool CUINpcMenu::RunAction(int action, int entry) {
                 return true;
             }
             case Family::Send: {
-                std::vector<uint8_t> block;
-                switch (rule->block) {
-                    case Block::ZeroByte: block.push_back(0); break;
-                    case Block::NpcKeyAndZero: PutLe32(block, npcKey.type), PutLe32(block, npcKey.id), block.push_back(0); break;
-                    case Block::NpcKey: PutLe32(block, npcKey.type), PutLe32(block, npcKey.id); break;
-                    case Block::TargetKey: {
+                switch (rule->service) {
+                    case Service::ExpRecovery: SendExpRecoveryOffer(); break;
+                    case Service::TimedService: {
                         EntityKey target = npcKey;
                         if (TargetSelectClass* targets = player.GetTargetSelect()) target = targets->GetTargetId();
-                        PutLe32(block, target.type);
-                        PutLe32(block, target.id);
+                        SendTimedNpcService(target);
                         break;
                     }
-                    case Block::BytePair: block.assign(rule->bytes, rule->bytes + 2); break;
-                    case Block::MailAtNpc:
-                        KavelUIHelper::SetPostNpcKey(npcKey);
-                        PutLe32(block, player.GetCharacterId()), PutLe32(block, npcKey.id);
-                        break;
+                    case Service::AreaWarNpc: SendAreaWarNpcRequest(); break;
+                    case Service::IndunEntry: SendIndunEntry(rule->bytes[0], rule->bytes[1]); break;
+                    case Service::IndunRank: SendIndunRankRequest(rule->bytes[0]); break;
+                    case Service::GuildCompensation: SendGuildCompensationRequest(0); break;
                 }
-                SendNpcServiceRequest(rule->opcode, block);
                 return true;
             }
             case Family::Portal:
@@ -317,15 +303,11 @@ bool CUINpcMenu::RunAction(int action, int entry) {
                 openWithInventory(CUIBank_SecretNum::kWindowId);
                 return true;
             }
-            std::vector<uint8_t> block;
-            PutLe32(block, npcKey.type);
-            PutLe32(block, npcKey.id);
-            block.push_back(0);
-            const uint32_t opcode = hud::ContentOn(104) ? kBankOpenExOpcode : kBankOpenOpcode;
+            const bool extended = hud::ContentOn(104);
             BankWindowCore* bank = CurrentBankWindow();
             if (!bank) return true;
             ui.CloseWindow(bank->BankWindow()->GetId());
-            if (!bank->requestPending && SendNpcServiceRequest(opcode, block) == 0) {
+            if (!bank->requestPending && SendBankOpen(npcKey, extended) == 0) {
                 bank->SetNpc(npcKey);
                 bank->requestPending = true;
             }
@@ -337,12 +319,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             QuestSystemManager* quests = QuestSystemManager::GetInstance();
             const int quest = quests ? quests->GetCompletedClassChangeQuestId() : -1;
             if (quest == -1) return true;
-            std::vector<uint8_t> block;
-            PutLe32(block, npcKey.type);
-            PutLe32(block, npcKey.id);
-            PutLe32(block, uint32_t(quest));
-            PutLe32(block, type + ((action - 26) % 2 == 0 ? 1u : 2u));
-            SendNpcServiceRequest(kClassChangeOpcode, block);
+            SendClassChange(npcKey, uint32_t(quest), type + ((action - 26) % 2 == 0 ? 1u : 2u));
             return true;
         }
         case 34: {
@@ -369,10 +346,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             const std::string name = portals->FindNearestPortalName(at, false);
             const int value = GetPortalUniqueValue(name);
             if (value != 0) {
-                std::vector<uint8_t> block;
-                PutLe32(block, uint32_t(value));
-                PutLe32(block, npcKey.id);
-                SendNpcServiceRequest(kReturnPointOpcode, block);
+                SendReturnPointAtNpc(uint32_t(value), npcKey.id);
                 return true;
             }
             Post(104, 12);
@@ -537,7 +511,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
                 recipes->SetNpc(npcKey);
             }
             give(CUIRecipeInfo::kWindowId);
-            SendNpcServiceRequest(kRecipeListOpcode, std::vector<uint8_t>{0});
+            SendRecipeListRequest();
             return true;
         }
         case 144: case 149: case 245: case 246: {
@@ -586,10 +560,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
         case 204: {
             // The mail windows close once the player walks away from this NPC.
             KavelUIHelper::SetPostNpcKey(npcKey);
-            std::vector<uint8_t> block;
-            PutLe32(block, player.GetCharacterId());
-            PutLe32(block, npcKey.id);
-            SendNpcServiceRequest(kNpcMailOpcode, block);
+            SendNpcMail(player.GetCharacterId(), npcKey.id);
             return true;
         }
         case 250: case 251: case 252: {
@@ -602,9 +573,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             if (PlayerMoney(player) < int64_t(cost)) return Post(7619, 6), true;
             const uint32_t now = plat::TickCount();
             if (m_paidRequestSent && now - lastPaidRequestTime <= kPaidRequestSpacingMs) return Post(1953112, 6), true;
-            std::vector<uint8_t> block{uint8_t(action - 250)};
-            PutLe32(block, npcKey.id);
-            SendNpcServiceRequest(kPaidNpcServiceOpcode, block);
+            SendPaidNpcService(uint8_t(action - 250), npcKey.id);
             lastPaidRequestTime = now;
             m_paidRequestSent = true;
             return true;
@@ -616,10 +585,7 @@ bool CUINpcMenu::RunAction(int action, int entry) {
             ui.CloseWindow(547);
             auto* costumes = dynamic_cast<CUICostumeBanker*>(ui.FindWindowById(547));
             if (costumes && !costumes->requestPending) {
-                std::vector<uint8_t> block;
-                PutLe32(block, npcKey.type);
-                PutLe32(block, npcKey.id);
-                SendNpcServiceRequest(kCostumeBankOpcode, block);
+                SendCostumeBankOpen(npcKey);
                 costumes->SetNpc(npcKey);
                 costumes->requestPending = true;
             }

@@ -17,6 +17,7 @@
 #include "Network/StoreRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
+#include "tables/TextIds.h"
 #include "app/GameClientManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
@@ -168,13 +169,13 @@ bool CUIConsignmentRegisteItem::DropCarriedItem(bool overSlot) {
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     if (!item || !slots || slots->IsRequestPending() || (items && items->CheckHeldItemTradeLock())) return false;
     if ((item->GetId().type >> 16) == 62 && item->GetOption(47) != 0) {
-        consign::PostText(1004);
+        consign::PostText(texts::kItemNotTradable);
         return false;
     }
     if (!overSlot || m_held || item->GetInven() == 0) return false;
     switch (item->GetAttribute(IAT_DESCRIPTION)) {
         case 5: case 9: case 10: case 12: case 14: case 18: case 19: case 20:
-            consign::PostText(1004);
+            consign::PostText(texts::kItemNotTradable);
             if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
                 app->PlaySystemVoice("SystemVoice\\sys_voice04.wav");
             return false;

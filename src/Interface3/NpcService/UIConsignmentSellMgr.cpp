@@ -11,6 +11,7 @@
 #include "item/NuvorItemManager.h"
 #include "Network/ItemMessages.h"
 #include "Network/StoreRequests.h"
+#include "tables/TextIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -144,7 +145,7 @@ void CUIConsignmentSellMgr::ShowMoneyTip(int64_t amount) const {
     if (!m_money || !m_manager || m_manager->GetFocusWindow() != this) return;
     int x = 0, y = 0;
     CUIControlBase::CursorPos(x, y);
-    m_money->ShowAmountTip(x, y, uint64_t(amount), hud::GameText(205));
+    m_money->ShowAmountTip(x, y, uint64_t(amount), hud::GameText(texts::kMoneyUnit));
 }
 
 bool CUIConsignmentSellMgr::KeepInRange() {

@@ -30,6 +30,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "platform/Clock.h"
+#include "tables/TextIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -416,7 +417,7 @@ void CUIConsignmentSellSearch::OnBuyDone(const ConsignBuyAnswer& answer) {
             consign::PostText(190003);
         else
             consign::Post(std::string(hud::GameText(190002)) + "(Discount price: " + ConsignGrouped(answer.discountPrice) +
-                          hud::GameText(205) + ")");
+                          hud::GameText(texts::kMoneyUnit) + ")");
     }
     if (CUIConsignmentSellSearchedItem* entry = selected >= 0 && selected < kResults ? m_results[size_t(selected)] : nullptr;
         entry && entry->item) {

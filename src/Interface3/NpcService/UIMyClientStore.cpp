@@ -20,6 +20,7 @@
 #include "Network/StoreRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
+#include "tables/TextIds.h"
 #include "app/GameClientManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
@@ -119,11 +120,11 @@ bool CUIMyClientStore::OfferCarriedItem(NuvorItem* item) {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (!item) return false;
     if (ItemCategory(item->GetId().type) == 62 && item->GetOption(47) != 0) {
-        hud::ChatLine(hud::GameText(1004), 6);
+        hud::ChatLine(hud::GameText(texts::kItemNotTradable), 6);
         return false;
     }
     if (IsUnsellableClass(item->GetAttribute(IAT_DESCRIPTION))) {
-        hud::ChatLine(hud::GameText(1004), 6);
+        hud::ChatLine(hud::GameText(texts::kItemNotTradable), 6);
         OwnStallVoice("SystemVoice\\sys_voice04.wav");
         if (mouse) mouse->Clear();
         return true;
@@ -464,7 +465,7 @@ void CUIMyClientStore::Show() {
     if (m_manager && m_manager->GetFocusWindow() == this && m_priceHovered && GetSelectedGoods() && m_money) {
         int x = 0, y = 0;
         CUIControlBase::CursorPos(x, y);
-        m_money->ShowAmountTip(x, y, uint64_t(m_prices[size_t(m_selected)]), hud::GameText(205));
+        m_money->ShowAmountTip(x, y, uint64_t(m_prices[size_t(m_selected)]), hud::GameText(texts::kMoneyUnit));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Network/NpcServiceProtocols.h"
+#include "Network/NpcServiceRequests.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
 #include "app/base/TamFileSystem.h"
@@ -306,7 +307,7 @@ void CUINpcMenu::AddDungeonRows(int code) {
 }
 
 void CUINpcMenu::SendPinStatusRequest() {
-    if (SendNpcServiceRequest(kPinStatusOpcode, std::vector<uint8_t>{0}) != 0) return;
+    if (SendBankPinStatusRequest() != 0) return;
     if (m_manager)
         if (auto* pin = dynamic_cast<CUIBank_SecretNum*>(m_manager->FindWindowById(CUIBank_SecretNum::kWindowId)))
             pin->pinStatusKnown = false;

@@ -24,6 +24,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "tables/TextIds.h"
 
 #include <cmath>
 #include <cstdio>
@@ -280,7 +281,7 @@ void CUIOtherClientStore::Show() {
     if (m_manager && m_manager->GetFocusWindow() == this && m_priceHovered && GetGoods(m_selected) && m_money) {
         int x = 0, y = 0;
         CUIControlBase::CursorPos(x, y);
-        m_money->ShowAmountTip(x, y, uint64_t(m_prices[size_t(m_selected)]), hud::GameText(205));
+        m_money->ShowAmountTip(x, y, uint64_t(m_prices[size_t(m_selected)]), hud::GameText(texts::kMoneyUnit));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 #include "Network/Disposer.h"
+#include "Network/ItemUseMessages.h"
 #include "item/ItemRequestBlock.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
@@ -63,7 +64,7 @@ void CUISkillPointInit::Confirm() {
     if (CPointResetItemUse* progress = PointInitProgress(m_manager)) {
         // Window 24 reports an item no longer carried itself.
         itemSettled = true;
-        progress->StartUse(itemId, kItemResetOpcode, option);
+        progress->StartUse(itemId, RCM_ITEM_USE_SKILL_RESET, option);
         return;
     }
     CancelItemUse();

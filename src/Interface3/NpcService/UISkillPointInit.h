@@ -17,7 +17,6 @@ class NuvorItem;
 class CUISkillPointInit : public CUIBase, public UIHeldItem, public screens::WindowQuestions {
 public:
     static constexpr int kWindowId = screens::kSkillPointInitWindow;
-    static constexpr uint32_t kItemResetOpcode = 0x1418;
     static constexpr int kNpcRequestSize = 13;
     static constexpr int kCancelledCode = 84;
     static constexpr int kConfirmText = 2811;

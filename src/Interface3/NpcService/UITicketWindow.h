@@ -15,7 +15,6 @@ class NuvorItem;
 
 class CUITicketWindowBase : public CUIBase, public NpcServiceWindow {
 public:
-    static constexpr uint32_t kUseOpcode = 0x1414;
     static constexpr int kRequestSize = 18;
     static constexpr int kTicketKind = 98;
 

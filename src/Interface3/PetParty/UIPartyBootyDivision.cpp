@@ -43,13 +43,6 @@ void StopMusic() {
     if (sound && sound->IsStreamPlaying(name)) sound->StopStream(name, 0.0f);
 }
 
-void WriteEmptyItem(uint8_t* at) {
-    QR_ITEM empty;
-    empty.inventory = 255;
-    empty.slot = 255;
-    empty.Write(at);
-}
-
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 }  // namespace
@@ -74,39 +67,28 @@ CUIPartyBootyDivision::CUIPartyBootyDivision(CUIMgr* manager) : CUIBase(kWindowI
 
 CUIPartyBootyDivision::~CUIPartyBootyDivision() = default;
 
-std::vector<uint8_t> CUIPartyBootyDivision::BuildRequest(uint8_t kind, uint32_t characterId) {
-    std::vector<uint8_t> block(kRequestSize, 0);
-    block[0] = kind;
-    for (int i = 0; i < 4; ++i) block[size_t(1 + i)] = uint8_t(characterId >> (8 * i));
-    for (int i = 0; i < kStakeSlots; ++i) WriteEmptyItem(block.data() + 13 + i * QR_ITEM::kSize);
-    return block;
-}
-
-std::vector<uint8_t> CUIPartyBootyDivision::BuildStateRequest(uint8_t action) const {
-    std::vector<uint8_t> block = BuildRequest(action != 0 ? action : phase, ownId);
-    for (int i = 0; i < 8; ++i) block[size_t(5 + i)] = uint8_t(uint64_t(stake) >> (8 * i));
-    for (int i = 0; i < kStakeSlots; ++i)
-        if (phase == kStaking && offeredItems[size_t(i)]) {
-            QR_ITEM record;
-            offeredItems[size_t(i)]->GetItemQR(record);
-            record.Write(block.data() + 13 + i * QR_ITEM::kSize);
-        }
-    block[196] = confirmed ? 1 : 0;
-    block[197] = uint8_t(choice & 0xFF);
-    block[198] = chosen ? 1 : 0;
-    return block;
-}
-
 void CUIPartyBootyDivision::SendState(uint8_t action) {
     if (requestPending) return ShowError(50);
-    if (SendNpcServiceRequest(kBootyDivisionOpcode, BuildStateRequest(action)) == 0) requestPending = true;
+    LootStakeRequest request;
+    request.kind = action != 0 ? action : phase;
+    request.characterId = ownId;
+    request.stake = stake;
+    // Only the staking phase sends the offered items.
+    if (phase == kStaking)
+        for (int i = 0; i < kStakeSlots; ++i) request.items[i] = offeredItems[size_t(i)];
+    request.confirmed = confirmed;
+    request.choice = uint8_t(choice & 0xFF);
+    request.chosen = chosen;
+    if (SendLootStake(request) == 0) requestPending = true;
 }
 
 void CUIPartyBootyDivision::RequestStart() {
     const CPlayer* player = g_pPlayerEntity;
     if (!player) return;
-    if (SendNpcServiceRequest(kBootyDivisionOpcode, BuildRequest(kStartKind, player->GetCharacterId())) == 0)
-        requestPending = true;
+    LootStakeRequest request;
+    request.kind = kStartKind;
+    request.characterId = player->GetCharacterId();
+    if (SendLootStake(request) == 0) requestPending = true;
 }
 
 std::string CUIPartyBootyDivision::ErrorText(int code) {

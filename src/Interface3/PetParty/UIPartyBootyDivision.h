@@ -35,9 +35,8 @@ public:
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
     static constexpr int kSeats = 6;
-    static constexpr int kStakeSlots = 3;
+    static constexpr int kStakeSlots = kLootStakeSlots;
     static constexpr size_t kControls = 88;
-    static constexpr size_t kRequestSize = 199;
     static constexpr size_t kNoticeSize = kPartyLootListSize, kEntrySize = 200;
     static constexpr uint8_t kStartKind = 7;
     static constexpr int kNoticeFrames = 50;
@@ -62,10 +61,7 @@ public:
     bool IsMoneyStaked() const;
     // The same asked of window 382 of the window manager; false without it.
     static bool IsMoneyStakedIn(CUIMgr* manager);
-    // The 199-byte division request of a kind with the player's id, money 0 and three empty items.
-    static std::vector<uint8_t> BuildRequest(uint8_t kind, uint32_t characterId);
     // The request of the own state (action 0: the own phase).
-    std::vector<uint8_t> BuildStateRequest(uint8_t action) const;
     void SendState(uint8_t action);
     // The notice's 1,201 bytes; a shorter body changes nothing.
     void ApplyDivisionNotice(const uint8_t* notice, size_t size);

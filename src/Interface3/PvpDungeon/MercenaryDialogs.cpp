@@ -23,6 +23,7 @@
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
 #include "tables/PvPKillList.h"
+#include "tables/TextIds.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -414,7 +415,7 @@ void CUIHonorSoldierRequestDlg::Show() {
     }
     const uint32_t colour = CMoneyExplain::GetAmountColor(uint64_t(amount), 13);
     if (input) input->SetTextColor(uint8_t(colour >> 24), uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour));
-    if (reward && m_moneyTip) m_moneyTip->ShowAmountTip(reward->GetX(), reward->GetY(), uint64_t(amount), honor::Text(205));
+    if (reward && m_moneyTip) m_moneyTip->ShowAmountTip(reward->GetX(), reward->GetY(), uint64_t(amount), honor::Text(texts::kMoneyUnit));
 }
 
 void CUIHonorSoldierRequestDlg::Deactivate() {
@@ -505,7 +506,7 @@ void CUIHonorSoldierRevengeDlg::Show() {
     CUIMercenaryDialog::Show();
     if (m_hover && amount >= 0 && m_moneyTip)
         if (const CUIControlBase* reward = GetControl(kReward))
-            m_moneyTip->ShowAmountTip(reward->GetX(), reward->GetY(), uint64_t(amount), honor::Text(205));
+            m_moneyTip->ShowAmountTip(reward->GetX(), reward->GetY(), uint64_t(amount), honor::Text(texts::kMoneyUnit));
 }
 
 void CUIHonorSoldierRevengeDlg::Deactivate() {

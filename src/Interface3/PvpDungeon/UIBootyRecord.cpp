@@ -9,6 +9,7 @@
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
 #include "tables/TextMgr.h"
+#include "tables/TextIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -141,6 +142,6 @@ void CUIBooty_Record::Show() {
     if (m_tip && m_money) {
         int cx = 0, cy = 0;
         CUIControlBase::CursorPos(cx, cy);
-        m_money->ShowAmountTip(cx, cy, m_total, worldmsg::Text(205));
+        m_money->ShowAmountTip(cx, cy, m_total, worldmsg::Text(texts::kMoneyUnit));
     }
 }

@@ -12,6 +12,7 @@
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/SubQuestSystem.h"
+#include "tables/TextIds.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -373,7 +374,7 @@ void CUINpcQuestComplete::FillRewards() {
     const int64_t amount = record->GetMoneyReward();
     if (amount > 0) {
         char line[256];
-        std::snprintf(line, sizeof line, "%s : %" PRIu64 " %s", hud::GameText(205), uint64_t(amount), hud::GameText(205));
+        std::snprintf(line, sizeof line, "%s : %" PRIu64 " %s", hud::GameText(texts::kMoneyUnit), uint64_t(amount), hud::GameText(texts::kMoneyUnit));
         amountText = line;
         AddText(amountText, kTextColour);
     }
