@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "AreaWar.h"
+#include "AreaWarRules.h"
 #include "CardRules.h"
 #include "CraftRules.h"
 #include "DemoRules.h"
@@ -41,7 +42,8 @@ const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0},   {0x5000C, 608, -120, 0},   {
                           {rules::kRegistrarType, rules::kRegistrarId, -200, 110},
                           {rules::kWarehouseKeeperType, rules::kWarehouseKeeperId, -330, 330},
                           {rules::kWarKeeperType, rules::kWarKeeperId, -200, 450},
-                          {rules::kDealerType, rules::kDealerId, rules::kDealerDx, rules::kDealerDz}};
+                          {rules::kDealerType, rules::kDealerId, rules::kDealerDx, rules::kDealerDz},
+                          {rules::kWarGateType, rules::kWarGateId, rules::kWarGateDx, rules::kWarGateDz}};
 // The wolves' homes, from the start point.
 const float kWolfHomes[][2] = {{900, 500}, {-800, 600}, {250, 650}};
 
@@ -242,6 +244,7 @@ bool Session::MapLogin() {
     if (me.life <= 0) me.life = MaxLife();  // a character that left dead comes back alive
     OutOfTheHall(me, kStartX, kStartY, kStartZ);
     OutOfTheArena(me, kStartX, kStartY, kStartZ);
+    OutOfTheWarArea(me, kStartX, kStartY, kStartZ);
     kit::MapLoginScene scene;
     scene.characterId = me.id;
     scene.name = me.name;
@@ -364,6 +367,7 @@ bool Session::Game() {
         if (m_pending.empty() && server.WaitForClientClosed(0)) {
             DungeonLeftWorld(*this);
             ArenaLeftWorld(*this);
+            AreaWarLeftWorld(*this);
             Save();
             Log("client left");
             return true;
@@ -373,6 +377,7 @@ bool Session::Game() {
     }
     DungeonLeftWorld(*this);
     ArenaLeftWorld(*this);
+    AreaWarLeftWorld(*this);
     Save();
     return true;
 }

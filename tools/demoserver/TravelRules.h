@@ -13,13 +13,16 @@ namespace demo::rules {
 constexpr float kTileSize = 262144.0f;
 // The honor battlefield's piece (rooms 1002-1006, HonorRules.h).
 constexpr int kArenaTileX = 4, kArenaTileZ = 5;
+// The area-occupation war's area 1 (war room 181, AreaWarRules.h).
+constexpr int kWarAreaTileX = 4, kWarAreaTileZ = 0;
 struct MapPieceRule {
     const char* name;
     int tileX, tileZ;
 };
 inline const std::vector<MapPieceRule>& MapPieces() {
     static const std::vector<MapPieceRule> pieces = {{"Meadow", 1, 1}, {"Hillside", 1, 0}, {"Pond", 6, 0},
-                                                              {"Battlefield", kArenaTileX, kArenaTileZ}};
+                                                              {"Battlefield", kArenaTileX, kArenaTileZ},
+                                                              {"War meadow", kWarAreaTileX, kWarAreaTileZ}};
     return pieces;
 }
 // The piece at a position; nullptr off the demo's pieces (or for a position that is not a number).
