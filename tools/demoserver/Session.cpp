@@ -9,6 +9,7 @@
 #include "Social.h"
 #include "SocialRules.h"
 #include "SocialRequests.h"
+#include "TravelRules.h"
 #include "Gm.h"
 #include "Town.h"
 #include "Trade.h"
@@ -171,6 +172,10 @@ void Session::CreateCharacter(const std::vector<uint8_t>& body) {
     else if (store.Characters(account).size() >= size_t(rules::kMaxCharacters)) result = rules::kCreateAccountFull;
     else if (store.NameTaken(c.name)) result = rules::kCreateNameTaken;
     if (result == 0 && !MakeCharacter(store, c)) result = -100;  // the server is busy
+    if (result == 0 && TutorialStart()) {
+        c.x = rules::kTutorialX, c.z = rules::kTutorialZ;
+        if (!store.Save(c)) result = -100;
+    }
     Log("character creation %s -> %d", c.name.c_str(), result);
     Send(0xA001, kit::CreateCharacterAnswer(result, result == 0 ? c.id : 0));
 }
@@ -253,6 +258,7 @@ bool Session::MapLogin() {
     scene.authorityLevel = AuthorityOf(account);
     scene.experience = me.experience;
     scene.x = me.x, scene.y = me.y, scene.z = me.z;
+    if (rules::OnTutorialPiece(me.x, me.z)) scene.mapNumber = rules::kTutorialMap;
     scene.completedQuests.clear();
     scene.skills.clear();
     for (const auto& [kind, level] : me.skills) scene.skills.push_back(kind);
