@@ -66,7 +66,11 @@ TEST(DemoAreaWarEntryRoadClient, TheGateLetsTheMasterIntoAreaOneAndTheWarsEndSen
     kit::ShownClient& client = game.client;
     ASSERT_TRUE(client.process.WaitForStderr("set file: laid-out interface on screen", 30000)) << client.Stderr();
     const int w = client.window.width, h = client.window.height;
-    ASSERT_TRUE(kit::DemoLogged(demo, "the area-occupation war: state 2 for Demo", 40000)) << demo.process.Stderr();
+    // The call-up (or, on a slow start, the war itself) opens the gate.
+    ASSERT_TRUE(kit::Eventually([&] {
+        const std::string log = demo.process.Stderr();
+        return log.find("war: state 2 for Demo") != std::string::npos || log.find("war: state 3 for Demo") != std::string::npos;
+    }, 40000)) << demo.process.Stderr();
 
     // The gate (450 left of the start point, 520 out: left and up of the middle) right-clicked: the
     // entrance window (GuildWar_Entrance.ui, 240 x 180, centred) opens at once.
