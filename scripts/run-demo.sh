@@ -5,7 +5,8 @@
 # (scripts/game-config.sh), runs the client there and stops the server when the client ends.
 #   bash scripts/run-demo.sh GAME_FOLDER DEMOSERVER
 # The demo account is KAVEL_DEMO_ID / KAVEL_DEMO_PASSWORD (default demo / demo); KAVEL_DEMO_FRESH=1
-# begins the demo world anew (it is kept in the user's data folder). KAVEL_DEMO_CHARACTER=N (1-4) sends
+# begins the demo world anew (it is kept in the user's data folder); KAVEL_DEMO_TUTORIAL=1 starts the
+# characters made at the gate in the tutorial (--tutorial-start). KAVEL_DEMO_CHARACTER=N (1-4) sends
 # the client straight to the demo's gate (no login window, no server list) and starts the account's
 # Nth character (DeveloperGateServer, DeveloperGateService, CharacterIndex): for walks that begin in
 # the game. Without a display the client runs under Xvfb.
@@ -27,6 +28,7 @@ trap 'exit 130' INT TERM
 
 fresh=()
 [ "${KAVEL_DEMO_FRESH:-0}" = 1 ] && fresh=(--fresh)
+[ "${KAVEL_DEMO_TUTORIAL:-0}" = 1 ] && fresh+=(--tutorial-start)
 "$server" --id "${KAVEL_DEMO_ID:-demo}" --password "${KAVEL_DEMO_PASSWORD:-demo}" "${fresh[@]}" >"$work/lines" &
 pid=$!
 # Asked often: the server is ready in a few tenths of a second and the client waits on it.

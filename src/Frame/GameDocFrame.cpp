@@ -279,9 +279,13 @@ void GameDocFrameClass::CreateTutorialMgr() {
     m_tutorial.reset();
     m_tutorial = std::make_unique<CTutorialMgr>(DataRoot());
     m_tutorial->Begin();
+    DeveloperTrace("tutorial begun");
 }
 
-void GameDocFrameClass::DeleteTutorialMgr() { m_tutorial.reset(); }
+void GameDocFrameClass::DeleteTutorialMgr() {
+    if (m_tutorial) DeveloperTrace("tutorial ended");
+    m_tutorial.reset();
+}
 
 void GameDocFrameClass::CreateIndunLogic(int kind) {
     DeleteIndunLogic();

@@ -4,6 +4,7 @@
 #include "support/LeBytes.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,43 @@ inline std::vector<uint8_t> AreaWarScoresNotice(int32_t remainSeconds, const std
     b.At(0).I16(0).I32(count < 0 ? int32_t(scores.size()) : count).I32(remainSeconds);
     for (size_t k = 0; k < scores.size() && k < 3; ++k) b.At(10 + 10 * k).U16(1).U32(scores[k].first).U32(scores[k].second);
     return BytesOf(b);
+}
+
+// 0x2209 (5 bytes): the entry's code (0 entered, else an area-occupation result), the player's kill
+// count in the war and 2 bytes.
+inline std::vector<uint8_t> AreaWarEnterAnswer(uint8_t code, int16_t kills) {
+    return BytesOf(LeBytes(5).At(0).U8(code).I16(kills));
+}
+
+// 0x220A (1 byte): the player leaves the war area for the portal it is bound to.
+inline std::vector<uint8_t> AreaWarLeaveNotice() { return {0}; }
+
+// 0x2223 (38 bytes): the result, the entry count and up to three points: point id, a value, the owner
+// guild's id.
+struct AreaWarOwner {
+    uint32_t point = 0, value = 0, owner = 0;
+};
+inline std::vector<uint8_t> AreaWarOwnersAnswer(uint8_t result, const std::vector<AreaWarOwner>& owners) {
+    LeBytes b(38);
+    b.At(0).U8(result).U8(uint8_t(owners.size() < 3 ? owners.size() : 3));
+    for (size_t k = 0; k < owners.size() && k < 3; ++k) b.At(2 + 12 * k).U32(owners[k].point).U32(owners[k].value).U32(owners[k].owner);
+    return BytesOf(b);
+}
+
+// 0x2218 (35 bytes): the result, a byte, the guild's first and second points, a third value and a
+// text (at most 20 characters, NUL-padded).
+inline std::vector<uint8_t> AreaWarPointsAnswer(uint8_t result, uint32_t first, uint32_t second, int32_t third,
+                                                const std::string& text) {
+    LeBytes b(35);
+    b.At(0).U8(result).U8(0).U32(first).U32(second).I32(third);
+    for (size_t k = 0; k < text.size() && k < 20; ++k) b.At(14 + k).U8(uint8_t(text[k]));
+    return BytesOf(b);
+}
+
+// 0x180D (5 bytes): the return point the player is bound to from now on (code 0, the portal's unique
+// value).
+inline std::vector<uint8_t> ReturnPointAnswer(uint8_t code, int32_t portal) {
+    return BytesOf(LeBytes(5).At(0).U8(code).I32(portal));
 }
 
 // 0x220F (56 bytes): the winning guild's id.

@@ -368,8 +368,10 @@ inline bool ShowClientAtDemoGate(DemoServer& demo, const TempDataRoot& root, Sho
         list = list.empty() ? own : list + "," + own;
         extra.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
     }
+    // The first character unless the walk names another.
+    const bool ownIndex = extra.find("setvariable CharacterIndex ") != std::string::npos;
     const std::string config = GateConfig("127.0.0.1:" + std::to_string(GatePort(demo))) +
-                               "setvariable CharacterIndex 1\n" +
+                               (ownIndex ? "" : "setvariable CharacterIndex 1\n") +
                                (list.empty() ? "" : key + list + "\n") + extra;
     if (!MakeGeneratedGameFolder(root, why, config) || !client.Show(root, why)) return false;
     if (!Eventually([&] { return demo.process.CountInStderr(" entered the game\n") > entered; }, 30000))

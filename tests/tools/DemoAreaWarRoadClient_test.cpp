@@ -46,4 +46,60 @@ TEST(DemoAreaWarRoadClient, TheScoreWindowComesWithTheWarAndGoesAtItsEnd) {
     kit::StopWith(demo, SIGTERM);
 }
 
+// The war gate by clicks, on a guild master whose guild is founded beforehand: the same 48 s cycle;
+// once the call-up begins, the gate right-clicked opens the entrance window; area 1 and OK open the
+// spawn points, the second of which sends the entry. The player is put in war area 1 on map piece
+// 4-0, the war's start opens the war information and score windows there, and the war's end sends
+// the player out to the Hillside's portal it was bound to on arrival. No request goes unanswered.
+TEST(DemoAreaWarEntryRoadClient, TheGateLetsTheMasterIntoAreaOneAndTheWarsEndSendsItOut) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh", "--war-period", "48"}, why)) << why;
+    {
+        kit::WorldPlayer founder;
+        ASSERT_TRUE(founder.Enter(kit::GatePort(demo), "Demo", why, false)) << why;
+        ASSERT_EQ(kit::FoundAGuild(founder, "Lanterns"), 0) << demo.process.Stderr();
+    }
+    kit::DemoGameClient game;
+    ASSERT_TRUE(game.Enter(demo, why)) << why;
+    kit::ShownClient& client = game.client;
+    ASSERT_TRUE(client.process.WaitForStderr("set file: laid-out interface on screen", 30000)) << client.Stderr();
+    const int w = client.window.width, h = client.window.height;
+    // The call-up (or, on a slow start, the war itself) opens the gate.
+    ASSERT_TRUE(kit::Eventually([&] {
+        const std::string log = demo.process.Stderr();
+        return log.find("war: state 2 for Demo") != std::string::npos || log.find("war: state 3 for Demo") != std::string::npos;
+    }, 40000)) << demo.process.Stderr();
+
+    // The gate (450 left of the start point, 520 out: left and up of the middle) right-clicked: the
+    // entrance window (GuildWar_Entrance.ui, 240 x 180, centred) opens at once.
+    int x = 0, y = 0;
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001B", x, y, -h / 7, -w / 4)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+    ASSERT_TRUE(client.process.WaitForStderr("window 217 open", 5000)) << client.Stderr();
+    game.SaveShot("area-war-entrance");
+    const int ex = w / 2 - 120, ey = h / 2 - 90;
+    ASSERT_TRUE(game.Press(ex + 28, ey + 48));    // area 1's box
+    ASSERT_TRUE(game.Press(ex + 120, ey + 159));  // OK: the spawn points (240 x 150, centred)
+    ASSERT_TRUE(client.process.WaitForStderr("window 219 open", 5000)) << client.Stderr();
+    const int sx = w / 2 - 120, sy = h / 2 - 75;
+    ASSERT_TRUE(game.Press(sx + 172, sy + 60));  // the second spawn point
+    ASSERT_TRUE(kit::DemoLogged(demo, "warp answered: war area", 10000)) << demo.process.Stderr();
+
+    // The war begins with the player in the area: the information and the score windows open.
+    ASSERT_TRUE(kit::DemoLogged(demo, "the area-occupation war: state 3 for Demo", 15000)) << demo.process.Stderr();
+    EXPECT_TRUE(client.process.WaitForStderr("window 218 open", 5000)) << client.Stderr();
+    EXPECT_TRUE(client.process.WaitForStderr("window 308 open", 5000)) << client.Stderr();
+    EXPECT_TRUE(kit::DemoAnswered(demo, "war points", 0, 5000)) << demo.process.Stderr();
+    game.SaveShot("area-war-inside");
+
+    // Its end sends the player out: back by the bound portal, the windows closed.
+    ASSERT_TRUE(kit::DemoLogged(demo, "warp answered: out of the war area", 15000)) << demo.process.Stderr();
+    EXPECT_TRUE(client.process.WaitForStderr("window 308 closed", 5000)) << client.Stderr();
+    game.SaveShot("area-war-out");
+    EXPECT_EQ(kit::DemoUnanswered(demo), "");
+    kit::StopWith(demo, SIGTERM);
+}
+
 }  // namespace demo_area_war_road

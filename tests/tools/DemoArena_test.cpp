@@ -231,4 +231,72 @@ TEST(DemoAreaWar, TheWarComesAndGoesOnTheServersClockWithItsScoresAndItsWinner) 
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }
 
+// The war gate during the call-up and the war (an 18 s cycle: 9 s before the fight, then 3 s each): a
+// guild's member enters area 1 and reports the spawn point it was put at; the world places it on the
+// field's ground and binds it to the Hillside's portal; the area's owners and the guild's points are
+// answered; the war's end sends it out and its report of the bound portal is taken. Entries out of
+// time, without a guild, to an area without ground, short or twice, and arrivals of another kind or
+// away from the spawn points are refused.
+TEST(DemoAreaWar, AGuildsMemberEntersAreaOneAtTheGateAndTheWarsEndSendsItOut) {
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh", "--war-period", "18"}, why)) << why;
+    kit::WorldPlayer p;
+    ASSERT_TRUE(p.Enter(kit::GatePort(demo), "Marshal", why)) << why;
+    GameLink& link = *p.link;
+    std::vector<uint8_t> b;
+    const std::vector<uint8_t> refused = kit::AreaWarEnterAnswer(142, 0);
+    ASSERT_TRUE(link.Ask(0x2209, {1}, b));
+    EXPECT_EQ(b, refused) << "applications are open: no entry yet";
+    ASSERT_TRUE(link.Next(0x2201, b, 12000));
+    ASSERT_EQ(b, kit::AreaWarStateNotice(2, 1));
+    ASSERT_TRUE(link.Ask(0x2209, {1}, b));
+    EXPECT_EQ(b, refused) << "not in a guild";
+    ASSERT_EQ(kit::FoundAGuild(p, "Banners"), 0) << demo.process.Stderr();
+
+    const struct {
+        std::vector<uint8_t> body;
+        const char* why;
+    } refusedEntries[] = {{{}, "short"}, {{2}, "area 2 has no ground"}, {{3}, "area 3 has no ground"}, {{0}, "no area"}};
+    for (const auto& entry : refusedEntries) {
+        ASSERT_TRUE(link.Ask(0x2209, entry.body, b));
+        EXPECT_EQ(b, refused) << entry.why;
+    }
+    constexpr float kSpawnX = 1100032.0f, kSpawnZ = 51456.0f, kGround = 3906.25f;  // RANDOM_PORTAL_WSZ01_B
+    const struct {
+        std::vector<uint8_t> report;
+        const char* why;
+    } refusedArrivals[] = {{kit::WarpRequestBody(kSpawnX, 0, kSpawnZ, 0, 0), "a teleport's kind"},
+                           {kit::WarpRequestBody(kSpawnX + 2000, 0, kSpawnZ, 12, 0), "away from the spawn points"},
+                           {std::vector<uint8_t>(12, 0), "short"}};
+    for (const auto& arrival : refusedArrivals) {
+        ASSERT_TRUE(link.Ask(0x2209, {1}, b));
+        ASSERT_EQ(b, kit::AreaWarEnterAnswer(0, 0)) << arrival.why;
+        ASSERT_TRUE(link.Ask(0x8002, arrival.report, b));
+        EXPECT_EQ(b[0], 31) << arrival.why;
+    }
+    ASSERT_TRUE(link.Ask(0x2209, {1}, b));
+    ASSERT_EQ(b, kit::AreaWarEnterAnswer(0, 0));
+    ASSERT_TRUE(link.Ask(0x2209, {1}, b));
+    EXPECT_EQ(b, refused) << "already on the way in";
+    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(kSpawnX + 30, 0, kSpawnZ - 40, 12, 0, 0), b));
+    EXPECT_EQ(b, kit::WarpAnswer(0, kSpawnX + 30, kGround, kSpawnZ - 40));
+    ASSERT_TRUE(link.Next(0x180D, b, 1000));
+    EXPECT_EQ(b, kit::ReturnPointAnswer(0, 2)) << "bound to the Hillside's portal";
+    ASSERT_TRUE(link.Ask(0x2223, {1}, b));
+    EXPECT_EQ(b, kit::AreaWarOwnersAnswer(0, {}));
+    ASSERT_TRUE(link.Ask(0x2218, {0}, b));
+    EXPECT_EQ(b, kit::AreaWarPointsAnswer(0, 0, 0, 0, "Banners"));
+
+    // The war's end: the player is sent out, and its report of the bound portal is taken.
+    ASSERT_TRUE(link.Next(0x2201, b, 12000, [](const kit::LeView& v) { return v.U8(0) == 4; }));
+    ASSERT_TRUE(link.Next(0x220A, b, 1000));
+    EXPECT_EQ(b, kit::AreaWarLeaveNotice());
+    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(300010, 3906, 240020, 13, 2, 2), b));
+    EXPECT_EQ(b, kit::WarpAnswer(0, 300010, 3906, 240020));
+    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(300010, 3906, 240020, 13, 2, 2), b));
+    EXPECT_EQ(b[0], 31) << "a second report is nobody's";
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
+}
+
 }  // namespace demo_arena

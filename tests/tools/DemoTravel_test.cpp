@@ -495,4 +495,37 @@ TEST(DemoTravel, TheCountUpItemRaisesARebornPetsRebirthCountToItsLimit) {
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }
 
+// With --tutorial-start a character made at the gate begins in tutorial room 191 on map piece 4-1,
+// its map login naming map 191 (where the client starts the tutorial); the client's report of the
+// tutorial's end (warp kind 23, at its race's home portal) takes it to the start point by the town.
+// A report of that kind off the tutorial's piece is refused.
+TEST(DemoTravel, ANewCharacterBeginsInTheTutorialAndItsEndTakesItToTown) {
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh", "--tutorial-start"}, why)) << why;
+    GameLink link(GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    int32_t id = 0;
+    ASSERT_TRUE(link.Gate(listed));
+    ASSERT_EQ(link.Create("Novice", id), 0);
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(id)), b));
+    ASSERT_EQ(b.size(), 193u);
+    const kit::LeView login(b);
+    EXPECT_EQ(login.F32(80), 1100032.0f);
+    EXPECT_EQ(login.F32(88), 313600.0f);
+    EXPECT_EQ(login.I32(113), 191);
+    ASSERT_TRUE(link.Ask(0xD10E, {}, b));
+    ASSERT_TRUE(link.Next(0x1506, b));
+
+    const float startX = 296056.0f, startY = 3906.3f, startZ = 285486.0f;
+    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(1000, 3906, 1000, 23, 1, 1), b));  // PORTAL_H01
+    EXPECT_EQ(b, kit::WarpAnswer(0, startX, startY, startZ));
+    ASSERT_TRUE(link.Next(0x1E0D, b, 1000));
+    EXPECT_EQ(kit::LeView(b).F32(8), startX);
+    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(1000, 3906, 1000, 23, 1, 1), b));
+    EXPECT_EQ(b[0], 31) << "out of the tutorial already";
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
+}
+
 }  // namespace

@@ -520,6 +520,7 @@ const char* SocialAction(Session& s, const kit::LeView& in) {
 
 const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     if (const char* what = HandleArenaRequest(s, opcode, body)) return what;
+    if (const char* what = HandleAreaWarRequest(s, opcode, body)) return what;
     if (const char* what = HandleTravelRequest(s, opcode, body)) return what;
     if (const char* what = HandleFishingRequest(s, opcode, body)) return what;
     if (const char* what = HandleCardRequest(s, opcode, body)) return what;

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "AreaWar.h"
+#include "AreaWarRules.h"
 #include "CardRules.h"
 #include "CraftRules.h"
 #include "DemoRules.h"
@@ -8,6 +9,7 @@
 #include "Social.h"
 #include "SocialRules.h"
 #include "SocialRequests.h"
+#include "TravelRules.h"
 #include "Gm.h"
 #include "Town.h"
 #include "Trade.h"
@@ -41,7 +43,8 @@ const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0},   {0x5000C, 608, -120, 0},   {
                           {rules::kRegistrarType, rules::kRegistrarId, -200, 110},
                           {rules::kWarehouseKeeperType, rules::kWarehouseKeeperId, -330, 330},
                           {rules::kWarKeeperType, rules::kWarKeeperId, -200, 450},
-                          {rules::kDealerType, rules::kDealerId, rules::kDealerDx, rules::kDealerDz}};
+                          {rules::kDealerType, rules::kDealerId, rules::kDealerDx, rules::kDealerDz},
+                          {rules::kWarGateType, rules::kWarGateId, rules::kWarGateDx, rules::kWarGateDz}};
 // The wolves' homes, from the start point.
 const float kWolfHomes[][2] = {{900, 500}, {-800, 600}, {250, 650}};
 
@@ -169,6 +172,10 @@ void Session::CreateCharacter(const std::vector<uint8_t>& body) {
     else if (store.Characters(account).size() >= size_t(rules::kMaxCharacters)) result = rules::kCreateAccountFull;
     else if (store.NameTaken(c.name)) result = rules::kCreateNameTaken;
     if (result == 0 && !MakeCharacter(store, c)) result = -100;  // the server is busy
+    if (result == 0 && TutorialStart()) {
+        c.x = rules::kTutorialX, c.z = rules::kTutorialZ;
+        if (!store.Save(c)) result = -100;
+    }
     Log("character creation %s -> %d", c.name.c_str(), result);
     Send(0xA001, kit::CreateCharacterAnswer(result, result == 0 ? c.id : 0));
 }
@@ -242,6 +249,7 @@ bool Session::MapLogin() {
     if (me.life <= 0) me.life = MaxLife();  // a character that left dead comes back alive
     OutOfTheHall(me, kStartX, kStartY, kStartZ);
     OutOfTheArena(me, kStartX, kStartY, kStartZ);
+    OutOfTheWarArea(me, kStartX, kStartY, kStartZ);
     kit::MapLoginScene scene;
     scene.characterId = me.id;
     scene.name = me.name;
@@ -250,6 +258,7 @@ bool Session::MapLogin() {
     scene.authorityLevel = AuthorityOf(account);
     scene.experience = me.experience;
     scene.x = me.x, scene.y = me.y, scene.z = me.z;
+    if (rules::OnTutorialPiece(me.x, me.z)) scene.mapNumber = rules::kTutorialMap;
     scene.completedQuests.clear();
     scene.skills.clear();
     for (const auto& [kind, level] : me.skills) scene.skills.push_back(kind);
@@ -364,6 +373,7 @@ bool Session::Game() {
         if (m_pending.empty() && server.WaitForClientClosed(0)) {
             DungeonLeftWorld(*this);
             ArenaLeftWorld(*this);
+            AreaWarLeftWorld(*this);
             Save();
             Log("client left");
             return true;
@@ -373,6 +383,7 @@ bool Session::Game() {
     }
     DungeonLeftWorld(*this);
     ArenaLeftWorld(*this);
+    AreaWarLeftWorld(*this);
     Save();
     return true;
 }

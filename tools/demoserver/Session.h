@@ -2,6 +2,7 @@
 // One client's visit to the demo world: the gate (character list, creation, deletion), the map
 // login of the chosen character, then the game: each request goes to its handler (Handlers.cpp),
 // and the world's own turn (wolves, loot, respawns) runs between requests.
+#include "AreaWar.h"
 #include "Arena.h"
 #include "Baccarat.h"
 #include "Cards.h"
@@ -98,6 +99,7 @@ public:
     DungeonState dungeon;  // the player's way into and through the dungeon
     ArenaState arena;      // the player in the honor battlefield
     uint8_t areaWarState = 0;  // the area-occupation war's state the player last heard (0: none yet)
+    AreaWarPlace areaWar;      // the player entering, in or leaving the war area
 
     void Send(uint16_t opcode, const std::vector<uint8_t>& body) { server.SendFrame(opcode, body); }
     // Saves the character; a failed write is logged (the world on disk stays as it was).

@@ -13,6 +13,7 @@
 #include "support/TravelBodies.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -150,6 +151,16 @@ const char* Warp(Session& s, const kit::LeView& in) {
         s.Send(0x8002, kit::WarpAnswer(rules::kWarpRefused, s.me.x, s.me.y, s.me.z));
         return "warp refused: short";
     }
+    if (kind == rules::kTutorialExitKind && rules::OnTutorialPiece(s.me.x, s.me.z) && !s.Dead()) {
+        // The client went to its race's home portal; the demo's home is the start point by the town.
+        s.me.x = s.startX, s.me.y = s.startY, s.me.z = s.startZ;
+        s.Save();
+        s.hub.Walk(s.me.id, 0x60006, s.me.x, s.me.y, s.me.z);
+        s.Send(0x1E0D, kit::EntityTeleportBody(s.me.type, uint32_t(s.me.id), s.me.x, s.me.y, s.me.z));
+        s.Send(0x8002, kit::WarpAnswer(0, s.me.x, s.me.y, s.me.z));
+        Log("%s finished the tutorial", s.me.name.c_str());
+        return "warp answered: out of the tutorial";
+    }
     if (home && kind == 0) {
         s.Send(0x8002, kit::WarpAnswer(0, s.me.x, s.me.y, s.me.z));
         return "warp answered: home by the town scroll";
@@ -200,7 +211,12 @@ const char* TravelBuy(Session& s, uint16_t opcode, const rules::TravelPersonRule
     return ok ? "travel merchant: buy" : "travel merchant: buy refused";
 }
 
+std::atomic<bool> g_tutorialStart{false};
+
 }  // namespace
+
+void SetTutorialStart(bool on) { g_tutorialStart = on; }
+bool TutorialStart() { return g_tutorialStart; }
 
 bool MakeTravelTables(WorldStore& store) {
     return store.InTransaction([](sqlite3* db) {

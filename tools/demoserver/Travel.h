@@ -37,6 +37,9 @@ uint8_t PetRebirths(WorldStore& store, uint32_t itemId);
 
 // Makes the memo table when the world has none yet; false with the store's error.
 bool MakeTravelTables(WorldStore& store);
+// The server's option: characters made at the gate from now on begin in the tutorial.
+void SetTutorialStart(bool on);
+bool TutorialStart();
 
 // The travel requests (memos, the Hillside scroll, warps, the travel people's shops): what the request
 // was, for the log, or nullptr when the opcode (or, for a shared opcode, the item or NPC) is not its own.

@@ -13,13 +13,24 @@ namespace demo::rules {
 constexpr float kTileSize = 262144.0f;
 // The honor battlefield's piece (rooms 1002-1006, HonorRules.h).
 constexpr int kArenaTileX = 4, kArenaTileZ = 5;
+// The area-occupation war's area 1 (war room 181, AreaWarRules.h).
+constexpr int kWarAreaTileX = 4, kWarAreaTileZ = 0;
+// A new character's tutorial (--tutorial-start): it begins in the middle of tutorial room 191 on map
+// piece 4-1 (data/world/region/4-1.rdf.txt), whose map number 191 has the client start the tutorial;
+// the client's report of the tutorial's end (warp kind 23) takes it to the start point, by the town.
+constexpr int kTutorialTileX = 4, kTutorialTileZ = 1;
+constexpr int32_t kTutorialMap = 191;
+constexpr float kTutorialX = 1100032.0f, kTutorialZ = 313600.0f;
+constexpr uint8_t kTutorialExitKind = 23;
 struct MapPieceRule {
     const char* name;
     int tileX, tileZ;
 };
 inline const std::vector<MapPieceRule>& MapPieces() {
     static const std::vector<MapPieceRule> pieces = {{"Meadow", 1, 1}, {"Hillside", 1, 0}, {"Pond", 6, 0},
-                                                              {"Battlefield", kArenaTileX, kArenaTileZ}};
+                                                              {"Battlefield", kArenaTileX, kArenaTileZ},
+                                                              {"War meadow", kWarAreaTileX, kWarAreaTileZ},
+                                                              {"Tutorial", kTutorialTileX, kTutorialTileZ}};
     return pieces;
 }
 // The piece at a position; nullptr off the demo's pieces (or for a position that is not a number).
@@ -29,6 +40,11 @@ inline const MapPieceRule* PieceAt(float x, float z) {
     for (const MapPieceRule& p : MapPieces())
         if (p.tileX == tx && p.tileZ == tz) return &p;
     return nullptr;
+}
+
+inline bool OnTutorialPiece(float x, float z) {
+    const MapPieceRule* piece = PieceAt(x, z);
+    return piece && piece->tileX == kTutorialTileX && piece->tileZ == kTutorialTileZ;
 }
 
 // A move of the player's own stays on its map piece; on the meadow within 20,000 of the start point.

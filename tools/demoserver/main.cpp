@@ -9,7 +9,7 @@
 // servers and message bodies.
 //
 //   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] [--war-period SECONDS] [--honor-cycle SECONDS]
-//   [--baccarat-reveal SECONDS]
+//   [--baccarat-reveal SECONDS] [--tutorial-start]
 //
 // Once listening it prints the config.cfg lines that point a client at it, the first game server's
 // gate ("gate HOST:PORT KIND"), then "ready";
@@ -106,6 +106,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             (arg == "--id" ? options.id : options.password) = value;
         } else if (arg == "--fresh") {
             options.fresh = true;
+        } else if (arg == "--tutorial-start") {
+            demo::SetTutorialStart(true);
         } else if (arg == "--war-period" && i + 1 < argc) {
             const std::string value = argv[++i];
             if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos ||
@@ -191,7 +193,7 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] "
-                             "[--war-period SECONDS] [--honor-cycle SECONDS] [--baccarat-reveal SECONDS] (ID and "
+                             "[--war-period SECONDS] [--honor-cycle SECONDS] [--baccarat-reveal SECONDS] [--tutorial-start] (ID and "
                              "password: 1 to 32 characters, no blanks; N: 1 to %d; SECONDS: 12 to 86400)\n", kMaxClientsLimit);
         return 2;
     }
