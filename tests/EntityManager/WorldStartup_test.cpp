@@ -21,7 +21,7 @@ TEST(WorldStartup, TheClientWorldReadsTheGeneratedPreferencesAndTiles) {
     // data/world/pref/base.txt: version 2.0, fog 3000..60000, sky01; data/world/0-0.txt: the tile's
     // ".map" header and its sound placement file.
     EXPECT_NE(trace.find("client world: base.prf version 2.00, cell size 512, fog 3000..60000, sky \"sky01\"; "
-                         "7 tile(s) with a map file, 1 with a sound placement file"),
+                         "8 tile(s) with a map file, 1 with a sound placement file"),
               std::string::npos)
         << trace;
 }

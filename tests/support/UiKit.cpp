@@ -9,6 +9,7 @@
 #include "TextureFiles.h"
 #include "support/ItemKit.h"
 
+#include "platform/Clock.h"
 #include "platform/Window.h"
 
 #include <algorithm>
@@ -343,7 +344,10 @@ void InputInjector::DikKeys(const std::vector<std::pair<uint8_t, bool>>& keys) {
 
 float StepFrames(CUIMgr& ui, CUIBase& window, float seconds, float dt, const std::function<void()>& each) {
     float stepped = 0.0f;
+    // Under a scripted clock the clock moves with the frames, as a real one does while they run.
+    ScriptedClock* clock = dynamic_cast<ScriptedClock*>(&plat::CurrentClock());
     while (stepped < seconds && ui.IsWindowOpen(window.GetId())) {
+        if (clock) clock->AdvanceSeconds(dt);
         window.Update(dt);
         window.Show();
         stepped += dt;

@@ -292,7 +292,7 @@ public:
 
 // A frame stepper: the window's Update and Show every dt seconds, as the game loop runs them, then
 // the manager's queued closes; `each` runs after every frame. Ends after the given seconds or once
-// the window has closed; answers the seconds stepped.
+// the window has closed; answers the seconds stepped. A scripted clock in place steps with the frames.
 float StepFrames(CUIMgr& ui, CUIBase& window, float seconds, float dt = 0.05f, const std::function<void()>& each = {});
 
 }  // namespace kit

@@ -232,7 +232,7 @@ TEST(PortalsClient, TheGateFrameReadsTheSampleWorldsPortals) {
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
     ASSERT_TRUE(gate.WaitForClient(kit::kWindowWaitMs)) << client.Stderr();
-    EXPECT_TRUE(client.process.WaitForStderr("portals: 21 fixed, 4 random groups, 8 start points", 5000))
+    EXPECT_TRUE(client.process.WaitForStderr("portals: 21 fixed, 6 random groups, 8 start points", 5000))
         << client.Stderr();
     client.process.Kill();
 }

@@ -415,6 +415,7 @@ TEST_F(PetServices, FusionRequestAndTheOtherKind) {
 // earlier than 4.0 s after it arrived, even though the reel finishes sooner; then the fusion
 // window closes and the result window shows the new pet.
 TEST_F(PetServices, FusionResultWaitsFourSeconds) {
+    kit::ScriptedClock clock;
     Switch(224, true);
     CUIEffectMgr effects;
     NuvorItem* stone = Give(kFusionItem, 0x71, 10);
@@ -428,7 +429,8 @@ TEST_F(PetServices, FusionResultWaitsFourSeconds) {
     EXPECT_TRUE(reel->IsActive());
     double waited = 0.0, reelDone = 99.0;
     while (slots->GetItem(1, 40) == nullptr && waited < 10.0) {
-        // One frame: the windows step, then draw (the reel counts its symbols as they pass).
+        // One frame: the clock and the windows step, then draw (the reel counts its symbols as they pass).
+        clock.AdvanceSeconds(0.1);
         ui.Update(0.1f);
         result->Show();
         waited += 0.1;
