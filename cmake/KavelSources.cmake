@@ -48,14 +48,9 @@ foreach(name Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager I
     list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/${name}.cpp)
   endif()
 endforeach()
-# The model files that still include a screen header (scripts/check-layers.sh --list) stay with the screens
-# until they reach the windows through the port; a file that no longer does moves by leaving this list.
-set(KAVEL_MODEL_STILL_IN_SCREENS EntityObject/NetEntityMove EntityObject/NetEntityStates Network/ChatProtocols
-  Network/GuildMessages Network/InvitationProtocols Network/ItemPetMessages Network/ItemUseAnswers
-  Network/NetGameFunction Network/StoreMessages Network/login_func action/BasicAction item/NuvorItemSlotBank
-  item/NuvorItemSlotManager item/NuvorItemSlotPets item/NuvorItemSlotTakes item/SpecialItemRequests
-  quest/AchieveSystem quest/QuestTexts rules/EventWindowParts rules/IndunEffect rules/IndunElement rules/PortalRules
-  rules/QuestLevelNotice)
+# The model files that still include a screen header (scripts/check-layers.sh --list: the chat's protocols and
+# the dungeon's elements and effects) stay with the screens until they reach the windows through the port.
+set(KAVEL_MODEL_STILL_IN_SCREENS Network/ChatProtocols rules/IndunEffect rules/IndunElement)
 foreach(name ${KAVEL_MODEL_STILL_IN_SCREENS})
   list(REMOVE_ITEM KAVEL_MODEL_SOURCES ${KAVEL_SRC}/${name}.cpp)
 endforeach()
