@@ -48,6 +48,13 @@ foreach(name Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager I
     list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/${name}.cpp)
   endif()
 endforeach()
+# The application's plain state the model reads: the content switches, the login's steps and record, the
+# server time, the frame clock and the main loop's and screen's globals, the script value tables, the map
+# pieces' settings, the item and developer logs, the developer trace (to the chat through the port).
+foreach(name LoginSteps ContentsManager ServerTime ClientLoginInfo NuvorSystem ServiceCode ScriptText StartupTerrain
+    DebugLogs DeveloperTrace FrameGlobals)
+  list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/app/${name}.cpp)
+endforeach()
 # The model files that still include a screen header (scripts/check-layers.sh --list: the chat's protocols and
 # the dungeon's elements and effects) stay with the screens until they reach the windows through the port.
 set(KAVEL_MODEL_STILL_IN_SCREENS Network/ChatProtocols rules/IndunEffect rules/IndunElement)
