@@ -130,11 +130,12 @@ add_library(KavelGame STATIC ${KAVEL_GAME_SOURCES})
 kavel_precompile(KavelGame)
 kavel_unity(KavelGame KavelGame ${KAVEL_GAME_AND_MODEL_SOURCES})
 target_link_libraries(KavelGame PUBLIC KavelModel KavelTransport EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)
-# The model still calls into the files of KAVEL_MODEL_STILL_IN_SCREENS and into app/ (the content switches,
-# the frame clock, the developer traces, the system's timers, the screen globals, the server time): the two
-# static libraries stand in a cycle until those move (for linking only: the game's interface source stays
-# the programs').
-target_link_libraries(KavelModel INTERFACE "$<LINK_ONLY:KavelGame>")
+# The model still calls into the files of KAVEL_MODEL_STILL_IN_SCREENS (cmake/model-needs-screens.txt): the
+# two static libraries stand in a cycle until those move (for linking only: the game's interface source
+# stays the programs').
+if(KAVEL_MODEL_STILL_IN_SCREENS)
+  target_link_libraries(KavelModel INTERFACE "$<LINK_ONLY:KavelGame>")
+endif()
 target_sources(KavelGame INTERFACE ${KAVEL_SRC}/app/GameSeams.cpp)
 # TinyXML: the character information of the creation screens (and the launcher's settings).
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
