@@ -137,8 +137,10 @@ if(KAVEL_MODEL_STILL_IN_SCREENS)
   target_link_libraries(KavelModel INTERFACE "$<LINK_ONLY:KavelGame>")
 endif()
 target_sources(KavelGame INTERFACE ${KAVEL_SRC}/app/GameSeams.cpp)
-# TinyXML: the character information of the creation screens (and the launcher's settings).
+# TinyXML: the character information of the creation screens, the model's XML texts (utility/XmlText)
+# and the launcher's settings.
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+target_link_libraries(KavelModel PRIVATE PkgConfig::TINYXML)
 target_link_libraries(KavelGame PRIVATE PkgConfig::TINYXML)
 
 # Launcher and patcher (subsystem 28). KavelLauncher holds its code for the tests; the shared library
