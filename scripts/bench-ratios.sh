@@ -2,9 +2,11 @@
 # Runs every benchmark program of a build once (build/bench/bench_*, or $KAVEL_BUILD_DIR; under Xvfb
 # when there is no display) and prints the benchmark table of docs/development.md: each pair's ratio of
 # the measured benchmark to its plain baseline, as the programs print it. KAVEL_BENCH_MIN_TIME sets each
-# benchmark's minimum time (seconds, default 0.5) and KAVEL_BENCH_REPETITIONS how often each runs
-# (default 1; with more, the ratios are those of the medians); arguments name the programs to run
-# (all otherwise).
+# benchmark's minimum time (seconds, default 0.2) and KAVEL_BENCH_REPETITIONS how often each runs
+# (default 5; with more than one, the ratios are those of the medians); arguments name the programs
+# to run (all otherwise). The repetitions of a program's benchmarks run interleaved in a random
+# order, each after a short warm-up: on a shared machine a pair's two sides then meet the same
+# spells of load, so one slow spell moves neither side's median.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KAVEL_BUILD_DIR:-$here/build}"
@@ -21,8 +23,9 @@ echo "| Program | Measured / baseline | CPU time | Real time | Goal |"
 echo "|---|---|---|---|---|"
 for p in "${programs[@]}"; do
   name="$(basename "$p")"
-  "${run[@]}" "$p" --benchmark_min_time="${KAVEL_BENCH_MIN_TIME:-0.5}" --benchmark_color=false \
-    --benchmark_repetitions="${KAVEL_BENCH_REPETITIONS:-1}" 2>/dev/null | grep -a -o 'ratio: .*' |
+  "${run[@]}" "$p" --benchmark_min_time="${KAVEL_BENCH_MIN_TIME:-0.2}" --benchmark_color=false \
+    --benchmark_repetitions="${KAVEL_BENCH_REPETITIONS:-5}" --benchmark_enable_random_interleaving=true \
+    --benchmark_min_warmup_time=0.05 2>/dev/null | grep -a -o 'ratio: .*' |
     sed -E 's/^ratio: (.*) = ([0-9.]+x) cpu, ([0-9.]+x) real( \(medians\))?( \(goal at most ([0-9.]+x): ([a-zA-Z]+)\))?$/\1|\2|\3|\6 \7/' |
     while IFS='|' read -r pair cpu real goal; do
       echo "| $name | $pair | $cpu | $real | ${goal:- } |"

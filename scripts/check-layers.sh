@@ -8,7 +8,7 @@
 # files among the windows (the guild data and its warehouse, the fish manager, the option settings, targeting, what the
 # mouse carries, the test service's options, the net commands, the entities' state machine and its messages, the arena's
 # schedule, the character types' index, the two-card game's room record, the baccarat hall's model, the textures made
-# in memory of utility/UITextureHelper) belong to the model:
+# in memory of utility/UITextureHelper, the dungeon's fading pictures, the chat line's link record) belong to the model:
 # including them is no screen include, and their own includes are checked as the model's.
 # Windows send their requests through typed request functions of the model, never through the raw
 # send with an opcode (the core's SendProtocol or SendPacket, a request builder's Send); the screen files
@@ -25,7 +25,7 @@ model_in_screens=(Interface3/Guild/GuildDataManager Interface3/MiniGame/FishMana
   Interface/TargetSelect Interface/MouseHandler Interface/ServiceTagOptions Frame/NetCommandManager Frame/MsgRoute Frame/NuvorMessage
   Frame/StateMachine Interface3/PvpDungeon/ArenaManager Interface3/MiniGame/CharacterTypeIndex
   Interface3/MiniGame/VietnamGame1Doc Interface3/Guild/GuildWareHouse Interface3/MiniGame/BaccaratData
-  utility/UITextureHelper)
+  utility/UITextureHelper Interface3/PvpDungeon/IndunImageOverlay Interface/ChattingLinkInfo)
 # The application's plain state the model reads stands with the model (cmake/KavelSources.cmake).
 model_app=(app/LoginSteps app/ContentsManager app/ServerTime app/ClientLoginInfo app/NuvorSystem app/ServiceCode
   app/ScriptText app/StartupTerrain app/DebugLogs app/DeveloperTrace app/FrameGlobals)
@@ -35,17 +35,19 @@ for name in "${model_in_screens[@]}" "${model_app[@]}"; do
 done
 # The windows the layout files in a model folder (rules/UI*, utility/UI*) are screen headers too.
 screens='((Interface|Interface3|Frame|Sheet3)/|(rules|utility)/UI[A-Z])'
+# None left is no failure (grep finds nothing).
 includes() {
   grep -rHoE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(\.\./)*$screens[^\"]+\"" "${model[@]}" "${model_files[@]}" \
     --include='*.h' --include='*.cpp' | grep -vE '(^|/)UI[A-Z][^/:]*:' |
     sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*"(\.\.\/)*/: /; s/"$//' |
-    grep -vE ": ($(IFS='|'; echo "${model_in_screens[*]}"))\.h$" | LC_ALL=C sort -u
+    grep -vE ": ($(IFS='|'; echo "${model_in_screens[*]}"))\.h$" | LC_ALL=C sort -u || true
 }
 screen_files() {
   find Interface Interface3 Frame Sheet3 \( -name '*.h' -o -name '*.cpp' \) | grep -vE "^($(IFS='|'; echo "${model_in_screens[*]}"))\.(h|cpp)$"
 }
 raw_sends() {
-  screen_files | LC_ALL=C sort | xargs grep -cE '(SendProtocol|SendPacket|[.>]Send)\(' | grep -v ':0$' | sed 's/:\([0-9]*\)$/: \1/'
+  # None left is no failure (grep finds nothing).
+  screen_files | LC_ALL=C sort | xargs grep -cE '(SendProtocol|SendPacket|[.>]Send)\(' | grep -v ':0$' | sed 's/:\([0-9]*\)$/: \1/' || true
 }
 if [ "${1:-}" = "--list" ]; then
   includes
@@ -58,7 +60,8 @@ fi
 status=0
 allow="$here/cmake/layer-allow.txt"
 found="$(includes)"
-listed="$(grep -vE '^(#|$)' "$allow" | LC_ALL=C sort -u)"
+# An empty list is no failure (grep finds nothing).
+listed="$({ grep -vE '^(#|$)' "$allow" || true; } | LC_ALL=C sort -u)"
 new="$(LC_ALL=C comm -23 <(printf '%s\n' "$found") <(printf '%s\n' "$listed") | sed '/^$/d')"
 gone="$(LC_ALL=C comm -13 <(printf '%s\n' "$found") <(printf '%s\n' "$listed") | sed '/^$/d')"
 if [ -n "$new" ]; then
@@ -73,8 +76,8 @@ if [ -n "$gone" ]; then
 fi
 # Raw sends of screen files: none beyond the counts that stood before.
 sends="$(raw_sends)"
-sends_listed="$(grep -vE '^(#|$)' "$here/cmake/send-allow.txt" | LC_ALL=C sort -u)"
-sends_changed="$(LC_ALL=C comm -3 <(printf '%s\n' "$sends" | LC_ALL=C sort -u) <(printf '%s\n' "$sends_listed") | sed '/^$/d')"
+sends_listed="$({ grep -vE '^(#|$)' "$here/cmake/send-allow.txt" || true; } | LC_ALL=C sort -u)"
+sends_changed="$(LC_ALL=C comm -3 <(printf '%s\n' "$sends" | LC_ALL=C sort -u) <(printf '%s\n' "$sends_listed") | sed '/^[[:space:]]*$/d')"
 if [ -n "$sends_changed" ]; then
   echo "layers: raw sends of screen files differ from cmake/send-allow.txt (a window sends through a typed request"
   echo "function; a count that went down is written down, one that went up is a new raw send):"

@@ -56,6 +56,7 @@ fi
 # KAVEL_FUZZ_HANDLER_LIST in fuzz/FuzzMessageGroup.h, named by the symbol table) and every function
 # of the files that they call or name, directly or through one another (the files' call graph, from
 # their unoptimised LLVM code); llvm-cov's rows by function are summed over those.
+# Targets measured side by side may share a file: each writes its own temporary edges file.
 call_edges() {
   local f="$1" out="$2" batch flags
   [ -s "$out" ] && [ "$out" -nt "$here/$f" ] && return 0
@@ -69,7 +70,7 @@ call_edges() {
     /^}/ { fn = ""; next }
     fn != "" { line = $0
       while (match(line, /@[A-Za-z0-9_.$]+/)) { print fn, substr(line, RSTART + 1, RLENGTH - 1); line = substr(line, RSTART + RLENGTH) } }' \
-    | sort -u >"$out.tmp" && mv "$out.tmp" "$out"
+    | sort -u >"$out.tmp.$BASHPID" && mv "$out.tmp.$BASHPID" "$out"
 }
 group_coverage() {
   local name="$1" work="$2" files="$3" group paths=() edges=() f e

@@ -152,7 +152,8 @@ CUIListBoxItem* CUIControlListBox::NewRow(std::string_view text, const RowStyle&
 bool CUIControlListBox::MeasureLine(std::string_view line) const {
     // Character ends; a lead byte at the very end is a character of its own. A line without lead
     // bytes (most chat) has one character a byte.
-    if (std::none_of(line.begin(), line.end(), [](char c) { return (uint8_t(c) & 0x80) != 0; })) {
+    const bool ascii = std::none_of(line.begin(), line.end(), [](char c) { return (uint8_t(c) & 0x80) != 0; });
+    if (ascii) {
         m_ends.resize(line.size());
         std::iota(m_ends.begin(), m_ends.end(), size_t(1));
     } else {
@@ -167,32 +168,36 @@ bool CUIControlListBox::MeasureLine(std::string_view line) const {
     gfx::Font* font = fonts ? fonts->GetFont(m_font) : nullptr;
     if (!font || line.size() >= 2048) return false;
     // A text's width is the sum of its characters' advances: each character is measured once.
-    // Widened once; when every character became one unit, the units are the characters.
+    // A one-unit character's extent is its advance, as the font lays lines out; each ASCII
+    // character is asked for once a line.
     const int codePage = fonts->TextCodePage();
-    const std::u16string wide = plat::CodePageToUtf16(codePage, line);
-    const bool oneToOne = wide.size() == m_ends.size();
     m_widths.resize(m_ends.size());
+    int asciiAdvance[128];
+    std::fill(std::begin(asciiAdvance), std::end(asciiAdvance), -1);
+    const auto advanceOf = [&](char16_t c) {
+        if (c >= 128) return std::max(font->Advance(c), 0);
+        if (asciiAdvance[c] < 0) asciiAdvance[c] = std::max(font->Advance(c), 0);
+        return asciiAdvance[c];
+    };
     int width = 0;
-    size_t from = 0;
-    if (oneToOne) {
-        // A one-unit character's extent is its advance, as the font lays lines out; each ASCII
-        // character is asked for once a line.
-        int ascii[128];
-        std::fill(std::begin(ascii), std::end(ascii), -1);
-        for (size_t k = 0; k < m_ends.size(); ++k) {
-            const char16_t c = wide[k];
-            int advance;
-            if (c < 128) {
-                if (ascii[c] < 0) ascii[c] = std::max(font->Advance(c), 0);
-                advance = ascii[c];
-            } else {
-                advance = std::max(font->Advance(c), 0);
-            }
-            width += advance;
+    if (ascii && plat::AsciiStandsForItself(codePage)) {
+        // Its bytes are its characters: nothing to widen.
+        for (size_t k = 0; k < line.size(); ++k) {
+            width += advanceOf(char16_t(uint8_t(line[k])));
             m_widths[k] = width;
         }
         return true;
     }
+    // Widened once; when every character became one unit, the units are the characters.
+    const std::u16string wide = plat::CodePageToUtf16(codePage, line);
+    if (wide.size() == m_ends.size()) {
+        for (size_t k = 0; k < m_ends.size(); ++k) {
+            width += advanceOf(wide[k]);
+            m_widths[k] = width;
+        }
+        return true;
+    }
+    size_t from = 0;
     for (size_t k = 0; k < m_ends.size(); ++k) {
         const gfx::TextSize piece = font->Extent(plat::CodePageToUtf16(codePage, line.substr(from, m_ends[k] - from)));
         width += std::max(piece.cx, 0);
@@ -272,8 +277,8 @@ void CUIControlListBox::AfterAdd() {
 
 int CUIControlListBox::AddText(std::string_view text, const RowStyle& style) {
     if (text.size() >= size_t(kMaxTextBytes)) return 0;
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '\r' || text[i + 1] != '\n' || i + 2 == text.size()) continue;
+    for (size_t i = text.find('\r'); i != std::string_view::npos && i + 1 < text.size(); i = text.find('\r', i + 1)) {
+        if (text[i + 1] != '\n' || i + 2 == text.size()) continue;
         const int before = AddText(text.substr(0, i), style);
         const int after = AddText(text.substr(i + 2), style);
         return style.selectable ? before + after : 0;

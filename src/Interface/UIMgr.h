@@ -138,3 +138,10 @@ private:
     static inline int s_refHeight = 0;
     static inline bool s_showLayoutNames = false;
 };
+
+// The window of class Window (found by its id), or null without it or the window manager.
+template <typename Window>
+Window* FindWindowOfClass() {
+    CUIMgr* ui = CUIMgr::GetInstance();
+    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
+}

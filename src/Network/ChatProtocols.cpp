@@ -3,10 +3,11 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/ChattingLinkInfo.h"
-#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "app/ContentsManager.h"
+#include "tables/TextMgr.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
@@ -72,7 +73,7 @@ void LinkBlockOf(const CChattingLinkInfo* links, uint8_t kinds[3], Body& block) 
 
 const ChatRequest* LineRequest(const void* argumentBlock) {
     const auto* request = static_cast<const ChatRequest*>(argumentBlock);
-    return request && request->text.size() <= size_t(CChatWindows::kMaxChatText) ? request : nullptr;
+    return request && request->text.size() <= size_t(kChatSendTextMax) ? request : nullptr;
 }
 
 // Reads the fields of a received record, remembering a short body.
@@ -122,11 +123,21 @@ CChattingLinkInfo* ReadLinks(const uint8_t kinds[3], const std::string& block, i
     return info;
 }
 
-// Hands a line with links to the sink; the global list keeps the link record.
+// Hands a line with links to the chat; the global list keeps the link record.
 void PostLine(short type, const std::string& text, const std::string& name, int senderId, bool gm,
               const uint8_t kinds[3], CChattingLinkInfo* info, int count) {
-    CChatWindows* sink = CChatWindows::GetInstance();
-    if (sink) sink->AddChatLine(type, text, name, senderId, false, gm, false, info ? kinds : nullptr, info, info ? count : 0);
+    if (screens::ChatExists()) {
+        screens::ChatLine line;
+        line.type = type;
+        line.text = text;
+        line.name = name;
+        line.senderId = senderId;
+        line.gm = gm;
+        line.linkKinds = info ? kinds : nullptr;
+        line.links = info;
+        line.linkCount = info ? count : 0;
+        screens::PostChatLine(line);
+    }
     if (info && RegisterLinkInfo(info) == 0) delete info;
 }
 
@@ -171,14 +182,19 @@ int ShortLine(CProtocolData* body, short type) {
     const bool gm = in.U8() != 0;
     std::string text;
     if (!in.Text(in.I16(), kChatLineTextMax, text)) return 1;
-    CChatWindows* sink = CChatWindows::GetInstance();
-    if (!sink) return 0;
+    if (!screens::ChatExists()) return 0;
     if (type == 18) {
-        sink->AddMessage(ChatText(100078) + text, 18);
+        screens::PostLine(ChatText(100078) + text, 18);
         return 0;
     }
     if (type == 23) name = "[" + std::to_string(server) + "]" + name;
-    sink->AddChatLine(type, text, name, int(senderId), false, gm, false, nullptr, nullptr, 0);
+    screens::ChatLine line;
+    line.type = type;
+    line.text = text;
+    line.name = name;
+    line.senderId = int(senderId);
+    line.gm = gm;
+    screens::PostChatLine(line);
     return 0;
 }
 
@@ -197,9 +213,8 @@ int Unflat_ChatWhisper(CProtocolData* body) {
     in.U32();
     in.Name();
     const int textLength = in.I16();
-    CChatWindows* sink = CChatWindows::GetInstance();
     if (result != 0) {
-        if (sink) sink->ShowWhisperResult(int(result));
+        screens::PostResult(screens::ResultTable::Whisper, int(result));
         return 0;
     }
     const int blockLength = in.I16();
@@ -230,27 +245,26 @@ void ShowGmNotice(const std::string& text, bool fresh) {
 }
 
 int Unflat_ChatNotice(CProtocolData* body) {
-    CChatWindows* sink = CChatWindows::GetInstance();
-    if (!Playing() || !sink) return 0;
+    if (!Playing() || !screens::ChatExists()) return 0;
     uint32_t kind = 0;
     std::string text;
     if (!ReadNotice(body, kind, text)) return 0;
     const bool cardRoom = InCardGameRoom(kContentCardGameNotice);
     switch (kind) {
     case 0:
-        sink->AddMessage(ChatText(512) + text, 13);
-        if (cardRoom) sink->AddMessage(ChatText(512) + text, 23);
+        screens::PostLine(ChatText(512) + text, 13);
+        if (cardRoom) screens::PostLine(ChatText(512) + text, 23);
         break;
     case 1:
         if (cardRoom) {
-            sink->AddMessage("[G.M Message]:" + text, 23);
-            sink->AddMessage("[G.M Message]:" + text, 13);
+            screens::PostLine("[G.M Message]:" + text, 23);
+            screens::PostLine("[G.M Message]:" + text, 13);
         } else {
             ShowGmNotice(text, true);
         }
         break;
-    case 2: sink->AddMessage(ChatText(513) + text, 14); break;
-    default: sink->AddMessage(text, 15); break;
+    case 2: screens::PostLine(ChatText(513) + text, 14); break;
+    default: screens::PostLine(text, 15); break;
     }
     return 0;
 }
@@ -273,12 +287,11 @@ int Unflat_ChatMute(CProtocolData* body) {
     const int minutes = int(in.U32());
     const std::string name = in.Name();
     const CPlayer* player = g_pPlayerEntity;
-    CChatWindows* sink = CChatWindows::GetInstance();
-    if (result != 0 || !player || !sink) return 0;
+    if (result != 0 || !player || !screens::ChatExists()) return 0;
     if (strcasecmp(name.c_str(), player->GetName().c_str()) == 0)
-        sink->StartChatMute(minutes);
+        screens::MuteChat(minutes);
     else
-        sink->AddMessageF(12, "%s%s %d %s", name.c_str(), ChatText(37).c_str(), minutes, ChatText(38).c_str());
+        screens::PostLine(name + ChatText(37) + " " + std::to_string(minutes) + " " + ChatText(38), 12);
     return 0;
 }
 
@@ -288,7 +301,7 @@ int Unflat_WhisperSwitch(CProtocolData* body) {
     const uint32_t result = in.U8();
     const uint32_t state = in.U8();
     if (!in.ok || result != 0) return 0;
-    if (CChatWindows* sink = CChatWindows::GetInstance()) sink->SetWhisperAccept(state != 0);
+    screens::SetWhisperAccept(state != 0);
     return 0;
 }
 
@@ -299,6 +312,32 @@ int Unflat_ChatLoginResult(CProtocolData* body) {
 }
 
 }  // namespace
+
+std::string ChatText(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* text = texts ? texts->GetText(number) : nullptr;
+    return text ? text : "";
+}
+
+bool ChatContentOn(int content) { return contents::ContentOn(content); }
+
+bool InCardGameRoom(int content) {
+    return ChatContentOn(content) && screens::AskWindow(screens::kCardGameWindow, screens::kAskCardGameInRoom) != 0;
+}
+
+bool SendChatLine(short type, uint32_t characterId, const std::string& text, const std::string& whisperName,
+                  const CChattingLinkInfo* links) {
+    const uint32_t opcode = ChatRequestOpcode(type);
+    if (opcode == 0 || text.size() > size_t(kChatSendTextMax)) return false;
+    if (type == 5 && (whisperName.empty() || whisperName.size() > size_t(kWhisperNameMax))) return false;
+    ChatRequest request;
+    request.characterId = characterId;
+    request.text = text;
+    request.name = whisperName;
+    request.links = links;
+    CDisposer* core = CDisposer::GetInstance();
+    return core && core->SendProtocol(opcode, &request, g_NullNuvorID2) == 0;
+}
 
 uint32_t ChatRequestOpcode(int chatType) {
     switch (chatType) {
@@ -359,7 +398,7 @@ int Flat_ChatShortLineIfPlayer(CProtocolData* packet, const void* argumentBlock)
 
 int Flat_ChatWhisper(CProtocolData* packet, const void* argumentBlock) {
     const ChatRequest* request = LineRequest(argumentBlock);
-    if (!request || request->name.empty() || request->name.size() > size_t(CChatWindows::kMaxWhisperName)) return 1;
+    if (!request || request->name.empty() || request->name.size() > size_t(kWhisperNameMax)) return 1;
     uint8_t kinds[3];
     Body block;
     LinkBlockOf(request->links, kinds, block);
@@ -376,7 +415,7 @@ int Flat_ChatWhisper(CProtocolData* packet, const void* argumentBlock) {
 
 int Flat_ChatGmNotice(CProtocolData* packet, const void* argumentBlock) {
     const auto* request = static_cast<const ChatGmNoticeRequest*>(argumentBlock);
-    if (!request || request->text.size() > size_t(CChatWindows::kMaxChatText)) return 1;
+    if (!request || request->text.size() > size_t(kChatSendTextMax)) return 1;
     Body out;
     out.U8(request->kind);
     out.U16(uint32_t(request->text.size()));

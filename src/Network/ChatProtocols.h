@@ -38,8 +38,32 @@ struct ChatGmNoticeRequest {
     std::string text;
 };
 
+// Content switches the chat reads.
+inline constexpr int kContentGuildChat = 16;
+inline constexpr int kContentGuildLeaderChat = 29;
+inline constexpr int kContentBaccarat1 = 30;
+inline constexpr int kContentBaccarat2 = 31;
+inline constexpr int kContentCardGameNotice = 151;
+inline constexpr int kContentCardGameRoom = 153;
+inline constexpr int kContentChatSubmit = 204;
+
+// True while the card-game window (331) sits in a room and its content switch is on.
+bool InCardGameRoom(int content = kContentCardGameRoom);
+
+// A game text by number; empty when the text manager or the text is missing.
+std::string ChatText(int number);
+// True while the content switch is on.
+bool ChatContentOn(int content);
+
 // The request opcode of a chat type; 0 for a type that sends nothing.
 uint32_t ChatRequestOpcode(int chatType);
+// The longest line a player sends and the longest whisper addressee.
+inline constexpr int kChatSendTextMax = 160, kWhisperNameMax = 20;
+// A player's chat line of a type: the type picks its request, whose packer writes the sender, the text,
+// its links and a whisper's addressee. False for a type that sends nothing, a text above 160 bytes, a
+// whisper without its addressee or with one above 20 characters, or when the network core refused it.
+bool SendChatLine(short type, uint32_t characterId, const std::string& text, const std::string& whisperName,
+                  const CChattingLinkInfo* links);
 
 inline constexpr uint32_t kChatLoginOpcode = 0x1F01;
 inline constexpr uint32_t kChatWhisperOpcode = 0x1F05;

@@ -194,7 +194,6 @@ int LifeOrManaChange(CProtocolData* packet, uint32_t opcode, bool life) {
     return 0;
 }
 
-using worldmsg::FindWindow;
 
 void OpenWindow(int id) {
     if (screens::WindowExists(id)) screens::OpenWindow(id);

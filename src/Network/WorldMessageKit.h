@@ -1,7 +1,6 @@
 #pragma once
 // Small helpers the world-entity message handlers share: texts, chat lines, content switches, the
 // scene lookups, ground snapping and request bodies written field by field.
-#include "Interface/UIMgr.h"
 #include "Network/MessageBody.h"
 #include "Network/NuvorID.h"
 #include "app/ContentsManager.h"
@@ -43,12 +42,6 @@ void PlaySound(const char* name);
 void PushBannerLine(const std::string& text);
 // The entity's state changes at once (message 513 to itself).
 void RequestState(EntityObjectClass* entity, uint32_t state);
-// The window of class Window (found by its id), or null.
-template <typename Window>
-Window* FindWindow() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    return ui ? dynamic_cast<Window*>(ui->FindWindowById(Window::kWindowId)) : nullptr;
-}
 // The body's first size bytes (the caller has checked them).
 std::vector<uint8_t> Whole(const MessageBody& body, int32_t size);
 

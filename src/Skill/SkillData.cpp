@@ -4,10 +4,20 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
 std::map<uint16_t, SkillData> g_skills;
+// Each kind's record by its number, made once the tables are read: windows ask for the records of
+// every shown affect each frame, and the map's walk through its nodes was a quarter of the skill-state
+// window's frame.
+std::vector<const SkillData*> g_byKind;
+
+void IndexKinds() {
+    g_byKind.assign(g_skills.empty() ? 0 : size_t(g_skills.rbegin()->first) + 1, nullptr);
+    for (const auto& [kind, skill] : g_skills) g_byKind[kind] = &skill;
+}
 
 template <size_t N>
 void CopyText(char (&out)[N], std::string_view text) {
@@ -43,6 +53,7 @@ void ReadLevel(const TableLayout& layout, const uint8_t* record, int g, SkillLev
 
 bool LoadSkillTables(const std::string& skillPath, const std::string& levelPath) {
     g_skills.clear();
+    g_byKind.clear();
     CSkillRecordTable skills;
     CSkillLevelRecordTable levels;
     if (!skills.LoadFile(skillPath.c_str()) || !levels.LoadFile(levelPath.c_str())) return false;
@@ -86,10 +97,14 @@ bool LoadSkillTables(const std::string& skillPath, const std::string& levelPath)
         if (it == g_skills.end()) continue;
         for (int g = 0; g < kSkillLevelCount; ++g) ReadLevel(ll, levels.GetRecord(i), g, it->second.levels[g]);
     }
+    IndexKinds();
     return true;
 }
 
-void ClearSkillTables() { g_skills.clear(); }
+void ClearSkillTables() {
+    g_skills.clear();
+    g_byKind.clear();
+}
 
 size_t GetSkillCount() { return g_skills.size(); }
 
@@ -97,10 +112,7 @@ void ForEachSkillData(const std::function<void(const SkillData&)>& visit) {
     for (const auto& [kind, skill] : g_skills) visit(skill);
 }
 
-const SkillData* FindSkillData(uint16_t kind) {
-    auto it = g_skills.find(kind);
-    return it == g_skills.end() ? nullptr : &it->second;
-}
+const SkillData* FindSkillData(uint16_t kind) { return kind < g_byKind.size() ? g_byKind[kind] : nullptr; }
 
 const SkillLevelData* FindSkillLevelData(uint16_t kind, unsigned level) {
     if (level >= unsigned(kSkillLevelCount)) return nullptr;

@@ -532,6 +532,25 @@ ScreenLoginScreens g_screenLoginScreens;
 
 }  // namespace
 
+// people (wall): the chat windows take the chat handlers' lines and whisper switch.
+namespace {
+
+[[maybe_unused]] const bool g_chatPortInstalled = [] {
+    screens::ChatPort port;
+    port.postChatLine = [](const screens::ChatLine& line) {
+        if (CChatWindows* chat = CChatWindows::GetInstance())
+            chat->AddChatLine(line.type, line.text, line.name, line.senderId, false, line.gm, false, line.linkKinds,
+                              line.links, line.linkCount);
+    };
+    port.setWhisperAccept = [](bool accept) {
+        if (CChatWindows* chat = CChatWindows::GetInstance()) chat->SetWhisperAccept(accept);
+    };
+    screens::SetChatPort(port);
+    return true;
+}();
+
+}  // namespace
+
 // wallmodel: the bank windows the item slots reach.
 namespace {
 const bool g_bankWindowsFound = [] {

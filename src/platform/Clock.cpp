@@ -15,6 +15,12 @@ public:
         clock_gettime(CLOCK_MONOTONIC, &ts);
         return uint64_t(ts.tv_sec) * 1000000000ull + uint64_t(ts.tv_nsec);
     }
+    uint64_t CoarseNanoseconds() override {
+        // The monotonic clock as of the last timer tick: no reading of the processor's counter.
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        return uint64_t(ts.tv_sec) * 1000000000ull + uint64_t(ts.tv_nsec);
+    }
     void Sleep(uint32_t milliseconds) override {
         timespec ts{time_t(milliseconds / 1000), long(milliseconds % 1000) * 1000000L};
         while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
@@ -34,6 +40,8 @@ ClockSource* SetClockSource(ClockSource* source) {
 ClockSource& CurrentClock() { return *g_clock.load(); }
 
 uint64_t PerfCounter() { return CurrentClock().NowNanoseconds(); }
+
+double CoarsePerfSeconds() { return double(CurrentClock().CoarseNanoseconds()) * 1e-9; }
 uint64_t PerfFrequency() { return 1000000000ull; }
 
 uint32_t TickCount() { return uint32_t(CurrentClock().NowNanoseconds() / 1000000ull); }

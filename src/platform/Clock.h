@@ -12,6 +12,8 @@ public:
     virtual ~ClockSource() = default;
     // Monotonic nanoseconds since an arbitrary origin.
     virtual uint64_t NowNanoseconds() = 0;
+    // The same clock read cheaply, up to a few milliseconds behind: for stamps that need no finer grain.
+    virtual uint64_t CoarseNanoseconds() { return NowNanoseconds(); }
     virtual void Sleep(uint32_t milliseconds) = 0;
     // The wall clock's local time; false lets the system's local time answer.
     virtual bool GetLocalTime(LocalTime& out) {
@@ -29,6 +31,8 @@ uint64_t PerfCounter();
 uint64_t PerfFrequency();
 // The performance counter in seconds.
 inline double PerfSeconds() { return double(PerfCounter()) / double(PerfFrequency()); }
+// The performance counter's seconds read cheaply, up to a few milliseconds behind PerfSeconds.
+double CoarsePerfSeconds();
 
 // Millisecond tick since an arbitrary origin; wraps at 2^32 like the original.
 uint32_t TickCount();

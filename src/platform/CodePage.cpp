@@ -170,9 +170,7 @@ std::string Utf8ToCodePage(int codePage, std::string_view utf8) {
     return FromUtf8(codePage, utf8);
 }
 
-namespace {
-// Code pages in which every byte below 0x80 is that ASCII character on its own. Vietnamese (1258)
-// is not one: its converter holds a letter back for a combining mark that may follow.
+// Vietnamese (1258) is not one: its converter holds a letter back for a combining mark that may follow.
 bool AsciiStandsForItself(int codePage) {
     switch (codePage) {
         case CP_UTF8:
@@ -185,7 +183,6 @@ bool AsciiStandsForItself(int codePage) {
         default: return codePage >= 1250 && codePage <= 1257;
     }
 }
-}  // namespace
 
 std::u16string CodePageToUtf16(int codePage, std::string_view bytes) {
     // Chat, names and most interface texts are plain ASCII: widened as they stand, without a

@@ -24,6 +24,8 @@ std::string CodePageName(int codePage);
 std::string CodePageToUtf8(int codePage, std::string_view bytes);
 std::string Utf8ToCodePage(int codePage, std::string_view utf8);
 std::u16string CodePageToUtf16(int codePage, std::string_view bytes);
+// Whether every byte below 0x80 is that ASCII character on its own in the code page.
+bool AsciiStandsForItself(int codePage);
 std::string Utf16ToCodePage(int codePage, std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view text);

@@ -2,14 +2,7 @@
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/UIMgr.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/PvpDungeon/UIIndunDice.h"
-#include "Interface3/PvpDungeon/UIIndunDiceResult.h"
-#include "Interface3/PvpDungeon/UIIndunScore.h"
-#include "Interface3/PvpDungeon/UIIndunSpecialDice.h"
-#include "Interface3/PvpDungeon/UIIndunSpecialItem.h"
-#include "Interface3/PvpDungeon/UIIndunStageReward.h"
 #include "Skill/IndunInven.h"
 #include "Skill/PartyMgr.h"
 #include "action/BasicAction.h"
@@ -19,6 +12,7 @@
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 #include "Network/WorldMessageKit.h"
+#include "utility/LittleEndian.h"
 #include "utility/ScreenIds.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -51,12 +45,7 @@ void IndunVoice(const char* name) {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name, false, 0.0f);
 }
 
-CUIMgr* IndunUi() { return CUIMgr::GetInstance(); }
-
-bool IndunShown(int id) {
-    CUIMgr* ui = IndunUi();
-    return ui && ui->IsWindowOpen(id);
-}
+bool IndunShown(int id) { return screens::IsWindowOpen(id); }
 
 uint32_t IndunU32(const std::vector<uint8_t>& b, size_t at) {
     if (at + 4 > b.size()) return 0;
@@ -67,6 +56,23 @@ uint32_t IndunU32(const std::vector<uint8_t>& b, size_t at) {
 
 void PushIndunNotification(const std::string& text) { worldmsg::PushBannerLine(text); }
 
+bool ReadDiceReelRecords(const uint8_t* data, size_t size, std::array<DiceReelRecord, 3>& out) {
+    if (!data || size < 3 * DiceReelRecord::kSize) return false;
+    for (size_t i = 0; i < 3; ++i) {
+        const uint8_t* at = data + i * DiceReelRecord::kSize;
+        out[i].value = le::I32(at);
+        out[i].count = at[4];
+        out[i].bonus = int16_t(le::U16(at + 5));
+        out[i].extra = int16_t(le::U16(at + 7));
+    }
+    return true;
+}
+
+indunelement::Board& indunelement::GetBoard() {
+    static Board board;
+    return board;
+}
+
 CIndunElement::CIndunElement() : CIndunSystem(0), effects(std::make_unique<CIndunEffect>()) {
     stageState = 8;
     if (g_pPlayerEntity) {
@@ -74,8 +80,7 @@ CIndunElement::CIndunElement() : CIndunSystem(0), effects(std::make_unique<CIndu
         g_pPlayerEntity->CreateIndunInventory();
         inventory = g_pPlayerEntity->GetIndunInventory();
     }
-    if (CUIMgr* ui = IndunUi())
-        for (int i = 0; i < kWindowCount; ++i) windows[i] = ui->FindWindowById(kWindowIds[i]);
+    for (int i = 0; i < kWindowCount; ++i) windows[i] = screens::WindowExists(kWindowIds[i]);
 }
 
 CIndunElement::~CIndunElement() {
@@ -86,10 +91,10 @@ CIndunElement::~CIndunElement() {
     effects.reset();
 }
 
-CUIBase* CIndunElement::Window(int id) const {
+bool CIndunElement::HasWindow(int id) const {
     for (int i = 0; i < kWindowCount; ++i)
         if (kWindowIds[i] == id) return windows[i];
-    return nullptr;
+    return false;
 }
 
 int CIndunElement::StageKind() const {
@@ -155,14 +160,14 @@ int32_t CIndunElement::OnNextStageMap(const IndunNextStageAnswer& answer) {
 }
 
 int32_t CIndunElement::OnStageEvent(const IndunStageEvent& event) {
-    if (Window(kMsgBox)) screens::TellWindow(kMsgBox, screens::kIndunDialogsClosed);
+    if (HasWindow(kMsgBox)) screens::TellWindow(kMsgBox, screens::kIndunDialogsClosed);
     StoreStageEvent(event);
     const int stageKind = StageKind();
     if (stageKind == -1) return kIndunFail;
     // Window 428 opens, then the dialog of the event.
     auto msgBoxForm = [&](int dialog) {
         OpenIndunWindow(kMsgBox);
-        if (Window(kMsgBox)) screens::TellWindow(kMsgBox, dialog);
+        if (HasWindow(kMsgBox)) screens::TellWindow(kMsgBox, dialog);
     };
     switch (event.type) {
         case 0:
@@ -256,7 +261,7 @@ int32_t CIndunElement::OnStageInfo(const IndunStageInfo& info) {
     if (!g_pPlayerEntity || !CRegionMgr::IsOnTile65(g_pPlayerEntity->position.x, g_pPlayerEntity->position.z))
         return kIndunOk;
     if (!IndunShown(kScore)) OpenIndunWindow(kScore);
-    if (auto* score = dynamic_cast<CUIIndunScore*>(Window(kScore))) score->ShowStageProgress();
+    if (HasWindow(kScore)) screens::TellWindow(kScore, indunelement::kStageProgressShown);
     if (missionFlag != 0) OpenIndunWindow(kMission);
     return kIndunOk;
 }
@@ -271,24 +276,27 @@ int32_t CIndunElement::RequestElementChange(bool change) {
 }
 
 int32_t CIndunElement::OnElementChange(const IndunElementChange& answer) {
-    auto* score = dynamic_cast<CUIIndunScore*>(Window(kScore));
+    // The score board's spin goes on through its phases.
+    const auto spin = [this](int phase) {
+        if (HasWindow(kScore)) screens::Deliver(kScore, indunelement::kSpinPhaseSet, phase);
+    };
     if (answer.changed == 0) {
         if (answer.result != 0) {
             ShowIndunNotice(int(answer.result));
             return kIndunFail;
         }
-        if (score) score->SetSpinPhase(CUIIndunScore::kRequested);
+        spin(indunelement::kSpinRequested);
         return kIndunOk;
     }
     if (answer.result != 0) {
-        if (score) score->SetSpinPhase(CUIIndunScore::kFinish);
+        spin(indunelement::kSpinFinish);
         ShowIndunNotice(int(answer.result));
         return kIndunFail;
     }
     elementB = int(answer.newElementB);
     stageValue = int(answer.newStageValue);
     effects->PlayRandomSound(5);
-    if (score) score->SetSpinPhase(CUIIndunScore::kAnswered);
+    spin(indunelement::kSpinAnswered);
     IndunVoice("instantdungeon\\elemental_change.wav");
     return kIndunOk;
 }
@@ -314,23 +322,23 @@ int32_t CIndunElement::SendDiceAction(uint8_t action) {
 int32_t CIndunElement::OnDiceAnswer(const std::vector<uint8_t>& body) {
     std::array<DiceReelRecord, 3> records{};
     if (body.empty() || !ReadDiceReelRecords(body.data() + 1, body.size() - 1, records)) return kIndunFail;
-    auto* dice = dynamic_cast<CUIIndunDice*>(Window(kDice));
+    const bool dice = HasWindow(kDice);
+    indunelement::Board& board = indunelement::GetBoard();
     switch (body[0]) {
         case 1:
             diceStarted = true;
             OpenIndunWindow(kDice);
-            if (dice) dice->SetResult(records);
+            board.dice = records;
+            if (dice) screens::TellWindow(kDice, indunelement::kDiceSet);
             break;
         case 2:
             IndunVoice("instantdungeon\\ele_roll_vox01.wav");
-            if (dice) dice->StartRoll();
+            if (dice) screens::TellWindow(kDice, indunelement::kDiceRolled);
             break;
         case 3: IndunVoice("instantdungeon\\ele_vox_giveup.wav"); break;
         case 4:
-            if (dice) {
-                dice->SetStopping();
-                dice->SetResult(records);
-            }
+            board.dice = records;
+            if (dice) screens::TellWindow(kDice, indunelement::kDiceStopping);
             break;
         case 5:
             CloseIndunWindow(kDice);
@@ -343,7 +351,8 @@ int32_t CIndunElement::OnDiceAnswer(const std::vector<uint8_t>& body) {
                 }
             }
             OpenIndunWindow(kDiceResult);
-            if (auto* result = dynamic_cast<CUIIndunDiceResult*>(Window(kDiceResult))) result->SetResult(records);
+            board.dice = records;
+            if (HasWindow(kDiceResult)) screens::TellWindow(kDiceResult, indunelement::kDiceResultSet);
             break;
         default: break;
     }
@@ -351,46 +360,55 @@ int32_t CIndunElement::OnDiceAnswer(const std::vector<uint8_t>& body) {
 }
 
 int32_t CIndunElement::OnStageReward(const std::vector<uint8_t>& body) {
-    auto* reward = dynamic_cast<CUIIndunStageReward*>(Window(kStageReward));
-    if (!inventory || !reward) return kIndunFail;
+    if (!inventory || !HasWindow(kStageReward)) return kIndunFail;
     effects->PlayRandomSound(3);
-    reward->SetScore(int32_t(IndunU32(body, 8)));
+    indunelement::Board& board = indunelement::GetBoard();
+    board.score = int32_t(IndunU32(body, 8));
     const uint32_t rateBits = IndunU32(body, 12);
-    float rate = 0.0f;
-    std::memcpy(&rate, &rateBits, sizeof rate);
-    reward->SetRate(rate);
+    std::memcpy(&board.rate, &rateBits, sizeof board.rate);
+    screens::TellWindow(kStageReward, indunelement::kStageRewardSet);
     OpenIndunWindow(kStageReward);
     IndunVoice("instantdungeon\\elemental_clear_reward.wav");
     return kIndunOk;
 }
 
 int32_t CIndunElement::OnSpecialReward(const IndunSpecialReward& answer) {
-    auto* item = dynamic_cast<CUIIndunSpecialItem*>(Window(kSpecialItem));
-    if (!item) return kIndunFail;
+    if (!HasWindow(kSpecialItem)) return kIndunFail;
     effects->PlayRandomSound(2);
-    item->SetItem(answer.itemId[0]);
+    indunelement::Board& board = indunelement::GetBoard();
+    using Winner = indunelement::Board::Winner;
+    board.itemType = answer.itemId[0];
+    board.winner = Winner::kKept;
+    const auto named = [&board](const std::string& name) {
+        board.winner = Winner::kNamed;
+        board.winnerName = name;
+    };
     CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
     if (g_pPlayerEntity && answer.winnerId == g_pPlayerEntity->key.id) {
-        if (!inventory) return kIndunFail;
+        if (!inventory) {
+            screens::TellWindow(kSpecialItem, indunelement::kSpecialItemSet);
+            return kIndunFail;
+        }
         // The server counts at most two items.
         const int count = answer.itemCount > 2 ? 2 : answer.itemCount;
         for (int i = 0; i < count; ++i) {
             const int slot = inventory->FindEmptySlot(0);
             if (slot >= 0) inventory->AddIndunItem(0, answer.itemId[i], slot);
         }
-        if (answer.noWinner) item->SetNoWinnerText();
-        else item->SetWinnerText(g_pPlayerEntity->GetName());
+        if (answer.noWinner) board.winner = Winner::kNobody;
+        else named(g_pPlayerEntity->GetName());
     } else if (party) {
         for (int i = 0; i < party->GetCount(); ++i) {
             CPartyMember* member = party->FindMember(party->GetMemberIdAt(i).id);
             if (!member) continue;
-            if (answer.noWinner) item->SetNoWinnerText();
-            else if (member->key.id == answer.winnerId) item->SetWinnerText(member->GetName());
+            if (answer.noWinner) board.winner = Winner::kNobody;
+            else if (member->key.id == answer.winnerId) named(member->GetName());
         }
     }
-    auto* dice = dynamic_cast<CUIIndunSpecialDice*>(Window(kSpecialDice));
-    if (party && party->IsInParty() && party->GetCount() > 0 && answer.noWinner == 0 && dice) {
-        dice->winnerId = answer.winnerId;
+    // The window shows the item and its winner line before it opens.
+    screens::TellWindow(kSpecialItem, indunelement::kSpecialItemSet);
+    if (party && party->IsInParty() && party->GetCount() > 0 && answer.noWinner == 0 && HasWindow(kSpecialDice)) {
+        screens::Deliver(kSpecialDice, indunelement::kSpecialDiceWinner, int(answer.winnerId));
         OpenIndunWindow(kSpecialDice);
     } else {
         OpenIndunWindow(kSpecialItem);
@@ -401,7 +419,7 @@ int32_t CIndunElement::OnSpecialReward(const IndunSpecialReward& answer) {
 
 void CIndunElement::OnStageCleared(const std::string& name, int32_t value) {
     stageValue = value;
-    if (auto* score = dynamic_cast<CUIIndunScore*>(Window(kScore))) score->RefreshTexts();
+    if (HasWindow(kScore)) screens::TellWindow(kScore, indunelement::kScoreTextsChanged);
     const std::string line = IndunFormatName(11822, name);
     screens::PostLine(line, 6);
     PushIndunNotification(line);

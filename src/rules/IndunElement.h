@@ -5,6 +5,8 @@
 // and the players' element marks.
 #include "rules/IndunSystem.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,7 +14,44 @@
 
 class CIndunEffect;
 class CIndunInven;
-class CUIBase;
+
+// One reel of a dice notice (9 bytes on the wire).
+struct DiceReelRecord {
+    static constexpr size_t kSize = 9;
+    int32_t value = 0;  // the symbol 0..3 (notices 1 and 4) or the reward's item type word (notice 5)
+    uint8_t count = 0;
+    int16_t bonus = 0, extra = 0;
+};
+// The three records after the notice's type byte; false when the block is too short.
+bool ReadDiceReelRecords(const uint8_t* data, size_t size, std::array<DiceReelRecord, 3>& out);
+
+// people: what the elemental dungeon tells its windows; they read the board when told.
+namespace indunelement {
+enum Change : int {
+    kStageProgressShown = 232,  // the score board (418) shows the stage's progress
+    kSpinPhaseSet,              //   its element spin's phase (the kept value)
+    kScoreTextsChanged,         //   reads its texts again
+    kDiceSet,                   // the dice (424) show the board's records
+    kDiceRolled,                //   roll
+    kDiceStopping,              //   stop at the board's records
+    kDiceResultSet,             // the dice result (425) shows the board's records
+    kStageRewardSet,            // the stage reward (421) shows the board's score and rate
+    kSpecialItemSet = 213,      // the special item (422) shows the board's item and winner line
+    kSpecialDiceWinner,         // the special dice (423): the kept value is the winner's id
+};
+// The phases of the score board's element spin (418).
+enum SpinPhase : int { kSpinIdle = 0, kSpinRequested = 1, kSpinAnswered = 2, kSpinSettle = 3, kSpinFinish = 4 };
+struct Board {
+    std::array<DiceReelRecord, 3> dice{};
+    int32_t score = 0;
+    float rate = 0.0f;
+    uint32_t itemType = 0;
+    // The special item's line: left as it was, the no-winner text, or the winner's name.
+    enum class Winner { kKept, kNobody, kNamed } winner = Winner::kKept;
+    std::string winnerName;
+};
+Board& GetBoard();
+}  // namespace indunelement
 
 // 0x250B (24 bytes).
 struct IndunStageInfo {
@@ -91,14 +130,15 @@ public:
 
 private:
     int StageKind() const;
-    CUIBase* Window(int id) const;
+    // The dungeon window of an id was made when the dungeon began.
+    bool HasWindow(int id) const;
 
     std::unique_ptr<CIndunEffect> effects;
     int elementA = 0, elementB = 0, stageNumber = 0, stageValue = 0, missionFlag = 0;
     int remainingCount = 0, totalCount = 0, missionProgress = 0;
     bool diceStarted = false;
     CIndunInven* inventory = nullptr;
-    CUIBase* windows[kWindowCount] = {};
+    bool windows[kWindowCount] = {};
 };
 
 // The notification line (window 503) with its text, shown at the next update.

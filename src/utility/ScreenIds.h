@@ -336,6 +336,8 @@ namespace screens {
 
 constexpr int kClientTradeWindow = 35;  // the face-to-face trade
 constexpr int kGuildInfoWindow = 18;    // the guild's formation, members and record
+// The card game (331) has the player in a room (screens::AskWindow: 1 yes, 0 no).
+constexpr int kAskCardGameInRoom = 278;
 
 }  // namespace screens
 

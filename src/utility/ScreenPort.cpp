@@ -245,6 +245,22 @@ LoginSteps* LoadingSheet() { return g_session.loadingSheet ? g_session.loadingSh
 
 }  // namespace screens
 
+// people (wall): the chat's lines and whisper switch.
+namespace screens {
+namespace {
+ChatPort g_chat;
+}  // namespace
+
+void SetChatPort(const ChatPort& port) { g_chat = port; }
+void PostChatLine(const ChatLine& line) {
+    if (g_chat.postChatLine) g_chat.postChatLine(line);
+}
+void SetWhisperAccept(bool accept) {
+    if (g_chat.setWhisperAccept) g_chat.setWhisperAccept(accept);
+}
+
+}  // namespace screens
+
 // wallmodel: the bank windows.
 namespace screens {
 namespace {

@@ -445,3 +445,34 @@ void SetBankWindowFinder(BankWindowState* (*finder)(int windowId));
 BankWindowState* FindBankWindow(int windowId);
 
 }  // namespace screens
+
+// people (wall): the chat's lines of a speaker and its whisper switch, which the chat handlers hand to
+// the chat windows.
+class CChattingLinkInfo;
+namespace screens {
+
+// A line spoken in a chat channel: its type, text and speaker (name and id), a game master's mark, and
+// the links typed into it (the kinds of its three places and the link record; the record stays the
+// caller's).
+struct ChatLine {
+    short type = 0;
+    std::string text;
+    std::string name;
+    int senderId = 0;
+    bool gm = false;
+    const uint8_t* linkKinds = nullptr;
+    CChattingLinkInfo* links = nullptr;
+    int linkCount = 0;
+};
+
+struct ChatPort {
+    void (*postChatLine)(const ChatLine& line) = nullptr;
+    // Whether whispers reach the player (the server's answer to the switch).
+    void (*setWhisperAccept)(bool accept) = nullptr;
+};
+
+void SetChatPort(const ChatPort& port);
+void PostChatLine(const ChatLine& line);
+void SetWhisperAccept(bool accept);
+
+}  // namespace screens

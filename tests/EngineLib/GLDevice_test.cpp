@@ -4,6 +4,8 @@
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/RenderToSurface.h"
+#include "platform/gfx/Sprite.h"
+#include "platform/gfx/Math.h"
 #include "support/EngineTestKit.h"
 #include "support/TestKit.h"
 
@@ -423,6 +425,53 @@ TEST(GLDevice, AnUploadedPictureReadsBackAsItWasWrittenAndTakesChanges) {
         gl.SetTexture(0, nullptr);
         picture->Release();
     }
+}
+
+// Sprites: a quad laying its texels one to one on whole pixels shows each texel as it is; a scaled
+// one is still filtered; either way the caller's sampler states are kept.
+TEST(GLDevice, SpritesShowTheirTexelsOneToOneAndFilterWhenScaled) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    Texture* picture = nullptr;
+    ASSERT_EQ(gl.CreateTexture(16, 16, 1, 0, fmt::A8R8G8B8, pool::Managed, &picture), result::Ok);
+    std::vector<uint32_t> texels(16 * 16);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000u | ((i + i / 16) % 2 ? 0xF0E0D0u : 0x102030u);
+    LockedRect box{};
+    ASSERT_EQ(picture->LockRect(0, box, 0), result::Ok);
+    for (int y = 0; y < 16; ++y) std::memcpy(static_cast<uint8_t*>(box.bits) + y * box.pitch, &texels[size_t(y) * 16], 64);
+    picture->UnlockRect(0);
+    Sprite* sprite = nullptr;
+    ASSERT_EQ(CreateSprite(&gl, &sprite), result::Ok);
+    struct Case {
+        const char* what;
+        float scale;
+        bool texelsAsTheyAre;
+    };
+    for (const Case& c : {Case{"one texel a pixel", 1.0f, true}, Case{"twice the size", 2.0f, false}}) {
+        for (uint32_t state : {samp::MinFilter, samp::MagFilter}) gl.SetSamplerState(0, state, samp::FilterLinear);
+        gl.SetSamplerState(0, samp::MipFilter, samp::FilterLinear);
+        ASSERT_EQ(gl.Clear(clear::Target, 0xFF000000u, 1.0f, 0), result::Ok);
+        ASSERT_EQ(sprite->Begin(sprite::AlphaBlend), result::Ok);
+        const float scaling[2] = {c.scale, c.scale};
+        sprite->SetTransform(Transformation2D(c.scale != 1.0f ? scaling : nullptr, nullptr, 0.0f, 5.0f, 7.0f));
+        ASSERT_EQ(sprite->Draw(picture, nullptr, 0xFFFFFFFFu), result::Ok);
+        ASSERT_EQ(sprite->End(), result::Ok);
+        for (uint32_t state : {samp::MinFilter, samp::MagFilter, samp::MipFilter})
+            EXPECT_EQ(gl.GetSamplerState(0, state), samp::FilterLinear) << c.what;
+        std::vector<uint32_t> pixels;
+        ASSERT_EQ(gl.ReadBackBuffer(5, 7, 32, 32, pixels), result::Ok);
+        bool asTheyAre = true, blended = false;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                asTheyAre = asTheyAre && (pixels[size_t(y) * 32 + size_t(x)] & 0xFFFFFFu) == (texels[size_t(y) * 16 + size_t(x)] & 0xFFFFFFu);
+        for (uint32_t p : pixels) blended = blended || ((p & 0xFFFFFFu) != 0xF0E0D0u && (p & 0xFFFFFFu) != 0x102030u && (p & 0xFFFFFFu) != 0);
+        EXPECT_EQ(asTheyAre, c.texelsAsTheyAre) << c.what;
+        EXPECT_EQ(blended, !c.texelsAsTheyAre) << c.what;
+    }
+    sprite->Release();
+    picture->Release();
 }
 
 // The engine's own effect files, as the data folder gets them.

@@ -2,14 +2,13 @@
 // reach the raw keyboard as DirectInput key codes.
 #include "support/ClientProcess.h"
 #include "support/CurseFile.h"
+#include "support/GameRoad.h"
 #include "support/LoopbackServers.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -24,19 +23,20 @@ TEST(ClientRoad, WordListAndFontsLoadAndKeysReachTheRawKeyboard) {
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
 
-    // 'a' is DIK 0x1E, the up arrow (an extended key) DIK 0xC8.
-    bool seen = false;
-    for (int attempt = 0; attempt < 40 && !seen; ++attempt) {
-        client.x.SendKey(client.window.window, "a", true);
-        client.x.SendKey(client.window.window, "a", false);
-        client.x.SendKey(client.window.window, "Up", true);
-        client.x.SendKey(client.window.window, "Up", false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const std::string err = client.Stderr();
-        seen = err.find("raw key DIK 0x1E down") != std::string::npos &&
-               err.find("raw key DIK 0xC8 up") != std::string::npos;
-    }
-    EXPECT_TRUE(seen) << client.Stderr();
+    // Keys count once the login frame runs its input ticks; a Shift taken shows the keyboard is read.
+    ASSERT_TRUE(client.process.WaitForStderr("frame 2 current", 30000)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    // 'a' is DIK 0x1E, the up arrow (an extended key) DIK 0xC8: each pressed once.
+    client.x.SendKey(client.window.window, "a", true);
+    client.x.SendKey(client.window.window, "a", false);
+    client.x.SendKey(client.window.window, "Up", true);
+    client.x.SendKey(client.window.window, "Up", false);
+    EXPECT_TRUE(kit::Eventually([&] {
+        return client.process.CountInStderr("raw key DIK 0x1E down") == 1 &&
+               client.process.CountInStderr("raw key DIK 0x1E up") == 1 &&
+               client.process.CountInStderr("raw key DIK 0xC8 down") == 1 &&
+               client.process.CountInStderr("raw key DIK 0xC8 up") == 1;
+    }, 30000)) << client.Stderr();
 
     ASSERT_TRUE(client.Close(why)) << why;
     // Neither a missing word list nor a font that could not be made was reported.

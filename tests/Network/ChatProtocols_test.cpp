@@ -18,6 +18,8 @@
 #include "support/ProtocolDispatch.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
+#include "utility/ScreenIds.h"
+#include "utility/ScreenPort.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +228,45 @@ TEST_F(ChatMessages, NoticesMutesAndWhisperResults) {
     EXPECT_EQ(Texts(), std::vector<std::string>{"T1304"});
     Answer(0x1F1C, kit::ChatBody().U8(0).U8(0).Data());
     EXPECT_FALSE(CChatWindows::GetInstance()->GetWhisperAccept());
+    ui.RemoveWindow(&box);
+}
+
+// A game master's notice goes to the hall chat and the chat as two lines while the player sits in a card
+// room (its switch on and the card game saying so), else it opens the notice box.
+TEST_F(ChatMessages, AGameMastersNoticeInACardRoomIsTwoLines) {
+    kit::TempDataRoot root;
+    kit::WriteGmLayouts(root);
+    CUIGMNoticeBox box(nullptr);
+    ui.AddWindow(&box);
+    static bool inRoom = false;
+    const screens::ScreenPort before = screens::GetScreenPort();
+    screens::ScreenPort port = before;
+    port.items.askWindow = [](int id, int question) {
+        return int(inRoom && id == screens::kCardGameWindow && question == screens::kAskCardGameInRoom);
+    };
+    screens::SetScreenPort(port);
+    const auto notice = kit::ChatBody().U8(1).U16(2).Bytes("gm").Data();
+    struct Case {
+        bool switchOn, room, lines;
+    };
+    for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "switch " << c.switchOn << " room " << c.room);
+        contents.RegisterContent(kContentCardGameNotice, c.switchOn ? 1 : 0, TAG_0_0_0_0, -1);
+        inRoom = c.room;
+        window.lines.clear();
+        box.ClearNotice();
+        Answer(0x1F0A, notice);
+        std::vector<std::pair<std::string, int>> lines;
+        for (const auto& l : window.lines) lines.push_back({l.text, l.type});
+        if (c.lines) {
+            EXPECT_EQ(lines, (std::vector<std::pair<std::string, int>>{{"[G.M Message]:gm", 23}, {"[G.M Message]:gm", 13}}));
+            EXPECT_TRUE(box.Lines().empty());
+        } else {
+            EXPECT_TRUE(lines.empty());
+            EXPECT_EQ(box.Lines(), std::vector<std::string>{"gm"});
+        }
+    }
+    screens::SetScreenPort(before);
     ui.RemoveWindow(&box);
 }
 

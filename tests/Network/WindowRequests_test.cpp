@@ -3,6 +3,7 @@
 #include "Network/Disposer.h"
 #include "Network/AppearanceRequests.h"
 #include "Network/CardGameRequests.h"
+#include "Network/ChatProtocols.h"
 #include "Network/CompositionRequests.h"
 #include "Network/EntityRequests.h"
 #include "Network/NetGameFunction.h"
@@ -293,6 +294,8 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          RequestBody(kit::LeBytes().Text(std::string(39, 'a'), 41))},
         {"party matching page", [] { return SendPartyMatchingList(4, 0x0102); }, 0x1710, RequestBody(kit::LeBytes().U8(4).U16(0x0102))},
         {"party matching withdrawn", [] { return SendPartyMatchingWithdraw(); }, 0x1713, RequestBody(kit::LeBytes().U8(0))},
+        {"chat line of the server-wide channel", [] { return SendChatLine(17, 0x77, "hey", "", nullptr) ? 0 : 1; }, 0x1F1D,
+         RequestBody(kit::LeBytes().U32(0x77).U16(3).Bytes("hey"))},
         {"map memo added", [&] { return SendMemoAdd(memo); }, 0x1E01, RequestBody(memoBlock)},
         {"map memo changed", [&] { return SendMemoChange(memo); }, 0x1E04, RequestBody(memoBlock)},
         {"map memo deleted: its place and map", [&] { return SendMemoDelete(memo); }, 0x1E02,
@@ -387,6 +390,16 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
          RequestBody(kit::LeBytes().Text("Seller", 21).U32(0x2C0010).U32(12).U8(1).U8(3))},
     };
     kit::ExpectSentRequests(core, server, cases);
+}
+
+// Lines the chat refuses before anything goes out: a type without a request, a text above 160 bytes, a
+// whisper without its addressee or with one above 20 characters.
+TEST_F(WindowRequests, ChatLinesThatSendNothing) {
+    EXPECT_FALSE(SendChatLine(6, 1, "x", "", nullptr));
+    EXPECT_FALSE(SendChatLine(17, 1, std::string(161, 'x'), "", nullptr));
+    EXPECT_FALSE(SendChatLine(5, 1, "x", "", nullptr));
+    EXPECT_FALSE(SendChatLine(5, 1, "x", std::string(21, 'n'), nullptr));
+    EXPECT_TRUE(kit::TakeSentFrames(core, server, 0, 150).empty());
 }
 
 // The account link's login and authentication go out on link 3, whole and zero-padded.

@@ -50,6 +50,15 @@ inline std::vector<uint8_t> ComposeAnswer(bool extended, uint8_t result, const Q
     b.At(0).U8(result).At(extended ? 6 : 3).Bytes(product.Bytes());
     return BytesOf(b);
 }
+// 0x1D29 (613 bytes: result, made flag, count, up to 10 QR_ITEM records from +3) and 0x1D2C (614 bytes:
+// the same with a kept-materials byte at +3 and the records from +4): a potion composition's products.
+inline std::vector<uint8_t> PotionComposeAnswer(bool extended, uint8_t result, const std::vector<QrItemBytes>& made) {
+    LeBytes b(extended ? 614 : 613);
+    const size_t count = made.size() > 10 ? 10 : made.size();
+    b.At(0).U8(result).U8(result == 0 && count ? 1 : 0).U8(uint8_t(count));
+    for (size_t i = 0; i < count; ++i) b.At((extended ? 4 : 3) + 61 * i).Bytes(made[i].Bytes());
+    return BytesOf(b);
+}
 // 0x2309, 1,161 bytes: result, record count, up to 19 QR_ITEM records of what the extraction gave.
 inline std::vector<uint8_t> ExtractionAnswer(uint8_t result, const std::vector<QrItemBytes>& records) {
     LeBytes b(1161);

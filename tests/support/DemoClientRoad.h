@@ -7,6 +7,7 @@
 // pointer helpers act as a person's hand: an item carried between cells, an icon found in the bags.
 #include "support/ClientProcess.h"
 #include "support/DemoServerLink.h"
+#include "support/LeBytes.h"
 
 #include <signal.h>
 
@@ -104,6 +105,97 @@ struct DemoGameClient {
     // The inventory at the right edge (I): the icons in its cells.
     std::vector<std::pair<int, int>> BagIcons() { return Icons(client.window.width - 301, 0, 301, client.window.height); }
 };
+
+// Before the client comes, the account's first character (as a client's bytes) buys in the town:
+// it walks to each purchase's place (from the start point), buys there count of the goods, times
+// over, and at the end stands where the walk begins.
+struct TownPurchase {
+    float dx, dz;
+    uint32_t npcType, npcId, goods;
+    uint8_t count;
+    int times;
+};
+inline bool BuyAndStand(DemoServer& demo, const std::vector<TownPurchase>& purchases, float dx, float dz, std::string& why) {
+    GameLink link(GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    int64_t money = 0;
+    if (!link.Gate(listed) || listed.empty() || !link.Enter(listed.begin()->first, money)) return why = "not entered", false;
+    const InGame start;
+    auto moveTo = [&](float x, float z) {
+        return link.Send(0x1207, Body(LeBytes().U32(0x60006).F32(x).F32(start.y).F32(z).F32(x).F32(start.y).F32(z).U32(0).U32(0)));
+    };
+    for (const TownPurchase& p : purchases) {
+        if (!moveTo(start.x + p.dx, start.z + p.dz)) return why = "no move", false;
+        for (int k = 0; k < p.times; ++k) {
+            std::vector<uint8_t> b;
+            if (!link.Ask(0x1513, Body(LeBytes(20).At(0).U32(p.npcType).U32(p.npcId).U32(p.goods).At(16).U8(p.count)), b) ||
+                b.empty() || b[0] != 0)
+                return why = "not bought\n" + demo.process.Stderr(), false;
+        }
+    }
+    return moveTo(start.x + dx, start.z + dz) || (why = "no move", false);
+}
+
+// A window opened by using an item of the bags, in the middle of the screen, that takes another bag
+// item onto a place and sends with OK (the release scroll's, the transcendence stone's).
+struct UsedItemWindow {
+    uint32_t useIcon;        // the used item's icon colour (the other items have the sample icon)
+    int width, height;       // the window, centred
+    int faceY, faceHeight;   // a band of its face below the title, from its top
+    int placeX, placeY;      // the 32-pixel place the item is carried onto
+    int okX, okY;            // the middle of its OK
+    const char* shotName;
+};
+// By hand: I opens the bags (the potions, the town scroll and the carried item with the sample icon,
+// the used item with its own); a double click on the used item opens the window; the third sample
+// item is carried onto its place and shows there; OK is pressed. face is the window's face colour.
+inline bool UseItemOnBagItem(DemoGameClient& game, const UsedItemWindow& window, uint32_t& face, std::string& why) {
+    ShownClient& client = game.client;
+    const int w = client.window.width, h = client.window.height;
+    const int left = w / 2 - window.width / 2, top = h / 2 - window.height / 2;
+    if (!client.x.SendKey(client.window.window, "i", true)) return why = "no key", false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    if (!client.x.SendKey(client.window.window, "i", false)) return why = "no key", false;
+    std::vector<std::pair<int, int>> used, items;
+    if (!Eventually([&] {
+            used = game.Icons(w - 301, 0, 301, h, window.useIcon);
+            items = game.Icons(w - 301, 0, 301, h);
+            return used.size() == 1 && items.size() == 3;
+        }, 10000))
+        return why = std::to_string(used.size()) + " used items, " + std::to_string(items.size()) + " sample icons", false;
+    WindowShot before;
+    if (!before.Read(client.x, client.window)) return why = "no shot", false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (!client.x.DoubleClick(client.window.window, used[0].first, used[0].second)) return why = "no double click", false;
+    const int faceWidth = window.width - 8;
+    if (!Eventually([&] {
+            return game.FaceCovers(before, left + 4, top + window.faceY, faceWidth, window.faceHeight, face,
+                                   std::string(window.shotName) + "-window");
+        }, 8000))
+        return why = "no window", false;
+    const int placeX = left + window.placeX, placeY = top + window.placeY;
+    if (!game.Carry(items[2].first, items[2].second, placeX + 16, placeY + 16)) return why = "no carry", false;
+    if (!Eventually([&] {
+            WindowShot shot;
+            if (!shot.Read(client.x, client.window)) return false;
+            shot.SaveIfAsked(std::string(window.shotName) + "-place");
+            return shot.CountIn(kDemoIconColour, 8, placeX, placeY, 32, 32) > 300;
+        }, 15000))
+        return why = "the item is not on the place", false;
+    return game.Press(left + window.okX, top + window.okY) || (why = "no press", false);
+}
+// Once the answer was taken: the used item left the bags and the window closed.
+inline bool UsedAndClosed(DemoGameClient& game, const UsedItemWindow& window, uint32_t face) {
+    ShownClient& client = game.client;
+    const int w = client.window.width, h = client.window.height;
+    const int left = w / 2 - window.width / 2 + 4, top = h / 2 - window.height / 2 + window.faceY;
+    const int faceWidth = window.width - 8;
+    return Eventually([&] {
+        WindowShot shot;
+        if (!shot.Read(client.x, client.window) || shot.CountIn(window.useIcon, 8, w - 301, 0, 301, h) >= 100) return false;
+        return shot.CountIn(face, 0, left, top, faceWidth, window.faceHeight) < faceWidth * window.faceHeight / 2;
+    }, 15000);
+}
 
 // The meadow's grass, however lit: green clearly leads.
 inline bool MeadowGreen(uint32_t rgb) {

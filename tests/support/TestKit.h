@@ -65,6 +65,8 @@ public:
     void Sleep(uint32_t milliseconds) override;
     void AdvanceMs(uint64_t milliseconds) { m_now += milliseconds * 1000000ull; }
     void AdvanceNs(uint64_t nanoseconds) { m_now += nanoseconds; }
+    // A frame's step: the real clock moves as the frames it steps say.
+    void AdvanceSeconds(double seconds) { m_now += uint64_t(seconds * 1e9 + 0.5); }
     void SetNs(uint64_t nanoseconds) { m_now = nanoseconds; }
     uint64_t SleptMs() const { return m_slept.load(); }
     // A set local time answers plat::GetLocalTime until cleared.

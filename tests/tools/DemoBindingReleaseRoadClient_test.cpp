@@ -11,11 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace demo_binding_release_road {
@@ -53,57 +51,19 @@ TEST(DemoBindingReleaseRoadClient, TheReleaseScrollsWindowTakesTheBindingOffTheB
     ASSERT_TRUE(BuyTheBladeAndTheScroll(demo, why)) << why;
     kit::DemoGameClient game;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
-    kit::ShownClient& client = game.client;
-    const int w = client.window.width, h = client.window.height;
-    const int left = w / 2 - 120, top = h / 2 - 80;
-
-    // The bags (I): the potions and the town scroll every character starts with, then the blade (all
-    // three with the sample icon) and the scroll.
-    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
-    std::vector<std::pair<int, int>> scrolls, blades;
-    ASSERT_TRUE(kit::Eventually([&] {
-        scrolls = game.Icons(w - 301, 0, 301, h, kScrollIcon);
-        blades = game.Icons(w - 301, 0, 301, h);
-        return scrolls.size() == 1 && blades.size() == 3;
-    }, 10000)) << scrolls.size() << " scrolls, " << blades.size() << " sample icons\n" << client.Stderr();
-
-    // A double click on the scroll opens the release window in the middle: its frame covers the
-    // middle where the player stood.
-    kit::WindowShot before;
-    ASSERT_TRUE(before.Read(client.x, client.window));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(client.x.DoubleClick(client.window.window, scrolls[0].first, scrolls[0].second));
-    uint32_t frame = 0;
-    // The window's face: one colour over most of a band below its title, where the player stood before.
-    ASSERT_TRUE(kit::Eventually([&] { return game.FaceCovers(before, left + 4, top + 30, 232, 30, frame, "demo-binding-release-window"); },
-                                8000)) << "no release window\n" << client.Stderr();
-
-    // The blade carried from the bags onto the slot shows there.
-    const int slotX = left + 104, slotY = top + 70;
-    ASSERT_TRUE(game.Carry(blades[2].first, blades[2].second, slotX + 16, slotY + 16));
-    ASSERT_TRUE(kit::Eventually([&] {
-        kit::WindowShot shot;
-        if (!shot.Read(client.x, client.window)) return false;
-        shot.SaveIfAsked("demo-binding-release-slot");
-        return shot.CountIn(kit::kDemoIconColour, 8, slotX, slotY, 32, 32) > 300;
-    }, 15000)) << "the blade is not on the slot\n" << client.Stderr();
-    game.SaveShot("demo-binding-release");
-
+    // The release window: Release_Belong.ui, 240 x 160; its slot at (104, 70), OK (30, 124; 70 x 22).
+    const kit::UsedItemWindow release{kScrollIcon, 240, 160, 30, 30, 104, 70, 30 + 35, 124 + 11, "demo-binding-release"};
+    uint32_t face = 0;
+    ASSERT_TRUE(kit::UseItemOnBagItem(game, release, face, why)) << why << "\n" << game.client.Stderr();
     // OK: the demo takes the binding off and the scroll is used.
-    ASSERT_TRUE(game.Press(left + 30 + 35, top + 124 + 11));
     ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("game 0x1458 (20 bytes) binding release (") != std::string::npos; },
-                                20000)) << demo.process.Stderr() << client.Stderr();
+                                20000)) << demo.process.Stderr() << game.client.Stderr();
     EXPECT_NE(demo.process.Stderr().find("Demo released the binding of item"), std::string::npos) << demo.process.Stderr();
     // The client took the answer: the scroll left the bags and the window closed.
-    EXPECT_TRUE(kit::Eventually([&] {
-        kit::WindowShot shot;
-        if (!shot.Read(client.x, client.window) || shot.CountIn(kScrollIcon, 8, w - 301, 0, 301, h) >= 100) return false;
-        return shot.CountIn(frame, 0, left + 4, top + 30, 232, 30) < 30 * 232 / 2;
-    }, 15000)) << "the scroll is still in the bags, or the window still open\n" << client.Stderr();
+    EXPECT_TRUE(kit::UsedAndClosed(game, release, face)) << "the scroll is still in the bags, or the window still open\n"
+                                                          << game.client.Stderr();
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
-    client.process.Kill();
+    game.client.process.Kill();
 }
 
 }  // namespace demo_binding_release_road

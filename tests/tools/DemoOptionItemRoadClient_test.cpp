@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,34 +23,18 @@ constexpr float kSupplierDx = 380, kSupplierDz = -60, kComposerDx = 530, kCompos
 constexpr int kOptionItemRow = 105;                                                          // the menu action of the page
 constexpr uint32_t kPageFrame = 0x1B6E40;  // trade_collate_1_frame.qtx: 27 110 64
 
-bool BuyTheShardsAndWalkUp(kit::DemoServer& demo, std::string& why) {
-    kit::GameLink link(kit::GatePort(demo));
-    std::map<int32_t, std::string> listed;
-    int64_t money = 0;
-    if (!link.Gate(listed) || listed.empty() || !link.Enter(listed.begin()->first, money)) return why = "not entered", false;
-    const kit::InGame start;
-    auto moveTo = [&](float x, float z) {
-        return link.Send(0x1207, kit::Body(kit::LeBytes().U32(0x60006).F32(x).F32(start.y).F32(z).F32(x).F32(start.y).F32(z).U32(0).U32(0)));
-    };
-    if (!moveTo(start.x + kSupplierDx, start.z + kSupplierDz + 60)) return why = "no move", false;
-    for (int k = 0; k < 3; ++k) {
-        std::vector<uint8_t> b;
-        if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kSupplier).U32(kSupplierId).U32(kShard).At(16).U8(1)), b) ||
-            b.at(0) != 0)
-            return why = "not bought\n" + demo.process.Stderr(), false;
-    }
-    // In front of the option composer and 150 right of it (straight ahead the transcendence keeper, a
-    // row nearer the camera, would stand between them), near enough for its figure to be picked.
-    return moveTo(start.x + kComposerDx + 150, start.z + kComposerDz + 120) || (why = "no move", false);
-}
-
 TEST(DemoOptionItemRoadClient, TheOptionComposersFirstRecipeTakesThreeShardsAndItsFeeForTheBlade) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::DemoServer demo;
     std::string why;
     ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
-    ASSERT_TRUE(BuyTheShardsAndWalkUp(demo, why)) << why;
+    // Three shards at the supplier, one a purchase; then in front of the option composer and 150 right
+    // of it (straight ahead the transcendence keeper, a row nearer the camera, would stand between
+    // them), near enough for its figure to be picked.
+    ASSERT_TRUE(kit::BuyAndStand(demo, {{kSupplierDx, kSupplierDz + 60, kSupplier, kSupplierId, kShard, 1, 3}}, kComposerDx + 150,
+                                 kComposerDz + 120, why))
+        << why;
     kit::DemoGameClient game;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
     kit::ShownClient& client = game.client;

@@ -55,13 +55,25 @@ std::vector<uint8_t> Ask(GameLink& link, uint16_t opcode, const std::vector<uint
 
 std::vector<uint8_t> Recipe(uint32_t id) { return Body(kit::LeBytes().U32(id)); }
 
+// A table of refused requests: each answer of the size, with the refusal's result.
+struct Refused {
+    std::vector<uint8_t> answer;
+    const char* why;
+};
+void ExpectRefused(const std::vector<Refused>& cases, size_t size, uint8_t result) {
+    for (const Refused& r : cases) {
+        ASSERT_EQ(r.answer.size(), size) << r.why;
+        EXPECT_EQ(r.answer[0], result) << r.why;
+    }
+}
+
 // A town NPC's place, from the start point.
 struct Place {
     float dx, dz;
 };
 const std::map<uint32_t, Place> kTown = {{kSupplier, {380, -60}}, {kCraftMaster, {530, -60}}, {kSmith, {680, -60}},
                                          {kReinforcer, {830, -60}}, {kComposer, {980, -60}}, {kExtractor, {380, -300}},
-                                         {kLevelLowerer, {1130, -300}}, {0x5001A, {530, -300}}};
+                                         {kLevelLowerer, {1130, -300}}, {0x5001A, {530, -300}}, {0x50033, {1280, -60}}};
 
 bool GoTo(InGame& game, uint32_t npc) {
     const InGame start;
@@ -81,7 +93,7 @@ TEST(DemoTown, TheTownsNpcsAppearWithTheWorld) {
     std::vector<uint8_t> body;
     while (game.link->Next(0x1202, body, 1000)) seen[kit::LeView(body).U32(0)] = kit::LeView(body).U32(4);
     for (uint32_t type : {kSupplier, kCraftMaster, kSmith, kReinforcer, kComposer, kExtractor, 0x5000Eu, 0x5000Fu, 0x50010u,
-                          0x50013u, 0x50018u, 0x50019u, 0x5001Au, 0x5000Au, 0x50032u, 0x50022u, 0x50016u})
+                          0x50013u, 0x50018u, 0x50019u, 0x5001Au, 0x5000Au, 0x50032u, 0x50022u, 0x50016u, 0x50033u})
         EXPECT_TRUE(seen.count(type)) << std::hex << type;
     EXPECT_EQ(seen[kSupplier], 630u);
     EXPECT_EQ(seen[kSmith], 632u);
@@ -255,6 +267,115 @@ TEST(DemoTown, TheReinforcerRaisesTheTrainingSwordWithOneStoneAndKeepsTheLevel) 
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 
+// The composer's weapon upgrade: the rare sword (composed from the merchant's swords) in the first cell
+// and the supplier's ancient stone in the second make the ancient blade (success code 8); anything else
+// is refused (1) and changes nothing.
+TEST(DemoTown, TheComposersUpgradeMakesTheAncientBladeFromTheRareSwordAndAnAncientStone) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Upgrader", why)) << why;
+    GameLink& link = *game.link;
+    constexpr uint32_t kMerchant = 0x50003, kShortSword = 3001, kRareSword = 3950, kAncientStone = 3966, kAncientBlade = 3965;
+    const Bought shortSword = Buy(link, kMerchant, 603, kShortSword, 1), training = Buy(link, kMerchant, 603, kTrainingSword, 1);
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    const Bought stone = Buy(link, kSupplier, 630, kAncientStone, 1), other = Buy(link, kSupplier, 630, kAncientStone, 1);
+    ASSERT_EQ(stone.result, 0);
+    ASSERT_EQ(other.result, 0);
+    ASSERT_TRUE(GoTo(game, kComposer));
+    const std::vector<uint8_t> rare = Ask(link, 0x1427, Body(kit::LeBytes(62).At(0).U32(kComposer).U32(634).U32(kRareSword)
+                                                                 .U32(kShortSword).U32(shortSword.id).U8(1).U8(shortSword.slot)
+                                                                 .U32(kTrainingSword).U32(training.id).U8(1).U8(training.slot)));
+    ASSERT_EQ(rare.size(), 64u);
+    ASSERT_EQ(rare[0], 2);
+    const kit::LeView r(rare);
+    const uint32_t rareId = r.U32(3 + 4);
+    const uint8_t rareSlot = rare[3 + 51];
+
+    // 0x1429: the composer's id word, the product, the two cells' references and the third's (none).
+    struct Ref {
+        uint32_t type, id;
+        uint8_t slot;
+    };
+    const Ref sword{kRareSword, rareId, rareSlot}, a{kAncientStone, stone.id, stone.slot}, b{kAncientStone, other.id, other.slot};
+    auto upgrade = [&](uint16_t opcode, uint32_t npcId, uint32_t product, const Ref& first, const Ref& second, const Ref* third) {
+        kit::LeBytes m(38);
+        m.At(0).U32(npcId).U32(product).U32(first.type).U32(first.id).U8(1).U8(first.slot).U32(second.type).U32(second.id).U8(1)
+            .U8(second.slot);
+        if (third) m.U32(third->type).U32(third->id).U8(1).U8(third->slot);
+        return Ask(link, opcode, Body(m));
+    };
+    ExpectRefused({
+        {Ask(link, 0x1429, std::vector<uint8_t>(37, 0)), "a short body"},
+        {upgrade(0x1429, 633, kAncientBlade, sword, a, nullptr), "another NPC's id"},
+        {upgrade(0x1429, 634, kRareSword, sword, a, nullptr), "not an upgrade of the table"},
+        {upgrade(0x1429, 634, kAncientBlade, a, sword, nullptr), "the cells swapped"},
+        {upgrade(0x1429, 634, kAncientBlade, sword, Ref{kAncientStone, stone.id, uint8_t(stone.slot + 1)}, nullptr),
+         "not where the stone lies"},
+        {upgrade(0x1429, 634, kAncientBlade, sword, a, &b), "a third material"},
+    }, 64, 1);
+    const std::vector<uint8_t> made = upgrade(0x143D, 634, kAncientBlade, sword, a, nullptr);
+    ASSERT_EQ(made.size(), 64u);
+    EXPECT_EQ(made[0], 8) << "the upgrade's success";
+    EXPECT_EQ(kit::LeView(made).U32(3), kAncientBlade);
+    EXPECT_EQ(made[3 + 50], 1) << "in the bags";
+    EXPECT_EQ(upgrade(0x1429, 634, kAncientBlade, sword, b, nullptr).at(0), 1) << "the rare sword is used";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+// The potion composer: each row of two full stacks of the supplier's herbs makes a great potion; a
+// stack not full, one named twice, another product or NPC, or a count outside 1 to 10 is refused (1).
+TEST(DemoTown, ThePotionComposerMakesAGreatPotionFromTwoFullStacksOfHerbs) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Brewer", why)) << why;
+    GameLink& link = *game.link;
+    constexpr uint32_t kPotionComposer = 0x50033, kHerb = 3967, kGreatPotion = 0x2B0002;
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    const Bought a = Buy(link, kSupplier, 630, kHerb, 20), b = Buy(link, kSupplier, 630, kHerb, 20),
+                 short19 = Buy(link, kSupplier, 630, kHerb, 19);
+    ASSERT_EQ(a.result, 0);
+    ASSERT_EQ(b.result, 0);
+    ASSERT_EQ(short19.result, 0);
+    struct Row {
+        uint32_t product;
+        const Bought* first;
+        const Bought* second;
+        uint8_t secondSlot;
+    };
+    // 0x1D29: the composer's id word, the row count, rows {product, two references, 20 zero bytes}.
+    auto compose = [&](uint32_t npcId, uint8_t count, const std::vector<Row>& rows) {
+        kit::LeBytes m(445);
+        m.At(0).U32(npcId).U8(count);
+        for (const Row& r : rows)
+            m.U32(r.product).U32(kHerb).U32(r.first->id).U8(1).U8(r.first->slot).U32(kHerb).U32(r.second->id).U8(1).U8(r.secondSlot)
+                .Zeros(20);
+        return Ask(link, 0x1D29, Body(m));
+    };
+    const Row good{kGreatPotion, &a, &b, b.slot};
+    EXPECT_EQ(compose(648, 1, {good}).at(0), 1) << "far from the potion composer";
+    ASSERT_TRUE(GoTo(game, kPotionComposer));
+    ExpectRefused({
+        {Ask(link, 0x1D29, std::vector<uint8_t>(444, 0)), "a short body"},
+        {compose(647, 1, {good}), "another NPC's id"},
+        {compose(648, 0, {good}), "no row"},
+        {compose(648, 11, {good}), "more rows than the request holds"},
+        {compose(648, 2, {good}), "a second row empty"},
+        {compose(648, 1, {Row{3001, &a, &b, b.slot}}), "not a potion recipe"},
+        {compose(648, 1, {Row{kGreatPotion, &a, &short19, short19.slot}}), "a stack not full"},
+        {compose(648, 1, {Row{kGreatPotion, &a, &a, a.slot}}), "a stack named twice"},
+        {compose(648, 1, {Row{kGreatPotion, &a, &b, uint8_t(b.slot + 1)}}), "not where the stack lies"},
+    }, 613, 1);
+    const std::vector<uint8_t> made = compose(648, 1, {good});
+    ASSERT_EQ(made.size(), 613u);
+    EXPECT_EQ(made[0], 0);
+    EXPECT_EQ(made[1], 1) << "made";
+    EXPECT_EQ(made[2], 1) << "one product";
+    EXPECT_EQ(kit::LeView(made).U32(3), kGreatPotion);
+    EXPECT_EQ(made[3 + 50], 1) << "in the bags";
+    EXPECT_EQ(compose(648, 1, {good}).at(0), 1) << "the herbs are used";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
 // The merchant's veteran blade needs level 10 (its records' attribute 5); the level lowerer takes it down 1
 // to 3 levels for that many levels' price, never below 1, until a new character can wear it. A
 // request away from the level lowerer, naming another NPC, another item or a change out of range is refused
@@ -411,26 +532,19 @@ TEST(DemoTown, TheOptionComposerAndTheTranscendenceStoneMakeTheirProductsFromThe
     const Named a = named(shards[0], kShard), b = named(shards[1], kShard), c = named(shards[2], kShard);
     EXPECT_EQ(option(636, {a, b, c}, kBlade, 3).at(0), 13) << "far from the option composer";
     ASSERT_TRUE(GoTo(game, kOptionComposer));
-    const struct {
-        std::vector<uint8_t> answer;
-        uint8_t result;
-        const char* why;
-    } refusals[] = {
-        {Ask(link, 0x144D, std::vector<uint8_t>(622, 0)), 13, "a short body"},
-        {option(635, {a, b, c}, kBlade, 3), 13, "another NPC's id"},
-        {option(636, {a, b, c}, kAxe, 11), 13, "eleven shards do not fit the request"},
-        {option(636, {a, b, c}, 3001, 3), 13, "not a recipe of the table"},
-        {option(636, {a, b, c}, kBlade, 2), 13, "another count than the recipe's"},
-        {option(636, {a, b}, kBlade, 3), 5, "a record empty"},
-        {option(636, {a, b, b}, kBlade, 3), 5, "a shard named twice"},
-        {option(636, {a, b, Named{kShard, c.id, uint8_t(c.slot + 1)}}, kBlade, 3), 5, "not where the shard lies"},
-        {option(636, {a, b, named(stones[0], kAscentStone)}, kBlade, 3), 5, "an ascent stone is no shard"},
-    };
-    for (const auto& r : refusals) {
-        ASSERT_EQ(r.answer.size(), 682u) << r.why;
-        EXPECT_EQ(r.answer[0], r.result) << r.why;
-        EXPECT_EQ(r.answer[1], 0) << r.why;
-    }
+    ExpectRefused({
+        {Ask(link, 0x144D, std::vector<uint8_t>(622, 0)), "a short body"},
+        {option(635, {a, b, c}, kBlade, 3), "another NPC's id"},
+        {option(636, {a, b, c}, kAxe, 11), "eleven shards do not fit the request"},
+        {option(636, {a, b, c}, 3001, 3), "not a recipe of the table"},
+        {option(636, {a, b, c}, kBlade, 2), "another count than the recipe's"},
+    }, 682, 13);
+    ExpectRefused({
+        {option(636, {a, b}, kBlade, 3), "a record empty"},
+        {option(636, {a, b, b}, kBlade, 3), "a shard named twice"},
+        {option(636, {a, b, Named{kShard, c.id, uint8_t(c.slot + 1)}}, kBlade, 3), "not where the shard lies"},
+        {option(636, {a, b, named(stones[0], kAscentStone)}, kBlade, 3), "an ascent stone is no shard"},
+    }, 682, 5);
     const std::vector<uint8_t> made = option(636, {a, b, c}, kBlade, 3);
     ASSERT_EQ(made.size(), 682u);
     EXPECT_EQ(made[0], 0);
@@ -451,21 +565,14 @@ TEST(DemoTown, TheOptionComposerAndTheTranscendenceStoneMakeTheirProductsFromThe
     std::vector<Named> five;
     for (const Bought& s : stones) five.push_back(named(s, kAscentStone));
     std::vector<Named> four(five.begin(), five.begin() + 4);
-    const struct {
-        std::vector<uint8_t> answer;
-        const char* why;
-    } ascentRefusals[] = {
+    ExpectRefused({
         {Ask(link, 0x1442, std::vector<uint8_t>(58, 0)), "a short body"},
         {ascent(635, kSkillStone, 5, five), "another NPC's id"},
         {ascent(636, kShard, 5, five), "another product"},
         {ascent(636, kSkillStone, 4, five), "another count"},
         {ascent(636, kSkillStone, 5, four), "four stones"},
         {ascent(636, kSkillStone, 5, {five[0], five[1], five[2], five[3], five[3]}), "a stone named twice"},
-    };
-    for (const auto& r : ascentRefusals) {
-        ASSERT_EQ(r.answer.size(), 63u) << r.why;
-        EXPECT_EQ(r.answer[0], 1) << r.why;
-    }
+    }, 63, 1);
     const std::vector<uint8_t> skill = ascent(636, kSkillStone, 5, five);
     ASSERT_EQ(skill.size(), 63u);
     EXPECT_EQ(skill[0], 0);
@@ -483,21 +590,14 @@ TEST(DemoTown, TheOptionComposerAndTheTranscendenceStoneMakeTheirProductsFromThe
     };
     const Named stone = named(transcendence, kTranscendenceStone), blade = named(practice, kPracticeBlade);
     const Named optionBlade{kBlade, kit::LeView(made).U32(7), made[3 + 51]};
-    const struct {
-        std::vector<uint8_t> answer;
-        const char* why;
-    } stoneRefusals[] = {
+    ExpectRefused({
         {Ask(link, 0x231F, std::vector<uint8_t>(23, 0)), "a short body"},
         {transcend(1001, stone, blade), "the recipe wants the short sword"},
         {transcend(7777, stone, blade), "no such recipe"},
         {transcend(1003, stone, optionBlade), "not the recipe's material"},
         {transcend(1003, optionBlade, blade), "the option blade is no stone"},
         {transcend(1003, stone, stone), "the stone itself"},
-    };
-    for (const auto& r : stoneRefusals) {
-        ASSERT_EQ(r.answer.size(), 82u) << r.why;
-        EXPECT_EQ(r.answer[0], 1) << r.why;
-    }
+    }, 82, 1);
     const std::vector<uint8_t> veteran = transcend(1003, stone, blade);
     ASSERT_EQ(veteran.size(), 82u);
     EXPECT_EQ(veteran[0], 0);

@@ -34,6 +34,7 @@ inline const std::vector<TownNpc>& Town() {
         {0x50010, 645, 980, -540, "the loot keeper: the loot boxes"},
         {0x50022, 646, 1130, -300, "the level lowerer: an item's equip level down"},
         {0x50016, 647, 1280, -300, "the mercenary broker: the kill ranking"},
+        {0x50033, 648, 1280, -60, "the potion composer: potion composition"},
     };
     return town;
 }
@@ -48,15 +49,19 @@ constexpr uint32_t kIronOreType = 0x2F1101, kCoalType = 0x2F1102, kWhetstoneType
 constexpr uint32_t kReinforceStoneType = 0x2F1201, kLoweringStoneType = 0x2F1202;
 // The option composer's shards, the ascent stones and the transcendence stones do not stack (a
 // composition page counts items, not stacks): one a purchase.
-constexpr uint32_t kOptionShardType = 3960, kAscentStoneType = 3962, kTranscendenceStoneType = 0x2F1008;
+constexpr uint32_t kOptionShardType = 3960, kAscentStoneType = 3962, kTranscendenceStoneType = 0x2F1008, kAncientStoneType = 3966;
+constexpr uint32_t kHerbType = 3967;
 inline const std::vector<uint32_t>& SupplierGoods() {
-    static const std::vector<uint32_t> goods = {kIronOreType,     kCoalType,        kWhetstoneType,         kReinforceStoneType,
-                                                kOptionShardType, kAscentStoneType, kTranscendenceStoneType, kLoweringStoneType};
+    static const std::vector<uint32_t> goods = {kIronOreType,     kCoalType,        kWhetstoneType,          kReinforceStoneType,
+                                                kOptionShardType, kAscentStoneType, kTranscendenceStoneType, kLoweringStoneType,
+                                                kAncientStoneType, kHerbType};
     return goods;
 }
 constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 20
 inline uint8_t SupplierStack(uint32_t type) {
-    return type == kOptionShardType || type == kAscentStoneType || type == kTranscendenceStoneType ? 1 : kMaterialStack;
+    return type == kOptionShardType || type == kAscentStoneType || type == kTranscendenceStoneType || type == kAncientStoneType
+               ? 1
+               : kMaterialStack;
 }
 
 // ---- Crafts (the second gathering kinds of the craft master's box): 5 the weaponsmith; the first
@@ -95,6 +100,35 @@ constexpr uint8_t kCraftUnknownRecipe = 1, kCraftNoMaterials = 2, kCraftNotYourC
 // rare sword. The composition answer's success code is 2, its refusal 1.
 constexpr uint32_t kRareSwordType = 3950;
 constexpr uint8_t kComposeDone = 2, kComposeRefused = 1;
+
+// ---- Weapon upgrade (IUpgrade.tsv row 2003, the composer's upgrade page): the rare sword (its first
+// cell) and an ancient stone (kind 19, its second) make the ancient blade (kind 1, grade 11); no third
+// material. The upgrade answer's success code is 8.
+struct UpgradeRule {
+    uint32_t product, first, second;
+};
+inline const UpgradeRule* FindUpgrade(uint32_t product) {
+    static const UpgradeRule upgrades[] = {{3965, kRareSwordType, kAncientStoneType}};
+    for (const UpgradeRule& u : upgrades)
+        if (u.product == product) return &u;
+    return nullptr;
+}
+constexpr uint8_t kUpgradeDone = 8;
+
+// ---- Potion composition (ItemCombination.tsv row 2004, the potion composer's page): each row of the
+// request, two full stacks of herbs, makes a great potion; at most ten rows at once.
+constexpr uint32_t kPotionComposerType = 0x50033;
+struct PotionRule {
+    uint32_t product, first, second;
+    uint8_t fullStack;  // the materials go in whole stacks only
+};
+inline const PotionRule* FindPotionRecipe(uint32_t product) {
+    static const PotionRule potions[] = {{0x2B0002, kHerbType, kHerbType, kMaterialStack}};
+    for (const PotionRule& p : potions)
+        if (p.product == product) return &p;
+    return nullptr;
+}
+constexpr int kPotionRowsMost = 10;
 
 // ---- Extraction: a weapon of the shop or the smith gives back two iron ore.
 // The demo's weapons: the shop's, the smith's, the reinforcer's and the composer's (kinds 1 and 2).

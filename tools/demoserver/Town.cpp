@@ -222,6 +222,13 @@ void TakeFromBags(Character& c, uint32_t type, int count) {
                   c.items.end());
 }
 
+// Takes the items of the ids out of the character's items.
+void RemoveItems(Character& c, const std::vector<uint32_t>& ids) {
+    c.items.erase(std::remove_if(c.items.begin(), c.items.end(),
+                                 [&](const Item& i) { return std::find(ids.begin(), ids.end(), i.id) != ids.end(); }),
+                  c.items.end());
+}
+
 // A new bag item in the first free slot; false when the bags are full or no id is left.
 bool PutInBags(Session& s, uint32_t type, uint8_t stack, Item& made) {
     const int slot = s.me.FreeSlot(kBag);
@@ -460,6 +467,70 @@ const char* Compose(Session& s, uint16_t opcode, const kit::LeView& in) {
     s.Send(opcode, kit::ComposeAnswer(extended, rules::kComposeDone, Record(s.store, made)));
     Log("%s composed the rare sword %u", s.me.name.c_str(), made.id);
     return "composition";
+}
+
+// 0x1429 / 0x143D: at the composer (its id word), the upgrade's two materials in their cells and no
+// third make its product.
+const char* Upgrade(Session& s, uint16_t opcode, const kit::LeView& in) {
+    const rules::UpgradeRule* u = in.Has(0, 38) ? rules::FindUpgrade(in.U32(4)) : nullptr;
+    Item* a = u ? BagItem(s, in, 8) : nullptr;
+    Item* b = u ? BagItem(s, in, 18) : nullptr;
+    bool ok = a && b && a->type == u->first && b->type == u->second && in.U32(28) == 0 && in.U32(32) == 0 &&
+              AtTownNpc(s, rules::kComposerType, rules::kComposerType, in.U32(0));
+    Item made;
+    if (ok) {
+        const Character before = s.me;
+        RemoveItems(s.me, {a->id, b->id});
+        ok = PutInBags(s, u->product, 1, made) && Commit(s, before);
+        if (!ok) s.me = before;
+    }
+    s.Send(opcode, kit::ComposeAnswer(false, ok ? rules::kUpgradeDone : rules::kComposeRefused, ok ? Record(s.store, made) : kit::QrItemBytes()));
+    if (!ok) return "upgrade composition refused";
+    Log("%s upgraded to item %u (type %u)", s.me.name.c_str(), made.id, made.type);
+    return "upgrade composition";
+}
+
+// 0x1D29 / 0x1D2C: at the potion composer (its id word), up to ten rows {product, first material,
+// second material}, each a recipe's two full stacks, every material named once: all of them go and
+// each row's product comes, in one step. The answer counts the products (+2) and lists their records.
+const char* ComposePotions(Session& s, uint16_t opcode, const kit::LeView& in) {
+    const bool extended = opcode == 0x1D2C;
+    const int rows = in.Has(0, 445) ? in.U8(4) : 0;
+    bool ok = rows >= 1 && rows <= rules::kPotionRowsMost &&
+              AtTownNpc(s, rules::kPotionComposerType, rules::kPotionComposerType, in.U32(0));
+    std::vector<uint32_t> used, products;
+    for (int k = 0; ok && k < rows; ++k) {
+        const size_t at = 5 + 44 * size_t(k);
+        const rules::PotionRule* p = rules::FindPotionRecipe(in.U32(at));
+        const Item* a = p ? BagItem(s, in, at + 4) : nullptr;
+        const Item* b = p ? BagItem(s, in, at + 14) : nullptr;
+        ok = a && b && a != b && a->type == p->first && b->type == p->second && a->stack == p->fullStack &&
+             b->stack == p->fullStack && std::find(used.begin(), used.end(), a->id) == used.end() &&
+             std::find(used.begin(), used.end(), b->id) == used.end();
+        if (!ok) break;
+        used.push_back(a->id);
+        used.push_back(b->id);
+        products.push_back(p->product);
+    }
+    std::vector<kit::QrItemBytes> made;
+    if (ok) {
+        const Character before = s.me;
+        RemoveItems(s.me, used);
+        for (uint32_t product : products) {
+            Item item;
+            ok = ok && PutInBags(s, product, 1, item);
+            if (ok) made.push_back(Record(s.store, item));
+        }
+        ok = ok && Commit(s, before);
+        if (!ok) {
+            s.me = before;
+            made.clear();
+        }
+    }
+    s.Send(opcode, kit::PotionComposeAnswer(extended, ok ? 0 : rules::kComposeRefused, made));
+    if (!ok) return "potion composition refused";
+    Log("%s composed %zu potions", s.me.name.c_str(), made.size());
+    return "potion composition";
 }
 
 // 0x2309: a weapon, at the extractor, gives back iron ore; the veteran blade a reset crystal.
@@ -819,12 +890,6 @@ std::vector<uint32_t> DistinctOfType(const std::vector<Item*>& items, uint32_t t
     return ids;
 }
 
-void RemoveItems(Character& c, const std::vector<uint32_t>& ids) {
-    c.items.erase(std::remove_if(c.items.begin(), c.items.end(),
-                                 [&](const Item& i) { return std::find(ids.begin(), ids.end(), i.id) != ids.end(); }),
-                  c.items.end());
-}
-
 // 0x144D: at the option composer, a recipe of its table with its materials (one QR_ITEM record each,
 // from +8) and its fee: the materials and the fee go, the product comes, in one step.
 const char* ComposeOptionItem(Session& s, const kit::LeView& in) {
@@ -932,11 +997,7 @@ struct Refused {
 constexpr Refused kRefused[] = {
     {0x1428, 308, "multi composition refused: none in the demo"},
     {0x143C, 311, "multi composition refused: none in the demo"},
-    {0x1429, 64, "upgrade composition refused: none in the demo"},
-    {0x143D, 64, "upgrade composition refused: none in the demo"},
     {0x1440, 62, "option composition refused: none in the demo"},
-    {0x1D29, 613, "potion composition refused: none in the demo"},
-    {0x1D2C, 614, "potion composition refused: none in the demo"},
     {0x146C, 67, "the recycling window's combination refused: none in the demo"},
     {0x2310, 27, "slot booster refused: none in the demo"},
     {0x2320, 27, "slot booster refused: none in the demo"},
@@ -1020,6 +1081,10 @@ const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x230A: return Produce(s, in);
         case 0x1427:
         case 0x143B: return Compose(s, opcode, in);
+        case 0x1429:
+        case 0x143D: return Upgrade(s, opcode, in);
+        case 0x1D29:
+        case 0x1D2C: return ComposePotions(s, opcode, in);
         case 0x2309: return Extract(s, in);
         case 0x1453: return Reinforce(s, in);
         case 0x1458: return ReleaseBinding(s, in);

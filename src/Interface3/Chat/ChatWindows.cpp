@@ -50,23 +50,6 @@ size_t WholeCharacters(const char* text, size_t length) {
 
 }  // namespace
 
-std::string ChatText(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(number) : nullptr;
-    return text ? text : "";
-}
-
-bool ChatContentOn(int content) {
-    const CContentsManager* contents = CContentsManager::GetInstance();
-    return contents && contents->IsContentEnabled(content);
-}
-
-bool InCardGameRoom(int content) {
-    if (!ChatContentOn(content)) return false;
-    CUIMgr* ui = CUIMgr::GetInstance();
-    const auto* cards = ui ? dynamic_cast<CUICardGame*>(ui->FindWindowById(CUICardGame::kWindowId)) : nullptr;
-    return cards && cards->IsInRoom();
-}
 
 CChatWindows::CChatWindows() = default;
 
@@ -287,17 +270,8 @@ void CChatWindows::SendChatLine(short type, const std::string& text, const std::
 
 bool CChatWindows::SendChatRequest(short type, const std::string& text, const std::string& whisperName,
                                    CChattingLinkInfo* links) {
-    const uint32_t opcode = ChatRequestOpcode(type);
-    if (opcode == 0 || text.size() > size_t(kMaxChatText)) return false;
-    if (type == 5 && (whisperName.empty() || whisperName.size() > size_t(kMaxWhisperName))) return false;
     const CPlayer* player = g_pPlayerEntity;
-    ChatRequest request;
-    request.characterId = player ? player->GetCharacterId() : 0;
-    request.text = text;
-    request.name = whisperName;
-    request.links = links;
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, &request, g_NullNuvorID2) == 0;
+    return ::SendChatLine(type, player ? player->GetCharacterId() : 0, text, whisperName, links);
 }
 
 void CChatWindows::SubmitChatLine(const std::string& line) {

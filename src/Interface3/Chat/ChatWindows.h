@@ -3,6 +3,7 @@
 // its style (a row colour of the list box's colour table) and hands it to every registered chat
 // window; it owns no window. It also keeps the chat input's whisper partner, the whisper switch, the
 // chat block and the client-side flood limit, and hosts the result-text and attribute-line builders.
+#include "Network/ChatProtocols.h"
 #include "app/base/Singleton.h"
 
 #include <cstdint>
@@ -86,8 +87,8 @@ public:
     const std::vector<Message>& History() const { return m_history; }
     static constexpr size_t kHistory = 200;
 
-    static constexpr int kMaxChatText = 160;
-    static constexpr int kMaxWhisperName = 20;
+    static constexpr int kMaxChatText = kChatSendTextMax;
+    static constexpr int kMaxWhisperName = kWhisperNameMax;
     static constexpr size_t kFormatBuffer = 512;
 
     // A link record of the links typed into the input (null when it holds none); the caller owns it.
@@ -113,19 +114,3 @@ private:
     std::vector<Message> m_history;
 };
 
-// Content switches the chat reads.
-inline constexpr int kContentGuildChat = 16;
-inline constexpr int kContentGuildLeaderChat = 29;
-inline constexpr int kContentBaccarat1 = 30;
-inline constexpr int kContentBaccarat2 = 31;
-inline constexpr int kContentCardGameNotice = 151;
-inline constexpr int kContentCardGameRoom = 153;
-inline constexpr int kContentChatSubmit = 204;
-
-// True while the card-game window (331) sits in a room and its content switch is on.
-bool InCardGameRoom(int content = kContentCardGameRoom);
-
-// A game text by number; empty when the text manager or the text is missing.
-std::string ChatText(int number);
-// True while the content switch is on.
-bool ChatContentOn(int content);

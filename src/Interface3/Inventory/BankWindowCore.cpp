@@ -62,8 +62,8 @@ bool IsBankBundleKind(int kind) { return kind == 29 || kind == 30 || kind == 219
 bool CurrentBankIsManager() { return CurrentBankWindowId() == screens::kBankManagerWindow; }
 
 BankWindowCore* CurrentBankWindow() {
-    if (CurrentBankIsManager()) return worldmsg::FindWindow<CUIBankMgr>();
-    return worldmsg::FindWindow<CUINpcBanker>();
+    if (CurrentBankIsManager()) return FindWindowOfClass<CUIBankMgr>();
+    return FindWindowOfClass<CUINpcBanker>();
 }
 
 bool BankWindowCore::BankShown() const {

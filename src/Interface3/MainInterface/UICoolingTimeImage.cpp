@@ -81,7 +81,11 @@ CUIGauge::CUIGauge(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
 void CUIGauge::Activate() {
     SetRect(m_x, m_y, m_width, m_height);
     m_active = true;
+    elapsed = 0.0f;
+    m_startedAt = FrameClockNow();
 }
+
+void CUIGauge::Update(float) { elapsed = float(FrameClockNow() - m_startedAt); }
 
 void CUIGauge::Deactivate() {
     m_active = false;

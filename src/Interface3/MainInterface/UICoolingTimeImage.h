@@ -45,7 +45,9 @@ public:
 
     void Activate() override;
     void Deactivate() override;
-    void Update(float seconds) override { elapsed += seconds; }
+    // The clock's seconds since Activate: the frames' steps follow a smoothed rate, and their sum
+    // ran a bar out early after slow frames (late after fast ones).
+    void Update(float seconds) override;
     void Show() override;
     void SetRect(int x, int y, int width, int height) override;
     bool OnLButtonDown() override { return false; }
@@ -66,4 +68,5 @@ private:
     CUIMgr* m_manager;
     void* m_ownerData = nullptr;
     bool m_showRemaining = false;
+    double m_startedAt = 0.0;  // the frame clock's seconds at Activate
 };

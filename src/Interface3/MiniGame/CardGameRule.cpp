@@ -87,8 +87,11 @@ void CCardGameRule::AssignSeatNumbers() {
     int b = -1;
     for (int s = 0; s < kSeats && b < 0; ++s)
         if (seats[s].lead && seats[s].key.entityId != 0) b = FindPosition(seats[s].key);
-    if (b < 0) return;
-    SeatAt(b)->seatNumber = 0;
+    // A turn order older than the seats (the lead has moved to another seat since) has no seat at the
+    // lead's position: nothing is numbered until the order is built again.
+    CardSeat* lead = SeatAt(b);
+    if (!lead) return;
+    lead->seatNumber = 0;
     int next = 1;
     for (int k = 1; k < kSeats; ++k)
         if (CardSeat* seat = SeatAt((b + k) % kSeats)) seat->seatNumber = next++;

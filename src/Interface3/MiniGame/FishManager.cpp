@@ -4,6 +4,7 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/MiniGame/CharacterTypeIndex.h"
+#include "app/DeveloperTrace.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "item/EquipManager.h"
@@ -277,7 +278,10 @@ void CFishManager::StopFishingSound(uint32_t state) {
 
 void CFishManager::OnStateBegin(uint32_t state) {
     if (state == kStateWait) SetRodOffset();
-    if (IsLocal()) PlayFishingSound(state);
+    if (!IsLocal()) return;
+    PlayFishingSound(state);
+    // From here on a bite is taken.
+    if (state == kStateWait) DeveloperTrace("fishing: line out");
 }
 
 void CFishManager::OnStateEnd(uint32_t state) {

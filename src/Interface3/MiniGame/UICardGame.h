@@ -28,7 +28,9 @@ public:
     CCardGameManager* GetCardGameManager() const { return m_cards.get(); }
     // Set while a game is played: clicks then go to this window only.
     bool IsInGame() const { return m_inGame; }
-    int AnswerModel(int question) const override { return question == screens::kAskCardGameInGame && m_inGame; }
+    int AnswerModel(int question) const override {
+        return (question == screens::kAskCardGameInGame && m_inGame) || (question == screens::kAskCardGameInRoom && m_inRoom);
+    }
     void SetInGame(bool on) { m_inGame = on; }
     // Set while the player sits in a card-game room: its chat replaces the open channels.
     bool IsInRoom() const { return m_inRoom; }

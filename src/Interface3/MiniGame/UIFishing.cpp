@@ -171,7 +171,7 @@ void CUIFishing::SetBait(NuvorItem* item) {
 
 void CUIFishing::PressCast() {
     CFishManager* fishing = Fishing();
-    const auto* roulette = worldmsg::FindWindow<CUIFishingRoulette>();
+    const auto* roulette = FindWindowOfClass<CUIFishingRoulette>();
     if (fishing && fishing->fishing) return Text(1900208);
     if (roulette && roulette->IsRunning()) return Text(1900205);
     if (!Bait()) return Text(1900212);

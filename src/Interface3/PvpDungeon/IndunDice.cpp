@@ -27,11 +27,6 @@
 
 namespace {
 
-int16_t DiceLeI16(const uint8_t* at) { return int16_t(uint16_t(at[0] | at[1] << 8)); }
-int32_t DiceLeI32(const uint8_t* at) {
-    return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24);
-}
-
 std::string DiceAmountText(const char* format, int amount) {
     char text[32];
     std::snprintf(text, sizeof text, format, amount);
@@ -50,18 +45,6 @@ void DiceControlVisible(CUIBase& window, int control, bool visible) {
 CIndunInven* DiceInventory() { return g_pPlayerEntity ? g_pPlayerEntity->GetIndunInventory() : nullptr; }
 
 }  // namespace
-
-bool ReadDiceReelRecords(const uint8_t* data, size_t size, std::array<DiceReelRecord, 3>& out) {
-    if (!data || size < 3 * DiceReelRecord::kSize) return false;
-    for (size_t i = 0; i < 3; ++i) {
-        const uint8_t* at = data + i * DiceReelRecord::kSize;
-        out[i].value = DiceLeI32(at);
-        out[i].count = at[4];
-        out[i].bonus = DiceLeI16(at + 5);
-        out[i].extra = DiceLeI16(at + 7);
-    }
-    return true;
-}
 
 DiceReelRecord SaneDiceSymbolRecord(const DiceReelRecord& record) {
     DiceReelRecord sane = record;
@@ -462,7 +445,7 @@ void CUIIndunDice::Show() {
             if (NuvorItemManager* items = NuvorItemManager::GetInstance())
                 items->ShowItemInfo(m_rewardItem.get(), false, false, false, false, -1, 0);
     }
-    m_floats.Draw();
+    m_floats.Draw(&IndunAnchorPlace);
 }
 
 bool CUIIndunDice::OnLButtonUp() {
@@ -564,7 +547,7 @@ void CUIIndunDiceResult::Show() {
         if (i < kControlCount && m_blink[size_t(i)].active) DrawBlinkingControl(*this, i, m_blink[size_t(i)]);
         else DrawControl(GetControl(i));
     }
-    m_floats.Draw();
+    m_floats.Draw(&IndunAnchorPlace);
 }
 
 bool CUIIndunDiceResult::OnLButtonUp() {
@@ -575,4 +558,20 @@ bool CUIIndunDiceResult::OnLButtonUp() {
         if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(kWindowId);
     });
     return false;
+}
+
+void CUIIndunDice::OnModelChanged(int change) {
+    const auto& records = indunelement::GetBoard().dice;
+    if (change == indunelement::kDiceSet) {
+        SetResult(records);
+    } else if (change == indunelement::kDiceRolled) {
+        StartRoll();
+    } else if (change == indunelement::kDiceStopping) {
+        SetStopping();
+        SetResult(records);
+    }
+}
+
+void CUIIndunDiceResult::OnModelChanged(int change) {
+    if (change == indunelement::kDiceResultSet) SetResult(indunelement::GetBoard().dice);
 }

@@ -53,6 +53,10 @@ gfx::Texture* IndunControlTexture(const CUIBase& window, int control) {
     return image ? InterfaceImageTexture(image->GetImageId()) : nullptr;
 }
 
+std::pair<float, float> IndunAnchorPlace(const CUIControlBase* anchor) {
+    return {float(anchor->GetX()), float(anchor->GetY())};
+}
+
 void IndunDigitTextures::Load(const CUIBase& window, int firstControl) {
     for (int d = 0; d < 10; ++d) digit[d] = IndunControlTexture(window, firstControl + d);
 }
@@ -221,4 +225,11 @@ bool CUIIndunStageReward::OnLButtonUp() {
             if (CUIMgr* ui = CUIMgr::GetInstance()) ui->CloseWindow(kWindowId);
     });
     return false;
+}
+
+void CUIIndunStageReward::OnModelChanged(int change) {
+    if (change != indunelement::kStageRewardSet) return;
+    const indunelement::Board& board = indunelement::GetBoard();
+    SetScore(board.score);
+    SetRate(board.rate);
 }

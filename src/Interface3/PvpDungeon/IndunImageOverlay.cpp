@@ -1,7 +1,5 @@
 #include "Interface3/PvpDungeon/IndunImageOverlay.h"
 
-#include "Interface/UIControlBase.h"
-
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 
@@ -23,12 +21,13 @@ void IndunImageOverlay::Step() {
                      m_pictures.end());
 }
 
-void IndunImageOverlay::Draw() const {
+void IndunImageOverlay::Draw(AnchorPlace placeOf) const {
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
     if (!render) return;
     for (const Picture& p : m_pictures) {
+        if (p.anchor && !placeOf) continue;
         const gfx::Rect source{0, 0, int32_t(p.texture->Width()), int32_t(p.texture->Height())};
-        const float ax = p.anchor ? float(p.anchor->GetX()) : 0.0f, ay = p.anchor ? float(p.anchor->GetY()) : 0.0f;
+        const auto [ax, ay] = p.anchor ? placeOf(p.anchor) : std::pair(0.0f, 0.0f);
         render->DrawTextureRectColor(p.texture, source, p.x + ax, p.y + ay, 2, uint32_t(p.alpha) << 24 | 0x00FFFFFFu, 0.0f, 1.0f);
     }
 }

@@ -2,7 +2,9 @@
 // The dungeon's fading pictures on the screen (stage start, clear, countdown digits, stage number):
 // each starts opaque, moves by its step, loses its fade step of alpha per step and is dropped below 0.
 // The dungeon dice windows' rising amounts are the same pictures, drawn relative to an anchor control
-// when they have one.
+// when they have one: the windows say where their anchors stand as they draw. A model class: the
+// dungeon's effects own one.
+#include <utility>
 #include <vector>
 
 class CUIControlBase;
@@ -31,7 +33,10 @@ public:
     }
     void Clear() { m_pictures.clear(); }
     void Step();
-    void Draw() const;
+    // Where an anchor control stands on the screen (the windows' answer).
+    using AnchorPlace = std::pair<float, float> (*)(const CUIControlBase* anchor);
+    // Pictures with an anchor are drawn from the anchor's place; without placeOf they are not drawn.
+    void Draw(AnchorPlace placeOf = nullptr) const;
     const std::vector<Picture>& GetPictures() const { return m_pictures; }
 
 private:

@@ -81,7 +81,7 @@ void DrawControlsAndFloats(CUIBase& window, const IndunImageOverlay& floats, Bli
             window.DrawControl(c);
         }
     }
-    floats.Draw();
+    floats.Draw(&IndunAnchorPlace);
 }
 
 }  // namespace

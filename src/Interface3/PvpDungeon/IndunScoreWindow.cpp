@@ -214,3 +214,9 @@ bool CUIIndunScore::OnLButtonUp() {
     });
     return false;
 }
+
+void CUIIndunScore::OnModelChanged(int change) {
+    if (change == indunelement::kStageProgressShown) ShowStageProgress();
+    else if (change == indunelement::kSpinPhaseSet) SetSpinPhase(screens::KeptValue(kWindowId, change));
+    else if (change == indunelement::kScoreTextsChanged) RefreshTexts();
+}

@@ -14,6 +14,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "Skill/PartyMgr.h"
 #include "item/NuvorItemManager.h"
+#include "rules/IndunElement.h"
 
 #include <algorithm>
 #include <string>
@@ -203,4 +204,8 @@ void CUIIndunSpecialDice::Show() {
     if (GetControl(kItem)->HitTest(x, y))
         if (NuvorItemManager* items = NuvorItemManager::GetInstance())
             items->ShowItemInfo(item, false, false, false, false, -1, 0);
+}
+
+void CUIIndunSpecialDice::OnModelChanged(int change) {
+    if (change == indunelement::kSpecialDiceWinner) winnerId = uint32_t(screens::KeptValue(kWindowId, change));
 }

@@ -11,6 +11,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "tables/TextMgr.h"
+#include "rules/IndunElement.h"
 
 CUIIndunSpecialItem::CUIIndunSpecialItem(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("edungeon_clear_s_inven.ui");
@@ -98,4 +99,12 @@ void CUIIndunSpecialItem::Show() {
     if (m_manager && m_manager->GetWindowUnderCursor() == this && GetControl(kSlot)->HitTest(x, y))
         if (NuvorItemManager* items = NuvorItemManager::GetInstance())
             items->ShowItemInfo(m_item.get(), false, false, false, false, -1, 0);
+}
+
+void CUIIndunSpecialItem::OnModelChanged(int change) {
+    if (change != indunelement::kSpecialItemSet) return;
+    const indunelement::Board& board = indunelement::GetBoard();
+    SetItem(board.itemType);
+    if (board.winner == indunelement::Board::Winner::kNobody) SetNoWinnerText();
+    else if (board.winner == indunelement::Board::Winner::kNamed) SetWinnerText(board.winnerName);
 }

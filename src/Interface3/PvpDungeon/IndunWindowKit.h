@@ -3,8 +3,10 @@
 // clock texts and the dragging of a window by a press anywhere inside it.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class CUIBase;
+class CUIControlBase;
 class CIndunSystem;
 namespace gfx {
 class Texture;
@@ -21,6 +23,8 @@ std::string IndunClockMs(int64_t seconds);
 void PlayIndunSound(const char* name);
 // The picture of the window's image control at the index; null for another control or an unknown image.
 gfx::Texture* IndunControlTexture(const CUIBase& window, int control);
+// Where a control stands on the screen: the anchor place of the windows' fading pictures.
+std::pair<float, float> IndunAnchorPlace(const CUIControlBase* anchor);
 
 // The ten digit pictures of a window, taken from its digit image controls when it opens.
 struct IndunDigitTextures {

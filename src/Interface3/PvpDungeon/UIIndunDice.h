@@ -4,6 +4,8 @@
 #include "Interface/UIBase.h"
 #include "Interface3/PvpDungeon/IndunImageOverlay.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
+#include "rules/IndunElement.h"
+#include "utility/ScreenPort.h"
 
 #include <array>
 #include <cstddef>
@@ -17,15 +19,6 @@ namespace gfx {
 class Texture;
 }
 
-// One reel of a dice notice (9 bytes on the wire).
-struct DiceReelRecord {
-    static constexpr size_t kSize = 9;
-    int32_t value = 0;  // the symbol 0..3 (notices 1 and 4) or the reward's item type word (notice 5)
-    uint8_t count = 0;
-    int16_t bonus = 0, extra = 0;
-};
-// The three records after the notice's type byte; false when the block is too short.
-bool ReadDiceReelRecords(const uint8_t* data, size_t size, std::array<DiceReelRecord, 3>& out);
 // A record whose symbol is outside 0..3 or whose count is below its extra shows symbol 0, count 0.
 DiceReelRecord SaneDiceSymbolRecord(const DiceReelRecord& record);
 
@@ -81,7 +74,7 @@ struct DiceReelState {
     int32_t amounts[5] = {};
 };
 
-class CUIIndunDice : public CUIBase {
+class CUIIndunDice : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 424;
     static constexpr int kControlCount = 85;
@@ -101,6 +94,8 @@ public:
     void SetResult(const std::array<DiceReelRecord, 3>& records);
     void StartRoll();
     void SetStopping() { m_state = kStopping; }
+    // The dice notices (indunelement::Change): their records on the dungeon's board.
+    void OnModelChanged(int change) override;
     void Reset();
     void FillLabels();
 

@@ -11,7 +11,7 @@
 
 class CUIMgr;
 
-class CUIIndunDiceResult : public CUIBase {
+class CUIIndunDiceResult : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 425;
     static constexpr int kControlCount = 15;
@@ -25,6 +25,8 @@ public:
     explicit CUIIndunDiceResult(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }
     void SetResult(const std::array<DiceReelRecord, 3>& records);
+    // The rewards rolled (indunelement::kDiceResultSet): the records on the dungeon's board.
+    void OnModelChanged(int change) override;
     void Reset();
     void RefreshTexts();
 

@@ -5,6 +5,8 @@
 // that spins over the five party elementals and settles on the new one.
 #include "Interface/UIBase.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
+#include "rules/IndunElement.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
@@ -13,7 +15,7 @@ class CUIControlBase;
 class CIndunElement;
 class CIndunSystem;
 
-class CUIIndunScore : public CUIBase {
+class CUIIndunScore : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 418;
     static constexpr int kControlCount = 21;
@@ -23,7 +25,12 @@ public:
         kTitle = 0, kChange = 1, kFirstPartyLight = 2, kFirstStageImage = 7, kFirstSignImage = 12,
         kTime = 17, kStage = 18, kCount = 19, kBonus = 20
     };
-    enum SpinPhase { kIdle = 0, kRequested = 1, kAnswered = 2, kSettle = 3, kFinish = 4 };
+    enum SpinPhase {
+        kIdle = indunelement::kSpinIdle, kRequested = indunelement::kSpinRequested, kAnswered = indunelement::kSpinAnswered,
+        kSettle = indunelement::kSpinSettle, kFinish = indunelement::kSpinFinish
+    };
+    // The dungeon's progress, spin phase and texts (indunelement::Change).
+    void OnModelChanged(int change) override;
 
     explicit CUIIndunScore(CUIMgr* manager);
     CUIMgr* GetManager() const { return m_manager; }

@@ -5,6 +5,7 @@
 #include "Interface/UIBase.h"
 #include "Interface3/MainInterface/FaceMgr.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@ class CUIMgr;
 class CPlayer;
 class NuvorItem;
 
-class CUIIndunSpecialDice : public CUIBase {
+class CUIIndunSpecialDice : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 423;
     static constexpr int kControlCount = 33;
@@ -28,6 +29,8 @@ public:
     CUIMgr* GetManager() const { return m_manager; }
     // The winner's character id, set by the dungeon object before opening.
     uint32_t winnerId = 0;
+    // The special reward's winner (indunelement::kSpecialDiceWinner, the kept value).
+    void OnModelChanged(int change) override;
 
     void Activate() override;
     void Update(float seconds) override;

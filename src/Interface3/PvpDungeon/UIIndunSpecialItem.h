@@ -4,6 +4,7 @@
 // inventory's general page.
 #include "Interface/UIBase.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,7 @@
 class CUIMgr;
 class NuvorItem;
 
-class CUIIndunSpecialItem : public CUIBase {
+class CUIIndunSpecialItem : public CUIBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 422;
     static constexpr int kControlCount = 5;
@@ -30,6 +31,8 @@ public:
     NuvorItem* GetItem() const { return m_item.get(); }
     void SetWinnerText(const std::string& name);
     void SetNoWinnerText();
+    // The special reward (indunelement::kSpecialItemSet): the item and winner line on the dungeon's board.
+    void OnModelChanged(int change) override;
     const std::string& GetText() const { return m_text; }
     bool IsDragging() const { return m_drag.on; }
 

@@ -211,15 +211,13 @@ void CUISkillBase::StartGauge() {
     m_gauge->total = m_gaugeSeconds;
     m_gauge->elapsed = 0.0f;
     m_gauge->Activate();
-    m_gaugeElapsed = 0.0f;
     hud::PlayUiSound("ing.wav");
 }
 
 void CUISkillBase::Update(float seconds) {
     if (m_gauge && m_gauge->IsActive()) {
         m_gauge->Update(seconds);
-        m_gaugeElapsed += seconds;
-        if (m_gaugeElapsed >= m_gaugeSeconds) {
+        if (m_gauge->elapsed >= m_gaugeSeconds) {
             if (m_reinforceItem) SendReinforce(m_step);
             else if (m_returnItem) SendReturn();
             m_gauge->Deactivate();

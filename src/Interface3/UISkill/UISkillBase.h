@@ -97,7 +97,6 @@ public:
     CUIChildDlg* GetReinforceConfirm() const { return m_reinforceConfirm; }
     CUIChildDlg* GetReturnConfirm() const { return m_returnConfirm; }
     CUIGauge* GetGauge() const { return m_gauge; }
-    float GetGaugeElapsed() const { return m_gaugeElapsed; }
 
 private:
     // The learned slot of a skill id (null when not learned or without a player).
@@ -114,7 +113,6 @@ private:
     CUIChildDlg* m_reinforceConfirm = nullptr;
     CUIChildDlg* m_returnConfirm = nullptr;
     float m_gaugeSeconds = kGaugeSeconds;
-    float m_gaugeElapsed = 0.0f;
     CUIGauge* m_gauge = nullptr;
     int m_step = 0;
     bool m_inFlight = false;

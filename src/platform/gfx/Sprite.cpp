@@ -1,6 +1,7 @@
 #include "platform/gfx/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gfx {
 
@@ -10,6 +11,28 @@ Result CreateSprite(RenderDevice* device, Sprite** out) {
     if (!device || !device->HasDevice()) return result::InvalidCall;
     *out = new Sprite(device);
     return result::Ok;
+}
+
+namespace {
+
+constexpr uint32_t kFilterStates[3] = {samp::MinFilter, samp::MagFilter, samp::MipFilter};
+
+bool Whole(float v) { return v == std::floor(v); }
+// A texel count worked out from a texture coordinate: whole within float rounding.
+bool NearWhole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+
+}  // namespace
+
+// An upright quad on whole pixels whose texels span exactly its pixels: every pixel centre falls
+// on a texel centre.
+bool Sprite::TexelsOnPixels(const Quad& q) {
+    const Vector3* c = q.corner;
+    if (!q.texture || c[0].x != c[2].x || c[1].x != c[3].x || c[0].y != c[1].y || c[2].y != c[3].y) return false;
+    if (!Whole(c[0].x) || !Whole(c[1].x) || !Whole(c[0].y) || !Whole(c[2].y)) return false;
+    const float w = c[1].x - c[0].x, h = c[2].y - c[0].y;
+    const float tw = (q.u1 - q.u0) * float(q.texture->Width()), th = (q.v1 - q.v0) * float(q.texture->Height());
+    return w > 0.0f && h > 0.0f && std::fabs(tw - w) < 1e-3f && std::fabs(th - h) < 1e-3f &&
+           NearWhole(q.u0 * float(q.texture->Width())) && NearWhole(q.v0 * float(q.texture->Height()));
 }
 
 Result Sprite::Begin(uint32_t flags) {
@@ -134,8 +157,21 @@ Result Sprite::Flush() {
             d.SetFVF(fvf::XYZ | fvf::Diffuse | fvf::Tex1);
             d.DrawPrimitiveUP(prim::TriangleList, uint32_t(space.size() / 3), space.data(), sizeof(SpaceVertex));
         } else {
+            // Quads that lay their texels one to one on whole pixels sample each texel at its centre:
+            // filtering there gives the texel itself, and the point sampler gives it for less work
+            // (the software rasteriser's filtered reads were a fifth of the login frame).
+            const bool exact = std::all_of(m_quads.begin() + ptrdiff_t(begin), m_quads.begin() + ptrdiff_t(end),
+                                           [](const Quad& q) { return TexelsOnPixels(q); });
+            uint32_t filters[3] = {};
+            if (exact)
+                for (int k = 0; k < 3; ++k) {
+                    filters[k] = d.GetSamplerState(0, kFilterStates[k]);
+                    d.SetSamplerState(0, kFilterStates[k], k == 2 ? samp::FilterNone : samp::FilterPoint);
+                }
             d.SetFVF(fvf::XYZRHW | fvf::Diffuse | fvf::Tex1);
             d.DrawPrimitiveUP(prim::TriangleList, uint32_t(screen.size() / 3), screen.data(), sizeof(ScreenVertex));
+            if (exact)
+                for (int k = 0; k < 3; ++k) d.SetSamplerState(0, kFilterStates[k], filters[k]);
         }
         ++m_drawCalls;
         begin = end;

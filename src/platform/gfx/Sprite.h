@@ -50,6 +50,7 @@ private:
         float depth;
     };
     void SetStates();
+    static bool TexelsOnPixels(const Quad& q);
 
     struct Saved {
         uint32_t rs[5] = {};

@@ -272,11 +272,16 @@ protected:
     void Answer(uint16_t opcode, const std::vector<uint8_t>& body) { kit::DispatchBody(core, opcode, body); }
     // Whether the item still lies where it was.
     bool Held(const NuvorItem* item, int inven, int slot) const { return slots->GetItem(inven, slot) == item; }
+    // One frame's step of the windows; the clock moves with it.
+    void Step(float dt) {
+        clock.AdvanceSeconds(dt);
+        manager->Update(dt);
+    }
     // Frames until the gauge is gone (or max frames).
     int RunFrames(int max, float dt = 0.1f) {
         int n = 0;
         for (; n < max && manager->GetGauge(); ++n) {
-            manager->Update(dt);
+            Step(dt);
             manager->Show();
         }
         return n;
@@ -349,12 +354,12 @@ TEST_F(CompositionWindows, TabsRangeAndTheGauge) {
     // 1000.0 away stays open; 1000.1 closes at the next frame unless a gauge runs.
     Open(1);
     npc->position = Vector3(600.0f, 0.0f, 800.0f);
-    manager->Update(0.1f);
+    Step(0.1f);
     ui.Update(0.1f);
     EXPECT_TRUE(ui.IsWindowOpen(38));
     npc->position = Vector3(600.1f, 0.0f, 800.0f);
     manager->StartGauge();
-    manager->Update(0.1f);
+    Step(0.1f);
     ui.Update(0.1f);
     EXPECT_TRUE(ui.IsWindowOpen(38));
     // With the gauge a click does nothing, the close key leaves 38 open, movement reaches the tab.
@@ -366,7 +371,7 @@ TEST_F(CompositionWindows, TabsRangeAndTheGauge) {
     ui.CloseTopWindow();
     EXPECT_TRUE(ui.IsWindowOpen(38));
     manager->DestroyGauge();
-    manager->Update(0.1f);
+    Step(0.1f);
     ui.Update(0.1f);
     EXPECT_FALSE(ui.IsWindowOpen(38));
 }
@@ -466,7 +471,7 @@ TEST_F(CompositionWindows, OptionLimitMoneyAndTheRequest) {
     EXPECT_EQ(CountOf(0x1427), 0u);
     // Cancel only closes it.
     page.childDialog->result = 2;
-    manager->Update(0.0f);
+    Step(0.0f);
     EXPECT_EQ(page.childDialog, nullptr);
     a->RemoveOption(7);
     // One unit short: 85, nothing sent.
@@ -540,7 +545,7 @@ TEST_F(CompositionWindows, TheStoredAnswerWaitsForTheGaugeAndTheReel) {
     Answer(0x1427, WeaponAnswer(0, 1, 0, kR0, 0x999, 20));
     EXPECT_EQ(slots->interactionState, 0);
     EXPECT_TRUE(Page().answerReceived);
-    for (int i = 0; i < 39; ++i) manager->Update(0.1f);  // 3.9 s
+    for (int i = 0; i < 39; ++i) Step(0.1f);  // 3.9 s
     EXPECT_TRUE(Page().answerReceived);
     EXPECT_EQ(slots->GetItem(1, 20), nullptr);
     RunFrames(400);

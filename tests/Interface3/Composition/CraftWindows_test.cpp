@@ -609,6 +609,7 @@ TEST_F(CraftWindows, ProcessingSendsWhenTheGaugeIsFullAndKeepsTheLockUntilTheAns
     ASSERT_TRUE(Click(*processing, CUIProcessingInfo::kStart));
     ASSERT_NE(processing->GetGauge(), nullptr);
     EXPECT_TRUE(slots->IsRequestPending());
+    clock.AdvanceSeconds(2.5);
     processing->Update(2.5f);
     processing->Show();
     auto frames = Sent(1);

@@ -211,11 +211,16 @@ protected:
         for (const auto& f : server.Received()) n += f.opcode == opcode;
         return n;
     }
+    // One frame's step of a window; the clock moves with it.
+    void Step(CUIBase& window, float dt) {
+        clock.AdvanceSeconds(dt);
+        window.Update(dt);
+    }
     // Frames of the manager: Update then Show, until the pending request ends (or max frames).
     int RunFrames(CUIBase& window, int max, float dt = 0.05f) {
         int n = 0;
         for (; n < max && slots->IsRequestPending(); ++n) {
-            window.Update(dt);
+            Step(window, dt);
             window.Show();
         }
         return n;
@@ -524,22 +529,22 @@ TEST_F(ItemReinforce, ClosingDuringTheAnimationStillAppliesTheAnswer) {
 
 TEST_F(ItemReinforce, NpcDistanceClosesExceptWhilePendingOrUnderSwitch223) {
     ui.OpenWindow(392, 0);
-    reinforce->Update(0.05f);
+    Step(*reinforce, 0.05f);
     ui.Update(0.0f);
     EXPECT_TRUE(ui.IsWindowOpen(392));  // 500 away
     npc->position.x = 1200.0f;
     npc->position.z = 0.0f;
     slots->request.requestPending = 1;
-    reinforce->Update(0.05f);
+    Step(*reinforce, 0.05f);
     ui.Update(0.0f);
     EXPECT_TRUE(ui.IsWindowOpen(392));
     slots->ClearPendingRequest();
     Content(reinforce::kContentTicket, true);
-    reinforce->Update(0.05f);
+    Step(*reinforce, 0.05f);
     ui.Update(0.0f);
     EXPECT_TRUE(ui.IsWindowOpen(392));
     Content(reinforce::kContentTicket, false);
-    reinforce->Update(0.05f);
+    Step(*reinforce, 0.05f);
     ui.Update(0.0f);
     EXPECT_FALSE(ui.IsWindowOpen(392));
 }
@@ -618,14 +623,14 @@ TEST_F(ItemReinforce, RouletteResultOneSecondAfterTheStop) {
     EXPECT_EQ(reinforce->GetGauge(), nullptr);
     int guard = 0;
     while (reel.GetPhase() != CUIItemReinforceRoulette::kStopped && guard++ < 20000) {
-        reinforce->Update(0.02f);
+        Step(*reinforce, 0.02f);
         reinforce->Show();
     }
     ASSERT_EQ(reel.GetPhase(), CUIItemReinforceRoulette::kStopped);
-    for (int i = 0; i < 45; ++i) reinforce->Update(0.02f);  // 0.9 s
+    for (int i = 0; i < 45; ++i) Step(*reinforce, 0.02f);  // 0.9 s
     EXPECT_EQ(sword->GetOption(85), 1);
     EXPECT_TRUE(slots->IsRequestPending());
-    for (int i = 0; i < 6; ++i) reinforce->Update(0.02f);
+    for (int i = 0; i < 6; ++i) Step(*reinforce, 0.02f);
     EXPECT_EQ(sword->GetOption(85), 3);
     EXPECT_FALSE(slots->IsRequestPending());
     EXPECT_FALSE(reel.IsActive());
@@ -736,7 +741,7 @@ TEST_F(ItemReinforce, SafeReinforceDialog) {
     ASSERT_NE(safe->GetGauge(), nullptr);
     int guard = 0;
     while (slots->IsRequestPending() && guard++ < 400) {
-        safe->Update(0.05f);
+        Step(*safe, 0.05f);
         safe->Show();
     }
     EXPECT_EQ(product->GetOption(79), 5);

@@ -175,6 +175,7 @@ protected:
     }
     void Frame(CUIBase& window, float dt) {
         queue.Clear();
+        clock.AdvanceSeconds(dt);
         ui.Update(dt);
         if (window.IsActive()) window.Show();
     }
@@ -192,6 +193,7 @@ protected:
     // Lines posted from now on.
     void ClearChat() { m_chatMark = chat.History().size(); }
 
+    kit::ScriptedClock clock;  // the gauges count its seconds
     kit::TextInputRig rig;
     kit::UiImages images;
     kit::TextQueue queue;

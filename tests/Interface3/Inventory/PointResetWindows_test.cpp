@@ -158,6 +158,7 @@ protected:
     // symbols arrive while drawn).
     void Frame(CUIBase& window, float dt) {
         queue.Clear();
+        clock.AdvanceSeconds(dt);
         ui.Update(dt);
         if (window.IsActive()) window.Show();
     }
@@ -171,6 +172,7 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
+    kit::ScriptedClock clock;  // the gauges count its seconds
     kit::TextInputRig rig;
     kit::UiImages images;
     kit::TextQueue queue;

@@ -299,8 +299,10 @@ TEST_F(StatusHud, TimedBarsOnlyHaveTwoPlaces) {
     EXPECT_FALSE(states.AddTimedGauge(2, 5.0f));
     EXPECT_FALSE(states.RemoveTimedGauge(-1));
     ASSERT_TRUE(states.AddTimedGauge(0, 1.0f));
+    clock.AdvanceSeconds(0.5);
     states.Update(0.5f);
     EXPECT_NE(states.GetTimedGauge(0), nullptr);
+    clock.AdvanceSeconds(0.5);
     states.Update(0.5f);
     EXPECT_EQ(states.GetTimedGauge(0), nullptr);  // full: removed
     Switch(210, true);
@@ -312,6 +314,7 @@ TEST_F(StatusHud, TimedBarsOnlyHaveTwoPlaces) {
     states.RemoveTimedGauge(0);
     EXPECT_EQ(player->gatheringPhase, 3);
     ASSERT_TRUE(states.AddTimedGauge(1, 1.0f));
+    clock.AdvanceSeconds(1.0);
     states.Update(1.0f);
     EXPECT_EQ(states.GetTimedGauge(1), nullptr);
     EXPECT_EQ(player->gatheringPhase, 4);

@@ -1,5 +1,6 @@
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 
+#include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
 
@@ -17,6 +18,7 @@ kit::UiControlRecord ImageRecord(int width, int height, int imageId) {
 }
 
 struct Overlays : ::testing::Test {
+    kit::ScriptedClock clock;
     kit::TextQueue queue;
     kit::UiImages images;
     void SetUp() override {
@@ -66,6 +68,7 @@ TEST_F(Overlays, GaugeBarGrowsWithTheElapsedTime) {
     EXPECT_TRUE(gauge.IsOpenable());
     gauge.total = 2.0f;
     gauge.Activate();
+    clock.AdvanceSeconds(0.5);
     gauge.Update(0.5f);
     EXPECT_EQ(gauge.BarWidth(200), 50);
     gauge.Show();
@@ -73,6 +76,7 @@ TEST_F(Overlays, GaugeBarGrowsWithTheElapsedTime) {
     const auto& sprites = queue.Sprites().Queued(2);
     ASSERT_EQ(sprites.size(), 2u);
     EXPECT_EQ(sprites[1].source.right, 20);
+    clock.AdvanceSeconds(2.0);
     gauge.Update(2.0f);
     EXPECT_EQ(gauge.BarWidth(200), 200);
     gauge.total = 0.0f;
@@ -82,6 +86,38 @@ TEST_F(Overlays, GaugeBarGrowsWithTheElapsedTime) {
     gauge.Deactivate();
     EXPECT_EQ(gauge.GetOwnerData(), nullptr);
     EXPECT_FALSE(gauge.OnLButtonDown());
+}
+
+// The bar follows the clock, whatever steps the frames hand in: a smoothed step after slow frames
+// is shorter than the time that passed, one after fast frames longer.
+TEST_F(Overlays, GaugeCountsTheClocksSecondsNotTheFramesSteps) {
+    struct Case {
+        const char* what;
+        float step;      // each frame's step as handed in
+        double passed;   // seconds that really pass a frame
+        int frames;
+        float elapsed;   // what the bar then counts
+    };
+    const Case cases[] = {
+        {"slow frames, short steps", 0.05f, 0.5, 3, 1.5f},
+        {"fast frames, long steps", 0.5f, 0.05, 10, 0.5f},
+        {"steps as the clock", 0.1f, 0.1, 5, 0.5f},
+    };
+    for (const Case& c : cases) {
+        CUIGauge gauge(nullptr);
+        gauge.total = 2.0f;
+        gauge.Activate();
+        for (int i = 0; i < c.frames; ++i) {
+            clock.AdvanceSeconds(c.passed);
+            gauge.Update(c.step);
+        }
+        EXPECT_NEAR(gauge.elapsed, c.elapsed, 1e-3f) << c.what;
+        EXPECT_EQ(gauge.BarWidth(200), int(c.elapsed / 2.0f * 200.0f + 1e-3f)) << c.what;
+        // Activated again, it starts from nothing.
+        gauge.Activate();
+        gauge.Update(c.step);
+        EXPECT_EQ(gauge.elapsed, 0.0f) << c.what;
+    }
 }
 
 }  // namespace

@@ -173,6 +173,21 @@ TEST_F(CardGameRules, TheTurnOrderStartsAtTheLocalSeatAndNumbersFromTheLead) {
     EXPECT_EQ(badugi.GetPositionOfSeatNumber(2), 0);
 }
 
+// A lead who has moved to another seat since the turn order was built is at a position whose seat
+// is now empty: the numbers stay as they were (this dereferenced the empty seat).
+TEST_F(CardGameRules, ALeadWhoMovedSinceTheTurnOrderNumbersNothing) {
+    CardRoomState room = Room({Seat(10, 1, 1), {}, Seat(kLocalId, kLocalNumber, 1), Seat(30, 3, 1), {}});
+    room.lead = CardPlayerKey{30, 3};
+    badugi.EnterRoom(room);
+    ASSERT_EQ(badugi.seats[3].seatNumber, 0);
+    ASSERT_EQ(badugi.seats[0].seatNumber, 1);
+    badugi.seats[4] = badugi.seats[3];
+    badugi.seats[3] = CardSeat{};
+    badugi.AssignSeatNumbers();
+    EXPECT_EQ(badugi.seats[0].seatNumber, 1);
+    EXPECT_EQ(badugi.seats[2].seatNumber, 2);
+}
+
 TEST_F(CardGameRules, ARoomEnteredMidGameShowsBacksForTheSeatsInTheGame) {
     // The newcomer (state 1) gets nothing; the folded seat gets backs and is marked folded.
     badugi.EnterRoom(Room({Seat(kLocalId, kLocalNumber, 1), Seat(20, 2, 2), Seat(30, 3, 3)}, 3));

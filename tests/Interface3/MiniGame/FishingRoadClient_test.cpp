@@ -116,18 +116,16 @@ TEST(FishingRoadClient, TheFishingRoomRegistersWithTheServerAndPlaysItsSound) {
     ASSERT_TRUE(road.server.SendFrame(0x030E, Bytes(kit::LeBytes().U8(0).I32(10).I32(20).I32(30))));
     ASSERT_TRUE(kit::LetATickPass(client));
     ASSERT_TRUE(before.Read(client.x, client.window));
-    // A bite before the line is out is ignored: the double tells it again each second.
+    // A bite before the line is out is ignored: the bite goes once the client says the line is out.
+    ASSERT_TRUE(client.process.WaitForStderr("fishing: line out", 20000)) << client.Stderr();
+    ASSERT_TRUE(road.server.SendFrame(0x0315, Bytes(kit::LeBytes().U8(0).U8(1).I32(15))));
     int markLeft = 0, markTop = 0, markRight = 0, markBottom = 0, markPixels = 0;
-    bool gauge = false;
-    for (int tries = 0; tries < 15 && !gauge; ++tries) {
-        ASSERT_TRUE(road.server.SendFrame(0x0315, Bytes(kit::LeBytes().U8(0).U8(1).I32(15))));
-        gauge = kit::Eventually([&] {
-            return shot.Read(client.x, client.window) &&
-                   (shot.NewBoxOf(before, kLineA, kTolerance, markLeft, markTop, markRight, markBottom, markPixels) ||
-                    shot.NewBoxOf(before, kLineB, kTolerance, markLeft, markTop, markRight, markBottom, markPixels)) &&
-                   markPixels >= 100;
-        }, 1000);
-    }
+    const bool gauge = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               (shot.NewBoxOf(before, kLineA, kTolerance, markLeft, markTop, markRight, markBottom, markPixels) ||
+                shot.NewBoxOf(before, kLineB, kTolerance, markLeft, markTop, markRight, markBottom, markPixels)) &&
+               markPixels >= 100;
+    }, 10000);
     shot.SaveIfAsked("fishing-gauge");
     ASSERT_TRUE(gauge) << markPixels << " marker pixels\n" << client.Stderr();
 

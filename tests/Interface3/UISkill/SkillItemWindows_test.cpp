@@ -113,10 +113,12 @@ protected:
         window->Update(0.01f);
         ASSERT_NE(window->GetGauge(), nullptr);
         EXPECT_TRUE(window->GetGauge()->IsActive());
+        clock.AdvanceSeconds(2.9);
         window->Update(2.9f);
         core.FlushSend();
         kit::Eventually([] { return false; }, 100);
         EXPECT_TRUE(server.Received().empty());
+        clock.AdvanceSeconds(0.2);
         window->Update(0.2f);
         EXPECT_FALSE(window->GetGauge()->IsActive());
     }

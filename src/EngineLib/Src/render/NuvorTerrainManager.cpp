@@ -8,6 +8,7 @@
 #include "EngineLib/Src/render/NuvorWaterQuadTree.h"
 #include "EngineLib/Src/render/TerrainAttributeMap.h"
 #include "EngineLib/Src/render/TerrainLayers.h"
+#include "platform/Clock.h"
 
 #include <cmath>
 
@@ -154,8 +155,28 @@ std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::FindPiece(int32_t pieceX, in
         if (found == m_pieces.end()) return nullptr;
         piece = found->second.piece;
     }
-    if (piece) piece->SetKeepUntil(NuvorPerformanceTime() + kKeepSeconds);
+    if (piece) StampUse(*piece);
     return piece;
+}
+
+// A 30 s keep needs no finer clock than the coarse one: the fine clock's reading was a third of a
+// height query.
+void NuvorTerrainManager::StampUse(NuvorMapPiece& piece) { piece.SetKeepUntil(plat::CoarsePerfSeconds() + kKeepSeconds); }
+
+template <typename Ask>
+bool NuvorTerrainManager::AskPieceAt(float x, float z, Ask&& ask) {
+    float lx, lz;
+    int32_t px, pz;
+    ToPieceLocal(x, z, lx, lz);
+    GetPieceIndex(x, z, px, pz);
+    // Asked under the table's lock: the loader cannot replace the piece meanwhile, and the query
+    // takes no reference of its own.
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto found = m_pieces.find(KeyOf(px, pz));
+    if (found == m_pieces.end() || !found->second.piece) return false;
+    NuvorMapPiece& piece = *found->second.piece;
+    StampUse(piece);
+    return ask(piece, lx, lz);
 }
 
 std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::PeekPiece(int32_t pieceX, int32_t pieceZ) {
@@ -235,40 +256,26 @@ bool NuvorTerrainManager::IsPieceInRange(float localX, float, float localZ, int3
 
 // ---- ground queries ----
 
-std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::PieceAt(float x, float z, float& localX, float& localZ) {
-    int32_t px, pz;
-    ToPieceLocal(x, z, localX, localZ);
-    GetPieceIndex(x, z, px, pz);
-    return FindPiece(px, pz);
-}
-
 bool NuvorTerrainManager::GetHeight(float x, float z, float& height) {
-    float lx, lz;
-    const std::shared_ptr<NuvorMapPiece> piece = PieceAt(x, z, lx, lz);
-    if (!piece) {
-        height = 0.0f;
-        return false;
-    }
-    height = piece->GetHeight(lx, lz);
-    return true;
+    height = 0.0f;
+    return AskPieceAt(x, z, [&](const NuvorMapPiece& piece, float lx, float lz) {
+        height = piece.GetHeight(lx, lz);
+        return true;
+    });
 }
 
 bool NuvorTerrainManager::GetNormal(float x, float z, gfx::Vector3& normal) {
-    float lx, lz;
-    const std::shared_ptr<NuvorMapPiece> piece = PieceAt(x, z, lx, lz);
-    if (!piece) {
-        normal = gfx::Vector3(0.0f, 1.0f, 0.0f);
-        return false;
-    }
-    piece->GetNormal(lx, lz, normal);
-    return true;
+    normal = gfx::Vector3(0.0f, 1.0f, 0.0f);
+    return AskPieceAt(x, z, [&](const NuvorMapPiece& piece, float lx, float lz) {
+        piece.GetNormal(lx, lz, normal);
+        return true;
+    });
 }
 
 bool NuvorTerrainManager::GetAttribute(int32_t bit, float x, float, float z) {
-    float lx, lz;
-    const std::shared_ptr<NuvorMapPiece> piece = PieceAt(x, z, lx, lz);
-    if (!piece || !piece->GetAttributeMap()) return false;
-    return piece->GetAttributeMap()->GetBit(bit, lx, lz);
+    return AskPieceAt(x, z, [&](NuvorMapPiece& piece, float lx, float lz) {
+        return piece.GetAttributeMap() && piece.GetAttributeMap()->GetBit(bit, lx, lz);
+    });
 }
 
 bool NuvorTerrainManager::GetSampleHeight(int32_t sampleX, int32_t sampleZ, float& height) {

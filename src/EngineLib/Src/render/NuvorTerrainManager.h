@@ -204,8 +204,12 @@ private:
     void MakeScreenQuad();
     // report: a failure at construction is reported once.
     void MakeReflectionTarget(bool report);
-    // The piece under a world point (held for the caller) and the point in its frame.
-    std::shared_ptr<NuvorMapPiece> PieceAt(float x, float z, float& localX, float& localZ);
+    // Calls ask(piece, localX, localZ) with the piece under a world point and the point in its frame;
+    // false when no piece is loaded there.
+    template <typename Ask>
+    bool AskPieceAt(float x, float z, Ask&& ask);
+    // Keeps the piece kKeepSeconds from now.
+    static void StampUse(NuvorMapPiece& piece);
 
     Nuvor3D* m_root;
     void* m_world;
