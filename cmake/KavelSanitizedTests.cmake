@@ -9,8 +9,8 @@
 set(KAVEL_SANITIZE_PROGRAMS "" CACHE STRING "Test programs (test_<name>) of KAVEL_FUZZ_REUSE linked against the sanitized libraries")
 
 add_executable(KavelClient ${KAVEL_SRC}/app/main.cpp)
-# The model and the screens stand in a cycle the linker takes twice: each archive is taken whole once,
-# ahead of the libraries, whose later mentions then add nothing.
+# The screens' and the model's archives are taken whole, ahead of the libraries, whose later mentions
+# then add nothing.
 target_link_libraries(KavelClient PRIVATE KavelGame)
 target_link_options(KavelClient PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:KavelGame>" "$<TARGET_FILE:KavelModel>"
   "LINKER:--no-whole-archive")
