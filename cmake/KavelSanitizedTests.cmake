@@ -9,8 +9,8 @@
 set(KAVEL_SANITIZE_PROGRAMS "" CACHE STRING "Test programs (test_<name>) of KAVEL_FUZZ_REUSE linked against the sanitized libraries")
 
 add_executable(KavelClient ${KAVEL_SRC}/app/main.cpp)
-# The model and the screens stand in a cycle the linker takes twice: each archive is taken whole once,
-# ahead of the libraries, whose later mentions then add nothing.
+# The screens' and the model's archives are taken whole, ahead of the libraries, whose later mentions
+# then add nothing.
 target_link_libraries(KavelClient PRIVATE KavelGame)
 target_link_options(KavelClient PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:KavelGame>" "$<TARGET_FILE:KavelModel>"
   "LINKER:--no-whole-archive")
@@ -50,6 +50,8 @@ foreach(name ${KAVEL_SANITIZE_PROGRAMS})
   set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
   if(name STREQUAL "transport")
     target_link_libraries(${target} PRIVATE KavelTransport GTest::gtest_main)
+  elseif(name STREQUAL "model")
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,KavelModel>" GTest::gtest_main)
   else()
     target_link_libraries(${target} PRIVATE ${testkit} KavelGame GTest::gtest GTest::gmock GTest::gtest_main
       OpenSSL::SSL X11::X11 X11::Xfixes ${SQUISH_LIBRARY})

@@ -5,10 +5,10 @@
 #   KavelTransport: the network core of src/Network (TCP link, cipher, bodies, ids, locks, registry and
 #                   dispatch); it reaches the game only through Network/TransportCallbacks.h
 #   KavelModel    : the game's model (the model folders, the message handlers of src/Network, the model
-#                   classes filed among the windows); it reaches the windows only through utility/ScreenPort.h
-#   KavelGame     : the screens (Interface, Interface3, Frame, Sheet3, the UI windows of the model folders),
-#                   the application, and for now the model files that still include a screen header
-#                   (KAVEL_MODEL_STILL_IN_SCREENS); less the programs' entry files
+#                   classes filed among the windows, the application's plain state); it reaches the windows
+#                   only through utility/ScreenPort.h and links without them (tests/model)
+#   KavelGame     : the screens (Interface, Interface3, Frame, Sheet3, the UI windows of the model folders)
+#                   and the application; less the programs' entry files
 set(KAVEL_SRC ${CMAKE_SOURCE_DIR}/src)
 
 file(GLOB_RECURSE KAVEL_PLATFORM_SOURCES CONFIGURE_DEPENDS ${KAVEL_SRC}/platform/*.cpp)
@@ -43,21 +43,18 @@ list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/utility/UITextureHelper.cpp)
 foreach(name Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager Interface3/MainInterface/OptionConfig
     Interface/TargetSelect Interface/MouseHandler Interface/ServiceTagOptions Frame/NetCommandManager Frame/MsgRoute
     Frame/NuvorMessage Frame/StateMachine Interface3/PvpDungeon/ArenaManager Interface3/MiniGame/CharacterTypeIndex
-    Interface3/MiniGame/VietnamGame1Doc Interface3/Guild/GuildWareHouse Interface3/MiniGame/BaccaratData)
+    Interface3/MiniGame/VietnamGame1Doc Interface3/Guild/GuildWareHouse Interface3/MiniGame/BaccaratData
+    Interface3/PvpDungeon/IndunImageOverlay Interface/ChattingLinkInfo)
   if(EXISTS ${KAVEL_SRC}/${name}.cpp)
     list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/${name}.cpp)
   endif()
 endforeach()
-# The model files that still include a screen header (scripts/check-layers.sh --list) stay with the screens
-# until they reach the windows through the port; a file that no longer does moves by leaving this list.
-set(KAVEL_MODEL_STILL_IN_SCREENS EntityObject/NetEntityMove EntityObject/NetEntityStates Network/ChatProtocols
-  Network/GuildMessages Network/InvitationProtocols Network/ItemPetMessages Network/ItemUseAnswers
-  Network/NetGameFunction Network/StoreMessages Network/login_func action/BasicAction item/NuvorItemSlotBank
-  item/NuvorItemSlotManager item/NuvorItemSlotPets item/NuvorItemSlotTakes item/SpecialItemRequests
-  quest/AchieveSystem quest/QuestTexts rules/EventWindowParts rules/IndunEffect rules/IndunElement rules/PortalRules
-  rules/QuestLevelNotice)
-foreach(name ${KAVEL_MODEL_STILL_IN_SCREENS})
-  list(REMOVE_ITEM KAVEL_MODEL_SOURCES ${KAVEL_SRC}/${name}.cpp)
+# The application's plain state the model reads: the content switches, the login's steps and record, the
+# server time, the frame clock and the main loop's and screen's globals, the script value tables, the map
+# pieces' settings, the item and developer logs, the developer trace (to the chat through the port).
+foreach(name LoginSteps ContentsManager ServerTime ClientLoginInfo NuvorSystem ServiceCode ScriptText StartupTerrain
+    DebugLogs DeveloperTrace FrameGlobals)
+  list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/app/${name}.cpp)
 endforeach()
 # Both libraries keep the batches the game's sources had as one library (kavel_unity).
 set(KAVEL_GAME_AND_MODEL_SOURCES ${KAVEL_GAME_SOURCES})
@@ -128,14 +125,12 @@ add_library(KavelGame STATIC ${KAVEL_GAME_SOURCES})
 kavel_precompile(KavelGame)
 kavel_unity(KavelGame KavelGame ${KAVEL_GAME_AND_MODEL_SOURCES})
 target_link_libraries(KavelGame PUBLIC KavelModel KavelTransport EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)
-# The model still calls into the files of KAVEL_MODEL_STILL_IN_SCREENS and into app/ (the content switches,
-# the frame clock, the developer traces, the system's timers, the screen globals, the server time): the two
-# static libraries stand in a cycle until those move (for linking only: the game's interface source stays
-# the programs').
-target_link_libraries(KavelModel INTERFACE "$<LINK_ONLY:KavelGame>")
+# The game's interface source: the seams every program built on the game compiles in.
 target_sources(KavelGame INTERFACE ${KAVEL_SRC}/app/GameSeams.cpp)
-# TinyXML: the character information of the creation screens (and the launcher's settings).
+# TinyXML: the character information of the creation screens, the model's XML texts (utility/XmlText)
+# and the launcher's settings.
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+target_link_libraries(KavelModel PRIVATE PkgConfig::TINYXML)
 target_link_libraries(KavelGame PRIVATE PkgConfig::TINYXML)
 
 # Launcher and patcher (subsystem 28). KavelLauncher holds its code for the tests; the shared library

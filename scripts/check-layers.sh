@@ -32,8 +32,11 @@ model_in_screens=(Interface3/Guild/GuildDataManager Interface3/MiniGame/FishMana
   Frame/StateMachine Interface3/PvpDungeon/ArenaManager Interface3/MiniGame/CharacterTypeIndex
   Interface3/MiniGame/VietnamGame1Doc Interface3/Guild/GuildWareHouse Interface3/MiniGame/BaccaratData
   utility/UITextureHelper Interface3/PvpDungeon/IndunImageOverlay Interface/ChattingLinkInfo)
+# The application's plain state the model reads stands with the model (cmake/KavelSources.cmake).
+model_app=(app/LoginSteps app/ContentsManager app/ServerTime app/ClientLoginInfo app/NuvorSystem app/ServiceCode
+  app/ScriptText app/StartupTerrain app/DebugLogs app/DeveloperTrace app/FrameGlobals)
 model_files=()
-for name in "${model_in_screens[@]}"; do
+for name in "${model_in_screens[@]}" "${model_app[@]}"; do
   for file in "$name.h" "$name.cpp"; do [ -f "$file" ] && model_files+=("$file"); done
 done
 # The windows the layout files in a model folder (rules/UI*, utility/UI*) are screen headers too.

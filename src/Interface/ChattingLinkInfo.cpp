@@ -34,8 +34,6 @@ bool SameQuest(const CChattingLinkInfo::QuestLink& a, const CChattingLinkInfo::Q
     return a.kind == b.kind && a.start == b.start && a.end == b.end && a.questId == b.questId;
 }
 
-bool Inside(const CChattingLinkInfo::Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
 }  // namespace
 
 void CChattingLinkInfo::Init() {

@@ -44,6 +44,8 @@ int WideFit(const CUIControlListBox& list, std::u16string_view text) {
     return 0;
 }
 
+bool Inside(const CChattingLinkInfo::Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
 }  // namespace
 
 void CChattingLinkInfo::LayoutLinks(int font, const char* text, int x, int top, int height) {

@@ -2,7 +2,6 @@
 
 #include "app/ContentsManager.h"
 
-#include "Interface/ListBoxClass.h"
 #include "Text/FontClass.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -82,37 +81,20 @@ FILE* GetDeveloperLog(int which) {
     return which >= 0 && which < kDevLogCount ? g_developerLogs[which] : nullptr;
 }
 
-ConsoleManagerClass* g_pConsoleManager = nullptr;
-
-ConsoleManagerClass::ConsoleManagerClass(int left, int top, int lineHeight, int rows) {
-    g_pConsoleManager = this;
-    if (g_DeveloperMode) {
-        m_listBox = new ListBoxClass(0, left, top, lineHeight, rows);
+void OpenConsoleLogs() {
+    if (g_DeveloperMode)
         for (int i = 0; i < kDevLogCount; ++i)
             if (!g_developerLogs[i]) g_developerLogs[i] = OpenUnbuffered(kDeveloperLogPaths[i], "w");
-    }
     if (ItemLogEnabled()) OpenItemLog();
 }
 
-ConsoleManagerClass::~ConsoleManagerClass() {
-    if (g_pConsoleManager == this) g_pConsoleManager = nullptr;
-    delete m_listBox;
-    m_listBox = nullptr;
-    m_lines.clear();
+void CloseConsoleLogs() {
     for (FILE*& f : g_developerLogs) {
         if (f) std::fclose(f);
         f = nullptr;
     }
     CloseItemLog();
     g_itemLogOpened = false;
-}
-
-void ConsoleManagerClass::AddLine(const char* text) {
-    if (g_DeveloperMode) m_lines.emplace_back(text ? text : "");
-}
-
-void ConsoleManagerClass::Draw() {
-    if (m_listBox) m_listBox->Draw();
 }
 
 void QueueDebugText(int x, int y, const char* format, ...) {

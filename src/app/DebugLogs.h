@@ -32,6 +32,10 @@ enum DeveloperLog {
     kDevLogCount
 };
 FILE* GetDeveloperLog(int which);
+// The console's logs: the developer logs in developer mode and the item log when its switch is on,
+// opened as the console is made and closed as it goes.
+void OpenConsoleLogs();
+void CloseConsoleLogs();
 
 // The base of the console: its command lines in the order added.
 class ConsoleLineList {

@@ -1,11 +1,11 @@
 #include "app/DeveloperTrace.h"
 
-#include "Interface3/Chat/ChatWindows.h"
 #include "app/ClientLoginInfo.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/DebugOutput.h"
 #include "platform/CodePage.h"
+#include "utility/ScreenPort.h"
 
 #include <cstdio>
 #include <string>
@@ -15,9 +15,7 @@ const char* const kDeveloperTraceVariable = "DeveloperTraceLevel";
 namespace {
 constexpr int kTraceMessageType = 12;
 
-void TraceToChat(const char* text) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(text, kTraceMessageType);
-}
+void TraceToChat(const char* text) { screens::PostLine(text, kTraceMessageType); }
 }  // namespace
 
 void DeveloperTrace(const char* text) {

@@ -66,7 +66,8 @@ public:
     void RestoreDeviceObjects();
     // The device's managed resources let go (nothing without a device).
     void EvictManagedResources();
-    bool ChangeDisplayMode(bool windowed, int width, int height, int depth, bool storeInOptions);
+    // Virtual, as PlaySystemVoice: the model calls both without linking the application object.
+    virtual bool ChangeDisplayMode(bool windowed, int width, int height, int depth, bool storeInOptions);
 
     // Portal code asks for a warp of the player, carried out at the next frame.
     void SetPendingWarp(float x, float y, float z) {
@@ -80,7 +81,7 @@ public:
 
     // System and text voices. Each returns the sound system's result, or -1 when nothing played.
     void LoadSystemVoices();
-    int PlaySystemVoice(const char* name);
+    virtual int PlaySystemVoice(const char* name);
     int PlayTextVoice(int textNumber);
     // The voice the text table attaches to a posted chat text, if any.
     int PlayMessageVoice(const std::string& text);

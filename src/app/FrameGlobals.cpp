@@ -1,0 +1,15 @@
+// The main loop's and the screen's globals: plain state the model reads, so they stand with it and not
+// with the application object that drives them.
+#include "app/GameClientManager.h"
+
+int g_TargetFrameRate = 20;
+std::atomic<bool> g_QuitRequested{false};
+int g_QuitCountdown = 0;
+double g_LastFrameTime = 0.0;
+int g_MemoryTier = 3;
+bool g_LiveService = false;
+bool g_PcRoom = false;
+int g_ScreenWidth = 1024;
+int g_ScreenHeight = 768;
+int g_PrevScreenWidth = 1024;
+int g_PrevScreenHeight = 768;
