@@ -282,6 +282,28 @@ TEST_F(TerrainFixture, PiecesReplacedByTheLoaderThreadStayWholeWhileTheyAreQueri
     for (size_t i = 0; i + 1 < watched.size(); ++i) EXPECT_TRUE(watched[i].expired()) << i;
 }
 
+TEST_F(TerrainFixture, APieceTheLoaderReplacesIsLetGoByTheNextQueryOfAnyPiece) {
+    // Both pieces asked once, then the loader thread replaces (0, 0) and only (1, 0) is asked again:
+    // the old (0, 0) must not live on in what the queries remember.
+    const auto level = [](uint16_t v) { return std::vector<uint16_t>(size_t(kTerrainSide) * kTerrainSide, v); };
+    std::weak_ptr<NuvorMapPiece> old = Headered(0, 0, level(10));
+    Headered(1, 0, level(20));
+    auto replacement = Headered(0, 1, level(30));  // built here, handed over by the loader below
+    const float w = float(manager->GetPieceWidth());
+    float h = 0.0f;
+    ASSERT_TRUE(manager->GetHeight(5.0f, 5.0f, h));
+    EXPECT_EQ(h, 10.0f);
+    ASSERT_TRUE(manager->GetHeight(w + 5.0f, 5.0f, h));
+    std::thread([&] { manager->SetPiece(NuvorTerrainManager::KeyOf(0, 0), replacement); }).join();
+    replacement.reset();
+    EXPECT_FALSE(old.expired());  // nothing has asked since
+    ASSERT_TRUE(manager->GetHeight(w + 5.0f, 5.0f, h));
+    EXPECT_EQ(h, 20.0f);
+    EXPECT_TRUE(old.expired());
+    ASSERT_TRUE(manager->GetHeight(5.0f, 5.0f, h));
+    EXPECT_EQ(h, 30.0f);
+}
+
 TEST_F(TerrainFixture, PieceRangeAndNearTestFollowTheDrawDistance) {
     manager->SetCellSize(2.0f);
     int32_t x0, x1, z0, z1;

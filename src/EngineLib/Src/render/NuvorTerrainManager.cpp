@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -83,7 +84,9 @@ NuvorTerrainManager::~NuvorTerrainManager() {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         pieces.swap(m_pieces);
+        m_generation.fetch_add(1, std::memory_order_release);
     }
+    for (LastAsked& last : m_lastAsked) last = LastAsked{};
     // The pieces' trees give their nodes and buffers back while the pools still stand; a piece
     // someone still holds finds the manager gone and leaves its nodes alone.
     pieces.clear();
@@ -116,7 +119,9 @@ PieceEntry* NuvorTerrainManager::FindEntry(int32_t pieceX, int32_t pieceZ) {
 
 bool NuvorTerrainManager::AddEntry(int32_t key, const PieceEntry& entry) {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_pieces.emplace(key, entry).second;
+    const bool added = m_pieces.emplace(key, entry).second;
+    if (added && entry.piece) m_generation.fetch_add(1, std::memory_order_release);
+    return added;
 }
 
 void NuvorTerrainManager::SetPiece(int32_t key, std::shared_ptr<NuvorMapPiece> piece) {
@@ -132,19 +137,35 @@ void NuvorTerrainManager::SetPiece(int32_t key, std::shared_ptr<NuvorMapPiece> p
             }
             entry.piece = std::move(piece);
             m_pieces.emplace(key, std::move(entry));
+            m_generation.fetch_add(1, std::memory_order_release);
             return;
         }
         previous = std::move(found->second.piece);
         found->second.piece = std::move(piece);
+        m_generation.fetch_add(1, std::memory_order_release);
     }
+    ForgetLastAsked();
     // The replaced piece dies here, outside the lock, unless a query still holds it.
 }
 
 std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::RemovePiece(int32_t key) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    auto found = m_pieces.find(key);
-    if (found == m_pieces.end()) return nullptr;
-    return std::move(found->second.piece);
+    std::shared_ptr<NuvorMapPiece> removed;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto found = m_pieces.find(key);
+        if (found == m_pieces.end()) return nullptr;
+        removed = std::move(found->second.piece);
+        m_generation.fetch_add(1, std::memory_order_release);
+    }
+    ForgetLastAsked();
+    return removed;
+}
+
+// On the owner thread a piece let go is not kept alive by its last query; elsewhere the owner's next
+// query sees the generation moved and lets go of it.
+void NuvorTerrainManager::ForgetLastAsked() {
+    if (std::this_thread::get_id() == m_owner)
+        for (LastAsked& last : m_lastAsked) last.piece.reset();
 }
 
 std::shared_ptr<NuvorMapPiece> NuvorTerrainManager::FindPiece(int32_t pieceX, int32_t pieceZ) {
@@ -169,10 +190,30 @@ bool NuvorTerrainManager::AskPieceAt(float x, float z, Ask&& ask) {
     int32_t px, pz;
     ToPieceLocal(x, z, lx, lz);
     GetPieceIndex(x, z, px, pz);
-    // Asked under the table's lock: the loader cannot replace the piece meanwhile, and the query
-    // takes no reference of its own.
+    const int32_t key = KeyOf(px, pz);
+    // The owner's queries mostly ask the piece they asked last (the lock's two atomic operations were
+    // most of a height query); the held reference keeps it alive should the loader replace it meanwhile.
+    if (std::this_thread::get_id() == m_owner) {
+        LastAsked& last = m_lastAsked[uint32_t(px) % kLastAskedSpan + kLastAskedSpan * (uint32_t(pz) % kLastAskedSpan)];
+        const uint32_t generation = m_generation.load(std::memory_order_acquire);
+        if (!last.piece || last.key != key || last.generation != generation) {
+            // The table changed: the other places may hold pieces it let go, which must not live on.
+            if (last.piece && last.generation != generation) ForgetLastAsked();
+            std::shared_ptr<NuvorMapPiece> previous;  // let go outside the lock
+            std::lock_guard<std::mutex> lock(m_lock);
+            auto found = m_pieces.find(key);
+            if (found == m_pieces.end() || !found->second.piece) return false;
+            previous = std::exchange(last.piece, found->second.piece);
+            last.key = key;
+            last.generation = m_generation.load(std::memory_order_relaxed);
+        }
+        NuvorMapPiece& piece = *last.piece;
+        StampUse(piece);
+        return ask(piece, lx, lz);
+    }
+    // Other threads ask under the table's lock: the loader cannot replace the piece meanwhile.
     std::lock_guard<std::mutex> lock(m_lock);
-    auto found = m_pieces.find(KeyOf(px, pz));
+    auto found = m_pieces.find(key);
     if (found == m_pieces.end() || !found->second.piece) return false;
     NuvorMapPiece& piece = *found->second.piece;
     StampUse(piece);

@@ -7,16 +7,20 @@
 // Pieces are built on the actor-cache loader thread and handed over with SetPiece; the main thread
 // queries them. The piece table is guarded by the manager's lock, and a piece taken from the table
 // stays alive while its taker holds it, so replacing or removing it never pulls it from under a query.
+// The thread that made the manager keeps the pieces it asked last (one a place of a 4 x 4 pattern of
+// pieces), with the table's generation then, and asks them again without the lock while it stands.
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/TerrainGeometry.h"
 #include "app/base/Singleton.h"
 #include "platform/gfx/Math.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 class Nuvor3D;
 class NuvorMapPiece;
@@ -210,6 +214,7 @@ private:
     bool AskPieceAt(float x, float z, Ask&& ask);
     // Keeps the piece kKeepSeconds from now.
     static void StampUse(NuvorMapPiece& piece);
+    void ForgetLastAsked();
 
     Nuvor3D* m_root;
     void* m_world;
@@ -226,6 +231,17 @@ private:
     int32_t m_layerLimit = 4;
     std::mutex m_lock;
     std::map<int32_t, PieceEntry> m_pieces;
+    // Counts the changes of the table's pieces; changed under the lock.
+    std::atomic<uint32_t> m_generation{0};
+    // The owner thread's pieces asked last, held so that a replacement elsewhere cannot free them meanwhile.
+    struct LastAsked {
+        int32_t key = 0;
+        uint32_t generation = 0;
+        std::shared_ptr<NuvorMapPiece> piece;
+    };
+    static constexpr int32_t kLastAskedSpan = 4;
+    LastAsked m_lastAsked[kLastAskedSpan * kLastAskedSpan];
+    std::thread::id m_owner = std::this_thread::get_id();
     // Drawing.
     TerrainSharedList m_leafStrips, m_waterStrips, m_fullLeafList;
     std::unique_ptr<NuvorTerrainVertexBufferPool> m_terrainBuffers;
