@@ -46,31 +46,13 @@ const CItemScript* LdScript(const NuvorItem* item) {
 
 }  // namespace
 
-CUIDownEnchant::CUIDownEnchant(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+CUIDownEnchant::CUIDownEnchant(CUIMgr* manager) : CUIBase(kWindowId), LoweringWindowSteps(manager) {
     m_moneyExplain = std::make_unique<CMoneyExplain>();
     LoadLayout("Enchant.ui");
     if (GetControlCount() != kControls) SetOpenable(false);
 }
 
-CUIDownEnchant::~CUIDownEnchant() { CloseDialog(); }
-
-CUIEffect_SF* CUIDownEnchant::Reel() const {
-    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIEffect_SF*>(ui->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
-}
-
-void CUIDownEnchant::CloseDialog() {
-    if (!m_dialog) return;
-    m_dialog->Deactivate();
-    m_dialog.reset();
-}
-
-void CUIDownEnchant::ReleaseBusy() {
-    // Only the flag this window's request set.
-    if (!m_busyMine) return;
-    m_busyMine = false;
-    if (NuvorItemSlotManager* slots = LdSlots()) slots->request.requestPending = 0;
-}
+CUIDownEnchant::~CUIDownEnchant() = default;
 
 void CUIDownEnchant::Activate() {
     m_active = true;
@@ -144,12 +126,7 @@ bool CUIDownEnchant::CheckMoney() {
 void CUIDownEnchant::StartGauge() {
     m_gauge.reset();
     if (pending || !SendRequest()) return;
-    m_gauge = std::make_unique<CUIGauge>(m_manager);
-    m_gauge->total = gaugeDuration;
-    m_gauge->elapsed = 0.0f;
-    m_gauge->Activate();
-    hud::PlayUiSound("ing.wav");
-    if (CUIEffect_SF* reel = Reel()) reel->Activate();
+    RunGauge(gaugeDuration);
 }
 
 bool CUIDownEnchant::SendRequest() {

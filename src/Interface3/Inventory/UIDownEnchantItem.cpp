@@ -41,17 +41,12 @@ bool LowerableCategory(const NuvorItem& item) {
 
 }  // namespace
 
-CUIDownEnchantItem::CUIDownEnchantItem(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+CUIDownEnchantItem::CUIDownEnchantItem(CUIMgr* manager) : CUIBase(kWindowId), LoweringWindowSteps(manager) {
     LoadLayout("07_Enchant_S.ui");
     if (GetControlCount() != kControls) SetOpenable(false);
 }
 
-CUIDownEnchantItem::~CUIDownEnchantItem() { CloseDialog(); }
-
-CUIEffect_SF* CUIDownEnchantItem::Reel() const {
-    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIEffect_SF*>(ui->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
-}
+CUIDownEnchantItem::~CUIDownEnchantItem() = default;
 
 const char* CUIDownEnchantItem::EffectText(const NuvorItem* lowering) {
     const char* text = "";
@@ -66,12 +61,6 @@ void CUIDownEnchantItem::Activate() {
     // Opened for a used lowering item: the slot manager set the busy flag for this window.
     if (GetItem()) m_busyMine = true;
     if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(kEffectText))) box->SetText(EffectText(GetItem()));
-}
-
-void CUIDownEnchantItem::CloseDialog() {
-    if (!m_dialog) return;
-    m_dialog->Deactivate();
-    m_dialog.reset();
 }
 
 void CUIDownEnchantItem::ReleaseTarget(bool withSound) {
@@ -120,12 +109,7 @@ bool CUIDownEnchantItem::SendRequest() {
 void CUIDownEnchantItem::StartGauge() {
     m_gauge.reset();
     if (pending || !SendRequest()) return;
-    m_gauge = std::make_unique<CUIGauge>(m_manager);
-    m_gauge->total = gaugeDuration;
-    m_gauge->elapsed = 0.0f;
-    m_gauge->Activate();
-    hud::PlayUiSound("ing.wav");
-    if (CUIEffect_SF* reel = Reel()) reel->Activate();
+    RunGauge(gaugeDuration);
 }
 
 void CUIDownEnchantItem::OnDownEnchantItemResult(const uint8_t* bytes, size_t size) {
@@ -158,12 +142,6 @@ void CUIDownEnchantItem::ApplyAnswer() {
     Reset();
 }
 
-void CUIDownEnchantItem::ReleaseBusy() {
-    // Only the flag set for this window: another request's stays.
-    if (!m_busyMine) return;
-    m_busyMine = false;
-    if (NuvorItemSlotManager* slots = LoweringSlots()) slots->request.requestPending = 0;
-}
 
 void CUIDownEnchantItem::Reset() {
     NuvorItemSlotManager* slots = LoweringSlots();

@@ -1,0 +1,42 @@
+#include "Interface3/Inventory/LoweringWindowSteps.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/UIChildDlg.h"
+#include "Interface3/MainInterface/UIEffect_SF.h"
+#include "Interface3/MainInterface/UICoolingTimeImage.h"
+#include "item/NuvorItemSlotManager.h"
+
+LoweringWindowSteps::LoweringWindowSteps(CUIMgr* manager) : m_manager(manager) {}
+
+LoweringWindowSteps::~LoweringWindowSteps() { CloseDialog(); }
+
+CUIMgr* LoweringWindowSteps::Windows() const { return m_manager ? m_manager : CUIMgr::GetInstance(); }
+
+CUIEffect_SF* LoweringWindowSteps::Reel() const {
+    CUIMgr* ui = Windows();
+    return ui ? dynamic_cast<CUIEffect_SF*>(ui->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
+}
+
+void LoweringWindowSteps::CloseDialog() {
+    if (!m_dialog) return;
+    m_dialog->Deactivate();
+    m_dialog.reset();
+}
+
+void LoweringWindowSteps::ReleaseBusy() {
+    if (!m_busyMine) return;
+    m_busyMine = false;
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
+        slots->request.requestPending = 0;
+}
+
+void LoweringWindowSteps::RunGauge(float seconds) {
+    m_gauge = std::make_unique<CUIGauge>(m_manager);
+    m_gauge->total = seconds;
+    m_gauge->elapsed = 0.0f;
+    m_gauge->Activate();
+    hud::PlayUiSound("ing.wav");
+    if (CUIEffect_SF* reel = Reel()) reel->Activate();
+}
