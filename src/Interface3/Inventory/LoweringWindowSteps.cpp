@@ -32,6 +32,27 @@ void LoweringWindowSteps::ReleaseBusy() {
         slots->request.requestPending = 0;
 }
 
+bool LoweringWindowSteps::StepGauge(float seconds) {
+    if (!m_gauge) return false;
+    m_gauge->Update(seconds);
+    CUIEffect_SF* reel = Reel();
+    if (!reel || !reel->IsActive()) return false;
+    if (!reel->IsFinished()) {
+        reel->Update(seconds);
+        return false;
+    }
+    if (m_gauge->elapsed < m_gauge->total) return false;
+    reel->Deactivate();
+    return true;
+}
+
+void LoweringWindowSteps::StopSteps() {
+    m_gauge.reset();
+    if (CUIEffect_SF* reel = Reel()) reel->Deactivate();
+    CloseDialog();
+    ReleaseBusy();
+}
+
 void LoweringWindowSteps::RunGauge(float seconds) {
     m_gauge = std::make_unique<CUIGauge>(m_manager);
     m_gauge->total = seconds;

@@ -27,6 +27,11 @@ protected:
     void ReleaseBusy();
     // The request went out: the gauge runs for `seconds` with its sound, and the reel starts.
     void RunGauge(float seconds);
+    // One frame of the running gauge and reel: true once both have run out (the reel put away), when
+    // the stored answer is to be applied.
+    bool StepGauge(float seconds);
+    // The window empties: no gauge, no reel, no dialog, and its busy flag released.
+    void StopSteps();
 
     CUIMgr* m_manager;
     std::unique_ptr<CUIChildDlg> m_dialog;

@@ -205,10 +205,7 @@ void CUIDownEnchant::Reset() {
     amount = 0;
     pending = answerStored = showTip = false;
     cost = 0;
-    m_gauge.reset();
-    if (CUIEffect_SF* reel = Reel()) reel->Deactivate();
-    CloseDialog();
-    ReleaseBusy();
+    StopSteps();
 }
 
 void CUIDownEnchant::Update(float seconds) {
@@ -224,17 +221,7 @@ void CUIDownEnchant::Update(float seconds) {
             CloseDialog();
         }
     }
-    if (!m_gauge) return;
-    m_gauge->Update(seconds);
-    CUIEffect_SF* reel = Reel();
-    if (!reel || !reel->IsActive()) return;
-    if (!reel->IsFinished()) {
-        reel->Update(seconds);
-        return;
-    }
-    if (m_gauge->elapsed < m_gauge->total) return;
-    reel->Deactivate();
-    ApplyAnswer();
+    if (StepGauge(seconds)) ApplyAnswer();
 }
 
 // ---------------------------------------------------------------- input

@@ -148,10 +148,7 @@ void CUIDownEnchantItem::Reset() {
     if (!slots) return;
     ReleaseTarget(true);
     pending = answerStored = showTip = false;
-    m_gauge.reset();
-    if (CUIEffect_SF* reel = Reel()) reel->Deactivate();
-    CloseDialog();
-    ReleaseBusy();
+    StopSteps();
 }
 
 void CUIDownEnchantItem::Update(float seconds) {
@@ -164,18 +161,9 @@ void CUIDownEnchantItem::Update(float seconds) {
             else Reset();
         }
     }
-    if (!m_gauge) return;
-    m_gauge->Update(seconds);
-    CUIEffect_SF* reel = Reel();
-    if (!reel || !reel->IsActive()) return;
-    if (!reel->IsFinished()) {
-        reel->Update(seconds);
-        return;
-    }
-    if (m_gauge->elapsed < m_gauge->total) return;
-    reel->Deactivate();
+    if (!StepGauge(seconds)) return;
     ApplyAnswer();
-    if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindowLater(kWindowId);
+    if (CUIMgr* ui = Windows()) ui->CloseWindowLater(kWindowId);
 }
 
 void CUIDownEnchantItem::CloseByButton() {
