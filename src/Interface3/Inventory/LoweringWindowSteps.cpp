@@ -53,6 +53,27 @@ void LoweringWindowSteps::StopSteps() {
     ReleaseBusy();
 }
 
+bool LoweringWindowSteps::PressSteps(CUIBase& window, int& dragX, int& dragY) {
+    if (m_gauge && m_gauge->IsActive()) return false;
+    if (m_dialog) return m_dialog->OnLButtonDown();
+    return hud::PressAndStartDrag(window, 0, dragX, dragY);
+}
+
+bool LoweringWindowSteps::StepsTakeMove(bool& result) {
+    if (m_gauge) {
+        result = m_gauge->OnMouseMove();
+        return true;
+    }
+    if (!m_dialog) return false;
+    m_dialog->OnMouseMove();
+    result = false;
+    return true;
+}
+
+bool LoweringWindowSteps::HitsWindowOrDialog(const CUIBase& window) const {
+    return window.IsMouseInRect() || (m_dialog && m_dialog->HitTest());
+}
+
 void LoweringWindowSteps::RunGauge(float seconds) {
     m_gauge = std::make_unique<CUIGauge>(m_manager);
     m_gauge->total = seconds;

@@ -4,6 +4,7 @@
 // request went out.
 #include <memory>
 
+class CUIBase;
 class CUIChildDlg;
 class CUIEffect_SF;
 class CUIGauge;
@@ -32,6 +33,13 @@ protected:
     bool StepGauge(float seconds);
     // The window empties: no gauge, no reel, no dialog, and its busy flag released.
     void StopSteps();
+    // The press on the window: none while the gauge runs, the dialog's while it stands, else the
+    // window's controls (a press on control 0 keeps the drag offset).
+    bool PressSteps(CUIBase& window, int& dragX, int& dragY);
+    // A move the gauge (while it stands) or the dialog takes: true, with the window's answer in result.
+    bool StepsTakeMove(bool& result);
+    // The cursor over the window or over its dialog.
+    bool HitsWindowOrDialog(const CUIBase& window) const;
 
     CUIMgr* m_manager;
     std::unique_ptr<CUIChildDlg> m_dialog;

@@ -226,11 +226,7 @@ void CUIDownEnchant::Update(float seconds) {
 
 // ---------------------------------------------------------------- input
 
-bool CUIDownEnchant::OnLButtonDown() {
-    if (m_gauge && m_gauge->IsActive()) return false;
-    if (m_dialog) return m_dialog->OnLButtonDown();
-    return hud::PressAndStartDrag(*this, kDrag, dragX, dragY);
-}
+bool CUIDownEnchant::OnLButtonDown() { return PressSteps(*this, dragX, dragY); }
 
 bool CUIDownEnchant::OnLButtonUp() {
     if (m_gauge && m_gauge->IsActive()) return false;
@@ -290,11 +286,7 @@ bool CUIDownEnchant::OnLButtonUp() {
 }
 
 bool CUIDownEnchant::OnMouseMove() {
-    if (m_gauge) return m_gauge->OnMouseMove();
-    if (m_dialog) {
-        m_dialog->OnMouseMove();
-        return false;
-    }
+    if (bool taken = false; StepsTakeMove(taken)) return taken;
     int x = 0, y = 0;
     if (hud::HeldDragPosition(*this, kDrag, dragX, dragY, x, y)) SnapMoveAndPlace(x, y);
     hoverCost = 0;
@@ -314,7 +306,7 @@ bool CUIDownEnchant::OnMouseMove() {
     return HitTest();
 }
 
-bool CUIDownEnchant::HitTest() { return IsMouseInRect() || (m_dialog && m_dialog->HitTest()); }
+bool CUIDownEnchant::HitTest() { return HitsWindowOrDialog(*this); }
 
 void CUIDownEnchant::Show() {
     if (g_pTutorialMgr) g_pTutorialMgr->SetEquipLowerPosition(m_x, m_y);

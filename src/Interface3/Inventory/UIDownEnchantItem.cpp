@@ -175,11 +175,7 @@ void CUIDownEnchantItem::CloseByButton() {
     if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->ToggleWindow(kWindowId);
 }
 
-bool CUIDownEnchantItem::OnLButtonDown() {
-    if (m_gauge && m_gauge->IsActive()) return false;
-    if (m_dialog) return m_dialog->OnLButtonDown();
-    return hud::PressAndStartDrag(*this, kDrag, dragX, dragY);
-}
+bool CUIDownEnchantItem::OnLButtonDown() { return PressSteps(*this, dragX, dragY); }
 
 bool CUIDownEnchantItem::OnLButtonUp() {
     if (m_gauge && m_gauge->IsActive()) return false;
@@ -236,11 +232,7 @@ bool CUIDownEnchantItem::OnLButtonUp() {
 }
 
 bool CUIDownEnchantItem::OnMouseMove() {
-    if (m_gauge) return m_gauge->OnMouseMove();
-    if (m_dialog) {
-        m_dialog->OnMouseMove();
-        return false;
-    }
+    if (bool taken = false; StepsTakeMove(taken)) return taken;
     int x = 0, y = 0;
     if (hud::HeldDragPosition(*this, kDrag, dragX, dragY, x, y)) SnapMoveAndPlace(x, y);
     showTip = false;
@@ -249,7 +241,7 @@ bool CUIDownEnchantItem::OnMouseMove() {
     return HitTest();
 }
 
-bool CUIDownEnchantItem::HitTest() { return IsMouseInRect() || (m_dialog && m_dialog->HitTest()); }
+bool CUIDownEnchantItem::HitTest() { return HitsWindowOrDialog(*this); }
 
 void CUIDownEnchantItem::Show() {
     ShowImagesAndControls();
