@@ -377,17 +377,6 @@ bool ScreenHoldsItem(int windowId, const NuvorItem* item, int refusalText) {
     return window && window->Holds(item, refusalText);
 }
 
-screens::InfoLines* ScreenInfoBoxAtCursor() {
-    CUIMgr* ui = CUIMgr::GetInstance();
-    auto* box = ui ? dynamic_cast<CUIInfoBox*>(ui->FindWindowById(CUIInfoBox::kWindowId)) : nullptr;
-    if (!box) return nullptr;
-    ui->OpenWindow(CUIInfoBox::kWindowId, 0);
-    int x = 0, y = 0;
-    CUIControlBase::CursorPos(x, y);
-    box->SetPosition(x, y);
-    return box;
-}
-
 template <class Box>
 Box* OpenedScreenBox(int param) {
     CUIMgr* ui = CUIMgr::GetInstance();
@@ -418,7 +407,6 @@ void FillItemPort(screens::ItemScreenPort& port) {
     port.handItem = &HandScreenItem;
     port.letGoOfItem = &ScreenLetGoOfItem;
     port.holdsItem = &ScreenHoldsItem;
-    port.infoBoxAtCursor = &ScreenInfoBoxAtCursor;
     port.showItemSet = &ShowScreenItemSet;
     port.showItemSetOptions = &ShowScreenItemSetOptions;
     port.mayLeaveByTownPortal = &ScreenMayLeaveByTownPortal;

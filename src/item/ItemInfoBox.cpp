@@ -215,16 +215,16 @@ constexpr OptionRow kOptionRows[] = {
     {100, 6462, kPlusPercent, 0},  {101, 6460, kPlusPercent, 0},
 };
 
-void AddOptionLine(screens::InfoLines& box, int kind, int value, int colour) {
+void AddOptionLine(screens::InfoText& box, int kind, int value, int colour) {
     for (const OptionRow& row : kOptionRows) {
         if (row.kind != kind) continue;
         // The row's format is one of the constants above, never data.
         char line[kLine];
         std::snprintf(line, sizeof line, row.format, TextString(row.text).c_str(), value);
-        box.AddLine(line, colour, false);
+        box.Add(line, colour, false);
         if (row.secondText) {
             std::snprintf(line, sizeof line, row.format, TextString(row.secondText).c_str(), value);
-            box.AddLine(line, colour, false);
+            box.Add(line, colour, false);
         }
         return;
     }
@@ -311,7 +311,7 @@ Viewer ViewerOf(const NuvorItemManager& items) {
 // One description under way: the box, the item (or null for a type), the script and the viewer.
 struct Builder {
     NuvorItemManager& items;
-    screens::InfoLines& box;
+    screens::InfoText& box;
     const NuvorItem* item;
     const CItemScript& script;
     const Viewer& viewer;
@@ -322,7 +322,7 @@ struct Builder {
     int Option(int n) const { return item ? item->GetOption(n) : script.GetDefaultOption(n); }
     int Kind() const { return ScriptAttr(IAT_ITEM_TYPE); }
     uint32_t Category() const { return ItemCategory(item ? item->GetId().type : uint32_t(script.type)); }
-    void Add(const std::string& text, int colour, bool flag = false) const { box.AddLine(text, colour, flag); }
+    void Add(const std::string& text, int colour, bool flag = false) const { box.Add(text, colour, flag); }
 };
 
 using Section = void (*)(Builder&);
@@ -818,10 +818,11 @@ constexpr Section kSections[] = {
     ToolUseLine,    SocketCountLine, TimeLines,      TradeLine,        KindWeightLine,   RangeLine,
     StatLines,      EquipLevelLine, UseLevelLine,    SummonLine,       PetLines,         CraftLines,
     ClassSection,   RangeOptionLines, RankLine,      CombatLines,      OptionLines,      SocketOptionLines,
-    DescriptionLine, PriceLines,    SetLines,
+    DescriptionLine, PriceLines,
 };
 
-screens::InfoLines* OpenBoxAtCursor() { return screens::InfoBoxAtCursor(); }
+// The box opened at the cursor takes the lines after its own (an open box keeps what it shows).
+bool InfoBoxStands() { return screens::WindowExists(screens::kInfoBoxWindow); }
 
 }  // namespace iteminfo
 
@@ -832,59 +833,62 @@ void NuvorItemManager::ShowItemInfo(const NuvorItem* item, bool buyMode, bool sh
     if (!item) return;
     m_infoItemType = int(item->GetId().type);
     if (!g_pPlayerEntity) return;
-    screens::InfoLines* box = OpenBoxAtCursor();
-    if (!box) return;
-    box->DescribeItem(item->GetId(), GetSocketInfo(item));
+    if (!InfoBoxStands()) return;
+    screens::InfoText box;
+    const SocketRecord* sockets = GetSocketInfo(item);
+    box.item = screens::InfoText::Item{item->GetId(), sockets ? std::make_shared<const SocketRecord>(*sockets) : nullptr};
     const CItemScript* script = m_scripts ? m_scripts->Find(int(item->GetId().type)) : nullptr;
     if (!script) {
+        screens::ShowInfoText(box);
         const std::string body = Format("Undefined item Type : %x\n", item->GetId().type);
         SendBugReport(33, "Undefined item Type", body.c_str());
         return;
     }
     const Viewer viewer = ViewerOf(*this);
-    Builder b{*this, *box, item, *script, viewer, {buyMode, showPrice, showSecondPrice, feedPreview, timeMode, currency}};
+    Builder b{*this, box, item, *script, viewer, {buyMode, showPrice, showSecondPrice, feedPreview, timeMode, currency}};
     for (Section section : kSections) section(b);
+    // The set boxes stand beside the filled box.
+    screens::ShowInfoText(box);
+    SetLines(b);
 }
 
-size_t NuvorItemManager::ItemInfoSectionCount() { return sizeof kSections / sizeof kSections[0] + 2; }
+size_t NuvorItemManager::ItemInfoSectionCount() { return sizeof kSections / sizeof kSections[0] + 3; }
 
 void NuvorItemManager::ShowItemTypeInfo(uint32_t type, bool full, uint32_t materialType1, uint32_t materialType2,
                                         const NuvorItem* item1, const NuvorItem* item2, uint32_t resultType,
                                         int64_t startTime) {
     const CItemScript* script = m_scripts ? m_scripts->Find(int(type)) : nullptr;
     if (!script) return;
-    screens::InfoLines* box = OpenBoxAtCursor();
-    if (!box) return;
-    if (!full) {
-        box->AddLine(script->displayName, 13, false);
-        return;
-    }
-    AddTypeSections(*box, *script, materialType1, materialType2, item1, item2, resultType, startTime);
+    if (!InfoBoxStands()) return;
+    screens::InfoText box;
+    if (full) AddTypeSections(box, *script, materialType1, materialType2, item1, item2, resultType, startTime);
+    else box.Add(script->displayName, 13, false);
+    screens::ShowInfoText(box);
 }
 
-void NuvorItemManager::AddTypeSections(screens::InfoLines& box, const CItemScript& script, uint32_t materialType1,
+void NuvorItemManager::AddTypeSections(screens::InfoText& box, const CItemScript& script, uint32_t materialType1,
                                        uint32_t materialType2, const NuvorItem* item1, const NuvorItem* item2,
                                        uint32_t resultType, int64_t startTime) {
     const Viewer viewer = ViewerOf(*this);
     Builder b{*this, box, nullptr, script, viewer, {}};
-    box.AddLine(script.displayName, 13, false);
+    box.Add(script.displayName, 13, false);
     KindWeightLine(b);
     RangeLine(b);
     if (!viewer.expRecord) return;
     const int equip = script.GetAttribute(IAT_EQUIP_LEVEL);
-    if (equip > 0) box.AddLine(TextString(200019) + Format<kShort>(" %d", equip), viewer.level < equip ? 14 : 13, false);
+    if (equip > 0) box.Add(TextString(200019) + Format<kShort>(" %d", equip), viewer.level < equip ? 14 : 13, false);
     UseLevelLine(b);
     ClassLine(b, false);
     const int kind = b.Kind();
     if ((kind >= 1 && kind <= 12) || (kind >= 233 && kind <= 235)) {
         const double bonus = double(script.GetAttribute(kAttrAttackSpeedRate));
         const int64_t p = int64_t(script.GetAttribute(IAT_ATTACK_SPEED) * 100.0 / (100.0 + bonus));
-        box.AddLine(Format("%s : %d   %s : %s", TextString(3025).c_str(), script.GetAttribute(kAttrDamage),
+        box.Add(Format("%s : %d   %s : %s", TextString(3025).c_str(), script.GetAttribute(kAttrDamage),
                              TextString(3026).c_str(), TextString(SpeedClassText(p)).c_str()),
                       13, false);
     } else if ((kind >= 13 && kind <= 18) || (kind >= 228 && kind <= 232) || kind == 253) {
         if ((kind == 18 || kind == 253) && script.GetAttribute(kAttrBlock) > 0)
-            box.AddLine(Format("%s : %d%%", TextString(3035).c_str(), script.GetAttribute(kAttrBlock) * viewer.blockFactor / 100),
+            box.Add(Format("%s : %d%%", TextString(3035).c_str(), script.GetAttribute(kAttrBlock) * viewer.blockFactor / 100),
                           13, false);
         DefenceLines(b, 0);
     }
@@ -893,16 +897,16 @@ void NuvorItemManager::AddTypeSections(screens::InfoLines& box, const CItemScrip
     if (const CItemScript* m2 = ScriptOf(materialType2)) materials += ", " + m2->displayName;
     if (!item1 && resultType == 0xB0010) materials += ", " + TextString(3420);
     if (!item1 && resultType == 0xB0021) materials += ", " + TextString(3047);
-    if (!materials.empty()) box.AddLine(materials, 13, false);
+    if (!materials.empty()) box.Add(materials, 13, false);
     std::string names;
     if (item1) names += item1->GetName();
     if (item2) names += item2->GetName();
-    if (!names.empty()) box.AddLine(names, 13, false);
+    if (!names.empty()) box.Add(names, 13, false);
     const auto* timed = dynamic_cast<const CSocketScript*>(&script);
     if (((kind >= 171 && kind <= 182) || kind == 225) && startTime) {
         struct tm parts {};
         LocalParts(startTime + (timed ? timed->socketDuration : 0), parts);
-        box.AddLine(FillPlaces(TextString(1500266), {Number(parts.tm_year + 1900), Number(parts.tm_mon + 1),
+        box.Add(FillPlaces(TextString(1500266), {Number(parts.tm_year + 1900), Number(parts.tm_mon + 1),
                                                  Number(parts.tm_mday), Number(parts.tm_hour), Number(parts.tm_min)}),
                       46, false);
     }
@@ -911,7 +915,7 @@ void NuvorItemManager::AddTypeSections(screens::InfoLines& box, const CItemScrip
             if (script.attributeTypes[i] > 0) AddScriptAttributeLine(&script, &box, script.attributeTypes[i]);
     for (int option = 0; option <= kLastOptionKind; ++option)
         if (const int v = script.GetDefaultOption(option)) AddOptionLine(box, option, v, 15);
-    if (!script.explain.empty()) box.AddLine(script.explain, 13, true);
+    if (!script.explain.empty()) box.Add(script.explain, 13, true);
     if (kind == 225)
         if (const int attribute = FixedAttributeOf(&script)) AddScriptAttributeLine(&script, &box, attribute);
 }
@@ -923,45 +927,50 @@ void NuvorItemManager::ShowCostumeSocketInfo(const SocketRecord* record, int key
     for (const SocketRecord::Entry& entry : record->entries) {
         const auto* stone = dynamic_cast<const CSocketScript*>(ScriptOf(uint32_t(entry.itemType)));
         if (!stone || entry.itemType <= 0 || stone->costumeOptionType != key) continue;
-        screens::InfoLines* box = OpenBoxAtCursor();
-        if (!box) return;
-        box->AddLine("    ", 13, false);
-        AddTypeSections(*box, *stone, 0, 0, nullptr, nullptr, 0, 0);
+        if (!InfoBoxStands()) return;
+        screens::InfoText box;
+        box.Add("    ", 13, false);
+        AddTypeSections(box, *stone, 0, 0, nullptr, nullptr, 0, 0);
+        screens::ShowInfoText(box);
         return;
     }
 }
 
 void NuvorItemManager::ShowItemTimeBox(const NuvorItem* item) {
     if (!item) return;
-    screens::InfoLines* box = OpenBoxAtCursor();
-    if (!box) return;
-    box->AddLine(item->GetName(), 13, false);
+    if (!InfoBoxStands()) return;
+    screens::InfoText box;
+    box.Add(item->GetName(), 13, false);
     const int64_t T = item->GetAttribute(IAT_TIMER_TYPE);
     if (T > kTimerNone) {
         const int64_t S = int64_t(item->expireTime) - int64_t(GetPerformanceTime());
         if (S > 0)
-            box->AddLine(Format("%s : %lld %s %lld %s %lld %s %lld %s", TextString(600027).c_str(),
+            box.Add(Format("%s : %lld %s %lld %s %lld %s %lld %s", TextString(600027).c_str(),
                                   static_cast<long long>(S / 86400), TextString(517).c_str(),
                                   static_cast<long long>((S % 86400) / 3600), TextString(600025).c_str(),
                                   static_cast<long long>((S % 3600) / 60), TextString(5036).c_str(),
                                   static_cast<long long>(S % 60), TextString(8012).c_str()),
                            13, false);
         else
-            box->AddLine(Format("%s : 0 ", TextString(600027).c_str()), 13, false);
+            box.Add(Format("%s : 0 ", TextString(600027).c_str()), 13, false);
     } else if (T != 0 && T < kTimerNone) {
         const int64_t start = Pair(item, kOptionStartTimeLow, kOptionStartTimeHigh);
         struct tm parts {};
         LocalParts(start + (T % kTimerNone) * 60, parts);
-        box->AddLine(Format("%s : %d %s %d %s %d %s %d %s %d %s %s ", TextString(600028).c_str(), parts.tm_year + 1900,
+        box.Add(Format("%s : %d %s %d %s %d %s %d %s %d %s %s ", TextString(600028).c_str(), parts.tm_year + 1900,
                               TextString(500011).c_str(), parts.tm_mon + 1, TextString(500012).c_str(), parts.tm_mday,
                               TextString(517).c_str(), parts.tm_hour, TextString(600025).c_str(), parts.tm_min,
                               TextString(5036).c_str(), TextString(600029).c_str()),
                        13, false);
     }
+    screens::ShowInfoText(box);
 }
 
 void NuvorItemManager::ShowSocketHint() {
-    if (screens::InfoLines* box = OpenBoxAtCursor()) box->AddLine(TextString(6613), 13, true);
+    if (!InfoBoxStands()) return;
+    screens::InfoText box;
+    box.Add(TextString(6613), 13, true);
+    screens::ShowInfoText(box);
 }
 
 std::string NuvorItemManager::GetGradeName(int grade) { return GradeName(grade); }

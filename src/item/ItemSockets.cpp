@@ -344,27 +344,29 @@ void NuvorItemManager::ShowSetItemOptionInfo(const NuvorItem* item, int a) {
     screens::ShowItemSetOptions(item, a);
 }
 
-int NuvorItemManager::AddScriptAttributeLine(const CItemScript* script, screens::InfoLines* box, int attribute) {
+int NuvorItemManager::AddScriptAttributeLine(const CItemScript* script, screens::InfoText* box, int attribute) {
     if (!script || !box) return 0;
     std::string text;
     int colour = 15;
     FormatScriptAttributeLine(text, attribute, script, &colour, 0);
     if (text.empty()) return 0;
-    return box->AddLine(text, colour, false) ? 1 : 0;
+    return box->Add(text, colour, false) ? 1 : 0;
 }
 
-int NuvorItemManager::AddItemAttributeLine(const NuvorItemBase* item, screens::InfoLines* box, int attribute, int style) {
+int NuvorItemManager::AddItemAttributeLine(const NuvorItemBase* item, screens::InfoText* box, int attribute, int style) {
     if (!item || !box) return 0;
     std::string text;
     int colour = 15;
     FormatAttributeLine(text, attribute, item->GetAttribute(attribute), &colour, style);
     if (text.empty()) return 0;
-    return box->AddLine(text, colour, false) ? 1 : 0;
+    return box->Add(text, colour, false) ? 1 : 0;
 }
 
 void NuvorItemManager::ShowTextInfoBox(const std::string& text) {
     if (text.empty()) return;
-    if (screens::InfoLines* box = screens::InfoBoxAtCursor()) box->AddLine(text, 13, false);
+    screens::InfoText box;
+    box.Add(text, 13, false);
+    screens::ShowInfoText(box);
 }
 
 ResHandle NuvorItemManager::GetItemIconRef(const NuvorItemBase* item) const {

@@ -19,7 +19,7 @@ class NuvorItem;
 class NuvorItemBase;
 namespace gfx { class Texture; }
 class CItemScript;
-namespace screens { class InfoLines; }
+namespace screens { struct InfoText; }
 struct QR_ITEM;
 
 // The sockets of one item as the server last described them: the count and five entries, each
@@ -206,8 +206,8 @@ public:
     // Information-box helpers.
     void ShowSetItemInfo(const NuvorItem* item, int a, int b);
     void ShowSetItemOptionInfo(const NuvorItem* item, int a);
-    int AddScriptAttributeLine(const CItemScript* script, screens::InfoLines* box, int attribute);
-    int AddItemAttributeLine(const NuvorItemBase* item, screens::InfoLines* box, int attribute, int style);
+    int AddScriptAttributeLine(const CItemScript* script, screens::InfoText* box, int attribute);
+    int AddItemAttributeLine(const NuvorItemBase* item, screens::InfoText* box, int attribute, int style);
     void ShowTextInfoBox(const std::string& text);
 
     bool npcTradeMode = false;
@@ -219,7 +219,7 @@ public:
 
 private:
     int m_shopPageFlag = 0;
-    void AddTypeSections(screens::InfoLines& box, const CItemScript& script, uint32_t materialType1, uint32_t materialType2,
+    void AddTypeSections(screens::InfoText& box, const CItemScript& script, uint32_t materialType1, uint32_t materialType2,
                          const NuvorItem* item1, const NuvorItem* item2, uint32_t resultType, int64_t startTime);
 
     std::unique_ptr<CItemScriptManager> m_scripts;

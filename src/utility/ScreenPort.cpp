@@ -166,7 +166,6 @@ bool LetGoOfItem(int windowId, const NuvorItem* item) {
 bool WindowHoldsItem(int windowId, const NuvorItem* item, int refusalText) {
     return g_port.items.holdsItem && g_port.items.holdsItem(windowId, item, refusalText);
 }
-InfoLines* InfoBoxAtCursor() { return g_port.items.infoBoxAtCursor ? g_port.items.infoBoxAtCursor() : nullptr; }
 void ShowItemSet(const NuvorItem* item, int setId, bool preview) {
     if (g_port.items.showItemSet) g_port.items.showItemSet(item, setId, preview);
 }

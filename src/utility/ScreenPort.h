@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -142,16 +143,6 @@ public:
     virtual bool Holds(const NuvorItem*, int) const { return false; }
 };
 
-// The item information box the model writes an item's description into, line by line.
-class InfoLines {
-public:
-    virtual ~InfoLines() = default;
-    // Appends a line; false (nothing added) for an empty text.
-    virtual bool AddLine(const std::string& text, int colour, bool wrap) = 0;
-    // The item the lines describe: its identity and a copy of its socket record (or none).
-    virtual void DescribeItem(const NuvorID2& id, const SocketRecord* sockets) = 0;
-};
-
 struct ItemScreenPort {
     // The window of an id answers a question (0 without such a window or one that does not answer).
     int (*askWindow)(int windowId, int question) = nullptr;
@@ -162,8 +153,6 @@ struct ItemScreenPort {
     // The window of an id lets go of an item or says whether it holds it (false without such a window).
     bool (*letGoOfItem)(int windowId, const NuvorItem* item) = nullptr;
     bool (*holdsItem)(int windowId, const NuvorItem* item, int refusalText) = nullptr;
-    // The item information box opened at the cursor (null without it).
-    InfoLines* (*infoBoxAtCursor)() = nullptr;
     // The set boxes beside it: the set's parts (a preview for an item not held yet) and its options.
     void (*showItemSet)(const NuvorItem* item, int setId, bool preview) = nullptr;
     void (*showItemSetOptions)(const NuvorItem* item, int setId) = nullptr;
@@ -322,7 +311,6 @@ void ShowNoticeText(const std::string& text);
 bool HandItem(int windowId, NuvorItem* item, int purpose = 0);
 bool LetGoOfItem(int windowId, const NuvorItem* item);
 bool WindowHoldsItem(int windowId, const NuvorItem* item, int refusalText = 0);
-InfoLines* InfoBoxAtCursor();
 void ShowItemSet(const NuvorItem* item, int setId, bool preview);
 void ShowItemSetOptions(const NuvorItem* item, int setId);
 // True without the screens (nothing holds the player back).
@@ -331,8 +319,8 @@ void SetCursorKind(int kind);
 
 }  // namespace screens
 
-// wallmodel: the information box (window 87) with lines the model writes (a skill's, an affect's, a
-// quest's or an action's explanation): kept here, and the box told to show them.
+// wallmodel: the information box (window 87) with lines the model writes (an item's description, a
+// skill's, an affect's, a quest's or an action's explanation): kept here, and the box told to show them.
 namespace screens {
 
 struct InfoLine {
@@ -346,10 +334,23 @@ struct InfoText {
         Cursor,  // where the windows' cursor stands
         Mouse,   // where the input device last saw the mouse
     };
-    bool closeFirst = false;  // an open box closes and opens afresh
+    // The item the lines describe: its identity and a copy of its socket record (or none).
+    struct Item {
+        NuvorID2 id;
+        std::shared_ptr<const SocketRecord> sockets;
+    };
+    bool closeFirst = false;  // an open box closes and opens afresh; else the lines follow its own
     Place place = Place::Cursor;
     std::optional<std::pair<int, int>> movedTo;  // where it goes once filled
+    std::optional<Item> item;
     std::vector<InfoLine> lines;
+
+    // Appends a line; false (nothing added) for an empty text.
+    bool Add(const std::string& text, int colour, bool wrap) {
+        if (text.empty()) return false;
+        lines.push_back({text, colour, wrap});
+        return true;
+    }
 };
 
 // Keeps the text and tells the box: false when there is no box.

@@ -165,6 +165,33 @@ TEST_F(InfoBoxLines, AWeaponInSectionOrder) {
     EXPECT_EQ(lines[1], "T200019 50");
 }
 
+// The box keeps the described item and a copy of its sockets (the record may change or go after the
+// call); a line added to the open box keeps both and follows the lines.
+TEST_F(InfoBoxLines, TheBoxKeepsTheItemAndACopyOfItsSockets) {
+    auto item = Make(kSword, 7);
+    Show(item.get());
+    EXPECT_EQ(box->GetItemId(), item->GetId());
+    EXPECT_EQ(box->GetSockets(), nullptr);
+    SocketAnswer answer;
+    answer.itemType = kSword;
+    answer.itemId = 7;
+    answer.count = 2;
+    answer.entries[0] = {0, 0x50001, 1};
+    answer.entries[1] = {1, -1, 0};
+    items->StoreSocketInfo(answer);
+    const size_t before = Show(item.get()).size();
+    items->RemoveSocketInfo(item.get());
+    ASSERT_NE(box->GetSockets(), nullptr);
+    EXPECT_EQ(box->GetSockets()->count, 2);
+    EXPECT_EQ(box->GetSockets()->entries[0].itemType, 0x50001);
+    EXPECT_EQ(box->GetSockets()->entries[1].itemType, -1);
+    items->ShowTextInfoBox("Socketed");
+    ASSERT_EQ(box->Lines().size(), before + 1);
+    EXPECT_EQ(box->Lines().back().text, "Socketed");
+    EXPECT_EQ(box->GetItemId(), item->GetId());
+    EXPECT_NE(box->GetSockets(), nullptr);
+}
+
 TEST_F(InfoBoxLines, PercentOptionsAndAPetWithoutCoolDown) {
     auto sword = Make(kSword);
     for (int kind : {54, 55, 59, 70, 72, 89, 90}) sword->SetOption(kind, 2);

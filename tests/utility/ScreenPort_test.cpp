@@ -77,7 +77,10 @@ TEST(ScreenPort, TheInformationBoxTextIsKeptAndTheBoxToldWhenItExists) {
     kit::ScreenPortRecorder port;
     screens::InfoText text;
     text.closeFirst = true;
-    text.lines = {{"Lv1 Ward", 13, true}, {" ", 13, false}, {"not yet", 14, true}};
+    EXPECT_TRUE(text.Add("Lv1 Ward", 13, true));
+    EXPECT_FALSE(text.Add("", 13, true));  // an empty text is no line
+    EXPECT_TRUE(text.Add(" ", 13, false));
+    EXPECT_TRUE(text.Add("not yet", 14, true));
     EXPECT_FALSE(screens::ShowInfoText(text));
     port.existing.insert(screens::kInfoBoxWindow);
     text.movedTo = std::pair(40, 50);

@@ -26,7 +26,22 @@ void COptionPage::CommitAndClose() {
 bool COptionPage::DispatchReleasedButton() {
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (!m_controls[i]->OnLButtonUp()) continue;
-        OnButton(int(i));
+        COptionConfig* o = COptionConfig::GetInstance();
+        PlayClick();
+        if (o && m_owner) OnButton(int(i), o);
+        return true;
+    }
+    return false;
+}
+
+bool COptionPage::TakeCommonButton(int control, int cancel, std::initializer_list<std::pair<int, int>> tabs) {
+    if (control == 1 || control == cancel) {
+        RevertAndClose();
+        return true;
+    }
+    for (const auto& [tab, page] : tabs) {
+        if (control != tab) continue;
+        m_owner->SelectPage(page);
         return true;
     }
     return false;
@@ -95,15 +110,11 @@ bool CUIGameOption::OnLButtonUp() {
     return DispatchReleasedButton();
 }
 
-void CUIGameOption::OnButton(int control) {
-    COptionConfig* o = COptionConfig::GetInstance();
-    PlayClick();
-    if (!o || !m_owner) return;
+void CUIGameOption::OnButton(int control, COptionConfig* o) {
+    if (TakeCommonButton(control, kCancelButton,
+                         {{kVideoTab, CUIOptionMgr::kVideoPage}, {kSoundTab, CUIOptionMgr::kSoundPage}}))
+        return;
     switch (control) {
-        case kClose:
-        case kCancelButton: RevertAndClose(); return;
-        case kVideoTab: m_owner->SelectPage(CUIOptionMgr::kVideoPage); return;
-        case kSoundTab: m_owner->SelectPage(CUIOptionMgr::kSoundPage); return;
         case kOkButton: CommitAndClose(); return;
         case kBitmapBox:
         case kJpegBox: {
@@ -235,15 +246,11 @@ bool CUISoundOption::OnLButtonUp() {
     return DispatchReleasedButton();
 }
 
-void CUISoundOption::OnButton(int control) {
-    COptionConfig* o = COptionConfig::GetInstance();
-    PlayClick();
-    if (!o || !m_owner) return;
+void CUISoundOption::OnButton(int control, COptionConfig* o) {
+    if (TakeCommonButton(control, kCancelButton,
+                         {{kGameTab, CUIOptionMgr::kGamePage}, {kVideoTab, CUIOptionMgr::kVideoPage}}))
+        return;
     switch (control) {
-        case kClose:
-        case kCancelButton: RevertAndClose(); return;
-        case kGameTab: m_owner->SelectPage(CUIOptionMgr::kGamePage); return;
-        case kVideoTab: m_owner->SelectPage(CUIOptionMgr::kVideoPage); return;
         case kMasterBox: o->SetMasterOn(!o->masterOn); return;
         case kMusicBox: o->SetMusicOn(!o->musicOn); return;
         case kEffectBox: o->SetEffectsOn(!o->effectsOn); return;

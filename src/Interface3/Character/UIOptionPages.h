@@ -5,9 +5,12 @@
 // volumes, output and system voices.
 #include "Interface/UIBase.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
+class COptionConfig;
 class CUIOptionMgr;
 
 class COptionPage : public CUIBase {
@@ -26,9 +29,13 @@ protected:
     // Cancel and close: the snapshots back, window 16 closed.
     void RevertAndClose();
     void CommitAndClose();
-    // The control that takes the release gets its button step; false when none does.
+    // The control that takes the release clicks and gets its button step (with the option record,
+    // never null; nothing without the record or the window); false when none takes it.
     bool DispatchReleasedButton();
-    virtual void OnButton(int control) = 0;
+    virtual void OnButton(int control, COptionConfig* o) = 0;
+    // The buttons every page has: control 1 and the cancel button put the snapshots back and close,
+    // a tab (control, page) opens its page. True when the control was one of them.
+    bool TakeCommonButton(int control, int cancel, std::initializer_list<std::pair<int, int>> tabs);
 
     CUIOptionMgr* m_owner;
     int m_dragX = 0, m_dragY = 0;
@@ -55,7 +62,7 @@ public:
     void Show() override;
 
 private:
-    void OnButton(int control) override;
+    void OnButton(int control, COptionConfig* o) override;
     // The record's 13 bytes this page looks after, in snapshot order.
     void ReadRecord(bool (&values)[kSnapshotSize]) const;
 
@@ -98,7 +105,7 @@ private:
         int masterVolume = 100, musicVolume = 36, effectVolume = 100;
         bool output = true, voice = true, male = false, female = true;
     };
-    void OnButton(int control) override;
+    void OnButton(int control, COptionConfig* o) override;
     void OnMaleBox();
     void OnFemaleBox();
     // A voice box pressed (the first set's or the second's): with the system voice on its set turns over,

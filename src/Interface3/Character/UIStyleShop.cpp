@@ -1,4 +1,5 @@
 #include "Interface3/Character/UIStyleShop.h"
+#include "tables/TextIds.h"
 
 #include "Network/AppearanceNoticeMessages.h"
 #include "Actor/NuvorActor.h"
@@ -109,15 +110,7 @@ int64_t CUIStyleShop::NoneStyleCost() {
 
 CStyleWindowBase::CStyleWindowBase(int windowId, CUIMgr* manager, const char* layout, const Controls& controls,
                                    PreviewTable table)
-    : CUIBase(windowId), m_manager(manager), m_roles(controls), m_table(table), m_image(std::make_unique<NuvorTexture2>()) {
-    m_image->SetOwner(g_pNuvor3D, NuvorMultiRender::GetInstance());
-    LoadLayout(layout);
-    if (GetControlCount() != controls.count) {
-        SetOpenable(false);
-        return;
-    }
-    UpdateChildPositions();
-}
+    : StylePreviewWindow(windowId, manager, layout, controls.count, kSnapshotTarget), m_roles(controls), m_table(table) {}
 
 CStyleWindowBase::~CStyleWindowBase() = default;
 
@@ -149,8 +142,7 @@ void CStyleWindowBase::BackToCurrentLook() {
 }
 
 void CStyleWindowBase::Activate() {
-    if (g_pNuvor3D)
-        if (NuvorMainRender* render = g_pNuvor3D->GetMainRender()) render->RecreatePreviewTarget(kSnapshotTarget);
+    RecreatePicture();
     m_copy = CreatePlayerCopy(true);
     if (m_copy) {
         m_camera.male = PreviewIsMale(PreviewRaceSexIndex(m_copy), m_camera.male);
@@ -170,7 +162,7 @@ void CStyleWindowBase::Activate() {
 void CStyleWindowBase::Deactivate() {
     RemovePlayerCopy();
     m_copy = nullptr;
-    ReleasePreviewPicture(m_image.get(), kSnapshotTarget);
+    ReleasePicture();
     m_active = false;
 }
 
@@ -188,18 +180,11 @@ void CStyleWindowBase::Update(float seconds) {
 
 void CStyleWindowBase::Show() {
     m_snapshotDrawn = false;
-    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
-    if (device && device->IsDeviceLost()) return;
+    if (DeviceLost()) return;
     for (CUIControlBase* image : m_images) DrawControl(image);
     ShowTexts();
     for (CUIControlBase* control : m_controls) DrawControl(control);
-    CUIControlBase* box = GetControl(2);
-    CSnapShot* snapshot = CSnapShot::GetInstance();
-    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
-    if (!box || !StyleCopyInstance(m_copy) || !snapshot || !snapshot->IsReady() || !batcher || !m_image) return;
-    if (!snapshot->AttachTexture(kSnapshotTarget, m_image.get()) || !m_image->GetTexture()) return;
-    batcher->DrawTexture(m_image->GetTexture(), float(box->GetX()), float(box->GetY()), 2);
-    m_snapshotDrawn = true;
+    m_snapshotDrawn = DrawPicture(StyleCopyInstance(m_copy) != nullptr);
 }
 
 void CStyleWindowBase::ShowNames() {
@@ -304,33 +289,15 @@ uint16_t CStyleWindowBase::ChosenVariant() const {
     return g_pPlayerEntity ? g_pPlayerEntity->styleVariant : 0;
 }
 
-bool CStyleWindowBase::OnMouseMove() {
-    if (int x = 0, y = 0; hud::HeldDragPosition(*this, 0, m_dragX, m_dragY, x, y)) SetRect(x, y, m_width, m_height);
-    for (size_t i = 0; i < m_controls.size(); ++i)
-        if (m_controls[i]->OnMouseMove()) OnHover(int(i));
-    return IsMouseInRect();
-}
-
-bool CStyleWindowBase::OnLButtonDown() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonDown()) continue;
-        const int c = int(i);
-        if (c == 0) {
-            int x = 0, y = 0;
-            CUIControlBase::CursorPos(x, y);
-            m_dragX = x - m_x;
-            m_dragY = y - m_y;
-        } else if (c == m_roles.turnPlus || c == m_roles.turnMinus) {
-            if (m_camera.zoomSteps >= 15) m_camera.ThreeStepsOut();
-            (c == m_roles.turnPlus ? m_camera.turnPlus : m_camera.turnMinus) = true;
-        } else if (c == m_roles.zoomIn) {
-            m_camera.zoomIn = true;
-        } else if (c == m_roles.zoomOut) {
-            m_camera.zoomOut = true;
-        }
-        return true;
+void CStyleWindowBase::OnPress(int c) {
+    if (c == m_roles.turnPlus || c == m_roles.turnMinus) {
+        if (m_camera.zoomSteps >= 15) m_camera.ThreeStepsOut();
+        (c == m_roles.turnPlus ? m_camera.turnPlus : m_camera.turnMinus) = true;
+    } else if (c == m_roles.zoomIn) {
+        m_camera.zoomIn = true;
+    } else if (c == m_roles.zoomOut) {
+        m_camera.zoomOut = true;
     }
-    return false;
 }
 
 bool CStyleWindowBase::OnLButtonUp() {
@@ -406,7 +373,7 @@ void CUIStyleShop::ShowTexts() {
     if (m_hoveredPrice >= kVariantPrice && m_hoveredPrice <= kTotalPrice) {
         int x = 0, y = 0;
         CUIControlBase::CursorPos(x, y);
-        m_money->ShowAmountTip(x, y, uint64_t(amount), hud::GameText(205));
+        m_money->ShowAmountTip(x, y, uint64_t(amount), hud::GameText(texts::kMoneyUnit));
     }
 }
 
@@ -451,22 +418,9 @@ CUIStyleShopItem::CUIStyleShopItem(CUIMgr* manager)
     : CStyleWindowBase(kWindowId, manager, "07_Style.ui", Controls{16, 1, 10, 9, 11, 12, 13, 14, 15},
                        PreviewTable::kStyleCoupon) {}
 
-void CUIStyleShopItem::SetCouponItem(const NuvorItem* coupon) {
-    m_hasCoupon = coupon != nullptr;
-    m_coupon = coupon ? coupon->GetId() : NuvorID2();
-}
-
-NuvorItem* CUIStyleShopItem::GetCouponItem() const {
-    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
-    return m_hasCoupon && slots ? slots->FindItem(m_coupon) : nullptr;
-}
-
 void CUIStyleShopItem::Deactivate() {
     CStyleWindowBase::Deactivate();
-    if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr) {
-        slots->request.requestPending = 0;
-        if (NuvorItem* coupon = GetCouponItem()) coupon->inUse = false;
-    }
+    m_coupon.Release();
 }
 
 void CUIStyleShopItem::OnConfirm() {
@@ -495,10 +449,9 @@ void CUIStyleShopItem::OnCouponResult(int code) {
     NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
     if (slots) slots->request.requestPending = 0;
     if (code != 0) return;
-    const NuvorID2 coupon = m_coupon;
-    m_hasCoupon = false;
+    const NuvorID2 coupon = m_coupon.Take();
     if (m_manager) m_manager->CloseWindow(kWindowId);
-    if (slots) slots->ConsumeCouponItem(coupon);
+    StyleCoupon::Consume(coupon);
 }
 
 void CUIStyleShop::OnModelChanged(int change) {

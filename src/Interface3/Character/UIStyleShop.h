@@ -4,7 +4,7 @@
 // show a turning copy of the player (the preview camera, snapshot target 0) on which the player
 // tries a style variant (the style table's entries without a group) and a style part (its grouped
 // entries, numbered through all groups in ascending group order: the combined style index).
-#include "Interface/UIBase.h"
+#include "Interface3/Character/StylePreviewWindow.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/Character/CharacterPreviewCamera.h"
@@ -20,7 +20,7 @@ class CUIMgr;
 class NuvorItem;
 class NuvorTexture2;
 
-class CStyleWindowBase : public CUIBase {
+class CStyleWindowBase : public StylePreviewWindow {
 public:
     // Control roles that differ between the twins.
     struct Controls {
@@ -33,15 +33,12 @@ public:
 
     CStyleWindowBase(int windowId, CUIMgr* manager, const char* layout, const Controls& controls, PreviewTable table);
     ~CStyleWindowBase() override;
-    CUIMgr* GetManager() const { return m_manager; }
 
     void Activate() override;
     void Deactivate() override;
     void Update(float seconds) override;
     void Show() override;
-    bool OnLButtonDown() override;
     bool OnLButtonUp() override;
-    bool OnMouseMove() override;
 
     // The style part buttons: up to (style count - 1) tries; forward past the last entry gives -1.
     void StepStyle(bool forward);
@@ -76,19 +73,16 @@ protected:
     uint16_t ChosenVariant() const;
     virtual void OnConfirm() = 0;
     virtual void ShowTexts() { ShowNames(); }
-    virtual void OnHover(int control) { (void)control; }
+    void OnPress(int control) override;
 
-    CUIMgr* m_manager;
     Controls m_roles;
     PreviewTable m_table;
-    int m_dragX = 0, m_dragY = 0;
     int m_copyVariant = 0;
     int m_shownGroup = -1, m_shownPosition = -1;
     CharacterPreviewCamera m_camera;
     int m_variantSelection = -1;
     int m_styleSelection = -1;
     CPlayer* m_copy = nullptr;
-    std::unique_ptr<NuvorTexture2> m_image;
     bool m_snapshotDrawn = false;
 };
 
@@ -135,10 +129,10 @@ public:
     void OnModelChanged(int change) override;
 
     explicit CUIStyleShopItem(CUIMgr* manager);
-    // The coupon being used (kept by identity: the item may leave its slot meanwhile).
-    void SetCouponItem(const NuvorItem* coupon);
+    // The coupon being used.
+    void SetCouponItem(const NuvorItem* coupon) { m_coupon.Set(coupon); }
     bool TakeItem(int, NuvorItem* coupon) override { return SetCouponItem(coupon), true; }
-    NuvorItem* GetCouponItem() const;
+    NuvorItem* GetCouponItem() const { return m_coupon.Item(); }
     void Deactivate() override;
     // The 0x1A1D answer: its texts; 0 also closes the window and consumes the coupon.
     void OnCouponResult(int code);
@@ -147,8 +141,7 @@ protected:
     void OnConfirm() override;
 
 private:
-    NuvorID2 m_coupon;
-    bool m_hasCoupon = false;
+    StyleCoupon m_coupon;
 };
 
 // The result texts of a style answer code (posted in order, type 12).

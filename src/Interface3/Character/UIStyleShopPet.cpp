@@ -1,4 +1,5 @@
 #include "Interface3/Character/UIStyleShopPet.h"
+#include "tables/TextIds.h"
 
 #include "Network/AppearanceNoticeMessages.h"
 #include "Actor/NuvorActor.h"
@@ -63,15 +64,7 @@ NuvorActorInstance* PetStyleInstance(ItemPetEntity* pet) {
 }  // namespace
 
 CPetStyleWindowBase::CPetStyleWindowBase(int windowId, CUIMgr* manager, const char* layout, const Controls& controls)
-    : CUIBase(windowId), m_manager(manager), m_roles(controls), m_image(std::make_unique<NuvorTexture2>()) {
-    m_image->SetOwner(g_pNuvor3D, NuvorMultiRender::GetInstance());
-    LoadLayout(layout);
-    if (GetControlCount() != controls.count) {
-        SetOpenable(false);
-        return;
-    }
-    UpdateChildPositions();
-}
+    : StylePreviewWindow(windowId, manager, layout, controls.count, kSnapshotTarget), m_roles(controls) {}
 
 CPetStyleWindowBase::~CPetStyleWindowBase() { RemovePreviewPet(); }
 
@@ -105,8 +98,7 @@ void CPetStyleWindowBase::RemovePreviewPet() {
 }
 
 void CPetStyleWindowBase::Activate() {
-    if (g_pNuvor3D)
-        if (NuvorMainRender* render = g_pNuvor3D->GetMainRender()) render->RecreatePreviewTarget(kSnapshotTarget);
+    RecreatePicture();
     ResetCamera();
     m_active = true;
 }
@@ -117,7 +109,7 @@ void CPetStyleWindowBase::Deactivate() {
         RemovePreviewPet();
         m_hasPetItem = false;
     }
-    ReleasePreviewPicture(m_image.get(), kSnapshotTarget);
+    ReleasePicture();
     m_active = false;
 }
 
@@ -257,16 +249,11 @@ void CPetStyleWindowBase::Update(float seconds) {
 }
 
 void CPetStyleWindowBase::Show() {
-    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
-    if (device && device->IsDeviceLost()) return;
+    if (DeviceLost()) return;
     for (CUIControlBase* image : m_images) DrawControl(image);
     for (CUIControlBase* control : m_controls) DrawControl(control);
+    DrawPicture(PetStyleInstance(m_pet) != nullptr);
     NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
-    CSnapShot* snapshot = CSnapShot::GetInstance();
-    CUIControlBase* box = GetControl(kDropBox);
-    if (box && PetStyleInstance(m_pet) && snapshot && snapshot->IsReady() && batcher && m_image &&
-        snapshot->AttachTexture(kSnapshotTarget, m_image.get()) && m_image->GetTexture())
-        batcher->DrawTexture(m_image->GetTexture(), float(box->GetX()), float(box->GetY()), 2);
     NuvorItem* item = GetPetItem();
     CUIControlBase* icon = GetControl(m_roles.icon);
     NuvorItemManager* items = NuvorItemManager::GetInstance();
@@ -284,30 +271,14 @@ void CPetStyleWindowBase::Show() {
 }
 
 bool CPetStyleWindowBase::OnMouseMove() {
-    if (int x = 0, y = 0; hud::HeldDragPosition(*this, 0, m_dragX, m_dragY, x, y)) SetRect(x, y, m_width, m_height);
+    // The price tip stands only while a hover sets it again.
     m_priceHovered = false;
-    for (size_t i = 0; i < m_controls.size(); ++i)
-        if (m_controls[i]->OnMouseMove()) OnHover(int(i));
-    return IsMouseInRect();
+    return StylePreviewWindow::OnMouseMove();
 }
 
-bool CPetStyleWindowBase::OnLButtonDown() {
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (!m_controls[i]->OnLButtonDown()) continue;
-        const int c = int(i);
-        if (c == 0) {
-            int x = 0, y = 0;
-            CUIControlBase::CursorPos(x, y);
-            m_dragX = x - m_x;
-            m_dragY = y - m_y;
-        } else if (c == m_roles.turnPlus) {
-            m_turnPlus = true;
-        } else if (c == m_roles.turnMinus) {
-            m_turnMinus = true;
-        }
-        return true;
-    }
-    return false;
+void CPetStyleWindowBase::OnPress(int c) {
+    if (c == m_roles.turnPlus) m_turnPlus = true;
+    else if (c == m_roles.turnMinus) m_turnMinus = true;
 }
 
 bool CPetStyleWindowBase::OnLButtonUp() {
@@ -376,7 +347,7 @@ void CUIStyleShopPet::ShowPrice() {
     if (m_money && m_priceHovered && m_manager && m_manager->GetWindowUnderCursor() == this) {
         int x = 0, y = 0;
         CUIControlBase::CursorPos(x, y);
-        m_money->ShowAmountTip(x, y, uint64_t(m_price), hud::GameText(205));
+        m_money->ShowAmountTip(x, y, uint64_t(m_price), hud::GameText(texts::kMoneyUnit));
     }
 }
 
@@ -403,22 +374,14 @@ void CUIStyleShopPet::OnConfirm() {
 CUIStyleShopPetItem::CUIStyleShopPetItem(CUIMgr* manager)
     : CPetStyleWindowBase(kWindowId, manager, "07_Pet_Style.ui", Controls{13, 1, 7, 6, 8, 9, 10, 11, 12}) {}
 
-void CUIStyleShopPetItem::SetCouponItem(const NuvorItem* coupon) {
-    m_hasCoupon = coupon != nullptr;
-    m_coupon = coupon ? coupon->GetId() : NuvorID2();
-}
-
 void CUIStyleShopPetItem::Deactivate() {
     CPetStyleWindowBase::Deactivate();
-    if (NuvorItemSlotManager* slots = PetStyleSlots()) {
-        slots->request.requestPending = 0;
-        if (NuvorItem* coupon = m_hasCoupon ? slots->FindItem(m_coupon) : nullptr) coupon->inUse = false;
-    }
+    m_coupon.Release();
 }
 
 void CUIStyleShopPetItem::OnConfirm() {
     NuvorItemSlotManager* slots = PetStyleSlots();
-    NuvorItem* coupon = m_hasCoupon && slots ? slots->FindItem(m_coupon) : nullptr;
+    NuvorItem* coupon = m_coupon.Item();
     NuvorItem* item = GetPetItem();
     int group = 0, position = 0;
     if (!ChosenStyle(group, position) || !item || !coupon) return;
@@ -428,10 +391,9 @@ void CUIStyleShopPetItem::OnConfirm() {
 
 void CUIStyleShopPetItem::OnCouponResult(int code) {
     if (code != 0 || !g_pPlayerEntity) return;
-    const NuvorID2 coupon = m_coupon;
-    m_hasCoupon = false;
+    const NuvorID2 coupon = m_coupon.Take();
     if (m_manager) m_manager->CloseWindow(kWindowId);
-    if (NuvorItemSlotManager* slots = PetStyleSlots()) slots->ConsumeCouponItem(coupon);
+    StyleCoupon::Consume(coupon);
 }
 
 void CUIStyleShopPetItem::OnModelChanged(int change) {

@@ -3,7 +3,7 @@
 // an NPC, and the pet style coupon window (344, "07_Pet_Style.ui", 13 controls). A pet item dropped
 // on the window shows its pet (snapshot target 1, camera on the pet's head); the player steps through
 // the style parts that pet kind may wear and confirms.
-#include "Interface/UIBase.h"
+#include "Interface3/Character/StylePreviewWindow.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
@@ -18,7 +18,7 @@ class ItemPetEntity;
 class NuvorItem;
 class NuvorTexture2;
 
-class CPetStyleWindowBase : public CUIBase {
+class CPetStyleWindowBase : public StylePreviewWindow {
 public:
     struct Controls {
         size_t count;
@@ -30,13 +30,11 @@ public:
 
     CPetStyleWindowBase(int windowId, CUIMgr* manager, const char* layout, const Controls& controls);
     ~CPetStyleWindowBase() override;
-    CUIMgr* GetManager() const { return m_manager; }
 
     void Activate() override;
     void Deactivate() override;
     void Update(float seconds) override;
     void Show() override;
-    bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
 
@@ -68,13 +66,10 @@ protected:
     bool ChosenStyle(int& group, int& position) const;
     virtual void OnConfirm() = 0;
     virtual void ShowPrice() {}
-    virtual void OnHover(int control) { (void)control; }
+    void OnPress(int control) override;
 
-    CUIMgr* m_manager;
     Controls m_roles;
-    int m_dragX = 0, m_dragY = 0;
     ItemPetEntity* m_pet = nullptr;
-    std::unique_ptr<NuvorTexture2> m_image;
     NuvorID2 m_petItem;
     bool m_hasPetItem = false;
     int m_styleSelection = -1;
@@ -108,7 +103,7 @@ public:
     // What the model kept for this window, read when it is told.
     void OnModelChanged(int change) override;
     explicit CUIStyleShopPetItem(CUIMgr* manager);
-    void SetCouponItem(const NuvorItem* coupon);
+    void SetCouponItem(const NuvorItem* coupon) { m_coupon.Set(coupon); }
     bool TakeItem(int, NuvorItem* coupon) override { return SetCouponItem(coupon), true; }
     void Deactivate() override;
     // Code 0 with a player: the window closes and the coupon is consumed.
@@ -118,6 +113,5 @@ protected:
     void OnConfirm() override;
 
 private:
-    NuvorID2 m_coupon;
-    bool m_hasCoupon = false;
+    StyleCoupon m_coupon;
 };

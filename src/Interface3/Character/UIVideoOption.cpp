@@ -316,15 +316,11 @@ bool CUIVideoOption::OnLButtonUp() {
     return DispatchReleasedButton();
 }
 
-void CUIVideoOption::OnButton(int control) {
-    COptionConfig* o = COptionConfig::GetInstance();
-    PlayClick();
-    if (!o || !m_owner) return;
+void CUIVideoOption::OnButton(int control, COptionConfig* o) {
+    if (TakeCommonButton(control, kCancelButton,
+                         {{kSoundTab, CUIOptionMgr::kSoundPage}, {kGameTab, CUIOptionMgr::kGamePage}}))
+        return;
     switch (control) {
-        case kClose:
-        case kCancelButton: RevertAndClose(); return;
-        case kSoundTab: m_owner->SelectPage(CUIOptionMgr::kSoundPage); return;
-        case kGameTab: m_owner->SelectPage(CUIOptionMgr::kGamePage); return;
         case kRendererBox: o->SetShadows(!o->shadows); return;
         case kDetailHigh:
         case kDetailMiddle:

@@ -79,7 +79,7 @@ private:
     bool SwitchToRow(int row);
     void SetControlsFrom(const Snapshot& values, const COptionConfig& options, bool lowSpecFromRecord);
     void ApplyEnablingRules(const COptionConfig& options);
-    void OnButton(int control) override;
+    void OnButton(int control, COptionConfig* o) override;
 
     int m_currentRow = -1;
     bool m_spare = false;

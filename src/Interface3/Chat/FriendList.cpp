@@ -102,15 +102,10 @@ void CFriendList::FillRow(FriendEntry& row, const uint8_t* record) const {
 }
 
 void CFriendList::SetFriendList(const uint8_t* message, size_t size) {
-    for (FriendEntry& row : m_rows) row = FriendEntry();
     m_selected = -1;
-    m_count = 0;
-    if (!message || size < 2) return RefreshList();
     // The display holds 80 rows, and no more than the message carries.
-    int count = std::min<int>(message[1], kMaxRows);
-    count = std::min<int>(count, int((size - 2) / kRecordSize));
-    for (int i = 0; i < count; ++i) FillRow(m_rows[i], message + 2 + size_t(i) * kRecordSize);
-    m_count = count;
+    m_count = FillRowsFromList(m_rows, kMaxRows, message, size, kRecordSize,
+                               [this](FriendEntry& row, const uint8_t* record) { FillRow(row, record); });
     RefreshList();
 }
 

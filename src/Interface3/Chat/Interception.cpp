@@ -79,15 +79,8 @@ void CInterception::AddListRow(const BlockEntry& row, CUIControlListBox* list) {
 }
 
 void CInterception::SetBlockList(const uint8_t* message, size_t size) {
-    for (BlockEntry& row : m_rows) row = BlockEntry();
-    m_count = 0;
-    if (message && size >= 2) {
-        // The display holds 50 rows, and no more than the message carries.
-        int count = std::min<int>(message[1], kMaxRows);
-        count = std::min<int>(count, int((size - 2) / kRecordSize));
-        for (int i = 0; i < count; ++i) FillRow(m_rows[i], message + 2 + size_t(i) * kRecordSize);
-        m_count = count;
-    }
+    // The display holds 50 rows, and no more than the message carries.
+    m_count = FillRowsFromList(m_rows, kMaxRows, message, size, kRecordSize, &CInterception::FillRow);
     RefreshList();
 }
 

@@ -8,6 +8,7 @@
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -70,6 +71,16 @@ protected:
         }
         for (int i = kept; i < count; ++i) rows[i] = Row();
         return kept;
+    }
+    // A list message (its row count in byte 1, then the records): every row emptied, then filled from
+    // no more records than maxRows and than the message carries; the new row count.
+    template <typename Row, typename Fill>
+    static int FillRowsFromList(Row* rows, int maxRows, const uint8_t* message, size_t size, size_t recordSize, Fill fill) {
+        for (int i = 0; i < maxRows; ++i) rows[i] = Row();
+        if (!message || size < 2) return 0;
+        const int count = std::min(std::min<int>(message[1], maxRows), int((size - 2) / recordSize));
+        for (int i = 0; i < count; ++i) fill(rows[i], message + 2 + size_t(i) * recordSize);
+        return count;
     }
     // Whole rows swapped, equal keys never: ascending (or descending) by order(a, b) < 0.
     template <typename Row, typename Order>

@@ -1,4 +1,5 @@
 #include "Interface3/Chat/UIReceiveMail.h"
+#include "tables/TextIds.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlButton.h"
@@ -163,7 +164,7 @@ void CUIReceiveMail::FillFromPage(const MailListPage& page) {
             icon = cell.GetIcon();
             if (cell.GetItem()) text = cell.GetItem()->GetName();
         } else if (m > 0) {
-            text = hud::GameText(205);
+            text = hud::GameText(texts::kMoneyUnit);
             icon = ReceiveImageTexture(this, kMoneyIcon);
         }
         if (n >= 1) CellFor(i, record.item);

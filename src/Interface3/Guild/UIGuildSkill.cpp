@@ -1,4 +1,5 @@
 #include "Interface3/Guild/UIGuildSkill.h"
+#include "tables/TextIds.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/PlayerEntity.h"
@@ -339,7 +340,7 @@ void CUIGuildSkill::AskResetSkills() {
     if (!box) return;
     char line[256];
     std::snprintf(line, sizeof line, "%s: %lld %s", hud::GameText(1905181), static_cast<long long>(largest * factor),
-                  hud::GameText(205));
+                  hud::GameText(texts::kMoneyUnit));
     box->SetMessage(line, 13);
     box->SetMessage(hud::GameText(2811), 13);
 }

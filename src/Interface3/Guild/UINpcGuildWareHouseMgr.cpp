@@ -1,4 +1,5 @@
 #include "Interface3/Guild/UINpcGuildWareHouseMgr.h"
+#include "tables/TextIds.h"
 
 #include "Interface/MouseHandler.h"
 #include "Interface/UIMgr.h"
@@ -69,7 +70,7 @@ void CUINpcGuildWareHouseMgr::ShowMoneyTip(int64_t amount) {
     if (!m_manager || m_manager->GetFocusWindow() != this || !m_amountTip) return;
     int cx = 0, cy = 0;
     CUIControlBase::CursorPos(cx, cy);
-    m_amountTip->ShowAmountTip(cx, cy, uint64_t(amount), hud::GameText(205));
+    m_amountTip->ShowAmountTip(cx, cy, uint64_t(amount), hud::GameText(texts::kMoneyUnit));
 }
 
 void CUINpcGuildWareHouseMgr::StartDrag() {

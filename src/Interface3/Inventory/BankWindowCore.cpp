@@ -3,6 +3,7 @@
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/CursorManagerClass.h"
 #include "Interface/GameKeyboard.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIBase.h"
@@ -54,6 +55,21 @@ void ApplyBankMove(BankItemTable& items, const bankmsg::Board::Move& move) {
         case bankmsg::kMerge: items.SetStackCounts(v[0], v[1], v[2], v[3]); break;
         case bankmsg::kSwap: items.SwapItems(v[0], v[1]); break;
     }
+}
+
+bool PickUpBankItem(NuvorItem* item, int mouseKind, const EntityKey& banker) {
+    const CItemScript* script = item ? item->GetScript() : nullptr;
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (!script || !mouse) return false;
+    BankCoreSound(script->pickupSound);
+    mouse->SetPickedObject(item, mouseKind);
+    mouse->SetSourceSlot(item->GetSlot());
+    mouse->SetSourceNpcId({banker.type, banker.id});
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    CursorManagerClass* cursor = CursorManagerClass::GetInstance();
+    if (items && cursor)
+        if (const ResHandle icon = items->GetItemIconRef(item); !icon.IsNull()) cursor->SetCursorTexture(icon);
+    return true;
 }
 
 bool IsBankBundleKind(int kind) { return kind == 29 || kind == 30 || kind == 219 || kind == 220; }
@@ -256,6 +272,31 @@ bool BankWindowCore::SendSplitFromInput(int64_t count) {
     }
     CloseSplitInput();
     return true;
+}
+
+BankWindowCore::InputClick BankWindowCore::PressInputs() {
+    int cx = 0, cy = 0;
+    CUIControlBase::CursorPos(cx, cy);
+    if (moneyInput && moneyInput->IsPointInside(cx, cy) && moneyInput->OnLButtonDown()) return InputClick::kTaken;
+    if (splitInput && splitInput->HitTest() && splitInput->OnLButtonDown()) return InputClick::kTaken;
+    return moneyInput || splitInput ? InputClick::kBlocked : InputClick::kFree;
+}
+
+BankWindowCore::InputClick BankWindowCore::ReleaseInputs() {
+    if (moneyInput && moneyInput->OnLButtonUp()) {
+        if (moneyInput->GetResult() == 1) SendMoneyFromInput();
+        moneyInput.reset();
+        return InputClick::kTaken;
+    }
+    if (splitInput && splitInput->OnLButtonUp()) return InputClick::kTaken;
+    if (moneyInput || splitInput) return InputClick::kBlocked;
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (mouse && mouse->IsToolMode()) {
+        OpenMoneyInput(1);
+        mouse->Clear();
+        return InputClick::kTaken;
+    }
+    return InputClick::kFree;
 }
 
 bool BankWindowCore::UpdateInputs(float seconds) {

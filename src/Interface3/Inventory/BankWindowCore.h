@@ -51,6 +51,11 @@ public:
     // into an empty target, when the request flags allow one. False while a request is unanswered
     // (the input stays open and is asked again next frame).
     bool SendSplitFromInput(int64_t count);
+    // A press or a release goes to the open input first. kBlocked: an input stands open and the window's
+    // own controls get nothing. A release with the money tool on the cursor opens the deposit input.
+    enum class InputClick { kTaken, kBlocked, kFree };
+    InputClick PressInputs();
+    InputClick ReleaseInputs();
     // The money input's and the split input's per-frame step; false when the window's own step must
     // wait for the split input this frame.
     bool UpdateInputs(float seconds);
@@ -92,6 +97,9 @@ protected:
 
 // A move answer kept on the bank board, applied to a bank's items.
 void ApplyBankMove(BankItemTable& items, const bankmsg::Board::Move& move);
+// A bank cell pressed: an item with a script goes onto the cursor as `mouseKind` from its own slot,
+// with the banker's key, its pickup sound and its icon. False when nothing was picked up.
+bool PickUpBankItem(NuvorItem* item, int mouseKind, const EntityKey& banker);
 // The stack kinds that never split or merge by hand (29, 30, 219, 220).
 bool IsBankBundleKind(int kind);
 NuvorItemSlotManager* LocalItemSlots();

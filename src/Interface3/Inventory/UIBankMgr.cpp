@@ -2,7 +2,6 @@
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
-#include "Interface/CursorManagerClass.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
@@ -56,19 +55,7 @@ bool CUIBankPage::OnLButtonDown() {
             m_owner->dragX = cx - m_owner->GetX();
             m_owner->dragY = cy - m_owner->GetY();
         } else if (i >= 2 && i < 2 + m_cells) {
-            NuvorItem* item = m_owner->GetItem(SlotOfCell(i));
-            const CItemScript* script = item ? item->GetScript() : nullptr;
-            CMouseHandler* mouse = CMouseHandler::GetInstance();
-            if (script && mouse) {
-                BankPageSound(script->pickupSound);
-                mouse->SetPickedObject(item, CMouseHandler::kBankItem);
-                mouse->SetSourceSlot(item->GetSlot());
-                mouse->SetSourceNpcId({m_owner->npcKey.type, m_owner->npcKey.id});
-                NuvorItemManager* items = NuvorItemManager::GetInstance();
-                CursorManagerClass* cursor = CursorManagerClass::GetInstance();
-                if (items && cursor)
-                    if (const ResHandle icon = items->GetItemIconRef(item); !icon.IsNull()) cursor->SetCursorTexture(icon);
-            }
+            PickUpBankItem(m_owner->GetItem(SlotOfCell(i)), CMouseHandler::kBankItem, m_owner->npcKey);
         }
         return true;
     }
@@ -271,28 +258,12 @@ void CUIBankMgr::DrawItemMark(NuvorItem* item, int x, int y) {
 }
 
 bool CUIBankMgr::OnLButtonDown() {
-    int cx = 0, cy = 0;
-    CUIControlBase::CursorPos(cx, cy);
-    if (moneyInput && moneyInput->IsPointInside(cx, cy) && moneyInput->OnLButtonDown()) return true;
-    if (splitInput && splitInput->HitTest() && splitInput->OnLButtonDown()) return true;
-    if (moneyInput || splitInput) return false;
+    if (const InputClick input = PressInputs(); input != InputClick::kFree) return input == InputClick::kTaken;
     return m_current && m_current->OnLButtonDown();
 }
 
 bool CUIBankMgr::OnLButtonUp() {
-    if (moneyInput && moneyInput->OnLButtonUp()) {
-        if (moneyInput->GetResult() == 1) SendMoneyFromInput();
-        moneyInput.reset();
-        return true;
-    }
-    if (splitInput && splitInput->OnLButtonUp()) return true;
-    if (moneyInput || splitInput) return false;
-    CMouseHandler* mouse = CMouseHandler::GetInstance();
-    if (mouse && mouse->IsToolMode()) {
-        OpenMoneyInput(1);
-        mouse->Clear();
-        return true;
-    }
+    if (const InputClick input = ReleaseInputs(); input != InputClick::kFree) return input == InputClick::kTaken;
     return m_current && m_current->OnLButtonUp();
 }
 

@@ -2,7 +2,6 @@
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
-#include "Interface/CursorManagerClass.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlButton.h"
@@ -205,19 +204,7 @@ bool CUICostumeBanker::OnLButtonDown() {
             m_dragX = cx - m_x;
             m_dragY = cy - m_y;
         } else if (i >= kFirstCell && i < kFirstCell + kCells && !IsLockedView()) {
-            NuvorItem* item = bankItems.GetItem(CellSlot(i - kFirstCell));
-            const CItemScript* script = item ? item->GetScript() : nullptr;
-            CMouseHandler* mouse = CMouseHandler::GetInstance();
-            if (script && mouse) {
-                CostumeSound(script->pickupSound);
-                mouse->SetPickedObject(item, CMouseHandler::kCostumeItem);
-                mouse->SetSourceSlot(item->GetSlot());
-                mouse->SetSourceNpcId({npcKey.type, npcKey.id});
-                NuvorItemManager* items = NuvorItemManager::GetInstance();
-                CursorManagerClass* cursor = CursorManagerClass::GetInstance();
-                if (items && cursor)
-                    if (const ResHandle icon = items->GetItemIconRef(item); !icon.IsNull()) cursor->SetCursorTexture(icon);
-            }
+            PickUpBankItem(bankItems.GetItem(CellSlot(i - kFirstCell)), CMouseHandler::kCostumeItem, npcKey);
         }
         return true;
     }

@@ -46,31 +46,13 @@ const CItemScript* LdScript(const NuvorItem* item) {
 
 }  // namespace
 
-CUIDownEnchant::CUIDownEnchant(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+CUIDownEnchant::CUIDownEnchant(CUIMgr* manager) : CUIBase(kWindowId), LoweringWindowSteps(manager) {
     m_moneyExplain = std::make_unique<CMoneyExplain>();
     LoadLayout("Enchant.ui");
     if (GetControlCount() != kControls) SetOpenable(false);
 }
 
-CUIDownEnchant::~CUIDownEnchant() { CloseDialog(); }
-
-CUIEffect_SF* CUIDownEnchant::Reel() const {
-    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIEffect_SF*>(ui->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
-}
-
-void CUIDownEnchant::CloseDialog() {
-    if (!m_dialog) return;
-    m_dialog->Deactivate();
-    m_dialog.reset();
-}
-
-void CUIDownEnchant::ReleaseBusy() {
-    // Only the flag this window's request set.
-    if (!m_busyMine) return;
-    m_busyMine = false;
-    if (NuvorItemSlotManager* slots = LdSlots()) slots->request.requestPending = 0;
-}
+CUIDownEnchant::~CUIDownEnchant() = default;
 
 void CUIDownEnchant::Activate() {
     m_active = true;
@@ -144,12 +126,7 @@ bool CUIDownEnchant::CheckMoney() {
 void CUIDownEnchant::StartGauge() {
     m_gauge.reset();
     if (pending || !SendRequest()) return;
-    m_gauge = std::make_unique<CUIGauge>(m_manager);
-    m_gauge->total = gaugeDuration;
-    m_gauge->elapsed = 0.0f;
-    m_gauge->Activate();
-    hud::PlayUiSound("ing.wav");
-    if (CUIEffect_SF* reel = Reel()) reel->Activate();
+    RunGauge(gaugeDuration);
 }
 
 bool CUIDownEnchant::SendRequest() {
@@ -228,10 +205,7 @@ void CUIDownEnchant::Reset() {
     amount = 0;
     pending = answerStored = showTip = false;
     cost = 0;
-    m_gauge.reset();
-    if (CUIEffect_SF* reel = Reel()) reel->Deactivate();
-    CloseDialog();
-    ReleaseBusy();
+    StopSteps();
 }
 
 void CUIDownEnchant::Update(float seconds) {
@@ -247,26 +221,12 @@ void CUIDownEnchant::Update(float seconds) {
             CloseDialog();
         }
     }
-    if (!m_gauge) return;
-    m_gauge->Update(seconds);
-    CUIEffect_SF* reel = Reel();
-    if (!reel || !reel->IsActive()) return;
-    if (!reel->IsFinished()) {
-        reel->Update(seconds);
-        return;
-    }
-    if (m_gauge->elapsed < m_gauge->total) return;
-    reel->Deactivate();
-    ApplyAnswer();
+    if (StepGauge(seconds)) ApplyAnswer();
 }
 
 // ---------------------------------------------------------------- input
 
-bool CUIDownEnchant::OnLButtonDown() {
-    if (m_gauge && m_gauge->IsActive()) return false;
-    if (m_dialog) return m_dialog->OnLButtonDown();
-    return hud::PressAndStartDrag(*this, kDrag, dragX, dragY);
-}
+bool CUIDownEnchant::OnLButtonDown() { return PressSteps(*this, dragX, dragY); }
 
 bool CUIDownEnchant::OnLButtonUp() {
     if (m_gauge && m_gauge->IsActive()) return false;
@@ -326,11 +286,7 @@ bool CUIDownEnchant::OnLButtonUp() {
 }
 
 bool CUIDownEnchant::OnMouseMove() {
-    if (m_gauge) return m_gauge->OnMouseMove();
-    if (m_dialog) {
-        m_dialog->OnMouseMove();
-        return false;
-    }
+    if (bool taken = false; StepsTakeMove(taken)) return taken;
     int x = 0, y = 0;
     if (hud::HeldDragPosition(*this, kDrag, dragX, dragY, x, y)) SnapMoveAndPlace(x, y);
     hoverCost = 0;
@@ -350,7 +306,7 @@ bool CUIDownEnchant::OnMouseMove() {
     return HitTest();
 }
 
-bool CUIDownEnchant::HitTest() { return IsMouseInRect() || (m_dialog && m_dialog->HitTest()); }
+bool CUIDownEnchant::HitTest() { return HitsWindowOrDialog(*this); }
 
 void CUIDownEnchant::Show() {
     if (g_pTutorialMgr) g_pTutorialMgr->SetEquipLowerPosition(m_x, m_y);

@@ -5,6 +5,7 @@
 // both have ended. Controls: 0 drag, 1 and 3 close, 2 OK, 4-6 the cells, 7-9 their prices.
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
+#include "Interface3/Inventory/LoweringWindowSteps.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Network/LoweringMessages.h"
@@ -19,7 +20,7 @@ class CUIEffect_SF;
 class CMoneyExplain;
 class NuvorItem;
 
-class CUIDownEnchant : public CUIBase, public NpcServiceWindow, public screens::ModelListener {
+class CUIDownEnchant : public CUIBase, public NpcServiceWindow, public LoweringWindowSteps, public screens::ModelListener {
 public:
     static constexpr int kWindowId = screens::kLevelDownWindow;
     // What the model kept for this window, read when it is told.
@@ -29,7 +30,7 @@ public:
 
     explicit CUIDownEnchant(CUIMgr* manager);
     ~CUIDownEnchant() override;
-    CUIMgr* GetManager() const { return m_manager; }
+    using LoweringWindowSteps::GetManager;
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
@@ -59,9 +60,6 @@ public:
     // The price of lowering the target by amount levels (its script's prices; 0 without script).
     int64_t PriceOf(int levels) const;
 
-    CUIChildDlg* GetDialog() const { return m_dialog.get(); }
-    CUIGauge* GetGauge() const { return m_gauge.get(); }
-
     int dragX = 0, dragY = 0;
     NuvorItem* target = nullptr;
     bool showTip = false;
@@ -75,13 +73,5 @@ public:
     int hoverCost = 0;
 
 private:
-    CUIEffect_SF* Reel() const;
-    void CloseDialog();
-    void ReleaseBusy();
-
-    CUIMgr* m_manager;
-    std::unique_ptr<CUIChildDlg> m_dialog;
-    std::unique_ptr<CUIGauge> m_gauge;
     std::unique_ptr<CMoneyExplain> m_moneyExplain;
-    bool m_busyMine = false;
 };

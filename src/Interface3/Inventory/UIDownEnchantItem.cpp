@@ -41,17 +41,12 @@ bool LowerableCategory(const NuvorItem& item) {
 
 }  // namespace
 
-CUIDownEnchantItem::CUIDownEnchantItem(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
+CUIDownEnchantItem::CUIDownEnchantItem(CUIMgr* manager) : CUIBase(kWindowId), LoweringWindowSteps(manager) {
     LoadLayout("07_Enchant_S.ui");
     if (GetControlCount() != kControls) SetOpenable(false);
 }
 
-CUIDownEnchantItem::~CUIDownEnchantItem() { CloseDialog(); }
-
-CUIEffect_SF* CUIDownEnchantItem::Reel() const {
-    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
-    return ui ? dynamic_cast<CUIEffect_SF*>(ui->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
-}
+CUIDownEnchantItem::~CUIDownEnchantItem() = default;
 
 const char* CUIDownEnchantItem::EffectText(const NuvorItem* lowering) {
     const char* text = "";
@@ -66,12 +61,6 @@ void CUIDownEnchantItem::Activate() {
     // Opened for a used lowering item: the slot manager set the busy flag for this window.
     if (GetItem()) m_busyMine = true;
     if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(kEffectText))) box->SetText(EffectText(GetItem()));
-}
-
-void CUIDownEnchantItem::CloseDialog() {
-    if (!m_dialog) return;
-    m_dialog->Deactivate();
-    m_dialog.reset();
 }
 
 void CUIDownEnchantItem::ReleaseTarget(bool withSound) {
@@ -120,12 +109,7 @@ bool CUIDownEnchantItem::SendRequest() {
 void CUIDownEnchantItem::StartGauge() {
     m_gauge.reset();
     if (pending || !SendRequest()) return;
-    m_gauge = std::make_unique<CUIGauge>(m_manager);
-    m_gauge->total = gaugeDuration;
-    m_gauge->elapsed = 0.0f;
-    m_gauge->Activate();
-    hud::PlayUiSound("ing.wav");
-    if (CUIEffect_SF* reel = Reel()) reel->Activate();
+    RunGauge(gaugeDuration);
 }
 
 void CUIDownEnchantItem::OnDownEnchantItemResult(const uint8_t* bytes, size_t size) {
@@ -158,22 +142,13 @@ void CUIDownEnchantItem::ApplyAnswer() {
     Reset();
 }
 
-void CUIDownEnchantItem::ReleaseBusy() {
-    // Only the flag set for this window: another request's stays.
-    if (!m_busyMine) return;
-    m_busyMine = false;
-    if (NuvorItemSlotManager* slots = LoweringSlots()) slots->request.requestPending = 0;
-}
 
 void CUIDownEnchantItem::Reset() {
     NuvorItemSlotManager* slots = LoweringSlots();
     if (!slots) return;
     ReleaseTarget(true);
     pending = answerStored = showTip = false;
-    m_gauge.reset();
-    if (CUIEffect_SF* reel = Reel()) reel->Deactivate();
-    CloseDialog();
-    ReleaseBusy();
+    StopSteps();
 }
 
 void CUIDownEnchantItem::Update(float seconds) {
@@ -186,18 +161,9 @@ void CUIDownEnchantItem::Update(float seconds) {
             else Reset();
         }
     }
-    if (!m_gauge) return;
-    m_gauge->Update(seconds);
-    CUIEffect_SF* reel = Reel();
-    if (!reel || !reel->IsActive()) return;
-    if (!reel->IsFinished()) {
-        reel->Update(seconds);
-        return;
-    }
-    if (m_gauge->elapsed < m_gauge->total) return;
-    reel->Deactivate();
+    if (!StepGauge(seconds)) return;
     ApplyAnswer();
-    if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindowLater(kWindowId);
+    if (CUIMgr* ui = Windows()) ui->CloseWindowLater(kWindowId);
 }
 
 void CUIDownEnchantItem::CloseByButton() {
@@ -209,11 +175,7 @@ void CUIDownEnchantItem::CloseByButton() {
     if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->ToggleWindow(kWindowId);
 }
 
-bool CUIDownEnchantItem::OnLButtonDown() {
-    if (m_gauge && m_gauge->IsActive()) return false;
-    if (m_dialog) return m_dialog->OnLButtonDown();
-    return hud::PressAndStartDrag(*this, kDrag, dragX, dragY);
-}
+bool CUIDownEnchantItem::OnLButtonDown() { return PressSteps(*this, dragX, dragY); }
 
 bool CUIDownEnchantItem::OnLButtonUp() {
     if (m_gauge && m_gauge->IsActive()) return false;
@@ -270,11 +232,7 @@ bool CUIDownEnchantItem::OnLButtonUp() {
 }
 
 bool CUIDownEnchantItem::OnMouseMove() {
-    if (m_gauge) return m_gauge->OnMouseMove();
-    if (m_dialog) {
-        m_dialog->OnMouseMove();
-        return false;
-    }
+    if (bool taken = false; StepsTakeMove(taken)) return taken;
     int x = 0, y = 0;
     if (hud::HeldDragPosition(*this, kDrag, dragX, dragY, x, y)) SnapMoveAndPlace(x, y);
     showTip = false;
@@ -283,7 +241,7 @@ bool CUIDownEnchantItem::OnMouseMove() {
     return HitTest();
 }
 
-bool CUIDownEnchantItem::HitTest() { return IsMouseInRect() || (m_dialog && m_dialog->HitTest()); }
+bool CUIDownEnchantItem::HitTest() { return HitsWindowOrDialog(*this); }
 
 void CUIDownEnchantItem::Show() {
     ShowImagesAndControls();

@@ -5,6 +5,7 @@
 // have run out. The held item (UIHeldItem) is the lowering item. Controls: 0 drag, 1 and 3 close,
 // 2 OK, 4 the target cell, 5 the lowering item's effect text.
 #include "Interface/UIBase.h"
+#include "Interface3/Inventory/LoweringWindowSteps.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Interface/UIWindowStates.h"
@@ -19,7 +20,7 @@ class CUIGauge;
 class CUIEffect_SF;
 class NuvorItem;
 
-class CUIDownEnchantItem : public CUIBase, public UIHeldItem, public screens::ModelListener {
+class CUIDownEnchantItem : public CUIBase, public UIHeldItem, public LoweringWindowSteps, public screens::ModelListener {
 public:
     static constexpr int kWindowId = screens::kDownEnchantItemWindow;
     // What the model kept for this window, read when it is told.
@@ -30,7 +31,7 @@ public:
 
     explicit CUIDownEnchantItem(CUIMgr* manager);
     ~CUIDownEnchantItem() override;
-    CUIMgr* GetManager() const { return m_manager; }
+    using LoweringWindowSteps::GetManager;
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
@@ -66,18 +67,8 @@ public:
     bool answerStored = false;
     std::array<uint8_t, kAnswerSize> answer{};
     int dragX = 0, dragY = 0;
-    CUIChildDlg* GetDialog() const { return m_dialog.get(); }
-    CUIGauge* GetGauge() const { return m_gauge.get(); }
 
 private:
-    CUIEffect_SF* Reel() const;
-    void CloseDialog();
     void ReleaseTarget(bool withSound);
     void CloseByButton();
-    void ReleaseBusy();
-
-    CUIMgr* m_manager;
-    std::unique_ptr<CUIChildDlg> m_dialog;
-    std::unique_ptr<CUIGauge> m_gauge;
-    bool m_busyMine = false;  // the busy flag was set for this window (its item's use or its request)
 };

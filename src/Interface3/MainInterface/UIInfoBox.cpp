@@ -157,6 +157,7 @@ void CUIInfoBox::OnModelChanged(int change) {
     } else if (InputDeviceClass* input = InputDeviceClass::GetInstance()) {
         SetPosition(input->m_MouseX, input->m_MouseY);
     }
+    if (text.item) SetItem(text.item->id, text.item->sockets.get());
     for (const screens::InfoLine& line : text.lines) AddString(line.text, line.colour, line.wrap);
     if (text.movedTo) SetPosition(text.movedTo->first, text.movedTo->second);
 }

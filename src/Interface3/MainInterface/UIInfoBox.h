@@ -65,15 +65,11 @@ private:
     int m_reportLine;
 };
 
-class CUIInfoBox : public CUIInfoBoxBase, public screens::InfoLines, public screens::ModelListener {
+class CUIInfoBox : public CUIInfoBoxBase, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 87;
     CUIInfoBox(CUIMgr* manager, int x, int y, int width, int height)
         : CUIInfoBoxBase(kWindowId, manager, x, y, width, height, 631) {}
-
-    // The model's description of an item, line by line.
-    bool AddLine(const std::string& text, int colour, bool wrap) override { return AddString(text, colour, wrap); }
-    void DescribeItem(const NuvorID2& id, const SocketRecord* sockets) override { SetItem(id, sockets); }
 
     // The item the box describes: its identity and a copy of its socket record (callers may describe
     // an item that lives only for the call).
@@ -85,7 +81,7 @@ public:
     const NuvorID2& GetItemId() const { return m_itemId; }
     const SocketRecord* GetSockets() const { return m_hasSockets ? &m_sockets : nullptr; }
     // The model wrote a text for the box (screens::KeptInfoText): it opens where the text says with
-    // its lines.
+    // its lines, and takes the item they describe.
     void OnModelChanged(int change) override;
 
 protected:

@@ -87,6 +87,34 @@ int ReleasedControl(CUIBase& window, int count) {
     return -1;
 }
 
+// The release over one of the three windows (after the cells had it): the drag bar drags; while idle,
+// the operation button presses and the close and cancel buttons close. False when no control took it.
+template <class Press>
+bool ReleaseOnOperationWindow(CUIStandardWindowBase& window, int count, int operation, int cancel, Press press) {
+    const int control = ReleasedControl(window, count);
+    if (control == -1) return false;
+    const bool idle = window.GetApplyState() == CUIStandardWindowBase::kIdle;
+    if (control == 0) {
+        window.BeginDrag();
+    } else if (control == operation) {
+        if (idle) press();
+    } else if (control == 1 || control == cancel) {
+        if (idle) {
+            hud::PlayUiSound("click.wav");
+            window.CloseSelf();
+        }
+    }
+    return true;
+}
+
+// Copy and evolution: emptying the trinity weapon's cell empties the second one too. True when what
+// the window derives from the second cell is to be worked out again.
+bool SetTrinityPairItem(CUIStandardWindowBase& window, int slotIndex, NuvorItem* item) {
+    window.CUIStandardWindowBase::SetSlotItem(slotIndex, item);
+    if (slotIndex == 0 && !item) window.CUIStandardWindowBase::SetSlotItem(1, nullptr);
+    return slotIndex == 1 || (slotIndex == 0 && !item);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- growth (550)
@@ -115,23 +143,7 @@ int CUITrinityWeaponGrowth::CheckItem(int slotIndex, NuvorItem* item) {
 }
 
 bool CUITrinityWeaponGrowth::OnLButtonUp() {
-    if (CUIStandardWindowBase::OnLButtonUp()) return true;
-    switch (ReleasedControl(*this, kControlCount)) {
-    case -1: return false;
-    case 0: BeginDrag(); break;
-    case 3:
-        if (m_applyState == kIdle) PressGrow();
-        break;
-    case 1:
-    case 4:
-        if (m_applyState == kIdle) {
-            hud::PlayUiSound("click.wav");
-            CloseSelf();
-        }
-        break;
-    default: break;
-    }
-    return true;
+    return CUIStandardWindowBase::OnLButtonUp() || ReleaseOnOperationWindow(*this, kControlCount, 3, 4, [this] { PressGrow(); });
 }
 
 void CUITrinityWeaponGrowth::PressGrow() {
@@ -223,9 +235,7 @@ int CUITrinityWeaponCopy::CheckItem(int slotIndex, NuvorItem* item) {
 }
 
 void CUITrinityWeaponCopy::SetSlotItem(int slotIndex, NuvorItem* item) {
-    CUIStandardWindowBase::SetSlotItem(slotIndex, item);
-    if (slotIndex == 0 && !item) CUIStandardWindowBase::SetSlotItem(1, nullptr);
-    if (slotIndex == 1 || (slotIndex == 0 && !item)) {
+    if (SetTrinityPairItem(*this, slotIndex, item)) {
         NuvorItem* plain = GetSlotItem(1);
         CItemScriptManager* scripts = GetItemScriptManager();
         m_cost = plain && scripts ? scripts->FindCopyCost(int(plain->GetId().type)) : 0;
@@ -234,23 +244,7 @@ void CUITrinityWeaponCopy::SetSlotItem(int slotIndex, NuvorItem* item) {
 }
 
 bool CUITrinityWeaponCopy::OnLButtonUp() {
-    if (CUIStandardWindowBase::OnLButtonUp()) return true;
-    switch (ReleasedControl(*this, kControlCount)) {
-    case -1: return false;
-    case 0: BeginDrag(); break;
-    case 5:
-        if (m_applyState == kIdle) PressCopy();
-        break;
-    case 1:
-    case 6:
-        if (m_applyState == kIdle) {
-            hud::PlayUiSound("click.wav");
-            CloseSelf();
-        }
-        break;
-    default: break;
-    }
-    return true;
+    return CUIStandardWindowBase::OnLButtonUp() || ReleaseOnOperationWindow(*this, kControlCount, 5, 6, [this] { PressCopy(); });
 }
 
 void CUITrinityWeaponCopy::PressCopy() {
@@ -343,9 +337,7 @@ int CUITrinityWeaponEvolution::CheckItem(int slotIndex, NuvorItem* item) {
 }
 
 void CUITrinityWeaponEvolution::SetSlotItem(int slotIndex, NuvorItem* item) {
-    CUIStandardWindowBase::SetSlotItem(slotIndex, item);
-    if (slotIndex == 0 && !item) CUIStandardWindowBase::SetSlotItem(1, nullptr);
-    if (slotIndex == 1 || (slotIndex == 0 && !item)) {
+    if (SetTrinityPairItem(*this, slotIndex, item)) {
         NuvorItem* weapon = GetSlotItem(0);
         NuvorItem* material = GetSlotItem(1);
         CItemScriptManager* scripts = GetItemScriptManager();
@@ -359,23 +351,8 @@ void CUITrinityWeaponEvolution::SetSlotItem(int slotIndex, NuvorItem* item) {
 }
 
 bool CUITrinityWeaponEvolution::OnLButtonUp() {
-    if (CUIStandardWindowBase::OnLButtonUp()) return true;
-    switch (ReleasedControl(*this, kControlCount)) {
-    case -1: return false;
-    case 0: BeginDrag(); break;
-    case 4:
-        if (m_applyState == kIdle) PressEvolve();
-        break;
-    case 1:
-    case 5:
-        if (m_applyState == kIdle) {
-            hud::PlayUiSound("click.wav");
-            CloseSelf();
-        }
-        break;
-    default: break;
-    }
-    return true;
+    return CUIStandardWindowBase::OnLButtonUp() ||
+           ReleaseOnOperationWindow(*this, kControlCount, 4, 5, [this] { PressEvolve(); });
 }
 
 void CUITrinityWeaponEvolution::PressEvolve() {

@@ -47,23 +47,14 @@ constexpr uint32_t kLabelColour = 0xFFFFFFFFu;
 const std::vector<WorldMapTileMember>& CUIWorldMapTile::Members() { return TileMembers(); }
 
 const WorldMapTileMember* CUIWorldMapTile::MemberOf(const char* className) {
-    for (const M& member : TileMembers())
-        if (std::strcmp(member.className, className) == 0) return &member;
-    return nullptr;
+    return FindMember(TileMembers(), className);
 }
 
 CUIWorldMapTile::CUIWorldMapTile(CWorldMapManager* manager, const WorldMapTileMember& member, int x, int y, int width,
                                  int height)
     : CWorldMapParent(member.windowId, x, y, width, height), m_manager(manager), m_member(member) {
-    LoadLayout(member.layout);
-    if (GetControlCount() == 0 || GetControlCount() != size_t(member.controlCount)) {
-        SetOpenable(false);
-        return;
-    }
-    UpdateChildPositions();
-    SetMapOrigin();
+    if (!LoadMapLayout(member.layout, member.controlCount)) return;
     ApplyContentSwitches();
-    labelShown = false;
     for (const M::Link& link : member.teleportButtons) AddTeleportLink(link.control, link.value);
 }
 

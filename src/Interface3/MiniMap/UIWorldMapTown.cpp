@@ -64,23 +64,13 @@ const std::vector<T>& TownMembers() {
 const std::vector<WorldMapTownMember>& CUIWorldMapTown::Members() { return TownMembers(); }
 
 const WorldMapTownMember* CUIWorldMapTown::MemberOf(const char* className) {
-    for (const T& member : TownMembers())
-        if (std::strcmp(member.className, className) == 0) return &member;
-    return nullptr;
+    return FindMember(TownMembers(), className);
 }
 
 CUIWorldMapTown::CUIWorldMapTown(CWorldMapManager* manager, const WorldMapTownMember& member, int x, int y, int width,
                                  int height)
     : CWorldMapParent(member.windowId, x, y, width, height), m_manager(manager), m_member(member) {
-    LoadLayout(member.layout);
-    if (GetControlCount() == 0 || GetControlCount() != size_t(member.controlCount)) {
-        SetOpenable(false);
-        return;
-    }
-    UpdateChildPositions();
-    SetMapOrigin();
-    ApplyContentSwitches();
-    labelShown = false;
+    if (LoadMapLayout(member.layout, member.controlCount)) ApplyContentSwitches();
 }
 
 void CUIWorldMapTown::ApplyContentSwitches() {

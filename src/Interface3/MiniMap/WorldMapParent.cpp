@@ -48,6 +48,18 @@ int CWorldMapBase::UseTeleportLink(int controlIndex) {
 CWorldMapParent::CWorldMapParent(int windowId, int x, int y, int width, int height)
     : CUIBase(windowId, x, y, width, height) {}
 
+bool CWorldMapParent::LoadMapLayout(const char* layout, int controlCount) {
+    LoadLayout(layout);
+    if (GetControlCount() == 0 || GetControlCount() != size_t(controlCount)) {
+        SetOpenable(false);
+        return false;
+    }
+    UpdateChildPositions();
+    SetMapOrigin();
+    labelShown = false;
+    return true;
+}
+
 bool CWorldMapParent::PassMoveToControls(const CUIControlBase* skip, bool tooltipOn) {
     for (CUIControlBase* control : m_controls)
         if (control != skip && control->OnMouseMove()) {

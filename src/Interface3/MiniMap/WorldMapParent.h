@@ -5,6 +5,7 @@
 // A map tile is 262144 world units shown as 512 x 512 cells, north up.
 #include "Interface/UIBase.h"
 
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -65,6 +66,16 @@ public:
     bool IsValid() const { return IsOpenable(); }
 
 protected:
+    // The map's layout: with exactly controlCount controls (none is not enough) its children are
+    // placed, the map origin set and the labels hidden; otherwise the window never opens. False then.
+    bool LoadMapLayout(const char* layout, int controlCount);
+    // The member of a map class table by its class name; null for a name it does not hold.
+    template <class Member>
+    static const Member* FindMember(const std::vector<Member>& members, const char* className) {
+        for (const Member& member : members)
+            if (std::strcmp(member.className, className) == 0) return &member;
+        return nullptr;
+    }
     // Left press shared by the map windows: the first control to take it; a press on dragControl
     // keeps the grab offset.
     bool PressMapControl(int dragControl);

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr int kOwnStallLayer = 2;
-
 NuvorItemSlotManager* OwnStallSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
 void OwnStallVoice(const char* file) {
@@ -56,7 +54,7 @@ bool IsUnsellableClass(int itemClass) {
 }  // namespace
 
 CUIMyClientStore::CUIMyClientStore(CUIMgr* manager)
-    : CUIBase(kWindowId), m_manager(manager), m_money(std::make_unique<CMoneyExplain>()) {
+    : StallGoodsWindow(kWindowId, manager, kFirstSlot, kPriceText) {
     LoadLayout("UserTrade_1.ui");
     if (!IsLaidOutAsExpected()) {
         SetOpenable(false);
@@ -363,22 +361,7 @@ bool CUIMyClientStore::OnLButtonUp() {
 
 bool CUIMyClientStore::OnMouseMove() {
     if (m_priceInput) m_priceInput->OnMouseMove();
-    int x = 0, y = 0;
-    if (hud::HeldDragPosition(*this, kTitleBar, m_dragX, m_dragY, x, y)) SetRect(x, y, m_width, m_height);
-    m_hovered = nullptr;
-    m_hoveredSlot = -1;
-    m_priceHovered = false;
-    for (int i = 0; i < int(GetControlCount()); ++i) {
-        CUIControlBase* control = GetControl(i);
-        control->OnMouseMove();
-        if (!control->IsMouseOver()) continue;
-        if (i >= kFirstSlot && i < kFirstSlot + kSlots && m_goods[size_t(i - kFirstSlot)]) {
-            m_hovered = m_goods[size_t(i - kFirstSlot)];
-            m_hoveredSlot = i - kFirstSlot;
-        } else if (i == kPriceText) {
-            m_priceHovered = true;
-        }
-    }
+    HoverGoods();
     return false;
 }
 
@@ -413,34 +396,9 @@ void CUIMyClientStore::Update(float seconds) {
 
 // ---- drawing ----
 
-void CUIMyClientStore::DrawGoods() {
-    NuvorItemManager* items = NuvorItemManager::GetInstance();
-    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
-    FontClass* fonts = FontClass::GetInstance();
-    CIconMgr* icons = CIconMgr::GetInstance();
-    gfx::Texture* mark = icons ? CUITextureMgr::TextureOfHandle(icons->GetOverlayImage(0)) : nullptr;
-    for (int i = 0; i < kSlots; ++i) {
-        NuvorItem* item = m_goods[size_t(i)];
-        CUIControlBase* cell = GetControl(kFirstSlot + i);
-        if (!item || !cell) continue;
-        const int x = cell->GetX(), y = cell->GetY();
-        if (gfx::Texture* icon = items ? items->GetItemIconTexture(item) : nullptr; icon && render)
-            render->DrawTexture(icon, float(x), float(y), kOwnStallLayer);
-        if (const int stack = item->GetAttribute(IAT_CUR_STACK); stack > 1 && fonts)
-            fonts->PutStringToRect(2, {x + 2, y + 22, x + 32, y + 32}, 1, 0xFFFFFFFFu, kOwnStallLayer, "%d", stack);
-        if (item->GetAttribute(IAT_ITEM_TYPE) == 162 && mark && render)
-            render->DrawTextureRectColor(mark, {0, 0, int32_t(mark->Width()), int32_t(mark->Height())}, float(x),
-                                         float(y), kOwnStallLayer, 0xFFFFFFFFu, 0.0f, 1.0f);
-    }
-}
-
 void CUIMyClientStore::Show() {
     if (!IsLaidOutAsExpected()) return;
-    if (auto* price = dynamic_cast<CUIControlTextBox*>(GetControl(kPriceText))) {
-        std::string text;
-        if (GetSelectedGoods()) FontClass::FormatNumber(text, m_prices[size_t(m_selected)]);
-        price->SetText(text);
-    }
+    ShowSelectedPrice();
     if (auto* rate = dynamic_cast<CUIControlTextBox*>(GetControl(kRateText))) {
         char line[256];
         std::snprintf(line, sizeof line, "%s : %d %%", hud::GameText(942), g_pGuildDataMgr ? int(g_pGuildDataMgr->gradeSetting) : 0);
@@ -449,11 +407,7 @@ void CUIMyClientStore::Show() {
     for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
     for (int i = 0; i < int(GetControlCount()); ++i)
         if (!IsControlHidden(i)) DrawControl(GetControl(i));
-    if (GetSelectedGoods())
-        if (CUIControlBase* cell = GetControl(kFirstSlot + m_selected))
-            if (CUIControlBase* highlight = cell->GetChild(1)) DrawControl(highlight);
-    // The goods go over their cells (the icons' layer lies above the controls').
-    DrawGoods();
+    DrawSelectionAndGoods();
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     if (items) items->storePrice = -1;
     if (m_priceInput) {
@@ -462,11 +416,7 @@ void CUIMyClientStore::Show() {
         items->storePrice = m_prices[size_t(m_hoveredSlot)];
         items->ShowItemInfo(m_hovered, false, false, false, false, 0, 0);
     }
-    if (m_manager && m_manager->GetFocusWindow() == this && m_priceHovered && GetSelectedGoods() && m_money) {
-        int x = 0, y = 0;
-        CUIControlBase::CursorPos(x, y);
-        m_money->ShowAmountTip(x, y, uint64_t(m_prices[size_t(m_selected)]), hud::GameText(texts::kMoneyUnit));
-    }
+    ShowPriceTip();
 }
 
 void CUIMyClientStore::OnModelChanged(int change) {

@@ -2,7 +2,7 @@
 // Window 33, laid out by "UserTrade_1.ui": the player's own street stall. The goods stay in the
 // inventory (marked in use while listed); the server runs the stall, this window keeps the list,
 // the prices and whether the stall is open.
-#include "Interface/UIBase.h"
+#include "Interface3/NpcService/StallGoodsWindow.h"
 #include "utility/ScreenPort.h"
 
 #include <array>
@@ -16,10 +16,9 @@ class CUIItemCountInput;
 class CUIMgr;
 class NuvorItem;
 
-class CUIMyClientStore : public CUIBase, public screens::ModelListener {
+class CUIMyClientStore : public StallGoodsWindow, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 33;
-    static constexpr int kSlots = 18;
     static constexpr int kMaxTitle = 100;
     static constexpr int kTitleInputLimit = 64;
     enum Control {
@@ -30,7 +29,6 @@ public:
 
     explicit CUIMyClientStore(CUIMgr* manager);
     ~CUIMyClientStore() override;
-    CUIMgr* GetManager() const { return m_manager; }
 
     bool CanOpen() override;
     void Activate() override;
@@ -71,30 +69,14 @@ public:
     static void ShowStoreError(int code);
 
     bool IsStallOpen() const { return m_open; }
-    int GetGoodsCount() const { return m_goodsCount; }
-    NuvorItem* GetGoods(int slot) const { return slot >= 0 && slot < kSlots ? m_goods[size_t(slot)] : nullptr; }
-    int64_t GetPrice(int slot) const { return slot >= 0 && slot < kSlots ? m_prices[size_t(slot)] : 0; }
-    int GetSelectedSlot() const { return m_selected; }
-    void SelectSlot(int slot) { m_selected = slot; }
     CUIItemCountInput* GetPriceInput() const { return m_priceInput.get(); }
     NuvorItem* GetItemBeingPriced() const { return m_pricing; }
     bool IsLaidOutAsExpected() const { return int(GetControlCount()) == kControlCount; }
 
 private:
     bool IsControlHidden(int index) const;
-    void DrawGoods();
     void ReleaseStallSlots();
 
-    CUIMgr* m_manager;
-    int m_dragX = 0, m_dragY = 0;
-    std::array<NuvorItem*, kSlots> m_goods{};
-    std::array<int64_t, kSlots> m_prices{};
-    int m_goodsCount = 0;
-    NuvorItem* m_hovered = nullptr;
-    std::unique_ptr<CMoneyExplain> m_money;
-    bool m_priceHovered = false;
-    int m_selected = -1;
-    int m_hoveredSlot = -1;
     NuvorItem* m_pricing = nullptr;
     std::unique_ptr<CUIItemCountInput> m_priceInput;
     bool m_open = false;

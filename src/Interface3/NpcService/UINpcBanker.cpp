@@ -3,7 +3,6 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/CursorManagerClass.h"
 #include "Interface3/Inventory/ItemInventory.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlBase.h"
@@ -80,30 +79,16 @@ bool CUINpcBanker::HitTest() {
 bool CUINpcBanker::OnLButtonDown() {
     hoverSlot = -1;
     if (!LaidOut()) return false;
+    if (const InputClick input = PressInputs(); input != InputClick::kFree) return input == InputClick::kTaken;
     int cx = 0, cy = 0;
     CUIControlBase::CursorPos(cx, cy);
-    if (moneyInput && moneyInput->IsPointInside(cx, cy) && moneyInput->OnLButtonDown()) return true;
-    if (splitInput && splitInput->HitTest() && splitInput->OnLButtonDown()) return true;
-    if (moneyInput || splitInput) return false;
     for (int i = 0; i < int(GetControlCount()); ++i) {
         if (!GetControl(i)->OnLButtonDown()) continue;
         if (i == 0) {
             m_dragX = cx - m_x;
             m_dragY = cy - m_y;
         } else if (i >= kFirstCell && i < kFirstCell + kCells) {
-            NuvorItem* item = bankItems.GetItem(i - kFirstCell);
-            const CItemScript* script = item ? item->GetScript() : nullptr;
-            CMouseHandler* mouse = CMouseHandler::GetInstance();
-            if (script && mouse) {
-                BankerSound(script->pickupSound);
-                mouse->SetPickedObject(item, CMouseHandler::kBankItem);
-                mouse->SetSourceSlot(item->GetSlot());
-                mouse->SetSourceNpcId({npcKey.type, npcKey.id});
-                NuvorItemManager* items = NuvorItemManager::GetInstance();
-                CursorManagerClass* cursor = CursorManagerClass::GetInstance();
-                if (items && cursor)
-                    if (const ResHandle icon = items->GetItemIconRef(item); !icon.IsNull()) cursor->SetCursorTexture(icon);
-            }
+            PickUpBankItem(bankItems.GetItem(i - kFirstCell), CMouseHandler::kBankItem, npcKey);
         }
         return true;
     }
@@ -131,19 +116,7 @@ bool CUINpcBanker::OnMouseMove() {
 bool CUINpcBanker::OnLButtonUp() {
     hoverSlot = -1;
     if (!LaidOut()) return false;
-    if (moneyInput && moneyInput->OnLButtonUp()) {
-        if (moneyInput->GetResult() == 1) SendMoneyFromInput();
-        moneyInput.reset();
-        return true;
-    }
-    if (splitInput && splitInput->OnLButtonUp()) return true;
-    if (moneyInput || splitInput) return false;
-    CMouseHandler* mouse = CMouseHandler::GetInstance();
-    if (mouse && mouse->IsToolMode()) {
-        OpenMoneyInput(1);
-        mouse->Clear();
-        return true;
-    }
+    if (const InputClick input = ReleaseInputs(); input != InputClick::kFree) return input == InputClick::kTaken;
     for (int i = 0; i < int(GetControlCount()); ++i) {
         if (!GetControl(i)->OnLButtonUp()) continue;
         if (i == 1) {

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int kOtherStallLayer = 2;
-
 NuvorItemSlotManager* BuyerSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
 
 // The cursor lets go of stall goods it still carries.
@@ -46,7 +44,7 @@ void DropCarriedStallGoods() {
 }  // namespace
 
 CUIOtherClientStore::CUIOtherClientStore(CUIMgr* manager)
-    : CUIBase(kWindowId), m_manager(manager), m_money(std::make_unique<CMoneyExplain>()) {
+    : StallGoodsWindow(kWindowId, manager, kFirstSlot, kPriceText) {
     LoadLayout("UserTrade_2.ui");
     if (!IsLaidOutAsExpected()) {
         SetOpenable(false);
@@ -223,66 +221,24 @@ bool CUIOtherClientStore::OnLButtonUp() {
 }
 
 bool CUIOtherClientStore::OnMouseMove() {
-    int x = 0, y = 0;
-    if (hud::HeldDragPosition(*this, kTitleBar, m_dragX, m_dragY, x, y)) SetRect(x, y, m_width, m_height);
-    m_hovered = nullptr;
-    m_hoveredSlot = -1;
-    m_priceHovered = false;
-    for (int i = 0; i < int(GetControlCount()); ++i) {
-        CUIControlBase* control = GetControl(i);
-        control->OnMouseMove();
-        if (!control->IsMouseOver()) continue;
-        if (i >= kFirstSlot && i < kFirstSlot + kSlots && m_goods[size_t(i - kFirstSlot)]) {
-            m_hovered = m_goods[size_t(i - kFirstSlot)];
-            m_hoveredSlot = i - kFirstSlot;
-        } else if (i == kPriceText) {
-            m_priceHovered = true;
-        }
-    }
+    HoverGoods();
     return false;
 }
 
 void CUIOtherClientStore::Show() {
     if (!IsLaidOutAsExpected()) return;
-    if (auto* price = dynamic_cast<CUIControlTextBox*>(GetControl(kPriceText))) {
-        std::string text;
-        if (GetGoods(m_selected)) FontClass::FormatNumber(text, m_prices[size_t(m_selected)]);
-        price->SetText(text);
-    }
+    ShowSelectedPrice();
     for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
     for (int i = 0; i < int(GetControlCount()); ++i) DrawControl(GetControl(i));
-    if (GetGoods(m_selected))
-        if (CUIControlBase* highlight = GetControl(kFirstSlot + m_selected)->GetChild(1)) DrawControl(highlight);
-    // The goods go over their cells (the icons' layer lies above the controls').
+    DrawSelectionAndGoods();
     NuvorItemManager* items = NuvorItemManager::GetInstance();
-    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
-    FontClass* fonts = FontClass::GetInstance();
-    CIconMgr* icons = CIconMgr::GetInstance();
-    gfx::Texture* mark = icons ? CUITextureMgr::TextureOfHandle(icons->GetOverlayImage(0)) : nullptr;
-    for (int i = 0; i < kSlots; ++i) {
-        NuvorItem* item = m_goods[size_t(i)];
-        CUIControlBase* cell = GetControl(kFirstSlot + i);
-        if (!item || !cell) continue;
-        const int x = cell->GetX(), y = cell->GetY();
-        if (gfx::Texture* icon = items ? items->GetItemIconTexture(item) : nullptr; icon && render)
-            render->DrawTexture(icon, float(x), float(y), kOtherStallLayer);
-        if (const int stack = item->GetAttribute(IAT_CUR_STACK); stack > 1 && fonts)
-            fonts->PutStringToRect(2, {x + 2, y + 22, x + 32, y + 32}, 1, 0xFFFFFFFFu, kOtherStallLayer, "%d", stack);
-        if (item->GetAttribute(IAT_ITEM_TYPE) == 162 && mark && render)
-            render->DrawTextureRectColor(mark, {0, 0, int32_t(mark->Width()), int32_t(mark->Height())}, float(x),
-                                         float(y), kOtherStallLayer, 0xFFFFFFFFu, 0.0f, 1.0f);
-    }
     if (items) items->storePrice = -1;
     if (m_hovered && items && m_hoveredSlot >= 0) {
         items->storePrice = m_prices[size_t(m_hoveredSlot)];
         if (items->HasSocketInfo(m_hovered)) items->ShowItemInfo(m_hovered, false, false, false, false, 0, 0);
         else items->RequestSocketInfo(m_hovered, sellerId);
     }
-    if (m_manager && m_manager->GetFocusWindow() == this && m_priceHovered && GetGoods(m_selected) && m_money) {
-        int x = 0, y = 0;
-        CUIControlBase::CursorPos(x, y);
-        m_money->ShowAmountTip(x, y, uint64_t(m_prices[size_t(m_selected)]), hud::GameText(texts::kMoneyUnit));
-    }
+    ShowPriceTip();
 }
 
 void CUIOtherClientStore::OnModelChanged(int change) {

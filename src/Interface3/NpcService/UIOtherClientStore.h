@@ -2,7 +2,7 @@
 // Window 34, laid out by "UserTrade_2.ui": another player's open street stall. It owns copies of
 // the seller's goods made from the goods list; a purchase goes out as 0x1D09 and its answer puts
 // the bought item into the inventory.
-#include "Interface/UIBase.h"
+#include "Interface3/NpcService/StallGoodsWindow.h"
 #include "Network/StoreMessages.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
@@ -15,10 +15,9 @@ class CMoneyExplain;
 class CUIMgr;
 class NuvorItem;
 
-class CUIOtherClientStore : public CUIBase, public screens::ModelListener {
+class CUIOtherClientStore : public StallGoodsWindow, public screens::ModelListener {
 public:
     static constexpr int kWindowId = 34;
-    static constexpr int kSlots = 18;
     static constexpr float kSellerDistance = 1000.0f;
     enum Control {
         kTitleBar = 0, kCloseButton = 1, kBuyButton = 2, kCloseButton2 = 3, kFirstSlot = 4, kSellerName = 22,
@@ -27,7 +26,6 @@ public:
 
     explicit CUIOtherClientStore(CUIMgr* manager);
     ~CUIOtherClientStore() override;
-    CUIMgr* GetManager() const { return m_manager; }
     bool IsLaidOutAsExpected() const { return int(GetControlCount()) == kControlCount; }
 
     // The seller whose stall the goods request asked for (the player's pending action sets it).
@@ -49,12 +47,6 @@ public:
     static NuvorItem* ApplyBoughtItem(const QR_ITEM& record, int64_t money);
     static void ShowOtherStoreError(int code);
 
-    NuvorItem* GetGoods(int slot) const { return slot >= 0 && slot < kSlots ? m_goods[size_t(slot)] : nullptr; }
-    int64_t GetPrice(int slot) const { return slot >= 0 && slot < kSlots ? m_prices[size_t(slot)] : 0; }
-    int GetGoodsCount() const { return m_goodsCount; }
-    int GetSelectedSlot() const { return m_selected; }
-    void SelectSlot(int slot) { m_selected = slot; }
-
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
@@ -66,15 +58,4 @@ public:
 
 private:
     void DeleteGoods(int slot);
-
-    CUIMgr* m_manager;
-    int m_dragX = 0, m_dragY = 0;
-    std::array<NuvorItem*, kSlots> m_goods{};
-    std::array<int64_t, kSlots> m_prices{};
-    int m_goodsCount = 0;
-    NuvorItem* m_hovered = nullptr;
-    std::unique_ptr<CMoneyExplain> m_money;
-    bool m_priceHovered = false;
-    int m_selected = -1;
-    int m_hoveredSlot = -1;
 };

@@ -46,6 +46,18 @@ public:
     void Add(const std::string& text, int colour = 13) { rows.push_back({text.substr(0, 255), colour}); }
     void Level() { Add(std::string(T(5032)) + " " + std::to_string(w.level) + " " + T(5033)); }
     void Blank() { Add(""); }
+    // The level, then the two stages under their heads (texts 5835 and 5836), a blank after each:
+    // stage(0) writes the first stage's rows from slots 0, 2, 4 ..., stage(1) the second's from 1, 3, 5 ...
+    template <class Stage>
+    void LevelAndStages(Stage stage) {
+        Level();
+        Blank();
+        for (int s = 0; s < 2; ++s) {
+            F(13, "< %s > ", T(5835 + s));
+            stage(s);
+            Blank();
+        }
+    }
     void Rate(int v, const std::string& indent) { Add(indent + T(3020) + Num(" %d %% ", v) + T(5042)); }
     static std::string Num(const char* format, int v) {
         char text[64];
@@ -235,18 +247,13 @@ void CUIPetDamage::AddAbilityRows(PetRowWriter& r) {
 const LV& CUIPetDragon::LevelValues() const { return SkillValues(); }
 std::vector<int> CUIPetDragon::KeptOutsideLevels() const { return {}; }
 void CUIPetDragon::AddAbilityRows(PetRowWriter& r) {
-    r.Level();
-    r.Blank();
-    r.F(13, "< %s > ", T(5835));
-    r.F(13, "1. %s %d %s ", T(5834), r.V(0), T(5036));
-    r.F(13, "2. %s %d %% %s", T(5041), r.V(2), T(5042));
-    r.F(13, "3. %s %d %% %s", T(3020), r.V(4), T(5042));
-    r.Blank();
-    r.F(13, "< %s > ", T(5836));
-    r.F(13, "1. %s %d %s", T(5834), r.V(1), T(5036));
-    r.F(13, "2. %s %d %% %s", T(5041), r.V(3), T(5042));
-    r.F(13, "3. %s %d %% %s", T(3020), r.V(5), T(5042));
-    r.Blank();
+    r.LevelAndStages([&](int s) {
+        // The first stage's cool-down row keeps a blank at its end.
+        if (s == 0) r.F(13, "1. %s %d %s ", T(5834), r.V(0), T(5036));
+        else r.F(13, "1. %s %d %s", T(5834), r.V(1), T(5036));
+        r.F(13, "2. %s %d %% %s", T(5041), r.V(s + 2), T(5042));
+        r.F(13, "3. %s %d %% %s", T(3020), r.V(s + 4), T(5042));
+    });
     r.Add(std::string(T(5834)) + " " + r.Cooldown());
     r.Blank();
     r.Life();
@@ -281,14 +288,7 @@ void CUIPetFairy::AddAbilityRows(PetRowWriter& r) {
         else r.F(13, "2. %s +%d %s", T(5091), s, T(5042));
         r.F(13, "3. %s %d %% %s", T(3020), rate, T(5042));
     };
-    r.Level();
-    r.Blank();
-    r.F(13, "< %s > ", T(5835));
-    group(r.V(0), r.V(2), r.V(4));
-    r.Blank();
-    r.F(13, "< %s > ", T(5836));
-    group(r.V(1), r.V(3), r.V(5));
-    r.Blank();
+    r.LevelAndStages([&](int s) { group(r.V(s), r.V(s + 2), r.V(s + 4)); });
     r.Life();
     r.Rebirth();
     r.Status(true);
@@ -303,14 +303,7 @@ void CUIPetFox::AddAbilityRows(PetRowWriter& r) {
         r.F(13, "3. %s +%d %s", T(5091), q, T(5074));
         r.F(13, "4. %s %d %% %s", T(3020), rate, T(5042));
     };
-    r.Level();
-    r.Blank();
-    r.F(13, "< %s > ", T(5835));
-    group(r.V(0), r.V(2), r.V(4), r.V(6));
-    r.Blank();
-    r.F(13, "< %s > ", T(5836));
-    group(r.V(1), r.V(3), r.V(5), r.V(7));
-    r.Blank();
+    r.LevelAndStages([&](int s) { group(r.V(s), r.V(s + 2), r.V(s + 4), r.V(s + 6)); });
     r.Life();
     r.Rebirth(true);
     r.Status();
@@ -324,14 +317,7 @@ void CUIPetLion::AddAbilityRows(PetRowWriter& r) {
         r.F(13, "3. %s %d %% %s", T(3026), q, T(5074));
         r.F(13, "4. %s %d %% %s", T(3020), rate, T(5042));
     };
-    r.Level();
-    r.Blank();
-    r.F(13, "< %s > ", T(5835));
-    group(r.V(0), r.V(2), r.V(4), r.V(6));
-    r.Blank();
-    r.F(13, "< %s > ", T(5836));
-    group(r.V(1), r.V(3), r.V(5), r.V(7));
-    r.Blank();
+    r.LevelAndStages([&](int s) { group(r.V(s), r.V(s + 2), r.V(s + 4), r.V(s + 6)); });
     r.Life();
     r.Rebirth();
     r.Status();
@@ -459,14 +445,7 @@ void CUIPetUnicorn::AddAbilityRows(PetRowWriter& r) {
         r.F(13, "3. %s %0.1f %s %s", T(8003), double(float(t) / 1000.0f), T(8012), T(5075));
         r.F(13, "4. %s %d %% %s", T(3020), rate, T(5042));
     };
-    r.Level();
-    r.Blank();
-    r.F(13, "< %s > ", T(5835));
-    group(r.V(0), r.V(2), r.V(4), r.V(6), r.V(8));
-    r.Blank();
-    r.F(13, "< %s > ", T(5836));
-    group(r.V(1), r.V(3), r.V(5), r.V(7), r.V(9));
-    r.Blank();
+    r.LevelAndStages([&](int s) { group(r.V(s), r.V(s + 2), r.V(s + 4), r.V(s + 6), r.V(s + 8)); });
     r.Add(std::string(T(5093)) + " " + T(8011) + " " + ": " + r.Cooldown());
     r.Life();
     r.Rebirth();

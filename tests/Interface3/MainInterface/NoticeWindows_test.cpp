@@ -460,6 +460,47 @@ TEST_F(NoticeWindows, EvolutionNeedsFullGrowthAndCopyConsumesThePlainWeaponEvenO
     EXPECT_FALSE(ui.IsWindowOpen(CUITrinityWeaponCopy::kWindowId));
 }
 
+// The three windows' buttons: a release on the close button or on the cancel button closes the
+// window while it is idle and not while its request is out; one on the operation button with empty
+// cells sends nothing and keeps it open.
+TEST_F(NoticeWindows, TheSpiritWeaponWindowsCloseByTheirButtonsOnlyWhileIdle) {
+    kit::CursorState cursor;
+    struct Case {
+        CUIStandardWindowBase* window;
+        int operation, cancel;
+    };
+    const Case cases[] = {
+        {Add(new CUITrinityWeaponGrowth(&ui)), 3, 4},
+        {Add(new CUITrinityWeaponCopy(&ui)), 5, 6},
+        {Add(new CUITrinityWeaponEvolution(&ui)), 4, 5},
+    };
+    Connect();
+    auto release = [&](CUIStandardWindowBase& window, int control) {
+        CUIControlBase* c = window.GetControl(control);
+        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
+        window.OnLButtonDown();
+        return window.OnLButtonUp();
+    };
+    for (const Case& c : cases) {
+        const int id = c.window->GetId();
+        for (int control : {1, c.cancel}) {
+            SCOPED_TRACE(std::to_string(id) + " control " + std::to_string(control));
+            ui.OpenWindow(id, 0);
+            c.window->SetApplyState(CUIStandardWindowBase::kRequested);
+            EXPECT_TRUE(release(*c.window, control));
+            EXPECT_TRUE(ui.IsWindowOpen(id));
+            c.window->SetApplyState(CUIStandardWindowBase::kIdle);
+            EXPECT_TRUE(release(*c.window, control));
+            EXPECT_FALSE(ui.IsWindowOpen(id));
+        }
+        ui.OpenWindow(id, 0);
+        EXPECT_TRUE(release(*c.window, c.operation));
+        EXPECT_TRUE(ui.IsWindowOpen(id));
+        ui.CloseWindow(id);
+    }
+    EXPECT_TRUE(Sent(0).empty());
+}
+
 TEST_F(NoticeWindows, ALevelUpWithoutTheOldWeaponStillPlacesTheNewOne) {
     kit::WriteRequiredItemData(root);
     const TableLayout& layout = ItemWeaponTableLayout();
