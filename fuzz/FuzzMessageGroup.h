@@ -23,7 +23,7 @@
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Inventory/UIBank_SecretNum.h"
-#include "Interface3/PetParty/UIPetMgr.h"
+#include "Network/ItemPetMessages.h"
 #include "Skill/SkillData.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -185,7 +185,7 @@ struct MessageGroupWorld {
         }
         const GroupPet& pet = kGroupPets[pick.Pet()];
         const int number = GetItemPetIndex(pet.itemKind);
-        if (CUIPetMgr* window = CUIPetMgr::Find()) window->currentPetItem = slots->GetItem(kGroupPetInventory, int(pick.Pet()));
+        itempet::GetPetBoard().summonedItem = slots->GetItem(kGroupPetInventory, int(pick.Pet()));
         const auto place = [&](CPlayer* owner, bool out) {
             if (!owner) return;
             if (HasItemPet(owner) && (!out || GetItemPetNumber(owner) != number)) RemoveItemPet(owner, false, false);

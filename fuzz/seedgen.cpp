@@ -1206,6 +1206,35 @@ void ScreenFileSeeds(const fs::path& dir, const fs::path& source) {
     }
 }
 
+// The guide's index with its comment, folder and skipped lines and pages of each size; greetings
+// up to and past their 2047 bytes; flags files of the whole record, short, and past the bound.
+void MenuFileSeeds(const fs::path& dir) {
+    const std::string index = "#guide\r\n$guide\r\np0.txt\r\np1.txt\r\n@skip.txt\nx\n$..\\..\nup.txt\n$guide\np2.txt\n";
+    std::string guide = index + '\0' + "first page" + '\0' + std::string(3000, 'q') + '\0' + "third";
+    for (uint8_t option : {0, 1}) {
+        std::vector<uint8_t> rest{option};
+        rest.insert(rest.end(), guide.begin(), guide.end());
+        Seed(dir, "guide-" + std::to_string(option), 0, rest);
+    }
+    for (size_t length : {19, 2047, 2048}) {
+        const std::string text = length == 19 ? "Welcome, traveller." : std::string(length, 'g');
+        for (uint8_t option : {0, 1, 2}) {
+            std::vector<uint8_t> rest{option};
+            rest.insert(rest.end(), text.begin(), text.end());
+            Seed(dir, "greeting-" + std::to_string(length) + "-" + std::to_string(option), 1, rest);
+        }
+    }
+    for (size_t length : {35, 10, 5000}) {
+        std::vector<uint8_t> flags(length);
+        for (size_t i = 0; i < length; ++i) flags[i] = uint8_t(i % 3 == 0 ? 0 : i);
+        for (uint8_t option : {0, 1, 4, 0x53}) {
+            std::vector<uint8_t> rest{option};
+            rest.insert(rest.end(), flags.begin(), flags.end());
+            Seed(dir, "flags-" + std::to_string(length) + "-" + std::to_string(option), 2, rest);
+        }
+    }
+}
+
 // A valid mark with and without its footer, and one of another size.
 // The guild-war window's lists: a full 0x1C21 of each flag (reject and application pages) and a
 // 0x1C22 of each flag with entries of the own guild's ally and of unknown guilds.
@@ -2679,6 +2708,7 @@ int main(int argc, char** argv) {
     DevFileSeeds(out / "fuzz_devfiles");
     ConsignPageSeeds(out / "fuzz_consignpage");
     if (argc >= 3) ScreenFileSeeds(out / "fuzz_screenfiles", argv[2]);
+    MenuFileSeeds(out / "fuzz_menufiles");
     MessageGroupSeeds(out);
     PetGroupSeeds(out / "fuzz_group_01");
     if (argc == 4) SkillGroupSeeds(out / "fuzz_group_16", argv[3]);

@@ -87,7 +87,7 @@ public:
     // after two frames in a row slower than kSlowFrameSeconds with more than the floor drawn, the
     // budget drops to two thirds of those drawn (never below the floor); every frame quicker than
     // kQuickFrameSeconds gives a few back, up to the limit.
-    static constexpr int kOtherCharacterDrawFloor = 30;
+    static constexpr int kOtherCharacterDrawFloor = 10;
     static constexpr int kOtherCharacterBudgetStep = 5;
     static constexpr double kSlowFrameSeconds = 1.0 / 18.0, kQuickFrameSeconds = 1.0 / 25.0;
     int OtherCharacterBudget() const { return m_otherBudget; }

@@ -24,9 +24,10 @@ constexpr uint32_t kFloodCount = 100000;
 // The second flood, for what each flood leaves: past the limit too, and quicker to send.
 constexpr uint32_t kSecondFloodCount = 20000;
 // The frames a second the client keeps with its limit's worth of NPCs around it, by its own frame
-// counter: 15 or more on a quiet machine; on the software renderer of a loaded one 5-18, so the floor
-// is one that still tells a crowd that stops the frame (0.4-1.9 before the draw budget).
-constexpr double kFloodMinFrameRate = 3.0;
+// counter: 15.7-18.9 on the software renderer of a machine loaded beside it (20 before the crowd),
+// where it drew 5-16 with 30 of them drawn at the least; the floor leaves room for a busier machine
+// and still tells a crowd that stops the frame (0.4-1.9 before the draw budget).
+constexpr double kFloodMinFrameRate = 6.0;
 constexpr const char* kFloodFrameRateTrace = "frame rate: ";
 // What the first flood may leave above the level before it: +10 to +14 % on the software renderer,
 // most of it the GL driver's own allocations made while it drew the crowd.
@@ -144,9 +145,9 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         // Refused at the limit.
         ASSERT_TRUE(client.process.WaitForStderr(refusal, 20000)) << client.Stderr().substr(0, 4000);
         ASSERT_TRUE(FloodEchoesKeepAlive(road, ++keepAlive, 20000)) << "frames stopped after the flood";
-        // The crowd's frames, once the draw budget had a second to settle (before the budget they
-        // were 0.4-1.9 a second).
-        FloodFrameRate(client, 1);
+        // The crowd's frames, once the draw budget has settled: from 200 drawn to the floor takes some
+        // 14 slow frames, up to two seconds (before the budget they were 0.4-1.9 a second).
+        FloodFrameRate(client, 2);
         const double frames = FloodFrameRate(client, 3);
         std::printf("flood: %u appearances, %.1f frames a second with the crowd, %ld kB\n", count, frames,
                     FloodResidentKb(pid));

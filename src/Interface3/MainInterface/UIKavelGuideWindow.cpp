@@ -1,10 +1,10 @@
 #include "Interface3/MainInterface/UIKavelGuideWindow.h"
 
-#include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTree.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/GuidePages.h"
 #include "platform/FileSystem.h"
 #include "tables/TextMgr.h"
 
@@ -13,14 +13,6 @@ namespace {
 constexpr int kCloseButton = 1, kTopicTree = 2, kPageList = 3;
 
 std::string DataRoot() { return g_pNuvor3D ? std::string(g_pNuvor3D->GetRootPath()) : plat::GameFolder(); }
-
-bool ReadFile(const std::string& path, std::string& out) {
-    EngineMemoryFile file;
-    if (!file.Open(path.c_str(), true)) return false;
-    const uint8_t* data = file.Data();
-    out.assign(data ? reinterpret_cast<const char*>(data) : "", data ? size_t(file.m_BufSize) : 0);
-    return true;
-}
 
 }  // namespace
 
@@ -34,35 +26,7 @@ CUIKavelGuideWindow::CUIKavelGuideWindow(CUIMgr* manager) : CUIBase(kWindowId), 
     FillTree();
 }
 
-void CUIKavelGuideWindow::ReadIndex(const std::string& root) {
-    m_pages.assign(kMaxPages, std::string());
-    std::string index;
-    if (!ReadFile(root + kIndexFile, index)) return;
-    size_t slot = 0;
-    std::string folder;
-    size_t at = 0;
-    while (at < index.size() && slot < kMaxPages) {
-        size_t end = index.find_first_of("\r\n", at);
-        if (end == std::string::npos) end = index.size();
-        const std::string line = index.substr(at, end - at);
-        at = end + 1;
-        if (line.size() <= 1 || line[0] == '#' || line[0] == '@') continue;
-        if (line[0] == '$') {
-            folder = line.substr(1);
-            continue;
-        }
-        if (line.size() < 5) continue;
-        // Index lines name files below the data root; one that would leave it is not read.
-        const std::string relative = folder + "\\" + line;
-        std::string forward = relative;
-        for (char& c : forward)
-            if (c == '\\') c = '/';
-        if (!plat::IsContainedRelativePath(forward)) continue;
-        std::string text;
-        if (!ReadFile(root + "\\" + relative, text)) continue;
-        m_pages[slot++] = text.size() >= 1 && text.size() <= kMaxPageBytes ? text : std::string();
-    }
-}
+void CUIKavelGuideWindow::ReadIndex(const std::string& root) { m_pages = guide::ReadPages(root); }
 
 void CUIKavelGuideWindow::FillTree() {
     auto* tree = dynamic_cast<CUIControlTree*>(GetControl(kTopicTree));

@@ -11,11 +11,8 @@ class CUIMgr;
 class CUIKavelGuideWindow : public CUIBase {
 public:
     static constexpr int kWindowId = 312;
-    static constexpr size_t kMaxPages = 128;
-    static constexpr size_t kMaxPageBytes = 2047;
     static constexpr int kTopicCount = 18;
     static constexpr int kFirstText = 600200;
-    static constexpr const char* kIndexFile = "\\bitmaps\\interface4\\KavelGuide\\HELP_00.TXT";
     // Pages of each topic, in topic order (66 in all).
     static const int kPagesPerTopic[kTopicCount];
 
@@ -28,7 +25,7 @@ public:
     bool OnMouseMove() override { return DragByTitleButton(m_dragX, m_dragY); }
     void Show() override;
 
-    // Reads the index below the data root: every listed page file that opens fills the next slot.
+    // The pages of the index below the data root (guide::ReadPages).
     void ReadIndex(const std::string& root);
     const std::vector<std::string>& Pages() const { return m_pages; }
     // Fills the topic tree: a title item per topic, a caption item per page holding its page slot.

@@ -19,6 +19,7 @@
 #include "Interface3/Inventory/UIBank_SecretNum.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
+#include "Interface3/NpcService/NpcScriptFile.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/NpcServiceRequests.h"
@@ -43,8 +44,6 @@ constexpr int kTargetWindow = 20;
 constexpr int kNpcKind = 5, kPlayerKind = 3;
 constexpr int kAskServerCode = 8;
 constexpr int kAreaWarCode = 16, kPinStatusCode = 7;
-constexpr size_t kGreetingMax = 2047;
-constexpr const char* kScriptFolder = "\\bitmaps\\interface4\\NpcScript\\";
 
 bool On(int content) { return content == 0 || hud::ContentOn(content); }
 
@@ -66,42 +65,6 @@ int PlayerLevel() {
 }
 
 }  // namespace
-
-bool LoadNpcScript(const std::string& packedPath, std::string& text) {
-    text.clear();
-    CContentsManager* contents = CContentsManager::GetInstance();
-    const char* dir = contents ? contents->GetString("TRANSMODEDIR") : nullptr;
-    if (contents && contents->GetInt("TRANSMODE") != 0 && dir && *dir) {
-        const size_t slash = packedPath.find_last_of('\\');
-        const std::string name = slash == std::string::npos ? packedPath : packedPath.substr(slash);
-        if (FILE* file = plat::OpenFile(std::string(dir) + "\\bitmaps\\interface4\\NpcScript" + name, "rb")) {
-            char buffer[kGreetingMax + 1] = {};
-            const size_t got = std::fread(buffer, 1, kGreetingMax, file);
-            std::fclose(file);
-            text.assign(buffer, got);
-            if (CChatWindows* chat = CChatWindows::GetInstance())
-                chat->AddMessageF(12, "[TRANSMODE] Open File [%s]", name.c_str() + (name[0] == '\\' ? 1 : 0));
-            return true;
-        }
-    }
-    // The greeting buffer holds 2047 bytes of text: a larger (or empty) file gives an empty greeting.
-    char buffer[kGreetingMax + 1] = {};
-    int32_t size = 0;
-    if (CTamFileSystem* fs = CTamFileSystem::GetInstance()) {
-        TamFileHandle* handle = fs->Open(packedPath.c_str());
-        if (!handle) return false;
-        size = fs->GetSize(handle);
-        if (size >= 1 && size_t(size) <= kGreetingMax && !fs->Read(handle, buffer, size)) size = 0;
-        fs->Close(handle);
-    } else {
-        FILE* file = plat::OpenFile(packedPath, "rb");
-        if (!file) return false;
-        size = int32_t(std::fread(buffer, 1, kGreetingMax + 1, file));
-        std::fclose(file);
-    }
-    if (size >= 1 && size_t(size) <= kGreetingMax) text.assign(buffer, size_t(size));
-    return true;
-}
 
 const std::vector<NpcServiceRows>& NpcServiceRowTable() {
     static const std::vector<NpcServiceRows> table = {
@@ -247,7 +210,7 @@ void CUINpcMenu::AddGreeting(const CNpcScript& script) {
     if (!list || name.size() <= 4 || !IsBareFileName(name)) return;
     const std::string root = g_pNuvor3D ? g_pNuvor3D->GetRootPath() : plat::GameFolder();
     std::string text;
-    if (!LoadNpcScript(root + kScriptFolder + name, text)) return;
+    if (!LoadNpcScript(root + kNpcScriptFolder + name, text)) return;
     list->AddString(text.c_str(), kGreetingColour, false, 15, 0, 0, 2);
     list->AddString("\n", kGreetingColour, false, 15, 0, 0, 2);
 }

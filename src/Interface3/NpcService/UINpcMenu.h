@@ -3,6 +3,7 @@
 // from one of the NPC's greeting scripts, then one selectable row per service the NPC's function
 // code and the content switches offer, then the NPC's quest rows. A click on a row runs its action.
 #include "Interface/UIBase.h"
+#include "Interface3/NpcService/NpcScriptFile.h"
 #include "Network/NuvorID.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
@@ -13,11 +14,6 @@
 
 class CUIMgr;
 class CUIControlListBox;
-
-// Reads an NPC greeting script: from the translators' folder first when the content keys
-// "TRANSMODE" and "TRANSMODEDIR" ask for it, else from the packed file system. True when a file was
-// found; the text is at most 2047 bytes (a packed file of 0 or 2048 bytes and more gives none).
-bool LoadNpcScript(const std::string& packedPath, std::string& text);
 
 // One service row of the table by function code: the row shows when every named switch is on and
 // the excluded switch (when named) is off.
