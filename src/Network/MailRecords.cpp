@@ -40,6 +40,19 @@ void MailCopyText(uint8_t* at, size_t width, const std::string& text, size_t cha
 
 EntityKey g_postNpcKey;
 
+bool SendMailRequest(uint32_t opcode, const void* block) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core && core->SendProtocol(opcode, block, NuvorID2()) == 0;
+}
+
+// Two 32-bit ids as the 8-byte block of the single-mail requests.
+bool SendMailIdRequest(uint32_t opcode, int32_t first, uint32_t second) {
+    uint8_t block[8];
+    MailPut32(block, uint32_t(first));
+    MailPut32(block + 4, second);
+    return SendMailRequest(opcode, block);
+}
+
 }  // namespace
 
 MailRecord MailRecord::Read(const uint8_t* at) {
@@ -169,16 +182,46 @@ void ShowRecipientError(int code) {
 
 void PrintMailText(int textId) { screens::PostLine(texts::Text(textId), 6); }
 
-bool SendMailRequest(uint32_t opcode, const void* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block, NuvorID2()) == 0;
+bool SendMailList(uint32_t playerId, int32_t page, int32_t listType, uint32_t npcId) {
+    uint8_t block[16];
+    MailPut32(block, playerId);
+    MailPut32(block + 4, uint32_t(page));
+    MailPut32(block + 8, uint32_t(listType));
+    MailPut32(block + 12, npcId);
+    return SendMailRequest(kMailListOpcode, block);
 }
 
-bool SendMailIdRequest(uint32_t opcode, int32_t first, int32_t second) {
-    uint8_t block[8];
-    MailPut32(block, uint32_t(first));
-    MailPut32(block + 4, uint32_t(second));
-    return SendMailRequest(opcode, block);
+bool SendMailSetFlag(int32_t mailId, uint32_t playerId) { return SendMailIdRequest(kMailSetFlagOpcode, mailId, playerId); }
+bool SendMailDelete(int32_t mailId, uint32_t playerId) { return SendMailIdRequest(kMailDeleteOpcode, mailId, playerId); }
+bool SendMailReturn(int32_t mailId, uint32_t playerId) { return SendMailIdRequest(kMailReturnOpcode, mailId, playerId); }
+bool SendMailRead(int32_t mailId, uint32_t playerId) { return SendMailIdRequest(kMailReadOpcode, mailId, playerId); }
+
+bool SendMailTakeItem(uint32_t playerId, int32_t mailId, uint32_t itemType, uint32_t itemId) {
+    uint8_t block[16];
+    MailPut32(block, playerId);
+    MailPut32(block + 4, uint32_t(mailId));
+    MailPut32(block + 8, itemType);
+    MailPut32(block + 12, itemId);
+    return SendMailRequest(kMailTakeItemOpcode, block);
+}
+
+bool SendMailTakeMoney(uint32_t playerId, int32_t mailId, int64_t money) {
+    uint8_t block[16];
+    MailPut32(block, playerId);
+    MailPut32(block + 4, uint32_t(mailId));
+    MailPut64(block + 8, money);
+    return SendMailRequest(kMailTakeMoneyOpcode, block);
+}
+
+bool SendMailOut(const OutgoingMail& mail) {
+    const auto bytes = mail.Bytes();
+    return SendMailRequest(kMailSendOpcode, bytes.data());
+}
+
+bool SendMailRecipientCheck(const std::string& name) {
+    uint8_t block[21] = {};
+    std::copy_n(name.begin(), std::min<size_t>(name.size(), 20), block);
+    return SendMailRequest(kMailCheckRecipientOpcode, block);
 }
 
 bool LocalPlayerId(uint32_t& id) {

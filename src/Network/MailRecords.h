@@ -135,10 +135,23 @@ void ShowRecipientError(int code);
 // A type 6 line of a game text.
 void PrintMailText(int textId);
 
-// Sends a mail request; false when it could not go out.
-bool SendMailRequest(uint32_t opcode, const void* block);
-// Two 32-bit ids as the 8-byte block of the single-mail requests.
-bool SendMailIdRequest(uint32_t opcode, int32_t first, int32_t second);
+// The mail windows' requests; each false when it could not go out.
+// 0x2602, 16 bytes: the player's id, the page, the list kind, the post NPC's id.
+bool SendMailList(uint32_t playerId, int32_t page, int32_t listType, uint32_t npcId);
+// 8 bytes, the mail's id and the player's: 0x2603 the read flag set, 0x2604 deleted, 0x2605 sent back,
+// 0x2607 opened.
+bool SendMailSetFlag(int32_t mailId, uint32_t playerId);
+bool SendMailDelete(int32_t mailId, uint32_t playerId);
+bool SendMailReturn(int32_t mailId, uint32_t playerId);
+bool SendMailRead(int32_t mailId, uint32_t playerId);
+// 0x2608, 16 bytes: the player's id, the mail's, the attached item's type and id.
+bool SendMailTakeItem(uint32_t playerId, int32_t mailId, uint32_t itemType, uint32_t itemId);
+// 0x2609, 16 bytes: the player's id, the mail's, the money (64 bits).
+bool SendMailTakeMoney(uint32_t playerId, int32_t mailId, int64_t money);
+// 0x260A, the outgoing mail's 681 bytes.
+bool SendMailOut(const OutgoingMail& mail);
+// 0x260B, 21 bytes: the recipient's name, cut to 20.
+bool SendMailRecipientCheck(const std::string& name);
 // The local player's character id; false without a local player.
 bool LocalPlayerId(uint32_t& id);
 // The local player's money (0 without a player or status); the setter does nothing without them.

@@ -19,6 +19,7 @@
 #include "Network/InvitationRequests.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseRequests.h"
+#include "Network/MailRecords.h"
 #include "Network/MessengerMessages.h"
 #include "Network/MiniMapProtocols.h"
 #include "Network/PartyMessages.h"
@@ -341,6 +342,24 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         {"map memo deleted: its place and map", [&] { return SendMemoDelete(memo); }, 0x1E02,
          RequestBody(kit::LeBytes().U16(300).U16(0x1FF).U32(0x01020304))},
         {"map memo list", [] { return SendMemoListRequest(0xCAFE); }, 0x1E03, RequestBody(kit::LeBytes().U32(0xCAFE))},
+        // The mail windows' requests.
+        {"mail list page", [] { return KavelUIHelper::SendMailList(500, 2, 0x11, 0x50003) ? 0 : 1; }, 0x2602,
+         RequestBody(kit::LeBytes().U32(500).U32(2).U32(0x11).U32(0x50003))},
+        {"mail opened", [] { return KavelUIHelper::SendMailRead(77, 500) ? 0 : 1; }, 0x2607,
+         RequestBody(kit::LeBytes().U32(77).U32(500))},
+        {"mail deleted", [] { return KavelUIHelper::SendMailDelete(77, 500) ? 0 : 1; }, 0x2604,
+         RequestBody(kit::LeBytes().U32(77).U32(500))},
+        {"mail sent back", [] { return KavelUIHelper::SendMailReturn(77, 500) ? 0 : 1; }, 0x2605,
+         RequestBody(kit::LeBytes().U32(77).U32(500))},
+        {"mail marked read", [] { return KavelUIHelper::SendMailSetFlag(77, 500) ? 0 : 1; }, 0x2603,
+         RequestBody(kit::LeBytes().U32(77).U32(500))},
+        {"mail's item taken", [] { return KavelUIHelper::SendMailTakeItem(500, 77, 0x280002, 32) ? 0 : 1; }, 0x2608,
+         RequestBody(kit::LeBytes().U32(500).U32(77).U32(0x280002).U32(32))},
+        {"mail's money above 32 bits taken", [] { return KavelUIHelper::SendMailTakeMoney(500, 77, 0x123456789LL) ? 0 : 1; },
+         0x2609, RequestBody(kit::LeBytes().U32(500).U32(77).U32(0x23456789).U32(1))},
+        {"mail recipient checked, a long name cut to 20",
+         [] { return KavelUIHelper::SendMailRecipientCheck("ABCDEFGHIJKLMNOPQRSTUVWXY") ? 0 : 1; }, 0x260B,
+         RequestBody(kit::LeBytes().Text("ABCDEFGHIJKLMNOPQRST", 21))},
         // The stall, the trade search and the face-to-face trade.
         {"visited stall's good bought", [] { return SendStallBuy(0x1234, 7, 0x280010, 0x55); }, 0x1D09,
          RequestBody(kit::LeBytes().U32(0x1234).U8(7).U32(0x280010).U32(0x55))},

@@ -17,7 +17,7 @@ CUIDeleteMailDlg::CUIDeleteMailDlg(int windowId, const char* layout)
 
 void CUIDeleteMailDlg::Confirm(const UIEventRecord&) {
     if (m_playerId == -1 || m_mailId == -1) return;
-    SendMailIdRequest(kMailDeleteOpcode, m_mailId, m_playerId);
+    SendMailDelete(m_mailId, uint32_t(m_playerId));
     CUIMgr* ui = CUIMgr::GetInstance();
     if (ui && ui->IsWindowOpen(CUIReceiveMail::kWindowId))
         if (CUIReceiveMail* receive = CUIReceiveMail::Find()) receive->ClearView();

@@ -127,18 +127,13 @@ void CUIMailSystem::OpenMail(int row) {
     if (!LocalPlayerId(player) || m_records.empty() || row < 0 || size_t(row) >= m_records.size()) return;
     const MailRecord& record = m_records[size_t(row)];
     if (CUIReadMail* read = CUIReadMail::Find()) read->SetMailKind(record.kind);
-    SendMailIdRequest(kMailReadOpcode, record.mailId, int32_t(player));
+    SendMailRead(record.mailId, player);
 }
 
 void CUIMailSystem::RequestMailListPage(int32_t listType) {
     uint32_t player = 0;
     if (!LocalPlayerId(player)) return;
-    uint8_t block[16];
-    const int32_t fields[4] = {int32_t(player), m_currentPage[(listType & kMailSecondTabBit) ? 1 : 0], listType,
-                               int32_t(GetPostNpcKey().id)};
-    for (int f = 0; f < 4; ++f)
-        for (int i = 0; i < 4; ++i) block[f * 4 + i] = uint8_t(uint32_t(fields[f]) >> (8 * i));
-    SendMailRequest(kMailListOpcode, block);
+    SendMailList(player, m_currentPage[(listType & kMailSecondTabBit) ? 1 : 0], listType, GetPostNpcKey().id);
 }
 
 void CUIMailSystem::RequestBothMailLists(int32_t first, int32_t second) {
@@ -222,7 +217,7 @@ void CUIMailSystem::DeleteNextSelected() {
     if (!LocalPlayerId(player) || m_selection.empty()) return;
     const int row = m_selection.front();
     if (row >= 0 && size_t(row) < m_records.size())
-        SendMailIdRequest(kMailDeleteOpcode, m_records[size_t(row)].mailId, int32_t(player));
+        SendMailDelete(m_records[size_t(row)].mailId, player);
     else
         UpdateList();
 }

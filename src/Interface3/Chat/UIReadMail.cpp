@@ -80,21 +80,13 @@ void CUIReadMail::TakeItem(int index) {
         m_itemRequested = false;
         return;
     }
-    const uint32_t fields[4] = {player, uint32_t(m_content.mailId), item.type, item.id};
-    uint8_t block[16];
-    for (int f = 0; f < 4; ++f)
-        for (int i = 0; i < 4; ++i) block[f * 4 + i] = uint8_t(fields[f] >> (8 * i));
-    if (!SendMailRequest(kMailTakeItemOpcode, block)) m_itemRequested = false;
+    if (!SendMailTakeItem(player, m_content.mailId, item.type, item.id)) m_itemRequested = false;
 }
 
 void CUIReadMail::TakeMoney() {
     uint32_t player = 0;
     if (m_moneyRequested || m_content.money <= 0 || !LocalPlayerId(player)) return;
-    uint8_t block[16];
-    for (int i = 0; i < 4; ++i) block[i] = uint8_t(player >> (8 * i));
-    for (int i = 0; i < 4; ++i) block[4 + i] = uint8_t(uint32_t(m_content.mailId) >> (8 * i));
-    for (int i = 0; i < 8; ++i) block[8 + i] = uint8_t(uint64_t(m_content.money) >> (8 * i));
-    m_moneyRequested = SendMailRequest(kMailTakeMoneyOpcode, block);
+    m_moneyRequested = SendMailTakeMoney(player, m_content.mailId, m_content.money);
 }
 
 void CUIReadMail::Close() {
@@ -120,7 +112,7 @@ void CUIReadMail::DeleteShownMail() {
     } else {
         const int32_t mailId = m_content.mailId;
         ClearReadWindow();
-        if (hasPlayer) SendMailIdRequest(kMailDeleteOpcode, mailId, int32_t(player));
+        if (hasPlayer) SendMailDelete(mailId, player);
     }
     CUIMailSystem::RefreshOpenMailList();
 }
@@ -133,7 +125,7 @@ void CUIReadMail::SubmitShownMail() {
         PrintMailText(7000037);
         // Nothing went out, so nothing will answer: the flag would block every later submit.
         m_submitRequested = false;
-    } else if (!LocalPlayerId(player) || !SendMailIdRequest(kMailReturnOpcode, m_content.mailId, int32_t(player))) {
+    } else if (!LocalPlayerId(player) || !SendMailReturn(m_content.mailId, player)) {
         m_submitRequested = false;
     }
     ClearReadWindow();

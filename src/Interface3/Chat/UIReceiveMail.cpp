@@ -245,7 +245,7 @@ void CUIReceiveMail::ProcessNextTakeAll() {
     if (row >= 0 && size_t(row) < m_records.size() &&
         (m_records[size_t(row)].money > 0 || m_records[size_t(row)].itemCount > 0) && LocalPlayerId(player)) {
         m_bulkRead = true;
-        SendMailIdRequest(kMailReadOpcode, m_records[size_t(row)].mailId, int32_t(player));
+        SendMailRead(m_records[size_t(row)].mailId, player);
         return;
     }
     PopTakeAll();
@@ -277,11 +277,7 @@ void CUIReceiveMail::QueueMailAttachments(const MailContent& content) {
 void CUIReceiveMail::TakeNextMoney() {
     if (m_moneyQueue.empty()) return;
     const MoneyEntry& entry = m_moneyQueue.front();
-    uint8_t block[16];
-    for (int i = 0; i < 4; ++i) block[i] = uint8_t(entry.playerId >> (8 * i));
-    for (int i = 0; i < 4; ++i) block[4 + i] = uint8_t(uint32_t(entry.mailId) >> (8 * i));
-    for (int i = 0; i < 8; ++i) block[8 + i] = uint8_t(uint64_t(entry.money) >> (8 * i));
-    SendMailRequest(kMailTakeMoneyOpcode, block);
+    SendMailTakeMoney(entry.playerId, entry.mailId, entry.money);
     m_moneyQueue.pop_front();
 }
 
@@ -299,11 +295,7 @@ void CUIReceiveMail::TakeNextItem() {
     uint32_t player = 0;
     if (!LocalPlayerId(player)) return;
     const QR_ITEM& item = first->second.front();
-    const uint32_t fields[4] = {player, uint32_t(first->first), item.type, item.id};
-    uint8_t block[16];
-    for (int f = 0; f < 4; ++f)
-        for (int i = 0; i < 4; ++i) block[f * 4 + i] = uint8_t(fields[f] >> (8 * i));
-    SendMailRequest(kMailTakeItemOpcode, block);
+    SendMailTakeItem(player, first->first, item.type, item.id);
 }
 
 // ---- answers ----
@@ -410,7 +402,7 @@ void CUIReceiveMail::SubmitNextSelected() {
     while (!m_submit.empty() && size_t(m_submit.front()) >= m_records.size()) m_submit.pop_front();
     uint32_t player = 0;
     if (m_submit.empty() || !LocalPlayerId(player)) return;
-    SendMailIdRequest(kMailSetFlagOpcode, m_records[size_t(m_submit.front())].mailId, int32_t(player));
+    SendMailSetFlag(m_records[size_t(m_submit.front())].mailId, player);
 }
 
 void CUIReceiveMail::OnSubmitAnswer(uint8_t result) {

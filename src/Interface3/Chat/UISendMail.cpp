@@ -310,9 +310,7 @@ void CUISendMail::CheckRecipient() {
     m_sendRequested = true;
     const std::string name = BoxText(kRecipientBox);
     if (name.empty()) return;
-    uint8_t block[21] = {};
-    std::copy_n(name.begin(), std::min<size_t>(name.size(), 20), block);
-    SendMailRequest(kMailCheckRecipientOpcode, block);
+    SendMailRecipientCheck(name);
 }
 
 bool CUISendMail::BuildOutgoingMail(OutgoingMail& block, bool report) {
@@ -340,8 +338,7 @@ void CUISendMail::SendMail() {
     if (m_sent || !BuildOutgoingMail(m_block, true)) return;
     m_titleSuggestion.clear();
     m_sentCharge = m_itemFee + m_basisRate + m_moneyCharge;
-    const auto bytes = m_block.Bytes();
-    SendMailRequest(kMailSendOpcode, bytes.data());
+    SendMailOut(m_block);
     m_sent = true;
     m_sendRequested = false;
     if (NuvorItemSlotManager* slots = SendMailSlots()) slots->ClearPendingItemFlag();

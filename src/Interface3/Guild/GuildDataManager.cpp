@@ -6,6 +6,8 @@
 #include "EntityManager/EntityManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Network/Disposer.h"
+#include "Network/EntityRequests.h"
+#include "Network/GuildRequests.h"
 #include "Network/NuvorID.h"
 #include "Network/SharedPackers.h"
 #include "Text/FontClass.h"
@@ -714,8 +716,8 @@ void GuildDataManager::ApplyGuildInfo(const uint8_t* b) {
     guildFlags = uint16_t(b[243] | b[244] << 8);
     RefreshGuildWindow3();
     // The two summaries fill the names of the own guild and its ally.
-    if (allyGuildId != 0) Block<4>().U32(0, uint32_t(allyGuildId)).Send(0x212A);
-    if (guildId != 0) Block<4>().U32(0, uint32_t(guildId)).Send(0x212A);
+    if (allyGuildId != 0) Block<4>().U32(0, uint32_t(allyGuildId)).Send(kGuildSummaryOpcode);
+    if (guildId != 0) Block<4>().U32(0, uint32_t(guildId)).Send(kGuildSummaryOpcode);
 }
 
 void GuildDataManager::ApplyGuildInfoRecord(const uint8_t* b) {
@@ -962,21 +964,21 @@ void GuildDataManager::ApplyMemberTable(int count, const uint8_t* entries) {
 
 // ---------------------------------------------------------------- requests
 
-void GuildDataManager::RequestEndAlliance() { Block<0>().Send(0x1C11); }
+void GuildDataManager::RequestEndAlliance() { Block<0>().Send(kGuildAllianceEndOpcode); }
 
 void GuildDataManager::RequestGuildRate(int value) {
-    Block<1>().U8(0, uint8_t(std::clamp(value, 0, 5))).Send(0x1C1F);
+    Block<1>().U8(0, uint8_t(std::clamp(value, 0, 5))).Send(kGuildLevelRateOpcode);
 }
 
 void GuildDataManager::AnswerWarEndRequest(int32_t guild, bool accept) {
-    Block<5>().U32(0, uint32_t(guild)).U8(4, accept ? 1 : 0).Send(0x1C24);
+    Block<5>().U32(0, uint32_t(guild)).U8(4, accept ? 1 : 0).Send(kGuildWarEndAnswerOpcode);
 }
 
 void GuildDataManager::RequestRelations(int32_t guild) {
     if (guild <= 0 || relationRequestPending || !IsGameStarted()) return;
     const GuildRecord* record = FindGuild(guild);
     if (record && record->relationsKnown) return;
-    Block<4>().U32(0, uint32_t(guild)).Send(0x1C25);
+    Block<4>().U32(0, uint32_t(guild)).Send(kGuildRelationsOpcode);
     relationRequestPending = 1;
 }
 
@@ -989,7 +991,7 @@ void GuildDataManager::RequestAlliance(int32_t guild) {
     if (HasAlliance()) return ShowGuildResult(21);
     if (!target->openToAlliance) return Post(GuildText(60088));
     if (target->name.empty() || target->name.size() > kGuildNameMax) return;
-    Block<4>().U32(0, uint32_t(guild)).Send(0x1C0F);
+    Block<4>().U32(0, uint32_t(guild)).Send(kGuildAllianceAskOpcode);
     Post("[" + target->name + "]" + GuildText(12054), 2);
 }
 
@@ -1004,7 +1006,7 @@ void GuildDataManager::RequestChallenge(int32_t guild, double percent) {
     const GuildRecord* target = FindGuild(guild);
     if (!target) return;
     if (!target->openToChallenge) return Post(GuildText(60087));
-    Block<13>().U32(0, uint32_t(guild)).U8(12, uint8_t(percent)).Send(0x1C12);
+    Block<13>().U32(0, uint32_t(guild)).U8(12, uint8_t(percent)).Send(kGuildChallengeOpcode);
 }
 
 namespace {
@@ -1031,23 +1033,23 @@ const GuildRecord* ChallengeTarget(GuildDataManager& m, int32_t guild) {
 }  // namespace
 
 void GuildDataManager::RefuseChallenge(int32_t guild) {
-    if (ChallengeTarget(*this, guild)) Block<4>().U32(0, uint32_t(guild)).Send(0x1C13);
+    if (ChallengeTarget(*this, guild)) Block<4>().U32(0, uint32_t(guild)).Send(kGuildChallengeRefuseOpcode);
 }
 
 void GuildDataManager::AcceptChallenge(int32_t guild) {
     if (!ChallengeTarget(*this, guild)) return;
     const GuildRecord* own = LocalPlayer() ? FindGuild(int32_t(LocalPlayer()->GetGuildId())) : nullptr;
-    Block<12>().U32(0, uint32_t(guild)).I64(4, own ? ToMoney(own->memberCount) : 0).Send(0x1C14);
+    Block<12>().U32(0, uint32_t(guild)).I64(4, own ? ToMoney(own->memberCount) : 0).Send(kGuildChallengeAcceptOpcode);
 }
 
 void GuildDataManager::RequestWarEnd(int32_t guild) {
-    Block<4>().U32(0, uint32_t(guild)).Send(0x1C23);
+    Block<4>().U32(0, uint32_t(guild)).Send(kGuildWarEndAskOpcode);
     if (const GuildRecord* target = FindGuild(guild)) Post("[" + target->name + "]" + GuildText(12053), 2);
 }
 
 void GuildDataManager::RequestMark(int32_t guild) {
     if (guild == 0 || guildMarks.Find(guild)) return;
-    Block<4>().U32(0, uint32_t(guild)).Send(0x1C16);
+    Block<4>().U32(0, uint32_t(guild)).Send(kGuildMarkRequestOpcode);
     guildMarks.AddEmpty(guild);
 }
 
