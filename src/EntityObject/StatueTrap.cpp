@@ -1,6 +1,7 @@
 // Guild statues of the area-occupation war and the traps the server drives: their own state
 // tables and animation choices over the server-driven entity.
 #include "Actor/NuvorActor.h"
+#include "tables/TextIds.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/AniSFManager.h"
@@ -77,7 +78,7 @@ void CNuvorStatue::SetOwnerGuild(int guildKey) {
         ShowOwnerName(GameText(400030));
         return;
     }
-    ShowOwnerName(GameText(400029));
+    ShowOwnerName(GameText(texts::kReceivingGuildName));
     const char* known = g_pGuildDataMgr ? g_pGuildDataMgr->FindGuildName(uint32_t(guildKey)) : nullptr;
     if (known && *known) {
         ShowOwnerName(known);
@@ -98,7 +99,7 @@ void CNuvorStatue::RequestOwnerName() {
     if (nameRequested && now - lastNameRequestTick < 1000u) return;
     nameRequested = 1;
     lastNameRequestTick = now;
-    if (SendGuildSummaryRequest(uint32_t(ownerGuildKey)) != 0) ShowOwnerName(GameText(400029));
+    if (SendGuildSummaryRequest(uint32_t(ownerGuildKey)) != 0) ShowOwnerName(GameText(texts::kReceivingGuildName));
 }
 
 void CNuvorStatue::ShowStage(uint32_t state, int stage) {

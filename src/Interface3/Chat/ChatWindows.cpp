@@ -1,4 +1,5 @@
 #include "Interface3/Chat/ChatWindows.h"
+#include "tables/TextIds.h"
 
 #include "Interface/EditControl.h"
 #include "Interface3/Chat/ChatLineLinks.h"
@@ -226,7 +227,7 @@ void CChatWindows::SendChatLine(short type, const std::string& text, const std::
         const double elapsed = now - m_banStart;
         if (elapsed < m_banSeconds) {
             AddMessageF(NoticeType(), "%s %d %s", ChatText(35).c_str(), int((m_banSeconds - elapsed) / 60.0 + 1.0),
-                        ChatText(36).c_str());
+                        ChatText(texts::kMinutesBeforeMeetingPlace).c_str());
             return;
         }
         m_banSeconds = 0.0;
@@ -297,7 +298,7 @@ void CChatWindows::SetWhisperAccept(bool accept) {
 void CChatWindows::StartChatMute(int minutes) {
     m_banStart = FrameClockNow();
     m_banSeconds = double(minutes) * 60.0;
-    AddMessageF(kTypeGeneral, "%s %d %s", ChatText(35).c_str(), minutes, ChatText(36).c_str());
+    AddMessageF(kTypeGeneral, "%s %d %s", ChatText(35).c_str(), minutes, ChatText(texts::kMinutesBeforeMeetingPlace).c_str());
 }
 
 void CChatWindows::GetInputPrefix(short type, std::string& out) {
@@ -313,7 +314,7 @@ void CChatWindows::GetInputPrefix(short type, std::string& out) {
     case 18: text = 100078; break;
     case 5:
         ApplyPendingWhisperTarget();
-        out = m_whisperTarget + ChatText(100066);
+        out = m_whisperTarget + ChatText(texts::kWhisperTag);
         break;
     default: out.clear(); break;
     }

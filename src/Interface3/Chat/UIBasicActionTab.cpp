@@ -1,4 +1,5 @@
 #include "Interface3/Chat/UIBasicActionTab.h"
+#include "tables/TextIds.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
@@ -129,7 +130,7 @@ void CUIBasicActionTab_Action::ApplyContentSwitches() {
 
 bool CUIBasicActionTab_Action::MayClick(int control) const {
     if (control == kClose || !g_pPlayerEntity || !g_pPlayerEntity->IsActionRestricted()) return true;
-    hud::ChatLine(hud::GameText(70396), 12);
+    hud::ChatLine(hud::GameText(texts::kCannotDoThatNow), 12);
     return false;
 }
 

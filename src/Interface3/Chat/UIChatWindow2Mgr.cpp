@@ -1,4 +1,5 @@
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "tables/TextIds.h"
 
 #include "devtools/DevCommandManager.h"
 #include "app/DeveloperTrace.h"
@@ -429,7 +430,7 @@ void CUIChatWindow2::ProcessInputLine(const std::string& original) {
     CChatWindows* sink = CChatWindows::GetInstance();
     if (m_ui && !m_ui->IsCountdownOff()) {
         if (sink)
-            sink->AddMessage(std::to_string(int(m_ui->GetCountdownMinutesLeft())) + ChatText(36), 6);
+            sink->AddMessage(std::to_string(int(m_ui->GetCountdownMinutesLeft())) + ChatText(texts::kMinutesBeforeMeetingPlace), 6);
         return;
     }
     AddToHistory(line);

@@ -1,4 +1,5 @@
 #include "Interface3/Chat/UIChatWindow2Sub.h"
+#include "tables/TextIds.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -509,14 +510,14 @@ bool CUIChatWindow2Title::ApplyTitle(bool force) {
     m_edit->m_enterPressed = false;
     CChatWindows* sink = CChatWindows::GetInstance();
     if (text.empty()) {
-        if (sink) sink->AddMessage(ChatText(2322), 12);
+        if (sink) sink->AddMessage(ChatText(texts::kTypeTextFirst), 12);
         Refocus();
         return false;
     }
     std::string filtered = text;
     FontClass* fonts = FontClass::GetInstance();
     if (fonts && fonts->FilterCurseWords(filtered)) {
-        if (sink) sink->AddMessage(ChatText(61072), 12);
+        if (sink) sink->AddMessage(ChatText(texts::kForbiddenWord), 12);
         Refocus();
         return false;
     }

@@ -1,4 +1,5 @@
 #include "Interface3/Chat/UIPartyMatchingMgr.h"
+#include "tables/TextIds.h"
 #include "Network/PartyMessages.h"
 
 #include "EntityObject/ClientPvPSystem.h"
@@ -608,14 +609,14 @@ bool CUIPartyMatchingRegister::SubmitRegistration() {
     if (!input->m_enterPressed && !m_okPressed) return false;
     input->m_enterPressed = false;
     if (text.empty()) {
-        hud::ChatLine(hud::GameText(2322), 12);
+        hud::ChatLine(hud::GameText(texts::kTypeTextFirst), 12);
         ClearAndFocus();
         return false;
     }
     std::string filtered = text;
     FontClass* fonts = FontClass::GetInstance();
     if (fonts && fonts->FilterCurseWords(filtered)) {
-        hud::ChatLine(hud::GameText(61072), 12);
+        hud::ChatLine(hud::GameText(texts::kForbiddenWord), 12);
         ClearAndFocus();
         return false;
     }

@@ -1,5 +1,6 @@
 // The processing windows: the recipe list (360) and the recipe with its materials (359).
 #include "Interface3/Composition/UIProcessingInfo.h"
+#include "tables/TextIds.h"
 #include "Interface3/Composition/UIProcessingList.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
@@ -165,7 +166,7 @@ bool CUIProcessingList::OnLButtonUp() {
         FilterByTab(index - kFirstTab);
     } else if (index == kOk) {
         if (selectedRecipe == 0) {
-            hud::ChatLine(hud::GameText(1905214), 12);
+            hud::ChatLine(hud::GameText(texts::kChooseRecipeFirst), 12);
         } else if (m_manager) {
             m_manager->CloseWindowLater(kWindowId);
             if (auto* info = dynamic_cast<CUIProcessingInfo*>(m_manager->FindWindowById(CUIProcessingInfo::kWindowId)))
@@ -423,7 +424,7 @@ void CUIProcessingInfo::Show() {
     }
     craft::SetBoxText(*this, kResultName, resultName);
     craft::SetBoxText(*this, kMaxCount, craft::Format("%d", maxCount));
-    craft::SetBoxText(*this, kTime, craft::Format("%d %s", craftTime, hud::GameText(111005)));
+    craft::SetBoxText(*this, kTime, craft::Format("%d %s", craftTime, hud::GameText(texts::kSecondsShort)));
     if (hoveredItemType > 0)
         if (NuvorItemManager* items = NuvorItemManager::GetInstance())
             items->ShowItemTypeInfo(uint32_t(hoveredItemType), true, 0, 0, nullptr, nullptr, 0, 0);

@@ -1,4 +1,5 @@
 #include "Interface3/Composition/UIRecipeInfo.h"
+#include "tables/TextIds.h"
 
 #include "Interface/UIControlScrollBar.h"
 #include "Interface/UIMgr.h"
@@ -249,12 +250,12 @@ void CUIRecipeInfo::Show() {
     if (m_manager)
         if (auto* watch = dynamic_cast<CUIWatch*>(m_manager->FindWindowById(CUIWatch::kWindowId))) {
             const int64_t remaining = std::max<int64_t>(int64_t(reuseTime) + lastProductionTime - watch->GetShownTime(), 0);
-            craft::SetBoxText(*this, kReuse, craft::Format("%" PRId64 " %s", remaining, hud::GameText(111005)));
+            craft::SetBoxText(*this, kReuse, craft::Format("%" PRId64 " %s", remaining, hud::GameText(texts::kSecondsShort)));
         }
     craft::SetBoxText(*this, kProductName, productName);
     craft::SetBoxText(*this, kCraftPoints, craft::Format("%d CP", craftMaxPoint));
-    craft::SetBoxText(*this, kSockets, craft::Format("%d %s", productSockets, hud::GameText(1100003)));
-    craft::SetBoxText(*this, kTime, craft::Format("%d %s", 3 * craftTime, hud::GameText(111005)));
+    craft::SetBoxText(*this, kSockets, craft::Format("%d %s", productSockets, hud::GameText(texts::kItemsWord)));
+    craft::SetBoxText(*this, kTime, craft::Format("%d %s", 3 * craftTime, hud::GameText(texts::kSecondsShort)));
     craft::SetBoxText(*this, kConsumption, craft::Format("%d", actionConsumption));
     craft::SetBoxText(*this, kCraftable, craft::Format("%d", maxCount));
     if (destructionCount <= 0) {

@@ -1,4 +1,5 @@
 #include "Interface3/Composition/UIRecipeSortList.h"
+#include "tables/TextIds.h"
 
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
@@ -184,7 +185,7 @@ bool CUIRecipeSortList::OnLButtonUp() {
         FillRecipeList(chosenCategory, tab);
     } else if (index == kOk) {
         if (chosenRecipe == 0) {
-            hud::ChatLine(hud::GameText(1905214), 12);
+            hud::ChatLine(hud::GameText(texts::kChooseRecipeFirst), 12);
             return true;
         }
         if (auto* info = m_manager ? dynamic_cast<CUIRecipeInfo*>(m_manager->FindWindowById(CUIRecipeInfo::kWindowId)) : nullptr) {

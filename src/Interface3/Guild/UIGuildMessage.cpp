@@ -1,4 +1,5 @@
 #include "Interface3/Guild/UIGuildMessage.h"
+#include "tables/TextIds.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Interface/EditControl.h"
@@ -533,7 +534,7 @@ bool CUIGuildRankMessage::SendBroadcast() {
         const uint32_t seconds = m_wait / 1000;
         char text[512];
         std::snprintf(text, sizeof text, "%02d%s %02d%s %02d%s %s", int(seconds / 3600 % 24), hud::GameText(111003),
-                      int(seconds / 60 % 60), hud::GameText(111004), int(seconds % 60), hud::GameText(111005),
+                      int(seconds / 60 % 60), hud::GameText(111004), int(seconds % 60), hud::GameText(texts::kSecondsShort),
                       hud::GameText(7757));
         hud::ChatLine(text, 6);
         return false;

@@ -1,4 +1,5 @@
 #include "Interface3/MiniGame/UICardGameChats.h"
+#include "tables/TextIds.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/EditControl.h"
@@ -180,7 +181,7 @@ void CUICardGameRoomChat::RefreshInputPrefix() {
     if (GetChatType() == kWhisper) {
         CChatWindows* sink = CChatWindows::GetInstance();
         const std::string partner = sink ? sink->GetWhisperTarget() : std::string();
-        m_input->SetPrefixText((partner + hud::GameText(100066)).c_str());
+        m_input->SetPrefixText((partner + hud::GameText(texts::kWhisperTag)).c_str());
     } else if (GetChatType() == kCardChat) {
         m_input->SetPrefixText("[Card Game]");
     } else {

@@ -1,4 +1,5 @@
 #include "Interface3/MiniMap/UIMiniMapBar.h"
+#include "tables/TextIds.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/PlayerEntity.h"
@@ -111,7 +112,7 @@ int CUIMiniMapBarBase::ReleasedControl(const std::vector<int>& order) const {
 
 bool CUIMiniMapBarBase::RefuseRestrictedPlayer() {
     if (!g_pPlayerEntity || !g_pPlayerEntity->IsActionRestricted()) return false;
-    hud::ChatLine(hud::GameText(70396), 12);
+    hud::ChatLine(hud::GameText(texts::kCannotDoThatNow), 12);
     return true;
 }
 
@@ -198,7 +199,7 @@ void CUIMiniMapBarBase::OpenMeetingPlace() {
     if (meeting->HasMoved() && int(now - meeting->GetLastUseMs()) < m_meetingCooldownMs) {
         const int remaining = m_meetingCooldownMs - int(now - meeting->GetLastUseMs());
         char line[64];
-        std::snprintf(line, sizeof line, "%d%s", MeetingWaitMinutes(remaining), hud::GameText(36));
+        std::snprintf(line, sizeof line, "%d%s", MeetingWaitMinutes(remaining), hud::GameText(texts::kMinutesBeforeMeetingPlace));
         hud::ChatLine(line, 12);
         return;
     }

@@ -1,4 +1,5 @@
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
+#include "tables/TextIds.h"
 
 #include "Network/MiniMapProtocols.h"
 #include "EntityObject/PlayerEntity.h"
@@ -377,7 +378,7 @@ std::string CUIWorldMap_GuildWar::LabelUnderCursor() {
         if (!record->name.empty()) {
             if (!picking || IsOwnOrAllied(flag->owner)) name = record->name;
         } else if (areawar::RequestGuildInfo(uint32_t(flag->owner))) {
-            name = hud::GameText(400029);
+            name = hud::GameText(texts::kReceivingGuildName);
         }
     }
     const bool bracketed = !picking || IsOwnOrAllied(flag->owner);

@@ -422,7 +422,7 @@ void CUIConsignmentSellSearch::OnBuyDone(const ConsignBuyAnswer& answer) {
     if (CUIConsignmentSellSearchedItem* entry = selected >= 0 && selected < kResults ? m_results[size_t(selected)] : nullptr;
         entry && entry->item) {
         CloseCouponDialog();
-        hud::ChatLine(std::string(entry->item->GetName()) + hud::GameText(4001), 12);
+        hud::ChatLine(std::string(entry->item->GetName()) + hud::GameText(texts::kWasBought), 12);
         if (CharacterStatusRecord* status = g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr)
             status->money = answer.money;
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {

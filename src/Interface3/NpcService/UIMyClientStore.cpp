@@ -389,7 +389,7 @@ void CUIMyClientStore::Update(float seconds) {
         } else {
             m_priceInput->SetText("0");
             m_priceInput->SetResult(0);
-            hud::ChatLine(hud::GameText(2322), 12);
+            hud::ChatLine(hud::GameText(texts::kTypeTextFirst), 12);
         }
     }
 }

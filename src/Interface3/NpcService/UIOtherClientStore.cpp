@@ -145,7 +145,7 @@ NuvorItem* CUIOtherClientStore::ApplyBoughtItem(const QR_ITEM& record, int64_t m
 void CUIOtherClientStore::OnBuyResult(int slot, const QR_ITEM& record, int64_t money) {
     if (slot < 0 || slot >= kSlots) return;
     if (NuvorItem* goods = m_goods[size_t(slot)]) {
-        hud::ChatLine(std::string(goods->GetName()) + hud::GameText(4001), 6);
+        hud::ChatLine(std::string(goods->GetName()) + hud::GameText(texts::kWasBought), 6);
         ApplyBoughtItem(record, money);
         --m_goodsCount;
     }

@@ -1,4 +1,5 @@
 #include "Interface3/PetParty/UIPartyWindow.h"
+#include "tables/TextIds.h"
 #include "Network/MessengerMessages.h"
 #include "Network/PartyMessages.h"
 
@@ -233,7 +234,7 @@ bool CUIPartyWindow::OnLButtonUp() {
         if (!m_controls[i]->OnLButtonUp()) continue;
         const int index = int(i);
         if (index != kClose && g_pPlayerEntity && g_pPlayerEntity->IsActionRestricted()) {
-            hud::ChatLine(hud::GameText(70396), 12);
+            hud::ChatLine(hud::GameText(texts::kCannotDoThatNow), 12);
             return false;
         }
         return ActOn(index);

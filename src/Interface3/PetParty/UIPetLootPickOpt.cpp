@@ -1,4 +1,5 @@
 #include "Interface3/PetParty/UIPetLootPickOpt.h"
+#include "tables/TextIds.h"
 
 #include "EntityObject/ItemPet.h"
 #include "EntityObject/PlayerEntity.h"
@@ -97,7 +98,7 @@ void CUIPetLootPickOpt::ShowLevelLimits() {
         if (!box) continue;
         char text[256];
         std::snprintf(text, sizeof text, "%s %d : %s %d%s %s", hud::GameText(3021), n, hud::GameText(5832),
-                      item->GetAttribute(36 + n), hud::GameText(1100003), hud::GameText(5833));
+                      item->GetAttribute(36 + n), hud::GameText(texts::kItemsWord), hud::GameText(5833));
         box->SetText(text);
     }
 }

@@ -154,7 +154,7 @@ void CUINpcQuestRequest::Activate() {
     QuestSystemManager* quests = OlderQuests();
     const CQuestInfo* record = OlderRecordOf(m_quest);
     if (!record || !quests) {
-        m_textList->AddString(hud::GameText(1100000), kOlderMissingColour, false, 0, 15, 0, 2);
+        m_textList->AddString(hud::GameText(texts::kNoQuestDialog), kOlderMissingColour, false, 0, 15, 0, 2);
         return;
     }
     std::string line;
@@ -501,8 +501,8 @@ void CUINpcQuestComplete::Complete() {
     if (choiceCount > 0) {
         if (CountChosenRewards() != choiceCount) {
             char text[256];
-            std::snprintf(text, sizeof text, "%d %s ", choiceCount, hud::GameText(1100003));
-            quests->ShowTextBox(std::string(text) + hud::GameText(11013));
+            std::snprintf(text, sizeof text, "%d %s ", choiceCount, hud::GameText(texts::kItemsWord));
+            quests->ShowTextBox(std::string(text) + hud::GameText(texts::kCannotBeChosen));
             return;
         }
         m_quest->SetRewardChoicesFromFlags(chosen.data(), chosen.size());

@@ -1,4 +1,5 @@
 #include "Interface3/Quest/UIQuestDlg.h"
+#include "tables/TextIds.h"
 
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlListBox.h"
@@ -302,7 +303,7 @@ void CUIQuestDlg_Request::Activate() {
     FillRewardPart();
     if (!NewerRecordOf(quest)) {
         textList->ResetContent();
-        textList->AddString(hud::GameText(1100000), kMissingColour, false, 0, 15, 0, 2);
+        textList->AddString(hud::GameText(texts::kNoQuestDialog), kMissingColour, false, 0, 15, 0, 2);
         UpdatePageButtons();
     }
 }
@@ -439,7 +440,7 @@ void CUIQuestDlg_Complete::Activate() {
     FillRewardPart();
     if (!NewerRecordOf(quest)) {
         textList->ResetContent();
-        textList->AddString(hud::GameText(1100000), kMissingColour, false, 0, 15, 0, 2);
+        textList->AddString(hud::GameText(texts::kNoQuestDialog), kMissingColour, false, 0, 15, 0, 2);
         UpdatePageButtons();
         return;
     }
@@ -524,8 +525,8 @@ bool CUIQuestDlg_Complete::CheckChosenRewards() {
     const int k = record ? record->GetRewardChoiceCount() : 0;
     if (k > 0 && k != chosenCount) {
         char text[256];
-        std::snprintf(text, sizeof text, "%d %s ", k, hud::GameText(1100003));
-        if (QuestSystemManager* quests = NewerQuests()) quests->ShowTextBox(std::string(text) + hud::GameText(11013));
+        std::snprintf(text, sizeof text, "%d %s ", k, hud::GameText(texts::kItemsWord));
+        if (QuestSystemManager* quests = NewerQuests()) quests->ShowTextBox(std::string(text) + hud::GameText(texts::kCannotBeChosen));
         return false;
     }
     if (k == chosenCount && quest) quest->SetRewardChoicesFromFlags(chosen.data(), chosen.size());

@@ -1,4 +1,5 @@
 #include "Interface3/Quest/UIQuestGiveUpDlg.h"
+#include "tables/TextIds.h"
 
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
@@ -12,7 +13,7 @@ CUIQuestGiveUpDlg::~CUIQuestGiveUpDlg() = default;
 
 void CUIQuestGiveUpDlg::OpenConfirmDialog() {
     m_confirmation.reset();
-    m_confirmation = std::make_unique<CUIChildDlg>(134, 0, 0, 0, 0, hud::GameText(1600023), 0.0f, true, true, false,
+    m_confirmation = std::make_unique<CUIChildDlg>(134, 0, 0, 0, 0, hud::GameText(texts::kGiveQuestUpAsk), 0.0f, true, true, false,
                                                    false, uint16_t(0), false, 0);
     m_confirmation->CenterOnScreen();
     m_confirmation->Activate();

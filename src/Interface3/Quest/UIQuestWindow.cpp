@@ -1,4 +1,5 @@
 #include "Interface3/Quest/UIQuestWindow.h"
+#include "tables/TextIds.h"
 
 #include "Interface/GameKeyboard.h"
 #include "Interface/UIControlButton.h"
@@ -206,7 +207,7 @@ void CUIQuestWindowTab1::ShowDescription() {
 void CUIQuestWindowTab1::OpenGiveUpDialog() {
     if (m_giveUp || !GetSelectedQuestItem()) return;
     CloseGiveUpDialog();
-    m_giveUp = std::make_unique<CUIChildDlg>(134, 0, 0, 0, 0, hud::GameText(1600023), 0.0f, true, true, false, false,
+    m_giveUp = std::make_unique<CUIChildDlg>(134, 0, 0, 0, 0, hud::GameText(texts::kGiveQuestUpAsk), 0.0f, true, true, false, false,
                                              uint16_t(0), false, 0);
     m_giveUp->CenterOnScreen();
     m_giveUp->Activate();
