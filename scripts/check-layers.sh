@@ -49,7 +49,8 @@ includes() {
     grep -vE ": ($(IFS='|'; echo "${model_in_screens[*]}"))\.h$" | LC_ALL=C sort -u || true
 }
 screen_files() {
-  find Interface Interface3 Frame Sheet3 \( -name '*.h' -o -name '*.cpp' \) | grep -vE "^($(IFS='|'; echo "${model_in_screens[*]}"))\.(h|cpp)$"
+  { find Interface Interface3 Frame Sheet3 \( -name '*.h' -o -name '*.cpp' \); find rules utility -name 'UI[A-Z]*' \( -name '*.h' -o -name '*.cpp' \); } |
+    grep -vE "^($(IFS='|'; echo "${model_in_screens[*]}"))\.(h|cpp)$"
 }
 raw_sends() {
   # None left is no failure (grep finds nothing).

@@ -59,7 +59,16 @@ int Unflat_Skip66(CProtocolData* packet) {
     return 0;
 }
 
+int SendLuckyByte(uint32_t opcode, uint8_t value) {
+    CDisposer* core = CDisposer::GetInstance();
+    return core ? core->SendProtocol(opcode, &value, g_NullNuvorID2) : 1;
+}
+
 }  // namespace
+
+int SendLuckyNumberPick(uint8_t row) { return SendLuckyByte(RCM_MAP_LUCKY_NUMBER_PICK, row); }
+int SendLuckyRewardRequest() { return SendLuckyByte(RCM_MAP_LUCKY_REWARD, 0); }
+int SendLuckyRewardClaim() { return SendLuckyByte(RCM_MAP_LUCKY_REWARD_PICK, 0); }
 
 eventreward::Board& eventreward::GetBoard() {
     static Board board;

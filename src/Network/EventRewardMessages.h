@@ -30,6 +30,12 @@ enum : uint32_t {
 
 void RegisterEventRewardProtocols(CDisposer& core);
 
+// The lucky number windows' requests, each one byte; 0 when the core took it.
+// 0x184B: the row picked; 0x184C: the reward list asked for (0); 0x184D: the reward claimed (0).
+int SendLuckyNumberPick(uint8_t row);
+int SendLuckyRewardRequest();
+int SendLuckyRewardClaim();
+
 // What the event answers tell the experience token (381) and the auto-check window (374).
 namespace eventreward {
 enum Change : int {

@@ -24,10 +24,6 @@ namespace {
 
 constexpr float kTick = 0.02f, kTensStop = 1.5f, kOnesStop = 3.0f, kBlinkStep = 0.2f;
 
-void SendLuckyByte(uint32_t opcode, uint8_t value) {
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(opcode, &value, g_NullNuvorID2);
-}
-
 }  // namespace
 
 CUILuckyNumberDlg::CUILuckyNumberDlg(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
@@ -237,7 +233,7 @@ bool CUILuckyNumberDlg::OnLButtonUp() {
             eventui::PlaySound("click.wav");
             if (ui && ui->FindWindowById(CUILuckyRewardDlg::kWindowId)) {
                 if (ui->IsWindowOpen(CUILuckyRewardDlg::kWindowId)) ui->ToggleWindow(CUILuckyRewardDlg::kWindowId);
-                else SendLuckyByte(kRewardOpcode, 0);
+                else SendLuckyRewardRequest();
             }
         } else if (i == kIdleButton) {
             eventui::PlaySound("click.wav");
@@ -247,7 +243,7 @@ bool CUILuckyNumberDlg::OnLButtonUp() {
                 deadline = -1;
                 eventui::PlaySound("LuckyNumber.wav");
                 pickBusy = 1;
-                SendLuckyByte(kPickOpcode, uint8_t(row));
+                SendLuckyNumberPick(uint8_t(row));
             }
         }
         return true;

@@ -20,7 +20,6 @@ public:
     static constexpr int kWindowId = 562;
     static constexpr int kControlCount = 258;
     static constexpr int kRows = 7;
-    static constexpr uint32_t kPickOpcode = 0x184B, kRewardOpcode = 0x184C;
     enum Control {
         kTitle = 0, kClose = 1, kFirstRewardName = 2, kCountdownText = 9, kRewardButton = 10, kIdleButton = 11,
         kEventTens = 12, kEventOnes = 54, kFirstPick = 124, kFirstWaitMark = 131, kPickTens = 138, kPickOnes = 180,

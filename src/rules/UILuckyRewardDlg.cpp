@@ -155,8 +155,7 @@ bool CUILuckyRewardDlg::OnLButtonUp() {
             if (ui) ui->CloseWindow(kWindowId);
         } else if (i == kClaimButton && matches >= 1 && matches <= 7 && !claimBusy) {
             claimBusy = true;
-            const uint8_t zero = 0;
-            if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kClaimOpcode, &zero, g_NullNuvorID2);
+            SendLuckyRewardClaim();
         }
         return true;
     }

@@ -14,7 +14,6 @@ public:
     static constexpr int kWindowId = 563;
     static constexpr int kControlCount = 243;
     static constexpr int kRows = 7;
-    static constexpr uint32_t kClaimOpcode = 0x184D;
     enum Control {
         kTitle = 0, kClose = 1, kFirstRewardName = 2, kResultText = 9, kClaimButton = 10, kEventTens = 11,
         kEventOnes = 53, kPickTens = 123, kPickOnes = 165, kFirstRewardIcon = 235, kClaimedMark = 242

@@ -7,6 +7,7 @@
 #include "Network/ChatProtocols.h"
 #include "Network/CompositionRequests.h"
 #include "Network/EntityRequests.h"
+#include "Network/EventRewardMessages.h"
 #include "Network/NetGameFunction.h"
 #include "Network/QuestProgressMessages.h"
 #include "Network/StatusHudProtocols.h"
@@ -342,6 +343,10 @@ TEST_F(WindowRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
         {"map memo deleted: its place and map", [&] { return SendMemoDelete(memo); }, 0x1E02,
          RequestBody(kit::LeBytes().U16(300).U16(0x1FF).U32(0x01020304))},
         {"map memo list", [] { return SendMemoListRequest(0xCAFE); }, 0x1E03, RequestBody(kit::LeBytes().U32(0xCAFE))},
+        // The lucky number windows' one-byte requests.
+        {"lucky number row picked", [] { return SendLuckyNumberPick(4); }, 0x184B, RequestBody(kit::LeBytes().U8(4))},
+        {"lucky reward list asked for", [] { return SendLuckyRewardRequest(); }, 0x184C, RequestBody(kit::LeBytes().U8(0))},
+        {"lucky reward claimed", [] { return SendLuckyRewardClaim(); }, 0x184D, RequestBody(kit::LeBytes().U8(0))},
         // The mail windows' requests.
         {"mail list page", [] { return KavelUIHelper::SendMailList(500, 2, 0x11, 0x50003) ? 0 : 1; }, 0x2602,
          RequestBody(kit::LeBytes().U32(500).U32(2).U32(0x11).U32(0x50003))},
