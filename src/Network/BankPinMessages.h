@@ -3,11 +3,12 @@
 // only as its MD5 digest; the typed text is wiped as soon as the digest is made.
 #include "Network/Disposer.h"
 #include "Network/NuvorID.h"
+#include "Network/EntityRequests.h"
 
 #include <cstdint>
 #include <string>
 
-constexpr uint32_t kMsg8003Opcode = 0x8003;
+constexpr uint32_t kMsg8003Opcode = kPullReportOpcode;
 constexpr uint32_t kBankPinCheckOpcode = 0x8005;
 constexpr uint32_t kBankPinChangeOpcode = 0x8006;
 constexpr uint32_t kMsg8007Opcode = 0x8007;

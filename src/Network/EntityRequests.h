@@ -2,6 +2,8 @@
 // Requests the entity code sends for the local player: its move (0x1207), its facing (0x120F), its
 // path move (0x1211) and the pull and push reports (0x8003). Bodies are written field by field.
 #include "Network/Disposer.h"
+#include "Network/ItemUseMessages.h"
+#include "Network/StoreMessages.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,9 +18,9 @@ constexpr uint32_t kAutoControlOpcode = 0x1A1B;  // 205 bytes: the auto-control 
 constexpr uint32_t kAttackRequestOpcode = 0x1307;
 constexpr uint32_t kGatherStartOpcode = 0x2302;
 constexpr uint32_t kGatherCancelOpcode = 0x2303;
-constexpr uint32_t kObjectUseOpcode = 0x140B;
-constexpr uint32_t kObjectDoneOpcode = 0x140D;
-constexpr uint32_t kShopVisitOpcode = 0x1D0C;
+constexpr uint32_t kObjectUseOpcode = RCM_ITEM_ENTITY_ACTION;
+constexpr uint32_t kObjectDoneOpcode = RCM_ITEM_MAGIC_BOX_OPEN;
+constexpr uint32_t kShopVisitOpcode = RCM_STORE_VIEW;
 constexpr uint32_t kGuildSummaryOpcode = 0x212A;
 
 void RegisterEntityRequests(CDisposer& core);

@@ -4,6 +4,7 @@
 // the character status, targets, damage notices and the PvP list and recall answers.
 #include "Network/Disposer.h"
 #include "Network/NuvorID.h"
+#include "Network/EntityRequests.h"
 
 #include <vector>
 
@@ -15,8 +16,8 @@ constexpr uint32_t kNetCommandOpcode = 0x1301;
 constexpr uint32_t kRecallDoneOpcode = 0x1302;
 constexpr uint32_t kRecallOpcode = 0x1303;
 constexpr uint32_t kRecallAcceptOpcode = 0x1305;
-constexpr uint32_t kMsg1307Opcode = 0x1307;
-constexpr uint32_t kMsg1308Opcode = 0x1308;
+constexpr uint32_t kMsg1307Opcode = kAttackRequestOpcode;
+constexpr uint32_t kMsg1308Opcode = kLeaveAttackOpcode;
 constexpr uint32_t kCharacterStatusOpcode = 0x1309;
 constexpr uint32_t kEntityCancelOpcode = 0x130A;
 constexpr uint32_t kEntityTargetOpcode = 0x130B;

@@ -3,10 +3,11 @@
 // (0x1702, 0x170D, 0x1712) and the party summon's (0x1719). Each writes its body field by field and
 // returns 0 when the network core took it, 1 when it did not.
 #include "Network/NuvorID.h"
+#include "Network/MessengerMessages.h"
 
 #include <cstdint>
 
-constexpr uint32_t kFriendRequestOpcode = 0x1004;
+constexpr uint32_t kFriendRequestOpcode = messenger::kFriendRequestOpcode;
 constexpr uint32_t kPartyInviteReplyOpcode = 0x1702;
 constexpr uint32_t kPartyInviteNameReplyOpcode = 0x170D;
 constexpr uint32_t kPartyMatchingReplyOpcode = 0x1712;

@@ -4,15 +4,19 @@
 // and the loot-division start request (0x1716).
 #include "Network/Disposer.h"
 #include "Network/NuvorID.h"
+#include "Network/CharacterClassMessages.h"
+#include "Network/CraftMessages.h"
+#include "Network/MailRecords.h"
+#include "Network/StatusHudProtocols.h"
 
 #include <cstdint>
 #include <vector>
 
 enum NpcServiceOpcode : uint32_t {
     kNpcMenuOpcode = 0x1A1F,
-    kClassChangeOpcode = 0x180B,  // registered with its answer by the class-change messages
+    kClassChangeOpcode = kChangeClassOpcode,  // registered with its answer by the class-change messages
     kReturnPointOpcode = 0x180D,
-    kSkillResetOpcode = 0x182C,  // the experience-recovery offer; registered with its answer by the status messages
+    kSkillResetOpcode = kExpRecoveryInfoOpcode,  // the experience-recovery offer; registered with its answer by the status messages
     kPaidNpcServiceOpcode = 0x1847,
     kTimedNpcServiceOpcode = 0x1A13,
     kPinStatusOpcode = 0x1D18,
@@ -22,10 +26,10 @@ enum NpcServiceOpcode : uint32_t {
     kGuildCompensationOpcode = 0x212D,
     kGuildCompensationAcceptOpcode = 0x212E,
     kAreaWarNpcOpcode = 0x222C,
-    kRecipeListOpcode = 0x2307,
+    kRecipeListOpcode = kCraftRecipeListOpcode,
     kIndunEntryOpcode = 0x2501,
     kIndunRankOpcode = 0x2521,
-    kNpcMailOpcode = 0x260C,
+    kNpcMailOpcode = KavelUIHelper::kMailOpenBoxOpcode,
     kBootyDivisionOpcode = 0x1716,
     kGatherKindOpcode = 0x2301,
     kGatherKind2Opcode = 0x230E,

@@ -3,6 +3,7 @@
 // time notices, the timed-ranking event and list, and the achievement objective answer. The quest
 // manager owns what they say.
 #include "Network/Disposer.h"
+#include "Network/CharacterClassMessages.h"
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ constexpr uint32_t kQuestObjectiveCountOpcode = 0x1A06; // notice {u32 id, u8 po
 constexpr uint32_t kQuestRequest16Opcode = 0x1A07;      // 16 bytes; the client has no sender
 constexpr uint32_t kQuestCompleteOpcode = 0x1A09;       // request 32 bytes; answer {u8 result, u32 id}
 constexpr uint32_t kQuestTimeOpcode = 0x1A0A;           // notice {u32 id, i16 index, u16 seconds, u8 timed out}
-constexpr uint32_t kQuestClassChangeOpcode = 0x180B;    // request 16 bytes (registered with its answer elsewhere)
+constexpr uint32_t kQuestClassChangeOpcode = kChangeClassOpcode;   // request 16 bytes (registered with its answer elsewhere)
 constexpr uint32_t kQuestEventOpcode = 0x181A;          // notice {u32 id, u32 type, 4 bytes}
 constexpr uint32_t kQuestRankingOpcode = 0x181B;        // request {i32 id, i32 mode}; answer 423 bytes
 // An achievement's finished objective: request {i32 id, byte index}, answer {byte result, i32 id, byte index}.

@@ -2,10 +2,11 @@
 // Requests of the player's status windows and the status answer that frees the stat request.
 #include "Network/Disposer.h"
 #include "Network/NuvorID.h"
+#include "Network/SkillMessages.h"
 
 #include <cstdint>
 
-constexpr uint32_t kCancelAffectOpcode = 0x1609;
+constexpr uint32_t kCancelAffectOpcode = kSkillAffectEndOpcode;
 constexpr uint32_t kStatPointUseOpcode = 0x1807;
 constexpr uint32_t kCharStatusUpdateOpcode = 0x1808;
 // Several stat points at once: {u32 stat, u16 amount}.

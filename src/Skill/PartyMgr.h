@@ -3,6 +3,7 @@
 // distribution mode and the exit index. Every player owns one; only the local player's is filled,
 // by the party messages. The requests go to the server; membership changes only on its notices.
 #include "Network/NuvorID.h"
+#include "Network/InvitationProtocols.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,8 +44,8 @@ public:
     static constexpr int kMaxMembers = 6;
     static constexpr int kMaxInviteName = 20;
     // Request bodies.
-    static constexpr uint32_t kInviteOpcode = 0x1701, kLeaveOpcode = 0x1705, kDistributionOpcode = 0x1708,
-                              kInviteNameOpcode = 0x170C, kMatchingInviteOpcode = 0x1711,
+    static constexpr uint32_t kInviteOpcode = kPartyInviteOpcode, kLeaveOpcode = 0x1705, kDistributionOpcode = 0x1708,
+                              kInviteNameOpcode = kPartyInviteNameOpcode, kMatchingInviteOpcode = kPartyMatchingInviteOpcode,
                               kLeaderOpcode = 0x1714;
 
     CPartyMgr() = default;

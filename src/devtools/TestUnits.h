@@ -5,6 +5,7 @@
 #include "EntityObject/NetEntity2.h"
 #include "devtools/TestHsm.h"
 #include "devtools/TestManager.h"
+#include "Network/ItemMessages.h"
 
 #include <cstdint>
 #include <deque>
@@ -22,7 +23,7 @@ class TestItem : public TestUnit {
 public:
     // The item-creation request: the name field and how much of the item text goes into it.
     static constexpr size_t kRequestSize = 165, kNameField = 161, kNameLength = 28;
-    static constexpr uint32_t kDropOpcode = 0x1502;
+    static constexpr uint32_t kDropOpcode = RCM_ITEM_DROP;
 
     TestUnit* Clone() const override { return new TestItem; }
     // "nft start testitem <item>": the item text (underscores for spaces).
