@@ -392,6 +392,9 @@ public:
 TEST_F(AppStartup, EachFrameIsClearedToBlackOrTheFogAndPresentedOnce) {
     Start();
     ASSERT_TRUE(app->IsReady());
+    // The loop stops the start screen before its first frame; these frames are rendered without the
+    // loop, so it stops here, or its own frames would land among the counted ones.
+    if (InitScreenSheet* screen = app->GetInitScreen()) screen->Stop();
     g_device->clears.clear();
     g_device->presents.clear();
     g_device->calls.clear();
