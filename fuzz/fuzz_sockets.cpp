@@ -234,8 +234,10 @@ void SocketStep(SocketWorld& w, SocketReader& in) {
             items.ShowSetItemInfo(item.get(), a, b);
             items.ShowSetItemOptionInfo(item.get(), a);
             if (item) {
-                sum += uint64_t(items.AddScriptAttributeLine(item->GetScript(), w.infoBox, a));
-                sum += uint64_t(items.AddItemAttributeLine(item.get(), w.infoBox, a, b % 3));
+                screens::InfoText lines;
+                sum += uint64_t(items.AddScriptAttributeLine(item->GetScript(), &lines, a));
+                sum += uint64_t(items.AddItemAttributeLine(item.get(), &lines, a, b % 3));
+                sum += lines.lines.size();
                 items.ShowTextInfoBox(a & 1 ? "" : "a line");
                 sum += items.GetItemIconTexture(item.get()) != nullptr;
             }
