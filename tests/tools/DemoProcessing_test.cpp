@@ -575,6 +575,10 @@ TEST(DemoSlotBooster, TheSupplierBoostersGoIntoTheSocketsOfTheMerchantsSwordsAnd
     EXPECT_EQ(starSockets.at(13), 3);
     EXPECT_EQ(kit::LeView(starSockets).U32(14 + 18 + 1), kStar) << "socket 2";
     EXPECT_NE(game.demo.process.Stderr().find("into socket 2 of item " + std::to_string(star.id)), std::string::npos);
+    // The window-less goods come from the recycling too: socket swords a fire booster, booster blades
+    // a protection charm.
+    EXPECT_EQ(RecycleTwo(*game.link, kSocketSword).type, kFire);
+    EXPECT_EQ(RecycleTwo(*game.link, 2622444).type, 0x2F1207u);
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 

@@ -46,6 +46,11 @@ constexpr float kServiceReach = 300.0f;  // a service is used this near its NPC 
 
 // What the supplier sells (ItemTrade.tsv, NPC 0x50030), each for kBuyPrice.
 constexpr uint32_t kTrainingSwordType = 3002, kPracticeBladeType = 2622441;
+// The merchant's booster blade (the equipment reinforcement's) and socket targets (the slot
+// boosters'), the supplier's fire booster and protection charm.
+constexpr uint32_t kBoosterBladeType = 2622444, kSocketSwordType = 2622445, kStarSwordType = 2622446,
+                   kStuddedGlovesType = 0x290201;
+constexpr uint32_t kFireBoosterType = 0x4C0201, kProtectionCharmType = 0x2F1207;
 constexpr uint32_t kIronOreType = 0x2F1101, kCoalType = 0x2F1102, kWhetstoneType = 0x2F1103;
 constexpr uint32_t kReinforceStoneType = 0x2F1201, kLoweringStoneType = 0x2F1202;
 // The option composer's shards, the ascent stones and the transcendence stones do not stack (a
@@ -56,15 +61,15 @@ constexpr uint32_t kHerbType = 3967;
 inline const std::vector<uint32_t>& SupplierGoods() {
     static const std::vector<uint32_t> goods = {kIronOreType,     kCoalType,        kWhetstoneType,          kReinforceStoneType,
                                                 kOptionShardType, kAscentStoneType, kTranscendenceStoneType, kLoweringStoneType,
-                                                kAncientStoneType, kHerbType,       0x4C0201,                0x4C0202,
+                                                kAncientStoneType, kHerbType,       kFireBoosterType,        0x4C0202,
                                                 0x4C0203,          0x4C0204,        0x4C0205,                0x4C0206,
-                                                0x2F1207};
+                                                kProtectionCharmType};
     return goods;
 }
 constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 20
 inline uint8_t SupplierStack(uint32_t type) {
     return type == kOptionShardType || type == kAscentStoneType || type == kTranscendenceStoneType ||
-                   type == kAncientStoneType || (type >= 0x4C0201 && type <= 0x4C0206) || type == 0x2F1207
+                   type == kAncientStoneType || (type >= kFireBoosterType && type <= 0x4C0206) || type == kProtectionCharmType
                ? 1
                : kMaterialStack;
 }
@@ -233,12 +238,16 @@ constexpr int kMostRank = 9, kMostStatLevel = 4;
 // reinforcement's item error: another item or ticket, a level not the next, the cap reached.
 // Practice blades give a reinforce ticket (the safe reinforcement's, below).
 constexpr uint32_t kReinforceTicketType = 0x2F1205;
-// Veteran blades give a weapon booster (the equipment reinforcement's, below).
+// Veteran blades give a weapon booster (the equipment reinforcement's, below). Socket swords give a
+// fire booster and booster blades a protection charm (the slot booster's and the side item's, below),
+// which the supplier sells but its window does not list.
 constexpr uint32_t kWeaponBoosterType = 0x2F1206;
 inline uint32_t RecycledInto(uint32_t type) {
     return type == 3001 ? kTrainingSwordType
          : type == kPracticeBladeType ? kReinforceTicketType
          : type == kVeteranBladeType ? kWeaponBoosterType
+         : type == kSocketSwordType ? kFireBoosterType
+         : type == kBoosterBladeType ? kProtectionCharmType
                                      : 0;
 }
 constexpr int kFewestRecycled = 2, kMostRecycled = 10;
@@ -252,10 +261,8 @@ constexpr uint8_t kTicketCap = 12;
 // destroyed), at most kReinforceMax. The side item, the supplier's protection charm (kind 161, product
 // grade 0: it fits every demo item), carried onto its cell makes the attempt succeed and is used with
 // the booster; another side item is refused.
-constexpr uint32_t kBoosterBladeType = 2622444;
 constexpr uint8_t kProductLevelOption = 79;
 constexpr uint8_t kNoSideSlot = 255;
-constexpr uint32_t kProtectionCharmType = 0x2F1207;
 
 // ---- Slot boosters (the socket explanation's booster button opens the socket booster window; no
 // NPC). The socket targets: the merchant's socket sword (socket number 2) and star sword (3, product
@@ -275,7 +282,6 @@ struct SocketTarget {
     uint8_t grade;    // the product grade: above 0 a premium target
     uint8_t description;
 };
-constexpr uint32_t kSocketSwordType = 2622445, kStarSwordType = 2622446, kStuddedGlovesType = 0x290201;
 inline const SocketTarget* FindSocketTarget(uint32_t type) {
     static const SocketTarget targets[] = {
         {kSocketSwordType, 1, 2, 0, 0}, {kStarSwordType, 1, 3, 1, 0}, {kStuddedGlovesType, 16, 2, 0, 0}};
@@ -289,7 +295,7 @@ struct BoosterRule {
     int32_t group;  // its script's socket group
 };
 inline const std::vector<BoosterRule>& Boosters() {
-    static const std::vector<BoosterRule> boosters = {{0x4C0201, 171, 11}, {0x4C0202, 172, 12}, {0x4C0203, 173, 13},
+    static const std::vector<BoosterRule> boosters = {{kFireBoosterType, 171, 11}, {0x4C0202, 172, 12}, {0x4C0203, 173, 13},
                                                       {0x4C0204, 174, 21}, {0x4C0205, 175, 22}, {0x4C0206, 176, 23}};
     return boosters;
 }
