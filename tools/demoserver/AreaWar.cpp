@@ -138,8 +138,9 @@ int WarSecondsGone() {
     return state == rules::kAreaWarOver ? Sixth() : 0;
 }
 
-// The guilds fighting in an area with their points, the most first (a tie: the lower id first).
-std::vector<std::pair<uint32_t, uint32_t>> AreaScores(WorldStore& store, int area) {
+// The guilds fighting in an area with their points, the most first (a tie: the lower id first); over:
+// the war is over (decided late, once the next one's applications open, when nobody saw it end).
+std::vector<std::pair<uint32_t, uint32_t>> AreaScores(WorldStore& store, int area, bool over = false) {
     std::vector<std::pair<uint32_t, uint32_t>> scores;
     const auto add = [&](uint32_t guild, uint32_t points) {
         for (auto& s : scores)
@@ -161,7 +162,7 @@ std::vector<std::pair<uint32_t, uint32_t>> AreaScores(WorldStore& store, int are
     if (area == 1 && wayfarers)
         for (const auto& s : scores)
             if (s.first == wayfarers) {
-                add(wayfarers, uint32_t(WarSecondsGone() / rules::kScorePointSeconds));
+                add(wayfarers, uint32_t((over ? Sixth() : WarSecondsGone()) / rules::kScorePointSeconds));
                 break;
             }
     std::stable_sort(scores.begin(), scores.end(), [](const auto& a, const auto& b) {
@@ -201,7 +202,7 @@ bool Apply(WorldStore& store, uint32_t guild, uint16_t bits, int& area) {
 // with its holder. Called under the lock.
 void Decide(WorldStore& store) {
     for (int area = 1; area <= rules::kAreaCount; ++area) {
-        const auto scores = AreaScores(store, area);
+        const auto scores = AreaScores(store, area, true);
         if (scores.empty() || scores[0].second == 0 || (scores.size() > 1 && scores[1].second == scores[0].second))
             continue;
         const uint32_t winner = scores[0].first;
