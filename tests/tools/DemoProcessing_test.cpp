@@ -386,6 +386,15 @@ TEST(DemoSafeReinforcement, ARecycledTicketRaisesTheTrainingSwordOneLevelAndIsUs
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 
+// 0x230F: {the weapon, the booster, the side item (none: slot 255), the level byte 0}.
+std::vector<uint8_t> ReinforceEquipment(GameLink& link, const Got& item, const Got& booster, const Got* side) {
+    kit::LeBytes b(31);
+    Ref(Ref(b.At(0), item), booster);
+    if (side) Ref(b, *side);
+    else b.At(29).U8(255);
+    return Ask(link, 0x230F, Body(b));
+}
+
 // Equipment reinforcement: recycled veteran blades give a weapon booster, which raises the booster
 // blade's level (the reinforcer's rule: always below 3) and is used; no side item is taken.
 TEST(DemoEquipmentReinforcement, ARecycledBoosterRaisesTheBoosterBladeAndIsUsed) {
@@ -397,13 +406,7 @@ TEST(DemoEquipmentReinforcement, ARecycledBoosterRaisesTheBoosterBladeAndIsUsed)
     ASSERT_EQ(blade.result, 0);
     const std::vector<Got> boosters = {RecycleTwo(link, kVeteranBlade), RecycleTwo(link, kVeteranBlade)};
     for (const Got& b : boosters) ASSERT_EQ(b.type, 0x2F1206u) << "the weapon booster";
-    auto reinforce = [&](const Got& item, const Got& booster, const Got* side) {
-        kit::LeBytes b(31);
-        Ref(Ref(b.At(0), item), booster);
-        if (side) Ref(b, *side);
-        else b.At(29).U8(255);
-        return Ask(link, 0x230F, Body(b));
-    };
+    auto reinforce = [&](const Got& item, const Got& booster, const Got* side) { return ReinforceEquipment(link, item, booster, side); };
     const struct {
         const char* what;
         Got item, booster;
@@ -448,13 +451,7 @@ TEST(DemoEquipmentReinforcement, TheProtectionCharmMakesTheAttemptSucceedAndGoes
     ASSERT_TRUE(Near(game, 380, -60));
     const Got charm = Buy(link, 0x50030, 630, 0x2F1207, 1);
     ASSERT_EQ(charm.result, 0);
-    auto reinforce = [&](const Got& booster, const Got* side) {
-        kit::LeBytes b(31);
-        Ref(Ref(b.At(0), blade), booster);
-        if (side) Ref(b, *side);
-        else b.At(29).U8(255);
-        return Ask(link, 0x230F, Body(b));
-    };
+    auto reinforce = [&](const Got& booster, const Got* side) { return ReinforceEquipment(link, blade, booster, side); };
     for (int i = 0; i < 3; ++i) ASSERT_EQ(reinforce(boosters[size_t(i)], nullptr).at(0), 0);  // levels 1 to 3
     const Got misplaced{0, charm.type, charm.id, uint8_t(charm.slot + 1)};
     EXPECT_EQ(reinforce(boosters[3], &shortSword).at(0), 1) << "the short sword is no side item";
