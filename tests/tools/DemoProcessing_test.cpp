@@ -509,6 +509,9 @@ TEST(DemoSlotBooster, TheSupplierBoostersGoIntoTheSocketsOfTheMerchantsSwordsAnd
     EXPECT_EQ(kit::LeView(empty).I32(14 + 1), 0) << "nothing set";
     EXPECT_EQ(sockets(sword, uint32_t(game.id) + 1).at(0), 1) << "another character's id";
     EXPECT_EQ(sockets(Got{0, kStarSword, sword.id, 0}, uint32_t(game.id)).at(0), 1) << "not the item's type";
+    const std::vector<uint8_t> others = sockets(Got{0, kSocketSword, sword.id + 1000, 0}, uint32_t(game.id));
+    EXPECT_EQ(others.at(0), 0) << "another's socket sword (a trade's, the market's)";
+    EXPECT_EQ(others.at(13), 2);
 
     auto boost = [&](uint16_t opcode, const Got& target, const Got& booster, uint8_t socket) {
         kit::LeBytes b(21);

@@ -884,15 +884,16 @@ const char* ReinforceEquipment(Session& s, const kit::LeView& in) {
 
 // ---- Slot boosters ----
 
-// 0x2311: {the item's type and id, the character's id}: the opened sockets of an item the character
-// holds (anywhere: bags or worn), each {index, what it holds, its state}; an item without sockets has none.
+// 0x2311: {the item's type and id, the asking character's id}: the opened sockets of an item, each
+// {index, what it holds, its state}; an item without sockets has none. Items of others (a trade's,
+// the market's) are asked about too; one of the character's own must be of the type named.
 const char* SocketInfo(Session& s, const kit::LeView& in) {
-    const Item* item = in.Has(0, 12) ? s.me.FindItem(in.U32(4)) : nullptr;
-    const bool ok = item && item->type == in.U32(0) && in.U32(8) == uint32_t(s.me.id);
-    const rules::SocketTarget* t = ok ? rules::FindSocketTarget(item->type) : nullptr;
+    const Item* own = in.Has(0, 12) ? s.me.FindItem(in.U32(4)) : nullptr;
+    const bool ok = in.Has(0, 12) && in.U32(8) == uint32_t(s.me.id) && (!own || own->type == in.U32(0));
+    const rules::SocketTarget* t = ok ? rules::FindSocketTarget(in.U32(0)) : nullptr;
     std::vector<kit::SocketEntryBytes> entries;
     if (t) {
-        const std::vector<Socket> sockets = SocketsOf(s.store, item->id, t->sockets);
+        const std::vector<Socket> sockets = SocketsOf(s.store, in.U32(4), t->sockets);
         for (size_t i = 0; i < sockets.size(); ++i) entries.push_back({uint8_t(i), sockets[i].booster, sockets[i].state});
     }
     s.Send(0x2311, kit::ToVector(kit::SocketAnswerBody(ok ? 0 : rules::kBoostRefused, in.U32(0), in.U32(4),
