@@ -51,8 +51,6 @@ enum ItemMessageOpcode : uint32_t {
     RCM_ITEM_EXCHANGE_PAGE = 0x1450,
     RCM_ITEM_EXCHANGE_SEND = 0x1451,
     RCM_INDUN_ITEM_UPDATE = 0x2512,
-    // The game master's report of a player (the player menu; 21 bytes: the name).
-    RCM_GM_REPORT_PLAYER = 0x1B25,
 };
 
 // Answer sizes; a shorter answer fails its message and changes nothing.
