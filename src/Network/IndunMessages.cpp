@@ -19,6 +19,8 @@
 #include "utility/ScreenPort.h"
 #include "utility/ScreenIds.h"
 #include "Network/IndunRequests.h"
+#include "Network/MiniMapRequests.h"
+#include "Network/NpcServiceProtocols.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,14 +68,14 @@ int Unflat_IndunInfoB(CProtocolData* packet) { return IndunInfo(packet, 0x2504);
 int Unflat_IndunEnter(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
-    if (IndunShort(body, 0x2505, 5) || !dungeon) return kNotHandled;
+    if (IndunShort(body, CIndunSystem::kEnterOpcode, 5) || !dungeon) return kNotHandled;
     dungeon->OnEnterResult(body.U8(0), body.U32(1));
     return 0;
 }
 
 int Unflat_IndunStageMap(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x2506, 14)) return kNotHandled;
+    if (IndunShort(body, CIndunSystem::kStageMapOpcode, 14)) return kNotHandled;
     if (screens::IsWindowOpen(kPartyListWindow)) screens::CloseWindow(kPartyListWindow);
     CIndunSystem* dungeon = CurrentIndun();
     if (!dungeon) return kNotHandled;
@@ -104,7 +106,7 @@ int Unflat_IndunMapLoadedAck(CProtocolData*) {
 int Unflat_IndunNextStage(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
-    if (IndunShort(body, 0x2509, 20) || !dungeon) return kNotHandled;
+    if (IndunShort(body, CIndunSystem::kNextStageOpcode, 20) || !dungeon) return kNotHandled;
     IndunNextStageAnswer answer;
     answer.result = body.U32(0);
     answer.mapId = body.U32(4);
@@ -119,7 +121,7 @@ int Unflat_IndunNextStage(CProtocolData* packet) {
 int Unflat_IndunElementChange(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
-    if (IndunShort(body, 0x250A, 13) || !dungeon) return kNotHandled;
+    if (IndunShort(body, CIndunElement::kElementChangeOpcode, 13) || !dungeon) return kNotHandled;
     IndunElementChange answer;
     answer.result = body.U32(0);
     answer.changed = body.U8(4);
@@ -132,7 +134,7 @@ int Unflat_IndunElementChange(CProtocolData* packet) {
 int Unflat_IndunStageInfo(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
-    if (IndunShort(body, 0x250B, 24) || !dungeon || dungeon->GetKind() != 0) return kNotHandled;
+    if (IndunShort(body, CIndunElement::kStageInfoOpcode, 24) || !dungeon || dungeon->GetKind() != 0) return kNotHandled;
     IndunStageInfo info;
     info.missionFlag = body.I32(0);
     info.elementA = body.I32(4);
@@ -207,7 +209,7 @@ int Unflat_IndunPositionEffect(CProtocolData* packet) {
 int Unflat_IndunDice(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
-    if (IndunShort(body, 0x2520, 28) || !dungeon) return kNotHandled;
+    if (IndunShort(body, CIndunElement::kDiceActionOpcode, 28) || !dungeon) return kNotHandled;
     dungeon->OnDiceAnswer(worldmsg::Whole(body, 28));
     return 0;
 }
@@ -233,7 +235,7 @@ int Unflat_IndunCleared(CProtocolData* packet) {
 int Unflat_IndunMissionInfo(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunEshikina* dungeon = CurrentMission();
-    if (IndunShort(body, 0x252C, 16) || !dungeon) return kNotHandled;
+    if (IndunShort(body, CIndunEshikina::kMissionInfoOpcode, 16) || !dungeon) return kNotHandled;
     dungeon->OnMissionInfo(body.I32(0), body.I32(4), body.I32(8), body.I32(12));
     return 0;
 }
@@ -248,7 +250,7 @@ int Unflat_IndunNoticeName(CProtocolData* packet) {
 int Unflat_IndunMemberList(CProtocolData* packet) {
     MessageBody body(packet);
     constexpr int32_t kHeader = 4, kEntry = 33;
-    if (IndunShort(body, 0x251B, kHeader)) return kNotHandled;
+    if (IndunShort(body, kIndunRoomRequestOpcode, kHeader)) return kNotHandled;
     CIndunMemberListData* members = CIndunMemberListData::GetInstance();
     if (body.U8(0) != 0 || !members) return 0;
     members->Clear();
@@ -289,14 +291,14 @@ int Unflat_IndunNoticeType(CProtocolData* packet) {
 // 0x251C: the point shop's request holds the lock until its answer.
 int Flat_IndunPointShop(CProtocolData* packet, const void* block) {
     if (Flat_Bytes18(packet, block) != 0) return 1;
-    if (g_pNetLocker) g_pNetLocker->Lock(0x251C);
+    if (g_pNetLocker) g_pNetLocker->Lock(kIndunPointShopOpcode);
     return 0;
 }
 
 int Unflat_IndunPointShop(CProtocolData* packet) {
-    if (g_pNetLocker) g_pNetLocker->Unlock(0x251C);
+    if (g_pNetLocker) g_pNetLocker->Unlock(kIndunPointShopOpcode);
     MessageBody body(packet);
-    if (IndunShort(body, 0x251C, 73) || !screens::WindowExists(screens::kIndunPointMallWindow)) return kNotHandled;
+    if (IndunShort(body, kIndunPointShopOpcode, 73) || !screens::WindowExists(screens::kIndunPointMallWindow)) return kNotHandled;
     // u32 result, the bought item's record, the new 64-bit point balance.
     IndunBoard::Purchase& purchase = GetIndunBoard().purchase;
     purchase.item = QR_ITEM();
@@ -394,7 +396,7 @@ int FillIndunList(const MessageBody& body, bool deletableOnly) {
 
 int Unflat_IndunList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x251A, 28)) return kNotHandled;
+    if (IndunShort(body, kIndunListRequestOpcode, 28)) return kNotHandled;
     if (body.U8(0) != 0) return 0;
     FillIndunList(body, false);
     OpenIndunWindow(kDungeonListWindow);
@@ -402,9 +404,9 @@ int Unflat_IndunList(CProtocolData* packet) {
 }
 
 int Unflat_IndunEnterParty(CProtocolData* packet) {
-    if (g_pNetLocker) g_pNetLocker->Unlock(0x2501);
+    if (g_pNetLocker) g_pNetLocker->Unlock(kIndunEntryOpcode);
     MessageBody body(packet);
-    if (IndunShort(body, 0x2501, 6)) return kNotHandled;
+    if (IndunShort(body, kIndunEntryOpcode, 6)) return kNotHandled;
     if (const uint8_t result = body.U8(0)) {
         ShowIndunError(result);
         return int(0x80004005u);
@@ -433,14 +435,14 @@ int Unflat_IndunDiceStart(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
     if (!dungeon) return kNotHandled;
-    if (IndunShort(body, 0x251F, 1)) return kNotHandled;
+    if (IndunShort(body, kIndunStartOpcode, 1)) return kNotHandled;
     dungeon->OnDiceStartResult(body.U8(0));
     return 0;
 }
 
 int Unflat_IndunMissionResult(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x252B, 1)) return kNotHandled;
+    if (IndunShort(body, kIndunChoiceOpcode, 1)) return kNotHandled;
     if (CIndunEshikina* dungeon = CurrentMission()) dungeon->OnMissionResult(body.U8(0));
     else if (CurrentIndun()) CIndunSystem::ShowIndunErrorText(body.U8(0));
     else return kNotHandled;
@@ -448,13 +450,13 @@ int Unflat_IndunMissionResult(CProtocolData* packet) {
 }
 
 int Unflat_IndunRank(CProtocolData* packet) {
-    return ShowRankRecord(packet, 0x2521, 1039, screens::kIndunRankWindow, GetIndunBoard().ranks, indun::kRanks);
+    return ShowRankRecord(packet, kIndunRankOpcode, 1039, screens::kIndunRankWindow, GetIndunBoard().ranks, indun::kRanks);
 }
 
 int Unflat_IndunLeavePosition(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
-    if (IndunShort(body, 0x2507, 12) || !dungeon) return kNotHandled;
+    if (IndunShort(body, kIndunPositionOpcode, 12) || !dungeon) return kNotHandled;
     dungeon->OnLeavePosition(body.F32(0), body.F32(4), body.F32(8));
     return 0;
 }
@@ -468,18 +470,18 @@ void RegisterIndunProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, 0x2503, nullptr, Unflat_IndunInfo, link0);
     RegisterProtocolKind(core, 0x2504, nullptr, Unflat_IndunInfoB, link0);
-    RegisterProtocolKind(core, 0x2505, Flat_Bytes5, Unflat_IndunEnter, link0);
-    RegisterProtocolKind(core, 0x2506, Flat_Bytes9, Unflat_IndunStageMap, link0);
-    RegisterProtocolKind(core, 0x2508, Flat_Bytes12, Unflat_IndunLeftAck, link0);
-    RegisterProtocolKind(core, 0x2509, Flat_Bytes4, Unflat_IndunNextStage, link0);
-    RegisterProtocolKind(core, 0x250A, Flat_Bytes5, Unflat_IndunElementChange, link0);
-    RegisterProtocolKind(core, 0x250B, Flat_Bytes4, Unflat_IndunStageInfo, link0);
+    RegisterProtocolKind(core, CIndunSystem::kEnterOpcode, Flat_Bytes5, Unflat_IndunEnter, link0);
+    RegisterProtocolKind(core, CIndunSystem::kStageMapOpcode, Flat_Bytes9, Unflat_IndunStageMap, link0);
+    RegisterProtocolKind(core, CIndunSystem::kLeftOpcode, Flat_Bytes12, Unflat_IndunLeftAck, link0);
+    RegisterProtocolKind(core, CIndunSystem::kNextStageOpcode, Flat_Bytes4, Unflat_IndunNextStage, link0);
+    RegisterProtocolKind(core, CIndunElement::kElementChangeOpcode, Flat_Bytes5, Unflat_IndunElementChange, link0);
+    RegisterProtocolKind(core, CIndunElement::kStageInfoOpcode, Flat_Bytes4, Unflat_IndunStageInfo, link0);
     RegisterProtocolKind(core, 0x250C, nullptr, Unflat_IndunStageCount, link0);
     RegisterProtocolKind(core, 0x250D, nullptr, Unflat_IndunStageEvent, link0);
     RegisterProtocolKind(core, 0x250E, nullptr, Unflat_IndunStageReward, link0);
     RegisterProtocolKind(core, 0x2510, Flat_IndunReserved, Unflat_IndunReserved, link0);
     RegisterProtocolKind(core, 0x2511, nullptr, Unflat_IndunSpecialReward, link0);
-    RegisterProtocolKind(core, 0x2513, Flat_Bytes8, Unflat_IndunMapLoadedAck, link0);
+    RegisterProtocolKind(core, CIndunSystem::kMapLoadedOpcode, Flat_Bytes8, Unflat_IndunMapLoadedAck, link0);
     RegisterProtocolKind(core, 0x2514, nullptr, Unflat_IndunNoticeName, link0);
     RegisterProtocolKind(core, 0x2515, nullptr, Unflat_IndunNoticeType, link0);
     RegisterProtocolKind(core, 0x2517, nullptr, Unflat_IndunIgnored, link0);
@@ -488,7 +490,7 @@ void RegisterIndunProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kIndunPointShopOpcode, Flat_IndunPointShop, Unflat_IndunPointShop, link0);
     RegisterProtocolKind(core, 0x251D, nullptr, Unflat_IndunScore, link0);
     RegisterProtocolKind(core, 0x251E, nullptr, Unflat_IndunEntityMark, link0);
-    RegisterProtocolKind(core, 0x2520, Flat_Bytes1, Unflat_IndunDice, link0);
+    RegisterProtocolKind(core, CIndunElement::kDiceActionOpcode, Flat_Bytes1, Unflat_IndunDice, link0);
     RegisterProtocolKind(core, 0x2522, nullptr, Unflat_IndunClosed, link0);
     RegisterProtocolKind(core, 0x2523, nullptr, Unflat_IndunRankSub, link0);
     RegisterProtocolKind(core, kIndunRankCommentOpcode, Flat_Bytes45, Unflat_IndunIgnored, link0);
@@ -496,6 +498,6 @@ void RegisterIndunProtocols(CDisposer& core) {
     RegisterProtocolKind(core, 0x2526, nullptr, Unflat_IndunEntityEffect, link0);
     RegisterProtocolKind(core, 0x2527, nullptr, Unflat_IndunIgnored, link0);
     RegisterProtocolKind(core, 0x2529, nullptr, Unflat_IndunCleared, link0);
-    RegisterProtocolKind(core, 0x251B, Flat_Bytes4, Unflat_IndunMemberList, link0);
-    RegisterProtocolKind(core, 0x252C, Flat_Bytes4, Unflat_IndunMissionInfo, link0);
+    RegisterProtocolKind(core, kIndunRoomRequestOpcode, Flat_Bytes4, Unflat_IndunMemberList, link0);
+    RegisterProtocolKind(core, CIndunEshikina::kMissionInfoOpcode, Flat_Bytes4, Unflat_IndunMissionInfo, link0);
 }
