@@ -93,7 +93,7 @@ int Unflat_PartyListEx(CProtocolData* packet) { return ApplyList(packet, true); 
 // 60 bytes: 4 not read, then a member record.
 int Unflat_PartyMemberAdded(CProtocolData* packet) {
     const MessageBody in(packet);
-    if (MessageBodyTooShort(in, 0x1704, 60, "party member")) return 0;
+    if (MessageBodyTooShort(in, kPartyMemberAddedOpcode, 60, "party member")) return 0;
     if (CPartyMgr* party = LocalParty()) party->AddMemberWithJoinNotice(ReadPartyMemberRecord(in.Bytes(4)));
     return 0;
 }
@@ -253,15 +253,15 @@ int Unflat_PartyQuestShareReply(CProtocolData* packet) {
 void RegisterPartyProtocols(CDisposer& core) {
     const uint32_t f = kProtoFlagLink0;
     RegisterProtocolKind(core, kPartyListOpcode, nullptr, Unflat_PartyList, f);
-    RegisterProtocolKind(core, 0x1704, nullptr, Unflat_PartyMemberAdded, f);
+    RegisterProtocolKind(core, kPartyMemberAddedOpcode, nullptr, Unflat_PartyMemberAdded, f);
     RegisterProtocolKind(core, CPartyMgr::kLeaveOpcode, Flat_Bytes9, Unflat_PartyLeave, f);
-    RegisterProtocolKind(core, 0x1706, nullptr, Unflat_PartyMemberRemoved, f);
-    RegisterProtocolKind(core, 0x1707, nullptr, Unflat_PartyDisbanded, f);
+    RegisterProtocolKind(core, kPartyMemberRemovedOpcode, nullptr, Unflat_PartyMemberRemoved, f);
+    RegisterProtocolKind(core, kPartyDisbandedOpcode, nullptr, Unflat_PartyDisbanded, f);
     RegisterProtocolKind(core, CPartyMgr::kDistributionOpcode, Flat_Bytes1, nullptr, f);
-    RegisterProtocolKind(core, 0x1709, nullptr, Unflat_PartyDistribution, f);
-    RegisterProtocolKind(core, 0x170A, nullptr, Unflat_PartyMemberPosition, f);
-    RegisterProtocolKind(core, 0x170B, nullptr, Unflat_PartyPlayerMode, f);
-    RegisterProtocolKind(core, 0x170E, nullptr, Unflat_PartyKillCount, f);
+    RegisterProtocolKind(core, kPartyDistributionModeOpcode, nullptr, Unflat_PartyDistribution, f);
+    RegisterProtocolKind(core, kPartyMemberPositionOpcode, nullptr, Unflat_PartyMemberPosition, f);
+    RegisterProtocolKind(core, kPartyPlayerModeOpcode, nullptr, Unflat_PartyPlayerMode, f);
+    RegisterProtocolKind(core, kPartyKillCountOpcode, nullptr, Unflat_PartyKillCount, f);
     RegisterProtocolKind(core, kPartyMatchingRegisterOpcode, Flat_Bytes41, Unflat_PartyMatchingRegister, f);
     RegisterProtocolKind(core, kPartyMatchingListOpcode, Flat_Bytes3, Unflat_PartyMatchingList, f);
     RegisterProtocolKind(core, kPartyMatchingWithdrawOpcode, Flat_Bytes1, Unflat_PartyMatchingSummon, f);
@@ -269,9 +269,9 @@ void RegisterPartyProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kPartyListExOpcode, nullptr, Unflat_PartyListEx, f);
     RegisterProtocolKind(core, kBootyDivisionOpcode, Flat_Bytes199, Unflat_PartyLootStake, f);
     RegisterProtocolKind(core, kPartyLootListOpcode, nullptr, Unflat_PartyLootList, f);
-    RegisterProtocolKind(core, 0x1718, Flat_Bytes4, nullptr, f);
-    RegisterProtocolKind(core, 0x171A, nullptr, Unflat_PartySummonRequest, f);
-    RegisterProtocolKind(core, 0x171B, Flat_Empty, nullptr, f);
+    RegisterProtocolKind(core, kPartyMenuActionOpcode, Flat_Bytes4, nullptr, f);
+    RegisterProtocolKind(core, kPartySummonRequestOpcode, nullptr, Unflat_PartySummonRequest, f);
+    RegisterProtocolKind(core, kPartySummonNoticeOpcode, Flat_Empty, nullptr, f);
     RegisterProtocolKind(core, kPartyQuestShareOpcode, Flat_Bytes8, Unflat_PartyQuestShare, f);
     RegisterProtocolKind(core, kPartyQuestShareReplyOpcode, Flat_Bytes9, Unflat_PartyQuestShareReply, f);
     // kFindPlayerOpcode (0x1002) is the friend request by name: the messenger registers it with its answer.
