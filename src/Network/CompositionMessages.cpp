@@ -53,14 +53,14 @@ void RegisterCompositionProtocols(CDisposer& core) {
     using C = CompositionCodes;
     using namespace composition;
     const uint32_t link0 = kProtoFlagLink0;
-    RegisterProtocolKind(core, 0x1401, Flat_Empty, Unflat_CompositionAnswer<64, C::Combine, kWeaponShield>, link0);
+    RegisterProtocolKind(core, kComposeAnswerOpcode, Flat_Empty, Unflat_CompositionAnswer<64, C::Combine, kWeaponShield>, link0);
     RegisterProtocolKind(core, kComposeRareOpcode, Flat_Bytes62, Unflat_CompositionAnswer<64, C::Combine, kWeaponShield>, link0);
     RegisterProtocolKind(core, kComposeRareExOpcode, Flat_Bytes62, Unflat_CompositionAnswer<67, C::Combine, kWeaponShieldEx>, link0);
     RegisterProtocolKind(core, kComposeMultiOpcode, Flat_Bytes278, Unflat_CompositionAnswer<308, C::Combine, kArmor>, link0);
     RegisterProtocolKind(core, kComposeMultiExOpcode, Flat_Bytes278, Unflat_CompositionAnswer<311, C::Combine, kArmorEx>, link0);
     RegisterProtocolKind(core, kComposePotionOpcode, Flat_Bytes445, Unflat_CompositionAnswer<613, C::Combine, kPotion>, link0);
     RegisterProtocolKind(core, kComposePotionExOpcode, Flat_Bytes445, Unflat_CompositionAnswer<614, C::Combine, kPotionEx>, link0);
-    RegisterProtocolKind(core, 0x1440, Flat_Empty, Unflat_CompositionAnswer<62, C::Single, kPotionSingle>, link0);
+    RegisterProtocolKind(core, kComposeOptionAnswerOpcode, Flat_Empty, Unflat_CompositionAnswer<62, C::Single, kPotionSingle>, link0);
     RegisterProtocolKind(core, kComposeUpgradeOpcode, Flat_Bytes38, Unflat_CompositionAnswer<64, C::Upgrade, kUpgrade>, link0);
     RegisterProtocolKind(core, kComposeUpgradeExOpcode, Flat_Bytes38, Unflat_CompositionAnswer<64, C::Upgrade, kUpgradeEx>, link0);
     // The ascent-skill and option-item windows take their error answers themselves.

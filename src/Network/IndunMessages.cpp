@@ -62,8 +62,8 @@ int IndunInfo(CProtocolData* packet, uint32_t opcode) {
     dungeon->OnIndunInfo(answer);
     return 0;
 }
-int Unflat_IndunInfo(CProtocolData* packet) { return IndunInfo(packet, 0x2503); }
-int Unflat_IndunInfoB(CProtocolData* packet) { return IndunInfo(packet, 0x2504); }
+int Unflat_IndunInfo(CProtocolData* packet) { return IndunInfo(packet, kIndunInfoOpcode); }
+int Unflat_IndunInfoB(CProtocolData* packet) { return IndunInfo(packet, kIndunInfoBOpcode); }
 
 int Unflat_IndunEnter(CProtocolData* packet) {
     MessageBody body(packet);
@@ -150,14 +150,14 @@ int Unflat_IndunStageCount(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
     if (!dungeon) return int(0x80004005u);
-    if (IndunShort(body, 0x250C, 4)) return kNotHandled;
+    if (IndunShort(body, kIndunEventCOpcode, 4)) return kNotHandled;
     return dungeon->OnStageCount(body.U32(0));
 }
 
 int Unflat_IndunStageEvent(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
-    if (IndunShort(body, 0x250D, 12) || !dungeon) return kNotHandled;
+    if (IndunShort(body, kIndunEventBOpcode, 12) || !dungeon) return kNotHandled;
     IndunStageEvent event;
     event.type = body.U32(0);
     event.start = body.U32(4);
@@ -169,7 +169,7 @@ int Unflat_IndunStageEvent(CProtocolData* packet) {
 int Unflat_IndunStageReward(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
-    if (IndunShort(body, 0x250E, 81) || !dungeon || dungeon->GetKind() != 0) return kNotHandled;
+    if (IndunShort(body, kIndunClearRewardOpcode, 81) || !dungeon || dungeon->GetKind() != 0) return kNotHandled;
     dungeon->OnStageReward(worldmsg::Whole(body, 81));
     return 0;
 }
@@ -177,7 +177,7 @@ int Unflat_IndunStageReward(CProtocolData* packet) {
 int Unflat_IndunSpecialReward(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
-    if (IndunShort(body, 0x2511, 17) || !dungeon) return kNotHandled;
+    if (IndunShort(body, kIndunDiceResultOpcode, 17) || !dungeon) return kNotHandled;
     IndunSpecialReward answer;
     answer.winnerId = body.U32(0);
     answer.itemCount = body.U8(4);
@@ -190,7 +190,7 @@ int Unflat_IndunSpecialReward(CProtocolData* packet) {
 
 int Unflat_IndunPositionEffect(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x2519, 21)) return kNotHandled;
+    if (IndunShort(body, kIndunEffectOpcode, 21)) return kNotHandled;
     CIndunEffect* effects = nullptr;
     if (CIndunElement* elemental = CurrentElemental()) effects = elemental->GetEffects();
     else if (CIndunEshikina* mission = CurrentMission()) effects = mission->GetEffects();
@@ -217,7 +217,7 @@ int Unflat_IndunDice(CProtocolData* packet) {
 int Unflat_IndunClosed(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
-    if (IndunShort(body, 0x2522, 8) || !dungeon || dungeon->GetDungeonId() != body.U32(0)) return kNotHandled;
+    if (IndunShort(body, kIndunClosedOpcode, 8) || !dungeon || dungeon->GetDungeonId() != body.U32(0)) return kNotHandled;
     GetIndunHolder()->DeleteIndunLogic();
     if (g_pPlayerEntity) g_pPlayerEntity->DeleteIndunInventory();
     if (screens::IsWindowOpen(kAlertWindow)) screens::CloseWindow(kAlertWindow);
@@ -227,7 +227,7 @@ int Unflat_IndunClosed(CProtocolData* packet) {
 int Unflat_IndunCleared(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
-    if (IndunShort(body, 0x2529, 25) || !dungeon) return kNotHandled;
+    if (IndunShort(body, kIndunClearedOpcode, 25) || !dungeon) return kNotHandled;
     dungeon->OnStageCleared(body.Text(0, 21), body.I32(21));
     return 0;
 }
@@ -242,7 +242,7 @@ int Unflat_IndunMissionInfo(CProtocolData* packet) {
 
 int Unflat_IndunNoticeName(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x2514, 25)) return kNotHandled;
+    if (IndunShort(body, kIndunNoticeNameOpcode, 25)) return kNotHandled;
     worldmsg::Post(worldmsg::Format(11828, body.Text(4, 21)), 6);
     return 0;
 }
@@ -280,7 +280,7 @@ int Unflat_IndunReserved(CProtocolData*) { return int(0x80004005u); }
 
 int Unflat_IndunNoticeType(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x2515, 13)) return kNotHandled;
+    if (IndunShort(body, kIndunNoticeTypeOpcode, 13)) return kNotHandled;
     CIndunInfoMgr* infos = CIndunInfoMgr::GetInstance();
     const IndunInfoRecord* info = infos ? infos->GetIndunInfo(body.I32(5)) : nullptr;
     if (body.U32(9) != 0 || !info) return 0;
@@ -311,7 +311,7 @@ int Unflat_IndunPointShop(CProtocolData* packet) {
 
 int Unflat_IndunScore(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x251D, 17) || !g_pPlayerEntity) return kNotHandled;
+    if (IndunShort(body, kIndunScoreOpcode, 17) || !g_pPlayerEntity) return kNotHandled;
     g_pPlayerEntity->indunScore[0] = body.U32(9);
     g_pPlayerEntity->indunScore[1] = body.U32(13);
     return 0;
@@ -319,7 +319,7 @@ int Unflat_IndunScore(CProtocolData* packet) {
 
 int Unflat_IndunEntityMark(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x251E, 12)) return kNotHandled;
+    if (IndunShort(body, kIndunEntityMarkOpcode, 12)) return kNotHandled;
     if (NetEntityClass2* entity = worldmsg::FindNet(worldmsg::KeyAt(body, 0))) entity->SetDungeonMark(int16_t(body.U16(8)));
     return 0;
 }
@@ -335,12 +335,12 @@ int ShowRankRecord(CProtocolData* packet, uint32_t opcode, int32_t size, int win
     return 0;
 }
 int Unflat_IndunRankSub(CProtocolData* packet) {
-    return ShowRankRecord(packet, 0x2523, 168, screens::kIndunRankSubWindow, GetIndunBoard().ownResult, indun::kOwnResult);
+    return ShowRankRecord(packet, kIndunRankSubOpcode, 168, screens::kIndunRankSubWindow, GetIndunBoard().ownResult, indun::kOwnResult);
 }
 // 0x2525: the name is read at most its 21 bytes; the window opens, then shows the notice.
 int Unflat_IndunRankAlert(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x2525, 27) || !screens::WindowExists(screens::kIndunRankAlertWindow)) return kNotHandled;
+    if (IndunShort(body, kIndunRankAlertOpcode, 27) || !screens::WindowExists(screens::kIndunRankAlertWindow)) return kNotHandled;
     OpenIndunWindow(screens::kIndunRankAlertWindow);
     GetIndunBoard().rankAlert = {body.Text(4, 21), int16_t(body.U16(25))};
     screens::TellWindow(screens::kIndunRankAlertWindow, indun::kRankAlert);
@@ -351,7 +351,7 @@ int Unflat_IndunRankAlert(CProtocolData* packet) {
 // byte of 1 clears it, stops (15, 215) and starts (15, 216).
 int Unflat_IndunEntityEffect(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x2526, 10)) return kNotHandled;
+    if (IndunShort(body, kIndunEntityEffectOpcode, 10)) return kNotHandled;
     NetEntityClass2* entity = worldmsg::FindNet(worldmsg::KeyAt(body, 0));
     if (!entity) return kNotHandled;
     const uint16_t value = body.U16(8);
@@ -468,36 +468,36 @@ IndunBoard& GetIndunBoard() {
 
 void RegisterIndunProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;
-    RegisterProtocolKind(core, 0x2503, nullptr, Unflat_IndunInfo, link0);
-    RegisterProtocolKind(core, 0x2504, nullptr, Unflat_IndunInfoB, link0);
+    RegisterProtocolKind(core, kIndunInfoOpcode, nullptr, Unflat_IndunInfo, link0);
+    RegisterProtocolKind(core, kIndunInfoBOpcode, nullptr, Unflat_IndunInfoB, link0);
     RegisterProtocolKind(core, CIndunSystem::kEnterOpcode, Flat_Bytes5, Unflat_IndunEnter, link0);
     RegisterProtocolKind(core, CIndunSystem::kStageMapOpcode, Flat_Bytes9, Unflat_IndunStageMap, link0);
     RegisterProtocolKind(core, CIndunSystem::kLeftOpcode, Flat_Bytes12, Unflat_IndunLeftAck, link0);
     RegisterProtocolKind(core, CIndunSystem::kNextStageOpcode, Flat_Bytes4, Unflat_IndunNextStage, link0);
     RegisterProtocolKind(core, CIndunElement::kElementChangeOpcode, Flat_Bytes5, Unflat_IndunElementChange, link0);
     RegisterProtocolKind(core, CIndunElement::kStageInfoOpcode, Flat_Bytes4, Unflat_IndunStageInfo, link0);
-    RegisterProtocolKind(core, 0x250C, nullptr, Unflat_IndunStageCount, link0);
-    RegisterProtocolKind(core, 0x250D, nullptr, Unflat_IndunStageEvent, link0);
-    RegisterProtocolKind(core, 0x250E, nullptr, Unflat_IndunStageReward, link0);
-    RegisterProtocolKind(core, 0x2510, Flat_IndunReserved, Unflat_IndunReserved, link0);
-    RegisterProtocolKind(core, 0x2511, nullptr, Unflat_IndunSpecialReward, link0);
+    RegisterProtocolKind(core, kIndunEventCOpcode, nullptr, Unflat_IndunStageCount, link0);
+    RegisterProtocolKind(core, kIndunEventBOpcode, nullptr, Unflat_IndunStageEvent, link0);
+    RegisterProtocolKind(core, kIndunClearRewardOpcode, nullptr, Unflat_IndunStageReward, link0);
+    RegisterProtocolKind(core, kIndunReserved10Opcode, Flat_IndunReserved, Unflat_IndunReserved, link0);
+    RegisterProtocolKind(core, kIndunDiceResultOpcode, nullptr, Unflat_IndunSpecialReward, link0);
     RegisterProtocolKind(core, CIndunSystem::kMapLoadedOpcode, Flat_Bytes8, Unflat_IndunMapLoadedAck, link0);
-    RegisterProtocolKind(core, 0x2514, nullptr, Unflat_IndunNoticeName, link0);
-    RegisterProtocolKind(core, 0x2515, nullptr, Unflat_IndunNoticeType, link0);
-    RegisterProtocolKind(core, 0x2517, nullptr, Unflat_IndunIgnored, link0);
-    RegisterProtocolKind(core, 0x2518, Flat_Bytes8, Unflat_IndunIgnored, link0);
-    RegisterProtocolKind(core, 0x2519, nullptr, Unflat_IndunPositionEffect, link0);
+    RegisterProtocolKind(core, kIndunNoticeNameOpcode, nullptr, Unflat_IndunNoticeName, link0);
+    RegisterProtocolKind(core, kIndunNoticeTypeOpcode, nullptr, Unflat_IndunNoticeType, link0);
+    RegisterProtocolKind(core, kIndunNoticeIgnoredOpcode, nullptr, Unflat_IndunIgnored, link0);
+    RegisterProtocolKind(core, kIndunRequest18Opcode, Flat_Bytes8, Unflat_IndunIgnored, link0);
+    RegisterProtocolKind(core, kIndunEffectOpcode, nullptr, Unflat_IndunPositionEffect, link0);
     RegisterProtocolKind(core, kIndunPointShopOpcode, Flat_IndunPointShop, Unflat_IndunPointShop, link0);
-    RegisterProtocolKind(core, 0x251D, nullptr, Unflat_IndunScore, link0);
-    RegisterProtocolKind(core, 0x251E, nullptr, Unflat_IndunEntityMark, link0);
+    RegisterProtocolKind(core, kIndunScoreOpcode, nullptr, Unflat_IndunScore, link0);
+    RegisterProtocolKind(core, kIndunEntityMarkOpcode, nullptr, Unflat_IndunEntityMark, link0);
     RegisterProtocolKind(core, CIndunElement::kDiceActionOpcode, Flat_Bytes1, Unflat_IndunDice, link0);
-    RegisterProtocolKind(core, 0x2522, nullptr, Unflat_IndunClosed, link0);
-    RegisterProtocolKind(core, 0x2523, nullptr, Unflat_IndunRankSub, link0);
+    RegisterProtocolKind(core, kIndunClosedOpcode, nullptr, Unflat_IndunClosed, link0);
+    RegisterProtocolKind(core, kIndunRankSubOpcode, nullptr, Unflat_IndunRankSub, link0);
     RegisterProtocolKind(core, kIndunRankCommentOpcode, Flat_Bytes45, Unflat_IndunIgnored, link0);
-    RegisterProtocolKind(core, 0x2525, nullptr, Unflat_IndunRankAlert, link0);
-    RegisterProtocolKind(core, 0x2526, nullptr, Unflat_IndunEntityEffect, link0);
-    RegisterProtocolKind(core, 0x2527, nullptr, Unflat_IndunIgnored, link0);
-    RegisterProtocolKind(core, 0x2529, nullptr, Unflat_IndunCleared, link0);
+    RegisterProtocolKind(core, kIndunRankAlertOpcode, nullptr, Unflat_IndunRankAlert, link0);
+    RegisterProtocolKind(core, kIndunEntityEffectOpcode, nullptr, Unflat_IndunEntityEffect, link0);
+    RegisterProtocolKind(core, kIndunNotice27Opcode, nullptr, Unflat_IndunIgnored, link0);
+    RegisterProtocolKind(core, kIndunClearedOpcode, nullptr, Unflat_IndunCleared, link0);
     RegisterProtocolKind(core, kIndunRoomRequestOpcode, Flat_Bytes4, Unflat_IndunMemberList, link0);
     RegisterProtocolKind(core, CIndunEshikina::kMissionInfoOpcode, Flat_Bytes4, Unflat_IndunMissionInfo, link0);
 }
