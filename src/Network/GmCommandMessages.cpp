@@ -478,12 +478,7 @@ int Unflat_GmTextC(CProtocolData* packet) { return PostGmTextAnswer(packet, kGmT
 }  // namespace
 
 void RegisterGmCommandProtocols(CDisposer& core) {
-    struct GmKind {
-        uint32_t opcode;
-        FlatFunc pack;
-        UnflatFunc unpack;
-    };
-    static const GmKind kGmKinds[] = {
+    static const ProtocolKindRow kGmKinds[] = {
         {kGmCommand01Opcode, Flat_Bytes29, Unflat_Skip1},
         {kGmCommand03Opcode, Flat_Bytes29, Unflat_Skip1},
         {kGmCommand04Opcode, Flat_Bytes29, Unflat_Skip1},
@@ -537,7 +532,7 @@ void RegisterGmCommandProtocols(CDisposer& core) {
         {kGmCommand34Opcode, Flat_Bytes1, Unflat_Skip1},
         {kGmCommand3COpcode, Flat_Empty, nullptr},
     };
-    for (const GmKind& kind : kGmKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
+    RegisterProtocolKinds(core, kGmKinds, kProtoFlagLink0);
 }
 
 std::vector<uint8_t> GmBlackPointBlock(const std::string& name, int32_t reason, int32_t points) {

@@ -801,12 +801,7 @@ int Unflat_Dropped(CProtocolData* packet) {
 }  // namespace
 
 void RegisterGuildProtocols(CDisposer& core) {
-    struct Row {
-        uint32_t opcode;
-        FlatFunc pack;
-        UnflatFunc unpack;
-    };
-    static const Row kRows[] = {
+    static const ProtocolKindRow kRows[] = {
         {kGuildFoundOpcode, Flat_Bytes26, Unflat_ResultText<kGuildFoundOpcode, 7542>},
         {kGuildDissolveOpcode, Flat_Empty, Unflat_ResultText<kGuildDissolveOpcode, 7544>},
         {kGuildGetInfoOpcode, Flat_Bytes1, Unflat_GuildInfoBlock},
@@ -889,7 +884,7 @@ void RegisterGuildProtocols(CDisposer& core) {
         {RCM_GUILD_OLD_TIMED_NOTICE, nullptr, Unflat_OldTimedNotice},
         {RCM_GUILD_OLD_REMAIN_TIME, nullptr, Unflat_RemainTime},
     };
-    for (const Row& row : kRows) RegisterProtocolKind(core, row.opcode, row.pack, row.unpack, kProtoFlagLink0);
+    RegisterProtocolKinds(core, kRows, kProtoFlagLink0);
 }
 
 void guildmsg::PostGuildResult(int code) {

@@ -467,37 +467,39 @@ IndunBoard& GetIndunBoard() {
 }
 
 void RegisterIndunProtocols(CDisposer& core) {
-    constexpr uint32_t link0 = kProtoFlagLink0;
-    RegisterProtocolKind(core, kIndunInfoOpcode, nullptr, Unflat_IndunInfo, link0);
-    RegisterProtocolKind(core, kIndunInfoBOpcode, nullptr, Unflat_IndunInfoB, link0);
-    RegisterProtocolKind(core, CIndunSystem::kEnterOpcode, Flat_Bytes5, Unflat_IndunEnter, link0);
-    RegisterProtocolKind(core, CIndunSystem::kStageMapOpcode, Flat_Bytes9, Unflat_IndunStageMap, link0);
-    RegisterProtocolKind(core, CIndunSystem::kLeftOpcode, Flat_Bytes12, Unflat_IndunLeftAck, link0);
-    RegisterProtocolKind(core, CIndunSystem::kNextStageOpcode, Flat_Bytes4, Unflat_IndunNextStage, link0);
-    RegisterProtocolKind(core, CIndunElement::kElementChangeOpcode, Flat_Bytes5, Unflat_IndunElementChange, link0);
-    RegisterProtocolKind(core, CIndunElement::kStageInfoOpcode, Flat_Bytes4, Unflat_IndunStageInfo, link0);
-    RegisterProtocolKind(core, kIndunEventCOpcode, nullptr, Unflat_IndunStageCount, link0);
-    RegisterProtocolKind(core, kIndunEventBOpcode, nullptr, Unflat_IndunStageEvent, link0);
-    RegisterProtocolKind(core, kIndunClearRewardOpcode, nullptr, Unflat_IndunStageReward, link0);
-    RegisterProtocolKind(core, kIndunReserved10Opcode, Flat_IndunReserved, Unflat_IndunReserved, link0);
-    RegisterProtocolKind(core, kIndunDiceResultOpcode, nullptr, Unflat_IndunSpecialReward, link0);
-    RegisterProtocolKind(core, CIndunSystem::kMapLoadedOpcode, Flat_Bytes8, Unflat_IndunMapLoadedAck, link0);
-    RegisterProtocolKind(core, kIndunNoticeNameOpcode, nullptr, Unflat_IndunNoticeName, link0);
-    RegisterProtocolKind(core, kIndunNoticeTypeOpcode, nullptr, Unflat_IndunNoticeType, link0);
-    RegisterProtocolKind(core, kIndunNoticeIgnoredOpcode, nullptr, Unflat_IndunIgnored, link0);
-    RegisterProtocolKind(core, kIndunRequest18Opcode, Flat_Bytes8, Unflat_IndunIgnored, link0);
-    RegisterProtocolKind(core, kIndunEffectOpcode, nullptr, Unflat_IndunPositionEffect, link0);
-    RegisterProtocolKind(core, kIndunPointShopOpcode, Flat_IndunPointShop, Unflat_IndunPointShop, link0);
-    RegisterProtocolKind(core, kIndunScoreOpcode, nullptr, Unflat_IndunScore, link0);
-    RegisterProtocolKind(core, kIndunEntityMarkOpcode, nullptr, Unflat_IndunEntityMark, link0);
-    RegisterProtocolKind(core, CIndunElement::kDiceActionOpcode, Flat_Bytes1, Unflat_IndunDice, link0);
-    RegisterProtocolKind(core, kIndunClosedOpcode, nullptr, Unflat_IndunClosed, link0);
-    RegisterProtocolKind(core, kIndunRankSubOpcode, nullptr, Unflat_IndunRankSub, link0);
-    RegisterProtocolKind(core, kIndunRankCommentOpcode, Flat_Bytes45, Unflat_IndunIgnored, link0);
-    RegisterProtocolKind(core, kIndunRankAlertOpcode, nullptr, Unflat_IndunRankAlert, link0);
-    RegisterProtocolKind(core, kIndunEntityEffectOpcode, nullptr, Unflat_IndunEntityEffect, link0);
-    RegisterProtocolKind(core, kIndunNotice27Opcode, nullptr, Unflat_IndunIgnored, link0);
-    RegisterProtocolKind(core, kIndunClearedOpcode, nullptr, Unflat_IndunCleared, link0);
-    RegisterProtocolKind(core, kIndunRoomRequestOpcode, Flat_Bytes4, Unflat_IndunMemberList, link0);
-    RegisterProtocolKind(core, CIndunEshikina::kMissionInfoOpcode, Flat_Bytes4, Unflat_IndunMissionInfo, link0);
+    static const ProtocolKindRow kKinds[] = {
+        {kIndunInfoOpcode, nullptr, Unflat_IndunInfo},
+        {kIndunInfoBOpcode, nullptr, Unflat_IndunInfoB},
+        {CIndunSystem::kEnterOpcode, Flat_Bytes5, Unflat_IndunEnter},
+        {CIndunSystem::kStageMapOpcode, Flat_Bytes9, Unflat_IndunStageMap},
+        {CIndunSystem::kLeftOpcode, Flat_Bytes12, Unflat_IndunLeftAck},
+        {CIndunSystem::kNextStageOpcode, Flat_Bytes4, Unflat_IndunNextStage},
+        {CIndunElement::kElementChangeOpcode, Flat_Bytes5, Unflat_IndunElementChange},
+        {CIndunElement::kStageInfoOpcode, Flat_Bytes4, Unflat_IndunStageInfo},
+        {kIndunEventCOpcode, nullptr, Unflat_IndunStageCount},
+        {kIndunEventBOpcode, nullptr, Unflat_IndunStageEvent},
+        {kIndunClearRewardOpcode, nullptr, Unflat_IndunStageReward},
+        {kIndunReserved10Opcode, Flat_IndunReserved, Unflat_IndunReserved},
+        {kIndunDiceResultOpcode, nullptr, Unflat_IndunSpecialReward},
+        {CIndunSystem::kMapLoadedOpcode, Flat_Bytes8, Unflat_IndunMapLoadedAck},
+        {kIndunNoticeNameOpcode, nullptr, Unflat_IndunNoticeName},
+        {kIndunNoticeTypeOpcode, nullptr, Unflat_IndunNoticeType},
+        {kIndunNoticeIgnoredOpcode, nullptr, Unflat_IndunIgnored},
+        {kIndunRequest18Opcode, Flat_Bytes8, Unflat_IndunIgnored},
+        {kIndunEffectOpcode, nullptr, Unflat_IndunPositionEffect},
+        {kIndunPointShopOpcode, Flat_IndunPointShop, Unflat_IndunPointShop},
+        {kIndunScoreOpcode, nullptr, Unflat_IndunScore},
+        {kIndunEntityMarkOpcode, nullptr, Unflat_IndunEntityMark},
+        {CIndunElement::kDiceActionOpcode, Flat_Bytes1, Unflat_IndunDice},
+        {kIndunClosedOpcode, nullptr, Unflat_IndunClosed},
+        {kIndunRankSubOpcode, nullptr, Unflat_IndunRankSub},
+        {kIndunRankCommentOpcode, Flat_Bytes45, Unflat_IndunIgnored},
+        {kIndunRankAlertOpcode, nullptr, Unflat_IndunRankAlert},
+        {kIndunEntityEffectOpcode, nullptr, Unflat_IndunEntityEffect},
+        {kIndunNotice27Opcode, nullptr, Unflat_IndunIgnored},
+        {kIndunClearedOpcode, nullptr, Unflat_IndunCleared},
+        {kIndunRoomRequestOpcode, Flat_Bytes4, Unflat_IndunMemberList},
+        {CIndunEshikina::kMissionInfoOpcode, Flat_Bytes4, Unflat_IndunMissionInfo},
+    };
+    RegisterProtocolKinds(core, kKinds, kProtoFlagLink0);
 }

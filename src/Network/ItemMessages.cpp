@@ -904,12 +904,7 @@ bool SendGuildWarehouseSwap(const GuildWarehouseMove& move, uint32_t targetId) {
 }
 
 void RegisterItemProtocols(CDisposer& core) {
-    struct Kind {
-        uint32_t opcode;
-        FlatFunc pack;
-        UnflatFunc unpack;
-    };
-    static const Kind kKinds[] = {
+    static const ProtocolKindRow kKinds[] = {
         {RCM_ITEM_SELL, Flat_Bytes19, Unflat_ItemSell},
         {RCM_ITEM_SELL_EX, Flat_Bytes20, Unflat_ItemSell},
         {RCM_ITEM_DROP, Flat_Bytes11, Unflat_ItemDrop},
@@ -971,9 +966,7 @@ void RegisterItemProtocols(CDisposer& core) {
         // message table gives it no kind; without one the move could never be sent.)
         {RCM_ITEM_SIDE_CONTAINER_MOVE, Flat_Bytes6, nullptr},
     };
-    int registered = 0;
-    for (const Kind& kind : kKinds)
-        if (RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0) == 0) ++registered;
+    const int registered = RegisterProtocolKinds(core, kKinds, kProtoFlagLink0);
     char line[96];
     std::snprintf(line, sizeof line, "item messages: %d kinds registered (0x1501-0x151B, container takes)", registered);
     DeveloperTrace(line);

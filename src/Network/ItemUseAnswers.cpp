@@ -659,12 +659,7 @@ itemuse::AutoSystemBoard& itemuse::GetAutoSystemBoard() {
 }
 
 void RegisterItemUseAnswers(CDisposer& core) {
-    struct Kind {
-        uint32_t opcode;
-        FlatFunc pack;
-        UnflatFunc unpack;
-    };
-    static const Kind kKinds[] = {
+    static const ProtocolKindRow kKinds[] = {
         {RCM_ITEM_ENTITY_ACTION_NOTICE, nullptr, Unflat_ItemEntityActionNotice},
         {RCM_ITEM_MAGIC_BOX_OPENED, nullptr, Unflat_ItemMagicBoxOpened},
         {RCM_ITEM_MAGIC_BOX_CLOSE, Flat_Bytes8, Unflat_ItemMagicBoxClose},
@@ -702,5 +697,5 @@ void RegisterItemUseAnswers(CDisposer& core) {
         {lowering::kDexterityDownItemOpcode, Flat_Bytes25, Unflat_DexterityDownItem},
         {lowering::kIntelligenceDownItemOpcode, Flat_Bytes25, Unflat_IntelligenceDownItem},
     };
-    for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
+    RegisterProtocolKinds(core, kKinds, kProtoFlagLink0);
 }
