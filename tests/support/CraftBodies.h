@@ -50,6 +50,16 @@ inline std::vector<uint8_t> ComposeAnswer(bool extended, uint8_t result, const Q
     b.At(0).U8(result).At(extended ? 6 : 3).Bytes(product.Bytes());
     return BytesOf(b);
 }
+// 0x1428 (308 bytes: result, success flag, materials kept, five QR_ITEM records from +3) and 0x143C
+// (311 bytes: the same with a u32 materials-kept word, the records from +6): a multi composition's
+// products, one a row, with the success flag (a result 2 would clear it: the client then takes the
+// answer as a failure).
+inline std::vector<uint8_t> MultiComposeAnswer(bool extended, uint8_t result, const std::vector<QrItemBytes>& made) {
+    LeBytes b(extended ? 311 : 308);
+    b.At(0).U8(result).U8(result == 0 && !made.empty() ? 1 : 0);
+    for (size_t i = 0; i < made.size() && i < 5; ++i) b.At((extended ? 6 : 3) + 61 * i).Bytes(made[i].Bytes());
+    return BytesOf(b);
+}
 // 0x1D29 (613 bytes: result, made flag, count, up to 10 QR_ITEM records from +3) and 0x1D2C (614 bytes:
 // the same with a kept-materials byte at +3 and the records from +4): a potion composition's products.
 inline std::vector<uint8_t> PotionComposeAnswer(bool extended, uint8_t result, const std::vector<QrItemBytes>& made) {
@@ -165,6 +175,15 @@ inline std::vector<uint8_t> TranscendenceStoneAnswer(uint8_t result, uint32_t fi
 }
 // 0x2322, 2 bytes: result, the character's aura grade.
 inline std::vector<uint8_t> TranscendenceAnswer(uint8_t result, uint8_t grade) { return {result, grade}; }
+// 0x2324, 86 bytes: result, the request's first word, the change stone's and the old accessory's
+// references {type, id, inventory, slot} at +5 and +15, the new accessory's QR_ITEM at +25.
+inline std::vector<uint8_t> ChangeAccessoryAnswer(uint8_t result, uint32_t first, const ItemPartBytes& stone,
+                                                  const ItemPartBytes& old, const QrItemBytes& made) {
+    LeBytes b(86);
+    b.At(0).U8(result).U32(first).U32(stone.type).U32(stone.id).U8(stone.inventory).U8(stone.slot);
+    b.U32(old.type).U32(old.id).U8(old.inventory).U8(old.slot).Bytes(made.Bytes());
+    return BytesOf(b);
+}
 // A refusal of the given size: the result byte first, the rest zero.
 inline std::vector<uint8_t> RefusalOfSize(size_t size, uint8_t result) {
     std::vector<uint8_t> body(size, 0);

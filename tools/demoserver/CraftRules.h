@@ -2,6 +2,8 @@
 // The town's rules (docs/demo-world.md, "The town"): who stands where and what each sells, the
 // crafts and their recipes (from the sample tables: ItemRecipe, itemrecipeinfo, RecipeList), the
 // composition, extraction and reinforcement the demo plays, and its refusals.
+#include "CompositionRules.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -36,6 +38,7 @@ inline const std::vector<TownNpc>& Town() {
         {0x50022, 646, 1130, -300, "the level lowerer: an item's equip level down"},
         {0x50016, 647, 1280, -300, "the mercenary broker: the kill ranking"},
         {0x50033, 648, 1280, -60, "the potion composer: potion composition"},
+        {0x50034, 649, 1580, -60, "the armour composer: the wanderer's set from linen and leather"},
     };
     return town;
 }
@@ -55,12 +58,14 @@ constexpr uint32_t kHerbType = 3967;
 inline const std::vector<uint32_t>& SupplierGoods() {
     static const std::vector<uint32_t> goods = {kIronOreType,     kCoalType,        kWhetstoneType,          kReinforceStoneType,
                                                 kOptionShardType, kAscentStoneType, kTranscendenceStoneType, kLoweringStoneType,
-                                                kAncientStoneType, kHerbType};
+                                                kAncientStoneType, kHerbType,        kLinenType,         kLeatherType,
+                                                kChangeStoneType,  kPlainRingType};
     return goods;
 }
 constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 20
 inline uint8_t SupplierStack(uint32_t type) {
-    return type == kOptionShardType || type == kAscentStoneType || type == kTranscendenceStoneType || type == kAncientStoneType
+    return type == kOptionShardType || type == kAscentStoneType || type == kTranscendenceStoneType || type == kAncientStoneType ||
+                   type == kLinenType || type == kLeatherType || type == kChangeStoneType || type == kPlainRingType
                ? 1
                : kMaterialStack;
 }

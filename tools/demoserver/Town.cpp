@@ -3,7 +3,9 @@
 // request gets its answer's error and changes nothing. A step that moves items or money writes the
 // character and the town's tables in one transaction.
 #include "Town.h"
+#include "TownKit.h"
 
+#include "Composition.h"
 #include "CraftRules.h"
 #include "DemoRules.h"
 #include "Session.h"
@@ -171,6 +173,10 @@ bool WriteProgress(WorldStore& store, int32_t owner, uint32_t id, const Progress
     });
 }
 
+}  // namespace
+
+// ---- The town's kit (TownKit.h), shared with the composition services (Composition.cpp) ----
+
 kit::QrItemBytes Record(WorldStore& store, const Item& i) {
     kit::QrItemBytes r;
     r.type = i.type, r.id = i.id, r.inventory = i.place, r.slot = i.slot, r.stack = i.stack;
@@ -179,7 +185,7 @@ kit::QrItemBytes Record(WorldStore& store, const Item& i) {
 }
 
 // The NPC of the type stands in the town near the player, and the request names it (when it does).
-bool AtTownNpc(Session& s, uint32_t type, uint32_t namedType = 0, uint32_t namedId = 0) {
+bool AtTownNpc(Session& s, uint32_t type, uint32_t namedType, uint32_t namedId) {
     for (const rules::TownNpc& n : rules::Town())
         if (n.type == type && (namedType == 0 || (namedType == n.type && namedId == n.id)) &&
             std::hypot(s.startX + n.dx - s.me.x, s.startZ + n.dz - s.me.z) <= rules::kServiceReach)
@@ -239,7 +245,7 @@ bool PutInBags(Session& s, uint32_t type, uint8_t stack, Item& made) {
 
 // Saves the character with the further steps in one transaction; on failure the character in play
 // goes back to before.
-bool Commit(Session& s, const Character& before, const std::function<bool(sqlite3*)>& steps = nullptr) {
+bool Commit(Session& s, const Character& before, const std::function<bool(sqlite3*)>& steps) {
     const bool ok = s.store.InTransaction([&](sqlite3* db) { return s.store.Save(s.me) && (!steps || steps(db)); });
     if (!ok) {
         Log("the world could not be saved: %s", s.store.LastError().c_str());
@@ -251,6 +257,27 @@ bool Commit(Session& s, const Character& before, const std::function<bool(sqlite
 void RemoveItem(Character& c, uint32_t id) { RemoveItems(c, {id}); }
 
 kit::ItemPartBytes PartOf(const Item& i, uint8_t stackLeft) { return kit::ItemPartBytes{i.type, i.id, i.place, i.slot, stackLeft}; }
+
+bool ComposeInOneStep(Session& s, const std::vector<uint32_t>& used, int64_t fee, const std::vector<uint32_t>& products,
+                      std::vector<kit::QrItemBytes>& made) {
+    const Character before = s.me;
+    RemoveItems(s.me, used);
+    s.me.money -= fee;
+    bool ok = true;
+    for (uint32_t product : products) {
+        Item item;
+        ok = ok && PutInBags(s, product, 1, item);
+        if (ok) made.push_back(Record(s.store, item));
+    }
+    ok = ok && Commit(s, before);
+    if (!ok) {
+        s.me = before;
+        made.clear();
+    }
+    return ok;
+}
+
+namespace {
 
 // ---- Achievements of first acts: every character has them under way from the start; the act
 // counts the objective (the count notice), the client reports it met and the server confirms it, and
@@ -508,20 +535,7 @@ const char* ComposePotions(Session& s, uint16_t opcode, const kit::LeView& in) {
         products.push_back(p->product);
     }
     std::vector<kit::QrItemBytes> made;
-    if (ok) {
-        const Character before = s.me;
-        RemoveItems(s.me, used);
-        for (uint32_t product : products) {
-            Item item;
-            ok = ok && PutInBags(s, product, 1, item);
-            if (ok) made.push_back(Record(s.store, item));
-        }
-        ok = ok && Commit(s, before);
-        if (!ok) {
-            s.me = before;
-            made.clear();
-        }
-    }
+    ok = ok && ComposeInOneStep(s, used, 0, products, made);
     s.Send(opcode, kit::PotionComposeAnswer(extended, ok ? 0 : rules::kComposeRefused, made));
     if (!ok) return "potion composition refused";
     Log("%s composed %zu potions", s.me.name.c_str(), made.size());
@@ -990,13 +1004,10 @@ struct Refused {
     const char* what;
 };
 constexpr Refused kRefused[] = {
-    {0x1428, 308, "multi composition refused: none in the demo"},
-    {0x143C, 311, "multi composition refused: none in the demo"},
     {0x1440, 62, "option composition refused: none in the demo"},
     {0x146C, 67, "the recycling window's combination refused: none in the demo"},
     {0x2310, 27, "slot booster refused: none in the demo"},
     {0x2320, 27, "slot booster refused: none in the demo"},
-    {0x2324, 86, "accessory change refused: none in the demo"},
 };
 
 }  // namespace
@@ -1066,6 +1077,7 @@ void AchievementLists(WorldStore& store, int32_t owner, std::vector<uint8_t>& co
 }
 
 const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
+    if (const char* what = HandleCompositionRequest(s, opcode, body)) return what;
     const kit::LeView in(body);
     switch (opcode) {
         case 0x230E: return ChooseCraft(s, in);
