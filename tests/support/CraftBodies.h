@@ -112,6 +112,11 @@ inline std::vector<uint8_t> SafeReinforceAnswer(uint8_t result, bool success, co
 inline std::vector<uint8_t> RecycleAnswer(uint8_t result, const QrItemBytes& made) {
     return BytesOf(LeBytes(62).At(0).U8(result).Bytes(made.Bytes()));
 }
+// 0x146C, 67 bytes: the reuse combination's result (0, else one of its codes 235-244), the bonus flag,
+// u32 the bonus item's type, the new item's QR_ITEM at +6.
+inline std::vector<uint8_t> ReuseCombineAnswer(uint8_t result, uint8_t bonusFlag, uint32_t bonusType, const QrItemBytes& made) {
+    return BytesOf(LeBytes(67).At(0).U8(result).U8(bonusFlag).U32(bonusType).Bytes(made.Bytes()));
+}
 // 0x1416, 63 bytes: the point reset composition's error, success flag and the product's QR_ITEM at +2.
 inline std::vector<uint8_t> PointResetComposeAnswer(uint8_t error, bool success, const QrItemBytes& product) {
     return BytesOf(LeBytes(63).At(0).U8(error).U8(success ? 1 : 0).Bytes(product.Bytes()));

@@ -1,7 +1,8 @@
-// The demo's armour composer and accessory change over the wire. At the armour composer each row of
-// a multi composition makes a part of the wanderer's set from the supplier's linen and leather for
-// its cost; the change stone turns the plain ring into the wanderer's ring. Materials, fees and
-// products go in one step; every refusal changes nothing.
+// The demo's armour composer, accessory change and recycling combination over the wire. At the
+// armour composer each row of a multi composition makes a part of the wanderer's set from the
+// supplier's linen and leather for its cost; the change stone turns the plain ring into the
+// wanderer's ring; the short sword and the practice blade combine into the veteran blade. Materials,
+// fees and products go in one step; every refusal changes nothing.
 #include "support/DemoServerLink.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -153,6 +154,58 @@ TEST(DemoAccessoryChange, TheChangeStoneTurnsThePlainRingIntoTheWanderersRingAnd
     EXPECT_NE(made[25 + 51], ring.slot);
     EXPECT_EQ(change(0, stone, ring).at(0), 1) << "the stone and the ring are gone";
     EXPECT_NE(game.demo.process.Stderr().find("Jeweller changed the accessory"), std::string::npos);
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+TEST(DemoReuseCombination, TheShortSwordAndThePracticeBladeMakeTheVeteranBladeOnTheCombinationPage) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Combiner", why)) << why;
+    GameLink& link = *game.link;
+    constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kSword = 3001, kPracticeBlade = 2622441, kVeteranBlade = 2622442;
+    const Got sword = kit::BuyFrom(link, kMerchant, kMerchantId, kSword, 1), blade = kit::BuyFrom(link, kMerchant, kMerchantId, kPracticeBlade, 1),
+              second = kit::BuyFrom(link, kMerchant, kMerchantId, kSword, 1);
+    ASSERT_EQ(sword.result, 0);
+    ASSERT_EQ(blade.result, 0);
+    ASSERT_EQ(second.result, 0);
+    // 95 bytes: the index, the two materials, the correction item, the bonus count and the bonus items.
+    auto combine = [&](uint32_t index, const Got& a, const Got& b, const Got* correction, uint8_t bonus) {
+        kit::LeBytes m(95);
+        m.At(0).U32(index);
+        Ref(m, &a);
+        Ref(m, &b);
+        Ref(m, correction).U8(bonus);
+        if (bonus) Ref(m, &second);
+        return AskAnswer(link, 0x146C, Body(m));
+    };
+    Got moved = blade;
+    ++moved.slot;
+    const struct {
+        std::vector<uint8_t> answer;
+        uint8_t code;
+        const char* why;
+    } refused[] = {
+        {AskAnswer(link, 0x146C, std::vector<uint8_t>(94, 0)), 235, "a short body"},
+        {combine(2001, sword, blade, nullptr, 0), 236, "an index the demo has no row of"},
+        {combine(2003, sword, second, nullptr, 0), 235, "two short swords"},
+        {combine(2003, sword, sword, nullptr, 0), 235, "one sword named twice"},
+        {combine(2003, sword, moved, nullptr, 0), 235, "not where the blade lies"},
+        {combine(2003, sword, blade, &second, 0), 237, "a correction item"},
+        {combine(2003, sword, blade, nullptr, 1), 237, "a bonus item"},
+    };
+    for (const auto& r : refused) {
+        ASSERT_EQ(r.answer.size(), 67u) << r.why;
+        EXPECT_EQ(r.answer[0], r.code) << r.why;
+    }
+    // Either cell order.
+    const std::vector<uint8_t> made = combine(2003, blade, sword, nullptr, 0);
+    ASSERT_EQ(made.size(), 67u);
+    EXPECT_EQ(made[0], 0);
+    EXPECT_EQ(made[1], 0) << "no bonus";
+    EXPECT_EQ(kit::LeView(made).U32(6), kVeteranBlade);
+    EXPECT_EQ(made[6 + 50], 1) << "in the bags";
+    EXPECT_EQ(combine(2003, sword, blade, nullptr, 0).at(0), 235) << "both are used";
+    EXPECT_NE(game.demo.process.Stderr().find("Combiner combined two items into item"), std::string::npos);
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 

@@ -1,5 +1,5 @@
-// The composition services beside the town's: the armour composer's multi composition and the
-// accessory change. Each request is checked for its length, its NPC, every item it names against the
+// The composition services beside the town's: the armour composer's multi composition, the
+// accessory change and the recycling window's combination page. Each request is checked for its length, its NPC, every item it names against the
 // bags and its rows against the demo's own rules; a refused request gets its answer's error and
 // changes nothing. Materials, fees and products go in one transaction with the character.
 #include "Composition.h"
@@ -89,6 +89,30 @@ const char* ChangeAccessory(Session& s, const kit::LeView& in) {
     return "accessory change";
 }
 
+// 0x146C, 95 bytes: {u32 the combination's index, the first and the second material, the correction
+// item, u8 the bonus count, the bonus items}. The row's two materials, each in the bags where named,
+// go and its product comes; a correction or bonus item is refused (the demo's row takes none).
+const char* CombineForReuse(Session& s, const kit::LeView& in) {
+    const rules::ReuseRule* r = in.Has(0, 95) ? rules::FindReuseCombination(in.U32(0)) : nullptr;
+    const Item* a = r ? BagItem(s, in, 4) : nullptr;
+    const Item* b = r ? BagItem(s, in, 14) : nullptr;
+    uint8_t result = 0;
+    if (!in.Has(0, 95)) result = rules::kReuseNoCombination;
+    else if (!r) result = rules::kReuseBadIndex;
+    else if (!EmptyReference(in, 24) || in.U8(34) != 0) result = rules::kReuseNoCorrection;
+    else if (!a || !b || a == b || !((a->type == r->first && b->type == r->second) || (a->type == r->second && b->type == r->first)))
+        result = rules::kReuseNoCombination;
+    std::vector<kit::QrItemBytes> made;
+    if (result == 0 && !ComposeInOneStep(s, {a->id, b->id}, 0, {r->product}, made)) result = rules::kReuseNoCombination;
+    s.Send(0x146C, kit::ReuseCombineAnswer(result, 0, 0, result == 0 ? made[0] : kit::QrItemBytes()));
+    if (result != 0) {
+        Log("%s's reuse combination refused: %u", s.me.name.c_str(), unsigned(result));
+        return "reuse combination refused";
+    }
+    Log("%s combined two items into item %u (type %u)", s.me.name.c_str(), made[0].id, made[0].type);
+    return "reuse combination";
+}
+
 }  // namespace
 
 const char* HandleCompositionRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
@@ -97,6 +121,7 @@ const char* HandleCompositionRequest(Session& s, uint16_t opcode, const std::vec
         case 0x1428:
         case 0x143C: return ComposeSet(s, opcode, in);
         case 0x2324: return ChangeAccessory(s, in);
+        case 0x146C: return CombineForReuse(s, in);
         default: return nullptr;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The composition services beside the town's (Composition.cpp, rules in CompositionRules.h): the
-// armour composer's multi composition and the accessory change.
+// armour composer's multi composition, the accessory change and the recycling window's combination.
 #include <cstdint>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The composition services' rules (docs/demo-world.md, "The town"): the armour composer's set rows,
 // the accessory change and the recycling window's combination page, from the sample tables
-// (ItemSet, ItemCombination, ChangeAccessory, ReuseCombination).
+// (ItemSet, ItemCombination, ChangeAccessory, ItemCom).
 #include <cstdint>
 
 namespace demo::rules {
@@ -35,5 +35,19 @@ inline uint32_t ChangedAccessory(uint32_t accessory, uint32_t stone) {
     return accessory == kPlainRingType && stone == kChangeStoneType ? kWandererRingType : 0;
 }
 constexpr uint8_t kAccessoryRefused = 1;
+
+// ---- The recycling window's combination page (ItemCom.tsv row 2003): the short sword and the practice
+// blade, in either cell, make the veteran blade; the demo's row takes no correction item and no bonus
+// items. The refusals are the page's own codes.
+struct ReuseRule {
+    uint32_t index, first, second, product;
+};
+inline const ReuseRule* FindReuseCombination(uint32_t index) {
+    static const ReuseRule rows[] = {{2003, 3001, 2622441, 2622442}};
+    for (const ReuseRule& r : rows)
+        if (r.index == index) return &r;
+    return nullptr;
+}
+constexpr uint8_t kReuseNoCombination = 235, kReuseBadIndex = 236, kReuseNoCorrection = 237;
 
 }  // namespace demo::rules

@@ -1005,7 +1005,6 @@ struct Refused {
 };
 constexpr Refused kRefused[] = {
     {0x1440, 62, "option composition refused: none in the demo"},
-    {0x146C, 67, "the recycling window's combination refused: none in the demo"},
     {0x2310, 27, "slot booster refused: none in the demo"},
     {0x2320, 27, "slot booster refused: none in the demo"},
 };
