@@ -167,8 +167,6 @@ bool CUIStandardWindowBase::OnLButtonDblClk() {
 
 void CUIStandardWindowBase::Show() {
     for (CUIControlBase* image : m_images) DrawControl(image);
-    // The cells' icons go over their controls: a cell's own picture would hide the item.
-    for (CUIControlBase* control : m_controls) DrawControl(control);
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
     for (auto& [index, slot] : m_slots) {
@@ -177,6 +175,7 @@ void CUIStandardWindowBase::Show() {
             render->DrawTextureRect(icon, gfx::Rect{0, 0, 32, 32}, float(slot.control->GetX()),
                                     float(slot.control->GetY()), 2);
     }
+    for (CUIControlBase* control : m_controls) DrawControl(control);
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
     if (ui && ui->GetFocusWindow() == this && items)
         for (auto& [index, slot] : m_slots)
