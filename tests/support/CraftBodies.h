@@ -43,11 +43,12 @@ inline std::vector<uint8_t> CraftStartAnswer(uint8_t result, const std::vector<u
 inline std::vector<uint8_t> CraftResultAnswer(uint8_t result, int32_t experience, int32_t level, const QrItemBytes& product) {
     return BytesOf(LeBytes(70).At(0).U8(result).I32(experience).I32(level).Bytes(product.Bytes()));
 }
-// 0x1427 (64 bytes: result, 2 bytes, QR_ITEM at +3) and 0x143B (67 bytes: result, 5 bytes, QR_ITEM
-// at +6): a composition's product. Result 2 is the success.
+// 0x1427 (64 bytes: result, made flag, a byte, QR_ITEM at +3) and 0x143B (67 bytes: result, made flag,
+// 4 bytes, QR_ITEM at +6): a composition's product, the made flag set with one. The client takes a
+// product only with the flag: a result 2 clears it (the materials go, nothing is made).
 inline std::vector<uint8_t> ComposeAnswer(bool extended, uint8_t result, const QrItemBytes& product) {
     LeBytes b(extended ? 67 : 64);
-    b.At(0).U8(result).At(extended ? 6 : 3).Bytes(product.Bytes());
+    b.At(0).U8(result).U8(product.type != 0 ? 1 : 0).At(extended ? 6 : 3).Bytes(product.Bytes());
     return BytesOf(b);
 }
 // 0x1428 (308 bytes: result, success flag, materials kept, five QR_ITEM records from +3) and 0x143C

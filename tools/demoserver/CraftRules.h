@@ -103,9 +103,9 @@ constexpr uint8_t kCraftUnknownRecipe = 1, kCraftNoMaterials = 2, kCraftNotYourC
                   kCraftNoMoney = 9;
 
 // ---- Composition (ItemCombination.tsv row 2003): the short sword and the training sword make the
-// rare sword. The composition answer's success code is 2, its refusal 1.
+// rare sword. The composition answer's success is result 0 with its made flag, its refusal 1.
 constexpr uint32_t kRareSwordType = 3950;
-constexpr uint8_t kComposeDone = 2, kComposeRefused = 1;
+constexpr uint8_t kComposeRefused = 1;
 
 // ---- Weapon upgrade (IUpgrade.tsv row 2003, the composer's upgrade page): the rare sword (its first
 // cell) and an ancient stone (kind 19, its second) make the ancient blade (kind 1, grade 11); no third

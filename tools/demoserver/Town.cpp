@@ -486,7 +486,7 @@ const char* Compose(Session& s, uint16_t opcode, const kit::LeView& in) {
         s.Send(opcode, kit::ComposeAnswer(extended, rules::kComposeRefused, kit::QrItemBytes()));
         return "composition refused";
     }
-    s.Send(opcode, kit::ComposeAnswer(extended, rules::kComposeDone, Record(s.store, made)));
+    s.Send(opcode, kit::ComposeAnswer(extended, 0, Record(s.store, made)));
     Log("%s composed the rare sword %u", s.me.name.c_str(), made.id);
     return "composition";
 }
