@@ -93,14 +93,31 @@ inline std::vector<uint8_t> LevelDownAnswer(uint8_t result, uint32_t type, uint3
 // 0x1458, 1 byte: the binding release's result (0 released, else an item error).
 inline std::vector<uint8_t> ReleaseBelongAnswer(uint8_t result) { return {result}; }
 // 0x230F, 34 bytes: result, success flag, destroyed flag (0: the demo destroys nothing), the
-// weapon's {type, id} at +3 with its inventory and slot, the booster's at +13 and +21, no side item
-// (+23 zero, slot 255), the weapon's level at +33.
+// weapon's {type, id} at +3 with its inventory and slot, the booster's at +13 and +21, the side item's
+// at +23 and +31 (none: zeros, slot 255), the weapon's level at +33.
 inline std::vector<uint8_t> EquipReinforceAnswer(uint8_t result, bool success, const ItemPartBytes& item,
-                                                 const ItemPartBytes& booster, uint8_t level) {
+                                                 const ItemPartBytes& booster, const ItemPartBytes* side, uint8_t level) {
     LeBytes b(34);
     b.At(0).U8(result).U8(success ? 1 : 0).U8(0).U32(item.type).U32(item.id).U8(item.inventory).U8(item.slot);
-    b.U32(booster.type).U32(booster.id).U8(booster.inventory).U8(booster.slot).At(32).U8(255).U8(level);
+    b.U32(booster.type).U32(booster.id).U8(booster.inventory).U8(booster.slot);
+    if (side) b.U32(side->type).U32(side->id).U8(side->inventory).U8(side->slot);
+    else b.At(32).U8(255);
+    b.At(33).U8(level);
     return BytesOf(b);
+}
+// 0x2310 and 0x2320, 27 bytes: result, the target's type (+1), id (+5), inventory and slot (+9), the
+// socket's new content (+11, the booster's type), the booster's id, inventory and slot (+15), the
+// outcome (+21: 1 set, 2 emptied, 3 destroyed), the socket index (+22), the socket's state (+23).
+inline std::vector<uint8_t> SlotBoosterAnswer(uint8_t result, const ItemPartBytes& target, const ItemPartBytes& booster,
+                                              uint8_t socket, uint8_t outcome, int32_t state) {
+    LeBytes b(27);
+    b.At(0).U8(result).U32(target.type).U32(target.id).U8(target.inventory).U8(target.slot).U32(booster.type);
+    b.U32(booster.id).U8(booster.inventory).U8(booster.slot).U8(outcome).U8(socket).I32(state);
+    return BytesOf(b);
+}
+// 0x1440, 62 bytes: the single composition's result (0 made, else refused) and the product's QR_ITEM at +1.
+inline std::vector<uint8_t> SinglePotionComposeAnswer(uint8_t result, const QrItemBytes& made) {
+    return BytesOf(LeBytes(62).At(0).U8(result).Bytes(made.Bytes()));
 }
 // 0x1472, 23 bytes: the safe reinforcement's result, success flag, the item's and the ticket's
 // references {type, id, inventory, slot} at +2 and +12, the item's level at +22.
@@ -189,12 +206,6 @@ inline std::vector<uint8_t> ChangeAccessoryAnswer(uint8_t result, uint32_t first
     b.At(0).U8(result).U32(first).U32(stone.type).U32(stone.id).U8(stone.inventory).U8(stone.slot);
     b.U32(old.type).U32(old.id).U8(old.inventory).U8(old.slot).Bytes(made.Bytes());
     return BytesOf(b);
-}
-// A refusal of the given size: the result byte first, the rest zero.
-inline std::vector<uint8_t> RefusalOfSize(size_t size, uint8_t result) {
-    std::vector<uint8_t> body(size, 0);
-    if (!body.empty()) body[0] = result;
-    return body;
 }
 // 0x1A27, 9 bytes: result, u32 achievement id, u32 value.
 inline std::vector<uint8_t> AchieveCompleteAnswer(uint8_t result, uint32_t id, uint32_t value) {

@@ -153,6 +153,16 @@ TEST(DemoAccessoryChange, TheChangeStoneTurnsThePlainRingIntoTheWanderersRingAnd
     EXPECT_NE(made[25 + 51], stone.slot) << "the new ring takes a free slot";
     EXPECT_NE(made[25 + 51], ring.slot);
     EXPECT_EQ(change(0, stone, ring).at(0), 1) << "the stone and the ring are gone";
+    // By hand the stone comes from the recycling: two plain rings give one.
+    const Got first = Buy(link, kPlainRing), second = Buy(link, kPlainRing);
+    kit::LeBytes recycle(101);
+    recycle.At(0).U8(2);
+    Ref(recycle, &first);
+    Ref(recycle, &second);
+    const std::vector<uint8_t> recycled = AskAnswer(link, 0x1467, Body(recycle));
+    ASSERT_EQ(recycled.size(), 62u);
+    EXPECT_EQ(recycled[0], 0);
+    EXPECT_EQ(kit::LeView(recycled).U32(1), kChangeStone);
     EXPECT_NE(game.demo.process.Stderr().find("Jeweller changed the accessory"), std::string::npos);
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
