@@ -89,10 +89,7 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
     ASSERT_TRUE(road.server.SendFrame(0x1205, trapState));
 
     // A statue of guild 0x01020304, which the client does not know: 60 bytes.
-    const auto statue = Bytes(kit::LeBytes()
-                                  .U32(0x470001).U32(702).F32(s.x - 300).F32(s.y).F32(s.z).F32(0).F32(0).F32(0)
-                                  .I32(1000).I32(1000).I32(0).I32(0).U16(1).U8(0)
-                                  .I32(0x01020304).U8(0).I32(0));
+    const auto statue = kit::StatueAppearBody(0x470001, 702, s.x - 300, s.y, s.z, 1000, 1000, 0x01020304, 0);
     ASSERT_EQ(statue.size(), 60u);
     ASSERT_TRUE(road.server.SendFrame(0x120C, statue));
     EXPECT_TRUE(kit::Eventually([&] {

@@ -102,4 +102,20 @@ inline std::vector<uint8_t> ReturnPointAnswer(uint8_t code, int32_t portal) {
 // 0x220F (56 bytes): the winning guild's id.
 inline std::vector<uint8_t> AreaWarResultNotice(uint32_t winner) { return BytesOf(LeBytes(56).At(0).U32(winner)); }
 
+// 0x221B (16 bytes): a war object fell: its key, the striking guild's id and the guild that owned it.
+inline std::vector<uint8_t> AreaWarDestroyedNotice(uint32_t type, uint32_t id, uint32_t attacker, uint32_t owner) {
+    return BytesOf(LeBytes(16).At(0).U32(type).U32(id).U32(attacker).U32(owner));
+}
+
+// 0x221C (24 bytes): a war object's key, life, mana, owner guild's id and display value.
+inline std::vector<uint8_t> AreaWarObjectStateNotice(uint32_t type, uint32_t id, int32_t life, int32_t mana,
+                                                     uint32_t owner, int32_t value) {
+    return BytesOf(LeBytes(24).At(0).U32(type).U32(id).I32(life).I32(mana).U32(owner).I32(value));
+}
+
+// 0x222A (13 bytes): a war object is under attack: the area, the attacking guild's id, the object's key.
+inline std::vector<uint8_t> AreaWarAttackedNotice(uint8_t area, uint32_t attacker, uint32_t type, uint32_t id) {
+    return BytesOf(LeBytes(13).At(0).U8(area).U32(attacker).U32(type).U32(id));
+}
+
 }  // namespace kit

@@ -72,6 +72,18 @@ inline std::vector<uint8_t> EntityAppearBody(uint32_t type, uint32_t id, float x
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+// The 60-byte appear of a guild-war statue (0x120C): key, position, direction, life of its most, the
+// owner guild's id, a byte and the statue's display value (4097 while the war runs: no owner shown).
+inline std::vector<uint8_t> StatueAppearBody(uint32_t type, uint32_t id, float x, float y, float z, int32_t life,
+                                             int32_t maxLife, int32_t guild, int32_t value) {
+    const std::string s = LeBytes()
+                              .U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0)
+                              .I32(life).I32(maxLife).I32(0).I32(0).U16(1).U8(0)
+                              .I32(guild).U8(0).I32(value)
+                              .Str();
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
 // The 368-byte combat result (0x1301) of an actor's attack on one target: key at 0, kind (1
 // melee, 2 ranged), the skill (0 for a plain blow) and its level, one 35-byte target result at 18 {leading value, target key, flags,
 // damage, extra damage, remaining life, value, u16, bool}; the nine other results stay zero.

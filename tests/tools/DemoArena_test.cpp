@@ -377,4 +377,95 @@ TEST(DemoAreaWar, MastersApplyAreaByAreaAndTheGuildThatStandsInItsAreaTakesIt) {
     EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
 }
 
+// The statues (a 30 s cycle: 15 s of applications, then 5 s each): four masters apply, the first and
+// the fourth are placed in area 2 and enter it in the call-up, where its statue appears to each, 400
+// out of the spawn point, at full life and nobody's. A strike is refused (no answer, no blow) before
+// the war and on another area's statue. In the war the first master strikes:
+// four blows of 250, each told as the combat result and the statue's state; at 0 it falls to the
+// Banners (the destruction, the new owner, the statue again at full life), whose own strike is refused
+// from then on (its state told again); the fourth master's blow is told to the Banners as an attack.
+// The Banners hold area 2 at the end.
+TEST(DemoAreaWar, AStatueStruckToNothingFallsToTheStrikersGuildWhichHoldsTheArea) {
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh", "--war-period", "30", "--max-clients", "4"}, why)) << why;
+    const std::vector<uint16_t> gates = kit::GatePorts(demo);
+    ASSERT_EQ(gates.size(), 4u);
+    kit::WorldPlayer a, b2, c, d;
+    ASSERT_TRUE(a.Enter(gates[0], "Marshal", why)) << why;
+    ASSERT_TRUE(b2.Enter(gates[1], "Herald", why)) << why;
+    ASSERT_TRUE(c.Enter(gates[2], "Guest", why, false)) << why;
+    ASSERT_TRUE(d.Enter(gates[3], "Demo", why, false)) << why;
+    const char* guilds[] = {"Banners", "Pennants", "Crests", "Quills"};
+    kit::WorldPlayer* masters[] = {&a, &b2, &c, &d};
+    std::vector<uint8_t> b;
+    for (int k = 0; k < 4; ++k) {
+        ASSERT_EQ(kit::FoundAGuild(*masters[k], guilds[k]), 0) << demo.process.Stderr();
+        ASSERT_TRUE(masters[k]->link->Ask(0x2202, {1, 0, 0, 0, 0, 0}, b)) << guilds[k];
+        ASSERT_EQ(b, kit::AreaWarApplyAnswer(0)) << guilds[k] << demo.process.Stderr();
+    }
+    ASSERT_TRUE(kit::DemoLogged(demo, "Quills applied for the war: area 2", 2000)) << demo.process.Stderr();
+
+    constexpr uint32_t kStatue = 0x470001, kArea2Statue = 0x40002, kArea3Statue = 0x40003;
+    constexpr float kGround = 3906.25f, kArea2X = 1171712.0f, kSpawnZ = 51456.0f, kStatueZ = kSpawnZ + 400.0f;
+    const auto strike = [&](kit::WorldPlayer& p, uint32_t id) {
+        return p.link->Send(0x1307, Body(kit::LeBytes().U32(kStatue).U32(id).I32(0).F32(kArea2X).F32(0).F32(kStatueZ).U8(0)));
+    };
+    ASSERT_TRUE(a.link->Next(0x2201, b, 20000, [](const kit::LeView& v) { return v.U8(0) == 2; }));
+    for (kit::WorldPlayer* p : {&a, &d}) {
+        ASSERT_TRUE(p->link->Ask(0x2209, {2}, b)) << p->name;
+        ASSERT_EQ(b, kit::AreaWarEnterAnswer(0, 0)) << p->name;
+        ASSERT_TRUE(p->link->Ask(0x8002, kit::WarpRequestBody(kArea2X + 20, 0, kSpawnZ, 12, 170), b)) << p->name;
+        ASSERT_EQ(b, kit::WarpAnswer(0, kArea2X + 20, kGround, kSpawnZ)) << p->name;
+        ASSERT_TRUE(p->link->Next(0x120C, b, 1000)) << p->name;
+        EXPECT_EQ(b, kit::StatueAppearBody(kStatue, kArea2Statue, kArea2X, kGround, kStatueZ, 1000, 1000, 0, 0)) << p->name;
+    }
+    // Refused: before the war, from outside the area, another area's statue.
+    ASSERT_TRUE(strike(a, kArea2Statue));
+    ASSERT_TRUE(kit::DemoLogged(demo, "Marshal's strike on a statue refused: not in the war", 2000)) << demo.process.Stderr();
+
+    ASSERT_TRUE(a.link->Next(0x2201, b, 8000, [](const kit::LeView& v) { return v.U8(0) == 3; }));
+    ASSERT_TRUE(strike(d, kArea3Statue));
+    ASSERT_TRUE(kit::DemoLogged(demo, "Demo's strike on a statue refused: not in its area", 2000)) << demo.process.Stderr();
+    EXPECT_FALSE(d.link->Next(0x1301, b, 200)) << "a refused strike strikes nothing";
+    ASSERT_TRUE(strike(a, kArea2Statue));
+    const uint32_t banners = uint32_t(a.id), quills = uint32_t(d.id);
+    for (int32_t life : {750, 500, 250, 0}) {
+        ASSERT_TRUE(a.link->Next(0x1301, b, 3000)) << life << demo.process.Stderr();
+        EXPECT_EQ(b, kit::AttackResultBody(kit::LeView(b).U32(0), uint32_t(a.id), kStatue, kArea2Statue, 257, 250, life)) << life;
+        if (life == 0) break;
+        for (kit::WorldPlayer* p : {&a, &d}) {
+            ASSERT_TRUE(p->link->Next(0x221C, b, 1000)) << life << p->name;
+            EXPECT_EQ(b, kit::AreaWarObjectStateNotice(kStatue, kArea2Statue, life, 0, 0, 4097)) << life << p->name;
+        }
+    }
+    for (kit::WorldPlayer* p : {&a, &d}) {
+        ASSERT_TRUE(p->link->Next(0x221C, b, 1000)) << p->name;
+        EXPECT_EQ(b, kit::AreaWarObjectStateNotice(kStatue, kArea2Statue, 1000, 0, banners, 4097)) << p->name;
+        ASSERT_TRUE(p->link->Next(0x221B, b, 1000)) << p->name;
+        EXPECT_EQ(b, kit::AreaWarDestroyedNotice(kStatue, kArea2Statue, banners, 0)) << p->name;
+        ASSERT_TRUE(p->link->Next(0x2222, b, 1000)) << p->name;
+        EXPECT_EQ(b, kit::AreaWarOwnerNotice({kArea2Statue, 0, banners})) << p->name;
+    }
+    ASSERT_TRUE(kit::DemoLogged(demo, "the statue of area 2 falls to Banners", 1000)) << demo.process.Stderr();
+    // The Banners' own statue now; the Quills strike it, and the Banners hear of it.
+    ASSERT_TRUE(strike(a, kArea2Statue));
+    ASSERT_TRUE(kit::DemoLogged(demo, "Marshal's strike on a statue refused: own statue", 2000)) << demo.process.Stderr();
+    ASSERT_TRUE(a.link->Next(0x221C, b, 1000));
+    EXPECT_EQ(b, kit::AreaWarObjectStateNotice(kStatue, kArea2Statue, 1000, 0, banners, 4097));
+    ASSERT_TRUE(strike(d, kArea2Statue));
+    ASSERT_TRUE(d.link->Next(0x1301, b, 2000)) << demo.process.Stderr();
+    EXPECT_EQ(b, kit::AttackResultBody(kit::LeView(b).U32(0), uint32_t(d.id), kStatue, kArea2Statue, 257, 250, 750));
+    ASSERT_TRUE(a.link->Next(0x222A, b, 2000)) << demo.process.Stderr();
+    EXPECT_EQ(b, kit::AreaWarAttackedNotice(2, quills, kStatue, kArea2Statue));
+    ASSERT_TRUE(a.link->Ask(0x2223, {2}, b));
+    EXPECT_EQ(b, kit::AreaWarOwnersAnswer(0, {{kArea2Statue, 0, banners}}));
+
+    // The end: the fall's points keep area 2 with the Banners; the statue goes as they are sent out.
+    ASSERT_TRUE(kit::DemoLogged(demo, "area 2 goes to Banners", 8000)) << demo.process.Stderr();
+    ASSERT_TRUE(a.link->Next(0x1204, b, 3000, [](const kit::LeView& v) { return v.U32(4) == kArea2Statue; }));
+    ASSERT_TRUE(a.link->Next(0x220A, b, 1000));
+    EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
+}
+
 }  // namespace demo_arena

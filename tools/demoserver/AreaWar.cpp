@@ -7,6 +7,7 @@
 #include "AreaWar.h"
 
 #include "AreaWarRules.h"
+#include "DemoRules.h"
 #include "Dungeon.h"
 #include "Session.h"
 #include "SocialRules.h"
@@ -15,6 +16,7 @@
 #include "TravelRules.h"
 
 #include "support/AreaWarBodies.h"
+#include "support/EntityMessageBodies.h"
 #include "support/TravelBodies.h"
 
 #include <algorithm>
@@ -34,6 +36,8 @@ const std::chrono::steady_clock::time_point g_started = std::chrono::steady_cloc
 std::mutex g_warLock;
 std::atomic<int64_t> g_openedWar{-1};
 std::atomic<bool> g_decided{false};
+// When each area's holders last heard that their statue is under attack (under the lock).
+std::array<std::chrono::steady_clock::time_point, rules::kAreaCount> g_attackTold{};
 
 int64_t SecondsRunning() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - g_started).count();
@@ -229,8 +233,10 @@ void Advance(WorldStore& store) {
     if (war != g_openedWar) {
         if (g_openedWar >= 0 && !g_decided) Decide(store);
         store.InTransaction([](sqlite3* db) {
-            return sqlite3_exec(db, "DELETE FROM area_war_applications; DELETE FROM area_war_scores;", nullptr, nullptr,
-                                nullptr) == SQLITE_OK;
+            return sqlite3_exec(db,
+                                "DELETE FROM area_war_applications; DELETE FROM area_war_scores;"
+                                " DELETE FROM area_war_statues;",
+                                nullptr, nullptr, nullptr) == SQLITE_OK;
         });
         g_openedWar = war;
         g_decided = false;
@@ -280,6 +286,147 @@ void SendScores(Session& s, int area) {
 }
 
 void Refuse(Session& s) { s.Send(0x2209, kit::AreaWarEnterAnswer(rules::kAreaWarRefused, 0)); }
+
+// ---- The statues ----
+
+uint32_t StatueId(int area) { return rules::kStatueIdBase + uint32_t(area); }
+
+void StatueAt(int area, float& x, float& z) {
+    const rules::WarAreaRule& a = rules::kWarAreas[area - 1];
+    x = a.spawnX[1], z = a.spawnZ[1] + rules::kStatueDz;
+}
+
+// The statue's life this war (full until it is first struck).
+int32_t StatueLife(WorldStore& store, int area) {
+    int32_t life = rules::kStatueLife;
+    store.InTransaction([&](sqlite3* db) {
+        Statement q(db, "SELECT life FROM area_war_statues WHERE area = ?1");
+        q.Bind(1, int64_t(area));
+        if (q.Step() == SQLITE_ROW) life = int32_t(std::clamp<int64_t>(q.Int(0), 1, rules::kStatueLife));
+        return true;
+    });
+    return life;
+}
+
+// A notice to every player standing in the area, the session's own player first.
+void TellArea(Session& s, int area, uint16_t opcode, const std::vector<uint8_t>& body) {
+    s.Send(opcode, body);
+    for (const Presence& p : s.hub.Everyone())
+        if (p.id != s.me.id && AreaAt(p.x, p.z) == area) s.hub.SendTo(p.id, opcode, body);
+}
+
+// The area's statue appears to the player who arrived there: its life, its holder and the state's
+// value (while the war runs the appearance shows no owner, so its state names the holder at once).
+void ShowStatue(Session& s, int area) {
+    const uint8_t state = StateNow();
+    if (state != rules::kAreaWarCallUp && state != rules::kAreaWarRunning) return;
+    const uint32_t holder = Holders(s.store)[size_t(area - 1)];
+    const int32_t life = StatueLife(s.store, area);
+    const int32_t value = state == rules::kAreaWarRunning ? rules::kStatueWarValue : rules::kStatueCalmValue;
+    float x = 0, z = 0;
+    StatueAt(area, x, z);
+    s.Send(0x120C, kit::StatueAppearBody(rules::kStatueType, StatueId(area), x, rules::kWarAreaGroundY, z, life,
+                                         rules::kStatueLife, int32_t(holder), value));
+    if (value == rules::kStatueWarValue)
+        s.Send(0x221C, kit::AreaWarObjectStateNotice(rules::kStatueType, StatueId(area), life, 0, holder, value));
+}
+
+// Why the player may not strike the area's statue now (nullptr: it may); its guild and the holder.
+const char* WhyNoStrike(Session& s, int area, uint32_t& guild, uint32_t& holder) {
+    guild = OwnGuild(s);
+    holder = area >= 1 && area <= rules::kAreaCount ? Holders(s.store)[size_t(area - 1)] : 0;
+    if (area < 1 || area > rules::kAreaCount) return "no such statue";
+    if (StateNow() != rules::kAreaWarRunning) return "not in the war";
+    if (s.areaWar.step != AreaWarPlace::kInside || s.areaWar.area != area) return "not in its area";
+    bool applied = false;
+    for (const Application& a : Applications(s.store)) applied = applied || (a.guild == guild && a.area == area);
+    if (!guild || (!applied && holder != guild)) return "not of an applied guild";
+    if (holder == guild) return "own statue";
+    if (s.Dead()) return "dead";
+    float x = 0, z = 0;
+    StatueAt(area, x, z);
+    if (std::hypot(x - s.me.x, z - s.me.z) > rules::kAttackRange) return "out of reach";
+    return nullptr;
+}
+
+// One blow on the statue (one transaction): its life left; at 0 it falls to the guild, which holds
+// the area from now on and scores the fall's points, and the statue stands again at full life.
+bool StrikeStatue(WorldStore& store, int area, uint32_t guild, int32_t& dealt, int32_t& left) {
+    const int32_t life = StatueLife(store, area);
+    dealt = std::min(life, rules::kStatueStrike);
+    left = life - dealt;
+    return store.InTransaction([&](sqlite3* db) {
+        Statement put(db, "INSERT OR REPLACE INTO area_war_statues (area, life) VALUES (?1, ?2)");
+        put.Bind(1, int64_t(area)).Bind(2, int64_t(left > 0 ? left : rules::kStatueLife));
+        if (!put.Run()) return false;
+        if (left > 0) return true;
+        Statement own(db, "INSERT OR REPLACE INTO area_war_owners (area, guild) VALUES (?1, ?2)");
+        own.Bind(1, int64_t(area)).Bind(2, int64_t(guild));
+        Statement score(db, "INSERT INTO area_war_scores (area, guild, score) VALUES (?1, ?2, ?3)"
+                            " ON CONFLICT (area, guild) DO UPDATE SET score = score + ?3");
+        score.Bind(1, int64_t(area)).Bind(2, int64_t(guild)).Bind(3, int64_t(rules::kStatueFallPoints));
+        return own.Run() && score.Run();
+    });
+}
+
+// The player's blow: the combat result to the striker, the statue's state to the area; the holders
+// hear of the attack, and at the fall the area hears the statue's new owner.
+void StatueBlow(Session& s, int area, uint32_t guild) {
+    std::lock_guard<std::mutex> lock(g_warLock);
+    // Another's blow may have felled it since.
+    const uint32_t holder = Holders(s.store)[size_t(area - 1)];
+    if (holder == guild) return void(s.areaWar.striking = false);
+    int32_t dealt = 0, left = 0;
+    if (!StrikeStatue(s.store, area, guild, dealt, left)) {
+        s.areaWar.striking = false;
+        Log("%s's strike on the statue of area %d was not kept", s.me.name.c_str(), area);
+        return;
+    }
+    const uint32_t id = StatueId(area);
+    s.Send(0x1301, kit::AttackResultBody(s.me.type, uint32_t(s.me.id), rules::kStatueType, id, 257, dealt, left));
+    const bool fell = left == 0;
+    TellArea(s, area, 0x221C,
+             kit::AreaWarObjectStateNotice(rules::kStatueType, id, fell ? rules::kStatueLife : left, 0,
+                                           fell ? guild : holder, rules::kStatueWarValue));
+    const auto now = std::chrono::steady_clock::now();
+    auto& told = g_attackTold[size_t(area - 1)];
+    if (!fell && holder && now >= told) {
+        told = now + std::chrono::seconds(rules::kStatueAttackedSeconds);
+        const auto body = kit::AreaWarAttackedNotice(uint8_t(area), guild, rules::kStatueType, id);
+        for (const GuildMember& m : GuildMembers(s.store, int32_t(holder))) s.hub.SendTo(m.id, 0x222A, body);
+    }
+    Log("%s strikes the statue of area %d for %d (%d left)", s.me.name.c_str(), area, dealt, left);
+    if (!fell) return;
+    s.areaWar.striking = false;
+    TellArea(s, area, 0x221B, kit::AreaWarDestroyedNotice(rules::kStatueType, id, guild, holder));
+    TellArea(s, area, 0x2222, kit::AreaWarOwnerNotice({id, 0, guild}));
+    told = {};
+    Guild taker;
+    Log("the statue of area %d falls to %s", area, FindGuild(s.store, int32_t(guild), taker) ? taker.name.c_str() : "?");
+}
+
+// 0x1307 on a statue: struck a blow a second until it falls or the player leaves off; a refused strike
+// has no answer (as a monster's), the own statue's state is told again so the client knows it is its.
+const char* StrikeRequest(Session& s, const kit::LeView& in) {
+    const uint32_t type = in.U32(0), id = in.U32(4);
+    const int area = type == rules::kStatueType && id > rules::kStatueIdBase &&
+                             id <= rules::kStatueIdBase + uint32_t(rules::kAreaCount)
+                         ? int(id - rules::kStatueIdBase)
+                         : 0;
+    uint32_t guild = 0, holder = 0;
+    if (const char* why = WhyNoStrike(s, area, guild, holder)) {
+        s.areaWar.striking = false;
+        if (area && holder && holder == guild && s.areaWar.step == AreaWarPlace::kInside)
+            s.Send(0x221C, kit::AreaWarObjectStateNotice(rules::kStatueType, id, StatueLife(s.store, area), 0, holder,
+                                                         rules::kStatueWarValue));
+        Log("%s's strike on a statue refused: %s", s.me.name.c_str(), why);
+        return "statue strike refused";
+    }
+    if (!s.areaWar.striking) s.areaWar.nextStrike = std::chrono::steady_clock::now();
+    s.areaWar.striking = true;
+    s.attackTarget = 0;
+    return "statue strike";
+}
 
 // 0x2202 {u16 area bits, i32}: a master applies its guild while applications are open, once a war;
 // the guild is placed in an area, which its area flags tell.
@@ -402,6 +549,7 @@ const char* Arrived(Session& s, const kit::LeView& in) {
     s.areaWar.step = AreaWarPlace::kInside;
     s.areaWar.nextPoint = std::chrono::steady_clock::now() + std::chrono::seconds(rules::kScorePointSeconds);
     if (StateNow() == rules::kAreaWarRunning) SendScores(s, area);
+    ShowStatue(s, area);
     Log("%s arrived in war area %d", s.me.name.c_str(), area);
     return "warp answered: war area";
 }
@@ -471,8 +619,11 @@ bool MakeAreaWarTables(WorldStore& store) {
                             " guilds(id) ON DELETE CASCADE, area INTEGER NOT NULL, wished INTEGER NOT NULL);"
                             "CREATE TABLE IF NOT EXISTS area_war_scores (area INTEGER NOT NULL, guild INTEGER NOT NULL"
                             " REFERENCES guilds(id) ON DELETE CASCADE, score INTEGER NOT NULL, PRIMARY KEY (area, guild));"
+                            "CREATE TABLE IF NOT EXISTS area_war_statues (area INTEGER PRIMARY KEY, life INTEGER NOT"
+                            " NULL);"
                             // The clock begins again with the server: a war it stopped in never ends.
-                            "DELETE FROM area_war_applications; DELETE FROM area_war_scores;",
+                            "DELETE FROM area_war_applications; DELETE FROM area_war_scores;"
+                            " DELETE FROM area_war_statues;",
                             nullptr, nullptr, nullptr) == SQLITE_OK;
     });
 }
@@ -512,6 +663,17 @@ void AreaWarTurn(Session& s) {
         s.Send(0x8002, kit::WarpAnswer(rules::kWarpRefused, s.me.x, s.me.y, s.me.z));
         Log("%s did not go back from the war area: put at the start point", s.me.name.c_str());
     }
+    // The player's blows on its area's statue, while it may strike.
+    if (place.striking && now >= place.nextStrike) {
+        place.nextStrike = now + std::chrono::milliseconds(rules::kPlayerAttackMs);
+        uint32_t guild = 0, holder = 0;
+        if (const char* why = WhyNoStrike(s, place.area, guild, holder)) {
+            place.striking = false;
+            Log("%s leaves off the statue: %s", s.me.name.c_str(), why);
+        } else {
+            StatueBlow(s, place.area, guild);
+        }
+    }
     int left = 0;
     const uint8_t state = StateNow(left);
     // A fighter in its area scores for its guild each second of the war.
@@ -543,7 +705,9 @@ void AreaWarTurn(Session& s) {
     Log("the area-occupation war: state %u for %s (%d s left)", state, s.me.name.c_str(), left);
     if (state == rules::kAreaWarOver && place.step == AreaWarPlace::kInside) {
         place.step = AreaWarPlace::kLeaving;
+        place.striking = false;
         place.due = now + std::chrono::seconds(rules::kTeleportReportSeconds);
+        s.Send(0x1204, kit::EntityGoneBody(rules::kStatueType, StatueId(place.area)));
         s.Send(0x220A, kit::AreaWarLeaveNotice());
         Log("%s is sent out of the war area", s.me.name.c_str());
     }
@@ -558,6 +722,10 @@ const char* HandleAreaWarRequest(Session& s, uint16_t opcode, const std::vector<
         case 0x2209: return Enter(s, in);
         case 0x2223: return Owners(s, in);
         case 0x2218: return Points(s, in);
+        case 0x1307: return in.Has(0, 25) && in.U32(0) >> 16 == rules::kStatueType >> 16 ? StrikeRequest(s, in) : nullptr;
+        case 0x1308:
+            s.areaWar.striking = false;
+            return nullptr;
         case 0x8002:
             if (s.areaWar.step == AreaWarPlace::kWarping) return Arrived(s, in);
             if (s.areaWar.step == AreaWarPlace::kLeaving) return CameBack(s, in);

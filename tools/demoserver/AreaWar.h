@@ -19,6 +19,8 @@ struct AreaWarPlace {
     Step step = kOutside;
     uint8_t area = 0;
     std::chrono::steady_clock::time_point due{}, nextPoint{};
+    bool striking = false;  // the player strikes its area's statue
+    std::chrono::steady_clock::time_point nextStrike{};
 };
 
 // The war's tables (the areas' holders, this war's applications and scores); the applications and
@@ -34,8 +36,8 @@ uint8_t AreaWarStateAt(int64_t seconds, int& left);
 // once the applications are over): the scores when the war begins, the winner when it ends.
 // The player leaves the war area at its end.
 void AreaWarTurn(Session& session);
-// The war's requests (the entry, the owners and the points, and the warp reports of a player sent in
-// or out): what the request was, for the log, or nullptr when it is not one of theirs.
+// The war's requests (the entry, the owners and the points, the warp reports of a player sent in or
+// out, and the strikes on a statue): what the request was, for the log, or nullptr when it is not one of theirs.
 const char* HandleAreaWarRequest(Session& session, uint16_t opcode, const std::vector<uint8_t>& body);
 // The player leaves the world inside the war area: it is put at the portal it was bound to.
 void AreaWarLeftWorld(Session& session);

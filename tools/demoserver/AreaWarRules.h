@@ -51,6 +51,20 @@ constexpr int kScorePointSeconds = 1;
 // point the war maps and the score window show the area's holder on; the client's id of statue k is
 // k + (4 << 16) (its map piece's column 4, row 0).
 constexpr uint32_t kStatueIdBase = 4u << 16;
+// The statues in the scene: each stands 400 out of its area's second spawn point (the guardian statue,
+// Statue.bin 0x470001), during the call-up and the war, to the players in the area. While the war runs
+// a member of a guild fighting in the area (placed there, not holding it) strikes it as a monster, a
+// blow a second, each taking 250 of its 1,000 life. At 0 it falls to the striker's guild: that guild
+// holds the area (and the statue, again at full life) at once and scores 100 points there; the war's
+// end still gives the area to the most points (a tie keeps the holder).
+constexpr uint32_t kStatueType = 0x470001;
+constexpr float kStatueDz = 400.0f;
+constexpr int32_t kStatueLife = 1000, kStatueStrike = 250;
+constexpr uint32_t kStatueFallPoints = 100;
+// The statue's display value while the war runs (the client's own for state 3), and before it.
+constexpr int32_t kStatueWarValue = 4097, kStatueCalmValue = 0;
+// The holders hear that their statue is under attack at most once in the attack's flash (20 s).
+constexpr int kStatueAttackedSeconds = 20;
 // Refusals: the client's "The request was refused." (result 142); the own application of a guild that
 // has not applied: "The application failed." (5).
 constexpr uint8_t kAreaWarRefused = 142, kAreaWarNotApplied = 5;
