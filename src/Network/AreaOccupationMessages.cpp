@@ -16,6 +16,7 @@
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "action/BasicAction.h"
+#include "app/DeveloperTrace.h"
 #include "app/NuvorSystem.h"
 #include "effectengine/BgmMgr.h"
 #include "item/QrItem.h"
@@ -23,6 +24,7 @@
 #include "utility/ScreenPort.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -507,6 +509,11 @@ int Unflat_AreaWarObjectState(CProtocolData* packet) {
     if (statue) {
         statue->RefreshLook();
         statue->ResetStandingEffects();
+        // Whose the statue is now, as its title shows it: lets a walk read a capture back.
+        char line[96];
+        std::snprintf(line, sizeof line, "war object 0x%08X %u: life %d, shown as %s", unsigned(statue->key.type),
+                      unsigned(statue->key.id), int(body.I32(8)), statue->title.c_str());
+        DeveloperTrace(line);
     }
     return 0;
 }

@@ -52,10 +52,12 @@ TEST(DemoAreaWarRoadClient, TheScoreWindowComesWithTheWarAndGoesAtItsEnd) {
 // 1's box and OK apply: area 1 has the Wayfarers, so the guild is placed in area 2 (its area flags).
 // Once the call-up begins, the gate right-clicked opens the entrance with area 2 chosen from the
 // flags; OK opens the spawn points, the second of which sends the entry. The player is put in war area
-// 2 on map piece 4-0, the war's start opens the war information and score windows there, the seconds
-// it stands there score for the guild, which takes area 2 at the war's end, and the player is sent
-// out to the Hillside's portal. No request goes unanswered.
-TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoAndItsGuildTakesTheArea) {
+// 2 on map piece 4-0, where a click picks the area's statue; the war's start opens the war information
+// and score windows there, a click on the statue strikes it until it falls to the guild (its title
+// then the guild's name), the
+// seconds it stands there score for the guild, which takes area 2 at the war's end, and the player is
+// sent out to the Hillside's portal. No request goes unanswered.
+TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoStrikesItsStatueAndItsGuildTakesTheArea) {
     if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::DemoServer demo;
     std::string why;
@@ -115,6 +117,12 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoAndItsGuildTakesTh
     const int sx = w / 2 - 120, sy = h / 2 - 75;
     ASSERT_TRUE(game.Press(sx + 172, sy + 60));  // the second spawn point
     ASSERT_TRUE(kit::DemoLogged(demo, "Demo arrived in war area 2", 10000)) << demo.process.Stderr();
+    // The area's statue stands 400 out of the spawn point (above the middle): a click picks it (the
+    // target window shows it, its life full) and the player walks up to it.
+    int sx2 = 0, sy2 = 0;
+    ASSERT_TRUE(kit::PointAtTrace(client, " 0x00470001 ", sx2, sy2, -h / 8)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, sx2, sy2, 1));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
 
     // The war begins with the player in the area: the information and the score windows open.
     ASSERT_TRUE(kit::DemoLogged(demo, "the area-occupation war: state 3 for Demo", 15000)) << demo.process.Stderr();
@@ -122,6 +130,16 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoAndItsGuildTakesTh
     EXPECT_TRUE(client.process.WaitForStderr("window 308 open", 5000)) << client.Stderr();
     EXPECT_TRUE(kit::DemoAnswered(demo, "war points", 0, 5000)) << demo.process.Stderr();
     game.SaveShot("area-war-inside");
+
+    // In the war the statue, nobody's, is a foe: a click on it, picked, strikes it until it falls to
+    // the Lanterns; it stands again at full life, its title their name.
+    ASSERT_TRUE(kit::PointAtHover(client, "foe 0x00470001", x, y, -h / 8)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    ASSERT_TRUE(kit::DemoAnswered(demo, "statue strike", 0, 5000)) << demo.process.Stderr();
+    ASSERT_TRUE(kit::DemoLogged(demo, "the statue of area 2 falls to Lanterns", 8000)) << demo.process.Stderr();
+    EXPECT_TRUE(client.process.WaitForStderr("war object 0x00470001 262146: life 1000, shown as Lanterns", 5000))
+        << client.Stderr();
+    game.SaveShot("area-war-statue-taken");
 
     // Its end: area 2 is the Lanterns'; the player is sent out by the bound portal, the windows closed.
     ASSERT_TRUE(kit::DemoLogged(demo, "area 2 goes to Lanterns", 15000)) << demo.process.Stderr();
