@@ -409,7 +409,8 @@ TEST(DemoAreaWar, AStatueStruckToNothingFallsToTheStrikersGuildWhichHoldsTheArea
     constexpr uint32_t kStatue = 0x470001, kArea2Statue = 0x40002, kArea3Statue = 0x40003;
     constexpr float kGround = 3906.25f, kArea2X = 1171712.0f, kSpawnZ = 51456.0f, kStatueZ = kSpawnZ + 400.0f;
     const auto strike = [&](kit::WorldPlayer& p, uint32_t id) {
-        return p.link->Send(0x1307, Body(kit::LeBytes().U32(kStatue).U32(id).I32(0).F32(kArea2X).F32(0).F32(kStatueZ).U8(0)));
+        return p.link->Send(
+            0x1307, Body(kit::LeBytes().U32(kStatue).U32(id).I32(0).F32(kArea2X).F32(0).F32(kStatueZ).U8(0)));
     };
     ASSERT_TRUE(a.link->Next(0x2201, b, 20000, [](const kit::LeView& v) { return v.U8(0) == 2; }));
     for (kit::WorldPlayer* p : {&a, &d}) {
@@ -418,21 +419,25 @@ TEST(DemoAreaWar, AStatueStruckToNothingFallsToTheStrikersGuildWhichHoldsTheArea
         ASSERT_TRUE(p->link->Ask(0x8002, kit::WarpRequestBody(kArea2X + 20, 0, kSpawnZ, 12, 170), b)) << p->name;
         ASSERT_EQ(b, kit::WarpAnswer(0, kArea2X + 20, kGround, kSpawnZ)) << p->name;
         ASSERT_TRUE(p->link->Next(0x120C, b, 1000)) << p->name;
-        EXPECT_EQ(b, kit::StatueAppearBody(kStatue, kArea2Statue, kArea2X, kGround, kStatueZ, 1000, 1000, 0, 0)) << p->name;
+        EXPECT_EQ(b, kit::StatueAppearBody(kStatue, kArea2Statue, kArea2X, kGround, kStatueZ, 1000, 1000, 0, 0))
+            << p->name;
     }
     // Refused: before the war, from outside the area, another area's statue.
     ASSERT_TRUE(strike(a, kArea2Statue));
-    ASSERT_TRUE(kit::DemoLogged(demo, "Marshal's strike on a statue refused: not in the war", 2000)) << demo.process.Stderr();
+    ASSERT_TRUE(kit::DemoLogged(demo, "Marshal's strike on a statue refused: not in the war", 2000))
+        << demo.process.Stderr();
 
     ASSERT_TRUE(a.link->Next(0x2201, b, 8000, [](const kit::LeView& v) { return v.U8(0) == 3; }));
     ASSERT_TRUE(strike(d, kArea3Statue));
-    ASSERT_TRUE(kit::DemoLogged(demo, "Demo's strike on a statue refused: not in its area", 2000)) << demo.process.Stderr();
+    ASSERT_TRUE(kit::DemoLogged(demo, "Demo's strike on a statue refused: not in its area", 2000))
+        << demo.process.Stderr();
     EXPECT_FALSE(d.link->Next(0x1301, b, 200)) << "a refused strike strikes nothing";
     ASSERT_TRUE(strike(a, kArea2Statue));
     const uint32_t banners = uint32_t(a.id), quills = uint32_t(d.id);
     for (int32_t life : {750, 500, 250, 0}) {
         ASSERT_TRUE(a.link->Next(0x1301, b, 3000)) << life << demo.process.Stderr();
-        EXPECT_EQ(b, kit::AttackResultBody(kit::LeView(b).U32(0), uint32_t(a.id), kStatue, kArea2Statue, 257, 250, life)) << life;
+        EXPECT_EQ(b, kit::AttackResultBody(kit::LeView(b).U32(0), uint32_t(a.id), kStatue, kArea2Statue, 257, 250, life))
+            << life;
         if (life == 0) break;
         for (kit::WorldPlayer* p : {&a, &d}) {
             ASSERT_TRUE(p->link->Next(0x221C, b, 1000)) << life << p->name;
@@ -450,7 +455,8 @@ TEST(DemoAreaWar, AStatueStruckToNothingFallsToTheStrikersGuildWhichHoldsTheArea
     ASSERT_TRUE(kit::DemoLogged(demo, "the statue of area 2 falls to Banners", 1000)) << demo.process.Stderr();
     // The Banners' own statue now; the Quills strike it, and the Banners hear of it.
     ASSERT_TRUE(strike(a, kArea2Statue));
-    ASSERT_TRUE(kit::DemoLogged(demo, "Marshal's strike on a statue refused: own statue", 2000)) << demo.process.Stderr();
+    ASSERT_TRUE(kit::DemoLogged(demo, "Marshal's strike on a statue refused: own statue", 2000))
+        << demo.process.Stderr();
     ASSERT_TRUE(a.link->Next(0x221C, b, 1000));
     EXPECT_EQ(b, kit::AreaWarObjectStateNotice(kStatue, kArea2Statue, 1000, 0, banners, 4097));
     ASSERT_TRUE(strike(d, kArea2Statue));

@@ -402,7 +402,8 @@ void StatueBlow(Session& s, int area, uint32_t guild) {
     TellArea(s, area, 0x2222, kit::AreaWarOwnerNotice({id, 0, guild}));
     told = {};
     Guild taker;
-    Log("the statue of area %d falls to %s", area, FindGuild(s.store, int32_t(guild), taker) ? taker.name.c_str() : "?");
+    Log("the statue of area %d falls to %s", area,
+        FindGuild(s.store, int32_t(guild), taker) ? taker.name.c_str() : "?");
 }
 
 // 0x1307 on a statue: struck a blow a second until it falls or the player leaves off; a refused strike
@@ -722,7 +723,8 @@ const char* HandleAreaWarRequest(Session& s, uint16_t opcode, const std::vector<
         case 0x2209: return Enter(s, in);
         case 0x2223: return Owners(s, in);
         case 0x2218: return Points(s, in);
-        case 0x1307: return in.Has(0, 25) && in.U32(0) >> 16 == rules::kStatueType >> 16 ? StrikeRequest(s, in) : nullptr;
+        case 0x1307:
+            return in.Has(0, 25) && in.U32(0) >> 16 == rules::kStatueType >> 16 ? StrikeRequest(s, in) : nullptr;
         case 0x1308:
             s.areaWar.striking = false;
             return nullptr;

@@ -37,7 +37,8 @@ uint8_t AreaWarStateAt(int64_t seconds, int& left);
 // The player leaves the war area at its end.
 void AreaWarTurn(Session& session);
 // The war's requests (the entry, the owners and the points, the warp reports of a player sent in or
-// out, and the strikes on a statue): what the request was, for the log, or nullptr when it is not one of theirs.
+// out, and the strikes on a statue): what the request was, for the log, or nullptr when it is not one
+// of theirs.
 const char* HandleAreaWarRequest(Session& session, uint16_t opcode, const std::vector<uint8_t>& body);
 // The player leaves the world inside the war area: it is put at the portal it was bound to.
 void AreaWarLeftWorld(Session& session);
