@@ -29,9 +29,11 @@ constexpr uint32_t kSecondFloodCount = 20000;
 // and still tells a crowd that stops the frame (0.4-1.9 before the draw budget).
 constexpr double kFloodMinFrameRate = 6.0;
 constexpr const char* kFloodFrameRateTrace = "frame rate: ";
-// What the first flood may leave above the level before it: +10 to +14 % on the software renderer,
-// most of it the GL driver's own allocations made while it drew the crowd.
-constexpr long kFloodFirstLeftoverPercent = 20;
+// What a flood may leave above the level before it. On the software renderer (llvmpipe, with its
+// rasteriser threads as a player's client runs it, and without them as scripts/run-tests.sh runs
+// it) the driver kept some 14 MB it took for the crowd's frames, +11 to +14 %, until the device
+// renewed its context after the deletes: +2.2 to +2.6 % since.
+constexpr long kFloodLeftoverPercent = 10;
 constexpr const char* kFloodFrameRateSetting = "setvariable DeveloperFrameRateTrace 1\n";
 
 std::vector<uint8_t> FloodBytes(const kit::LeBytes& b) {
@@ -110,10 +112,8 @@ double FloodFrameRate(kit::ShownClient& client, size_t seconds) {
 
 }  // namespace
 
-// Two floods of the same crowd: the first takes the client to its high-water mark (what stays after
-// it, some 70 MB on the software renderer, is mostly the GL driver's storage for the largest crowd it
-// drew), the second must give back everything it took. A per-entity leftover grows with each flood
-// and fails here.
+// Two floods of the same crowd: each must give back what it took, within 10 % of the level before it.
+// A per-entity leftover grows with each flood and fails the second.
 TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryComesBackAfterTheDeletes) {
     if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -177,8 +177,8 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
     std::printf("flood: %ld kB before the first flood, %ld kB at its peak, %ld kB settled after its deletes (%+.1f %%)\n",
                 start, firstPeak, before, (before - start) * 100.0 / double(start));
     std::fflush(stdout);
-    EXPECT_LE(before, start + start * kFloodFirstLeftoverPercent / 100)
-        << "the first flood left more than " << kFloodFirstLeftoverPercent << " % of the level before it";
+    EXPECT_LE(before, start + start * kFloodLeftoverPercent / 100)
+        << "the first flood left more than " << kFloodLeftoverPercent << " % of the level before it";
 
     long peak = 0;
     ASSERT_NO_FATAL_FAILURE(flood(1000 + kFloodCount, kSecondFloodCount, peak));
@@ -188,7 +188,7 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
     EXPECT_TRUE(kit::Eventually(
         [&] {
             after = FloodResidentKb(pid);
-            return after > 0 && after <= before + before / 10;
+            return after > 0 && after <= before + before * kFloodLeftoverPercent / 100;
         },
         30000))
         << "resident " << before << " kB before the second flood, " << peak << " kB with it, " << after
