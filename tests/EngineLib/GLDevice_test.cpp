@@ -665,16 +665,11 @@ TEST(GLDevice, ATexturePassDuringAnotherThreadsFrameWaitsAndGivesTheWindowBack) 
 // contents and the programs stay, and the frames after it draw as the frames before it.
 TEST(GLDevice, AfterARenewedContextPicturesTargetsAndDrawsAreAsBefore) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    void* window = OpenGLTestWindow(320, 240);
-    ASSERT_NE(window, nullptr);
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(320, 240));
+    NuvorDevice& dev = *engine.root->GetDevice();
+    RenderDevice& gl = engine.Device();
     {
-        kit::ScriptedClock clock;
-        Nuvor3D root;
-        root.SetRenderBackend(CreateGLDevice());
-        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
-                              0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
-        NuvorDevice& dev = *root.GetDevice();
-        RenderDevice& gl = *dev.GetD3DDevice();
         Texture* target = nullptr;
         ASSERT_EQ(gl.CreateTexture(64, 64, 1, usage::RenderTarget, fmt::A8R8G8B8, pool::Default, &target), result::Ok);
         Surface* surface = nullptr;
@@ -722,9 +717,7 @@ TEST(GLDevice, AfterARenewedContextPicturesTargetsAndDrawsAreAsBefore) {
         picture->Release();
         surface->Release();
         target->Release();
-        root.Shutdown();
     }
-    CloseGLTestWindow(window);
 }
 
 }  // namespace
