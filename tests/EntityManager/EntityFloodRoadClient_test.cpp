@@ -24,9 +24,11 @@ constexpr uint32_t kFloodCount = 100000;
 // The second flood, for what each flood leaves: past the limit too, and quicker to send.
 constexpr uint32_t kSecondFloodCount = 20000;
 // The frames a second the client keeps with its limit's worth of NPCs around it, by its own frame
-// counter: 15.7-18.9 on the software renderer of a machine loaded beside it (20 before the crowd),
-// where it drew 5-16 with 30 of them drawn at the least; the floor leaves room for a busier machine
-// and still tells a crowd that stops the frame (0.4-1.9 before the draw budget).
+// counter, four flood clients at a time at a load of about 30 (20 before the crowd): 17.4-19.1 on
+// the software renderer with its rasteriser threads, as a player's client runs, since the figures
+// past the draw budget are no longer posed (14-16.8 before), 10.1-11.5 without them, as
+// scripts/run-tests.sh runs it. The floor leaves room for a busier machine and still tells a crowd
+// that stops the frame (0.4-1.9 before the draw budget).
 constexpr double kFloodMinFrameRate = 6.0;
 constexpr const char* kFloodFrameRateTrace = "frame rate: ";
 // What a flood may leave above the level before it. On the software renderer (llvmpipe, with its
