@@ -34,7 +34,7 @@ constexpr const char* kFloodFrameRateTrace = "frame rate: ";
 // What a flood may leave above the level before it. On the software renderer (llvmpipe, with its
 // rasteriser threads as a player's client runs it, and without them as scripts/run-tests.sh runs
 // it) the driver kept some 14 MB it took for the crowd's frames, +11 to +14 %, until the device
-// renewed its context after the deletes: +1.7 to +2.6 % since.
+// renewed its context after the deletes: -0.1 to +2.8 % since (21 runs, four at a time).
 constexpr long kFloodLeftoverPercent = 10;
 constexpr const char* kFloodFrameRateSetting = "setvariable DeveloperFrameRateTrace 1\n";
 
