@@ -18,6 +18,11 @@ args=(-DKAVEL_TESTS=ON -DKAVEL_BENCH=ON)
 if [ "${KAVEL_CI:-0}" = 1 ]; then
   export CCACHE_DISABLE=1
   args+=(-DKAVEL_CCACHE=OFF -DKAVEL_LINE_TABLES=ON)
+  # The libraries at -O1 and the benchmarks unoptimised (CI compiles them but runs none): some 80 % of
+  # the real-client suites' processor time is the software GL driver's, so the tests run as fast, and
+  # the build takes about a quarter less processor time.
+  args+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG"
+    -DKAVEL_BENCH_UNOPTIMISED=ON)
   command -v clang++ >/dev/null && args+=(-DKAVEL_FUZZ_TARGETS=ON)
 fi
 phase build bash "$here/scripts/build.sh" "${args[@]}"

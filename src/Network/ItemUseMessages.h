@@ -55,6 +55,7 @@ enum ItemUseOpcode : uint32_t {
     RCM_ITEM_SAFE_REINFORCE = 0x1472,
     RCM_FISHING_ROULETTE = 0x0314,
     RCM_AREAWAR_OBSERVE = 0x222D,
+    RCM_AREAWAR_REGISTER_ITEM = 0x220D,
 };
 
 enum : int32_t {

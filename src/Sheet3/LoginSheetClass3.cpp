@@ -384,6 +384,9 @@ void LoginSheetClass3::ShowLoginError(int32_t code) {
     } else {
         line1 = Text(20005);
     }
+    // Said so that a driver of the client knows the login has ended here without waiting out the
+    // server list.
+    DeveloperTrace(("login refused: " + std::to_string(code)).c_str());
     ShowPopup(line1, line2, line3, link, caption, true);
 }
 

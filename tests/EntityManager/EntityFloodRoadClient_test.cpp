@@ -13,8 +13,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -23,18 +27,17 @@ constexpr uint16_t kFloodNewNpc = 0x1202, kFloodDelEntity = 0x1204, kFloodKeepAl
 constexpr uint32_t kFloodCount = 100000;
 // The second flood, for what each flood leaves: past the limit too, and quicker to send.
 constexpr uint32_t kSecondFloodCount = 20000;
-// The frames a second the client keeps with its limit's worth of NPCs around it, by its own frame
-// counter, four flood clients at a time at a load of about 30 (20 before the crowd): 17.4-19.1 on
-// the software renderer with its rasteriser threads, as a player's client runs, since the figures
-// past the draw budget are no longer posed (14-16.8 before), 10.1-11.5 without them, as
-// scripts/run-tests.sh runs it. The floor leaves room for a busier machine and still tells a crowd
-// that stops the frame (0.4-1.9 before the draw budget).
-constexpr double kFloodMinFrameRate = 6.0;
+// The frames a second the client keeps with its limit's worth of NPCs around it, counted by its own
+// frame counter against the processor time it took (the software renderer on the client's thread):
+// 18-20 with the crowd on a machine loaded beside it, where the clock showed 15.7-19.7 on a core of
+// its own and 4-6 with eight suites on two cores; 18.7-22.7 (four at a time) since the figures past
+// the draw budget are posed only when drawn. Before the draw budget: 0.4-1.9 by the clock.
+constexpr double kFloodMinFrameRate = 15.0;
 constexpr const char* kFloodFrameRateTrace = "frame rate: ";
-// What a flood may leave above the level before it. On the software renderer (llvmpipe, with its
-// rasteriser threads as a player's client runs it, and without them as scripts/run-tests.sh runs
-// it) the driver kept some 14 MB it took for the crowd's frames, +11 to +14 %, until the device
-// renewed its context after the deletes: -0.1 to +2.8 % since (21 runs, four at a time).
+// What a flood may leave above the level before it. The software renderer (llvmpipe) kept in its
+// context what it took for the crowd's frames: +11 to +14 % with its rasteriser threads, as a
+// player's client runs, +6 to +9 % without them, as this test's client runs, until the device renewed
+// its context after the deletes: -0.1 to +2.8 % since, either way (21 runs, four at a time).
 constexpr long kFloodLeftoverPercent = 10;
 constexpr const char* kFloodFrameRateSetting = "setvariable DeveloperFrameRateTrace 1\n";
 
@@ -112,6 +115,38 @@ double FloodFrameRate(kit::ShownClient& client, size_t seconds) {
     return taken ? sum / double(taken) : 0.0;
 }
 
+// The client's processor time in milliseconds (user and system, every thread), 0 when unreadable.
+double FloodProcessorMs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = all.rfind(')');
+    if (close == std::string::npos) return 0.0;
+    // After the command's closing parenthesis: state is field 3, utime 14 and stime 15.
+    std::istringstream rest(all.substr(close + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) user = std::stoull(field);
+        if (i == 15) system = std::stoull(field);
+    }
+    return double(user + system) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// The frames a second the client would draw on a processor of its own: its frames over the next
+// `seconds` traced seconds divided by the processor time it took for them. On a machine where other
+// programs take the processors (CI's two cores run eight suites at once) the frames a second by the
+// clock tell the machine's load; this tells what each frame costs the client.
+double FloodFramesPerProcessorSecond(kit::ShownClient& client, size_t seconds) {
+    const pid_t pid = client.process.Pid();
+    // From one traced second's end to another's, so the processor time spans the counted frames.
+    if (FloodFrameRate(client, 1) <= 0.0) return 0.0;
+    const double before = FloodProcessorMs(pid);
+    const double perSecond = FloodFrameRate(client, seconds);
+    const double used = FloodProcessorMs(pid) - before;
+    if (perSecond <= 0.0 || used <= 0.0) return 0.0;
+    return perSecond * double(seconds) * 1000.0 / used;
+}
+
 }  // namespace
 
 // Two floods of the same crowd: each must give back what it took, within 10 % of the level before it.
@@ -121,6 +156,9 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
     kit::TempDataRoot root;
     kit::GameRoad road;
     std::string why;
+    // The renderer draws on the client's own thread, as the test command has it, so that the
+    // processor time per frame is the frame's and not the hand-over between threads.
+    road.client.env.push_back({"LP_NUM_THREADS", "0"});
     ASSERT_TRUE(road.EnterGameFrame(root, why, kFloodFrameRateSetting)) << why;
     kit::ShownClient& client = road.client;
     const auto& s = road.scene;
@@ -150,9 +188,9 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         // The crowd's frames, once the draw budget has settled: from 200 drawn to the floor takes some
         // 14 slow frames, up to two seconds (before the budget they were 0.4-1.9 a second).
         FloodFrameRate(client, 2);
-        const double frames = FloodFrameRate(client, 3);
-        std::printf("flood: %u appearances, %.1f frames a second with the crowd, %ld kB\n", count, frames,
-                    FloodResidentKb(pid));
+        const double frames = FloodFramesPerProcessorSecond(client, 3);
+        std::printf("flood: %u appearances, %.1f frames a processor second with the crowd, %ld kB\n", count,
+                    frames, FloodResidentKb(pid));
         std::fflush(stdout);
         EXPECT_GE(frames, kFloodMinFrameRate) << "the crowd took the frames";
         for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(road.server.SendFrame(kFloodDelEntity, FloodDelete(first + i)));

@@ -1,6 +1,7 @@
 #pragma once
 // The area-occupation war's notices (group 0x22) that are bytes alone; the demo world sends them too:
-// the war state, the guilds' scores and the war's end.
+// the war state, the applications, the area flags, the guilds' scores, the areas' owners and the war's
+// end.
 #include "support/LeBytes.h"
 
 #include <cstdint>
@@ -43,6 +44,43 @@ inline std::vector<uint8_t> AreaWarOwnersAnswer(uint8_t result, const std::vecto
     b.At(0).U8(result).U8(uint8_t(owners.size() < 3 ? owners.size() : 3));
     for (size_t k = 0; k < owners.size() && k < 3; ++k) b.At(2 + 12 * k).U32(owners[k].point).U32(owners[k].value).U32(owners[k].owner);
     return BytesOf(b);
+}
+
+// 0x2202 (1 byte): the apply's result (0 applied; any other is shown as "The request was refused.").
+inline std::vector<uint8_t> AreaWarApplyAnswer(uint8_t result) { return {result}; }
+
+// 0x2203 (1 byte): the own application's result (0: the guild has applied).
+inline std::vector<uint8_t> AreaWarOwnApplicationAnswer(uint8_t result) { return {result}; }
+
+// One guild of the application list: its id, name, master, the "count/limit" column, a number, the
+// allied guild's name and the bits of the areas it fights in.
+struct AreaWarApplication {
+    uint32_t guild = 0;
+    std::string name, master, ally;
+    int16_t count = 0, limit = 0, value = 0;
+    uint8_t areas = 0;
+};
+// 0x2204 (4,268 bytes): the result, a byte, the page and the last page, a word, the entry count and
+// up to 60 entries of 71 bytes.
+inline std::vector<uint8_t> AreaWarApplicationsAnswer(uint8_t result, uint8_t page, uint8_t lastPage,
+                                                      const std::vector<AreaWarApplication>& entries) {
+    const size_t n = entries.size() < 60 ? entries.size() : 60;
+    LeBytes b(4268);
+    b.At(0).U8(result).U8(0).U8(page).U8(lastPage).U16(0).I16(int16_t(n));
+    for (size_t k = 0; k < n; ++k) {
+        const AreaWarApplication& e = entries[k];
+        b.At(8 + 71 * k).U32(e.guild).Text(e.name, 18).Text(e.master, 21).I16(e.limit).I16(e.value).Text(e.ally, 18)
+            .U8(e.areas).I16(e.count);
+    }
+    return BytesOf(b);
+}
+
+// 0x2219 (2 bytes): the own guild's area flags (bit 0 area 1, bit 1 area 2, bit 2 area 3) and a byte.
+inline std::vector<uint8_t> AreaWarFlagsNotice(uint8_t areas) { return {areas, 0}; }
+
+// 0x2222 (12 bytes): a point's new owner: the point's id, a value, the owner guild's id.
+inline std::vector<uint8_t> AreaWarOwnerNotice(const AreaWarOwner& owner) {
+    return BytesOf(LeBytes(12).At(0).U32(owner.point).U32(owner.value).U32(owner.owner));
 }
 
 // 0x2218 (35 bytes): the result, a byte, the guild's first and second points, a third value and a

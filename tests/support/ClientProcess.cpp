@@ -220,6 +220,17 @@ bool ClientProcess::WaitForStderr(const std::string& text, int timeoutMs) {
     }
 }
 
+int ClientProcess::WaitForAnyInStderr(const std::vector<std::string>& texts, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const std::string seen = Stderr();
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (seen.find(texts[i]) != std::string::npos) return int(i);
+        if (std::chrono::steady_clock::now() >= deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 size_t ClientProcess::CountInStderr(const std::string& text) {
     DrainStderr(0);
     size_t n = 0;

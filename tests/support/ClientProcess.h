@@ -72,6 +72,8 @@ public:
     std::string ThreadStacks() const;
     // Waits at most timeoutMs until the child has written text to standard error.
     bool WaitForStderr(const std::string& text, int timeoutMs);
+    // Waits at most timeoutMs until one of texts stands in standard error; its index, or -1.
+    int WaitForAnyInStderr(const std::vector<std::string>& texts, int timeoutMs);
     // How many times the child has written text to standard error so far.
     size_t CountInStderr(const std::string& text);
     // Waits at most timeoutMs until text stands in standard error more than `before` times.

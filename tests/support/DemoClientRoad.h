@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -128,7 +129,11 @@ struct TownPurchase {
     uint8_t count;
     int times;
 };
-inline bool BuyAndStand(DemoServer& demo, const std::vector<TownPurchase>& purchases, float dx, float dz, std::string& why) {
+// When given, more runs on the same link with the purchases' answers (their QR_ITEM records at +1)
+// before the last move: a step the walk needs done beforehand (a recycling, say).
+using BeforeTheWalk = std::function<bool(GameLink&, const std::vector<std::vector<uint8_t>>&)>;
+inline bool BuyAndStand(DemoServer& demo, const std::vector<TownPurchase>& purchases, float dx, float dz, std::string& why,
+                        const BeforeTheWalk& more = nullptr) {
     GameLink link(GatePort(demo));
     std::map<int32_t, std::string> listed;
     int64_t money = 0;
@@ -137,6 +142,7 @@ inline bool BuyAndStand(DemoServer& demo, const std::vector<TownPurchase>& purch
     auto moveTo = [&](float x, float z) {
         return link.Send(0x1207, Body(LeBytes().U32(0x60006).F32(x).F32(start.y).F32(z).F32(x).F32(start.y).F32(z).U32(0).U32(0)));
     };
+    std::vector<std::vector<uint8_t>> bought;
     for (const TownPurchase& p : purchases) {
         if (!moveTo(start.x + p.dx, start.z + p.dz)) return why = "no move", false;
         for (int k = 0; k < p.times; ++k) {
@@ -144,8 +150,10 @@ inline bool BuyAndStand(DemoServer& demo, const std::vector<TownPurchase>& purch
             if (!link.Ask(0x1513, Body(LeBytes(20).At(0).U32(p.npcType).U32(p.npcId).U32(p.goods).At(16).U8(p.count)), b) ||
                 b.empty() || b[0] != 0)
                 return why = "not bought\n" + demo.process.Stderr(), false;
+            bought.push_back(b);
         }
     }
+    if (more && !more(link, bought)) return why = "not made ready\n" + demo.process.Stderr(), false;
     return moveTo(start.x + dx, start.z + dz) || (why = "no move", false);
 }
 
@@ -158,6 +166,8 @@ struct UsedItemWindow {
     int placeX, placeY;      // the 32-pixel place the item is carried onto
     int okX, okY;            // the middle of its OK
     const char* shotName;
+    uint32_t sideIcon = 0;   // when set, the one bag item of this icon is carried onto the second place too
+    int sideX = 0, sideY = 0;
 };
 // By hand: I opens the bags (the potions, the town scroll and the carried item with the sample icon,
 // the used item with its own); a double click on the used item opens the window; the third sample
@@ -188,13 +198,22 @@ inline bool UseItemOnBagItem(DemoGameClient& game, const UsedItemWindow& window,
         return why = "no window", false;
     const int placeX = left + window.placeX, placeY = top + window.placeY;
     if (!game.Carry(items[2].first, items[2].second, placeX + 16, placeY + 16)) return why = "no carry", false;
-    if (!Eventually([&] {
-            WindowShot shot;
-            if (!shot.Read(client.x, client.window)) return false;
-            shot.SaveIfAsked(std::string(window.shotName) + "-place");
-            return shot.CountIn(kDemoIconColour, 8, placeX, placeY, 32, 32) > 300;
-        }, 15000))
-        return why = "the item is not on the place", false;
+    auto onPlace = [&](uint32_t icon, int x, int y, const char* shot) {
+        return Eventually([&] {
+            WindowShot now;
+            if (!now.Read(client.x, client.window)) return false;
+            now.SaveIfAsked(std::string(window.shotName) + shot);
+            return now.CountIn(icon, 8, x, y, 32, 32) > 300;
+        }, 15000);
+    };
+    if (!onPlace(kDemoIconColour, placeX, placeY, "-place")) return why = "the item is not on the place", false;
+    if (window.sideIcon) {
+        const std::vector<std::pair<int, int>> side = game.Icons(w - 301, 0, 301, h, window.sideIcon);
+        const int sideX = left + window.sideX, sideY = top + window.sideY;
+        if (side.size() != 1) return why = std::to_string(side.size()) + " side items in the bags", false;
+        if (!game.Carry(side[0].first, side[0].second, sideX + 16, sideY + 16)) return why = "no carry", false;
+        if (!onPlace(window.sideIcon, sideX, sideY, "-side")) return why = "the side item is not on its place", false;
+    }
     return game.Press(left + window.okX, top + window.okY) || (why = "no press", false);
 }
 // Once the answer was taken: the used item left the bags and the window closed.

@@ -157,8 +157,10 @@ bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std
         TypeKeys(client, typedPassword);
         PressKey(client, "Return");
     }
-    if (!client.process.WaitForStderr("server list: ", kStepWaitMs)) {
-        why = "the server list never came\n" + client.Stderr();
+    // A refused login ends here, told by its own line rather than by the list's wait running out.
+    const int seen = client.process.WaitForAnyInStderr({"server list: ", "login refused: "}, kStepWaitMs);
+    if (seen != 0) {
+        why = (seen < 0 ? "the server list never came\n" : "the login was refused\n") + client.Stderr();
         return false;
     }
     return true;

@@ -46,12 +46,16 @@ TEST(DemoAreaWarRoadClient, TheScoreWindowComesWithTheWarAndGoesAtItsEnd) {
     kit::StopWith(demo, SIGTERM);
 }
 
-// The war gate by clicks, on a guild master whose guild is founded beforehand: the same 48 s cycle;
-// once the call-up begins, the gate right-clicked opens the entrance window; area 1 and OK open the
-// spawn points, the second of which sends the entry. The player is put in war area 1 on map piece
-// 4-0, the war's start opens the war information and score windows there, and the war's end sends
-// the player out to the Hillside's portal it was bound to on arrival. No request goes unanswered.
-TEST(DemoAreaWarEntryRoadClient, TheGateLetsTheMasterIntoAreaOneAndTheWarsEndSendsItOut) {
+// The war by clicks, on a guild master whose guild is founded beforehand: the same 48 s cycle. While
+// applications are open, the guild war keeper's area-occupation row opens the war NPC's application
+// page (the demo tells the client that applications are open and lists the Wayfarers); Apply, area
+// 1's box and OK apply: area 1 has the Wayfarers, so the guild is placed in area 2 (its area flags).
+// Once the call-up begins, the gate right-clicked opens the entrance with area 2 chosen from the
+// flags; OK opens the spawn points, the second of which sends the entry. The player is put in war area
+// 2 on map piece 4-0, the war's start opens the war information and score windows there, the seconds
+// it stands there score for the guild, which takes area 2 at the war's end, and the player is sent
+// out to the Hillside's portal. No request goes unanswered.
+TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoAndItsGuildTakesTheArea) {
     if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::DemoServer demo;
     std::string why;
@@ -66,6 +70,32 @@ TEST(DemoAreaWarEntryRoadClient, TheGateLetsTheMasterIntoAreaOneAndTheWarsEndSen
     kit::ShownClient& client = game.client;
     ASSERT_TRUE(client.process.WaitForStderr("set file: laid-out interface on screen", 30000)) << client.Stderr();
     const int w = client.window.width, h = client.window.height;
+
+    // The keeper (200 left of the start point, 450 out) and its "Area occupation war" row (action
+    // 66): the application page (GuildWar_1.ui, 420 x 300, its frame 0x1E2C46) asks for the list.
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, 0x5001F, -w / 6, 66, why, -h / 8)) << why << client.Stderr();
+    ASSERT_TRUE(kit::DemoAnswered(demo, "war applications", 0, 5000)) << demo.process.Stderr();
+    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.BoxOf(0x1E2C46, 3, left, top, right, bottom, count) &&
+               right - left + 1 >= 400 && bottom - top + 1 >= 260;
+    }, 5000)) << client.Stderr();
+    game.SaveShot("area-war-applications");
+    const int pageX = right + 1 - 420, pageY = bottom + 1 - 300;
+    // Apply (10, 270): the area pop-up (GuildWar_Select.ui) at the page's middle; area 1's box
+    // (20, 28), then OK (20, 100).
+    ASSERT_TRUE(game.Press(pageX + 10 + 40, pageY + 270 + 11));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    const int popX = pageX + 210, popY = pageY + 150;
+    ASSERT_TRUE(game.Press(popX + 20 + 8, popY + 28 + 8));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(game.Press(popX + 20 + 35, popY + 100 + 11));
+    ASSERT_TRUE(kit::DemoLogged(demo, "Lanterns applied for the war: area 2", 5000)) << demo.process.Stderr();
+    game.SaveShot("area-war-applied");
+    // The page's close button (400, 2).
+    ASSERT_TRUE(game.Press(pageX + 408, pageY + 10));
+
     // The call-up (or, on a slow start, the war itself) opens the gate.
     ASSERT_TRUE(kit::Eventually([&] {
         const std::string log = demo.process.Stderr();
@@ -73,19 +103,18 @@ TEST(DemoAreaWarEntryRoadClient, TheGateLetsTheMasterIntoAreaOneAndTheWarsEndSen
     }, 40000)) << demo.process.Stderr();
 
     // The gate (450 left of the start point, 520 out: left and up of the middle) right-clicked: the
-    // entrance window (GuildWar_Entrance.ui, 240 x 180, centred) opens at once.
+    // entrance window (GuildWar_Entrance.ui, 240 x 180, centred) opens at once, area 2 chosen.
     int x = 0, y = 0;
     ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001B", x, y, -h / 7, -w / 4)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
     ASSERT_TRUE(client.process.WaitForStderr("window 217 open", 5000)) << client.Stderr();
     game.SaveShot("area-war-entrance");
     const int ex = w / 2 - 120, ey = h / 2 - 90;
-    ASSERT_TRUE(game.Press(ex + 28, ey + 48));    // area 1's box
     ASSERT_TRUE(game.Press(ex + 120, ey + 159));  // OK: the spawn points (240 x 150, centred)
     ASSERT_TRUE(client.process.WaitForStderr("window 219 open", 5000)) << client.Stderr();
     const int sx = w / 2 - 120, sy = h / 2 - 75;
     ASSERT_TRUE(game.Press(sx + 172, sy + 60));  // the second spawn point
-    ASSERT_TRUE(kit::DemoLogged(demo, "warp answered: war area", 10000)) << demo.process.Stderr();
+    ASSERT_TRUE(kit::DemoLogged(demo, "Demo arrived in war area 2", 10000)) << demo.process.Stderr();
 
     // The war begins with the player in the area: the information and the score windows open.
     ASSERT_TRUE(kit::DemoLogged(demo, "the area-occupation war: state 3 for Demo", 15000)) << demo.process.Stderr();
@@ -94,7 +123,8 @@ TEST(DemoAreaWarEntryRoadClient, TheGateLetsTheMasterIntoAreaOneAndTheWarsEndSen
     EXPECT_TRUE(kit::DemoAnswered(demo, "war points", 0, 5000)) << demo.process.Stderr();
     game.SaveShot("area-war-inside");
 
-    // Its end sends the player out: back by the bound portal, the windows closed.
+    // Its end: area 2 is the Lanterns'; the player is sent out by the bound portal, the windows closed.
+    ASSERT_TRUE(kit::DemoLogged(demo, "area 2 goes to Lanterns", 15000)) << demo.process.Stderr();
     ASSERT_TRUE(kit::DemoLogged(demo, "warp answered: out of the war area", 15000)) << demo.process.Stderr();
     EXPECT_TRUE(client.process.WaitForStderr("window 308 closed", 5000)) << client.Stderr();
     game.SaveShot("area-war-out");

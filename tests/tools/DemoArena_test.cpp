@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -200,8 +201,8 @@ TEST(DemoArena, ShortEntriesAndArrivalsAwayFromThePortalsAreRefusedAndChangeNoth
 
 // The area-occupation war on the server's clock (a 12 s cycle here: 6 s before the fight, then 2 s
 // each of the call-up, the war and its end): each state is told as it comes (the applications only
-// after a war), the war's start with the holding guild's score and the time left, its end with that
-// guild as the winner.
+// after a war), the war's start with area 1's scores (the Wayfarers, who applied for it) and the time
+// left, its end with the areas' statues' owners and area 1's winner: the Wayfarers, for Odo's watch.
 TEST(DemoAreaWar, TheWarComesAndGoesOnTheServersClockWithItsScoresAndItsWinner) {
     InGame game;
     std::string why;
@@ -210,91 +211,168 @@ TEST(DemoAreaWar, TheWarComesAndGoesOnTheServersClockWithItsScoresAndItsWinner) 
     std::vector<uint8_t> b;
     // Coming in while the applications are open: nothing said yet.
     ASSERT_TRUE(link.Next(0x2201, b, 8000));
-    EXPECT_EQ(b, kit::AreaWarStateNotice(2, 1)) << "the call-up";
+    EXPECT_EQ(b, kit::AreaWarStateNotice(2, 5)) << "the call-up";
     ASSERT_TRUE(link.Next(0x2201, b, 4000));
-    EXPECT_EQ(b, kit::AreaWarStateNotice(3, 1)) << "the war runs";
+    EXPECT_EQ(b, kit::AreaWarStateNotice(3, 5)) << "the war runs";
     ASSERT_TRUE(link.Next(0x2220, b, 1000));
     ASSERT_EQ(b.size(), 40u);
     const kit::LeView scores(b);
     EXPECT_EQ(scores.I32(2), 1);
     EXPECT_GE(scores.I32(6), 1);
     EXPECT_LE(scores.I32(6), 2);
-    const uint32_t holder = scores.U32(12);
-    EXPECT_NE(holder, 0u) << "the Wayfarers hold the areas";
-    EXPECT_EQ(b, kit::AreaWarScoresNotice(scores.I32(6), {{holder, 0}}));
+    const uint32_t wayfarers = scores.U32(12);
+    EXPECT_NE(wayfarers, 0u) << "the Wayfarers fight for area 1";
+    EXPECT_LE(scores.U32(16), 1u) << "Odo's watch has only begun";
     ASSERT_TRUE(link.Next(0x2201, b, 4000));
-    EXPECT_EQ(b, kit::AreaWarStateNotice(4, 1)) << "the war is over";
+    EXPECT_EQ(b, kit::AreaWarStateNotice(4, 5)) << "the war is over";
+    for (uint32_t area = 1; area <= 3; ++area) {
+        ASSERT_TRUE(link.Next(0x2222, b, 1000)) << area;
+        EXPECT_EQ(b, kit::AreaWarOwnerNotice({0x40000 + area, 0, area == 1 ? wayfarers : 0})) << area;
+    }
     ASSERT_TRUE(link.Next(0x220F, b, 1000));
-    EXPECT_EQ(b, kit::AreaWarResultNotice(holder));
+    EXPECT_EQ(b, kit::AreaWarResultNotice(wayfarers));
     ASSERT_TRUE(link.Next(0x2201, b, 4000));
-    EXPECT_EQ(b, kit::AreaWarStateNotice(1, 1)) << "the next cycle";
+    EXPECT_EQ(b, kit::AreaWarStateNotice(1, 5)) << "the next cycle";
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }
 
-// The war gate during the call-up and the war (an 18 s cycle: 9 s before the fight, then 3 s each): a
-// guild's member enters area 1 and reports the spawn point it was put at; the world places it on the
-// field's ground and binds it to the Hillside's portal; the area's owners and the guild's points are
-// answered; the war's end sends it out and its report of the bound portal is taken. Entries out of
-// time, without a guild, to an area without ground, short or twice, and arrivals of another kind or
-// away from the spawn points are refused.
-TEST(DemoAreaWar, AGuildsMemberEntersAreaOneAtTheGateAndTheWarsEndSendsItOut) {
+// Applications and the fight (an 18 s cycle: 9 s of applications, then 3 s each): three masters apply
+// while applications are open; the Wayfarers hold area 1's place, so the first goes to area 2, the
+// second to area 3, the third back to area 1; each hears its area flags, the list shows the four
+// guilds with their areas. In the call-up each master enters its own area (another is refused) and is
+// put on its ground; the war's seconds score for the one in area 2, whose guild takes the area at the
+// end (its statue's owner), while area 3, where nobody went, stays without a holder. Refusals: short,
+// no area named, not a master, twice, out of time; entries and arrivals outside the guild's area.
+TEST(DemoAreaWar, MastersApplyAreaByAreaAndTheGuildThatStandsInItsAreaTakesIt) {
     kit::DemoServer demo;
     std::string why;
-    ASSERT_TRUE(demo.Start({"--fresh", "--war-period", "18"}, why)) << why;
-    kit::WorldPlayer p;
-    ASSERT_TRUE(p.Enter(kit::GatePort(demo), "Marshal", why)) << why;
-    GameLink& link = *p.link;
+    ASSERT_TRUE(demo.Start({"--fresh", "--war-period", "18", "--max-clients", "4"}, why)) << why;
+    const std::vector<uint16_t> gates = kit::GatePorts(demo);
+    ASSERT_EQ(gates.size(), 4u);
+    kit::WorldPlayer a, b2, c, loner;
+    ASSERT_TRUE(a.Enter(gates[0], "Marshal", why)) << why;
+    ASSERT_TRUE(b2.Enter(gates[1], "Herald", why)) << why;
+    ASSERT_TRUE(c.Enter(gates[2], "Guest", why, false)) << why;
+    ASSERT_TRUE(loner.Enter(gates[3], "Demo", why, false)) << why;
+    ASSERT_EQ(kit::FoundAGuild(a, "Banners"), 0) << demo.process.Stderr();
+    ASSERT_EQ(kit::FoundAGuild(b2, "Pennants"), 0) << demo.process.Stderr();
+    ASSERT_EQ(kit::FoundAGuild(c, "Crests"), 0) << demo.process.Stderr();
     std::vector<uint8_t> b;
-    const std::vector<uint8_t> refused = kit::AreaWarEnterAnswer(142, 0);
-    ASSERT_TRUE(link.Ask(0x2209, {1}, b));
-    EXPECT_EQ(b, refused) << "applications are open: no entry yet";
-    ASSERT_TRUE(link.Next(0x2201, b, 12000));
-    ASSERT_EQ(b, kit::AreaWarStateNotice(2, 1));
-    ASSERT_TRUE(link.Ask(0x2209, {1}, b));
-    EXPECT_EQ(b, refused) << "not in a guild";
-    ASSERT_EQ(kit::FoundAGuild(p, "Banners"), 0) << demo.process.Stderr();
-
+    const std::vector<uint8_t> area1 = {1, 0, 0, 0, 0, 0}, refusedApply = kit::AreaWarApplyAnswer(142);
     const struct {
         std::vector<uint8_t> body;
         const char* why;
-    } refusedEntries[] = {{{}, "short"}, {{2}, "area 2 has no ground"}, {{3}, "area 3 has no ground"}, {{0}, "no area"}};
-    for (const auto& entry : refusedEntries) {
-        ASSERT_TRUE(link.Ask(0x2209, entry.body, b));
-        EXPECT_EQ(b, refused) << entry.why;
+    } refusedApplications[] = {{{1}, "short"}, {{0, 0, 0, 0, 0, 0}, "no area"}, {{8, 0, 0, 0, 0, 0}, "no such area"}};
+    for (const auto& apply : refusedApplications) {
+        ASSERT_TRUE(a.link->Ask(0x2202, apply.body, b));
+        EXPECT_EQ(b, refusedApply) << apply.why;
     }
-    constexpr float kSpawnX = 1100032.0f, kSpawnZ = 51456.0f, kGround = 3906.25f;  // RANDOM_PORTAL_WSZ01_B
-    const struct {
-        std::vector<uint8_t> report;
-        const char* why;
-    } refusedArrivals[] = {{kit::WarpRequestBody(kSpawnX, 0, kSpawnZ, 0, 0), "a teleport's kind"},
-                           {kit::WarpRequestBody(kSpawnX + 2000, 0, kSpawnZ, 12, 0), "away from the spawn points"},
-                           {std::vector<uint8_t>(12, 0), "short"}};
-    for (const auto& arrival : refusedArrivals) {
-        ASSERT_TRUE(link.Ask(0x2209, {1}, b));
-        ASSERT_EQ(b, kit::AreaWarEnterAnswer(0, 0)) << arrival.why;
-        ASSERT_TRUE(link.Ask(0x8002, arrival.report, b));
-        EXPECT_EQ(b[0], 31) << arrival.why;
-    }
-    ASSERT_TRUE(link.Ask(0x2209, {1}, b));
-    ASSERT_EQ(b, kit::AreaWarEnterAnswer(0, 0));
-    ASSERT_TRUE(link.Ask(0x2209, {1}, b));
-    EXPECT_EQ(b, refused) << "already on the way in";
-    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(kSpawnX + 30, 0, kSpawnZ - 40, 12, 0, 0), b));
-    EXPECT_EQ(b, kit::WarpAnswer(0, kSpawnX + 30, kGround, kSpawnZ - 40));
-    ASSERT_TRUE(link.Next(0x180D, b, 1000));
-    EXPECT_EQ(b, kit::ReturnPointAnswer(0, 2)) << "bound to the Hillside's portal";
-    ASSERT_TRUE(link.Ask(0x2223, {1}, b));
-    EXPECT_EQ(b, kit::AreaWarOwnersAnswer(0, {}));
-    ASSERT_TRUE(link.Ask(0x2218, {0}, b));
-    EXPECT_EQ(b, kit::AreaWarPointsAnswer(0, 0, 0, 0, "Banners"));
+    ASSERT_TRUE(loner.link->Ask(0x2202, area1, b));
+    EXPECT_EQ(b, refusedApply) << "not in a guild";
+    ASSERT_TRUE(loner.link->Ask(0x2203, {0}, b));
+    EXPECT_EQ(b, kit::AreaWarOwnApplicationAnswer(5)) << "no application";
 
-    // The war's end: the player is sent out, and its report of the bound portal is taken.
-    ASSERT_TRUE(link.Next(0x2201, b, 12000, [](const kit::LeView& v) { return v.U8(0) == 4; }));
-    ASSERT_TRUE(link.Next(0x220A, b, 1000));
-    EXPECT_EQ(b, kit::AreaWarLeaveNotice());
-    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(300010, 3906, 240020, 13, 2, 2), b));
+    const struct {
+        kit::WorldPlayer* master;
+        uint8_t flags;
+    } placed[] = {{&a, 0x02}, {&b2, 0x04}, {&c, 0x01}};
+    for (const auto& p : placed) {
+        ASSERT_TRUE(p.master->link->Ask(0x2202, area1, b)) << p.master->name;
+        ASSERT_EQ(b, kit::AreaWarApplyAnswer(0)) << p.master->name << demo.process.Stderr();
+        ASSERT_TRUE(p.master->link->Next(0x2219, b, 1000));
+        EXPECT_EQ(b, kit::AreaWarFlagsNotice(p.flags)) << p.master->name;
+    }
+    ASSERT_TRUE(a.link->Ask(0x2202, area1, b));
+    EXPECT_EQ(b, refusedApply) << "applied already";
+    ASSERT_TRUE(a.link->Ask(0x2203, {0}, b));
+    EXPECT_EQ(b, kit::AreaWarOwnApplicationAnswer(0));
+
+    // The list: applications are open (told first), four guilds by id, each with its area.
+    ASSERT_TRUE(a.link->Send(0x2204, {0}));
+    ASSERT_TRUE(a.link->Next(0x2201, b, 1000));
+    EXPECT_EQ(b, kit::AreaWarStateNotice(1, 5));
+    ASSERT_TRUE(a.link->Next(0x2204, b, 1000));
+    ASSERT_EQ(b.size(), 4268u);
+    const kit::LeView list(b);
+    ASSERT_EQ(list.U16(6), 4u);
+    const auto entryOf = [&](const std::string& name) {
+        for (size_t e = 0; e < 4; ++e)
+            if (list.Text(8 + 71 * e + 4, 18) == name) return 8 + 71 * e;
+        return SIZE_MAX;
+    };
+    for (size_t e = 1; e < 4; ++e) EXPECT_GT(list.U32(8 + 71 * e), list.U32(8 + 71 * (e - 1))) << "by guild id";
+    const size_t wayfarers = entryOf("Wayfarers");
+    ASSERT_NE(wayfarers, SIZE_MAX) << "the Wayfarers applied";
+    EXPECT_EQ(list.Text(wayfarers + 22, 21), "Odo");
+    EXPECT_EQ(list.U8(wayfarers + 65), 0x01);
+    const std::string names[] = {"Banners", "Pennants", "Crests"};
+    for (size_t k = 0; k < 3; ++k) {
+        const size_t at = entryOf(names[k]);
+        ASSERT_NE(at, SIZE_MAX) << names[k];
+        EXPECT_EQ(list.U32(at), uint32_t(placed[k].master->id)) << names[k];
+        EXPECT_EQ(list.Text(at + 22, 21), placed[k].master->name);
+        EXPECT_EQ(list.U16(at + 43), 50u) << "the limit";
+        EXPECT_EQ(list.U8(at + 65), placed[k].flags);
+        EXPECT_EQ(list.U16(at + 66), 1u) << "one member";
+    }
+
+    // The call-up: each master enters its own area only.
+    ASSERT_TRUE(a.link->Next(0x2201, b, 12000, [](const kit::LeView& v) { return v.U8(0) == 2; }));
+    ASSERT_TRUE(a.link->Ask(0x2202, area1, b));
+    EXPECT_EQ(b, refusedApply) << "applications are over";
+    const std::vector<uint8_t> refused = kit::AreaWarEnterAnswer(142, 0);
+    for (const std::vector<uint8_t>& entry : {std::vector<uint8_t>{}, std::vector<uint8_t>{1}, std::vector<uint8_t>{3},
+                                              std::vector<uint8_t>{4}, std::vector<uint8_t>{0}}) {
+        ASSERT_TRUE(a.link->Ask(0x2209, entry, b));
+        EXPECT_EQ(b, refused) << "area " << (entry.empty() ? -1 : entry[0]);
+    }
+    constexpr float kGround = 3906.25f;
+    // Area 2's spawn point B (RANDOM_PORTAL_WSZ03_B); area 1's A (RANDOM_PORTAL_WSZ01_A).
+    constexpr float kArea2X = 1171712.0f, kArea1X = 1089792.0f, kSpawnZ = 51456.0f, kArea1Z = 41216.0f;
+    ASSERT_TRUE(a.link->Ask(0x2209, {2}, b));
+    ASSERT_EQ(b, kit::AreaWarEnterAnswer(0, 0));
+    ASSERT_TRUE(a.link->Ask(0x8002, kit::WarpRequestBody(kArea1X, 0, kArea1Z, 12, 161), b));
+    EXPECT_EQ(b[0], 31) << "another area's spawn point";
+    ASSERT_TRUE(a.link->Ask(0x2209, {2}, b));
+    ASSERT_EQ(b, kit::AreaWarEnterAnswer(0, 0));
+    ASSERT_TRUE(a.link->Ask(0x8002, kit::WarpRequestBody(kArea2X + 20, 0, kSpawnZ, 12, 170), b));
+    EXPECT_EQ(b, kit::WarpAnswer(0, kArea2X + 20, kGround, kSpawnZ));
+    ASSERT_TRUE(c.link->Ask(0x2209, {1}, b));
+    ASSERT_EQ(b, kit::AreaWarEnterAnswer(0, 0));
+    ASSERT_TRUE(c.link->Ask(0x8002, kit::WarpRequestBody(kArea1X, 0, kArea1Z, 12, 161), b));
+    EXPECT_EQ(b, kit::WarpAnswer(0, kArea1X, kGround, kArea1Z));
+    ASSERT_TRUE(b2.link->Ask(0x2209, {2}, b));
+    EXPECT_EQ(b, refused) << "area 2 is not the Pennants'";
+
+    // The war: the Banners score in area 2, a point a second.
+    ASSERT_TRUE(a.link->Next(0x2220, b, 8000, [&](const kit::LeView& v) {
+        return v.I32(2) >= 1 && v.U32(12) == uint32_t(a.id) && v.U32(16) >= 2;
+    })) << demo.process.Stderr();
+    ASSERT_TRUE(a.link->Ask(0x2218, {0}, b));
+    EXPECT_GE(kit::LeView(b).U32(2), 2u) << "the guild's points";
+    EXPECT_EQ(kit::LeView(b).Text(14, 21), "Banners");
+
+    // The end: area 2's statue is the Banners', area 3's nobody's; each master hears its area's winner.
+    ASSERT_TRUE(a.link->Next(0x2201, b, 8000, [](const kit::LeView& v) { return v.U8(0) == 4; }));
+    ASSERT_TRUE(a.link->Next(0x2222, b, 1000, [](const kit::LeView& v) { return v.U32(0) == 0x40002; }));
+    EXPECT_EQ(b, kit::AreaWarOwnerNotice({0x40002, 0, uint32_t(a.id)}));
+    ASSERT_TRUE(a.link->Next(0x2222, b, 1000, [](const kit::LeView& v) { return v.U32(0) == 0x40003; }));
+    EXPECT_EQ(b, kit::AreaWarOwnerNotice({0x40003, 0, 0}));
+    ASSERT_TRUE(a.link->Next(0x220F, b, 1000));
+    EXPECT_EQ(b, kit::AreaWarResultNotice(uint32_t(a.id)));
+    ASSERT_TRUE(b2.link->Next(0x220F, b, 3000));
+    EXPECT_EQ(b, kit::AreaWarResultNotice(0)) << "nobody took area 3";
+    ASSERT_TRUE(a.link->Next(0x220A, b, 1000));
+    ASSERT_TRUE(a.link->Ask(0x2223, {2}, b));
+    EXPECT_EQ(b, kit::AreaWarOwnersAnswer(0, {{0x40002, 0, uint32_t(a.id)}}));
+    ASSERT_TRUE(a.link->Ask(0x2223, {3}, b));
+    EXPECT_EQ(b, kit::AreaWarOwnersAnswer(0, {}));
+    ASSERT_TRUE(a.link->Ask(0x2223, {}, b));
+    EXPECT_EQ(b, kit::AreaWarOwnersAnswer(142, {}));
+    // Sent out: its report of the bound portal is taken, a second one is nobody's.
+    ASSERT_TRUE(a.link->Ask(0x8002, kit::WarpRequestBody(300010, 3906, 240020, 13, 2, 2), b));
     EXPECT_EQ(b, kit::WarpAnswer(0, 300010, 3906, 240020));
-    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(300010, 3906, 240020, 13, 2, 2), b));
+    ASSERT_TRUE(a.link->Ask(0x8002, kit::WarpRequestBody(300010, 3906, 240020, 13, 2, 2), b));
     EXPECT_EQ(b[0], 31) << "a second report is nobody's";
     EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos) << demo.process.Stderr();
 }

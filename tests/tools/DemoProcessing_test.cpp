@@ -386,6 +386,15 @@ TEST(DemoSafeReinforcement, ARecycledTicketRaisesTheTrainingSwordOneLevelAndIsUs
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 
+// 0x230F: {the weapon, the booster, the side item (none: slot 255), the level byte 0}.
+std::vector<uint8_t> ReinforceEquipment(GameLink& link, const Got& item, const Got& booster, const Got* side) {
+    kit::LeBytes b(31);
+    Ref(Ref(b.At(0), item), booster);
+    if (side) Ref(b, *side);
+    else b.At(29).U8(255);
+    return Ask(link, 0x230F, Body(b));
+}
+
 // Equipment reinforcement: recycled veteran blades give a weapon booster, which raises the booster
 // blade's level (the reinforcer's rule: always below 3) and is used; no side item is taken.
 TEST(DemoEquipmentReinforcement, ARecycledBoosterRaisesTheBoosterBladeAndIsUsed) {
@@ -397,13 +406,7 @@ TEST(DemoEquipmentReinforcement, ARecycledBoosterRaisesTheBoosterBladeAndIsUsed)
     ASSERT_EQ(blade.result, 0);
     const std::vector<Got> boosters = {RecycleTwo(link, kVeteranBlade), RecycleTwo(link, kVeteranBlade)};
     for (const Got& b : boosters) ASSERT_EQ(b.type, 0x2F1206u) << "the weapon booster";
-    auto reinforce = [&](const Got& item, const Got& booster, const Got* side) {
-        kit::LeBytes b(31);
-        Ref(Ref(b.At(0), item), booster);
-        if (side) Ref(b, *side);
-        else b.At(29).U8(255);
-        return Ask(link, 0x230F, Body(b));
-    };
+    auto reinforce = [&](const Got& item, const Got& booster, const Got* side) { return ReinforceEquipment(link, item, booster, side); };
     const struct {
         const char* what;
         Got item, booster;
@@ -431,6 +434,151 @@ TEST(DemoEquipmentReinforcement, ARecycledBoosterRaisesTheBoosterBladeAndIsUsed)
         EXPECT_EQ(a[33], level);
     }
     EXPECT_EQ(reinforce(blade, boosters[0], nullptr).at(0), 1) << "the boosters are used";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+// The protection charm (the supplier's, kind 161) as the side item: the attempt at level 3 on an even
+// attempt, which fails without it, succeeds, and the charm goes with the booster. Another side item,
+// or the charm not where it lies, is refused and takes nothing.
+TEST(DemoEquipmentReinforcement, TheProtectionCharmMakesTheAttemptSucceedAndGoesWithTheBooster) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Charmed", why)) << why;
+    GameLink& link = *game.link;
+    const Got blade = Buy(link, kMerchant, kMerchantId, 2622444, 1), shortSword = Buy(link, kMerchant, kMerchantId, kSword, 1);
+    std::vector<Got> boosters;
+    for (int i = 0; i < 4; ++i) boosters.push_back(RecycleTwo(link, kVeteranBlade));
+    ASSERT_TRUE(Near(game, 380, -60));
+    const Got charm = Buy(link, 0x50030, 630, 0x2F1207, 1);
+    ASSERT_EQ(charm.result, 0);
+    auto reinforce = [&](const Got& booster, const Got* side) { return ReinforceEquipment(link, blade, booster, side); };
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(reinforce(boosters[size_t(i)], nullptr).at(0), 0);  // levels 1 to 3
+    const Got misplaced{0, charm.type, charm.id, uint8_t(charm.slot + 1)};
+    EXPECT_EQ(reinforce(boosters[3], &shortSword).at(0), 1) << "the short sword is no side item";
+    EXPECT_EQ(reinforce(boosters[3], &misplaced).at(0), 1) << "not where the charm lies";
+    const std::vector<uint8_t> a = reinforce(boosters[3], &charm);
+    ASSERT_EQ(a.size(), 34u);
+    EXPECT_EQ(a[0], 0);
+    EXPECT_EQ(a[1], 1) << "the fourth attempt succeeds with the charm";
+    const kit::LeView in(a);
+    EXPECT_EQ(in.U32(23), 0x2F1207u);
+    EXPECT_EQ(in.U32(27), charm.id);
+    EXPECT_EQ(a[31], 1);
+    EXPECT_EQ(a[32], charm.slot);
+    EXPECT_EQ(a[33], 4);
+    const Got again = RecycleTwo(link, kVeteranBlade);
+    EXPECT_EQ(reinforce(again, &charm).at(0), 1) << "the charm is used";
+    EXPECT_NE(game.demo.process.Stderr().find("with the protection charm: success, level 4"), std::string::npos);
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+// Slot boosters: the merchant's socket sword opens two sockets (option 75 = 1 in its record), the star
+// sword three as a premium target (its boosters come as 0x2320), the studded gloves two for armour
+// boosters; the supplier's boosters are set into a socket and used, the sockets read back (0x2311)
+// from the world's file. Refusals change nothing.
+TEST(DemoSlotBooster, TheSupplierBoostersGoIntoTheSocketsOfTheMerchantsSwordsAndAreUsed) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Socketeer", why)) << why;
+    GameLink& link = *game.link;
+    constexpr uint32_t kSocketSword = 2622445, kStarSword = 2622446, kGloves = 0x290201;
+    constexpr uint32_t kFire = 0x4C0201, kWind = 0x4C0202, kStar = 0x4C0203, kStone = 0x4C0204;
+    const std::vector<uint8_t> bought = Ask(link, 0x1513, Body(kit::LeBytes(20).At(0).U32(kMerchant).U32(kMerchantId).U32(kSocketSword).At(16).U8(1)));
+    ASSERT_EQ(bought.size(), 70u);
+    ASSERT_EQ(bought[0], 0);
+    EXPECT_EQ(bought[1 + 8], 75) << "the socket digit's option";
+    EXPECT_EQ(kit::LeView(bought).U16(1 + 9), 1);
+    const Got sword{0, kSocketSword, kit::LeView(bought).U32(5), bought[1 + 51]};
+    const Got star = Buy(link, kMerchant, kMerchantId, kStarSword, 1), gloves = Buy(link, kMerchant, kMerchantId, kGloves, 1);
+    ASSERT_TRUE(Near(game, 380, -60));
+    std::vector<Got> fire;
+    for (int i = 0; i < 3; ++i) fire.push_back(Buy(link, 0x50030, 630, kFire, 1));
+    const Got wind = Buy(link, 0x50030, 630, kWind, 1), starBooster = Buy(link, 0x50030, 630, kStar, 1),
+              stone = Buy(link, 0x50030, 630, kStone, 1);
+    ASSERT_EQ(stone.result, 0);
+    ASSERT_EQ(fire[2].result, 0);
+
+    auto sockets = [&](const Got& item, uint32_t owner) {
+        return Ask(*game.link, 0x2311, Body(kit::LeBytes(12).At(0).U32(item.type).U32(item.id).U32(owner)));
+    };
+    const std::vector<uint8_t> empty = sockets(sword, uint32_t(game.id));
+    ASSERT_EQ(empty.size(), 59u);
+    EXPECT_EQ(empty[0], 0);
+    EXPECT_EQ(kit::LeView(empty).U32(9), sword.id);
+    EXPECT_EQ(empty[13], 2) << "two opened sockets";
+    EXPECT_EQ(kit::LeView(empty).I32(14 + 1), 0) << "nothing set";
+    EXPECT_EQ(sockets(sword, uint32_t(game.id) + 1).at(0), 1) << "another character's id";
+    EXPECT_EQ(sockets(Got{0, kStarSword, sword.id, 0}, uint32_t(game.id)).at(0), 1) << "not the item's type";
+    const std::vector<uint8_t> others = sockets(Got{0, kSocketSword, sword.id + 1000, 0}, uint32_t(game.id));
+    EXPECT_EQ(others.at(0), 0) << "another's socket sword (a trade's, the market's)";
+    EXPECT_EQ(others.at(13), 2);
+
+    auto boost = [&](uint16_t opcode, const Got& target, const Got& booster, uint8_t socket) {
+        kit::LeBytes b(21);
+        Ref(Ref(b.At(0), target), booster).U8(socket);
+        return Ask(link, opcode, Body(b));
+    };
+    const Got misplaced{0, kFire, fire[0].id, uint8_t(fire[0].slot + 1)};
+    const struct {
+        const char* what;
+        uint16_t opcode;
+        Got target, booster;
+        uint8_t socket, result;
+    } refusals[] = {
+        {"a socket not opened", 0x2310, sword, fire[0], 2, 1},
+        {"the booster not where it lies", 0x2310, sword, misplaced, 0, 1},
+        {"the sword as its own booster", 0x2310, sword, sword, 0, 1},
+        {"a booster as the target", 0x2310, fire[0], fire[1], 0, 1},
+        {"an armour booster on a weapon", 0x2310, sword, stone, 0, 33},
+        {"a premium booster on a target that is not", 0x2310, sword, starBooster, 0, 33},
+        {"the premium form for a plain target", 0x2320, sword, fire[0], 0, 33},
+        {"the plain form for a premium target", 0x2310, star, fire[0], 0, 33},
+        {"a weapon booster on the gloves", 0x2310, gloves, fire[0], 0, 33},
+    };
+    for (const auto& r : refusals) {
+        const std::vector<uint8_t> a = boost(r.opcode, r.target, r.booster, r.socket);
+        ASSERT_EQ(a.size(), 27u) << r.what;
+        EXPECT_EQ(a[0], r.result) << r.what;
+    }
+    EXPECT_EQ(Ask(link, 0x2310, std::vector<uint8_t>(20, 0)).at(0), 1) << "a short body";
+
+    const std::vector<uint8_t> set = boost(0x2310, sword, fire[0], 0);
+    ASSERT_EQ(set.size(), 27u);
+    EXPECT_EQ(set[0], 0);
+    const kit::LeView in(set);
+    EXPECT_EQ(in.U32(5), sword.id) << "the socket record's key";
+    EXPECT_EQ(in.U32(11), kFire) << "the socket's new content";
+    EXPECT_EQ(set[21], 1) << "set";
+    EXPECT_EQ(set[22], 0) << "the socket";
+    EXPECT_EQ(in.I32(23), 1) << "active";
+    EXPECT_EQ(boost(0x2310, sword, fire[0], 1).at(0), 1) << "the booster is used";
+    EXPECT_EQ(boost(0x2310, sword, fire[1], 1).at(0), 39) << "its socket group is set in socket 0";
+    EXPECT_EQ(boost(0x2310, sword, wind, 1).at(0), 0);
+    EXPECT_EQ(boost(0x2310, sword, fire[1], 0).at(0), 0) << "a booster over the socket's own";
+    EXPECT_EQ(boost(0x2320, star, starBooster, 2).at(0), 0) << "premium";
+    EXPECT_EQ(boost(0x2320, star, fire[2], 0).at(0), 0) << "a plain booster on a premium target of class 0";
+    EXPECT_EQ(boost(0x2310, gloves, stone, 1).at(0), 0) << "armour";
+
+    // Kept in the world's file: the next session reads them back.
+    int64_t money = 0;
+    ASSERT_TRUE(game.Restart(money, why)) << why;
+    const std::vector<uint8_t> after = sockets(sword, uint32_t(game.id));
+    ASSERT_EQ(after.size(), 59u);
+    const kit::LeView read(after);
+    EXPECT_EQ(after[13], 2);
+    EXPECT_EQ(after[14], 0);
+    EXPECT_EQ(read.U32(15), kFire);
+    EXPECT_EQ(read.I32(19), 1);
+    EXPECT_EQ(after[23], 1);
+    EXPECT_EQ(read.U32(24), kWind);
+    const std::vector<uint8_t> starSockets = sockets(star, uint32_t(game.id));
+    EXPECT_EQ(starSockets.at(13), 3);
+    EXPECT_EQ(kit::LeView(starSockets).U32(14 + 18 + 1), kStar) << "socket 2";
+    EXPECT_NE(game.demo.process.Stderr().find("into socket 2 of item " + std::to_string(star.id)), std::string::npos);
+    // The window-less goods come from the recycling too: socket swords a fire booster, booster blades
+    // a protection charm.
+    EXPECT_EQ(RecycleTwo(*game.link, kSocketSword).type, kFire);
+    EXPECT_EQ(RecycleTwo(*game.link, 2622444).type, 0x2F1207u);
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 

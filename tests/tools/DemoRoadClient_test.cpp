@@ -665,6 +665,10 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     SaveShot("demo-quest-offer");
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Accept
     ASSERT_TRUE(WaitForTrace("bytes) quest accept (")) << client.Stderr();
+    // The answer lays the dialog out anew: a click before that frame lands on the old layout (seen on a
+    // starved client), so the close waits for the client's own line of the answer and a frame after it.
+    ASSERT_TRUE(WaitForTrace("Quest Grant Receive Sucess")) << client.Stderr();
+    Tick();
     SaveShot("demo-quest-accepted");
     const size_t closes = client.process.CountInStderr(kit::WindowClosedTrace(screens::kNpcQuestWindow));
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 406, dialog.y + 14, 1));  // its close button

@@ -286,7 +286,8 @@ TEST(DemoTown, TheComposersUpgradeMakesTheAncientBladeFromTheRareSwordAndAnAncie
                                                                  .U32(kShortSword).U32(shortSword.id).U8(1).U8(shortSword.slot)
                                                                  .U32(kTrainingSword).U32(training.id).U8(1).U8(training.slot)));
     ASSERT_EQ(rare.size(), 64u);
-    ASSERT_EQ(rare[0], 2);
+    ASSERT_EQ(rare[0], 0);
+    ASSERT_EQ(rare[1], 1) << "made";
     const kit::LeView r(rare);
     const uint32_t rareId = r.U32(3 + 4);
     const uint8_t rareSlot = rare[3 + 51];
@@ -316,6 +317,7 @@ TEST(DemoTown, TheComposersUpgradeMakesTheAncientBladeFromTheRareSwordAndAnAncie
     const std::vector<uint8_t> made = upgrade(0x143D, 634, kAncientBlade, sword, a, nullptr);
     ASSERT_EQ(made.size(), 64u);
     EXPECT_EQ(made[0], 8) << "the upgrade's success";
+    EXPECT_EQ(made[1], 1) << "made";
     EXPECT_EQ(kit::LeView(made).U32(3), kAncientBlade);
     EXPECT_EQ(made[3 + 50], 1) << "in the bags";
     EXPECT_EQ(upgrade(0x1429, 634, kAncientBlade, sword, b, nullptr).at(0), 1) << "the rare sword is used";
@@ -373,6 +375,41 @@ TEST(DemoTown, ThePotionComposerMakesAGreatPotionFromTwoFullStacksOfHerbs) {
     EXPECT_EQ(kit::LeView(made).U32(3), kGreatPotion);
     EXPECT_EQ(made[3 + 50], 1) << "in the bags";
     EXPECT_EQ(compose(648, 1, {good}).at(0), 1) << "the herbs are used";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
+// The single composition (0x1440: the potion composer's id word, one potion row, 20 bytes) makes one
+// great potion from two full stacks of herbs as a row of the potion page does; its answer carries the
+// potion's record. Another NPC, a stack not full or a short body is refused (1) and takes nothing.
+TEST(DemoTown, TheSingleCompositionMakesOneGreatPotionAsAPotionRowDoes) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Single", why)) << why;
+    GameLink& link = *game.link;
+    constexpr uint32_t kPotionComposer = 0x50033, kHerb = 3967, kGreatPotion = 0x2B0002;
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    const Bought a = Buy(link, kSupplier, 630, kHerb, 20), b = Buy(link, kSupplier, 630, kHerb, 20),
+                 short19 = Buy(link, kSupplier, 630, kHerb, 19);
+    ASSERT_EQ(short19.result, 0);
+    ASSERT_TRUE(GoTo(game, kPotionComposer));
+    auto compose = [&](uint32_t npcId, const Bought& second) {
+        kit::LeBytes m(48);
+        m.At(0).U32(npcId).U32(kGreatPotion).U32(kHerb).U32(a.id).U8(1).U8(a.slot).U32(kHerb).U32(second.id).U8(1).U8(second.slot);
+        return Ask(link, 0x1440, Body(m));
+    };
+    ExpectRefused({
+        {Ask(link, 0x1440, std::vector<uint8_t>(47, 0)), "a short body"},
+        {compose(647, b), "another NPC's id"},
+        {compose(648, short19), "a stack not full"},
+        {compose(648, a), "a stack named twice"},
+    }, 62, 1);
+    const std::vector<uint8_t> made = compose(648, b);
+    ASSERT_EQ(made.size(), 62u);
+    EXPECT_EQ(made[0], 0);
+    EXPECT_EQ(kit::LeView(made).U32(1), kGreatPotion);
+    EXPECT_EQ(made[1 + 50], 1) << "in the bags";
+    EXPECT_EQ(compose(648, b).at(0), 1) << "the herbs are used";
+    EXPECT_NE(game.demo.process.Stderr().find("(48 bytes) single potion composition ("), std::string::npos);
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 

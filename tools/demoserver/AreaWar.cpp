@@ -1,7 +1,9 @@
-// The area-occupation war on the server's clock: every player hears the state as it changes; the war's
-// start brings the guilds' scores and the time left, its end the winner (the residents' guild, which
-// holds the areas while nobody fights for them). A guild's member enters area 1 at the war gate during
-// the call-up and the war, and is sent out when it ends.
+// The area-occupation war on the server's clock: every player hears the state as it changes. While
+// applications are open guild masters apply and each guild is placed in an area (the Wayfarers apply
+// for area 1 as they open); during the call-up and the war a member enters its guild's area at the
+// war gate, and while the war runs its guild scores there. At its end each area goes to the guild
+// with the most points, every player hears the areas' owners and the winner of its own area, and the
+// fighters are sent out.
 #include "AreaWar.h"
 
 #include "AreaWarRules.h"
@@ -9,33 +11,41 @@
 #include "Session.h"
 #include "SocialRules.h"
 #include "SocialStore.h"
+#include "StoreStatement.h"
 #include "TravelRules.h"
 
 #include "support/AreaWarBodies.h"
 #include "support/TravelBodies.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 
 namespace demo {
 namespace {
 
 std::atomic<int> g_period{rules::kAreaWarPeriodSeconds};
 const std::chrono::steady_clock::time_point g_started = std::chrono::steady_clock::now();
-
-uint32_t HoldingGuild(Session& s) {
-    Guild guild;
-    return FindGuildByName(s.store, rules::kResidentGuild, guild) ? uint32_t(guild.id) : 0;
-}
+// The war whose applications the tables hold (-1: none yet), and whether its end was decided; both
+// change under the lock.
+std::mutex g_warLock;
+std::atomic<int64_t> g_openedWar{-1};
+std::atomic<bool> g_decided{false};
 
 int64_t SecondsRunning() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - g_started).count();
 }
 
+int Sixth() { return g_period / 6; }
+int64_t WarNumber(int64_t seconds) { return seconds / (int64_t(Sixth()) * 6); }
+
+uint8_t StateNow(int& left) { return AreaWarStateAt(SecondsRunning(), left); }
 uint8_t StateNow() {
     int left = 0;
-    return AreaWarStateAt(SecondsRunning(), left);
+    return StateNow(left);
 }
 
 bool InWarArea(float x, float z) {
@@ -43,24 +53,318 @@ bool InWarArea(float x, float z) {
     return piece && piece->tileX == rules::kWarAreaTileX && piece->tileZ == rules::kWarAreaTileZ;
 }
 
-bool NearSpawnPoint(float x, float z) {
+uint8_t AreaBit(int area) { return uint8_t(1u << (area - 1)); }
+
+bool NearSpawnPoint(int area, float x, float z) {
+    if (area < 1 || area > rules::kAreaCount) return false;
+    const rules::WarAreaRule& a = rules::kWarAreas[area - 1];
     for (int k = 0; k < 4; ++k)
-        if (std::hypot(x - rules::kWarSpawnX[k], z - rules::kWarSpawnZ[k]) <= rules::kArrivalReach) return true;
+        if (std::hypot(x - a.spawnX[k], z - a.spawnZ[k]) <= rules::kArrivalReach) return true;
     return false;
+}
+
+// The area whose war room holds the position (the rooms are 80 cells of 512 a side around their
+// second spawn point); 0 in none.
+int AreaAt(float x, float z) {
+    if (!InWarArea(x, z)) return 0;
+    constexpr float kHalfRoom = 40 * 512.0f;
+    for (int area = 1; area <= rules::kAreaCount; ++area) {
+        const rules::WarAreaRule& a = rules::kWarAreas[area - 1];
+        if (std::fabs(x - a.spawnX[1]) <= kHalfRoom && std::fabs(z - a.spawnZ[1]) <= kHalfRoom) return area;
+    }
+    return 0;
+}
+
+uint32_t WayfarersId(WorldStore& store) {
+    Guild guild;
+    return FindGuildByName(store, rules::kResidentGuild, guild) ? uint32_t(guild.id) : 0;
+}
+
+// ---- The tables ----
+
+// The areas' holders (0: nobody).
+std::array<uint32_t, rules::kAreaCount> Holders(WorldStore& store) {
+    std::array<uint32_t, rules::kAreaCount> holders{};
+    store.InTransaction([&](sqlite3* db) {
+        Statement q(db, "SELECT area, guild FROM area_war_owners");
+        while (q.Step() == SQLITE_ROW) {
+            const int64_t area = q.Int(0);
+            if (area >= 1 && area <= rules::kAreaCount) holders[size_t(area - 1)] = uint32_t(q.Int(1));
+        }
+        return true;
+    });
+    return holders;
+}
+
+struct Application {
+    uint32_t guild = 0;
+    int area = 0;
+};
+// This war's applications, by guild id.
+std::vector<Application> Applications(WorldStore& store) {
+    std::vector<Application> list;
+    store.InTransaction([&](sqlite3* db) {
+        Statement q(db, "SELECT guild, area FROM area_war_applications ORDER BY guild");
+        while (q.Step() == SQLITE_ROW) list.push_back({uint32_t(q.Int(0)), int(q.Int(1))});
+        return true;
+    });
+    return list;
+}
+
+// The bits of the areas the guild fights in: the area it was placed in this war and those it holds.
+uint8_t FightingAreas(WorldStore& store, uint32_t guild) {
+    if (!guild) return 0;
+    uint8_t bits = 0;
+    for (const Application& a : Applications(store))
+        if (a.guild == guild) bits |= AreaBit(a.area);
+    const auto holders = Holders(store);
+    for (int area = 1; area <= rules::kAreaCount; ++area)
+        if (holders[size_t(area - 1)] == guild) bits |= AreaBit(area);
+    return bits;
+}
+
+// The first area the guild fights in (0: none).
+int FirstArea(uint8_t bits) {
+    for (int area = 1; area <= rules::kAreaCount; ++area)
+        if (bits & AreaBit(area)) return area;
+    return 0;
+}
+
+// The seconds of this war's fight gone by (all of it once it is over).
+int WarSecondsGone() {
+    int left = 0;
+    const uint8_t state = StateNow(left);
+    if (state == rules::kAreaWarRunning) return Sixth() - left;
+    return state == rules::kAreaWarOver ? Sixth() : 0;
+}
+
+// The guilds fighting in an area with their points, the most first (a tie: the lower id first); over:
+// the war is over (decided late, once the next one's applications open, when nobody saw it end).
+std::vector<std::pair<uint32_t, uint32_t>> AreaScores(WorldStore& store, int area, bool over = false) {
+    std::vector<std::pair<uint32_t, uint32_t>> scores;
+    const auto add = [&](uint32_t guild, uint32_t points) {
+        for (auto& s : scores)
+            if (s.first == guild) return void(s.second += points);
+        scores.emplace_back(guild, points);
+    };
+    const uint32_t holder = Holders(store)[size_t(area - 1)];
+    if (holder) add(holder, 0);
+    for (const Application& a : Applications(store))
+        if (a.area == area) add(a.guild, 0);
+    store.InTransaction([&](sqlite3* db) {
+        Statement q(db, "SELECT guild, score FROM area_war_scores WHERE area = ?1");
+        q.Bind(1, int64_t(area));
+        while (q.Step() == SQLITE_ROW) add(uint32_t(q.Int(0)), uint32_t(q.Int(1)));
+        return true;
+    });
+    // Odo's watch in area 1, while the Wayfarers fight there.
+    const uint32_t wayfarers = WayfarersId(store);
+    if (area == 1 && wayfarers)
+        for (const auto& s : scores)
+            if (s.first == wayfarers) {
+                add(wayfarers, uint32_t((over ? Sixth() : WarSecondsGone()) / rules::kScorePointSeconds));
+                break;
+            }
+    std::stable_sort(scores.begin(), scores.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    return scores;
+}
+
+// The area the guild is placed in: the one with the fewest guilds placed, counted from the first
+// area the bits name.
+int PlaceFor(const std::vector<Application>& list, uint16_t bits) {
+    const int first = FirstArea(uint8_t(bits));
+    int best = 0;
+    size_t fewest = SIZE_MAX;
+    for (int k = 0; k < rules::kAreaCount; ++k) {
+        const int area = (first - 1 + k) % rules::kAreaCount + 1;
+        const size_t n = size_t(std::count_if(list.begin(), list.end(), [&](const Application& a) { return a.area == area; }));
+        if (n < fewest) fewest = n, best = area;
+    }
+    return best;
+}
+
+bool Apply(WorldStore& store, uint32_t guild, uint16_t bits, int& area) {
+    std::lock_guard<std::mutex> lock(g_warLock);
+    const std::vector<Application> list = Applications(store);
+    for (const Application& a : list)
+        if (a.guild == guild) return false;
+    area = PlaceFor(list, bits);
+    return store.InTransaction([&](sqlite3* db) {
+        Statement put(db, "INSERT INTO area_war_applications (guild, area, wished) VALUES (?1, ?2, ?3)");
+        put.Bind(1, int64_t(guild)).Bind(2, int64_t(area)).Bind(3, int64_t(bits));
+        return put.Run();
+    });
+}
+
+// The war's end: each area goes to the guild with the most points there; a tie or no points leave it
+// with its holder. Called under the lock.
+void Decide(WorldStore& store) {
+    for (int area = 1; area <= rules::kAreaCount; ++area) {
+        const auto scores = AreaScores(store, area, true);
+        if (scores.empty() || scores[0].second == 0 || (scores.size() > 1 && scores[1].second == scores[0].second))
+            continue;
+        const uint32_t winner = scores[0].first;
+        store.InTransaction([&](sqlite3* db) {
+            Statement put(db, "INSERT OR REPLACE INTO area_war_owners (area, guild) VALUES (?1, ?2)");
+            put.Bind(1, int64_t(area)).Bind(2, int64_t(winner));
+            return put.Run();
+        });
+        Guild guild;
+        Log("the area-occupation war: area %d goes to %s (%u points)", area,
+            FindGuild(store, int32_t(winner), guild) ? guild.name.c_str() : "?", scores[0].second);
+    }
+}
+
+// Moves the war on for the whole world: a new war's applications open (the last one decided first
+// when nobody was in to see it end), and a war that is over is decided once.
+void Advance(WorldStore& store) {
+    int left = 0;
+    const int64_t seconds = SecondsRunning();
+    const uint8_t state = AreaWarStateAt(seconds, left);
+    const int64_t war = WarNumber(seconds);
+    if (war == g_openedWar && (state != rules::kAreaWarOver || g_decided)) return;
+    std::lock_guard<std::mutex> lock(g_warLock);
+    if (war != g_openedWar) {
+        if (g_openedWar >= 0 && !g_decided) Decide(store);
+        store.InTransaction([](sqlite3* db) {
+            return sqlite3_exec(db, "DELETE FROM area_war_applications; DELETE FROM area_war_scores;", nullptr, nullptr,
+                                nullptr) == SQLITE_OK;
+        });
+        g_openedWar = war;
+        g_decided = false;
+        if (const uint32_t wayfarers = WayfarersId(store)) {
+            store.InTransaction([&](sqlite3* db) {
+                Statement put(db, "INSERT INTO area_war_applications (guild, area, wished) VALUES (?1, 1, 1)");
+                put.Bind(1, int64_t(wayfarers));
+                return put.Run();
+            });
+        }
+        Log("the area-occupation war %lld: applications open", static_cast<long long>(war));
+    }
+    if (state == rules::kAreaWarOver && !g_decided) {
+        Decide(store);
+        g_decided = true;
+    }
+}
+
+void AddPoint(WorldStore& store, int area, uint32_t guild) {
+    store.InTransaction([&](sqlite3* db) {
+        Statement put(db, "INSERT INTO area_war_scores (area, guild, score) VALUES (?1, ?2, 1)"
+                          " ON CONFLICT (area, guild) DO UPDATE SET score = score + 1");
+        put.Bind(1, int64_t(area)).Bind(2, int64_t(guild));
+        return put.Run();
+    });
+}
+
+uint32_t OwnGuild(Session& s) {
+    Guild guild;
+    uint8_t grade = 0;
+    return GuildOf(s.store, s.me.id, guild, grade) ? uint32_t(guild.id) : 0;
+}
+
+// The area a player follows: the one it stands in, else the first its guild fights in, else area 1.
+int FollowedArea(Session& s) {
+    if (s.areaWar.step == AreaWarPlace::kInside && s.areaWar.area) return s.areaWar.area;
+    const int first = FirstArea(FightingAreas(s.store, OwnGuild(s)));
+    return first ? first : 1;
+}
+
+void SendScores(Session& s, int area) {
+    int left = 0;
+    StateNow(left);
+    auto scores = AreaScores(s.store, area);
+    if (scores.size() > 3) scores.resize(3);
+    s.Send(0x2220, kit::AreaWarScoresNotice(left, scores));
 }
 
 void Refuse(Session& s) { s.Send(0x2209, kit::AreaWarEnterAnswer(rules::kAreaWarRefused, 0)); }
 
-// 0x2209 {area}: a guild's member, alive and on no other road, enters area 1 while the war calls up
-// or runs; the client then places the player at the spawn point it chose and reports it.
+// 0x2202 {u16 area bits, i32}: a master applies its guild while applications are open, once a war;
+// the guild is placed in an area, which its area flags tell.
+const char* ApplyRequest(Session& s, const kit::LeView& in) {
+    Guild guild;
+    uint8_t grade = 0;
+    const uint16_t bits = in.Has(0, 2) ? in.U16(0) : 0;
+    int area = 0;
+    const char* why = !in.Has(0, 2)                                  ? "short"
+                      : (bits & rules::kAreaBitsAll) == 0 || (bits & ~rules::kAreaBitsAll) ? "no area named"
+                      : StateNow() != rules::kAreaWarFirstState     ? "applications are not open"
+                      : !GuildOf(s.store, s.me.id, guild, grade)     ? "not in a guild"
+                      : guild.master != s.me.id                      ? "not the master"
+                      : !Apply(s.store, uint32_t(guild.id), bits, area) ? "applied already"
+                                                                      : nullptr;
+    if (why) {
+        s.Send(0x2202, kit::AreaWarApplyAnswer(rules::kAreaWarRefused));
+        Log("%s's war application refused: %s", s.me.name.c_str(), why);
+        return "war application refused";
+    }
+    s.Send(0x2202, kit::AreaWarApplyAnswer(0));
+    s.Send(0x2219, kit::AreaWarFlagsNotice(FightingAreas(s.store, uint32_t(guild.id))));
+    Log("%s applied for the war: area %d", guild.name.c_str(), area);
+    return "war application";
+}
+
+// 0x2204 {page}: this war's applications, one page. While applications are open the player hears so
+// first (a player who came in then was not told), which lets its master apply.
+const char* ApplicationList(Session& s, const kit::LeView& in) {
+    if (!in.Has(0, 1)) {
+        s.Send(0x2204, kit::AreaWarApplicationsAnswer(rules::kAreaWarRefused, 1, 1, {}));
+        return "war applications refused: short";
+    }
+    if (StateNow() == rules::kAreaWarFirstState) {
+        s.areaWarState = rules::kAreaWarFirstState;
+        s.Send(0x2201, kit::AreaWarStateNotice(rules::kAreaWarFirstState, rules::kAreaWarStage));
+    }
+    const auto holders = Holders(s.store);
+    std::vector<kit::AreaWarApplication> entries;
+    for (const Application& a : Applications(s.store)) {
+        Guild guild;
+        Character master;
+        if (!FindGuild(s.store, int32_t(a.guild), guild)) continue;
+        kit::AreaWarApplication e;
+        e.guild = a.guild;
+        e.name = guild.name;
+        e.master = s.store.Load(guild.master, master) ? master.name : "";
+        e.count = int16_t(GuildMembers(s.store, guild.id).size());
+        e.limit = rules::kWarMemberLimit;
+        e.value = int16_t(std::count(holders.begin(), holders.end(), a.guild));
+        e.areas = AreaBit(a.area);
+        entries.push_back(e);
+        if (int(entries.size()) == rules::kApplicationsPerPage) break;
+    }
+    s.Send(0x2204, kit::AreaWarApplicationsAnswer(0, 1, 1, entries));
+    return "war applications";
+}
+
+// 0x2203: the own guild's application: taken when it applied this war (its area flags told again).
+const char* OwnApplication(Session& s, const kit::LeView& in) {
+    const uint32_t guild = OwnGuild(s);
+    bool applied = false;
+    for (const Application& a : Applications(s.store)) applied = applied || a.guild == guild;
+    if (!in.Has(0, 1) || !guild || !applied) {
+        s.Send(0x2203, kit::AreaWarOwnApplicationAnswer(rules::kAreaWarNotApplied));
+        return "own war application refused";
+    }
+    s.Send(0x2203, kit::AreaWarOwnApplicationAnswer(0));
+    s.Send(0x2219, kit::AreaWarFlagsNotice(FightingAreas(s.store, guild)));
+    return "own war application";
+}
+
+// 0x2209 {area}: a guild's member, alive and on no other road, enters an area its guild fights in
+// while the war calls up or runs; the client then places the player at the spawn point it chose and
+// reports it.
 const char* Enter(Session& s, const kit::LeView& in) {
     Guild guild;
     uint8_t grade = 0;
     const uint8_t state = StateNow();
+    const int area = in.Has(0, 1) ? in.U8(0) : 0;
     const char* why = !in.Has(0, 1)                                         ? "short"
-                      : in.U8(0) != rules::kAreaWarOpenArea                 ? "an area without ground"
-                      : state != 2 && state != rules::kAreaWarRunning       ? "not open now"
+                      : area < 1 || area > rules::kAreaCount                ? "no such area"
+                      : state != rules::kAreaWarCallUp && state != rules::kAreaWarRunning ? "not open now"
                       : !GuildOf(s.store, s.me.id, guild, grade)            ? "not in a guild"
+                      : !(FightingAreas(s.store, uint32_t(guild.id)) & AreaBit(area)) ? "not its guild's area"
                       : s.areaWar.step != AreaWarPlace::kOutside            ? "already in"
                       : s.Dead() || s.dungeon.step != DungeonState::kOutside ||
                                 s.arena.step != ArenaState::kOutside          ? "on another road"
@@ -71,18 +375,20 @@ const char* Enter(Session& s, const kit::LeView& in) {
         return "war entry refused";
     }
     s.areaWar.step = AreaWarPlace::kWarping;
+    s.areaWar.area = uint8_t(area);
     s.areaWar.due = std::chrono::steady_clock::now() + std::chrono::seconds(rules::kTeleportReportSeconds);
     s.attackTarget = 0;
     s.Send(0x2209, kit::AreaWarEnterAnswer(0, 0));
-    Log("%s of %s enters war area %u", s.me.name.c_str(), guild.name.c_str(), rules::kAreaWarOpenArea);
+    Log("%s of %s enters war area %d", s.me.name.c_str(), guild.name.c_str(), area);
     return "war entry";
 }
 
-// 0x8002 after the entry: the spawn point the client put the player at. The world's word puts it on
-// the field's ground and binds it to the portal it goes back to.
+// 0x8002 after the entry: the spawn point of the area the client put the player at. The world's word
+// puts it on the field's ground and binds it to the portal it goes back to.
 const char* Arrived(Session& s, const kit::LeView& in) {
     const float x = in.F32(0), y = in.F32(4), z = in.F32(8);
-    if (!in.Has(0, 21) || in.U8(12) != rules::kWarZoneWarpKind || !std::isfinite(y) || !NearSpawnPoint(x, z)) {
+    const int area = s.areaWar.area;
+    if (!in.Has(0, 21) || in.U8(12) != rules::kWarZoneWarpKind || !std::isfinite(y) || !NearSpawnPoint(area, x, z)) {
         s.areaWar = AreaWarPlace{};
         s.Send(0x8002, kit::WarpAnswer(rules::kWarpRefused, s.me.x, s.me.y, s.me.z));
         return "war area arrival refused";
@@ -94,7 +400,9 @@ const char* Arrived(Session& s, const kit::LeView& in) {
     s.Send(0x8002, kit::WarpAnswer(0, x, s.me.y, z));
     s.Send(0x180D, kit::ReturnPointAnswer(0, rules::kWarBoundPortal));
     s.areaWar.step = AreaWarPlace::kInside;
-    Log("%s arrived in war area %u", s.me.name.c_str(), rules::kAreaWarOpenArea);
+    s.areaWar.nextPoint = std::chrono::steady_clock::now() + std::chrono::seconds(rules::kScorePointSeconds);
+    if (StateNow() == rules::kAreaWarRunning) SendScores(s, area);
+    Log("%s arrived in war area %d", s.me.name.c_str(), area);
     return "warp answered: war area";
 }
 
@@ -120,7 +428,54 @@ const char* CameBack(Session& s, const kit::LeView& in) {
     return "warp answered: out of the war area";
 }
 
+// 0x2223 {area}: the area's statue and its holder (none while nobody holds it).
+const char* Owners(Session& s, const kit::LeView& in) {
+    const int area = in.Has(0, 1) ? in.U8(0) : 0;
+    if (area < 1 || area > rules::kAreaCount) {
+        s.Send(0x2223, kit::AreaWarOwnersAnswer(rules::kAreaWarRefused, {}));
+        return "war area owners refused";
+    }
+    const uint32_t holder = Holders(s.store)[size_t(area - 1)];
+    std::vector<kit::AreaWarOwner> owners;
+    if (holder) owners.push_back({rules::kStatueIdBase + uint32_t(area), 0, holder});
+    s.Send(0x2223, kit::AreaWarOwnersAnswer(0, owners));
+    return "war area owners";
+}
+
+// 0x2218: the guild's points in the area it fights in this war, and how many areas it holds.
+const char* Points(Session& s, const kit::LeView& in) {
+    Guild guild;
+    uint8_t grade = 0;
+    if (!in.Has(0, 1) || !GuildOf(s.store, s.me.id, guild, grade)) {
+        s.Send(0x2218, kit::AreaWarPointsAnswer(rules::kAreaWarRefused, 0, 0, 0, ""));
+        return "war points refused";
+    }
+    const uint32_t id = uint32_t(guild.id);
+    uint32_t points = 0;
+    if (const int area = FirstArea(FightingAreas(s.store, id)))
+        for (const auto& score : AreaScores(s.store, area))
+            if (score.first == id) points = score.second;
+    const auto holders = Holders(s.store);
+    s.Send(0x2218, kit::AreaWarPointsAnswer(0, points, 0, int32_t(std::count(holders.begin(), holders.end(), id)), guild.name));
+    return "war points";
+}
+
 }  // namespace
+
+bool MakeAreaWarTables(WorldStore& store) {
+    return store.InTransaction([](sqlite3* db) {
+        return sqlite3_exec(db,
+                            "CREATE TABLE IF NOT EXISTS area_war_owners (area INTEGER PRIMARY KEY, guild INTEGER NOT"
+                            " NULL REFERENCES guilds(id) ON DELETE CASCADE);"
+                            "CREATE TABLE IF NOT EXISTS area_war_applications (guild INTEGER PRIMARY KEY REFERENCES"
+                            " guilds(id) ON DELETE CASCADE, area INTEGER NOT NULL, wished INTEGER NOT NULL);"
+                            "CREATE TABLE IF NOT EXISTS area_war_scores (area INTEGER NOT NULL, guild INTEGER NOT NULL"
+                            " REFERENCES guilds(id) ON DELETE CASCADE, score INTEGER NOT NULL, PRIMARY KEY (area, guild));"
+                            // The clock begins again with the server: a war it stopped in never ends.
+                            "DELETE FROM area_war_applications; DELETE FROM area_war_scores;",
+                            nullptr, nullptr, nullptr) == SQLITE_OK;
+    });
+}
 
 bool SetAreaWarPeriod(int seconds) {
     if (seconds < rules::kAreaWarPeriodMin || seconds > rules::kAreaWarPeriodMax) return false;
@@ -143,6 +498,7 @@ uint8_t AreaWarStateAt(int64_t seconds, int& left) {
 }
 
 void AreaWarTurn(Session& s) {
+    Advance(s.store);
     AreaWarPlace& place = s.areaWar;
     const auto now = std::chrono::steady_clock::now();
     if (place.step == AreaWarPlace::kWarping && now >= place.due) {
@@ -157,17 +513,33 @@ void AreaWarTurn(Session& s) {
         Log("%s did not go back from the war area: put at the start point", s.me.name.c_str());
     }
     int left = 0;
-    const uint8_t state = AreaWarStateAt(SecondsRunning(), left);
+    const uint8_t state = StateNow(left);
+    // A fighter in its area scores for its guild each second of the war.
+    if (place.step == AreaWarPlace::kInside && state == rules::kAreaWarRunning && now >= place.nextPoint) {
+        place.nextPoint = now + std::chrono::seconds(rules::kScorePointSeconds);
+        const uint32_t guild = AreaAt(s.me.x, s.me.z) == place.area ? OwnGuild(s) : 0;
+        if (guild && (FightingAreas(s.store, guild) & AreaBit(place.area))) {
+            AddPoint(s.store, place.area, guild);
+            SendScores(s, place.area);
+        }
+    }
     if (state == s.areaWarState) return;
     const bool first = s.areaWarState == 0;
     s.areaWarState = state;
     // Applications being open is nothing to tell a player who just came in.
     if (first && state == rules::kAreaWarFirstState) return;
-    s.Send(0x2201, kit::AreaWarStateNotice(state, rules::kAreaWarCount));
-    const uint32_t holder = HoldingGuild(s);
-    if (state == rules::kAreaWarRunning) s.Send(0x2220, kit::AreaWarScoresNotice(left, {{holder, 0}}));
+    // The call-up and the war remind a fighter's guild of its areas.
+    if (state == rules::kAreaWarCallUp || state == rules::kAreaWarRunning)
+        if (const uint8_t bits = FightingAreas(s.store, OwnGuild(s))) s.Send(0x2219, kit::AreaWarFlagsNotice(bits));
+    s.Send(0x2201, kit::AreaWarStateNotice(state, rules::kAreaWarStage));
+    if (state == rules::kAreaWarRunning) SendScores(s, FollowedArea(s));
     // A player who comes in after the war's end has not seen it end.
-    if (state == rules::kAreaWarOver && !first) s.Send(0x220F, kit::AreaWarResultNotice(holder));
+    if (state == rules::kAreaWarOver && !first) {
+        const auto holders = Holders(s.store);
+        for (int area = 1; area <= rules::kAreaCount; ++area)
+            s.Send(0x2222, kit::AreaWarOwnerNotice({rules::kStatueIdBase + uint32_t(area), 0, holders[size_t(area - 1)]}));
+        s.Send(0x220F, kit::AreaWarResultNotice(holders[size_t(FollowedArea(s) - 1)]));
+    }
     Log("the area-occupation war: state %u for %s (%d s left)", state, s.me.name.c_str(), left);
     if (state == rules::kAreaWarOver && place.step == AreaWarPlace::kInside) {
         place.step = AreaWarPlace::kLeaving;
@@ -180,21 +552,12 @@ void AreaWarTurn(Session& s) {
 const char* HandleAreaWarRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     const kit::LeView in(body);
     switch (opcode) {
+        case 0x2202: return ApplyRequest(s, in);
+        case 0x2203: return OwnApplication(s, in);
+        case 0x2204: return ApplicationList(s, in);
         case 0x2209: return Enter(s, in);
-        case 0x2223:
-            // No statues stand in the demo's area: no point to own.
-            s.Send(0x2223, kit::AreaWarOwnersAnswer(in.Has(0, 1) ? 0 : rules::kAreaWarRefused, {}));
-            return in.Has(0, 1) ? "war area owners" : "war area owners refused: short";
-        case 0x2218: {
-            Guild guild;
-            uint8_t grade = 0;
-            if (!in.Has(0, 1) || !GuildOf(s.store, s.me.id, guild, grade)) {
-                s.Send(0x2218, kit::AreaWarPointsAnswer(rules::kAreaWarRefused, 0, 0, 0, ""));
-                return "war points refused";
-            }
-            s.Send(0x2218, kit::AreaWarPointsAnswer(0, 0, 0, 0, guild.name));
-            return "war points";
-        }
+        case 0x2223: return Owners(s, in);
+        case 0x2218: return Points(s, in);
         case 0x8002:
             if (s.areaWar.step == AreaWarPlace::kWarping) return Arrived(s, in);
             if (s.areaWar.step == AreaWarPlace::kLeaving) return CameBack(s, in);

@@ -1,6 +1,6 @@
 #pragma once
 // The area-occupation war of the demo world (AreaWar.cpp, rules in AreaWarRules.h): the state, the
-// scores and the end, told to each player as the server's clock moves the war on.
+// applications, the scores and the end, told to each player as the server's clock moves the war on.
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -10,13 +10,20 @@ namespace demo {
 class Session;
 struct Character;
 
-// Where a session's player stands in the war: outside, sent to a spawn point (its report due), in
-// area 1, or sent out at the war's end (the return report due).
+class WorldStore;
+
+// Where a session's player stands in the war: outside, sent to a spawn point of an area (its report
+// due), in the area, or sent out at the war's end (the return report due); when it scores next.
 struct AreaWarPlace {
     enum Step { kOutside, kWarping, kInside, kLeaving };
     Step step = kOutside;
-    std::chrono::steady_clock::time_point due{};
+    uint8_t area = 0;
+    std::chrono::steady_clock::time_point due{}, nextPoint{};
 };
+
+// The war's tables (the areas' holders, this war's applications and scores); the applications and
+// scores of a war the server stopped in are void.
+bool MakeAreaWarTables(WorldStore& store);
 
 // The war's cycle in seconds (the server's option); false, with nothing changed, outside the rules'
 // range.

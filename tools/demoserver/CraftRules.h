@@ -2,6 +2,8 @@
 // The town's rules (docs/demo-world.md, "The town"): who stands where and what each sells, the
 // crafts and their recipes (from the sample tables: ItemRecipe, itemrecipeinfo, RecipeList), the
 // composition, extraction and reinforcement the demo plays, and its refusals.
+#include "CompositionRules.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -36,6 +38,7 @@ inline const std::vector<TownNpc>& Town() {
         {0x50022, 646, 1130, -300, "the level lowerer: an item's equip level down"},
         {0x50016, 647, 1280, -300, "the mercenary broker: the kill ranking"},
         {0x50033, 648, 1280, -60, "the potion composer: potion composition"},
+        {0x50034, 649, 1580, -60, "the armour composer: the wanderer's set from linen and leather"},
     };
     return town;
 }
@@ -46,21 +49,32 @@ constexpr float kServiceReach = 300.0f;  // a service is used this near its NPC 
 
 // What the supplier sells (ItemTrade.tsv, NPC 0x50030), each for kBuyPrice.
 constexpr uint32_t kTrainingSwordType = 3002, kPracticeBladeType = 2622441;
+// The merchant's booster blade (the equipment reinforcement's) and socket targets (the slot
+// boosters'), the supplier's fire booster and protection charm.
+constexpr uint32_t kBoosterBladeType = 2622444, kSocketSwordType = 2622445, kStarSwordType = 2622446,
+                   kStuddedGlovesType = 0x290201;
+constexpr uint32_t kFireBoosterType = 0x4C0201, kProtectionCharmType = 0x2F1207;
 constexpr uint32_t kIronOreType = 0x2F1101, kCoalType = 0x2F1102, kWhetstoneType = 0x2F1103;
 constexpr uint32_t kReinforceStoneType = 0x2F1201, kLoweringStoneType = 0x2F1202;
 // The option composer's shards, the ascent stones and the transcendence stones do not stack (a
 // composition page counts items, not stacks): one a purchase.
 constexpr uint32_t kOptionShardType = 3960, kAscentStoneType = 3962, kTranscendenceStoneType = 0x2F1008, kAncientStoneType = 3966;
 constexpr uint32_t kHerbType = 3967;
+// The slot boosters (0x4C0201-0x4C0206) and the protection charm (0x2F1207) come last, one a purchase.
 inline const std::vector<uint32_t>& SupplierGoods() {
     static const std::vector<uint32_t> goods = {kIronOreType,     kCoalType,        kWhetstoneType,          kReinforceStoneType,
                                                 kOptionShardType, kAscentStoneType, kTranscendenceStoneType, kLoweringStoneType,
-                                                kAncientStoneType, kHerbType};
+                                                kAncientStoneType, kHerbType,       kFireBoosterType,        0x4C0202,
+                                                0x4C0203,          0x4C0204,        0x4C0205,                0x4C0206,
+                                                kProtectionCharmType, kLinenType,   kLeatherType,            kChangeStoneType,
+                                                kPlainRingType};
     return goods;
 }
 constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 20
 inline uint8_t SupplierStack(uint32_t type) {
-    return type == kOptionShardType || type == kAscentStoneType || type == kTranscendenceStoneType || type == kAncientStoneType
+    return type == kOptionShardType || type == kAscentStoneType || type == kTranscendenceStoneType ||
+                   type == kAncientStoneType || (type >= kFireBoosterType && type <= 0x4C0206) || type == kProtectionCharmType ||
+                   type == kLinenType || type == kLeatherType || type == kChangeStoneType || type == kPlainRingType
                ? 1
                : kMaterialStack;
 }
@@ -98,9 +112,9 @@ constexpr uint8_t kCraftUnknownRecipe = 1, kCraftNoMaterials = 2, kCraftNotYourC
                   kCraftNoMoney = 9;
 
 // ---- Composition (ItemCombination.tsv row 2003): the short sword and the training sword make the
-// rare sword. The composition answer's success code is 2, its refusal 1.
+// rare sword. The composition answer's success is result 0 with its made flag, its refusal 1.
 constexpr uint32_t kRareSwordType = 3950;
-constexpr uint8_t kComposeDone = 2, kComposeRefused = 1;
+constexpr uint8_t kComposeRefused = 1;
 
 // ---- Weapon upgrade (IUpgrade.tsv row 2003, the composer's upgrade page): the rare sword (its first
 // cell) and an ancient stone (kind 19, its second) make the ancient blade (kind 1, grade 11); no third
@@ -229,12 +243,17 @@ constexpr int kMostRank = 9, kMostStatLevel = 4;
 // reinforcement's item error: another item or ticket, a level not the next, the cap reached.
 // Practice blades give a reinforce ticket (the safe reinforcement's, below).
 constexpr uint32_t kReinforceTicketType = 0x2F1205;
-// Veteran blades give a weapon booster (the equipment reinforcement's, below).
+// Veteran blades give a weapon booster (the equipment reinforcement's, below). Socket swords give a
+// fire booster and booster blades a protection charm (the slot booster's and the side item's, below),
+// which the supplier sells but its window does not list.
 constexpr uint32_t kWeaponBoosterType = 0x2F1206;
 inline uint32_t RecycledInto(uint32_t type) {
     return type == 3001 ? kTrainingSwordType
          : type == kPracticeBladeType ? kReinforceTicketType
          : type == kVeteranBladeType ? kWeaponBoosterType
+         : type == kSocketSwordType ? kFireBoosterType
+         : type == kBoosterBladeType ? kProtectionCharmType
+         : type == kPlainRingType ? kChangeStoneType  // no shop page lists the stone's kind
                                      : 0;
 }
 constexpr int kFewestRecycled = 2, kMostRecycled = 10;
@@ -245,10 +264,67 @@ constexpr uint8_t kTicketCap = 12;
 // double-clicked, opens its window; the merchant's booster blade (a class 17 weapon, whose level is
 // its option 79) carried onto it and Reinforce: the booster is used and the level rises by the
 // reinforcer's rule (always up to 3, then on odd attempts; a failure keeps the level, nothing is
-// destroyed), at most kReinforceMax. The demo has no side item: a request naming one is refused.
-constexpr uint32_t kBoosterBladeType = 2622444;
+// destroyed), at most kReinforceMax. The side item, the supplier's protection charm (kind 161, product
+// grade 0: it fits every demo item), carried onto its cell makes the attempt succeed and is used with
+// the booster; another side item is refused.
 constexpr uint8_t kProductLevelOption = 79;
 constexpr uint8_t kNoSideSlot = 255;
+
+// ---- Slot boosters (the socket explanation's booster button opens the socket booster window; no
+// NPC). The socket targets: the merchant's socket sword (socket number 2) and star sword (3, product
+// grade 1: a premium target, whose boosters come as the second request, 0x2320) and the studded gloves
+// (armour, 2), each with its first digit opened (option 75 = 1 in its records). The supplier's boosters
+// (ItemSocket.tsv, one a purchase): 171-173 for weapons, 174-176 for armour, 173 and 176 premium; each
+// its own socket group. A booster set into an opened socket (empty or holding another booster) always
+// takes (outcome 1, the socket active) and is used; the sockets are kept with the item (table
+// item_sockets). Refused, changing nothing: a reference that does not match the bags or a socket not
+// opened (1), a booster that does not fit the target or the request's form (33, "That booster does
+// not fit this item."), a socket group already set in another socket (39), a destroyed socket (46).
+constexpr uint8_t kSocketDigitOption = 75, kOpenedDigit = 1;
+struct SocketTarget {
+    uint32_t type;
+    uint8_t kind;     // attribute 0
+    uint8_t sockets;  // the opened digit of its socket number
+    uint8_t grade;    // the product grade: above 0 a premium target
+    uint8_t description;
+};
+inline const SocketTarget* FindSocketTarget(uint32_t type) {
+    static const SocketTarget targets[] = {
+        {kSocketSwordType, 1, 2, 0, 0}, {kStarSwordType, 1, 3, 1, 0}, {kStuddedGlovesType, 16, 2, 0, 0}};
+    for (const SocketTarget& t : targets)
+        if (t.type == type) return &t;
+    return nullptr;
+}
+struct BoosterRule {
+    uint32_t type;
+    uint8_t kind;
+    int32_t group;  // its script's socket group
+};
+inline const std::vector<BoosterRule>& Boosters() {
+    static const std::vector<BoosterRule> boosters = {{kFireBoosterType, 171, 11}, {0x4C0202, 172, 12}, {0x4C0203, 173, 13},
+                                                      {0x4C0204, 174, 21}, {0x4C0205, 175, 22}, {0x4C0206, 176, 23}};
+    return boosters;
+}
+inline const BoosterRule* FindBooster(uint32_t type) {
+    for (const BoosterRule& b : Boosters())
+        if (b.type == type) return &b;
+    return nullptr;
+}
+// The booster kinds a target kind takes (the window's table): weapons 171-173, armour 174-176, shields
+// (18) 177-179, kind 253 180-182, any other kind every booster and 225.
+inline bool BoosterFits(int target, int booster) {
+    if ((target >= 1 && target <= 12) || (target >= 233 && target <= 235)) return booster >= 171 && booster <= 173;
+    if ((target >= 13 && target <= 17) || (target >= 228 && target <= 232)) return booster >= 174 && booster <= 176;
+    if (target == 18) return booster >= 177 && booster <= 179;
+    if (target == 253) return booster >= 180 && booster <= 182;
+    return (booster >= 171 && booster <= 182) || booster == 225;
+}
+inline bool PremiumBooster(int kind) { return kind == 173 || kind == 176 || kind == 179 || kind == 182; }
+// A premium target of class 11 takes premium boosters only.
+constexpr uint8_t kPremiumOnlyDescription = 11;
+constexpr int32_t kSocketDestroyed = -1;
+constexpr uint8_t kBoostTaken = 1;  // the answer's outcome: the booster is set
+constexpr uint8_t kBoostRefused = 1, kBoostDoesNotFit = 33, kBoostSameGroup = 39, kBoostDestroyedSocket = 46;
 // ---- Option items (ItemOptionCombination.tsv, the option composer's recipes): a number of items of
 // one type and a fee make one item of another; every composition succeeds. The answer's refusal is
 // the composition window's error (its "not composed" line).
@@ -360,7 +436,10 @@ inline const MerchantGood* FindMerchantGood(uint32_t type) {
                                          {kVeteranBladeType, 100, 1},
                                          {kTrainingSwordType, 100, 1},
                                          {kEnchantedBladeType, 100, 1},
-                                         {kBoosterBladeType, 100, 1}};
+                                         {kBoosterBladeType, 100, 1},
+                                         {kSocketSwordType, 100, 1},
+                                         {kStarSwordType, 100, 1},
+                                         {kStuddedGlovesType, 25, 1}};
     for (const MerchantGood& g : goods)
         if (g.type == type) return &g;
     return nullptr;

@@ -3,7 +3,9 @@
 // request gets its answer's error and changes nothing. A step that moves items or money writes the
 // character and the town's tables in one transaction.
 #include "Town.h"
+#include "TownKit.h"
 
+#include "Composition.h"
 #include "CraftRules.h"
 #include "DemoRules.h"
 #include "Session.h"
@@ -38,7 +40,9 @@ bool MakeTownTables(WorldStore& store) {
                             "CREATE TABLE IF NOT EXISTS item_bindings (item INTEGER PRIMARY KEY, flags INTEGER NOT NULL);"
                             "CREATE TABLE IF NOT EXISTS item_equip_levels (item INTEGER PRIMARY KEY, level INTEGER NOT NULL);"
                             "CREATE TABLE IF NOT EXISTS item_enchants (item INTEGER PRIMARY KEY, rank INTEGER NOT NULL,"
-                            " strength INTEGER NOT NULL, dexterity INTEGER NOT NULL, intelligence INTEGER NOT NULL);",
+                            " strength INTEGER NOT NULL, dexterity INTEGER NOT NULL, intelligence INTEGER NOT NULL);"
+                            "CREATE TABLE IF NOT EXISTS item_sockets (item INTEGER NOT NULL, socket INTEGER NOT NULL,"
+                            " booster INTEGER NOT NULL, state INTEGER NOT NULL, PRIMARY KEY (item, socket));",
                             nullptr, nullptr, nullptr) == SQLITE_OK;
     });
 }
@@ -143,6 +147,24 @@ bool WriteEnchant(sqlite3* db, uint32_t item, const Enchant& e) {
     return w.Run();
 }
 
+// An item's opened sockets: each holds nothing (0), a booster's type or a destroyed socket (-1), and
+// its state (0: nothing set, 1: the booster is active).
+struct Socket {
+    int32_t booster = 0, state = 0;
+};
+
+std::vector<Socket> SocketsOf(WorldStore& store, uint32_t item, uint8_t count) {
+    std::vector<Socket> sockets(count);
+    store.InTransaction([&](sqlite3* db) {
+        Statement q(db, "SELECT socket, booster, state FROM item_sockets WHERE item = ?");
+        q.Bind(1, int64_t(item));
+        while (q.Step() == SQLITE_ROW)
+            if (q.Int(0) >= 0 && q.Int(0) < count) sockets[size_t(q.Int(0))] = Socket{int32_t(q.Int(1)), int32_t(q.Int(2))};
+        return true;
+    });
+    return sockets;
+}
+
 // An achievement's progress: the objective's count, its state (counted, confirmed, claimed) and
 // the time it was claimed.
 struct Progress {
@@ -171,6 +193,10 @@ bool WriteProgress(WorldStore& store, int32_t owner, uint32_t id, const Progress
     });
 }
 
+}  // namespace
+
+// ---- The town's kit (TownKit.h), shared with the composition services (Composition.cpp) ----
+
 kit::QrItemBytes Record(WorldStore& store, const Item& i) {
     kit::QrItemBytes r;
     r.type = i.type, r.id = i.id, r.inventory = i.place, r.slot = i.slot, r.stack = i.stack;
@@ -179,7 +205,7 @@ kit::QrItemBytes Record(WorldStore& store, const Item& i) {
 }
 
 // The NPC of the type stands in the town near the player, and the request names it (when it does).
-bool AtTownNpc(Session& s, uint32_t type, uint32_t namedType = 0, uint32_t namedId = 0) {
+bool AtTownNpc(Session& s, uint32_t type, uint32_t namedType, uint32_t namedId) {
     for (const rules::TownNpc& n : rules::Town())
         if (n.type == type && (namedType == 0 || (namedType == n.type && namedId == n.id)) &&
             std::hypot(s.startX + n.dx - s.me.x, s.startZ + n.dz - s.me.z) <= rules::kServiceReach)
@@ -239,7 +265,7 @@ bool PutInBags(Session& s, uint32_t type, uint8_t stack, Item& made) {
 
 // Saves the character with the further steps in one transaction; on failure the character in play
 // goes back to before.
-bool Commit(Session& s, const Character& before, const std::function<bool(sqlite3*)>& steps = nullptr) {
+bool Commit(Session& s, const Character& before, const std::function<bool(sqlite3*)>& steps) {
     const bool ok = s.store.InTransaction([&](sqlite3* db) { return s.store.Save(s.me) && (!steps || steps(db)); });
     if (!ok) {
         Log("the world could not be saved: %s", s.store.LastError().c_str());
@@ -251,6 +277,27 @@ bool Commit(Session& s, const Character& before, const std::function<bool(sqlite
 void RemoveItem(Character& c, uint32_t id) { RemoveItems(c, {id}); }
 
 kit::ItemPartBytes PartOf(const Item& i, uint8_t stackLeft) { return kit::ItemPartBytes{i.type, i.id, i.place, i.slot, stackLeft}; }
+
+bool ComposeInOneStep(Session& s, const std::vector<uint32_t>& used, int64_t fee, const std::vector<uint32_t>& products,
+                      std::vector<kit::QrItemBytes>& made) {
+    const Character before = s.me;
+    RemoveItems(s.me, used);
+    s.me.money -= fee;
+    bool ok = true;
+    for (uint32_t product : products) {
+        Item item;
+        ok = ok && PutInBags(s, product, 1, item);
+        if (ok) made.push_back(Record(s.store, item));
+    }
+    ok = ok && Commit(s, before);
+    if (!ok) {
+        s.me = before;
+        made.clear();
+    }
+    return ok;
+}
+
+namespace {
 
 // ---- Achievements of first acts: every character has them under way from the start; the act
 // counts the objective (the count notice), the client reports it met and the server confirms it, and
@@ -459,7 +506,7 @@ const char* Compose(Session& s, uint16_t opcode, const kit::LeView& in) {
         s.Send(opcode, kit::ComposeAnswer(extended, rules::kComposeRefused, kit::QrItemBytes()));
         return "composition refused";
     }
-    s.Send(opcode, kit::ComposeAnswer(extended, rules::kComposeDone, Record(s.store, made)));
+    s.Send(opcode, kit::ComposeAnswer(extended, 0, Record(s.store, made)));
     Log("%s composed the rare sword %u", s.me.name.c_str(), made.id);
     return "composition";
 }
@@ -485,6 +532,21 @@ const char* Upgrade(Session& s, uint16_t opcode, const kit::LeView& in) {
     return "upgrade composition";
 }
 
+// A potion row {product, first material, second material} at the offset: a recipe's two full stacks of
+// the bags, neither named before (their ids join used); the row's product, or 0.
+uint32_t PotionRow(Session& s, const kit::LeView& in, size_t at, std::vector<uint32_t>& used) {
+    const rules::PotionRule* p = in.Has(at, 24) ? rules::FindPotionRecipe(in.U32(at)) : nullptr;
+    const Item* a = p ? BagItem(s, in, at + 4) : nullptr;
+    const Item* b = p ? BagItem(s, in, at + 14) : nullptr;
+    if (!a || !b || a == b || a->type != p->first || b->type != p->second || a->stack != p->fullStack ||
+        b->stack != p->fullStack || std::find(used.begin(), used.end(), a->id) != used.end() ||
+        std::find(used.begin(), used.end(), b->id) != used.end())
+        return 0;
+    used.push_back(a->id);
+    used.push_back(b->id);
+    return p->product;
+}
+
 // 0x1D29 / 0x1D2C: at the potion composer (its id word), up to ten rows {product, first material,
 // second material}, each a recipe's two full stacks, every material named once: all of them go and
 // each row's product comes, in one step. The answer counts the products (+2) and lists their records.
@@ -495,37 +557,31 @@ const char* ComposePotions(Session& s, uint16_t opcode, const kit::LeView& in) {
               AtTownNpc(s, rules::kPotionComposerType, rules::kPotionComposerType, in.U32(0));
     std::vector<uint32_t> used, products;
     for (int k = 0; ok && k < rows; ++k) {
-        const size_t at = 5 + 44 * size_t(k);
-        const rules::PotionRule* p = rules::FindPotionRecipe(in.U32(at));
-        const Item* a = p ? BagItem(s, in, at + 4) : nullptr;
-        const Item* b = p ? BagItem(s, in, at + 14) : nullptr;
-        ok = a && b && a != b && a->type == p->first && b->type == p->second && a->stack == p->fullStack &&
-             b->stack == p->fullStack && std::find(used.begin(), used.end(), a->id) == used.end() &&
-             std::find(used.begin(), used.end(), b->id) == used.end();
-        if (!ok) break;
-        used.push_back(a->id);
-        used.push_back(b->id);
-        products.push_back(p->product);
+        const uint32_t product = PotionRow(s, in, 5 + 44 * size_t(k), used);
+        ok = product != 0;
+        products.push_back(product);
     }
     std::vector<kit::QrItemBytes> made;
-    if (ok) {
-        const Character before = s.me;
-        RemoveItems(s.me, used);
-        for (uint32_t product : products) {
-            Item item;
-            ok = ok && PutInBags(s, product, 1, item);
-            if (ok) made.push_back(Record(s.store, item));
-        }
-        ok = ok && Commit(s, before);
-        if (!ok) {
-            s.me = before;
-            made.clear();
-        }
-    }
+    ok = ok && ComposeInOneStep(s, used, 0, products, made);
     s.Send(opcode, kit::PotionComposeAnswer(extended, ok ? 0 : rules::kComposeRefused, made));
     if (!ok) return "potion composition refused";
     Log("%s composed %zu potions", s.me.name.c_str(), made.size());
     return "potion composition";
+}
+
+// 0x1440, the single composition: {the potion composer's id word, one potion row, 20 bytes} makes the
+// row's product as the potion page's rows do; the answer carries its record.
+const char* ComposeSinglePotion(Session& s, const kit::LeView& in) {
+    std::vector<uint32_t> used;
+    const uint32_t product = in.Has(0, 48) && AtTownNpc(s, rules::kPotionComposerType, rules::kPotionComposerType, in.U32(0))
+                                 ? PotionRow(s, in, 4, used)
+                                 : 0;
+    std::vector<kit::QrItemBytes> made;
+    const bool ok = product != 0 && ComposeInOneStep(s, used, 0, {product}, made);
+    s.Send(0x1440, kit::SinglePotionComposeAnswer(ok ? 0 : rules::kComposeRefused, ok ? made[0] : kit::QrItemBytes()));
+    if (!ok) return "single potion composition refused";
+    Log("%s composed the potion %u (type 0x%X)", s.me.name.c_str(), made[0].id, made[0].type);
+    return "single potion composition";
 }
 
 // 0x2309: a weapon, at the extractor, gives back iron ore; the veteran blade a reset crystal.
@@ -801,34 +857,106 @@ const char* SafeReinforce(Session& s, const kit::LeView& in) {
 }
 
 // 0x230F: {the weapon, the booster, the side item (slot 255: none), a level}: the booster blade's
-// level by the reinforcer's rule, one booster used whatever comes of it.
+// level by the reinforcer's rule, one booster used whatever comes of it; with the protection charm as
+// the side item the attempt succeeds, and the charm goes with the booster.
 const char* ReinforceEquipment(Session& s, const kit::LeView& in) {
     Item* work = in.Has(0, 31) ? BagItem(s, in, 0) : nullptr;
     Item* booster = in.Has(0, 31) ? BagItem(s, in, 10) : nullptr;
+    const bool withSide = in.Has(0, 31) && in.U8(29) != rules::kNoSideSlot;
+    Item* side = withSide ? BagItem(s, in, 20) : nullptr;
     const Level level = work ? LevelOf(s.store, work->id) : Level{};
     bool ok = work && booster && work->type == rules::kBoosterBladeType && booster->type == rules::kWeaponBoosterType &&
-              in.U8(29) == rules::kNoSideSlot && level.level < rules::kReinforceMax;
+              (!withSide || (side && side->type == rules::kProtectionCharmType)) && level.level < rules::kReinforceMax;
     Level next = level;
     bool success = false;
     const kit::ItemPartBytes part = work ? PartOf(*work, 1) : kit::ItemPartBytes{};
     const kit::ItemPartBytes used = booster ? PartOf(*booster, 0) : kit::ItemPartBytes{};
+    const kit::ItemPartBytes sideUsed = ok && side ? PartOf(*side, 0) : kit::ItemPartBytes{};
     if (ok) {
         const Character before = s.me;
         ++next.attempts;
-        success = rules::ReinforceSucceeds(level.level, next.attempts);
+        success = side || rules::ReinforceSucceeds(level.level, next.attempts);
         if (success) ++next.level;
         if (--booster->stack == 0) RemoveItem(s.me, used.id);
+        if (side && --side->stack == 0) RemoveItem(s.me, sideUsed.id);
         ok = Commit(s, before, [&](sqlite3* db) {
             Statement w(db, "INSERT OR REPLACE INTO item_levels (item, level, attempts) VALUES (?, ?, ?)");
             return w.Bind(1, int64_t(part.id)).Bind(2, int64_t(next.level)).Bind(3, int64_t(next.attempts)).Run();
         });
     }
     s.Send(0x230F, kit::EquipReinforceAnswer(ok ? 0 : rules::kCraftUnknownRecipe, ok && success, part, used,
-                                             ok ? next.level : level.level));
+                                             ok && side ? &sideUsed : nullptr, ok ? next.level : level.level));
     if (!ok) return "equipment reinforcement refused";
-    Log("%s reinforced the booster blade: %s, level %u", s.me.name.c_str(), success ? "success" : "failure",
-        unsigned(next.level));
+    Log("%s reinforced the booster blade%s: %s, level %u", s.me.name.c_str(), side ? " with the protection charm" : "",
+        success ? "success" : "failure", unsigned(next.level));
     return success ? "equipment reinforcement: success" : "equipment reinforcement: failure";
+}
+
+// ---- Slot boosters ----
+
+// 0x2311: {the item's type and id, the asking character's id}: the opened sockets of an item, each
+// {index, what it holds, its state}; an item without sockets has none. Items of others (a trade's,
+// the market's) are asked about too; one of the character's own must be of the type named.
+const char* SocketInfo(Session& s, const kit::LeView& in) {
+    const Item* own = in.Has(0, 12) ? s.me.FindItem(in.U32(4)) : nullptr;
+    const bool ok = in.Has(0, 12) && in.U32(8) == uint32_t(s.me.id) && (!own || own->type == in.U32(0));
+    const rules::SocketTarget* t = ok ? rules::FindSocketTarget(in.U32(0)) : nullptr;
+    std::vector<kit::SocketEntryBytes> entries;
+    if (t) {
+        const std::vector<Socket> sockets = SocketsOf(s.store, in.U32(4), t->sockets);
+        for (size_t i = 0; i < sockets.size(); ++i) entries.push_back({uint8_t(i), sockets[i].booster, sockets[i].state});
+    }
+    s.Send(0x2311, kit::ToVector(kit::SocketAnswerBody(ok ? 0 : rules::kBoostRefused, in.U32(0), in.U32(4),
+                                                       uint8_t(entries.size()), entries, in.U32(8))));
+    return ok ? "socket information" : "socket information refused";
+}
+
+// 0x2310 / 0x2320: {the target, the booster, the socket index}: a booster of the bags set into an
+// opened socket of a socket target of the bags (0x2320 for a premium target, 0x2310 for the others).
+// The booster goes and the socket takes it, in one step.
+const char* BoostSocket(Session& s, uint16_t opcode, const kit::LeView& in) {
+    const bool whole = in.Has(0, 21);
+    Item* target = whole ? BagItem(s, in, 0) : nullptr;
+    Item* booster = whole ? BagItem(s, in, 10) : nullptr;
+    const rules::SocketTarget* t = target ? rules::FindSocketTarget(target->type) : nullptr;
+    const rules::BoosterRule* b = booster ? rules::FindBooster(booster->type) : nullptr;
+    const uint8_t index = whole ? in.U8(20) : 0;
+    const std::vector<Socket> sockets = t ? SocketsOf(s.store, target->id, t->sockets) : std::vector<Socket>{};
+    uint8_t result = 0;
+    if (!t || !b || index >= t->sockets) {
+        result = rules::kBoostRefused;
+    } else if (!rules::BoosterFits(t->kind, b->kind) || (opcode == 0x2320) != (t->grade > 0) ||
+               (t->grade == 0 && rules::PremiumBooster(b->kind)) ||
+               (t->grade > 0 && t->description == rules::kPremiumOnlyDescription && !rules::PremiumBooster(b->kind))) {
+        result = rules::kBoostDoesNotFit;
+    } else if (sockets[index].booster == rules::kSocketDestroyed) {
+        result = rules::kBoostDestroyedSocket;
+    } else {
+        for (size_t i = 0; i < sockets.size(); ++i) {
+            const rules::BoosterRule* set = i != index ? rules::FindBooster(uint32_t(sockets[i].booster)) : nullptr;
+            if (set && set->group == b->group) result = rules::kBoostSameGroup;
+        }
+    }
+    const kit::ItemPartBytes part = target ? PartOf(*target, 1) : kit::ItemPartBytes{};
+    const kit::ItemPartBytes used = booster ? PartOf(*booster, 0) : kit::ItemPartBytes{};
+    if (result == 0) {
+        const Character before = s.me;
+        RemoveItem(s.me, used.id);
+        if (!Commit(s, before, [&](sqlite3* db) {
+                Statement w(db, "INSERT OR REPLACE INTO item_sockets (item, socket, booster, state) VALUES (?, ?, ?, 1)");
+                return w.Bind(1, int64_t(part.id)).Bind(2, int64_t(index)).Bind(3, int64_t(used.type)).Run();
+            }))
+            result = rules::kBoostRefused;
+    }
+    if (result != 0) {
+        s.Send(opcode, kit::SlotBoosterAnswer(result, kit::ItemPartBytes{}, kit::ItemPartBytes{}, 0, 0, 0));
+        Log("%s's slot booster refused: %u", s.me.name.c_str(), unsigned(result));
+        return "slot booster refused";
+    }
+    s.Send(opcode, kit::SlotBoosterAnswer(0, part, used, index, rules::kBoostTaken, 1));
+    Log("%s set the booster %u (type 0x%X) into socket %u of item %u", s.me.name.c_str(), used.id, used.type,
+        unsigned(index), part.id);
+    return opcode == 0x2320 ? "premium slot booster" : "slot booster";
 }
 
 // ---- Recycling ----
@@ -982,23 +1110,6 @@ const char* Transcend(Session& s, const kit::LeView& in) {
     return near && s.me.level < rules::kTranscendenceLevel ? "transcendence refused: below level 165" : "transcendence refused";
 }
 
-// The town's other processing windows: the demo has no such service yet, and says so with each
-// answer's refusal (its size, result 1).
-struct Refused {
-    uint16_t opcode;
-    size_t size;
-    const char* what;
-};
-constexpr Refused kRefused[] = {
-    {0x1428, 308, "multi composition refused: none in the demo"},
-    {0x143C, 311, "multi composition refused: none in the demo"},
-    {0x1440, 62, "option composition refused: none in the demo"},
-    {0x146C, 67, "the recycling window's combination refused: none in the demo"},
-    {0x2310, 27, "slot booster refused: none in the demo"},
-    {0x2320, 27, "slot booster refused: none in the demo"},
-    {0x2324, 86, "accessory change refused: none in the demo"},
-};
-
 }  // namespace
 
 std::vector<std::pair<uint8_t, int16_t>> ItemOptions(WorldStore& store, uint32_t itemId) {
@@ -1017,6 +1128,8 @@ void DescribeItem(WorldStore& store, kit::QrItemBytes& record) {
     if (record.type == rules::kBoosterBladeType)
         for (auto& [kind, value] : record.options)
             if (kind == rules::kWeaponLevelOption) kind = rules::kProductLevelOption;
+    // A socket target's first digit is open: its sockets show in the socket explanation.
+    if (rules::FindSocketTarget(record.type)) record.options.push_back({rules::kSocketDigitOption, rules::kOpenedDigit});
     record.attribute5 = EquipLevelOf(store, record.id, record.type);
     const Enchant e = EnchantOf(store, record.id, record.type);
     record.attribute11 = e.values[0];
@@ -1066,6 +1179,7 @@ void AchievementLists(WorldStore& store, int32_t owner, std::vector<uint8_t>& co
 }
 
 const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
+    if (const char* what = HandleCompositionRequest(s, opcode, body)) return what;
     const kit::LeView in(body);
     switch (opcode) {
         case 0x230E: return ChooseCraft(s, in);
@@ -1100,6 +1214,10 @@ const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1467: return Recycle(s, in);
         case 0x1472: return SafeReinforce(s, in);
         case 0x230F: return ReinforceEquipment(s, in);
+        case 0x2311: return SocketInfo(s, in);
+        case 0x2310:
+        case 0x2320: return BoostSocket(s, opcode, in);
+        case 0x1440: return ComposeSinglePotion(s, in);
         case 0x144D: return ComposeOptionItem(s, in);
         case 0x1442: return ComposeAscentSkill(s, in);
         case 0x231F: return TranscendWithStone(s, in);
@@ -1109,14 +1227,8 @@ const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1A27: return AchieveClaim(s, in);
         case 0x1A28: return AchieveObjectiveDone(s, in);
         case 0x1A2A: return SetTitle(s, in);
-        default: break;
+        default: return nullptr;
     }
-    for (const Refused& r : kRefused)
-        if (r.opcode == opcode) {
-            s.Send(opcode, kit::RefusalOfSize(r.size, 1));
-            return r.what;
-        }
-    return nullptr;
 }
 
 }  // namespace demo

@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kavel-demoserver: the town's crafts and achievements: %s\n", store.LastError().c_str());
         return 1;
     }
-    if (!demo::MakeDungeonTables(store) || !demo::MakeHonorTables(store)) {
+    if (!demo::MakeDungeonTables(store) || !demo::MakeHonorTables(store) || !demo::MakeAreaWarTables(store)) {
         std::fprintf(stderr, "kavel-demoserver: the dungeon's and the kill records: %s\n", store.LastError().c_str());
         return 1;
     }
