@@ -2,6 +2,7 @@
 #include "platform/gfx/TextureTransform.h"
 
 #include "platform/Window.h"
+#include "platform/Process.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -390,6 +391,7 @@ public:
         DeletePending();
         if (!source && !dest) {
             SDL_GL_SwapWindow(m_sdlWindow);
+            if (TakeDriverMemoryRequest() && m_softwareDriver && OnOwnerThread()) RenewContext();
             return result::Ok;
         }
         // One strip of the back buffer into the same place of the front buffer.
@@ -553,12 +555,15 @@ protected:
             m_ownerThread = std::this_thread::get_id();
             g_readerDevice = this;
             BuildLoaderContext();
+            const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            m_softwareDriver = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
             m_adapterRead = false;
             // Asked once here: texture loads also run on loader threads, which must not touch the context.
             m_s3tc = QueryS3tc();
         }
         ApplyWindowMode(s);
-        SDL_GL_SetSwapInterval(s.pp.presentationInterval == present::IntervalImmediate ? 0 : 1);
+        m_swapInterval = s.pp.presentationInterval == present::IntervalImmediate ? 0 : 1;
+        SDL_GL_SetSwapInterval(m_swapInterval);
         m_boundTarget = ~0u;
         return result::Ok;
     }
@@ -699,6 +704,35 @@ private:
     }
 
     GLuint CurrentVao() const { return OnOwnerThread() ? m_vao : m_loaderVao; }
+
+    // The software rasteriser keeps, per context, the scenes its threads binned the busiest frames
+    // into: after a crowd some 14 MB stay that no heap trim returns. A new context in the same share
+    // group (textures, buffers and programs stay) takes the old one's place, and the old one goes with
+    // all it kept; the programs' machine code is made again on their next draws. Owner thread, between
+    // frames.
+    void RenewContext() {
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        SDL_GLContext fresh = SDL_GL_CreateContext(m_sdlWindow);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        SDL_GL_MakeCurrent(m_sdlWindow, m_context);
+        if (!fresh) return;
+        // Framebuffers and vertex arrays are the context's own.
+        for (auto& [tex, fbo] : m_fbos) glDeleteFramebuffers(1, &fbo);
+        m_fbos.clear();
+        glDeleteVertexArrays(1, &m_vao);
+        SDL_GL_MakeCurrent(m_sdlWindow, fresh);
+        SDL_GL_DeleteContext(m_context);
+        m_context = fresh;
+        glGenVertexArrays(1, &m_vao);
+        glUseProgram(m_program);
+        m_activeProgram = m_program;
+        glFrontFace(GL_CW);
+        SDL_GL_SetSwapInterval(m_swapInterval);
+        m_boundTarget = ~0u;
+        // What the old context held is free now, most of it in small blocks between others.
+        plat::ReturnFreedHeap();
+        SDL_Log("render device: context renewed");
+    }
 
     void BuildLoaderContext() {
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
@@ -1380,6 +1414,8 @@ private:
     std::thread::id m_sceneThread;
     bool m_adapterRead = false;
     bool m_s3tc = false;
+    bool m_softwareDriver = false;  // llvmpipe or softpipe
+    int m_swapInterval = 1;
     AdapterInfo m_adapter;
     GLuint m_program = 0, m_vao = 0, m_vbo = 0, m_ebo = 0;
     std::map<GLuint, std::map<std::string, GLint>> m_locations;
