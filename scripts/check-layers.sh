@@ -28,7 +28,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here/src"
 model=(Actor Camera EntityManager EntityObject Skill item quest rules action effectengine Etc PathFind Text utility tables Network)
-transport=(qvTCP IpLayer PayloadCipher ProtocolData MessageBody NuvorID Disposer NetLocker TransportCallbacks)
+transport=(qvTCP IpLayer PayloadCipher ProtocolData MessageBody NuvorID Disposer NetLocker TransportCallbacks TransportOpcodes)
 model_in_screens=(Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager Interface3/MainInterface/OptionConfig
   Interface/TargetSelect Interface/MouseHandler Interface/ServiceTagOptions Frame/NetCommandManager Frame/MsgRoute Frame/NuvorMessage
   Frame/StateMachine Interface3/PvpDungeon/ArenaManager Interface3/MiniGame/CharacterTypeIndex

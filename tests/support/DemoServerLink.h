@@ -31,9 +31,13 @@ namespace kit {
 
 inline const std::string kDemoServerProgram = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-demoserver";
 
-// The server started with its standard output in a file (the shell execs it: same process).
+// The server started with its standard output in a file (the shell execs it: same process). Its
+// temporary folder (the login certificate) lies in `scratch`, which goes with the object however the
+// server ended; a test process killed on its time limit takes the server with it (SIGTERM: it removes
+// its folder itself).
 struct DemoServer {
     TempDataRoot root;
+    TempFolder scratch{"kavel-demotmp"};
     ClientProcess process;
     std::map<std::string, std::string> settings;  // setvariable NAME VALUE lines
 
@@ -42,8 +46,10 @@ struct DemoServer {
         settings.clear();
         std::vector<std::string> shellArgs = {"-c", "exec \"$0\" \"$@\" >\"$OUT\"", kDemoServerProgram};
         shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+        process.deathSignal = SIGTERM;
         if (!process.Start("/bin/sh", shellArgs, root.Path(),
-                           {{"OUT", root.Path() + "/lines"}, {"XDG_DATA_HOME", root.UserDataDir()}})) {
+                           {{"OUT", root.Path() + "/lines"}, {"XDG_DATA_HOME", root.UserDataDir()},
+                            {"TMPDIR", scratch.Path()}})) {
             why = "not started";
             return false;
         }
