@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -181,6 +182,14 @@ private:
     uint32_t m_lod = 0;
 };
 
+// What the device did since its counts were last taken, for a developer's trace of what a frame costs
+// on a software rasteriser. A draw's pixels are its vertices' screen box within the viewport (an
+// upper bound of what it filled); a clear's are the viewport's.
+struct DrawCounts {
+    uint64_t frames = 0, draws = 0, pixels = 0, blendedPixels = 0, targetPixels = 0;
+    uint64_t clears = 0, clearedPixels = 0, uploads = 0, uploadBytes = 0, targetSwitches = 0;
+};
+
 class RenderDevice;
 // The sample framework's callbacks, with the same questions and answers.
 using IsDeviceAcceptableFn = bool (*)(const Caps& caps, uint32_t adapterFormat, uint32_t backBufferFormat,
@@ -307,6 +316,11 @@ public:
     // Fills a rectangle of a surface (the whole surface for null) with an 0xAARRGGBB colour: a
     // texture level or a render target. Depth surfaces and compressed levels are refused.
     virtual Result ColorFill(Surface* surface, const Rect* rect, uint32_t color);
+    // Counting costs a pass over each draw's vertices: off until asked for.
+    void SetCounting(bool on) { m_counting = on; }
+    bool Counting() const { return m_counting; }
+    // The counts so far, which start again from zero.
+    DrawCounts TakeCounts() { return std::exchange(m_counts, DrawCounts{}); }
 
     // --- Effect programs ---
     // An effect pass's own pixel stage, in GLSL 330: the source is the body after a header that
@@ -398,6 +412,11 @@ protected:
 
     void ResetStateDefaults();
     bool DeclarationFits(uint32_t stride) const;
+    // A draw's share of the counts (its screen box), when counting.
+    void CountDraw(const DrawCall& call);
+
+    bool m_counting = false;
+    DrawCounts m_counts;
 
 private:
     DeviceCreatedFn m_created = nullptr;
