@@ -191,6 +191,7 @@ Result Texture::LockRect(uint32_t level, LockedRect& out, uint32_t flags) {
     if (level >= m_levels.size() || m_levels[level].locked) return result::InvalidCall;
     if (flags & lock::Discard) m_levels[level].dropped = false;  // written anew: nothing to read back
     m_levels[level].locked = true;
+    m_levels[level].readOnly = (flags & lock::ReadOnly) != 0;
     out.pitch = static_cast<int32_t>(m_levels[level].pitch);
     out.bits = Bytes(level).data();
     return result::Ok;
@@ -199,7 +200,8 @@ Result Texture::LockRect(uint32_t level, LockedRect& out, uint32_t flags) {
 Result Texture::UnlockRect(uint32_t level) {
     if (level >= m_levels.size() || !m_levels[level].locked) return result::InvalidCall;
     m_levels[level].locked = false;
-    ++m_version;
+    // A read leaves the backend's copy current: no new upload.
+    if (!m_levels[level].readOnly) ++m_version;
     return result::Ok;
 }
 

@@ -156,7 +156,7 @@ public:
     // first reads or locks a level.
     const std::vector<uint8_t>& LevelData(uint32_t level) const { return Bytes(level); }
     uint32_t LevelPitch(uint32_t level) const { return m_levels[level].pitch; }
-    uint32_t Version() const { return m_version; }
+    uint32_t Version() const { return m_version; }  // grows on every unlock but a read-only lock's
     // Frees the levels' bytes (none locked) once the backend holds the pictures; the next lock or
     // read of a level reads it back through the backend's texture reader.
     void DropBytes();
@@ -172,6 +172,7 @@ private:
         mutable bool dropped = false;  // bytes held by the backend only
         Surface* surface = nullptr;
         bool locked = false;
+        bool readOnly = false;  // the open lock only reads: its unlock leaves the picture as it was
     };
     uint32_t m_width, m_height, m_usage, m_format;
     uint32_t m_depth = 1;
