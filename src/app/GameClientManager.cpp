@@ -158,11 +158,29 @@ void TraceFrameRate() {
     if (secondStart < 0.0) secondStart = now;
     ++frames;
     if (now - secondStart < 1.0) return;
-    if (GetCVarValue("DeveloperFrameRateTrace") != 0.0) {
-        char line[96];
+    const double trace = GetCVarValue("DeveloperFrameRateTrace");
+    if (trace != 0.0) {
+        char line[256];
         std::snprintf(line, sizeof line, "frame rate: %.1f a second, longest frame %.1f ms", frames / (now - secondStart),
                       longest * 1000.0);
         DeveloperTrace(line);
+    }
+    // At 2, what the renderer did a frame in that second (scripts/measure-frame.sh prints it).
+    NuvorDevice* nuvor = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    if (gfx::RenderDevice* device = nuvor ? nuvor->GetD3DDevice() : nullptr) {
+        const gfx::DrawCounts c = device->TakeCounts();
+        if (device->Counting() && c.frames > 0) {
+            const double n = double(c.frames);
+            char line[256];
+            std::snprintf(line, sizeof line,
+                          "frame counts: %.0f draws filling %.0f kpx (%.0f blended, %.0f into textures), %.1f clears "
+                          "of %.0f kpx, %.1f uploads of %.0f kB, %.1f target switches a frame",
+                          c.draws / n, c.pixels / n / 1000.0, c.blendedPixels / n / 1000.0, c.targetPixels / n / 1000.0,
+                          c.clears / n, c.clearedPixels / n / 1000.0, c.uploads / n, c.uploadBytes / n / 1024.0,
+                          c.targetSwitches / n);
+            DeveloperTrace(line);
+        }
+        device->SetCounting(trace >= 2.0);
     }
     secondStart = now, frames = 0, longest = 0.0;
 }

@@ -106,7 +106,7 @@ bool CNuvorTextureNew::CopyRect(float x, float y, const FloatRect& r, NuvorTextu
     const int height = std::min(int(v.bottom) - top, source->GetHeight() - oy);
     if (width <= 0 || height <= 0) return false;
     gfx::LockedRect from, to;
-    if (source->GetTexture()->LockRect(0, from, 0) != gfx::result::Ok) return false;
+    if (source->GetTexture()->LockRect(0, from, gfx::lock::ReadOnly) != gfx::result::Ok) return false;
     if (gfx::Failed(Lock(to))) {
         source->GetTexture()->UnlockRect(0);
         return false;

@@ -291,8 +291,17 @@ void KavelMapManager::RenderMiniMapLayers(const Vector3& position) {
 
 void KavelMapManager::DrawPositionMarks() {
     if (!m_markLayer) return;
+    // No marks: the layer stays as clear as the last frame left it.
+    LayerInputs cleared;
+    cleared.layer = m_markLayer->GetTexture();
+    cleared.layerVersion = cleared.layer ? cleared.layer->Version() : 0;
+    if (m_marks.empty() && cleared.layer && cleared == m_markInputs) return;
+    m_markInputs = LayerInputs{};
     m_markLayer->Fill(0, 0, 0, 0);
-    if (m_marks.empty()) return;
+    if (m_marks.empty()) {
+        if (cleared.layer) m_markInputs = cleared, m_markInputs.layerVersion = cleared.layer->Version();
+        return;
+    }
     gfx::LockedRect locked;
     if (gfx::Failed(m_markLayer->Lock(locked))) return;
     for (const PositionMark& mark : m_marks) {
@@ -308,23 +317,39 @@ void KavelMapManager::DrawPositionMarks() {
 
 void KavelMapManager::RenderQuarters(const Vector3& position, float r) {
     if (DeviceLost() || !m_tileLayer || m_tiles.empty()) return;
-    m_tileLayer->Fill(0, 0, 0, 255);
     const float x = position.x, z = position.z;
     const float c = r / 128.0f * kQuarterSize;
     const int qx0 = int(x / kQuarterSize), qy0 = int(z / kQuarterSize);
+    // The quarters in the circle, each at its place of the 5 x 5 grid (null where it has none).
+    NuvorTexture2* pictures[25] = {};
+    LayerInputs inputs;
+    inputs.layer = m_tileLayer->GetTexture();
+    inputs.layerVersion = inputs.layer ? inputs.layer->Version() : 0;
+    inputs.x = x, inputs.z = z, inputs.r = r, inputs.zoom = Settings().zoom;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) {
             const QuarterRecord* q = FindQuarter(qx0 + dx, qy0 + dy);
-            if (!q || !CircleIntersectsRect(c, x, z, FloatRect{q->left, q->right, q->bottom, q->top})) continue;
-            if (NuvorTexture2* picture = CUITextureMgr::EngineTextureOfHandle(q->texture))
-                m_tileLayer->CopyTexture(float(192 + 128 * dx), float(192 - 128 * dy), picture);
+            NuvorTexture2* picture = nullptr;
+            if (q && CircleIntersectsRect(c, x, z, FloatRect{q->left, q->right, q->bottom, q->top}))
+                picture = CUITextureMgr::EngineTextureOfHandle(q->texture);
+            pictures[(dy + 2) * 5 + dx + 2] = picture;
+            const gfx::Texture* texture = picture ? picture->GetTexture() : nullptr;
+            inputs.pictures.emplace_back(texture, texture ? texture->Version() : 0);
         }
     const float right = float(qx0 + 1) * kQuarterSize, top = float(qy0 + 1) * kQuarterSize;
     const float u = (kQuarterSize - (right - x)) / kQuarterSize * 128.0f + 192.0f;
     const float v = (1.0f - (kQuarterSize - (top - z)) / kQuarterSize) * 128.0f + 192.0f;
     m_sourceRect = {u - r, u + r, v - r, v + r};
-    CutToCircle(u, v, m_tileLayer, m_sourceRect);
     m_viewRect = {x - c, x + c, z + c, z - c};
+    if (inputs.layer && inputs == m_tileInputs) return;
+    m_tileInputs = LayerInputs{};
+    m_tileLayer->Fill(0, 0, 0, 255);
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (NuvorTexture2* picture = pictures[(dy + 2) * 5 + dx + 2])
+                m_tileLayer->CopyTexture(float(192 + 128 * dx), float(192 - 128 * dy), picture);
+    CutToCircle(u, v, m_tileLayer, m_sourceRect);
+    if (inputs.layer) m_tileInputs = std::move(inputs), m_tileInputs.layerVersion = m_tileInputs.layer->Version();
 }
 
 void KavelMapManager::RenderRoomPicture(const Vector3& position, int roomId, float r) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KavelMiniMap {
@@ -165,6 +166,16 @@ private:
     KavelTexHelper::CNuvorTextureNew* m_tileLayer = nullptr;
     KavelTexHelper::CNuvorTextureNew* m_pictureLayer = nullptr;
     KavelTexHelper::CNuvorTextureNew* m_routeLayer = nullptr;  // never made; only released
+    // What a layer was last written from, with the layer's version after it: the same inputs give
+    // the same pixels, so a player standing still costs no layout and no upload every frame.
+    struct LayerInputs {
+        const gfx::Texture* layer = nullptr;
+        uint32_t layerVersion = 0;
+        float x = 0.0f, z = 0.0f, r = 0.0f, zoom = 0.0f;
+        std::vector<std::pair<const gfx::Texture*, uint32_t>> pictures;  // each quarter's, with its version
+        bool operator==(const LayerInputs&) const = default;
+    };
+    LayerInputs m_tileInputs, m_markInputs;
     std::map<int32_t, QuarterRecord> m_tiles;
     std::map<int, RoomPictureRecord> m_roomPictures;
     std::set<std::string> m_folderNames;  // lower-case

@@ -382,6 +382,7 @@ public:
             bits |= GL_STENCIL_BUFFER_BIT;
         }
         ApplyViewport();
+        if (m_counting) ++m_counts.clears, m_counts.clearedPixels += uint64_t(m_viewport.width) * m_viewport.height;
         glEnable(GL_SCISSOR_TEST);
         glClear(bits);
         glDisable(GL_SCISSOR_TEST);
@@ -414,6 +415,7 @@ public:
         std::lock_guard<std::recursive_mutex> api(m_apiLock);
         if (!MakeCurrent()) return result::DeviceLost;
         DeletePending();
+        if (m_counting) ++m_counts.frames;
         if (!source && !dest) {
             SDL_GL_SwapWindow(m_sdlWindow);
             if (TakeDriverMemoryRequest() && m_softwareDriver && OnOwnerThread()) RenewContext();
@@ -500,6 +502,7 @@ public:
                      float(color & 0xFF) / 255.0f, float(color >> 24) / 255.0f);
         glEnable(GL_SCISSOR_TEST);
         glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        if (m_counting) ++m_counts.clears, m_counts.clearedPixels += uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
         m_target = saved;
@@ -1032,6 +1035,9 @@ private:
         uint32_t combined = key ^ (depthKey << 16);
         if (combined == m_boundTarget) return;
         m_boundTarget = combined;
+        // A rebinding of the same target after a forgotten binding is no switch.
+        if (m_counting && combined != m_countedTarget) ++m_counts.targetSwitches;
+        m_countedTarget = combined;
         if (!key) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glDrawBuffer(GL_BACK);
@@ -1062,6 +1068,10 @@ private:
             t->backendVersion = ~0u;
         }
         if (t->backendVersion == t->Version()) return;
+        if (m_counting && !(t->Usage() & usage::RenderTarget)) {
+            ++m_counts.uploads;
+            for (uint32_t level = 0; level < t->Levels(); ++level) m_counts.uploadBytes += t->LevelData(level).size();
+        }
         const bool opaque = t->Format() == fmt::X8R8G8B8 || t->Format() == fmt::R5G6B5 ||
                             t->Format() == fmt::X1R5G5B5 || t->Format() == fmt::X4R4G4B4;
         if (t->IsCube()) {
@@ -1491,6 +1501,7 @@ private:
     std::mutex m_sceneMutex;
     std::condition_variable m_sceneEnded;
     bool m_inScene = false;
+    uint32_t m_countedTarget = 0;  // the target last bound, for the counts
     std::thread::id m_sceneThread;
     bool m_adapterRead = false;
     bool m_s3tc = false;

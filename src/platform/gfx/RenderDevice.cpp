@@ -195,6 +195,7 @@ Result Texture::LockRect(uint32_t level, LockedRect& out, uint32_t flags) {
     if (level >= m_levels.size() || m_levels[level].locked) return result::InvalidCall;
     if (flags & lock::Discard) m_levels[level].dropped = false;  // written anew: nothing to read back
     m_levels[level].locked = true;
+    m_levels[level].readOnly = (flags & lock::ReadOnly) != 0;
     out.pitch = static_cast<int32_t>(m_levels[level].pitch);
     out.bits = Bytes(level).data();
     return result::Ok;
@@ -203,7 +204,8 @@ Result Texture::LockRect(uint32_t level, LockedRect& out, uint32_t flags) {
 Result Texture::UnlockRect(uint32_t level) {
     if (level >= m_levels.size() || !m_levels[level].locked) return result::InvalidCall;
     m_levels[level].locked = false;
-    ++m_version;
+    // A read leaves the backend's copy current: no new upload.
+    if (!m_levels[level].readOnly) ++m_version;
     return result::Ok;
 }
 
@@ -604,6 +606,7 @@ Result RenderDevice::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count
     DrawCall c{type, count, verts, m_streamStride, m_fvf,
                m_stream->Data() + m_streamOffset + uint64_t(start) * m_streamStride, nullptr, 0, 0,
                m_declCount ? m_decl : nullptr, m_declCount};
+    if (m_counting) CountDraw(c);
     return Draw(c);
 }
 
@@ -625,6 +628,7 @@ Result RenderDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uin
     }
     DrawCall c{type, count, n, m_streamStride, m_fvf, m_stream->Data() + m_streamOffset, idx, isz,
                uint32_t(baseVertex), m_declCount ? m_decl : nullptr, m_declCount};
+    if (m_counting) CountDraw(c);
     return Draw(c);
 }
 
@@ -634,7 +638,53 @@ Result RenderDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void* 
     if (!DeclarationFits(stride)) return result::InvalidCall;
     DrawCall c{type, count, n, stride, m_fvf, static_cast<const uint8_t*>(vertices), nullptr, 0, 0,
                m_declCount ? m_decl : nullptr, m_declCount};
+    if (m_counting) CountDraw(c);
     return Draw(c);
+}
+
+void RenderDevice::CountDraw(const DrawCall& c) {
+    ++m_counts.draws;
+    uint32_t position = 0;
+    if (c.elementCount) {
+        position = ~0u;
+        for (uint32_t i = 0; i < c.elementCount; ++i)
+            if (c.elements[i].usage == declusage::Position && c.elements[i].usageIndex == 0) position = c.elements[i].offset;
+        if (position == ~0u || position + 12 > c.stride) return;
+    }
+    const bool pretransformed = !c.elementCount && (c.format & fvf::PositionMask) == fvf::XYZRHW;
+    const Matrix4 toClip = m_world * m_view * m_proj;
+    const float vx = float(m_viewport.x), vy = float(m_viewport.y), vw = float(m_viewport.width), vh = float(m_viewport.height);
+    float left = vx + vw, top = vy + vh, right = vx, bottom = vy;
+    bool whole = false;
+    for (uint32_t i = 0; i < c.vertexCount && !whole; ++i) {
+        uint32_t v = i;
+        if (c.indices)
+            v = c.vertexBase + (c.indexSize == 4 ? reinterpret_cast<const uint32_t*>(c.indices)[i]
+                                                 : reinterpret_cast<const uint16_t*>(c.indices)[i]);
+        float p[3];
+        std::memcpy(p, c.vertices + size_t(v) * c.stride + position, sizeof p);
+        float x = p[0], y = p[1];
+        if (!pretransformed) {
+            const Vector4 clip = Transform(Vector4{p[0], p[1], p[2], 1.0f}, toClip);
+            // A vertex behind the eye: the primitive may cover anything in the viewport.
+            if (clip.w <= 1e-6f) {
+                whole = true;
+                break;
+            }
+            x = vx + (clip.x / clip.w + 1.0f) * 0.5f * vw;
+            y = vy + (1.0f - clip.y / clip.w) * 0.5f * vh;
+        }
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    if (whole) left = vx, top = vy, right = vx + vw, bottom = vy + vh;
+    left = std::max(left, vx), top = std::max(top, vy);
+    right = std::min(right, vx + vw), bottom = std::min(bottom, vy + vh);
+    if (right <= left || bottom <= top) return;
+    const uint64_t pixels = uint64_t((right - left) * (bottom - top));
+    m_counts.pixels += pixels;
+    if (m_rs[rs::AlphaBlendEnable]) m_counts.blendedPixels += pixels;
+    if (m_target && m_target->Owner()) m_counts.targetPixels += pixels;
 }
 
 // ---- colour fill and effect programs ----

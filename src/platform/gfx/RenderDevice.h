@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -159,7 +160,7 @@ public:
     // first reads or locks a level.
     const std::vector<uint8_t>& LevelData(uint32_t level) const { return Bytes(level); }
     uint32_t LevelPitch(uint32_t level) const { return m_levels[level].pitch; }
-    uint32_t Version() const { return m_version; }
+    uint32_t Version() const { return m_version; }  // grows on every unlock but a read-only lock's
     // Frees the levels' bytes (none locked) once the backend holds the pictures; the next lock or
     // read of a level reads it back through the backend's texture reader.
     void DropBytes();
@@ -175,6 +176,7 @@ private:
         mutable bool dropped = false;  // bytes held by the backend only
         Surface* surface = nullptr;
         bool locked = false;
+        bool readOnly = false;  // the open lock only reads: its unlock leaves the picture as it was
     };
     uint32_t m_width, m_height, m_usage, m_format;
     uint32_t m_depth = 1;
@@ -183,6 +185,14 @@ private:
     std::vector<Level> m_levels;
     uint32_t m_version = 0;
     uint32_t m_lod = 0;
+};
+
+// What the device did since its counts were last taken, for a developer's trace of what a frame costs
+// on a software rasteriser. A draw's pixels are its vertices' screen box within the viewport (an
+// upper bound of what it filled); a clear's are the viewport's.
+struct DrawCounts {
+    uint64_t frames = 0, draws = 0, pixels = 0, blendedPixels = 0, targetPixels = 0;
+    uint64_t clears = 0, clearedPixels = 0, uploads = 0, uploadBytes = 0, targetSwitches = 0;
 };
 
 class RenderDevice;
@@ -311,6 +321,11 @@ public:
     // Fills a rectangle of a surface (the whole surface for null) with an 0xAARRGGBB colour: a
     // texture level or a render target. Depth surfaces and compressed levels are refused.
     virtual Result ColorFill(Surface* surface, const Rect* rect, uint32_t color);
+    // Counting costs a pass over each draw's vertices: off until asked for.
+    void SetCounting(bool on) { m_counting = on; }
+    bool Counting() const { return m_counting; }
+    // The counts so far, which start again from zero.
+    DrawCounts TakeCounts() { return std::exchange(m_counts, DrawCounts{}); }
 
     // --- Effect programs ---
     // An effect pass's own pixel stage, in GLSL 330: the source is the body after a header that
@@ -402,6 +417,11 @@ protected:
 
     void ResetStateDefaults();
     bool DeclarationFits(uint32_t stride) const;
+    // A draw's share of the counts (its screen box), when counting.
+    void CountDraw(const DrawCall& call);
+
+    bool m_counting = false;
+    DrawCounts m_counts;
 
 private:
     DeviceCreatedFn m_created = nullptr;

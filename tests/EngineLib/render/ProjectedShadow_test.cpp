@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -235,6 +236,49 @@ TEST_F(ProjectedShadowFixture, PatchesAndTrianglesLargerThanABatchAreSplitWithou
     ASSERT_EQ(Draws(), before + 9 + 2);
     EXPECT_EQ(engine.device->draws[before + 9].primitiveCount, 8u);
     EXPECT_EQ(engine.device->draws[before + 10].primitiveCount, 2u);
+}
+
+// The receivers' program discards every pixel where the picture is clear: ground beyond the texels
+// the caster pass drew is not drawn at all.
+TEST_F(ProjectedShadowFixture, ReceiversAreDrawnOnlyWhereTheCasterPassDrewIntoThePicture) {
+    const gfx::Matrix4 world = gfx::Translation(1000.0f, 0.0f, 1000.0f);
+    std::string error;
+    // The recording device's effects carry no programs: one stands in for the receivers'.
+    const uint32_t receivers = engine.device->CreatePixelProgram("fragColor = vec4(0.0);", error);
+    ASSERT_NE(receivers, 0u) << error;
+    const auto project = [&](uint32_t readBack, uint32_t program) {
+        engine.device->draws.clear();
+        if (!shadow->BeginCasterPass(world, 1000.0f, 0.0f, 1000.0f, 150, 4, 4, 4, 1.0f)) return false;
+        // The recording device reads back its clear colour: the silhouette's alpha over all of it.
+        engine.device->clearColor = readBack;
+        if (!shadow->EndCasterPass()) return false;
+        engine.Camera().SetLookAt(900.0f, 800.0f, 400.0f, 1000.0f, 0.0f, 1000.0f);
+        shadow->SetupProjection(world, 0, 0, 0, 1.0f);
+        engine.device->SetPixelProgram(program);
+        std::vector<ShadowVertex> extra(3);
+        shadow->Project(terrain.get(), gfx::Vector3(1000.0f, 0.0f, 1000.0f), &extra, 1.0f, false, nullptr);
+        return true;
+    };
+    // Nothing drawn into the picture: no receiver can show anything.
+    ASSERT_TRUE(project(ProjectedShadow::kClearColour, receivers));
+    EXPECT_EQ(Draws(), 0u);
+    EXPECT_GT(shadow->GetDrawnPart()[0], shadow->GetDrawnPart()[2]);
+    // The fixed stages discard nothing: they draw it all.
+    ASSERT_TRUE(project(ProjectedShadow::kClearColour, 0));
+    ASSERT_EQ(Draws(), 2u);
+    EXPECT_EQ(engine.device->draws[0].primitiveCount, uint32_t(9 * 9 * 2));
+    EXPECT_EQ(engine.device->draws[1].primitiveCount, 1u);
+    // Drawn all over: the patch's triangles but those wholly beyond an edge of the picture (512
+    // wide, the patch 800).
+    ASSERT_TRUE(project(0x80050505u, receivers));
+    ASSERT_GE(Draws(), 1u);
+    EXPECT_EQ(engine.device->draws[0].primitiveCount, 96u);
+    EXPECT_LT(shadow->GetDrawnPart()[0], 0.0f);
+    EXPECT_GT(shadow->GetDrawnPart()[2], 1.0f);
+    // Given back, the texture's drawn part is forgotten with it.
+    shadow->ReleaseTexture();
+    EXPECT_EQ(shadow->GetDrawnPart()[0], 0.0f);
+    EXPECT_EQ(shadow->GetDrawnPart()[2], 1.0f);
 }
 
 TEST_F(ProjectedShadowFixture, WithoutTerrainNothingIsDrawnNotEvenTheExtraTriangles) {

@@ -208,6 +208,45 @@ TEST_F(MapManagerTest, MarksPulseAndExpireAndTheCutClearsOnlyBeyondTheCircle) {
     EXPECT_EQ(Pixel(tiles, 202, 330), 0xFF404040u);  // the quarter to the south has no image
 }
 
+// Standing still, the layers are not written again (each write is an upload of the layer); a move,
+// a zoom or a write from elsewhere lays them out again, with the same pixels as before.
+TEST_F(MapManagerTest, LayersAreLaidOutAgainOnlyWhenWhatTheyShowChanged) {
+    KavelMapManager& map = Make();
+    float position[3] = {65536.0f + 100, 0, 2 * 65536.0f + 100};
+    KavelMapManager::Update(position, 0.1f);
+    KavelTexHelper::CNuvorTextureNew* tiles = map.GetTileLayer();
+    const KavelTexHelper::CNuvorTextureNew* marks = map.GetMarkLayer();
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_NE(marks, nullptr);
+    const FloatRect src = map.GetSourceRect();
+    const int u = int(src.left + 64), v = int(src.top + 64);
+    ASSERT_EQ(Pixel(tiles, u, v), 0xFF20C040u);
+    const uint32_t tileVersion = tiles->GetTexture()->Version(), markVersion = marks->GetTexture()->Version();
+    KavelMapManager::Update(position, 0.1f);
+    EXPECT_EQ(tiles->GetTexture()->Version(), tileVersion);
+    EXPECT_EQ(marks->GetTexture()->Version(), markVersion);
+
+    // Written over from elsewhere: laid out again as it was.
+    ASSERT_TRUE(tiles->Fill(1, 2, 3, 4));
+    KavelMapManager::Update(position, 0.1f);
+    EXPECT_EQ(Pixel(tiles, u, v), 0xFF20C040u);
+    EXPECT_EQ(Pixel(tiles, int(src.left), int(src.top)), 0u);
+    // A step, a zoom, a mark: each written again.
+    uint32_t before = tiles->GetTexture()->Version();
+    position[0] += 16.0f;
+    KavelMapManager::Update(position, 0.1f);
+    EXPECT_GT(tiles->GetTexture()->Version(), before);
+    EXPECT_NE(map.GetSourceRect().left, src.left);
+    before = tiles->GetTexture()->Version();
+    KavelMapManager::ZoomIn();
+    KavelMapManager::Update(position, 0.1f);
+    EXPECT_GT(tiles->GetTexture()->Version(), before);
+    map.AddPositionMark(KavelMiniMap::kMarkBlue, Vector3(position[0], 0, position[2]), "", 0.0f);
+    KavelMapManager::Update(position, 0.1f);
+    EXPECT_GT(marks->GetTexture()->Version(), markVersion);
+    EXPECT_NE(Pixel(marks, 64, 64), 0u);
+}
+
 TEST_F(MapManagerTest, TheCutClearsOnlyTheSquaresPixelsBeyondTheZoomedRadius) {
     KavelMapManager& map = Make();
     KavelTexHelper::CNuvorTextureNew* layer = map.GetPictureLayer();

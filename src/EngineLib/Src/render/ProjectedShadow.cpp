@@ -11,6 +11,7 @@
 #include "app/base/BugReport.h"
 #include "app/base/DebugTrace.h"
 #include "platform/gfx/RenderToSurface.h"
+#include "platform/gfx/TextureTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,6 +152,7 @@ void ProjectedShadow::ReleaseTexture() {
     m_texture = nullptr;
     m_surface = nullptr;
     m_dirty = false;
+    m_drawn[0] = m_drawn[1] = 0.0f, m_drawn[2] = m_drawn[3] = 1.0f;
 }
 
 void ProjectedShadow::ForgetTexture() {
@@ -158,6 +160,7 @@ void ProjectedShadow::ForgetTexture() {
     m_surface = nullptr;
     m_dirty = false;
     rendered = false;
+    m_drawn[0] = m_drawn[1] = 0.0f, m_drawn[2] = m_drawn[3] = 1.0f;
 }
 
 bool ProjectedShadow::Guard() const {
@@ -257,12 +260,42 @@ bool ProjectedShadow::EndCasterPass() {
     NuvorMainRender* render = Renderer();
     gfx::RenderToSurface* target = render ? render->GetShadowTarget() : nullptr;
     if (!target) return false;
+    MeasureDrawnPart();
     if (target->EndScene() != gfx::result::Ok) {
         ReleaseTexture();
         SendBugReport(0, "projectshadow", "end scene error");
         return false;
     }
     return true;
+}
+
+// A silhouette fills a few texels of the picture and the receivers cover all of it: on a software
+// rasteriser nearly all of their pixels were shaded only to be discarded. The drawn texels, read
+// back while the texture is still the target, bound the ground worth drawing.
+void ProjectedShadow::MeasureDrawnPart() {
+    m_drawn[0] = m_drawn[1] = 0.0f, m_drawn[2] = m_drawn[3] = 1.0f;
+    gfx::RenderDevice* d = Device() ? Device()->GetD3DDevice() : nullptr;
+    // Only a picture whose alpha the receivers read: an opaque one shows its clear colour too.
+    if (!d || !m_surface || !m_texture || m_texture->Format() != gfx::fmt::A8R8G8B8) return;
+    const int32_t w = int32_t(m_surface->Width()), h = int32_t(m_surface->Height());
+    std::vector<uint32_t> texels;
+    if (w <= 0 || h <= 0 || d->ReadBackBuffer(0, 0, w, h, texels) != gfx::result::Ok ||
+        texels.size() != size_t(w) * size_t(h))
+        return;
+    int32_t left = w, top = h, right = -1, bottom = -1;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            if (texels[size_t(y) * size_t(w) + size_t(x)] >> 24) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) {
+        m_drawn[0] = m_drawn[1] = 1.0f, m_drawn[2] = m_drawn[3] = 0.0f;
+        return;
+    }
+    // Filtering reaches a texel from up to one texel away.
+    m_drawn[0] = float(left - 1) / float(w), m_drawn[1] = float(top - 1) / float(h);
+    m_drawn[2] = float(right + 2) / float(w), m_drawn[3] = float(bottom + 2) / float(h);
 }
 
 void ProjectedShadow::SetupProjection(const gfx::Matrix4& world, float, float, float, float scale) {
@@ -444,15 +477,6 @@ void ProjectedShadow::AppendPatch(const ShadowPatch& patch) {
     if (whole.Vertices() > m_vertexCapacity - m_batchVertices || whole.Indices() > m_indexCapacity - m_batchIndices)
         return;
     const int32_t n = m_batchVertices;
-    for (int32_t j = 0; j + 1 < patch.rows; ++j) {
-        for (int32_t k = 0; k + 1 < c; ++k) {
-            const int32_t v = n + k + c * j;
-            const uint16_t quad[6] = {uint16_t(v), uint16_t(v + c), uint16_t(v + 1),
-                                      uint16_t(v + 1), uint16_t(v + c), uint16_t(v + c + 1)};
-            std::memcpy(m_lockedIndices + m_batchIndices, quad, sizeof(quad));
-            m_batchIndices += 6;
-        }
-    }
     const gfx::Vector3 eye = CameraEye();
     for (const ShadowVertex* point : patch.points) {
         ShadowVertex& out = m_lockedVertices[m_batchVertices++];
@@ -462,6 +486,42 @@ void ProjectedShadow::AppendPatch(const ShadowPatch& patch) {
         out.colour = point->colour;
         MapToTexture(out);
     }
+    const bool cull = CullsOutsidePicture();
+    for (int32_t j = 0; j + 1 < patch.rows; ++j) {
+        for (int32_t k = 0; k + 1 < c; ++k) {
+            const int32_t v = n + k + c * j;
+            const uint16_t quad[6] = {uint16_t(v), uint16_t(v + c), uint16_t(v + 1),
+                                      uint16_t(v + 1), uint16_t(v + c), uint16_t(v + c + 1)};
+            for (int32_t t = 0; t < 6; t += 3) {
+                if (cull && OutsidePicture(m_lockedVertices[quad[t]], m_lockedVertices[quad[t + 1]],
+                                           m_lockedVertices[quad[t + 2]]))
+                    continue;
+                std::memcpy(m_lockedIndices + m_batchIndices, quad + t, 3 * sizeof(uint16_t));
+                m_batchIndices += 3;
+            }
+        }
+    }
+}
+
+// The receivers' program discards every pixel outside the shadow picture; the fixed stages would
+// show the texture's edge there, and a texture transform would move the coordinates.
+bool ProjectedShadow::CullsOutsidePicture() const {
+    NuvorDevice* device = Device();
+    gfx::RenderDevice* d = device ? device->GetD3DDevice() : nullptr;
+    return d && d->GetPixelProgram() != 0 &&
+           d->GetTextureStageState(0, gfx::tss::TextureTransformFlags) != gfx::tss::TtffCount2;
+}
+
+// A triangle whose corners all lie beyond one edge of the drawn part of the picture: every pixel
+// it covers lies there too, and is discarded (outside the picture, or where its texels are all
+// clear). The margin keeps a triangle whose interpolation could round onto the edge.
+bool ProjectedShadow::OutsidePicture(const ShadowVertex& a, const ShadowVertex& b, const ShadowVertex& c) const {
+    constexpr float kMargin = 1.0f / 1024.0f;
+    if (m_drawn[0] > m_drawn[2]) return true;
+    const float u0 = std::max(m_drawn[0], 0.0f) - kMargin, v0 = std::max(m_drawn[1], 0.0f) - kMargin;
+    const float u1 = std::min(m_drawn[2], 1.0f) + kMargin, v1 = std::min(m_drawn[3], 1.0f) + kMargin;
+    return (a.u < u0 && b.u < u0 && c.u < u0) || (a.u > u1 && b.u > u1 && c.u > u1) ||
+           (a.v < v0 && b.v < v0 && c.v < v0) || (a.v > v1 && b.v > v1 && c.v > v1);
 }
 
 void ProjectedShadow::DrawReceivers(const std::vector<ShadowVertex>* extraTriangles, bool useCache) {
@@ -518,17 +578,20 @@ void ProjectedShadow::DrawExtraTriangles(const std::vector<ShadowVertex>* list) 
     m_verticesLeft = m_indicesLeft = count;
     m_batchVertices = m_batchIndices = 0;
     if (!BeginBatch()) return;
+    const bool cull = CullsOutsidePicture();
     for (int32_t i = 0; i < count; i += 3) {
         if (m_batchVertices + 3 > m_vertexCapacity || m_batchIndices + 3 > m_indexCapacity) {
             EndBatch();
             if (m_batchIndices >= 3) DrawBatch(false);
             if (!BeginBatch()) return;
         }
+        ShadowVertex* corners = m_lockedVertices + m_batchVertices;
         for (int32_t k = 0; k < 3; ++k) {
-            m_lockedVertices[m_batchVertices] = (*list)[size_t(i + k)];
-            MapToTexture(m_lockedVertices[m_batchVertices]);
-            m_lockedIndices[m_batchIndices++] = uint16_t(m_batchVertices++);
+            corners[k] = (*list)[size_t(i + k)];
+            MapToTexture(corners[k]);
         }
+        if (cull && OutsidePicture(corners[0], corners[1], corners[2])) continue;
+        for (int32_t k = 0; k < 3; ++k) m_lockedIndices[m_batchIndices++] = uint16_t(m_batchVertices++);
     }
     EndBatch();
     if (m_batchVertices != 0 && m_batchIndices >= 3) DrawBatch(true);

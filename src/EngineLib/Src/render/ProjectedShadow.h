@@ -119,6 +119,10 @@ public:
     void EndBatch();
     void AppendPatch(const ShadowPatch& patch);
     void DrawExtraTriangles(const std::vector<ShadowVertex>* list);
+    bool CullsOutsidePicture() const;
+    bool OutsidePicture(const ShadowVertex& a, const ShadowVertex& b, const ShadowVertex& c) const;
+    // The part of the texture the last caster pass drew into (u0, v0, u1, v1), read back from it.
+    const float* GetDrawnPart() const { return m_drawn; }
     const std::list<ShadowPatch*>& GetPatches() const { return m_patches; }
     // The batch maxima (buffer set A's capacities unless a smaller set is used).
     void SetBatchMaxima(int32_t vertices, int32_t indices) {
@@ -156,6 +160,10 @@ protected:
     gfx::Matrix4 m_lightProjection;
     gfx::Matrix4 m_textureProjection;
     bool m_dirty = false;
+    // Where the texture may hold anything but the clear colour (the whole of it until a caster pass
+    // was read back; u0 > u1 when the pass drew nothing).
+    float m_drawn[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    void MeasureDrawnPart();
     std::list<ShadowPatch*> m_patches;
     int32_t m_batchVertices = 0, m_batchIndices = 0;
     int32_t m_maxVertices = kMaxBatchVertices, m_maxIndices = kMaxBatchIndices;

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Measures the processor time of the client's frames against the demo world, on what is built: at the
+# login window, at the character window and in the game at the start point (the town, facing the
+# meadow). Each place has a game folder run of its own under a scratch folder, under Xvfb at 1280x1024
+# with the software rasteriser on the client's own thread (LP_NUM_THREADS=0, as the tests run it).
+#   bash scripts/measure-frame.sh [SECONDS]
+# Each run waits for its frame's trace, lets the client settle 3 seconds, then reads the client's
+# processor time (/proc/PID/stat) across SECONDS (default 10) of its own "frame rate:" traces
+# (DeveloperFrameRateTrace) and prints the processor milliseconds a frame and the frames a second.
+# KAVEL_FRAME_COUNTS=1 also prints the renderer's counts of the last traced second (draws, clears,
+# pixels filled, texture uploads, target switches: DeveloperFrameRateTrace 2). KAVEL_FRAME_PLACES
+# chooses the places (default "login characters game").
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${KAVEL_BUILD_DIR:-$here/build}"
+seconds="${1:-10}"
+source "$here/scripts/demo-measure.sh"
+# The software rasteriser on the client's own thread, as the tests run it.
+export LP_NUM_THREADS=0
+# The client's user and system processor time in clock ticks.
+ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+rates() { grep -c "frame rate: " "$1" 2>/dev/null || true; }
+
+# measure NAME TRACE SETTING...: starts the client with the run settings, waits for TRACE in its log,
+# lets it settle and prints its processor time a frame.
+measure() {
+  local name="$1" log="$work/data-$1/kavel/Kavel.txt" pid t0 t1 n0 frames level=1
+  [ "${KAVEL_FRAME_COUNTS:-0}" = 1 ] && level=2
+  start_client "$@" "setvariable DeveloperFrameRateTrace $level"
+  sleep 3
+  pid="$(client_pid)" || { echo "$name: the client is gone" >&2; exit 1; }
+  # From one traced second's end to another's, so that the processor time spans the counted frames.
+  n0="$(rates "$log")"
+  while [ "$(rates "$log")" -le "$n0" ]; do sleep 0.01; done
+  n0="$(rates "$log")"
+  t0="$(ticks "$pid")"
+  while [ "$(rates "$log")" -lt $((n0 + seconds)) ]; do sleep 0.01; done
+  t1="$(ticks "$pid")"
+  frames="$(grep "frame rate: " "$log" | sed -n "$((n0 + 1)),$((n0 + seconds))p" |
+    awk '{ for (i = 1; i <= NF; ++i) if ($i == "rate:") s += $(i + 1) } END { print s }')"
+  awk -v n="$name" -v t="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v f="$frames" -v s="$seconds" \
+    'BEGIN { printf "%-10s %6.1f ms of processor time a frame, %5.1f frames a second\n", n, t * 1000 / hz / f, f / s }'
+  if [ "$level" = 2 ]; then grep "frame counts: " "$log" | tail -1 | sed 's/^.*frame counts: /           /'; fi
+  stop_group "$group"
+  group=""
+}
+
+gate=("setvariable DeveloperGateServer 127.0.0.1:$gate_port" "setvariable DeveloperGateService 4")
+places="${KAVEL_FRAME_PLACES:-login characters game}"
+for place in $places; do
+  case "$place" in
+    login) measure login "frame 2 current" ;;
+    characters) measure characters "frame 5 current" "${gate[@]}" ;;
+    game) measure game "frame 3 current" "${gate[@]}" "setvariable CharacterIndex 1" ;;
+  esac
+done
