@@ -449,6 +449,7 @@ public:
         m_windowGone = true;
     }
 
+    bool ReadsBackWithoutStall() const override { return m_softwareDriver; }
     Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) override {
         SceneTurn turn(*this);
         std::lock_guard<std::recursive_mutex> api(m_apiLock);

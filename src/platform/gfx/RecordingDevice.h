@@ -79,6 +79,9 @@ public:
     Result SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRamp& ramp) override;
     Result SetDialogBoxMode(bool enable) override;
     Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) override;
+    // A test sets it to play a software rasteriser (read-backs that cost no stall).
+    bool readsBackWithoutStall = true;
+    bool ReadsBackWithoutStall() const override { return readsBackWithoutStall; }
     // Effect calls go to calls as they come ("effect 7 technique 4").
     void RecordEffectCall(const std::string& text) override;
     Result ColorFill(Surface* surface, const Rect* rect, uint32_t color) override;

@@ -250,6 +250,9 @@ public:
     virtual void OnWindowClosing() {}
     // Back-buffer pixels as 0xAARRGGBB, top row first.
     virtual Result ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) = 0;
+    // Whether reading a target back costs no more than the copy: a software rasteriser draws on the
+    // processor, so the pixels are there; a graphics card would have to finish the frame's work first.
+    virtual bool ReadsBackWithoutStall() const { return false; }
 
     // --- Fixed-function state ---
     Result SetRenderState(uint32_t state, uint32_t value);

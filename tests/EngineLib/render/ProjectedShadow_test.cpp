@@ -275,6 +275,14 @@ TEST_F(ProjectedShadowFixture, ReceiversAreDrawnOnlyWhereTheCasterPassDrewIntoTh
     EXPECT_EQ(engine.device->draws[0].primitiveCount, 96u);
     EXPECT_LT(shadow->GetDrawnPart()[0], 0.0f);
     EXPECT_GT(shadow->GetDrawnPart()[2], 1.0f);
+    // On a graphics card the read-back would stall every caster's frame: nothing is read, even an empty
+    // picture is taken as drawn all over (the triangles beyond its edges still left out).
+    engine.device->readsBackWithoutStall = false;
+    ASSERT_TRUE(project(ProjectedShadow::kClearColour, receivers));
+    ASSERT_GE(Draws(), 1u);
+    EXPECT_EQ(engine.device->draws[0].primitiveCount, 96u);
+    EXPECT_EQ(shadow->GetDrawnPart()[0], 0.0f);
+    EXPECT_EQ(shadow->GetDrawnPart()[2], 1.0f);
     // Given back, the texture's drawn part is forgotten with it.
     shadow->ReleaseTexture();
     EXPECT_EQ(shadow->GetDrawnPart()[0], 0.0f);

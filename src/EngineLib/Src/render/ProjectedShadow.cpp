@@ -275,8 +275,11 @@ bool ProjectedShadow::EndCasterPass() {
 void ProjectedShadow::MeasureDrawnPart() {
     m_drawn[0] = m_drawn[1] = 0.0f, m_drawn[2] = m_drawn[3] = 1.0f;
     gfx::RenderDevice* d = Device() ? Device()->GetD3DDevice() : nullptr;
-    // Only a picture whose alpha the receivers read: an opaque one shows its clear colour too.
-    if (!d || !m_surface || !m_texture || m_texture->Format() != gfx::fmt::A8R8G8B8) return;
+    // Only a picture whose alpha the receivers read: an opaque one shows its clear colour too. And only
+    // where the read-back is free: a graphics card would stall on it each frame for each caster, and
+    // shades the discarded pixels at no cost worth it.
+    if (!d || !d->ReadsBackWithoutStall() || !m_surface || !m_texture || m_texture->Format() != gfx::fmt::A8R8G8B8)
+        return;
     const int32_t w = int32_t(m_surface->Width()), h = int32_t(m_surface->Height());
     std::vector<uint32_t> texels;
     if (w <= 0 || h <= 0 || d->ReadBackBuffer(0, 0, w, h, texels) != gfx::result::Ok ||
