@@ -125,8 +125,13 @@ add_library(KavelGame STATIC ${KAVEL_GAME_SOURCES})
 kavel_precompile(KavelGame)
 kavel_unity(KavelGame KavelGame ${KAVEL_GAME_AND_MODEL_SOURCES})
 target_link_libraries(KavelGame PUBLIC KavelModel KavelTransport EngineLib KavelAppBase KavelPlatform OpenSSL::Crypto ZLIB::ZLIB)
-# The game's interface source: the seams every program built on the game compiles in.
-target_sources(KavelGame INTERFACE ${KAVEL_SRC}/app/GameSeams.cpp)
+# The seams every program built on the game takes in (their start-up installs the transport's callbacks
+# before main, so they must be linked as an object, not pulled from an archive): compiled once, where
+# each program compiled its own copy of a source that reads half the game's headers.
+add_library(KavelGameSeams OBJECT ${KAVEL_SRC}/app/GameSeams.cpp)
+kavel_precompile(KavelGameSeams)
+target_link_libraries(KavelGameSeams PRIVATE KavelModel)
+target_sources(KavelGame INTERFACE $<TARGET_OBJECTS:KavelGameSeams>)
 # TinyXML: the character information of the creation screens, the model's XML texts (utility/XmlText)
 # and the launcher's settings.
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)

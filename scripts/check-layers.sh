@@ -18,15 +18,17 @@
 #   bash scripts/check-layers.sh --list    print today's model-to-screen includes in the list's form
 #   bash scripts/check-layers.sh --sends   print today's raw sends of screen files in the list's form
 #   bash scripts/check-layers.sh --opcodes print the opcodes and message registrations of screen files
+#   bash scripts/check-layers.sh --twice   print the opcode values given a name in more than one place
 # Opcodes have their names on the protocol side, beside the typed request or the message that uses
 # them, and every message kind is registered there: a screen file that gives an opcode-named constant
 # a number of its own, or registers a message kind, fails the check (a window names the protocol
-# side's constant instead).
+# side's constant instead). An opcode value is numbered once in all of src/: a second constant with the
+# same number fails (the other place names the first, or is defined as it).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here/src"
 model=(Actor Camera EntityManager EntityObject Skill item quest rules action effectengine Etc PathFind Text utility tables Network)
-transport=(qvTCP IpLayer PayloadCipher ProtocolData MessageBody NuvorID Disposer NetLocker TransportCallbacks)
+transport=(qvTCP IpLayer PayloadCipher ProtocolData MessageBody NuvorID Disposer NetLocker TransportCallbacks TransportOpcodes)
 model_in_screens=(Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager Interface3/MainInterface/OptionConfig
   Interface/TargetSelect Interface/MouseHandler Interface/ServiceTagOptions Frame/NetCommandManager Frame/MsgRoute Frame/NuvorMessage
   Frame/StateMachine Interface3/PvpDungeon/ArenaManager Interface3/MiniGame/CharacterTypeIndex
@@ -61,6 +63,18 @@ screen_protocol() {
     -e '\b([A-Za-z_][A-Za-z0-9_]*(Opcode|OPCODE)[A-Za-z0-9_]*|RCM_[A-Z0-9_]+)[[:space:]]*(=|\{)[[:space:]]*[0-9]' \
     -e '\bRegister(ProtocolKind|Protocol)[[:space:]]*\(' || true
 }
+# Opcode-named constants (k...Opcode..., RCM_...) that give one value a number in two places.
+opcodes_twice() {
+  grep -rnoE '\b(k[A-Za-z0-9_]*Opcode[A-Za-z0-9_]*|RCM_[A-Z0-9_]+)[[:space:]]*=[[:space:]]*0x[0-9A-Fa-f]{4}\b' . \
+    --include='*.h' --include='*.cpp' |
+    sed -E 's|^\./||; s/^([^:]+):([0-9]+):([A-Za-z0-9_]+)[[:space:]]*=[[:space:]]*0x([0-9A-Fa-f]{4})$/\4 \1:\2 \3/' |
+    awk '{ v = "0x" toupper($1); n[v]++; at[v] = at[v] (n[v] > 1 ? ", " : "") $3 " (" $2 ")" }
+         END { for (v in n) if (n[v] > 1) print v ": " at[v] }' | LC_ALL=C sort || true
+}
+if [ "${1:-}" = "--twice" ]; then
+  opcodes_twice
+  exit 0
+fi
 if [ "${1:-}" = "--opcodes" ]; then
   screen_protocol
   exit 0
@@ -100,14 +114,21 @@ if [ -n "$sends_changed" ]; then
   printf '%s\n' "$sends_changed" | sed -E 's/^\t/  listed: /; s/^([^ \t])/  now:    \1/'
   status=1
 fi
+# A finding that must be empty: the message, then its lines indented.
+must_be_empty() {
+  [ -z "$2" ] && return 0
+  printf '%s\n' "$1"
+  printf '%s\n' "$2" | sed 's/^/  /'
+  status=1
+}
 # Opcodes and message registrations of screen files: none.
 protocol="$(screen_protocol)"
-if [ -n "$protocol" ]; then
-  echo "layers: screen files define opcodes or register message kinds; name the opcode beside its typed request or"
-  echo "message on the protocol side and register the kind there:"
-  printf '%s\n' "$protocol" | sed 's/^/  /'
-  status=1
-fi
+must_be_empty "layers: screen files define opcodes or register message kinds; name the opcode beside its typed request or
+message on the protocol side and register the kind there:" "$protocol"
+# Every opcode value numbered once.
+twice="$(opcodes_twice)"
+must_be_empty "layers: these opcode values are numbered in more than one place; keep the protocol header's constant and
+name it in the other places:" "$twice"
 # The transport library: only the platform, the application base and its own files.
 for name in "${transport[@]}"; do
   for file in Network/$name.h Network/$name.cpp; do
@@ -121,5 +142,5 @@ for name in "${transport[@]}"; do
     fi
   done
 done
-[ "$status" = 0 ] && echo "layers: $(printf '%s\n' "$found" | sed '/^$/d' | wc -l) model-to-screen includes left, none new; $(printf '%s\n' "$sends" | sed '/^$/d' | awk -F': ' '{n += $2} END {print n + 0}') raw sends left in screen files, none new; no screen file defines an opcode or registers a message kind; the transport stands alone"
+[ "$status" = 0 ] && echo "layers: $(printf '%s\n' "$found" | sed '/^$/d' | wc -l) model-to-screen includes left, none new; $(printf '%s\n' "$sends" | sed '/^$/d' | awk -F': ' '{n += $2} END {print n + 0}') raw sends left in screen files, none new; no screen file defines an opcode or registers a message kind; every opcode is numbered once; the transport stands alone"
 exit "$status"

@@ -13,6 +13,7 @@
 # since only those files are counted); the seed writer and the data tools are DIR's.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+source "$here/scripts/phase.sh"
 secs="${1:-60}"
 shift || true
 jobs="${KAVEL_JOBS:-$(nproc)}"
@@ -142,6 +143,7 @@ measure() {
   echo "coverage: $name ${secs}s: $t of its $(echo $files | wc -w) file(s) ($edges edges)"
 }
 
+own_temp_folder
 parallel="${KAVEL_FUZZ_PARALLEL:-1}"
 failed=0
 for name in "${targets[@]}"; do

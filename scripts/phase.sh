@@ -11,3 +11,13 @@ phase() {
   if [ -n "${KAVEL_PHASE_LOG:-}" ]; then echo "$name ${took}s" >> "$KAVEL_PHASE_LOG"; fi
   return "$code"
 }
+
+# `own_temp_folder` points TMPDIR at a folder of this run's own, removed when the script ends: what a
+# test or fuzz target killed at its time limit, crashed or stopped by a sanitizer leaves in the
+# temporary folder (its folders, a demo server's, the sound library's) goes with the run.
+own_temp_folder() {
+  KAVEL_RUN_TMP="$(mktemp -d "${TMPDIR:-/tmp}/kavel-run-XXXXXX")"
+  export TMPDIR="$KAVEL_RUN_TMP"
+  trap 'rm -rf "$KAVEL_RUN_TMP"' EXIT
+  trap 'exit 130' INT TERM
+}

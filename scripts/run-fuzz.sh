@@ -83,6 +83,7 @@ for src in "${sources[@]}"; do
   target="$build/fuzz/$(basename "$src" .cpp)"
   [ -x "$target" ] && targets+=("$target")
 done
+own_temp_folder
 runs_start=$(date +%s)
 running=0
 for target in "${targets[@]}"; do

@@ -57,6 +57,7 @@ export MALLOC_TOP_PAD_="${MALLOC_TOP_PAD_:-67108864}"
 # test, and its worker threads only added hand-overs (a set of real-client suites on two cores took
 # about 10 % less processor time without them).
 export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
+own_temp_folder
 if [ -z "${DISPLAY:-}" ]; then
   phase tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 300
 else

@@ -290,7 +290,8 @@ void NuvorActorClass::SetUpperBodyAnimation(int number, float pitchDegrees) {
 
 int NuvorActorClass::Advance(float seconds, float timeScale) {
     if (NuvorActorInstance* instance = GetActorInstance(); instance && instance->IsMixerOn())
-        return instance->Update(double(seconds) * double(timeScale), true) && !m_loop ? 1 : 0;
+        // Posed when drawn or asked for a bone: most of a crowd is neither.
+        return instance->Update(double(seconds) * double(timeScale), false) && !m_loop ? 1 : 0;
     if (m_animation < 0) return 0;
     m_animTime += seconds * timeScale;
     if (m_clipLength <= 0.0f || m_animTime < m_clipLength) return 0;

@@ -13,6 +13,7 @@
 #include "EntityObject/NetEntity2.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Network/Disposer.h"
+#include "Network/EntityRequests.h"
 #include "Network/NetGameFunction.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
@@ -38,7 +39,6 @@ float HCamera::testSpeed = 5.0f;
 namespace {
 
 constexpr int kContentNewCamera = 145;
-constexpr uint32_t kMoveReportOpcode = 0x1207;
 constexpr float kMaxDt = 0.3f;
 constexpr int kKindModelObject = 6;
 constexpr int kModelCollision = 2;

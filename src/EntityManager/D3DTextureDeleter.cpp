@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 
 #include "platform/Process.h"
+#include "platform/gfx/RenderDevice.h"
 
 #include <chrono>
 #include <system_error>
@@ -116,11 +117,18 @@ bool CD3DTextureDeleter::ProcessEntry(Entry& entry, bool quitting) {
     } else {
         delete entity;
         ++m_destroyedSinceTrim;
+        ++m_destroyedSinceDriverReturn;
     }
     return true;
 }
 
 void CD3DTextureDeleter::TrimAfterBatch(bool queueEmpty) {
+    // A pass that destroyed nothing ends a burst: entries may still wait for their delay or parts.
+    if (m_destroyedSinceDriverReturn >= kDriverReturnBatch && m_destroyedSinceDriverReturn == m_destroyedAtLastPass) {
+        m_destroyedSinceDriverReturn = 0;
+        gfx::RequestDriverMemoryReturn();
+    }
+    m_destroyedAtLastPass = m_destroyedSinceDriverReturn;
     if (m_destroyedSinceTrim < kTrimBatch && !(queueEmpty && m_destroyedSinceTrim >= kTrimTail)) return;
     m_destroyedSinceTrim = 0;
     plat::ReturnFreedHeap();

@@ -23,6 +23,9 @@ public:
     // Destroyed entities that start a heap trim at the end of a pass; fewer do once the queue is empty.
     static constexpr size_t kTrimBatch = 256;
     static constexpr size_t kTrimTail = 16;
+    // Destroyed entities after which, at the first pass that destroys none, the render device is
+    // asked to return what its driver kept from drawing them (a crowd, not a town's comings and goings).
+    static constexpr size_t kDriverReturnBatch = 1024;
 
     struct Entry {
         int kind = 0;                       // 0 a device object, 1 an entity
@@ -62,5 +65,7 @@ private:
     std::condition_variable m_stopSignal;
     bool m_stop = false;
     size_t m_destroyedSinceTrim = 0;  // the worker's alone
+    size_t m_destroyedSinceDriverReturn = 0;  // the worker's alone
+    size_t m_destroyedAtLastPass = 0;         // the worker's alone
     std::thread m_worker;
 };

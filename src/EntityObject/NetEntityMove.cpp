@@ -652,14 +652,14 @@ void NetEntityClass2::StartGathering() {
 
 void NetEntityClass2::SendGatheringDone() {
     NetLocker* locker = g_pNetLocker;
-    if (locker && locker->IsLocked(0x2303)) return;
-    if (locker) locker->Lock(0x2303);
+    if (locker && locker->IsLocked(kGatherCancelOpcode)) return;
+    if (locker) locker->Lock(kGatherCancelOpcode);
     SendGatherCancelRequest();
 }
 
 void NetEntityClass2::EndGathering() {
     screens::TellWindow(screens::kSkillStateWindow, skillmsg::kGatherGaugeEnded);
-    if (NetLocker* locker = g_pNetLocker; locker && locker->IsLocked(0x2303)) locker->Unlock(0x2303);
+    if (NetLocker* locker = g_pNetLocker; locker && locker->IsLocked(kGatherCancelOpcode)) locker->Unlock(kGatherCancelOpcode);
     if (IsLocalPlayer())
         if (auto* player = dynamic_cast<CPlayer*>(this)) player->StopGatheringEffects();
     if (targetSelect) targetSelect->StopAttack();
@@ -709,7 +709,7 @@ void NetEntityClass2::OnGatherEndAnswer(int result, int16_t proficiency) {
     if (gatheringPhase == 6 || gatheringPhase == 7) gatheringPhase = 0;
     else if (gatheringPhase != 0) gatheringPhase = 5;
     if (!IsActionLockState()) SetNextState(0x60006);
-    if (NetLocker* locker = g_pNetLocker) locker->Unlock(0x2303);
+    if (NetLocker* locker = g_pNetLocker) locker->Unlock(kGatherCancelOpcode);
     if (gatheringSound >= 0) {
         if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->StopSound(gatheringSound);
         gatheringSound = -1;

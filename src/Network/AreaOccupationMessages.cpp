@@ -543,12 +543,7 @@ int Unflat_AreaWarBannerC(CProtocolData* packet) {
 }
 
 void RegisterAreaOccupationMessages(CDisposer& core) {
-    struct Kind {
-        uint32_t opcode;
-        FlatFunc pack;
-        UnflatFunc unpack;
-    };
-    static const Kind kKinds[] = {
+    static const ProtocolKindRow kKinds[] = {
         {kAreaWarStateOpcode, Flat_Bytes1, Unflat_AreaWarState},
         {kAreaWarApplyOpcode, Flat_Bytes6, Unflat_AreaWarApply},
         {kAreaWarOwnApplicationOpcode, Flat_Bytes1, Unflat_AreaWarOwnApplication},
@@ -593,5 +588,5 @@ void RegisterAreaOccupationMessages(CDisposer& core) {
         {kAreaWar2235Opcode, Flat_Bytes1, Unflat_Skip9},
         {kAreaWar2236Opcode, nullptr, Unflat_Unused<kAreaWar2236Opcode, kAreaWar2236Size>},
     };
-    for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
+    RegisterProtocolKinds(core, kKinds, kProtoFlagLink0);
 }

@@ -1,6 +1,7 @@
 #include "Network/BankMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
+#include "Network/BankRequests.h"
 #include "Network/ItemMessages.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
@@ -11,6 +12,8 @@
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "utility/ServicePeriodWatcher.h"
+#include "Network/MsgBoxRequestMessages.h"
+#include "Network/TimedEventMessages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,9 +22,7 @@
 
 namespace {
 
-constexpr uint32_t kBankBankerOpcode = 0x1D12, kBankMoneyOpcode = 0x1D13, kBankMoveOpcode = 0x1D14,
-                   kBankSplitOpcode = 0x1D15, kBankMergeOpcode = 0x1D16, kBankSwapOpcode = 0x1D17,
-                   kCostumeMoveOpcode = 0x1D32, kCostumeSwapOpcode = 0x1D33, kCostumeTimeInfoOpcode = 0x1D2E,
+constexpr uint32_t kBankBankerOpcode = 0x1D12, kBankMoneyOpcode = 0x1D13, kCostumeTimeInfoOpcode = 0x1D2E,
                    kCostumeTimeCheckOpcode = 0x145B;
 
 NuvorItemSlotManager* BankSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
@@ -108,25 +109,25 @@ void ShowCurrentBankError(int code) {
 
 int Unflat_BankMove(CProtocolData* packet) {
     const MessageBody body(packet);
-    EndBankMove(body, kBankMoveOpcode, 3, bankmsg::kMove, 0, 1, 2);
+    EndBankMove(body, kBankItemMoveOpcode, 3, bankmsg::kMove, 0, 1, 2);
     return 0;
 }
 
 int Unflat_BankSplit(CProtocolData* packet) {
     const MessageBody body(packet);
-    EndBankMove(body, kBankSplitOpcode, 9, bankmsg::kSplit, 1, 5, 4);
+    EndBankMove(body, kBankItemSplitOpcode, 9, bankmsg::kSplit, 1, 5, 4);
     return 0;
 }
 
 int Unflat_BankMerge(CProtocolData* packet) {
     const MessageBody body(packet);
-    EndBankMove(body, kBankMergeOpcode, 5, bankmsg::kMerge, 0, 1, 4);
+    EndBankMove(body, kBankItemMergeOpcode, 5, bankmsg::kMerge, 0, 1, 4);
     return 0;
 }
 
 int Unflat_BankSwap(CProtocolData* packet) {
     const MessageBody body(packet);
-    EndBankMove(body, kBankSwapOpcode, 3, bankmsg::kSwap, 0, 1, 2);
+    EndBankMove(body, kBankItemSwapOpcode, 3, bankmsg::kSwap, 0, 1, 2);
     return 0;
 }
 
@@ -150,13 +151,13 @@ int Unflat_BankMoney(CProtocolData* packet) {
 
 int Unflat_CostumeBankMove(CProtocolData* packet) {
     const MessageBody body(packet);
-    EndCostumeMove(body, kCostumeMoveOpcode, bankmsg::kMove);
+    EndCostumeMove(body, kCostumeBankMoveOpcode, bankmsg::kMove);
     return 0;
 }
 
 int Unflat_CostumeBankSwap(CProtocolData* packet) {
     const MessageBody body(packet);
-    EndCostumeMove(body, kCostumeSwapOpcode, bankmsg::kSwap);
+    EndCostumeMove(body, kCostumeBankSwapOpcode, bankmsg::kSwap);
     return 0;
 }
 
@@ -176,7 +177,7 @@ int Unflat_CostumeTimeCheck(CProtocolData* packet) {
 // The trade search's ticket: the used item's place and what is left of its stack.
 int Unflat_RemoteBankTicket(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (MessageBodyTooShort(body, 0x144A, 12, "Bank Answer Error")) return 1;
+    if (MessageBodyTooShort(body, kMsgBoxTradeSearchTicketOpcode, 12, "Bank Answer Error")) return 1;
     if (NuvorItemSlotManager* slots = BankSlots())
         slots->RemoteBankItemResult(body.U8(9), body.U8(10), body.U8(11), body.U8(0) != 0);
     return 0;
@@ -195,7 +196,7 @@ void TellCostumeTime(int change, int kind, uint32_t key, int32_t value, bool wat
 
 int Unflat_CostumeTimeState(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (MessageBodyTooShort(body, 0x1D34, 7, "Bank Answer Error")) return 1;
+    if (MessageBodyTooShort(body, kServicePeriodOpcode, 7, "Bank Answer Error")) return 1;
     if (body.U8(0) != 0) return 0;
     const uint32_t key = body.U32(2);
     const int value = body.U8(6);
@@ -210,7 +211,7 @@ int Unflat_CostumeTimeState(CProtocolData* packet) {
 
 int Unflat_CostumeTimeAdd(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (MessageBodyTooShort(body, 0x146F, 16, "Bank Answer Error")) return 1;
+    if (MessageBodyTooShort(body, kCostumeSlotExpansionOpcode, 16, "Bank Answer Error")) return 1;
     if (body.U8(0) != 0) return 0;
     if (ServicePeriodWatcher* watcher = screens::ServicePeriods()) watcher->SetServicePeriod(1, body.U32(11), body.U8(15), 0);
     TellCostumeTime(bankmsg::kCostumeTimeAdded, 0, uint32_t(body.I32(11)), body.U8(15));
@@ -219,7 +220,7 @@ int Unflat_CostumeTimeAdd(CProtocolData* packet) {
 
 int Unflat_CostumeTimeExtend(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (MessageBodyTooShort(body, 0x1470, 19, "Bank Answer Error")) return 1;
+    if (MessageBodyTooShort(body, kCostumeSecondPageOpcode, 19, "Bank Answer Error")) return 1;
     if (body.U8(0) != 0) {
         PostBankError(body.U8(0), BankErrorTable::kBankMessage);
         return 0;
@@ -236,14 +237,14 @@ void RegisterBankProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, kBankBankerOpcode, Flat_Bytes8, Unflat_BankBanker, link0);
     RegisterProtocolKind(core, kBankMoneyOpcode, nullptr, Unflat_BankMoney, link0);
-    RegisterProtocolKind(core, kBankMoveOpcode, Flat_Bytes10, Unflat_BankMove, link0);
-    RegisterProtocolKind(core, kBankSplitOpcode, Flat_Bytes11, Unflat_BankSplit, link0);
-    RegisterProtocolKind(core, kBankMergeOpcode, Flat_Bytes11, Unflat_BankMerge, link0);
-    RegisterProtocolKind(core, kBankSwapOpcode, Flat_Bytes6, Unflat_BankSwap, link0);
-    RegisterProtocolKind(core, kCostumeMoveOpcode, Flat_Bytes10, Unflat_CostumeBankMove, link0);
-    RegisterProtocolKind(core, kCostumeSwapOpcode, Flat_Bytes6, Unflat_CostumeBankSwap, link0);
+    RegisterProtocolKind(core, kBankItemMoveOpcode, Flat_Bytes10, Unflat_BankMove, link0);
+    RegisterProtocolKind(core, kBankItemSplitOpcode, Flat_Bytes11, Unflat_BankSplit, link0);
+    RegisterProtocolKind(core, kBankItemMergeOpcode, Flat_Bytes11, Unflat_BankMerge, link0);
+    RegisterProtocolKind(core, kBankItemSwapOpcode, Flat_Bytes6, Unflat_BankSwap, link0);
+    RegisterProtocolKind(core, kCostumeBankMoveOpcode, Flat_Bytes10, Unflat_CostumeBankMove, link0);
+    RegisterProtocolKind(core, kCostumeBankSwapOpcode, Flat_Bytes6, Unflat_CostumeBankSwap, link0);
     RegisterProtocolKind(core, kCostumeTimeInfoOpcode, Flat_Bytes1, Unflat_CostumeTimeInfo, link0);
     RegisterProtocolKind(core, kCostumeTimeCheckOpcode, Flat_Bytes10, Unflat_CostumeTimeCheck, link0);
-    RegisterProtocolKind(core, 0x146F, Flat_Bytes10, Unflat_CostumeTimeAdd, link0);
-    RegisterProtocolKind(core, 0x1470, Flat_Bytes10, Unflat_CostumeTimeExtend, link0);
+    RegisterProtocolKind(core, kCostumeSlotExpansionOpcode, Flat_Bytes10, Unflat_CostumeTimeAdd, link0);
+    RegisterProtocolKind(core, kCostumeSecondPageOpcode, Flat_Bytes10, Unflat_CostumeTimeExtend, link0);
 }

@@ -341,16 +341,16 @@ bool SendChatLine(short type, uint32_t characterId, const std::string& text, con
 
 uint32_t ChatRequestOpcode(int chatType) {
     switch (chatType) {
-    case 0: return 0x1F03;
-    case 1: return 0x1F06;
-    case 2: return 0x1F07;
-    case 3: return 0x1F04;
-    case 4: return 0x1F08;
+    case 0: return kChatLineT0Opcode;
+    case 1: return kChatLineT1Opcode;
+    case 2: return kChatLineT2Opcode;
+    case 3: return kChatLineT3Opcode;
+    case 4: return kChatLineT4Opcode;
     case 5: return kChatWhisperOpcode;
-    case 17: return 0x1F1D;
-    case 18: return 0x1F22;
-    case 19: return 0x1F23;
-    case 23: return 0x1F29;
+    case 17: return kChatLineT17Opcode;
+    case 18: return kChatLineT18Opcode;
+    case 19: return kChatLineT19Opcode;
+    case 23: return kChatLineT23Opcode;
     default: return 0;
     }
 }
@@ -507,30 +507,30 @@ int Unflat_GuildWarNotice(CProtocolData* body) {
 void RegisterChatProtocols(CDisposer& core) {
     constexpr uint32_t f = kProtoFlagLink0;
     RegisterProtocolKind(core, kChatLoginOpcode, Flat_ChatLogin, Unflat_ChatLoginResult, f);
-    RegisterProtocolKind(core, 0x1F02, Flat_Bytes16, Flat_Empty, f);
-    RegisterProtocolKind(core, 0x1F03, Flat_ChatLine, Unflat_ChatLineT0, f);
-    RegisterProtocolKind(core, 0x1F04, Flat_ChatLine, Unflat_ChatLineT3, f);
+    RegisterProtocolKind(core, kChatReserved02Opcode, Flat_Bytes16, Flat_Empty, f);
+    RegisterProtocolKind(core, kChatLineT0Opcode, Flat_ChatLine, Unflat_ChatLineT0, f);
+    RegisterProtocolKind(core, kChatLineT3Opcode, Flat_ChatLine, Unflat_ChatLineT3, f);
     RegisterProtocolKind(core, kChatWhisperOpcode, Flat_ChatWhisper, Unflat_ChatWhisper, f);
-    RegisterProtocolKind(core, 0x1F06, Flat_ChatLine, Unflat_ChatLineT1, f);
-    RegisterProtocolKind(core, 0x1F07, Flat_ChatLine, Unflat_ChatLineT2, f);
-    RegisterProtocolKind(core, 0x1F08, Flat_ChatShortLineIfPlayer, Unflat_ChatLineT4, f);
+    RegisterProtocolKind(core, kChatLineT1Opcode, Flat_ChatLine, Unflat_ChatLineT1, f);
+    RegisterProtocolKind(core, kChatLineT2Opcode, Flat_ChatLine, Unflat_ChatLineT2, f);
+    RegisterProtocolKind(core, kChatLineT4Opcode, Flat_ChatShortLineIfPlayer, Unflat_ChatLineT4, f);
     RegisterProtocolKind(core, kChatGmNoticeOpcode, Flat_ChatGmNotice, nullptr, f);
     RegisterProtocolKind(core, kChatNoticeOpcode, nullptr, Unflat_ChatNotice, f);
-    RegisterProtocolKind(core, 0x1F0C, nullptr, Unflat_GmNoticeBoxOpen, f);
-    RegisterProtocolKind(core, 0x1F0D, nullptr, Unflat_GmNoticeBoxLine, f);
-    RegisterProtocolKind(core, 0x1F15, nullptr, Unflat_GuildWarNotice, f);
+    RegisterProtocolKind(core, kChatNoticeBoxOpenOpcode, nullptr, Unflat_GmNoticeBoxOpen, f);
+    RegisterProtocolKind(core, kChatNoticeBoxLineOpcode, nullptr, Unflat_GmNoticeBoxLine, f);
+    RegisterProtocolKind(core, kChatGuildWarNoticeOpcode, nullptr, Unflat_GuildWarNotice, f);
     RegisterProtocolKind(core, kChatMuteOpcode, Flat_Bytes25, Unflat_ChatMute, f);
     RegisterProtocolKind(core, kChatWhisperSwitchOpcode, Flat_Bytes1, Unflat_WhisperSwitch, f);
-    RegisterProtocolKind(core, 0x1F1D, Flat_ChatShortLine, Unflat_ChatLineT17, f);
-    RegisterProtocolKind(core, 0x1F22, Flat_ChatShortLine, Unflat_ChatLineT18, f);
-    RegisterProtocolKind(core, 0x1F23, Flat_ChatShortLine, Unflat_ChatLineT19, f);
-    RegisterProtocolKind(core, 0x1F29, Flat_ChatShortLine, Unflat_ChatLineT23, f);
+    RegisterProtocolKind(core, kChatLineT17Opcode, Flat_ChatShortLine, Unflat_ChatLineT17, f);
+    RegisterProtocolKind(core, kChatLineT18Opcode, Flat_ChatShortLine, Unflat_ChatLineT18, f);
+    RegisterProtocolKind(core, kChatLineT19Opcode, Flat_ChatShortLine, Unflat_ChatLineT19, f);
+    RegisterProtocolKind(core, kChatLineT23Opcode, Flat_ChatShortLine, Unflat_ChatLineT23, f);
     // The channel chat's kinds: bodiless requests, answers ignored.
-    RegisterProtocolKind(core, 0x1F2B, Flat_Empty, Flat_Empty, f);
-    RegisterProtocolKind(core, 0x1F2C, nullptr, Flat_Empty, f);
-    RegisterProtocolKind(core, 0x1F2D, nullptr, Flat_Empty, f);
+    RegisterProtocolKind(core, kChatChannelLineOpcode, Flat_Empty, Flat_Empty, f);
+    RegisterProtocolKind(core, kChatChannel2COpcode, nullptr, Flat_Empty, f);
+    RegisterProtocolKind(core, kChatChannel2DOpcode, nullptr, Flat_Empty, f);
     for (uint32_t opcode : {0x1F2Eu, 0x1F2Fu, 0x1F30u, 0x1F33u, 0x1F34u, 0x1F35u})
         RegisterProtocolKind(core, opcode, Flat_Empty, Flat_Empty, f);
-    RegisterProtocolKind(core, 0x1F31, nullptr, Flat_Empty, f);
-    RegisterProtocolKind(core, 0x1F32, nullptr, Flat_Empty, f);
+    RegisterProtocolKind(core, kChatChannel31Opcode, nullptr, Flat_Empty, f);
+    RegisterProtocolKind(core, kChatChannel32Opcode, nullptr, Flat_Empty, f);
 }

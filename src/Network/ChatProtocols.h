@@ -72,6 +72,26 @@ inline constexpr uint32_t kChatGmNoticeOpcode = 0x1F09;
 inline constexpr uint32_t kChatNoticeOpcode = 0x1F0A;
 inline constexpr uint32_t kChatMuteOpcode = 0x1F1B;
 inline constexpr uint32_t kChatWhisperSwitchOpcode = 0x1F1C;
+// The chat lines of the other types, the game masters' notice box, the guild-war notice and the
+// channel kinds the client reads and drops.
+inline constexpr uint32_t kChatReserved02Opcode = 0x1F02;
+inline constexpr uint32_t kChatLineT0Opcode = 0x1F03;
+inline constexpr uint32_t kChatLineT3Opcode = 0x1F04;
+inline constexpr uint32_t kChatLineT1Opcode = 0x1F06;
+inline constexpr uint32_t kChatLineT2Opcode = 0x1F07;
+inline constexpr uint32_t kChatLineT4Opcode = 0x1F08;
+inline constexpr uint32_t kChatNoticeBoxOpenOpcode = 0x1F0C;
+inline constexpr uint32_t kChatNoticeBoxLineOpcode = 0x1F0D;
+inline constexpr uint32_t kChatGuildWarNoticeOpcode = 0x1F15;
+inline constexpr uint32_t kChatLineT17Opcode = 0x1F1D;
+inline constexpr uint32_t kChatLineT18Opcode = 0x1F22;
+inline constexpr uint32_t kChatLineT19Opcode = 0x1F23;
+inline constexpr uint32_t kChatLineT23Opcode = 0x1F29;
+inline constexpr uint32_t kChatChannelLineOpcode = 0x1F2B;
+inline constexpr uint32_t kChatChannel2COpcode = 0x1F2C;
+inline constexpr uint32_t kChatChannel2DOpcode = 0x1F2D;
+inline constexpr uint32_t kChatChannel31Opcode = 0x1F31;
+inline constexpr uint32_t kChatChannel32Opcode = 0x1F32;
 
 // Record limits: a chat line's text after its header in the 1024-byte record, a whisper's, and the link
 // block's buffer.

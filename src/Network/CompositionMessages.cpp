@@ -7,6 +7,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
+#include "Network/CompositionRequests.h"
 
 #include <vector>
 
@@ -52,17 +53,17 @@ void RegisterCompositionProtocols(CDisposer& core) {
     using C = CompositionCodes;
     using namespace composition;
     const uint32_t link0 = kProtoFlagLink0;
-    RegisterProtocolKind(core, 0x1401, Flat_Empty, Unflat_CompositionAnswer<64, C::Combine, kWeaponShield>, link0);
-    RegisterProtocolKind(core, 0x1427, Flat_Bytes62, Unflat_CompositionAnswer<64, C::Combine, kWeaponShield>, link0);
-    RegisterProtocolKind(core, 0x143B, Flat_Bytes62, Unflat_CompositionAnswer<67, C::Combine, kWeaponShieldEx>, link0);
-    RegisterProtocolKind(core, 0x1428, Flat_Bytes278, Unflat_CompositionAnswer<308, C::Combine, kArmor>, link0);
-    RegisterProtocolKind(core, 0x143C, Flat_Bytes278, Unflat_CompositionAnswer<311, C::Combine, kArmorEx>, link0);
-    RegisterProtocolKind(core, 0x1D29, Flat_Bytes445, Unflat_CompositionAnswer<613, C::Combine, kPotion>, link0);
-    RegisterProtocolKind(core, 0x1D2C, Flat_Bytes445, Unflat_CompositionAnswer<614, C::Combine, kPotionEx>, link0);
-    RegisterProtocolKind(core, 0x1440, Flat_Empty, Unflat_CompositionAnswer<62, C::Single, kPotionSingle>, link0);
-    RegisterProtocolKind(core, 0x1429, Flat_Bytes38, Unflat_CompositionAnswer<64, C::Upgrade, kUpgrade>, link0);
-    RegisterProtocolKind(core, 0x143D, Flat_Bytes38, Unflat_CompositionAnswer<64, C::Upgrade, kUpgradeEx>, link0);
+    RegisterProtocolKind(core, kComposeAnswerOpcode, Flat_Empty, Unflat_CompositionAnswer<64, C::Combine, kWeaponShield>, link0);
+    RegisterProtocolKind(core, kComposeRareOpcode, Flat_Bytes62, Unflat_CompositionAnswer<64, C::Combine, kWeaponShield>, link0);
+    RegisterProtocolKind(core, kComposeRareExOpcode, Flat_Bytes62, Unflat_CompositionAnswer<67, C::Combine, kWeaponShieldEx>, link0);
+    RegisterProtocolKind(core, kComposeMultiOpcode, Flat_Bytes278, Unflat_CompositionAnswer<308, C::Combine, kArmor>, link0);
+    RegisterProtocolKind(core, kComposeMultiExOpcode, Flat_Bytes278, Unflat_CompositionAnswer<311, C::Combine, kArmorEx>, link0);
+    RegisterProtocolKind(core, kComposePotionOpcode, Flat_Bytes445, Unflat_CompositionAnswer<613, C::Combine, kPotion>, link0);
+    RegisterProtocolKind(core, kComposePotionExOpcode, Flat_Bytes445, Unflat_CompositionAnswer<614, C::Combine, kPotionEx>, link0);
+    RegisterProtocolKind(core, kComposeOptionAnswerOpcode, Flat_Empty, Unflat_CompositionAnswer<62, C::Single, kPotionSingle>, link0);
+    RegisterProtocolKind(core, kComposeUpgradeOpcode, Flat_Bytes38, Unflat_CompositionAnswer<64, C::Upgrade, kUpgrade>, link0);
+    RegisterProtocolKind(core, kComposeUpgradeExOpcode, Flat_Bytes38, Unflat_CompositionAnswer<64, C::Upgrade, kUpgradeEx>, link0);
     // The ascent-skill and option-item windows take their error answers themselves.
-    RegisterProtocolKind(core, 0x1442, Flat_Bytes59, Unflat_CompositionAnswer<63, C::Always, kAscentSkill>, link0);
-    RegisterProtocolKind(core, 0x144D, Flat_Bytes623, Unflat_CompositionAnswer<682, C::Always, kOptionItem>, link0);
+    RegisterProtocolKind(core, kComposeAscentSkillOpcode, Flat_Bytes59, Unflat_CompositionAnswer<63, C::Always, kAscentSkill>, link0);
+    RegisterProtocolKind(core, kComposeOptionItemOpcode, Flat_Bytes623, Unflat_CompositionAnswer<682, C::Always, kOptionItem>, link0);
 }

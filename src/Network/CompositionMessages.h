@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The answers no composition request names: the plain composition (no page sends it) and the option item.
+constexpr uint32_t kComposeAnswerOpcode = 0x1401, kComposeOptionAnswerOpcode = 0x1440;
+
 // How an answer's first byte decides between the result and the failure entry.
 enum class CompositionCodes { Combine, Upgrade, Single, Always };
 

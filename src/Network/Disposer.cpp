@@ -3,6 +3,7 @@
 #include "Network/MessageBody.h"
 #include "Network/PayloadCipher.h"
 #include "Network/TransportCallbacks.h"
+#include "Network/TransportOpcodes.h"
 #include "Network/qvTCP.h"
 #include "app/base/BugReport.h"
 #include "platform/Clock.h"
@@ -522,15 +523,16 @@ int CDisposer::SendToPeer(CProtocolData* packet, const NuvorID2& target) {
 
 void CDisposer::ShowProtocolError(int code, uint32_t opcode) {
     int first = 20005, second = 1700025;
-    if ((opcode >= 0x1101 && opcode <= 0x1110) || opcode == 0x1113) {
+    if ((opcode >= transport::kPinFirstOpcode && opcode <= transport::kPinLastLockedOpcode) ||
+        opcode == transport::kPinLastOpcode) {
         first = 70413;
-    } else if (opcode == 0x1111) {
+    } else if (opcode == transport::kPinGuildMasterOpcode) {
         first = 70414;
         second = 70415;
-    } else if (opcode == 0x1112) {
+    } else if (opcode == transport::kPinNoGuildOpcode) {
         first = 70416;
         second = 70415;
-    } else if (opcode == 0x1410) {
+    } else if (opcode == transport::kMagicBoxClosedOpcode) {
         second = 2000001;
     }
     char suffix[48];

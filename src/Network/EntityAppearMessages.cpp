@@ -412,7 +412,7 @@ void RegisterEntityAppearProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kDelEntityOpcode, nullptr, Unflat_MapDelEntity, kProtoFlagLink0);
     RegisterProtocolKind(core, kNewEnvOpcode, nullptr, Unflat_MapNewEnv, kProtoFlagLink0);
     RegisterProtocolKind(core, kNewPlayerOpcode, nullptr, Unflat_MapNewPlayer, kProtoFlagLink0);
-    RegisterProtocolKind(core, 0x120A, nullptr, Flat_Empty, kProtoFlagLink0);
+    RegisterProtocolKind(core, kMsg120AOpcode, nullptr, Flat_Empty, kProtoFlagLink0);
     RegisterProtocolKind(core, kNewTrapOpcode, nullptr, Unflat_MapNewTrap, kProtoFlagLink0);
     RegisterProtocolKind(core, kNewStatueOpcode, nullptr, Unflat_MapNewStatue, kProtoFlagLink0);
     RegisterProtocolKind(core, kNewNpc2Opcode, nullptr, Unflat_MapNewNpc2, kProtoFlagLink0);

@@ -18,6 +18,7 @@ constexpr uint32_t kHonorNoticeOpcode = 0x1215;
 constexpr uint32_t kMsg1216Opcode = 0x1216;
 constexpr uint32_t kTradeSearchOpcode = 0x1217;
 constexpr uint32_t kMsg1218Opcode = 0x1218;
+constexpr uint32_t kMsg120AOpcode = 0x120A;  // 20 bytes, not used
 // The fixed part of a player appear; skill states, affects, guild, title and stall text follow.
 constexpr int32_t kNewPlayerSize = 237;
 

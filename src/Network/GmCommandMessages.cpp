@@ -263,7 +263,7 @@ int Unflat_GmServerTime(CProtocolData* packet) {
 // 46: u8 result, char[29] name, i32 a, b, c, d.
 int Unflat_GmCharacterSummary(CProtocolData* packet) {
     MessageBody body(packet);
-    if (GmShort(body, 0x1B13, 46)) return 0;
+    if (GmShort(body, kGmCharacterSummaryOpcode, 46)) return 0;
     const std::string name = FieldName(body, 1, 29);
     if (body.U8(0) != 0) {
         PostGmF(12, "%s %s", name.c_str(), GmAnswerText(2342));
@@ -278,7 +278,7 @@ int Unflat_GmCharacterSummary(CProtocolData* packet) {
 // 38: u8 result, char[29] name, i32 value, i32 guild grade; the line goes out in both cases.
 int Unflat_GmGuildAuthority(CProtocolData* packet) {
     MessageBody body(packet);
-    if (GmShort(body, 0x1B14, 38)) return 0;
+    if (GmShort(body, kGmGuildAuthorityOpcode, 38)) return 0;
     if (body.U8(0) != 0 && g_pGuildDataMgr) g_pGuildDataMgr->ShowGuildResult(body.U8(0));
     const int grade = body.I32(34);
     PostGmF(12, "%s Guild Authority: %s;  (%d),   %s(%d)", GmAnswerText(1905253), FieldName(body, 1, 29).c_str(),
@@ -289,7 +289,7 @@ int Unflat_GmGuildAuthority(CProtocolData* packet) {
 // 30: u8 result, char[29] name.
 int Unflat_GmGuildMaster(CProtocolData* packet) {
     MessageBody body(packet);
-    if (GmShort(body, 0x1B15, 30)) return 0;
+    if (GmShort(body, kGmGuildMasterOpcode, 30)) return 0;
     const std::string name = FieldName(body, 1, 29);
     if (body.U8(0) != 0) PostGmF(12, "%s %s", name.c_str(), GmAnswerText(2344));
     else PostGmF(12, "%s %s %s", name.c_str(), GmAnswerText(1905254), GuildDataManager::GetGradeName(5).c_str());
@@ -299,7 +299,7 @@ int Unflat_GmGuildMaster(CProtocolData* packet) {
 // 34: u8 result, char[21] name, i32 a, b, c; every value in order, the leading text first.
 int Unflat_GmCharacterNote(CProtocolData* packet) {
     MessageBody body(packet);
-    if (GmShort(body, 0x1B21, 34) || body.U8(0) != 0) return 0;
+    if (GmShort(body, kGmCharacterNoteOpcode, 34) || body.U8(0) != 0) return 0;
     PostGmF(12, "%s %s, %s %d %d , %s %d", GmAnswerText(1905255), FieldName(body, 1, 21).c_str(),
             GmAnswerText(1905256), body.I32(22), body.I32(26), GmAnswerText(1905257), body.I32(30));
     return 0;
@@ -386,7 +386,7 @@ int Unflat_GmTripleDump(CProtocolData* packet) {
 // 39: u8 code, 22 bytes, four i32 at 23.
 int Unflat_GmValueDump(CProtocolData* packet) {
     MessageBody body(packet);
-    if (GmShort(body, 0x1B28, 39)) return 0;
+    if (GmShort(body, kGmValueDumpOpcode, 39)) return 0;
     const int code = body.U8(0);
     if (code == 0) PostGmF(12, "(%d)(%d)(%d)(%d)", body.I32(23), body.I32(27), body.I32(31), body.I32(35));
     else PostDumpCode(code);
@@ -473,71 +473,66 @@ int PostGmTextAnswer(CProtocolData* packet, uint32_t opcode, short type) {
 }
 int Unflat_GmText(CProtocolData* packet) { return PostGmTextAnswer(packet, kGmTextOpcode, 6); }
 int Unflat_GmTextB(CProtocolData* packet) { return PostGmTextAnswer(packet, kGmTextBOpcode, 12); }
-int Unflat_GmTextC(CProtocolData* packet) { return PostGmTextAnswer(packet, 0x1B33, 12); }
+int Unflat_GmTextC(CProtocolData* packet) { return PostGmTextAnswer(packet, kGmTextCOpcode, 12); }
 
 }  // namespace
 
 void RegisterGmCommandProtocols(CDisposer& core) {
-    struct GmKind {
-        uint32_t opcode;
-        FlatFunc pack;
-        UnflatFunc unpack;
-    };
-    static const GmKind kGmKinds[] = {
-        {0x1B01, Flat_Bytes29, Unflat_Skip1},
-        {0x1B03, Flat_Bytes29, Unflat_Skip1},
-        {0x1B04, Flat_Bytes29, Unflat_Skip1},
+    static const ProtocolKindRow kGmKinds[] = {
+        {kGmCommand01Opcode, Flat_Bytes29, Unflat_Skip1},
+        {kGmCommand03Opcode, Flat_Bytes29, Unflat_Skip1},
+        {kGmCommand04Opcode, Flat_Bytes29, Unflat_Skip1},
         {kGmCharacterInfoOpcode, Flat_Bytes21, Unflat_GmCharacterInfo},
         {kGmServerInfoOpcode, Flat_Empty, Unflat_GmServerInfo},
-        {0x1B07, Flat_Bytes4, Unflat_Skip1},
-        {0x1B08, Flat_Bytes30, Unflat_Skip1},
+        {kGmCommand07Opcode, Flat_Bytes4, Unflat_Skip1},
+        {kGmCommand08Opcode, Flat_Bytes30, Unflat_Skip1},
         {kGmMakeItemOpcode, Flat_Bytes165, Unflat_GmMakeItem},
-        {0x1B0A, Flat_Empty, nullptr},
-        {0x1B0B, Flat_Bytes4, nullptr},
-        {0x1B0C, Flat_Bytes8, nullptr},
+        {kGmCommand0AOpcode, Flat_Empty, nullptr},
+        {kGmCommand0BOpcode, Flat_Bytes4, nullptr},
+        {kGmCommand0COpcode, Flat_Bytes8, nullptr},
         {kGmSetValueAOpcode, Flat_Bytes4, Unflat_GmSetValueA},
         {kGmSetValueBOpcode, Flat_Bytes4, Unflat_GmSetValueB},
-        {0x1B0F, Flat_Bytes2, nullptr},
+        {kGmCommand0FOpcode, Flat_Bytes2, nullptr},
         {kGmConsignReportOpcode, nullptr, Unflat_GmConsignReport},
         {kGmServerTimeOpcode, Flat_Bytes7, Unflat_GmServerTime},
-        {0x1B13, Flat_Bytes37, Unflat_GmCharacterSummary},
-        {0x1B14, Flat_Bytes29, Unflat_GmGuildAuthority},
-        {0x1B15, Flat_Bytes29, Unflat_GmGuildMaster},
+        {kGmCharacterSummaryOpcode, Flat_Bytes37, Unflat_GmCharacterSummary},
+        {kGmGuildAuthorityOpcode, Flat_Bytes29, Unflat_GmGuildAuthority},
+        {kGmGuildMasterOpcode, Flat_Bytes29, Unflat_GmGuildMaster},
         {kGmItemRestrictionOpcode, Flat_Bytes33, Unflat_GmItemRestriction},
         {kGmItemBlockOpcode, Flat_Bytes30, Unflat_GmItemBlock},
         {kGmSanctionsOpcode, Flat_Empty, Unflat_GmSanctions},
         {kGmCharacterFullInfoOpcode, Flat_Bytes21, Unflat_GmCharacterFullInfo},
-        {0x1B1A, Flat_Bytes21, Unflat_GmResultCode},
-        {0x1B1B, Flat_Bytes29, Unflat_GmResultCode},
-        {0x1B1C, Flat_Bytes29, Unflat_GmResultCode},
-        {0x1B1D, Flat_Bytes29, Unflat_GmResultCode},
-        {0x1B1E, Flat_Bytes1, Unflat_GmResultCode},
+        {kGmCommand1AOpcode, Flat_Bytes21, Unflat_GmResultCode},
+        {kGmCommand1BOpcode, Flat_Bytes29, Unflat_GmResultCode},
+        {kGmCommand1COpcode, Flat_Bytes29, Unflat_GmResultCode},
+        {kGmCommand1DOpcode, Flat_Bytes29, Unflat_GmResultCode},
+        {kGmCommand1EOpcode, Flat_Bytes1, Unflat_GmResultCode},
         {kGmHidePlayerOpcode, nullptr, Unflat_GmHidePlayer},
         {kGmMonsterInfoOpcode, Flat_Bytes29, Unflat_GmMonsterInfo},
-        {0x1B21, Flat_Bytes21, Unflat_GmCharacterNote},
-        {0x1B22, Flat_Bytes25, Unflat_Skip1},
+        {kGmCharacterNoteOpcode, Flat_Bytes21, Unflat_GmCharacterNote},
+        {kGmCommand22Opcode, Flat_Bytes25, Unflat_Skip1},
         {kGmTargetValueOpcode, Flat_Bytes26, Unflat_GmTargetValue},
-        {0x1B24, Flat_Bytes22, Unflat_Skip1},
+        {kGmCommand24Opcode, Flat_Bytes22, Unflat_Skip1},
         // Also the player menu's report of a player: the name.
         {kGmBlackPointOpcode, Flat_Bytes21, Unflat_GmBlackPoint},
         {kGmListDumpOpcode, Flat_Bytes1, Unflat_GmListDump},
         {kGmTripleDumpOpcode, Flat_Bytes1, Unflat_GmTripleDump},
-        {0x1B28, Flat_Bytes19, Unflat_GmValueDump},
+        {kGmValueDumpOpcode, Flat_Bytes19, Unflat_GmValueDump},
         {kGmWarTimesOpcode, Flat_Bytes13, Unflat_GmWarTimes},
-        {0x1B2A, Flat_Bytes42, Unflat_GmCommandResult},
+        {kGmCommandResultOpcode, Flat_Bytes42, Unflat_GmCommandResult},
         {kGmGuildWarEqualOpcode, Flat_Bytes1, Unflat_GmGuildWarEqual},
         {kGmGuildWarBlockOpcode, Flat_Bytes1, Unflat_GmGuildWarBlock},
         {kGmTwoValuesOpcode, Flat_Bytes8, Unflat_GmTwoValues},
         {kGmPartyRemoveOpcode, Flat_Bytes12, Unflat_GmPartyRemove},
-        {0x1B2F, Flat_Bytes4, Unflat_GmStatueReset},
-        {0x1B30, Flat_Bytes4, Unflat_Skip1},
+        {kGmStatueResetOpcode, Flat_Bytes4, Unflat_GmStatueReset},
+        {kGmCommand30Opcode, Flat_Bytes4, Unflat_Skip1},
         {kGmTextOpcode, Flat_Bytes5, Unflat_GmText},
         {kGmTextBOpcode, Flat_Bytes21, Unflat_GmTextB},
-        {0x1B33, Flat_Bytes1, Unflat_GmTextC},
-        {0x1B34, Flat_Bytes1, Unflat_Skip1},
-        {0x1B3C, Flat_Empty, nullptr},
+        {kGmTextCOpcode, Flat_Bytes1, Unflat_GmTextC},
+        {kGmCommand34Opcode, Flat_Bytes1, Unflat_Skip1},
+        {kGmCommand3COpcode, Flat_Empty, nullptr},
     };
-    for (const GmKind& kind : kGmKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
+    RegisterProtocolKinds(core, kGmKinds, kProtoFlagLink0);
 }
 
 std::vector<uint8_t> GmBlackPointBlock(const std::string& name, int32_t reason, int32_t points) {

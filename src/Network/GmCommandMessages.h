@@ -34,8 +34,35 @@ inline constexpr uint32_t kGmTwoValuesOpcode = 0x1B2D;
 inline constexpr uint32_t kGmPartyRemoveOpcode = 0x1B2E;
 inline constexpr uint32_t kGmTextOpcode = 0x1B31;
 inline constexpr uint32_t kGmTextBOpcode = 0x1B32;
-// The guild-war request of the command table (u16 kind 7, i32 value); answered in the war group.
-inline constexpr uint32_t kGuildWarRequestOpcode = 0x2202;
+// The requests that carry a command's block alone (their answers are skipped or a plain result code),
+// and the answers printed as lines.
+inline constexpr uint32_t kGmCommand01Opcode = 0x1B01;
+inline constexpr uint32_t kGmCommand03Opcode = 0x1B03;
+inline constexpr uint32_t kGmCommand04Opcode = 0x1B04;
+inline constexpr uint32_t kGmCommand07Opcode = 0x1B07;
+inline constexpr uint32_t kGmCommand08Opcode = 0x1B08;
+inline constexpr uint32_t kGmCommand0AOpcode = 0x1B0A;
+inline constexpr uint32_t kGmCommand0BOpcode = 0x1B0B;
+inline constexpr uint32_t kGmCommand0COpcode = 0x1B0C;
+inline constexpr uint32_t kGmCommand0FOpcode = 0x1B0F;
+inline constexpr uint32_t kGmCharacterSummaryOpcode = 0x1B13;
+inline constexpr uint32_t kGmGuildAuthorityOpcode = 0x1B14;
+inline constexpr uint32_t kGmGuildMasterOpcode = 0x1B15;
+inline constexpr uint32_t kGmCommand1AOpcode = 0x1B1A;
+inline constexpr uint32_t kGmCommand1BOpcode = 0x1B1B;
+inline constexpr uint32_t kGmCommand1COpcode = 0x1B1C;
+inline constexpr uint32_t kGmCommand1DOpcode = 0x1B1D;
+inline constexpr uint32_t kGmCommand1EOpcode = 0x1B1E;
+inline constexpr uint32_t kGmCharacterNoteOpcode = 0x1B21;
+inline constexpr uint32_t kGmCommand22Opcode = 0x1B22;
+inline constexpr uint32_t kGmCommand24Opcode = 0x1B24;
+inline constexpr uint32_t kGmValueDumpOpcode = 0x1B28;
+inline constexpr uint32_t kGmCommandResultOpcode = 0x1B2A;
+inline constexpr uint32_t kGmStatueResetOpcode = 0x1B2F;
+inline constexpr uint32_t kGmCommand30Opcode = 0x1B30;
+inline constexpr uint32_t kGmTextCOpcode = 0x1B33;
+inline constexpr uint32_t kGmCommand34Opcode = 0x1B34;
+inline constexpr uint32_t kGmCommand3COpcode = 0x1B3C;
 
 // Answer sizes; a shorter answer is reported and changes nothing.
 inline constexpr int32_t kGmCharacterInfoSize = 63;
@@ -47,7 +74,7 @@ inline constexpr int32_t kGmListDumpSize = 2464;
 inline constexpr int32_t kGmListDumpEntries = 60;
 inline constexpr int32_t kGmTripleDumpSize = 71;
 
-// Registers every kind of the group (and the guild-war request) with the core.
+// Registers every kind of the group with the core.
 // What the black-point window (274) is told: the points an answer named (kept as a value).
 namespace gm {
 enum Change : int { kBlackPoints };

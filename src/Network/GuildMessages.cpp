@@ -96,9 +96,9 @@ int Remap28(int code, int to) { return code == 28 ? to : code; }
 int Unflat_GuildInfoBlock(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x1C03, 1)) return 0;
+    if (!m || GuildShort(body, kGuildGetInfoOpcode, 1)) return 0;
     if (body.U8(0) != 0) return ShowResult(body.U8(0)), 0;
-    if (GuildShort(body, 0x1C03, guildmsg::kGuildInfoBlockSize)) return 0;
+    if (GuildShort(body, kGuildGetInfoOpcode, guildmsg::kGuildInfoBlockSize)) return 0;
     // Window 18 stores the record through its guild manager page; without it the model takes it.
     if (!Deliver18(guildmsg::kGuildInfoAnswered, body.Bytes(0), guildmsg::kGuildInfoBlockSize))
         m->ApplyGuildInfoRecord(body.Bytes(0));
@@ -108,7 +108,7 @@ int Unflat_GuildInfoBlock(CProtocolData* packet) {
 int Unflat_GuildJoinRequest(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || GuildShort(body, 0x1C04, 8)) return 0;
+    if (!m || !Local() || GuildShort(body, kGuildJoinRequestOpcode, 8)) return 0;
     if (CPlayer* asker = FindPlayer(body.U32(4))) m->ShowJoinRequest(asker->key.type, asker->GetCharacterId());
     return 0;
 }
@@ -116,7 +116,7 @@ int Unflat_GuildJoinRequest(CProtocolData* packet) {
 int Unflat_GuildJoinAnswer(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x1C05, 2)) return 0;
+    if (!m || GuildShort(body, kGuildJoinAnswerOpcode, 2)) return 0;
     m->joinRequestPending = 0;
     if (body.U8(0) != 0) {
         m->ShowGuildResult(body.U8(0));
@@ -130,7 +130,7 @@ int Unflat_GuildJoinAnswer(CProtocolData* packet) {
 int Unflat_GuildLeave(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || GuildShort(body, 0x1C06, 1)) return 0;
+    if (!m || !Local() || GuildShort(body, kGuildLeaveOpcode, 1)) return 0;
     if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
     else m->OnLeaveAnswer();
     return 0;
@@ -139,7 +139,7 @@ int Unflat_GuildLeave(CProtocolData* packet) {
 int Unflat_GuildSecede(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || GuildShort(body, 0x1C1A, 1)) return 0;
+    if (!m || !Local() || GuildShort(body, kGuildSecedeOpcode, 1)) return 0;
     if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
     else m->OnLeaveAnswer2();
     return 0;
@@ -148,7 +148,7 @@ int Unflat_GuildSecede(CProtocolData* packet) {
 int Unflat_GuildGradeChanged(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x1C09, 6)) return 0;
+    if (!m || GuildShort(body, kGuildChangeGradeOpcode, 6)) return 0;
     if (body.U8(0) != 0) return ShowResult(body.U8(0)), 0;
     const uint32_t member = body.U32(1);
     const int grade = body.U8(5);
@@ -163,17 +163,17 @@ int Unflat_GuildGradeChanged(CProtocolData* packet) {
 template <int Kind>
 int Unflat_GuildNoticeSet(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (!Model() || GuildShort(body, 0x1C0B, 1)) return 0;
+    if (!Model() || GuildShort(body, kGuildSetNoticeOpcode, 1)) return 0;
     if (body.U8(0) != 0) return ShowResult(body.U8(0)), 0;
     const uint8_t kind = Kind;
-    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(0x1C03, &kind, g_NullNuvorID2);
+    if (CDisposer* core = CDisposer::GetInstance()) core->SendProtocol(kGuildGetInfoOpcode, &kind, g_NullNuvorID2);
     return 0;
 }
 
 int Unflat_AllianceProposal(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || GuildShort(body, 0x1C0F, 22)) return 0;
+    if (!m || !Local() || GuildShort(body, kGuildAllianceAskOpcode, 22)) return 0;
     m->ShowAllianceProposal(body.I32(0), body.Text(4, 18));
     return 0;
 }
@@ -181,7 +181,7 @@ int Unflat_AllianceProposal(CProtocolData* packet) {
 int Unflat_AllianceReply(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x1C10, 2)) return 0;
+    if (!m || GuildShort(body, kAllianceReplyOpcode, 2)) return 0;
     if (body.U8(0) != 0) {
         CloseBoxesOfKind(GuildDataManager::kBoxAlliance);
         m->ShowGuildResult(Remap28(body.U8(0), 97));
@@ -194,7 +194,7 @@ int Unflat_AllianceReply(CProtocolData* packet) {
 int Unflat_AllianceBreak(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x1C11, 1)) return 0;
+    if (!m || GuildShort(body, kGuildAllianceEndOpcode, 1)) return 0;
     if (body.U8(0) != 0) return m->ShowGuildResult(Remap28(body.U8(0), 99)), 0;
     PostGuildLine(m->allyGuildName + GuildText(7525));
     m->EndAlliance();
@@ -210,7 +210,7 @@ int Unflat_WarAmount(CProtocolData* packet) {
     if (!m || GuildShort(body, Op, 1)) return 0;
     const int code = body.U8(0);
     if (code == 0) return PostGuildLine(GuildText(SuccessText)), 0;
-    m->ShowGuildResult(Op == 0x1C12 ? Remap28(code, 98) : code);
+    m->ShowGuildResult(Op == kGuildChallengeOpcode ? Remap28(code, 98) : code);
     if (code != AmountCode || GuildShort(body, Op, 9)) return 0;
     const int64_t amount = int64_t(body.U64(1));
     std::string grouped;
@@ -224,7 +224,7 @@ int Unflat_WarAmount(CProtocolData* packet) {
 
 int Unflat_WarRefuse(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (!Model() || GuildShort(body, 0x1C13, 1)) return 0;
+    if (!Model() || GuildShort(body, kGuildChallengeRefuseOpcode, 1)) return 0;
     if (body.U8(0) != 0) PostGuildLine(GuildText(7554));
     else ShowResult(0);
     return 0;
@@ -233,7 +233,7 @@ int Unflat_WarRefuse(CProtocolData* packet) {
 int Unflat_GradeNotice(CProtocolData* packet) {
     const MessageBody body(packet);
     CPlayer* player = Local();
-    if (!player || GuildShort(body, 0x1C15, 1)) return 0;
+    if (!player || GuildShort(body, RCM_GUILD_GRADE_NOTIFY, 1)) return 0;
     if (body.U8(0) > 0) player->SetGuildGrade(body.U8(0));
     return 0;
 }
@@ -256,7 +256,7 @@ int Unflat_GuildMark(CProtocolData* packet) {
 // The rank member lists: 0x1C26 and 0x1C1D whole, 0x1C17 by pages.
 template <bool Other>
 int Unflat_RankList(CProtocolData* packet) {
-    const uint32_t op = Other ? 0x1C1D : 0x1C26;
+    const uint32_t op = Other ? kGuildOtherMemberListOpcode : kGuildMemberList2Opcode;
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || GuildShort(body, op, 1)) return 0;
@@ -283,9 +283,9 @@ int Unflat_RankList(CProtocolData* packet) {
 int Unflat_RankListPaged(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x1C17, 1)) return 0;
+    if (!m || GuildShort(body, kGuildMemberListOpcode, 1)) return 0;
     if (body.U8(0) != 0) return m->ShowGuildResult(body.U8(0)), 0;
-    if (GuildShort(body, 0x1C17, 8)) return 0;
+    if (GuildShort(body, kGuildMemberListOpcode, 8)) return 0;
     if (body.U8(1) == 1) m->ClearRankMembers();
     m->rankListTotal = int16_t(body.U16(3));
     m->rankListCount = int16_t(body.U16(5));
@@ -299,7 +299,7 @@ int Unflat_RankListPaged(CProtocolData* packet) {
 int Unflat_WarehouseMoney(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !m->GetWareHouse() || GuildShort(body, 0x1C1E, 17)) return 0;
+    if (!m || !m->GetWareHouse() || GuildShort(body, RCM_GUILD_WAREHOUSE_MONEY, 17)) return 0;
     ShowGuildWarehouseMoney(body.U8(0), body.U64(1), body.U64(9));
     m->GetWareHouse()->money = body.U64(9);
     return 0;
@@ -308,7 +308,7 @@ int Unflat_WarehouseMoney(CProtocolData* packet) {
 int Unflat_GradeSetting(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x1C1F, 2)) return 0;
+    if (!m || GuildShort(body, kGuildLevelRateOpcode, 2)) return 0;
     if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
     else m->OnGradeSettingAnswer(body.U8(1));
     return 0;
@@ -345,7 +345,7 @@ int Unflat_WarList(CProtocolData* packet) {
 int Unflat_WarEndRequest(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x1C23, 26)) return 0;
+    if (!m || GuildShort(body, kGuildWarEndAskOpcode, 26)) return 0;
     m->ShowWarEndRequest(body.I32(0), body.Text(4, 22));
     return 0;
 }
@@ -359,8 +359,8 @@ std::vector<GuildDataManager::Relation> RelationPairs(const MessageBody& body, i
 int Unflat_Relations(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x1C25, 1)) return 0;
-    if (body.U8(0) != 0 || GuildShort(body, 0x1C25, 331)) {
+    if (!m || GuildShort(body, kGuildRelationsOpcode, 1)) return 0;
+    if (body.U8(0) != 0 || GuildShort(body, kGuildRelationsOpcode, 331)) {
         m->ApplyRelations(body.U8(0) ? body.U8(0) : 1, 0, {}, 0, {});
         return 0;
     }
@@ -375,7 +375,7 @@ int Unflat_Relations(CProtocolData* packet) {
 int Unflat_OldCreate(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x2101, 1)) return 0;
+    if (!m || GuildShort(body, kGuildFoundWithQuestOpcode, 1)) return 0;
     QuestSystemManager* quests = QuestSystemManager::GetInstance();
     const uint8_t result = body.U8(0);
     if (result != 0) {
@@ -386,14 +386,14 @@ int Unflat_OldCreate(CProtocolData* packet) {
     }
     m->OnGuildFounded();
     // The quest that founded the guild, and those before it in its chain, can be done again.
-    if (quests && !GuildShort(body, 0x2101, 5)) quests->SetGuildCreateQuestToIncomplete(body.I32(1));
+    if (quests && !GuildShort(body, kGuildFoundWithQuestOpcode, 5)) quests->SetGuildCreateQuestToIncomplete(body.I32(1));
     return 0;
 }
 
 int Unflat_OldInfo(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || GuildShort(body, 0x2103, 245)) return 0;
+    if (!m || !Local() || GuildShort(body, RCM_GUILD_OLD_INFO, 245)) return 0;
     m->ApplyGuildInfo(body.Bytes(0));
     Tell287(guildmsg::kGuildTextsChanged);
     return 0;
@@ -402,7 +402,7 @@ int Unflat_OldInfo(CProtocolData* packet) {
 int Unflat_OldMemberTable(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x2104, 2)) return 0;
+    if (!m || GuildShort(body, RCM_GUILD_OLD_MEMBER_LIST, 2)) return 0;
     if (RecipientNames* names = KeptRecipientNames())
         names->SetGuild(body.Bytes(0), body.Size(), Local() ? Local()->GetCharacterId() : 0);
     m->ApplyMemberTable(ClampCount(body.U8(0), guildmsg::kMemberTableMax, body.Size(), 2, GuildMemberInfo::kWireSize),
@@ -413,7 +413,7 @@ int Unflat_OldMemberTable(CProtocolData* packet) {
 int Unflat_OldMemberOnline(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x2105, 26)) return 0;
+    if (!m || GuildShort(body, RCM_GUILD_OLD_MEMBER_ONLINE, 26)) return 0;
     const uint32_t id = body.U32(0);
     const bool online = body.U8(25) == 1;
     if (GuildMemberInfo* info = m->FindMemberInfo(id)) info->online = online;
@@ -427,7 +427,7 @@ int Unflat_OldMemberOnline(CProtocolData* packet) {
 int Unflat_OldMemberJoined(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !IsGameStarted() || GuildShort(body, 0x2106, 55)) return 0;
+    if (!m || !IsGameStarted() || GuildShort(body, RCM_GUILD_OLD_MEMBER_JOINED, 55)) return 0;
     const uint32_t id = body.U32(0);
     m->OnMemberJoined(id, body.U32(4), body.Text(8, 21), body.U8(29), body.I32(33), body.Text(37, 18));
     if (Local() && id != Local()->GetCharacterId())
@@ -442,7 +442,7 @@ int Unflat_OldMemberLeft(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     CPlayer* player = Local();
-    if (!m || !player || !IsGameStarted() || GuildShort(body, 0x2107, 48)) return 0;
+    if (!m || !player || !IsGameStarted() || GuildShort(body, RCM_GUILD_OLD_MEMBER_LEFT, 48)) return 0;
     const uint32_t id = body.U32(0);
     m->OnMemberLeft2(id, body.Text(4, 21), body.I32(25), body.Text(29, 18), body.U8(47) != 0);
     if (id == player->GetCharacterId()) {
@@ -461,7 +461,7 @@ int Unflat_OldDissolved(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     CPlayer* player = Local();
-    if (!m || !player || GuildShort(body, 0x2109, 4)) return 0;
+    if (!m || !player || GuildShort(body, RCM_GUILD_OLD_DISSOLVED, 4)) return 0;
     const int32_t guild = body.I32(0);
     if (RecipientNames* names = KeptRecipientNames()) names->ClearGuild();
     if (guild != 0 && uint32_t(guild) == player->GetGuildId()) {
@@ -474,7 +474,7 @@ int Unflat_OldDissolved(CProtocolData* packet) {
 
 int Unflat_OldPlayerGuild(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (GuildShort(body, 0x210A, 26)) return 0;
+    if (GuildShort(body, RCM_GUILD_OLD_PLAYER_GUILD, 26)) return 0;
     if (CPlayer* player = FindPlayer(body.U32(0))) {
         player->SetGuildId(body.U32(4));
         const std::string name = body.Text(8, 18);
@@ -485,7 +485,7 @@ int Unflat_OldPlayerGuild(CProtocolData* packet) {
 
 int Unflat_OldPlayerLeft(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (!Model() || !IsGameStarted() || GuildShort(body, 0x210B, 4)) return 0;
+    if (!Model() || !IsGameStarted() || GuildShort(body, RCM_GUILD_OLD_PLAYER_LEFT, 4)) return 0;
     if (CPlayer* player = FindPlayer(body.U32(0))) {
         player->SetGuildId(0);
         player->SetGuildName(std::string());
@@ -497,7 +497,7 @@ int Unflat_OldPlayerLeft(CProtocolData* packet) {
 int Unflat_OldNotice(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !screens::WindowsStand() || GuildShort(body, 0x210C, 101)) return 0;
+    if (!m || !screens::WindowsStand() || GuildShort(body, RCM_GUILD_OLD_NOTICE, 101)) return 0;
     m->SetGuildMessage(body.Text(0, 101).c_str());
     Tell287(guildmsg::kGuildNoticeCame);
     return 0;
@@ -506,7 +506,7 @@ int Unflat_OldNotice(CProtocolData* packet) {
 int Unflat_OldInvite(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || GuildShort(body, 0x210D, 5)) return 0;
+    if (!m || !Local() || GuildShort(body, kOldGuildInviteOpcode, 5)) return 0;
     const int code = body.U8(0);
     if (code == 198) return 0;
     if (code != 0) return m->ShowGuildResult(code), 0;
@@ -520,7 +520,7 @@ int Unflat_OldInviteReply(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     CPlayer* player = Local();
-    if (!m || GuildShort(body, 0x210E, 10)) return 0;
+    if (!m || GuildShort(body, kOldGuildInviteReplyOpcode, 10)) return 0;
     if (body.U8(0) != 0) {
         m->ShowGuildResult(body.U8(0));
         CloseBoxesOfKind(GuildDataManager::kBoxInvitation);
@@ -537,7 +537,7 @@ int Unflat_OldInviteReply(CProtocolData* packet) {
 int Unflat_OldChartChanged(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x2112, 7)) return 0;
+    if (!m || GuildShort(body, RCM_GUILD_OLD_CHART_CHANGED, 7)) return 0;
     const int level = body.U8(4), index = int16_t(body.U16(5));
     if (!guildmsg::IsChartPlace(level, index)) {
         char text[96];
@@ -574,7 +574,7 @@ int Unflat_OldChartChanged(CProtocolData* packet) {
 int Unflat_OldMemberChanged(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x2114, 6)) return 0;
+    if (!m || GuildShort(body, RCM_GUILD_OLD_MEMBER_CHANGED, 6)) return 0;
     const uint32_t id = body.U32(0);
     const int bits = body.U8(4), grade = body.U8(5);
     if (CPlayer* player = Local(); player && player->GetCharacterId() == id) {
@@ -592,7 +592,7 @@ int Unflat_OldMemberChanged(CProtocolData* packet) {
 
 int Unflat_OldSetMember(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (!Model() || GuildShort(body, 0x2113, 1)) return 0;
+    if (!Model() || GuildShort(body, kOldGuildSetMemberOpcode, 1)) return 0;
     if (body.U8(0) != 0) {
         ShowResult(body.U8(0));
         Tell287(guildmsg::kMemberRightsReloaded);
@@ -605,7 +605,7 @@ int Unflat_OldSetMember(CProtocolData* packet) {
 int Unflat_OldMemberLevel(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x2115, 5)) return 0;
+    if (!m || GuildShort(body, RCM_GUILD_OLD_MEMBER_LEVEL, 5)) return 0;
     if (GuildMemberInfo* info = m->FindMemberInfo(body.U32(0))) info->level = body.U8(4);
     RefreshWindow287();
     return 0;
@@ -614,7 +614,7 @@ int Unflat_OldMemberLevel(CProtocolData* packet) {
 int Unflat_OldGradeAuthority(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !screens::WindowsStand() || GuildShort(body, 0x2121, 4)) return 0;
+    if (!m || !screens::WindowsStand() || GuildShort(body, RCM_GUILD_OLD_GRADE_AUTHORITY, 4)) return 0;
     m->gradeSetting = body.I32(0);
     Tell287(guildmsg::kGuildTextsChanged);
     return 0;
@@ -622,7 +622,7 @@ int Unflat_OldGradeAuthority(CProtocolData* packet) {
 
 int Unflat_OldMessageNotify(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (GuildShort(body, 0x2122, 101)) return 0;
+    if (GuildShort(body, RCM_GUILD_MSG_NOTIFY, 101)) return 0;
     const std::string text = body.Text(0, 101);
     Deliver287(guildmsg::kGuildBroadcastCame, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     return 0;
@@ -631,7 +631,7 @@ int Unflat_OldMessageNotify(CProtocolData* packet) {
 int Unflat_OldText2(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !screens::WindowsStand() || GuildShort(body, 0x2123, 101)) return 0;
+    if (!m || !screens::WindowsStand() || GuildShort(body, RCM_GUILD_OLD_TEXT2, 101)) return 0;
     m->guildMessage2 = body.Text(0, 101);
     Tell287(guildmsg::kGuildTextsChanged);
     return 0;
@@ -640,7 +640,7 @@ int Unflat_OldText2(CProtocolData* packet) {
 int Unflat_OldMemberValue(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x2125, 8)) return 0;
+    if (!m || GuildShort(body, RCM_GUILD_OLD_MEMBER_VALUE, 8)) return 0;
     if (GuildMemberInfo* info = m->FindMemberInfo(body.U32(0))) info->slotValue = body.I32(4);
     RefreshWindow287();
     return 0;
@@ -649,7 +649,7 @@ int Unflat_OldMemberValue(CProtocolData* packet) {
 int Unflat_OldFlagA(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x2126, 1)) return 0;
+    if (!m || GuildShort(body, RCM_GUILD_OLD_FLAG_A, 1)) return 0;
     m->infoByte = body.U8(0);
     return 0;
 }
@@ -657,7 +657,7 @@ int Unflat_OldFlagA(CProtocolData* packet) {
 int Unflat_OldContribution(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x2128, 12)) return 0;
+    if (!m || GuildShort(body, RCM_GUILD_OLD_CONTRIBUTION, 12)) return 0;
     if (GuildMemberInfo* info = m->FindMemberInfo(body.U32(0))) {
         info->value1 = body.I32(4);
         info->value2 = body.I32(8);
@@ -669,7 +669,7 @@ int Unflat_OldContribution(CProtocolData* packet) {
 int Unflat_OldSkillPoints(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x2129, 8)) return 0;
+    if (!m || GuildShort(body, RCM_GUILD_OLD_SKILL_POINTS, 8)) return 0;
     m->SetGuildSkillPoints(body.I32(4));
     RefreshWindow287();
     return 0;
@@ -677,7 +677,7 @@ int Unflat_OldSkillPoints(CProtocolData* packet) {
 
 int Unflat_OldTimedNotice(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (GuildShort(body, 0x212C, 12)) return 0;
+    if (GuildShort(body, RCM_GUILD_OLD_TIMED_NOTICE, 12)) return 0;
     const CPlayer* player = FindPlayer(body.U32(4));
     if (!player && Local() && Local()->GetCharacterId() == body.U32(4)) player = Local();
     if (!player) return 0;
@@ -693,7 +693,7 @@ int Unflat_OldTimedNotice(CProtocolData* packet) {
 int Unflat_GuildFindMember(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || GuildShort(body, 0x1C0D, 7)) return 0;
+    if (!m || GuildShort(body, kGuildFindMemberOpcode, 7)) return 0;
     Deliver18(guildmsg::kMemberAuthorityAnswered, body.Bytes(0), size_t(body.Size()));
     if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
     return 0;
@@ -702,7 +702,7 @@ int Unflat_GuildFindMember(CProtocolData* packet) {
 // The rank blocks: the player's own rank (0x1C18) and a member's found by name (0x1C19).
 template <bool Searched>
 int Unflat_RankBlock(CProtocolData* packet) {
-    const uint32_t op = Searched ? 0x1C19 : 0x1C18;
+    const uint32_t op = Searched ? kGuildRankFindOpcode : kGuildRankInfoOpcode;
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || GuildShort(body, op, 1)) return 0;
@@ -746,11 +746,11 @@ int Unflat_MsgList(CProtocolData* packet) {
 
 int Unflat_MsgRate(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (GuildShort(body, 0x2120, 1)) return 0;
+    if (GuildShort(body, kGuildRateOpcode, 1)) return 0;
     if (!screens::WindowExists(screens::kGuildWindow)) return 0;
     uint8_t record[5] = {body.U8(0), 0, 0, 0, 0};
     if (body.U8(0) == 0) {
-        if (GuildShort(body, 0x2120, 5)) record[0] = 0xFF;
+        if (GuildShort(body, kGuildRateOpcode, 5)) record[0] = 0xFF;
         else std::memcpy(record + 1, body.Bytes(1), 4);
     }
     Deliver287(guildmsg::kRateAnswered, record, sizeof record);
@@ -778,7 +778,7 @@ int Unflat_BuyPoints(CProtocolData* packet) {
 // The remaining time: window 468 counts the seconds and opens.
 int Unflat_RemainTime(CProtocolData* packet) {
     const MessageBody body(packet);
-    if (GuildShort(body, 0x212F, 1)) return 0;
+    if (GuildShort(body, RCM_GUILD_OLD_REMAIN_TIME, 1)) return 0;
     if (screens::Deliver(screens::kRemainTimeWindow, guildmsg::kRemainTimeSet, int(body.U8(0))))
         screens::OpenWindow(screens::kRemainTimeWindow);
     return 0;
@@ -801,95 +801,90 @@ int Unflat_Dropped(CProtocolData* packet) {
 }  // namespace
 
 void RegisterGuildProtocols(CDisposer& core) {
-    struct Row {
-        uint32_t opcode;
-        FlatFunc pack;
-        UnflatFunc unpack;
-    };
-    static const Row kRows[] = {
-        {0x1C01, Flat_Bytes26, Unflat_ResultText<0x1C01, 7542>},
-        {0x1C02, Flat_Empty, Unflat_ResultText<0x1C02, 7544>},
-        {0x1C03, Flat_Bytes1, Unflat_GuildInfoBlock},
-        {0x1C04, Flat_Bytes8, Unflat_GuildJoinRequest},
-        {0x1C05, Flat_Bytes9, Unflat_GuildJoinAnswer},
-        {0x1C06, Flat_Empty, Unflat_GuildLeave},
-        {0x1C07, Flat_Bytes4, Unflat_ResultOnly},
-        {0x1C08, Flat_Bytes21, Unflat_ResultText<0x1C08, 7516>},
-        {0x1C09, Flat_Bytes4, Unflat_GuildGradeChanged},
-        {0x1C0A, Flat_Bytes4, Unflat_GuildGradeChanged},
-        {0x1C0B, Flat_Bytes101, Unflat_GuildNoticeSet<0>},
-        {0x1C0C, Flat_Bytes101, Unflat_GuildNoticeSet<1>},
-        {0x1C0D, Flat_Bytes21, Unflat_GuildFindMember},
-        {0x1C0E, Flat_Bytes5, Unflat_GuildResult},
-        {0x1C0F, Flat_Bytes4, Unflat_AllianceProposal},
-        {0x1C10, Flat_Bytes5, Unflat_AllianceReply},
-        {0x1C11, Flat_Empty, Unflat_AllianceBreak},
-        {0x1C12, Flat_Bytes13, Unflat_WarAmount<0x1C12, 7553, 72, 60073>},
-        {0x1C13, Flat_Bytes4, Unflat_WarRefuse},
-        {0x1C14, Flat_Bytes12, Unflat_WarAmount<0x1C14, 7532, 73, 60076>},
-        {0x1C15, nullptr, Unflat_GradeNotice},
+    static const ProtocolKindRow kRows[] = {
+        {kGuildFoundOpcode, Flat_Bytes26, Unflat_ResultText<kGuildFoundOpcode, 7542>},
+        {kGuildDissolveOpcode, Flat_Empty, Unflat_ResultText<kGuildDissolveOpcode, 7544>},
+        {kGuildGetInfoOpcode, Flat_Bytes1, Unflat_GuildInfoBlock},
+        {kGuildJoinRequestOpcode, Flat_Bytes8, Unflat_GuildJoinRequest},
+        {kGuildJoinAnswerOpcode, Flat_Bytes9, Unflat_GuildJoinAnswer},
+        {kGuildLeaveOpcode, Flat_Empty, Unflat_GuildLeave},
+        {kGuildExpelOpcode, Flat_Bytes4, Unflat_ResultOnly},
+        {kGuildInviteNameOpcode, Flat_Bytes21, Unflat_ResultText<kGuildInviteNameOpcode, 7516>},
+        {kGuildChangeGradeOpcode, Flat_Bytes4, Unflat_GuildGradeChanged},
+        {kGuildChangeGrade2Opcode, Flat_Bytes4, Unflat_GuildGradeChanged},
+        {kGuildSetNoticeOpcode, Flat_Bytes101, Unflat_GuildNoticeSet<0>},
+        {kGuildSetAllyNoticeOpcode, Flat_Bytes101, Unflat_GuildNoticeSet<1>},
+        {kGuildFindMemberOpcode, Flat_Bytes21, Unflat_GuildFindMember},
+        {kGuildSetAuthorityOpcode, Flat_Bytes5, Unflat_GuildResult},
+        {kGuildAllianceAskOpcode, Flat_Bytes4, Unflat_AllianceProposal},
+        {kAllianceReplyOpcode, Flat_Bytes5, Unflat_AllianceReply},
+        {kGuildAllianceEndOpcode, Flat_Empty, Unflat_AllianceBreak},
+        {kGuildChallengeOpcode, Flat_Bytes13, Unflat_WarAmount<kGuildChallengeOpcode, 7553, 72, 60073>},
+        {kGuildChallengeRefuseOpcode, Flat_Bytes4, Unflat_WarRefuse},
+        {kGuildChallengeAcceptOpcode, Flat_Bytes12, Unflat_WarAmount<kGuildChallengeAcceptOpcode, 7532, 73, 60076>},
+        {RCM_GUILD_GRADE_NOTIFY, nullptr, Unflat_GradeNotice},
         {kGuildMarkRequestOpcode, Flat_Bytes4, Unflat_GuildMark},
-        {0x1C17, Flat_Empty, Unflat_RankListPaged},
-        {0x1C18, Flat_Bytes4, Unflat_RankBlock<false>},
-        {0x1C19, Flat_Bytes21, Unflat_RankBlock<true>},
-        {0x1C1A, Flat_Empty, Unflat_GuildSecede},
-        {0x1C1B, Flat_Bytes4, Unflat_Skip9},
-        {0x1C1C, Flat_Bytes21, Unflat_ResultText<0x1C1C, 7516>},
-        {0x1C1D, Flat_Bytes4, Unflat_RankList<true>},
-        {0x1C1E, nullptr, Unflat_WarehouseMoney},
-        {0x1C1F, Flat_Bytes1, Unflat_GradeSetting},
+        {kGuildMemberListOpcode, Flat_Empty, Unflat_RankListPaged},
+        {kGuildRankInfoOpcode, Flat_Bytes4, Unflat_RankBlock<false>},
+        {kGuildRankFindOpcode, Flat_Bytes21, Unflat_RankBlock<true>},
+        {kGuildSecedeOpcode, Flat_Empty, Unflat_GuildSecede},
+        {RCM_GUILD_1C1B, Flat_Bytes4, Unflat_Skip9},
+        {kGuildInviteName2Opcode, Flat_Bytes21, Unflat_ResultText<kGuildInviteName2Opcode, 7516>},
+        {kGuildOtherMemberListOpcode, Flat_Bytes4, Unflat_RankList<true>},
+        {RCM_GUILD_WAREHOUSE_MONEY, nullptr, Unflat_WarehouseMoney},
+        {kGuildLevelRateOpcode, Flat_Bytes1, Unflat_GradeSetting},
         {kGuildWarGuildsOpcode, Flat_Empty, Unflat_GuildList},
         {kGuildWarListOpcode, Flat_Bytes1, Unflat_WarList<false>},
         {kGuildWarSituationOpcode, Flat_Bytes1, Unflat_WarList<true>},
-        {0x1C23, Flat_Bytes4, Unflat_WarEndRequest},
-        {0x1C24, Flat_Bytes5, Unflat_Dropped},
-        {0x1C25, Flat_Bytes4, Unflat_Relations},
-        {0x1C26, Flat_Empty, Unflat_RankList<false>},
+        {kGuildWarEndAskOpcode, Flat_Bytes4, Unflat_WarEndRequest},
+        {kGuildWarEndAnswerOpcode, Flat_Bytes5, Unflat_Dropped},
+        {kGuildRelationsOpcode, Flat_Bytes4, Unflat_Relations},
+        {kGuildMemberList2Opcode, Flat_Empty, Unflat_RankList<false>},
 
-        {0x2101, Flat_Bytes30, Unflat_OldCreate},
-        {0x2103, nullptr, Unflat_OldInfo},
-        {0x2104, Flat_Bytes7842, Unflat_OldMemberTable},
-        {0x2105, nullptr, Unflat_OldMemberOnline},
-        {0x2106, nullptr, Unflat_OldMemberJoined},
-        {0x2107, nullptr, Unflat_OldMemberLeft},
-        {0x2108, nullptr, Unflat_GuildNamed},
-        {0x2109, nullptr, Unflat_OldDissolved},
-        {0x210A, nullptr, Unflat_OldPlayerGuild},
-        {0x210B, nullptr, Unflat_OldPlayerLeft},
-        {0x210C, nullptr, Unflat_OldNotice},
-        {0x210D, Flat_Bytes4, Unflat_OldInvite},
-        {0x210E, Flat_Bytes5, Unflat_OldInviteReply},
-        {0x210F, Flat_Bytes4, Unflat_Skip1},
-        {0x2110, Flat_Empty, Unflat_ResultOnly},
-        {0x2111, Flat_Bytes7, Unflat_ResultOnly},
-        {0x2112, nullptr, Unflat_OldChartChanged},
-        {0x2113, Flat_Bytes6, Unflat_OldSetMember},
-        {0x2114, nullptr, Unflat_OldMemberChanged},
-        {0x2115, nullptr, Unflat_OldMemberLevel},
-        {0x2116, Flat_Bytes101, Unflat_MsgResult<0x2116, guildmsg::kNotice>},
-        {0x2117, Flat_Bytes103, Unflat_MsgResult<0x2117, guildmsg::kBroadcast>},
-        {0x2118, Flat_Bytes124, Unflat_MsgResult<0x2118, guildmsg::kRankAdd>},
-        {0x2119, Flat_Bytes21, Unflat_MsgResult<0x2119, guildmsg::kRankDelete>},
-        {0x211A, Flat_Bytes1, Unflat_MsgList<0x211A, guildmsg::kRankMax, guildmsg::kRankEntrySize, guildmsg::kRankEntriesListed>},
-        {0x211B, Flat_Bytes101, Unflat_MsgResult<0x211B, guildmsg::kBulletin>},
-        {0x211C, Flat_Bytes121, Unflat_MsgList<0x211C, guildmsg::kDonationSlots, guildmsg::kDonationEntrySize, guildmsg::kDonationAnswered>},
-        {0x211D, Flat_Bytes1, Unflat_MsgResult<0x211D, guildmsg::kLogClear>},
-        {0x211E, Flat_Bytes1, Unflat_MsgList<0x211E, guildmsg::kLogMax, guildmsg::kDonationLogEntrySize, guildmsg::kDonationLogListed>},
-        {0x211F, Flat_Bytes1, Unflat_MsgResult<0x211F, guildmsg::kBulletinClear>},
-        {0x2120, Flat_Bytes4, Unflat_MsgRate},
-        {0x2121, nullptr, Unflat_OldGradeAuthority},
-        {0x2122, nullptr, Unflat_OldMessageNotify},
-        {0x2123, nullptr, Unflat_OldText2},
-        {0x2125, nullptr, Unflat_OldMemberValue},
-        {0x2126, nullptr, Unflat_OldFlagA},
-        {0x2127, nullptr, Unflat_MsgRankChanged},
-        {0x2128, nullptr, Unflat_OldContribution},
-        {0x2129, nullptr, Unflat_OldSkillPoints},
+        {kGuildFoundWithQuestOpcode, Flat_Bytes30, Unflat_OldCreate},
+        {RCM_GUILD_OLD_INFO, nullptr, Unflat_OldInfo},
+        {RCM_GUILD_OLD_MEMBER_LIST, Flat_Bytes7842, Unflat_OldMemberTable},
+        {RCM_GUILD_OLD_MEMBER_ONLINE, nullptr, Unflat_OldMemberOnline},
+        {RCM_GUILD_OLD_MEMBER_JOINED, nullptr, Unflat_OldMemberJoined},
+        {RCM_GUILD_OLD_MEMBER_LEFT, nullptr, Unflat_OldMemberLeft},
+        {RCM_GUILD_OLD_NAME, nullptr, Unflat_GuildNamed},
+        {RCM_GUILD_OLD_DISSOLVED, nullptr, Unflat_OldDissolved},
+        {RCM_GUILD_OLD_PLAYER_GUILD, nullptr, Unflat_OldPlayerGuild},
+        {RCM_GUILD_OLD_PLAYER_LEFT, nullptr, Unflat_OldPlayerLeft},
+        {RCM_GUILD_OLD_NOTICE, nullptr, Unflat_OldNotice},
+        {kOldGuildInviteOpcode, Flat_Bytes4, Unflat_OldInvite},
+        {kOldGuildInviteReplyOpcode, Flat_Bytes5, Unflat_OldInviteReply},
+        {kOldGuildNamedMemberOpcode, Flat_Bytes4, Unflat_Skip1},
+        {kOldGuildLeaveOpcode, Flat_Empty, Unflat_ResultOnly},
+        {kGuildChartPlaceOpcode, Flat_Bytes7, Unflat_ResultOnly},
+        {RCM_GUILD_OLD_CHART_CHANGED, nullptr, Unflat_OldChartChanged},
+        {kOldGuildSetMemberOpcode, Flat_Bytes6, Unflat_OldSetMember},
+        {RCM_GUILD_OLD_MEMBER_CHANGED, nullptr, Unflat_OldMemberChanged},
+        {RCM_GUILD_OLD_MEMBER_LEVEL, nullptr, Unflat_OldMemberLevel},
+        {kGuildMessageNoticeOpcode, Flat_Bytes101, Unflat_MsgResult<kGuildMessageNoticeOpcode, guildmsg::kNotice>},
+        {kGuildBroadcastOpcode, Flat_Bytes103, Unflat_MsgResult<kGuildBroadcastOpcode, guildmsg::kBroadcast>},
+        {kGuildRankAddOpcode, Flat_Bytes124, Unflat_MsgResult<kGuildRankAddOpcode, guildmsg::kRankAdd>},
+        {kGuildRankDeleteOpcode, Flat_Bytes21, Unflat_MsgResult<kGuildRankDeleteOpcode, guildmsg::kRankDelete>},
+        {kGuildRankEntriesOpcode, Flat_Bytes1, Unflat_MsgList<kGuildRankEntriesOpcode, guildmsg::kRankMax, guildmsg::kRankEntrySize, guildmsg::kRankEntriesListed>},
+        {kGuildBulletinOpcode, Flat_Bytes101, Unflat_MsgResult<kGuildBulletinOpcode, guildmsg::kBulletin>},
+        {kGuildDonationOpcode, Flat_Bytes121, Unflat_MsgList<kGuildDonationOpcode, guildmsg::kDonationSlots, guildmsg::kDonationEntrySize, guildmsg::kDonationAnswered>},
+        {kGuildDonationLogClearOpcode, Flat_Bytes1, Unflat_MsgResult<kGuildDonationLogClearOpcode, guildmsg::kLogClear>},
+        {kGuildDonationLogOpcode, Flat_Bytes1, Unflat_MsgList<kGuildDonationLogOpcode, guildmsg::kLogMax, guildmsg::kDonationLogEntrySize, guildmsg::kDonationLogListed>},
+        {kGuildBulletinClearOpcode, Flat_Bytes1, Unflat_MsgResult<kGuildBulletinClearOpcode, guildmsg::kBulletinClear>},
+        {kGuildRateOpcode, Flat_Bytes4, Unflat_MsgRate},
+        {RCM_GUILD_OLD_GRADE_AUTHORITY, nullptr, Unflat_OldGradeAuthority},
+        {RCM_GUILD_MSG_NOTIFY, nullptr, Unflat_OldMessageNotify},
+        {RCM_GUILD_OLD_TEXT2, nullptr, Unflat_OldText2},
+        {RCM_GUILD_OLD_MEMBER_VALUE, nullptr, Unflat_OldMemberValue},
+        {RCM_GUILD_OLD_FLAG_A, nullptr, Unflat_OldFlagA},
+        {RCM_GUILD_MSG_27, nullptr, Unflat_MsgRankChanged},
+        {RCM_GUILD_OLD_CONTRIBUTION, nullptr, Unflat_OldContribution},
+        {RCM_GUILD_OLD_SKILL_POINTS, nullptr, Unflat_OldSkillPoints},
         {kGuildPointBuyOpcode, Flat_Bytes9, Unflat_BuyPoints},
-        {0x212C, nullptr, Unflat_OldTimedNotice},
-        {0x212F, nullptr, Unflat_RemainTime},
+        {RCM_GUILD_OLD_TIMED_NOTICE, nullptr, Unflat_OldTimedNotice},
+        {RCM_GUILD_OLD_REMAIN_TIME, nullptr, Unflat_RemainTime},
     };
-    for (const Row& row : kRows) RegisterProtocolKind(core, row.opcode, row.pack, row.unpack, kProtoFlagLink0);
+    RegisterProtocolKinds(core, kRows, kProtoFlagLink0);
 }
 
 void guildmsg::PostGuildResult(int code) {

@@ -19,6 +19,8 @@
 #include "utility/ScreenPort.h"
 #include "utility/ScreenIds.h"
 #include "Network/IndunRequests.h"
+#include "Network/MiniMapRequests.h"
+#include "Network/NpcServiceProtocols.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,20 +62,20 @@ int IndunInfo(CProtocolData* packet, uint32_t opcode) {
     dungeon->OnIndunInfo(answer);
     return 0;
 }
-int Unflat_IndunInfo(CProtocolData* packet) { return IndunInfo(packet, 0x2503); }
-int Unflat_IndunInfoB(CProtocolData* packet) { return IndunInfo(packet, 0x2504); }
+int Unflat_IndunInfo(CProtocolData* packet) { return IndunInfo(packet, kIndunInfoOpcode); }
+int Unflat_IndunInfoB(CProtocolData* packet) { return IndunInfo(packet, kIndunInfoBOpcode); }
 
 int Unflat_IndunEnter(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
-    if (IndunShort(body, 0x2505, 5) || !dungeon) return kNotHandled;
+    if (IndunShort(body, CIndunSystem::kEnterOpcode, 5) || !dungeon) return kNotHandled;
     dungeon->OnEnterResult(body.U8(0), body.U32(1));
     return 0;
 }
 
 int Unflat_IndunStageMap(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x2506, 14)) return kNotHandled;
+    if (IndunShort(body, CIndunSystem::kStageMapOpcode, 14)) return kNotHandled;
     if (screens::IsWindowOpen(kPartyListWindow)) screens::CloseWindow(kPartyListWindow);
     CIndunSystem* dungeon = CurrentIndun();
     if (!dungeon) return kNotHandled;
@@ -104,7 +106,7 @@ int Unflat_IndunMapLoadedAck(CProtocolData*) {
 int Unflat_IndunNextStage(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
-    if (IndunShort(body, 0x2509, 20) || !dungeon) return kNotHandled;
+    if (IndunShort(body, CIndunSystem::kNextStageOpcode, 20) || !dungeon) return kNotHandled;
     IndunNextStageAnswer answer;
     answer.result = body.U32(0);
     answer.mapId = body.U32(4);
@@ -119,7 +121,7 @@ int Unflat_IndunNextStage(CProtocolData* packet) {
 int Unflat_IndunElementChange(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
-    if (IndunShort(body, 0x250A, 13) || !dungeon) return kNotHandled;
+    if (IndunShort(body, CIndunElement::kElementChangeOpcode, 13) || !dungeon) return kNotHandled;
     IndunElementChange answer;
     answer.result = body.U32(0);
     answer.changed = body.U8(4);
@@ -132,7 +134,7 @@ int Unflat_IndunElementChange(CProtocolData* packet) {
 int Unflat_IndunStageInfo(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
-    if (IndunShort(body, 0x250B, 24) || !dungeon || dungeon->GetKind() != 0) return kNotHandled;
+    if (IndunShort(body, CIndunElement::kStageInfoOpcode, 24) || !dungeon || dungeon->GetKind() != 0) return kNotHandled;
     IndunStageInfo info;
     info.missionFlag = body.I32(0);
     info.elementA = body.I32(4);
@@ -148,14 +150,14 @@ int Unflat_IndunStageCount(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
     if (!dungeon) return int(0x80004005u);
-    if (IndunShort(body, 0x250C, 4)) return kNotHandled;
+    if (IndunShort(body, kIndunEventCOpcode, 4)) return kNotHandled;
     return dungeon->OnStageCount(body.U32(0));
 }
 
 int Unflat_IndunStageEvent(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
-    if (IndunShort(body, 0x250D, 12) || !dungeon) return kNotHandled;
+    if (IndunShort(body, kIndunEventBOpcode, 12) || !dungeon) return kNotHandled;
     IndunStageEvent event;
     event.type = body.U32(0);
     event.start = body.U32(4);
@@ -167,7 +169,7 @@ int Unflat_IndunStageEvent(CProtocolData* packet) {
 int Unflat_IndunStageReward(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
-    if (IndunShort(body, 0x250E, 81) || !dungeon || dungeon->GetKind() != 0) return kNotHandled;
+    if (IndunShort(body, kIndunClearRewardOpcode, 81) || !dungeon || dungeon->GetKind() != 0) return kNotHandled;
     dungeon->OnStageReward(worldmsg::Whole(body, 81));
     return 0;
 }
@@ -175,7 +177,7 @@ int Unflat_IndunStageReward(CProtocolData* packet) {
 int Unflat_IndunSpecialReward(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
-    if (IndunShort(body, 0x2511, 17) || !dungeon) return kNotHandled;
+    if (IndunShort(body, kIndunDiceResultOpcode, 17) || !dungeon) return kNotHandled;
     IndunSpecialReward answer;
     answer.winnerId = body.U32(0);
     answer.itemCount = body.U8(4);
@@ -188,7 +190,7 @@ int Unflat_IndunSpecialReward(CProtocolData* packet) {
 
 int Unflat_IndunPositionEffect(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x2519, 21)) return kNotHandled;
+    if (IndunShort(body, kIndunEffectOpcode, 21)) return kNotHandled;
     CIndunEffect* effects = nullptr;
     if (CIndunElement* elemental = CurrentElemental()) effects = elemental->GetEffects();
     else if (CIndunEshikina* mission = CurrentMission()) effects = mission->GetEffects();
@@ -207,7 +209,7 @@ int Unflat_IndunPositionEffect(CProtocolData* packet) {
 int Unflat_IndunDice(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
-    if (IndunShort(body, 0x2520, 28) || !dungeon) return kNotHandled;
+    if (IndunShort(body, CIndunElement::kDiceActionOpcode, 28) || !dungeon) return kNotHandled;
     dungeon->OnDiceAnswer(worldmsg::Whole(body, 28));
     return 0;
 }
@@ -215,7 +217,7 @@ int Unflat_IndunDice(CProtocolData* packet) {
 int Unflat_IndunClosed(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
-    if (IndunShort(body, 0x2522, 8) || !dungeon || dungeon->GetDungeonId() != body.U32(0)) return kNotHandled;
+    if (IndunShort(body, kIndunClosedOpcode, 8) || !dungeon || dungeon->GetDungeonId() != body.U32(0)) return kNotHandled;
     GetIndunHolder()->DeleteIndunLogic();
     if (g_pPlayerEntity) g_pPlayerEntity->DeleteIndunInventory();
     if (screens::IsWindowOpen(kAlertWindow)) screens::CloseWindow(kAlertWindow);
@@ -225,7 +227,7 @@ int Unflat_IndunClosed(CProtocolData* packet) {
 int Unflat_IndunCleared(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
-    if (IndunShort(body, 0x2529, 25) || !dungeon) return kNotHandled;
+    if (IndunShort(body, kIndunClearedOpcode, 25) || !dungeon) return kNotHandled;
     dungeon->OnStageCleared(body.Text(0, 21), body.I32(21));
     return 0;
 }
@@ -233,14 +235,14 @@ int Unflat_IndunCleared(CProtocolData* packet) {
 int Unflat_IndunMissionInfo(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunEshikina* dungeon = CurrentMission();
-    if (IndunShort(body, 0x252C, 16) || !dungeon) return kNotHandled;
+    if (IndunShort(body, CIndunEshikina::kMissionInfoOpcode, 16) || !dungeon) return kNotHandled;
     dungeon->OnMissionInfo(body.I32(0), body.I32(4), body.I32(8), body.I32(12));
     return 0;
 }
 
 int Unflat_IndunNoticeName(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x2514, 25)) return kNotHandled;
+    if (IndunShort(body, kIndunNoticeNameOpcode, 25)) return kNotHandled;
     worldmsg::Post(worldmsg::Format(11828, body.Text(4, 21)), 6);
     return 0;
 }
@@ -248,7 +250,7 @@ int Unflat_IndunNoticeName(CProtocolData* packet) {
 int Unflat_IndunMemberList(CProtocolData* packet) {
     MessageBody body(packet);
     constexpr int32_t kHeader = 4, kEntry = 33;
-    if (IndunShort(body, 0x251B, kHeader)) return kNotHandled;
+    if (IndunShort(body, kIndunRoomRequestOpcode, kHeader)) return kNotHandled;
     CIndunMemberListData* members = CIndunMemberListData::GetInstance();
     if (body.U8(0) != 0 || !members) return 0;
     members->Clear();
@@ -278,7 +280,7 @@ int Unflat_IndunReserved(CProtocolData*) { return int(0x80004005u); }
 
 int Unflat_IndunNoticeType(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x2515, 13)) return kNotHandled;
+    if (IndunShort(body, kIndunNoticeTypeOpcode, 13)) return kNotHandled;
     CIndunInfoMgr* infos = CIndunInfoMgr::GetInstance();
     const IndunInfoRecord* info = infos ? infos->GetIndunInfo(body.I32(5)) : nullptr;
     if (body.U32(9) != 0 || !info) return 0;
@@ -289,14 +291,14 @@ int Unflat_IndunNoticeType(CProtocolData* packet) {
 // 0x251C: the point shop's request holds the lock until its answer.
 int Flat_IndunPointShop(CProtocolData* packet, const void* block) {
     if (Flat_Bytes18(packet, block) != 0) return 1;
-    if (g_pNetLocker) g_pNetLocker->Lock(0x251C);
+    if (g_pNetLocker) g_pNetLocker->Lock(kIndunPointShopOpcode);
     return 0;
 }
 
 int Unflat_IndunPointShop(CProtocolData* packet) {
-    if (g_pNetLocker) g_pNetLocker->Unlock(0x251C);
+    if (g_pNetLocker) g_pNetLocker->Unlock(kIndunPointShopOpcode);
     MessageBody body(packet);
-    if (IndunShort(body, 0x251C, 73) || !screens::WindowExists(screens::kIndunPointMallWindow)) return kNotHandled;
+    if (IndunShort(body, kIndunPointShopOpcode, 73) || !screens::WindowExists(screens::kIndunPointMallWindow)) return kNotHandled;
     // u32 result, the bought item's record, the new 64-bit point balance.
     IndunBoard::Purchase& purchase = GetIndunBoard().purchase;
     purchase.item = QR_ITEM();
@@ -309,7 +311,7 @@ int Unflat_IndunPointShop(CProtocolData* packet) {
 
 int Unflat_IndunScore(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x251D, 17) || !g_pPlayerEntity) return kNotHandled;
+    if (IndunShort(body, kIndunScoreOpcode, 17) || !g_pPlayerEntity) return kNotHandled;
     g_pPlayerEntity->indunScore[0] = body.U32(9);
     g_pPlayerEntity->indunScore[1] = body.U32(13);
     return 0;
@@ -317,7 +319,7 @@ int Unflat_IndunScore(CProtocolData* packet) {
 
 int Unflat_IndunEntityMark(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x251E, 12)) return kNotHandled;
+    if (IndunShort(body, kIndunEntityMarkOpcode, 12)) return kNotHandled;
     if (NetEntityClass2* entity = worldmsg::FindNet(worldmsg::KeyAt(body, 0))) entity->SetDungeonMark(int16_t(body.U16(8)));
     return 0;
 }
@@ -333,12 +335,12 @@ int ShowRankRecord(CProtocolData* packet, uint32_t opcode, int32_t size, int win
     return 0;
 }
 int Unflat_IndunRankSub(CProtocolData* packet) {
-    return ShowRankRecord(packet, 0x2523, 168, screens::kIndunRankSubWindow, GetIndunBoard().ownResult, indun::kOwnResult);
+    return ShowRankRecord(packet, kIndunRankSubOpcode, 168, screens::kIndunRankSubWindow, GetIndunBoard().ownResult, indun::kOwnResult);
 }
 // 0x2525: the name is read at most its 21 bytes; the window opens, then shows the notice.
 int Unflat_IndunRankAlert(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x2525, 27) || !screens::WindowExists(screens::kIndunRankAlertWindow)) return kNotHandled;
+    if (IndunShort(body, kIndunRankAlertOpcode, 27) || !screens::WindowExists(screens::kIndunRankAlertWindow)) return kNotHandled;
     OpenIndunWindow(screens::kIndunRankAlertWindow);
     GetIndunBoard().rankAlert = {body.Text(4, 21), int16_t(body.U16(25))};
     screens::TellWindow(screens::kIndunRankAlertWindow, indun::kRankAlert);
@@ -349,7 +351,7 @@ int Unflat_IndunRankAlert(CProtocolData* packet) {
 // byte of 1 clears it, stops (15, 215) and starts (15, 216).
 int Unflat_IndunEntityEffect(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x2526, 10)) return kNotHandled;
+    if (IndunShort(body, kIndunEntityEffectOpcode, 10)) return kNotHandled;
     NetEntityClass2* entity = worldmsg::FindNet(worldmsg::KeyAt(body, 0));
     if (!entity) return kNotHandled;
     const uint16_t value = body.U16(8);
@@ -394,7 +396,7 @@ int FillIndunList(const MessageBody& body, bool deletableOnly) {
 
 int Unflat_IndunList(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x251A, 28)) return kNotHandled;
+    if (IndunShort(body, kIndunListRequestOpcode, 28)) return kNotHandled;
     if (body.U8(0) != 0) return 0;
     FillIndunList(body, false);
     OpenIndunWindow(kDungeonListWindow);
@@ -402,9 +404,9 @@ int Unflat_IndunList(CProtocolData* packet) {
 }
 
 int Unflat_IndunEnterParty(CProtocolData* packet) {
-    if (g_pNetLocker) g_pNetLocker->Unlock(0x2501);
+    if (g_pNetLocker) g_pNetLocker->Unlock(kIndunEntryOpcode);
     MessageBody body(packet);
-    if (IndunShort(body, 0x2501, 6)) return kNotHandled;
+    if (IndunShort(body, kIndunEntryOpcode, 6)) return kNotHandled;
     if (const uint8_t result = body.U8(0)) {
         ShowIndunError(result);
         return int(0x80004005u);
@@ -433,14 +435,14 @@ int Unflat_IndunDiceStart(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunElement* dungeon = CurrentElemental();
     if (!dungeon) return kNotHandled;
-    if (IndunShort(body, 0x251F, 1)) return kNotHandled;
+    if (IndunShort(body, kIndunStartOpcode, 1)) return kNotHandled;
     dungeon->OnDiceStartResult(body.U8(0));
     return 0;
 }
 
 int Unflat_IndunMissionResult(CProtocolData* packet) {
     MessageBody body(packet);
-    if (IndunShort(body, 0x252B, 1)) return kNotHandled;
+    if (IndunShort(body, kIndunChoiceOpcode, 1)) return kNotHandled;
     if (CIndunEshikina* dungeon = CurrentMission()) dungeon->OnMissionResult(body.U8(0));
     else if (CurrentIndun()) CIndunSystem::ShowIndunErrorText(body.U8(0));
     else return kNotHandled;
@@ -448,13 +450,13 @@ int Unflat_IndunMissionResult(CProtocolData* packet) {
 }
 
 int Unflat_IndunRank(CProtocolData* packet) {
-    return ShowRankRecord(packet, 0x2521, 1039, screens::kIndunRankWindow, GetIndunBoard().ranks, indun::kRanks);
+    return ShowRankRecord(packet, kIndunRankOpcode, 1039, screens::kIndunRankWindow, GetIndunBoard().ranks, indun::kRanks);
 }
 
 int Unflat_IndunLeavePosition(CProtocolData* packet) {
     MessageBody body(packet);
     CIndunSystem* dungeon = CurrentIndun();
-    if (IndunShort(body, 0x2507, 12) || !dungeon) return kNotHandled;
+    if (IndunShort(body, kIndunPositionOpcode, 12) || !dungeon) return kNotHandled;
     dungeon->OnLeavePosition(body.F32(0), body.F32(4), body.F32(8));
     return 0;
 }
@@ -465,37 +467,39 @@ IndunBoard& GetIndunBoard() {
 }
 
 void RegisterIndunProtocols(CDisposer& core) {
-    constexpr uint32_t link0 = kProtoFlagLink0;
-    RegisterProtocolKind(core, 0x2503, nullptr, Unflat_IndunInfo, link0);
-    RegisterProtocolKind(core, 0x2504, nullptr, Unflat_IndunInfoB, link0);
-    RegisterProtocolKind(core, 0x2505, Flat_Bytes5, Unflat_IndunEnter, link0);
-    RegisterProtocolKind(core, 0x2506, Flat_Bytes9, Unflat_IndunStageMap, link0);
-    RegisterProtocolKind(core, 0x2508, Flat_Bytes12, Unflat_IndunLeftAck, link0);
-    RegisterProtocolKind(core, 0x2509, Flat_Bytes4, Unflat_IndunNextStage, link0);
-    RegisterProtocolKind(core, 0x250A, Flat_Bytes5, Unflat_IndunElementChange, link0);
-    RegisterProtocolKind(core, 0x250B, Flat_Bytes4, Unflat_IndunStageInfo, link0);
-    RegisterProtocolKind(core, 0x250C, nullptr, Unflat_IndunStageCount, link0);
-    RegisterProtocolKind(core, 0x250D, nullptr, Unflat_IndunStageEvent, link0);
-    RegisterProtocolKind(core, 0x250E, nullptr, Unflat_IndunStageReward, link0);
-    RegisterProtocolKind(core, 0x2510, Flat_IndunReserved, Unflat_IndunReserved, link0);
-    RegisterProtocolKind(core, 0x2511, nullptr, Unflat_IndunSpecialReward, link0);
-    RegisterProtocolKind(core, 0x2513, Flat_Bytes8, Unflat_IndunMapLoadedAck, link0);
-    RegisterProtocolKind(core, 0x2514, nullptr, Unflat_IndunNoticeName, link0);
-    RegisterProtocolKind(core, 0x2515, nullptr, Unflat_IndunNoticeType, link0);
-    RegisterProtocolKind(core, 0x2517, nullptr, Unflat_IndunIgnored, link0);
-    RegisterProtocolKind(core, 0x2518, Flat_Bytes8, Unflat_IndunIgnored, link0);
-    RegisterProtocolKind(core, 0x2519, nullptr, Unflat_IndunPositionEffect, link0);
-    RegisterProtocolKind(core, kIndunPointShopOpcode, Flat_IndunPointShop, Unflat_IndunPointShop, link0);
-    RegisterProtocolKind(core, 0x251D, nullptr, Unflat_IndunScore, link0);
-    RegisterProtocolKind(core, 0x251E, nullptr, Unflat_IndunEntityMark, link0);
-    RegisterProtocolKind(core, 0x2520, Flat_Bytes1, Unflat_IndunDice, link0);
-    RegisterProtocolKind(core, 0x2522, nullptr, Unflat_IndunClosed, link0);
-    RegisterProtocolKind(core, 0x2523, nullptr, Unflat_IndunRankSub, link0);
-    RegisterProtocolKind(core, kIndunRankCommentOpcode, Flat_Bytes45, Unflat_IndunIgnored, link0);
-    RegisterProtocolKind(core, 0x2525, nullptr, Unflat_IndunRankAlert, link0);
-    RegisterProtocolKind(core, 0x2526, nullptr, Unflat_IndunEntityEffect, link0);
-    RegisterProtocolKind(core, 0x2527, nullptr, Unflat_IndunIgnored, link0);
-    RegisterProtocolKind(core, 0x2529, nullptr, Unflat_IndunCleared, link0);
-    RegisterProtocolKind(core, 0x251B, Flat_Bytes4, Unflat_IndunMemberList, link0);
-    RegisterProtocolKind(core, 0x252C, Flat_Bytes4, Unflat_IndunMissionInfo, link0);
+    static const ProtocolKindRow kKinds[] = {
+        {kIndunInfoOpcode, nullptr, Unflat_IndunInfo},
+        {kIndunInfoBOpcode, nullptr, Unflat_IndunInfoB},
+        {CIndunSystem::kEnterOpcode, Flat_Bytes5, Unflat_IndunEnter},
+        {CIndunSystem::kStageMapOpcode, Flat_Bytes9, Unflat_IndunStageMap},
+        {CIndunSystem::kLeftOpcode, Flat_Bytes12, Unflat_IndunLeftAck},
+        {CIndunSystem::kNextStageOpcode, Flat_Bytes4, Unflat_IndunNextStage},
+        {CIndunElement::kElementChangeOpcode, Flat_Bytes5, Unflat_IndunElementChange},
+        {CIndunElement::kStageInfoOpcode, Flat_Bytes4, Unflat_IndunStageInfo},
+        {kIndunEventCOpcode, nullptr, Unflat_IndunStageCount},
+        {kIndunEventBOpcode, nullptr, Unflat_IndunStageEvent},
+        {kIndunClearRewardOpcode, nullptr, Unflat_IndunStageReward},
+        {kIndunReserved10Opcode, Flat_IndunReserved, Unflat_IndunReserved},
+        {kIndunDiceResultOpcode, nullptr, Unflat_IndunSpecialReward},
+        {CIndunSystem::kMapLoadedOpcode, Flat_Bytes8, Unflat_IndunMapLoadedAck},
+        {kIndunNoticeNameOpcode, nullptr, Unflat_IndunNoticeName},
+        {kIndunNoticeTypeOpcode, nullptr, Unflat_IndunNoticeType},
+        {kIndunNoticeIgnoredOpcode, nullptr, Unflat_IndunIgnored},
+        {kIndunRequest18Opcode, Flat_Bytes8, Unflat_IndunIgnored},
+        {kIndunEffectOpcode, nullptr, Unflat_IndunPositionEffect},
+        {kIndunPointShopOpcode, Flat_IndunPointShop, Unflat_IndunPointShop},
+        {kIndunScoreOpcode, nullptr, Unflat_IndunScore},
+        {kIndunEntityMarkOpcode, nullptr, Unflat_IndunEntityMark},
+        {CIndunElement::kDiceActionOpcode, Flat_Bytes1, Unflat_IndunDice},
+        {kIndunClosedOpcode, nullptr, Unflat_IndunClosed},
+        {kIndunRankSubOpcode, nullptr, Unflat_IndunRankSub},
+        {kIndunRankCommentOpcode, Flat_Bytes45, Unflat_IndunIgnored},
+        {kIndunRankAlertOpcode, nullptr, Unflat_IndunRankAlert},
+        {kIndunEntityEffectOpcode, nullptr, Unflat_IndunEntityEffect},
+        {kIndunNotice27Opcode, nullptr, Unflat_IndunIgnored},
+        {kIndunClearedOpcode, nullptr, Unflat_IndunCleared},
+        {kIndunRoomRequestOpcode, Flat_Bytes4, Unflat_IndunMemberList},
+        {CIndunEshikina::kMissionInfoOpcode, Flat_Bytes4, Unflat_IndunMissionInfo},
+    };
+    RegisterProtocolKinds(core, kKinds, kProtoFlagLink0);
 }

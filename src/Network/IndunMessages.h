@@ -11,6 +11,31 @@ class CDisposer;
 class MessageBody;
 class CProtocolData;
 
+// The dungeon's information, stage, reward, notice, score and mark answers (the entry chain's and the
+// elemental steps' opcodes are the dungeon classes').
+enum IndunNoticeOpcode : uint32_t {
+    kIndunInfoOpcode = 0x2503,
+    kIndunInfoBOpcode = 0x2504,
+    kIndunEventCOpcode = 0x250C,
+    kIndunEventBOpcode = 0x250D,
+    kIndunClearRewardOpcode = 0x250E,
+    kIndunReserved10Opcode = 0x2510,
+    kIndunDiceResultOpcode = 0x2511,
+    kIndunNoticeNameOpcode = 0x2514,
+    kIndunNoticeTypeOpcode = 0x2515,
+    kIndunNoticeIgnoredOpcode = 0x2517,
+    kIndunRequest18Opcode = 0x2518,
+    kIndunEffectOpcode = 0x2519,
+    kIndunScoreOpcode = 0x251D,
+    kIndunEntityMarkOpcode = 0x251E,
+    kIndunClosedOpcode = 0x2522,
+    kIndunRankSubOpcode = 0x2523,
+    kIndunRankAlertOpcode = 0x2525,
+    kIndunEntityEffectOpcode = 0x2526,
+    kIndunNotice27Opcode = 0x2527,
+    kIndunClearedOpcode = 0x2529,
+};
+
 // What the dungeon windows read of the answers: the point shop's purchase (window 430), the ranking
 // records (431, 432) and the new rank's notice (433). Each answer is kept here, then its window told.
 struct IndunBoard {

@@ -547,12 +547,9 @@ int Unflat_GuildWarehouseOpen(CProtocolData* packet) {
 }
 
 // Deposits into the banks and the guild warehouse, and the money moves.
-constexpr uint32_t kBankDepositOpcode = 0x1D0E, kBankMoneyInOpcode = 0x1D10, kBankMoneyOutOpcode = 0x1D11,
-                   kCostumeDepositOpcode = 0x1D30, kGuildDepositOpcode = 0x1D21, kGuildMoneyInOpcode = 0x1D23,
-                   kGuildMoneyOutOpcode = 0x1D24;
 int Unflat_BankDeposit(CProtocolData* packet) {
     MessageBody body(packet);
-    if (ShortAnswer(body, kBankDepositOpcode, 6)) return 1;
+    if (ShortAnswer(body, RCM_BANK_DEPOSIT, 6)) return 1;
     if (NuvorItemSlotManager* slots = LocalSlots()) slots->BankDepositResult(body.U8(0));
     if (body.U8(0) != 0) return 0;
     GetItemBoard().deposit = {body.U32(1), body.U8(5)};
@@ -561,7 +558,7 @@ int Unflat_BankDeposit(CProtocolData* packet) {
 }
 int Unflat_CostumeDeposit(CProtocolData* packet) {
     MessageBody body(packet);
-    if (ShortAnswer(body, kCostumeDepositOpcode, 6)) return 1;
+    if (ShortAnswer(body, RCM_COSTUME_BANK_DEPOSIT, 6)) return 1;
     NuvorItemSlotManager* slots = LocalSlots();
     if (!slots) return 0;
     slots->CostumeDepositResult(body.U8(0));
@@ -571,21 +568,21 @@ int Unflat_CostumeDeposit(CProtocolData* packet) {
     screens::TellWindow(screens::kCostumeBankerWindow, itemmsg::kCostumeDeposited);
     return 0;
 }
-int Unflat_BankMoneyIn(CProtocolData* packet) {
+int Unflat_BankDepositMoney(CProtocolData* packet) {
     MessageBody body(packet);
-    if (ShortAnswer(body, kBankMoneyInOpcode, 1)) return 1;
+    if (ShortAnswer(body, RCM_BANK_DEPOSIT_MONEY, 1)) return 1;
     if (NuvorItemSlotManager* slots = LocalSlots()) slots->BankMoneyDepositResult(body.U8(0));
     return 0;
 }
-int Unflat_BankMoneyOut(CProtocolData* packet) {
+int Unflat_BankWithdrawMoney(CProtocolData* packet) {
     MessageBody body(packet);
-    if (ShortAnswer(body, kBankMoneyOutOpcode, 1)) return 1;
+    if (ShortAnswer(body, RCM_BANK_WITHDRAW_MONEY, 1)) return 1;
     if (body.U8(0) != 0) screens::Deliver(CurrentBankWindowId(), itemmsg::kBankError, body.U8(0));
     return 0;
 }
 int Unflat_GuildDeposit(CProtocolData* packet) {
     MessageBody body(packet);
-    if (ShortAnswer(body, kGuildDepositOpcode, 7)) return 1;
+    if (ShortAnswer(body, RCM_GUILD_WAREHOUSE_DEPOSIT, 7)) return 1;
     if (NuvorItemSlotManager* slots = LocalSlots()) slots->GuildDepositResult(body.U8(0), body.U32(1), body.U8(5), body.U8(6));
     return 0;
 }
@@ -601,8 +598,8 @@ int GuildMoneyAnswer(CProtocolData* packet, uint32_t opcode) {
     g_pGuildDataMgr->GetWareHouse()->money = uint64_t(body.U32(1)) | (uint64_t(body.U32(5)) << 32);
     return 0;
 }
-int Unflat_GuildMoneyIn(CProtocolData* packet) { return GuildMoneyAnswer(packet, kGuildMoneyInOpcode); }
-int Unflat_GuildMoneyOut(CProtocolData* packet) { return GuildMoneyAnswer(packet, kGuildMoneyOutOpcode); }
+int Unflat_GuildMoneyIn(CProtocolData* packet) { return GuildMoneyAnswer(packet, RCM_GUILD_WAREHOUSE_DEPOSIT_MONEY); }
+int Unflat_GuildMoneyOut(CProtocolData* packet) { return GuildMoneyAnswer(packet, RCM_GUILD_WAREHOUSE_WITHDRAW_MONEY); }
 
 // A counted item's use: its helper shows the outcome, then counts the required items.
 int Unflat_CountedItemUse(CProtocolData* packet) {
@@ -724,8 +721,6 @@ int Unflat_MallItemGet(CProtocolData* packet) {
 }
 
 // The waiting items of the event and mall containers: the count notices, the lists and the pages.
-constexpr uint32_t kEventCountOpcode = 0x1419, kEventListOpcode = 0x141A, kEventPageOpcode = 0x1457,
-                   kMallCountOpcode = 0x1424, kMallListOpcode = 0x1425, kMallPageOpcode = 0x1447;
 constexpr int32_t kWaitingListSize = 611, kWaitingListRecords = 10, kWaitingPageSize = 1835, kWaitingPageHeader = 5;
 
 int WaitingCount(CProtocolData* packet, uint32_t opcode, bool mall) {
@@ -744,8 +739,8 @@ int WaitingCount(CProtocolData* packet, uint32_t opcode, bool mall) {
     if (!ContentOn(mall ? 161 : 220)) container->RequestList();
     return 0;
 }
-int Unflat_EventItemCount(CProtocolData* packet) { return WaitingCount(packet, kEventCountOpcode, false); }
-int Unflat_MallItemCount(CProtocolData* packet) { return WaitingCount(packet, kMallCountOpcode, true); }
+int Unflat_EventItemCount(CProtocolData* packet) { return WaitingCount(packet, RCM_EVENT_ITEM_COUNT, false); }
+int Unflat_MallItemCount(CProtocolData* packet) { return WaitingCount(packet, RCM_MALL_ITEM_COUNT, true); }
 
 void AddWaitingRecords(CWaitingItemInven* container, const MessageBody& body, int32_t at, int count) {
     for (int i = 0; container && i < count; ++i) {
@@ -769,12 +764,12 @@ int WaitingList(CProtocolData* packet, uint32_t opcode, bool mall) {
     AddWaitingRecords(container, body, 1, kWaitingListRecords);
     return 0;
 }
-int Unflat_EventItemList(CProtocolData* packet) { return WaitingList(packet, kEventListOpcode, false); }
-int Unflat_MallItemList(CProtocolData* packet) { return WaitingList(packet, kMallListOpcode, true); }
+int Unflat_EventItemList(CProtocolData* packet) { return WaitingList(packet, RCM_EVENT_ITEM_LIST, false); }
+int Unflat_MallItemList(CProtocolData* packet) { return WaitingList(packet, RCM_MALL_ITEM_LIST, true); }
 
 int Unflat_EventItemPage(CProtocolData* packet) {
     MessageBody body(packet);
-    if (ShortAnswer(body, kEventPageOpcode, kWaitingPageSize)) return 1;
+    if (ShortAnswer(body, RCM_EVENT_ITEM_PAGE, kWaitingPageSize)) return 1;
     if (body.U8(0) != 0) {
         ShowError(body.U8(0));
         if (ContentOn(220)) screens::TellWindow(screens::kEventItemWindow, itemmsg::kWaitingPageRefused);
@@ -792,7 +787,7 @@ int Unflat_EventItemPage(CProtocolData* packet) {
 
 int Unflat_MallItemPage(CProtocolData* packet) {
     MessageBody body(packet);
-    if (ShortAnswer(body, kMallPageOpcode, kWaitingPageSize)) return 1;
+    if (ShortAnswer(body, RCM_MALL_ITEM_PAGE, kWaitingPageSize)) return 1;
     CPlayer* player = g_pPlayerEntity;
     if (!player) return 0;
     const int total = body.U16(1), count = std::min<int>(body.U16(3), CWaitingItemInven::kSlots);
@@ -909,12 +904,7 @@ bool SendGuildWarehouseSwap(const GuildWarehouseMove& move, uint32_t targetId) {
 }
 
 void RegisterItemProtocols(CDisposer& core) {
-    struct Kind {
-        uint32_t opcode;
-        FlatFunc pack;
-        UnflatFunc unpack;
-    };
-    static const Kind kKinds[] = {
+    static const ProtocolKindRow kKinds[] = {
         {RCM_ITEM_SELL, Flat_Bytes19, Unflat_ItemSell},
         {RCM_ITEM_SELL_EX, Flat_Bytes20, Unflat_ItemSell},
         {RCM_ITEM_DROP, Flat_Bytes11, Unflat_ItemDrop},
@@ -948,23 +938,23 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_GUILD_WAREHOUSE_WITHDRAW, Flat_Bytes12, Unflat_GuildWarehouseWithdraw},
         {kGuildWarehouseOpenOpcode, Flat_Bytes5, Unflat_GuildWarehouseOpen},
         {EIHItemEtc::kUseOpcode, Flat_Bytes30, Unflat_CountedItemUse},
-        {kBankDepositOpcode, Flat_Bytes15, Unflat_BankDeposit},
-        {kCostumeDepositOpcode, Flat_Bytes15, Unflat_CostumeDeposit},
-        {kBankMoneyInOpcode, Flat_Bytes16, Unflat_BankMoneyIn},
-        {kBankMoneyOutOpcode, Flat_Bytes16, Unflat_BankMoneyOut},
-        {kGuildDepositOpcode, Flat_Bytes12, Unflat_GuildDeposit},
-        {kGuildMoneyInOpcode, Flat_Bytes12, Unflat_GuildMoneyIn},
-        {kGuildMoneyOutOpcode, Flat_Bytes12, Unflat_GuildMoneyOut},
+        {RCM_BANK_DEPOSIT, Flat_Bytes15, Unflat_BankDeposit},
+        {RCM_COSTUME_BANK_DEPOSIT, Flat_Bytes15, Unflat_CostumeDeposit},
+        {RCM_BANK_DEPOSIT_MONEY, Flat_Bytes16, Unflat_BankDepositMoney},
+        {RCM_BANK_WITHDRAW_MONEY, Flat_Bytes16, Unflat_BankWithdrawMoney},
+        {RCM_GUILD_WAREHOUSE_DEPOSIT, Flat_Bytes12, Unflat_GuildDeposit},
+        {RCM_GUILD_WAREHOUSE_DEPOSIT_MONEY, Flat_Bytes12, Unflat_GuildMoneyIn},
+        {RCM_GUILD_WAREHOUSE_WITHDRAW_MONEY, Flat_Bytes12, Unflat_GuildMoneyOut},
         {kWarehouseMoveOpcode, Flat_Bytes12, Unflat_GuildWarehouseMove},
         {kWarehouseSplitOpcode, Flat_Bytes13, Unflat_GuildWarehouseSplit},
         {kWarehouseMergeOpcode, Flat_Bytes17, Unflat_GuildWarehouseMerge},
         {kWarehouseSwapOpcode, Flat_Bytes16, Unflat_GuildWarehouseSwap},
-        {kEventCountOpcode, nullptr, Unflat_EventItemCount},
-        {kEventListOpcode, Flat_Empty, Unflat_EventItemList},
-        {kEventPageOpcode, Flat_Bytes1, Unflat_EventItemPage},
-        {kMallCountOpcode, nullptr, Unflat_MallItemCount},
-        {kMallListOpcode, Flat_Empty, Unflat_MallItemList},
-        {kMallPageOpcode, Flat_Bytes1, Unflat_MallItemPage},
+        {RCM_EVENT_ITEM_COUNT, nullptr, Unflat_EventItemCount},
+        {RCM_EVENT_ITEM_LIST, Flat_Empty, Unflat_EventItemList},
+        {RCM_EVENT_ITEM_PAGE, Flat_Bytes1, Unflat_EventItemPage},
+        {RCM_MALL_ITEM_COUNT, nullptr, Unflat_MallItemCount},
+        {RCM_MALL_ITEM_LIST, Flat_Empty, Unflat_MallItemList},
+        {RCM_MALL_ITEM_PAGE, Flat_Bytes1, Unflat_MallItemPage},
         {RCM_EVENT_ITEM_GET, Flat_Bytes8, Unflat_EventItemGet},
         {RCM_MALL_ITEM_GET, Flat_Bytes8, Unflat_MallItemGet},
         {RCM_ITEM_EXCHANGE_MALL_GET, Flat_Bytes8, Unflat_ExchangeMallItemGet},
@@ -974,11 +964,9 @@ void RegisterItemProtocols(CDisposer& core) {
         {RCM_INDUN_ITEM_UPDATE, Flat_Bytes8, Unflat_DungeonItemUpdate},
         // The carried side-container item into the bags: {type, target inventory, target slot}. (The
         // message table gives it no kind; without one the move could never be sent.)
-        {0x1517, Flat_Bytes6, nullptr},
+        {RCM_ITEM_SIDE_CONTAINER_MOVE, Flat_Bytes6, nullptr},
     };
-    int registered = 0;
-    for (const Kind& kind : kKinds)
-        if (RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0) == 0) ++registered;
+    const int registered = RegisterProtocolKinds(core, kKinds, kProtoFlagLink0);
     char line[96];
     std::snprintf(line, sizeof line, "item messages: %d kinds registered (0x1501-0x151B, container takes)", registered);
     DeveloperTrace(line);

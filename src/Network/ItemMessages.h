@@ -38,6 +38,14 @@ enum ItemMessageOpcode : uint32_t {
     RCM_ITEM_TRANSCENDENCE_MALL_BUY = 0x151B,
     RCM_ITEM_USE = 0x1444,
     RCM_GUILD_SEND_MONEY = 0x2124,
+    // Deposits into the banks and the guild warehouse, and the money moves.
+    RCM_BANK_DEPOSIT = 0x1D0E,
+    RCM_BANK_DEPOSIT_MONEY = 0x1D10,
+    RCM_BANK_WITHDRAW_MONEY = 0x1D11,
+    RCM_COSTUME_BANK_DEPOSIT = 0x1D30,
+    RCM_GUILD_WAREHOUSE_DEPOSIT = 0x1D21,
+    RCM_GUILD_WAREHOUSE_DEPOSIT_MONEY = 0x1D23,
+    RCM_GUILD_WAREHOUSE_WITHDRAW_MONEY = 0x1D24,
     // Takes from other containers into the bags.
     RCM_BANK_WITHDRAW = 0x1D0F,
     RCM_COSTUME_BANK_WITHDRAW = 0x1D31,
@@ -45,14 +53,21 @@ enum ItemMessageOpcode : uint32_t {
     RCM_ITEM_MAGIC_BOX_TAKE = 0x1411,
     RCM_GUILD_WAREHOUSE_WITHDRAW = 0x1D22,
     RCM_EVENT_ITEM_GET = 0x141B,
+    // The waiting items of the event and mall containers: the count notices, the lists and the pages.
+    RCM_EVENT_ITEM_COUNT = 0x1419,
+    RCM_EVENT_ITEM_LIST = 0x141A,
+    RCM_EVENT_ITEM_PAGE = 0x1457,
+    RCM_MALL_ITEM_COUNT = 0x1424,
+    RCM_MALL_ITEM_LIST = 0x1425,
+    RCM_MALL_ITEM_PAGE = 0x1447,
     RCM_MALL_ITEM_GET = 0x1426,
     RCM_ITEM_EXCHANGE_MALL_GET = 0x144E,
     RCM_ITEM_EXCHANGE_WAITING = 0x144F,
     RCM_ITEM_EXCHANGE_PAGE = 0x1450,
     RCM_ITEM_EXCHANGE_SEND = 0x1451,
     RCM_INDUN_ITEM_UPDATE = 0x2512,
-    // The game master's report of a player (the player menu; 21 bytes: the name).
-    RCM_GM_REPORT_PLAYER = 0x1B25,
+    // The carried side-container item into the bags (6 bytes: type, target inventory, target slot).
+    RCM_ITEM_SIDE_CONTAINER_MOVE = 0x1517,
 };
 
 // Answer sizes; a shorter answer fails its message and changes nothing.

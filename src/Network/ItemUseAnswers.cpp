@@ -36,8 +36,6 @@
 
 namespace {
 
-constexpr uint32_t kGuildWarItemRegisterOpcode = 0x220D,
-                   kMallEnchantOpcode = 0x1441;
 constexpr int32_t kMallEnchantAnswerSize = 72;
 
 NuvorItemSlotManager* UaSlots() { return g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr; }
@@ -451,7 +449,7 @@ int Unflat_AreaWarObserve(CProtocolData* packet) {
 // 0x220D: u8 result, the register item's record (identity, place, stack left).
 int Unflat_GuildWarItemRegister(CProtocolData* packet) {
     MessageBody body(packet);
-    if (UaAnswerShort(body, kGuildWarItemRegisterOpcode, 1 + int32_t(QR_ITEM::kSize))) return 1;
+    if (UaAnswerShort(body, RCM_AREAWAR_REGISTER_ITEM, 1 + int32_t(QR_ITEM::kSize))) return 1;
     NuvorItemSlotManager* slots = UaSlots();
     if (!slots) return 0;
     QR_ITEM record;
@@ -480,7 +478,7 @@ void UaLoweringRefused(int result) { NuvorItemManager::PostLine(result == 32 ? N
 // 0x1441, 72 bytes: u8 result, the mall enchant item (type, id, bag, slot) at 1, the lowered item after.
 int Unflat_MallEnchantItem(CProtocolData* packet) {
     MessageBody body(packet);
-    if (UaAnswerShort(body, kMallEnchantOpcode, kMallEnchantAnswerSize)) return 1;
+    if (UaAnswerShort(body, lowering::kDownEnchantItemOpcode, kMallEnchantAnswerSize)) return 1;
     NuvorItemSlotManager* slots = UaSlots();
     if (slots) slots->SetInteractionState(0);
     const int result = body.U8(0);
@@ -661,12 +659,7 @@ itemuse::AutoSystemBoard& itemuse::GetAutoSystemBoard() {
 }
 
 void RegisterItemUseAnswers(CDisposer& core) {
-    struct Kind {
-        uint32_t opcode;
-        FlatFunc pack;
-        UnflatFunc unpack;
-    };
-    static const Kind kKinds[] = {
+    static const ProtocolKindRow kKinds[] = {
         {RCM_ITEM_ENTITY_ACTION_NOTICE, nullptr, Unflat_ItemEntityActionNotice},
         {RCM_ITEM_MAGIC_BOX_OPENED, nullptr, Unflat_ItemMagicBoxOpened},
         {RCM_ITEM_MAGIC_BOX_CLOSE, Flat_Bytes8, Unflat_ItemMagicBoxClose},
@@ -691,8 +684,8 @@ void RegisterItemUseAnswers(CDisposer& core) {
         {RCM_ITEM_SAFE_REINFORCE, Flat_Bytes21, Unflat_ItemSafeReinforce},
         {RCM_FISHING_ROULETTE, Flat_Bytes10, Unflat_FishingRoulette},
         {RCM_AREAWAR_OBSERVE, Flat_Bytes12, Unflat_AreaWarObserve},
-        {kGuildWarItemRegisterOpcode, Flat_Bytes18, Unflat_GuildWarItemRegister},
-        {kMallEnchantOpcode, Flat_Bytes20, Unflat_MallEnchantItem},
+        {RCM_AREAWAR_REGISTER_ITEM, Flat_Bytes18, Unflat_GuildWarItemRegister},
+        {lowering::kDownEnchantItemOpcode, Flat_Bytes20, Unflat_MallEnchantItem},
         {lowering::kLevelDownOpcode, Flat_Bytes20, Unflat_LevelDown},
         {lowering::kRankDownOpcode, Flat_Bytes25, Unflat_DownEnchant},
         {lowering::kStrengthDownOpcode, Flat_Bytes25, Unflat_DownEnchant},
@@ -704,5 +697,5 @@ void RegisterItemUseAnswers(CDisposer& core) {
         {lowering::kDexterityDownItemOpcode, Flat_Bytes25, Unflat_DexterityDownItem},
         {lowering::kIntelligenceDownItemOpcode, Flat_Bytes25, Unflat_IntelligenceDownItem},
     };
-    for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
+    RegisterProtocolKinds(core, kKinds, kProtoFlagLink0);
 }

@@ -434,12 +434,7 @@ int Unflat_ItemGainList(CProtocolData* packet) {
 }
 
 void RegisterItemUseProtocols(CDisposer& core) {
-    struct Kind {
-        uint32_t opcode;
-        FlatFunc pack;
-        UnflatFunc unpack;
-    };
-    static const Kind kKinds[] = {
+    static const ProtocolKindRow kKinds[] = {
         {RCM_ITEM_POTION_USED_NOTICE, nullptr, Unflat_ItemPotionUsedNotice},
         {RCM_ITEM_TARGET_NOTICE, nullptr, Unflat_ItemTargetNotice},
         {RCM_ITEM_SKILL_ITEM_RESULT, nullptr, Unflat_ItemSkillItemResult},
@@ -459,9 +454,7 @@ void RegisterItemUseProtocols(CDisposer& core) {
         {RCM_ITEM_GAIN_LIST, nullptr, Unflat_ItemGainList},
     };
     RegisterItemUseAnswers(core);
-    int registered = 0;
-    for (const Kind& kind : kKinds)
-        if (RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0) == 0) ++registered;
+    const int registered = RegisterProtocolKinds(core, kKinds, kProtoFlagLink0);
     char line[96];
     std::snprintf(line, sizeof line, "item use messages: %d kinds registered (0x1408-0x1478)", registered);
     DeveloperTrace(line);

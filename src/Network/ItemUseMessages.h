@@ -3,6 +3,7 @@
 // check, fire crackers, skill scroll items, experience items, region-teleport scrolls, item time
 // and cool-down notices. Every answer goes to the local player's item slot manager.
 #include "Network/NuvorID.h"
+#include "Network/TransportOpcodes.h"
 #include "item/QrItem.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ enum ItemUseOpcode : uint32_t {
     RCM_ITEM_MAGIC_BOX_OPEN = 0x140D,
     RCM_ITEM_MAGIC_BOX_OPENED = 0x140E,
     RCM_ITEM_MAGIC_BOX_CLOSE = 0x140F,
-    RCM_ITEM_MAGIC_BOX_CLOSED = 0x1410,
+    RCM_ITEM_MAGIC_BOX_CLOSED = transport::kMagicBoxClosedOpcode,
     RCM_ITEM_MAGIC_BOX_TAKE_ALL = 0x1412,
     RCM_ITEM_USE_DEED = 0x1415,
     RCM_ITEM_POINT_RESET_INFO = 0x1416,
@@ -55,6 +56,7 @@ enum ItemUseOpcode : uint32_t {
     RCM_ITEM_SAFE_REINFORCE = 0x1472,
     RCM_FISHING_ROULETTE = 0x0314,
     RCM_AREAWAR_OBSERVE = 0x222D,
+    RCM_AREAWAR_REGISTER_ITEM = 0x220D,
 };
 
 enum : int32_t {

@@ -2,6 +2,7 @@
 
 #include "Network/CraftMessages.h"
 #include "Network/EventRewardMessages.h"
+#include "Network/GmCommandMessages.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemOperationMessages.h"
 #include "Network/ItemUseMessages.h"
@@ -45,7 +46,7 @@ int SendAutoSystemAnswer(uint32_t challengeId, uint32_t characterId, const std::
 int SendGmReportPlayer(const std::string& name) {
     uint8_t field[21] = {};
     std::copy_n(name.data(), std::min<size_t>(name.size(), 20), field);
-    return worldmsg::Request().Bytes(field, sizeof field).Send(RCM_GM_REPORT_PLAYER);
+    return worldmsg::Request().Bytes(field, sizeof field).Send(kGmBlackPointOpcode);
 }
 
 int SendReleaseMurdererItem(const NuvorID2& item, uint8_t inventory, uint8_t slot) {

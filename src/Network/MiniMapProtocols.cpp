@@ -7,6 +7,7 @@
 #include "Network/SharedPackers.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
+#include "Network/MiniMapRequests.h"
 
 #include <algorithm>
 #include <cstring>
@@ -120,5 +121,5 @@ void RegisterMiniMapProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kMapClickOpcode, Flat_Bytes4, Unflat_MapClick, kProtoFlagLink0);
     RegisterProtocolKind(core, kGuildMarkOpcode, Flat_Empty, Unflat_GuildMark, kProtoFlagLink0);
     // The feature bar's dungeon list request (its mail-open request is the mail messages').
-    RegisterProtocolKind(core, 0x251A, Flat_Empty, Unflat_IndunList, kProtoFlagLink0);
+    RegisterProtocolKind(core, kIndunListRequestOpcode, Flat_Empty, Unflat_IndunList, kProtoFlagLink0);
 }

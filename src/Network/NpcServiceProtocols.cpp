@@ -37,6 +37,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/TextIds.h"
+#include "Network/BaccaratMessages.h"
 
 #include <cstdio>
 #include <ctime>
@@ -497,7 +498,7 @@ int Unflat_BoardGameExchange(CProtocolData* packet) {
 void RegisterNpcServiceMoneyProtocols(CDisposer& core) {
     constexpr uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, kBoardGameBalanceOpcode, Flat_Bytes1, Unflat_BoardGameBalance, link0);
-    RegisterProtocolKind(core, 0x0304, Flat_Bytes8, Unflat_BoardGameExchange, link0);
+    RegisterProtocolKind(core, RCM_BACCARAT_EXCHANGE_OUT, Flat_Bytes8, Unflat_BoardGameExchange, link0);
     RegisterProtocolKind(core, kBankMoneyInOpcode, Flat_Bytes16, Unflat_BankMoneyIn, link0);
     RegisterProtocolKind(core, kBankMoneyOutOpcode, Flat_Bytes16, Unflat_BankMoneyOut, link0);
     RegisterProtocolKind(core, kMoneyExchangeOpcode, Flat_Bytes8, Unflat_MoneyExchange, link0);

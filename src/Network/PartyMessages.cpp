@@ -93,7 +93,7 @@ int Unflat_PartyListEx(CProtocolData* packet) { return ApplyList(packet, true); 
 // 60 bytes: 4 not read, then a member record.
 int Unflat_PartyMemberAdded(CProtocolData* packet) {
     const MessageBody in(packet);
-    if (MessageBodyTooShort(in, 0x1704, 60, "party member")) return 0;
+    if (MessageBodyTooShort(in, kPartyMemberAddedOpcode, 60, "party member")) return 0;
     if (CPartyMgr* party = LocalParty()) party->AddMemberWithJoinNotice(ReadPartyMemberRecord(in.Bytes(4)));
     return 0;
 }
@@ -251,30 +251,32 @@ int Unflat_PartyQuestShareReply(CProtocolData* packet) {
 }
 
 void RegisterPartyProtocols(CDisposer& core) {
-    const uint32_t f = kProtoFlagLink0;
-    RegisterProtocolKind(core, kPartyListOpcode, nullptr, Unflat_PartyList, f);
-    RegisterProtocolKind(core, 0x1704, nullptr, Unflat_PartyMemberAdded, f);
-    RegisterProtocolKind(core, CPartyMgr::kLeaveOpcode, Flat_Bytes9, Unflat_PartyLeave, f);
-    RegisterProtocolKind(core, 0x1706, nullptr, Unflat_PartyMemberRemoved, f);
-    RegisterProtocolKind(core, 0x1707, nullptr, Unflat_PartyDisbanded, f);
-    RegisterProtocolKind(core, CPartyMgr::kDistributionOpcode, Flat_Bytes1, nullptr, f);
-    RegisterProtocolKind(core, 0x1709, nullptr, Unflat_PartyDistribution, f);
-    RegisterProtocolKind(core, 0x170A, nullptr, Unflat_PartyMemberPosition, f);
-    RegisterProtocolKind(core, 0x170B, nullptr, Unflat_PartyPlayerMode, f);
-    RegisterProtocolKind(core, 0x170E, nullptr, Unflat_PartyKillCount, f);
-    RegisterProtocolKind(core, kPartyMatchingRegisterOpcode, Flat_Bytes41, Unflat_PartyMatchingRegister, f);
-    RegisterProtocolKind(core, kPartyMatchingListOpcode, Flat_Bytes3, Unflat_PartyMatchingList, f);
-    RegisterProtocolKind(core, kPartyMatchingWithdrawOpcode, Flat_Bytes1, Unflat_PartyMatchingSummon, f);
-    RegisterProtocolKind(core, CPartyMgr::kLeaderOpcode, Flat_Bytes8, nullptr, f);
-    RegisterProtocolKind(core, kPartyListExOpcode, nullptr, Unflat_PartyListEx, f);
-    RegisterProtocolKind(core, kBootyDivisionOpcode, Flat_Bytes199, Unflat_PartyLootStake, f);
-    RegisterProtocolKind(core, kPartyLootListOpcode, nullptr, Unflat_PartyLootList, f);
-    RegisterProtocolKind(core, 0x1718, Flat_Bytes4, nullptr, f);
-    RegisterProtocolKind(core, 0x171A, nullptr, Unflat_PartySummonRequest, f);
-    RegisterProtocolKind(core, 0x171B, Flat_Empty, nullptr, f);
-    RegisterProtocolKind(core, kPartyQuestShareOpcode, Flat_Bytes8, Unflat_PartyQuestShare, f);
-    RegisterProtocolKind(core, kPartyQuestShareReplyOpcode, Flat_Bytes9, Unflat_PartyQuestShareReply, f);
+    static const ProtocolKindRow kKinds[] = {
+        {kPartyListOpcode, nullptr, Unflat_PartyList},
+        {kPartyMemberAddedOpcode, nullptr, Unflat_PartyMemberAdded},
+        {CPartyMgr::kLeaveOpcode, Flat_Bytes9, Unflat_PartyLeave},
+        {kPartyMemberRemovedOpcode, nullptr, Unflat_PartyMemberRemoved},
+        {kPartyDisbandedOpcode, nullptr, Unflat_PartyDisbanded},
+        {CPartyMgr::kDistributionOpcode, Flat_Bytes1, nullptr},
+        {kPartyDistributionModeOpcode, nullptr, Unflat_PartyDistribution},
+        {kPartyMemberPositionOpcode, nullptr, Unflat_PartyMemberPosition},
+        {kPartyPlayerModeOpcode, nullptr, Unflat_PartyPlayerMode},
+        {kPartyKillCountOpcode, nullptr, Unflat_PartyKillCount},
+        {kPartyMatchingRegisterOpcode, Flat_Bytes41, Unflat_PartyMatchingRegister},
+        {kPartyMatchingListOpcode, Flat_Bytes3, Unflat_PartyMatchingList},
+        {kPartyMatchingWithdrawOpcode, Flat_Bytes1, Unflat_PartyMatchingSummon},
+        {CPartyMgr::kLeaderOpcode, Flat_Bytes8, nullptr},
+        {kPartyListExOpcode, nullptr, Unflat_PartyListEx},
+        {kBootyDivisionOpcode, Flat_Bytes199, Unflat_PartyLootStake},
+        {kPartyLootListOpcode, nullptr, Unflat_PartyLootList},
+        {kPartyMenuActionOpcode, Flat_Bytes4, nullptr},
+        {kPartySummonRequestOpcode, nullptr, Unflat_PartySummonRequest},
+        {kPartySummonNoticeOpcode, Flat_Empty, nullptr},
+        {kPartyQuestShareOpcode, Flat_Bytes8, Unflat_PartyQuestShare},
+        {kPartyQuestShareReplyOpcode, Flat_Bytes9, Unflat_PartyQuestShareReply},
+    };
     // kFindPlayerOpcode (0x1002) is the friend request by name: the messenger registers it with its answer.
+    RegisterProtocolKinds(core, kKinds, kProtoFlagLink0);
 }
 
 void PartyMatchingRegisterBlock(const std::string& text, uint8_t (&block)[kPartyMatchingBlockSize]) {

@@ -12,6 +12,12 @@
 struct PartyMemberRecord;
 
 constexpr uint32_t kPartyListOpcode = 0x1703, kPartyListExOpcode = 0x1715, kPartyLootListOpcode = 0x1717;
+// The party's notices, the leader's member-menu action and the summons.
+constexpr uint32_t kPartyMemberAddedOpcode = 0x1704, kPartyMemberRemovedOpcode = 0x1706,
+                   kPartyDisbandedOpcode = 0x1707, kPartyDistributionModeOpcode = 0x1709,
+                   kPartyMemberPositionOpcode = 0x170A, kPartyPlayerModeOpcode = 0x170B,
+                   kPartyKillCountOpcode = 0x170E, kPartyMenuActionOpcode = 0x1718,
+                   kPartySummonRequestOpcode = 0x171A, kPartySummonNoticeOpcode = 0x171B;
 constexpr int kPartyMemberRecordSize = 56, kPartyListSize = 340, kPartyListExSize = 345;
 
 // The quest share offer (or its error) and a member's answer, for window 458; the loot division notice

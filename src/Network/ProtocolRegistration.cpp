@@ -59,6 +59,13 @@ int RegisterProtocolKind(CDisposer& core, uint32_t opcode, FlatFunc pack, Unflat
     return core.RegisterProtocol(opcode, 1, 1, pack, unpack, flags, priority, 1, 1023, 3600.0f);
 }
 
+int RegisterProtocolKinds(CDisposer& core, std::span<const ProtocolKindRow> rows, uint32_t flags) {
+    int registered = 0;
+    for (const ProtocolKindRow& row : rows)
+        if (RegisterProtocolKind(core, row.opcode, row.pack, row.unpack, flags) == 0) ++registered;
+    return registered;
+}
+
 const std::vector<ProtocolGroup>& ProtocolGroups() {
     static const std::vector<ProtocolGroup> groups = {
         {0x00, 4, "account key notice, connection and error notices", true},

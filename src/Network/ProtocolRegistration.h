@@ -5,12 +5,21 @@
 #include "Network/Disposer.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Registers one kind with the values every registration shares (heaped, reliable, option 1,
 // size limit 1023, time limit 3600 s). 1 when the opcode was already registered.
 int RegisterProtocolKind(CDisposer& core, uint32_t opcode, FlatFunc pack, UnflatFunc unpack, uint32_t flags,
                          uint8_t priority = 0);
+// One kind of a group's registration table.
+struct ProtocolKindRow {
+    uint32_t opcode;
+    FlatFunc pack;
+    UnflatFunc unpack;
+};
+// Registers every row of a table with the same flags; the number of rows newly registered.
+int RegisterProtocolKinds(CDisposer& core, std::span<const ProtocolKindRow> rows, uint32_t flags);
 
 using ProtocolRegistrar = void (*)(CDisposer& core);
 

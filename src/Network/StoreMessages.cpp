@@ -418,12 +418,7 @@ std::string ConsignSaleLine(uint32_t type, uint32_t id, bool& known) {
 }
 
 void RegisterStoreProtocols(CDisposer& core) {
-    struct Kind {
-        uint32_t opcode;
-        FlatFunc pack;
-        UnflatFunc unpack;
-    };
-    static const Kind kKinds[] = {
+    static const ProtocolKindRow kKinds[] = {
         {RCM_STORE_OPEN, Flat_Empty, Unflat_StoreOpen},
         {RCM_STORE_OPENED, nullptr, Unflat_StoreOpened},
         {RCM_STORE_CLOSE, Flat_Empty, Unflat_StoreClose},
@@ -444,5 +439,5 @@ void RegisterStoreProtocols(CDisposer& core) {
         {RCM_CONSIGN_MONEY_TAKE, Flat_Bytes8, Unflat_ConsignMoneyTake},
         {RCRES_MAP_CONSIGN_SELL_MSG, nullptr, Unflat_ConsignSellNotice},
     };
-    for (const Kind& kind : kKinds) RegisterProtocolKind(core, kind.opcode, kind.pack, kind.unpack, kProtoFlagLink0);
+    RegisterProtocolKinds(core, kKinds, kProtoFlagLink0);
 }

@@ -203,24 +203,24 @@ TalkNotice& LastTalkNotice() {
 
 void RegisterTalkNoticeProtocols(CDisposer& core) {
     const uint32_t f = kProtoFlagLink0;
-    RegisterProtocolKind(core, 0x1F0E, nullptr, Unflat_Presence, f);
-    RegisterProtocolKind(core, 0x1F0F, nullptr, Unflat_GuildNamed, f);
-    RegisterProtocolKind(core, 0x1F10, nullptr, Unflat_GuildRemoved, f);
-    RegisterProtocolKind(core, 0x1F11, nullptr, Unflat_GuildMemberJoined, f);
-    RegisterProtocolKind(core, 0x1F12, nullptr, Unflat_GuildMemberLeft, f);
-    RegisterProtocolKind(core, 0x1F13, nullptr, Unflat_GuildAllied, f);
-    RegisterProtocolKind(core, 0x1F14, nullptr, Unflat_GuildAllianceEnded, f);
+    RegisterProtocolKind(core, kChatPresenceOpcode, nullptr, Unflat_Presence, f);
+    RegisterProtocolKind(core, kChatGuildFoundedOpcode, nullptr, Unflat_GuildNamed, f);
+    RegisterProtocolKind(core, kChatGuildRemovedOpcode, nullptr, Unflat_GuildRemoved, f);
+    RegisterProtocolKind(core, kChatGuildMemberJoinedOpcode, nullptr, Unflat_GuildMemberJoined, f);
+    RegisterProtocolKind(core, kChatGuildMemberLeftOpcode, nullptr, Unflat_GuildMemberLeft, f);
+    RegisterProtocolKind(core, kChatGuildAlliedOpcode, nullptr, Unflat_GuildAllied, f);
+    RegisterProtocolKind(core, kChatGuildAllianceEndedOpcode, nullptr, Unflat_GuildAllianceEnded, f);
     RegisterProtocolKind(core, kTalkOpenOpcode, Flat_Bytes21, Unflat_TalkOpen, f);
-    RegisterProtocolKind(core, 0x1F17, nullptr, Unflat_TalkInvitation, f);
+    RegisterProtocolKind(core, kChatTalkInvitationOpcode, nullptr, Unflat_TalkInvitation, f);
     RegisterProtocolKind(core, kTalkReplyOpcode, Flat_Bytes5, Unflat_TalkReply, f);
     RegisterProtocolKind(core, kTalkLineOpcode, Flat_ChatShortLine, Unflat_TalkLine, f);
     RegisterProtocolKind(core, kTalkCloseOpcode, Flat_Bytes4, Unflat_TalkClose, f);
-    RegisterProtocolKind(core, 0x1F1E, nullptr, Unflat_GuildMemberSeceded, f);
-    RegisterProtocolKind(core, 0x1F1F, nullptr, Unflat_GuildRelationAdded, f);
-    RegisterProtocolKind(core, 0x1F20, nullptr, Unflat_GuildRelationRemoved, f);
-    RegisterProtocolKind(core, 0x1F21, nullptr, Unflat_GuildAuthority, f);
-    RegisterProtocolKind(core, 0x1F24, nullptr, Unflat_GuildAlliancePair, f);
-    RegisterProtocolKind(core, 0x1F25, nullptr, Unflat_GuildRelationReset, f);
+    RegisterProtocolKind(core, kChatGuildMemberSecededOpcode, nullptr, Unflat_GuildMemberSeceded, f);
+    RegisterProtocolKind(core, kChatGuildRelationAddedOpcode, nullptr, Unflat_GuildRelationAdded, f);
+    RegisterProtocolKind(core, kChatGuildRelationRemovedOpcode, nullptr, Unflat_GuildRelationRemoved, f);
+    RegisterProtocolKind(core, kChatGuildAuthorityOpcode, nullptr, Unflat_GuildAuthority, f);
+    RegisterProtocolKind(core, kChatGuildAlliancePairOpcode, nullptr, Unflat_GuildAlliancePair, f);
+    RegisterProtocolKind(core, kChatGuildRelationResetOpcode, nullptr, Unflat_GuildRelationReset, f);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "app/LoginSteps.h"
 
+#include "Network/NetGameFunction.h"
+
 #include <cstddef>
 #include <iterator>
 #include <vector>
@@ -11,9 +13,28 @@ namespace {
 std::vector<uint16_t> g_steps;
 int g_index = 0;
 
-constexpr uint16_t kMapLoginSteps[] = {0xD101, 0xD109, 0xD102, 0xD102, 0xD102, 0xD102, 0xD102,
-                                       0xD103, 0xD104, 0xD107, 0xD108, 0xD112, 0xD10B, 0xD10C,
-                                       0xD10D, 0xD10F, 0xD111, 0xD113, 0xD114, 0xD10E};
+constexpr uint16_t kMapLoginSteps[] = {
+    RCM_MAP_GETCHARACTER,
+    RCM_MAP_GETGUILD,
+    RCM_MAP_GETITEMOFCHARACTER,
+    RCM_MAP_GETITEMOFCHARACTER,
+    RCM_MAP_GETITEMOFCHARACTER,
+    RCM_MAP_GETITEMOFCHARACTER,
+    RCM_MAP_GETITEMOFCHARACTER,
+    RCM_SKILL_GETSKILLLIST,
+    RCM_SKILL_GETAFFECTSKILLLIST,
+    RCM_MAP_COMPLETION_QUEST_LIST2,
+    RCM_MAP_CHAR_QUEST_LIST2,
+    RCM_MAP_DIVORCE_STATE,
+    RCM_MAP_GUILD_RELATIONS,
+    RCM_MAP_LOGIN_FRIEND_LIST,
+    RCM_MAP_LOGIN_BLOCK_LIST,
+    RCM_MAP_MSG_D10F,
+    RCM_MAP_TIMER,
+    RCM_MAP_ACHIEVE_LIST,
+    RCM_MAP_ACHIEVE_PROGRESS_LIST,
+    RCM_MAP_STARTGAME,
+};
 static_assert(std::size(kMapLoginSteps) == 20);
 }  // namespace
 

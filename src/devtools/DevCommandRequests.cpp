@@ -6,6 +6,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Network/AreaOccupationMessages.h"
 #include "Network/ChatProtocols.h"
 #include "Network/Disposer.h"
 #include "Network/GmCommandMessages.h"
@@ -93,12 +94,18 @@ struct NameRequestRow {
 
 // The requests whose whole block is one character name.
 constexpr NameRequestRow kNameRequests[] = {
-    {19, 0x1B01, 29, 28, Fallback::kTargetId, true},    {18, 0x1B1D, 29, 28, Fallback::kTargetId, true},
-    {40, 0x1B20, 29, 28, Fallback::kTargetId, true},    {34, 0x1B03, 29, 20, Fallback::kTargetName, true},
-    {71, 0x1B04, 29, 20, Fallback::kTargetName, true},  {35, 0x1B1C, 29, 20, Fallback::kTargetName, true},
-    {74, 0x1B1B, 29, 20, Fallback::kTargetName, true},  {113, 0x1B1A, 21, 20, Fallback::kTargetName, true},
-    {78, 0x1B19, 21, 20, Fallback::kTargetId, false},   {81, 0x1B14, 29, 20, Fallback::kTargetId, false},
-    {82, 0x1B15, 29, 20, Fallback::kTargetId, false},   {83, 0x1B21, 21, 20, Fallback::kNone, false},
+    {19, kGmCommand01Opcode, 29, 28, Fallback::kTargetId, true},
+    {18, kGmCommand1DOpcode, 29, 28, Fallback::kTargetId, true},
+    {40, kGmMonsterInfoOpcode, 29, 28, Fallback::kTargetId, true},
+    {34, kGmCommand03Opcode, 29, 20, Fallback::kTargetName, true},
+    {71, kGmCommand04Opcode, 29, 20, Fallback::kTargetName, true},
+    {35, kGmCommand1COpcode, 29, 20, Fallback::kTargetName, true},
+    {74, kGmCommand1BOpcode, 29, 20, Fallback::kTargetName, true},
+    {113, kGmCommand1AOpcode, 21, 20, Fallback::kTargetName, true},
+    {78, kGmCharacterFullInfoOpcode, 21, 20, Fallback::kTargetId, false},
+    {81, kGmGuildAuthorityOpcode, 29, 20, Fallback::kTargetId, false},
+    {82, kGmGuildMasterOpcode, 29, 20, Fallback::kTargetId, false},
+    {83, kGmCharacterNoteOpcode, 21, 20, Fallback::kNone, false},
 };
 
 constexpr size_t kNameLimit = 20;
@@ -137,13 +144,13 @@ bool CDevCommandManager::RunCharacterRequest(int id, CommandArguments& args, boo
         GmBlock block(25);
         block.Name(0, kNameField, id == 37 ? first : CommandArguments::Spaced(first), kNameLimit)
             .U32(21, uint32_t(CommandArguments::Number(second)));
-        return block.Send(id == 37 ? kChatMuteOpcode : 0x1B22) && id == 37;
+        return block.Send(id == 37 ? kChatMuteOpcode : kGmCommand22Opcode) && id == 37;
     }
     case 114: {
         if (!args.Word(first) || !args.Word(second)) return false;
         GmBlock block(22);
         block.Name(0, kNameField, CommandArguments::Spaced(first), kNameLimit).U8(21, uint32_t(CommandArguments::Number(second)));
-        block.Send(0x1B24);
+        block.Send(kGmCommand24Opcode);
         return false;
     }
     case 90: {
@@ -151,7 +158,7 @@ bool CDevCommandManager::RunCharacterRequest(int id, CommandArguments& args, boo
         GmBlock block(30);
         block.Name(0, kWideNameField, CommandArguments::Spaced(first), 28)
             .U8(29, uint32_t(CommandArguments::Number(second)));
-        return block.Send(0x1B08);
+        return block.Send(kGmCommand08Opcode);
     }
     case 76: {  // [name] on|off
         if (!args.Word(first)) return false;
@@ -199,7 +206,7 @@ bool CDevCommandManager::RunCharacterRequest(int id, CommandArguments& args, boo
         block.Name(0, kWideNameField, first, kNameLimit)
             .U32(29, uint32_t(CommandArguments::Number(second)))
             .U32(33, uint32_t(CommandArguments::Number(third)));
-        block.Send(0x1B13);
+        block.Send(kGmCharacterSummaryOpcode);
         return false;
     }
     case 93: {  // digit_name: exactly one digit, one underscore and a name
@@ -209,14 +216,14 @@ bool CDevCommandManager::RunCharacterRequest(int id, CommandArguments& args, boo
             return false;
         GmBlock block(19);
         block.U8(0, uint32_t(first[0] - '0')).Name(1, 18, first.substr(2), 18);
-        return block.Send(0x1B28);
+        return block.Send(kGmValueDumpOpcode);
     }
     case 96: {
         if (!GmContentOn(152) || !args.Word(first) || !args.Word(second)) return false;
         GmBlock block(42);
         if (first.size() < kNameLimit) block.Name(0, kNameField, first, kNameLimit);
         if (second.size() < kNameLimit) block.Name(kNameField, kNameField, second, kNameLimit);
-        block.Send(0x1B2A);
+        block.Send(kGmCommandResultOpcode);
         return false;
     }
     default:
@@ -261,18 +268,18 @@ bool CDevCommandManager::RunValueRequest(int id, CommandArguments& args, bool& h
     int32_t value = 0;
     switch (id) {
     case 41: return GmBlock(0).Send(kGmServerInfoOpcode);
-    case 109: return GmBlock(0).Send(0x1B0A);
-    case 107: return GmBlock(0).Send(0x1B3C);
+    case 109: return GmBlock(0).Send(kGmCommand0AOpcode);
+    case 107: return GmBlock(0).Send(kGmCommand3COpcode);
     case 52:
     case 53:
-        GmBlock(1).U8(0, id == 53 ? 1 : 0).Send(0x1B34);
+        GmBlock(1).U8(0, id == 53 ? 1 : 0).Send(kGmCommand34Opcode);
         return false;
     case 22: {
         if (!args.Word(word)) return false;
         const bool on = OnWord(word);
         if (on) PostGmText(kSwitchOnText);
         else if (OffWord(word)) PostGmText(kSwitchOffText);
-        return GmBlock(1).U8(0, on ? 1 : 0).Send(0x1B1E);
+        return GmBlock(1).U8(0, on ? 1 : 0).Send(kGmCommand1EOpcode);
     }
     case 33:
         if (!args.Word(word)) return false;
@@ -289,14 +296,14 @@ bool CDevCommandManager::RunValueRequest(int id, CommandArguments& args, bool& h
         return GmBlock(1).U8(0, uint32_t(value)).Send(id == 91 ? kGmListDumpOpcode : kGmTripleDumpOpcode);
     case 54:
         if (!number(value)) return false;
-        GmBlock(1).U8(0, uint32_t(value)).Send(0x1B33);
+        GmBlock(1).U8(0, uint32_t(value)).Send(kGmTextCOpcode);
         return false;
     case 121:
         if (!number(value) || value < 1 || value > 115) return false;
-        return GmBlock(2).U16(0, uint32_t(value)).Send(0x1B0F);
+        return GmBlock(2).U16(0, uint32_t(value)).Send(kGmCommand0FOpcode);
     case 50:
         if (!number(value)) return false;
-        GmBlock(4).U32(0, uint32_t(value)).Send(0x1B30);
+        GmBlock(4).U32(0, uint32_t(value)).Send(kGmCommand30Opcode);
         return false;
     case 119:
     case 120:
@@ -310,13 +317,13 @@ bool CDevCommandManager::RunValueRequest(int id, CommandArguments& args, bool& h
             TargetSelectClass* select = g_pPlayerEntity->GetTargetSelect();
             target = select ? select->GetTargetId().id : 0;
         }
-        return GmBlock(4).U32(0, target).Send(0x1B07);
+        return GmBlock(4).U32(0, target).Send(kGmCommand07Opcode);
     }
     case 104: {
         EntityObjectClass* selected = SelectedEntity();
         if (!selected) return false;
         args.Word(word);
-        GmBlock(4).U32(0, selected->GetId()).Send(0x1B2F);
+        GmBlock(4).U32(0, selected->GetId()).Send(kGmStatueResetOpcode);
         return false;
     }
     case 117: {
@@ -324,7 +331,7 @@ bool CDevCommandManager::RunValueRequest(int id, CommandArguments& args, bool& h
         const uint32_t type = g_pPlayerEntity->GetTypeWord();
         if (!CPlayer::IsAdvancedClassType(type)) return false;
         if (word[0] != '1' && word[0] != '2') return false;
-        return GmBlock(4).U32(0, type + uint32_t(word[0] - '0')).Send(0x1B0B);
+        return GmBlock(4).U32(0, type + uint32_t(word[0] - '0')).Send(kGmCommand0BOpcode);
     }
     case 118: {
         if (!args.Word(word)) return false;
@@ -333,7 +340,7 @@ bool CDevCommandManager::RunValueRequest(int id, CommandArguments& args, bool& h
             PostGmText(kMoneyRangeText);
             return false;
         }
-        return GmBlock(8).U64(0, uint64_t(money)).Send(0x1B0C);
+        return GmBlock(8).U64(0, uint64_t(money)).Send(kGmCommand0COpcode);
     }
     case 42: {
         int32_t a = 0, b = 0;
@@ -397,7 +404,8 @@ bool CDevCommandManager::RunValueRequest(int id, CommandArguments& args, bool& h
     }
     case 105:
         if (!number(value)) return false;
-        GmBlock(6).U16(0, 7).U32(2, uint32_t(value)).Send(kGuildWarRequestOpcode);
+        // The area war's apply request with kind 7 and the value; its answer is the war group's.
+        GmBlock(6).U16(0, 7).U32(2, uint32_t(value)).Send(kAreaWarApplyOpcode);
         return false;
     case 106: {
         if (!number(value)) return false;

@@ -17,6 +17,7 @@
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Network/Disposer.h"
+#include "Network/ItemUseMessages.h"
 #include "Network/NetGameFunction.h"
 #include "Skill/PartyMgr.h"
 #include "app/ContentsManager.h"
@@ -221,7 +222,7 @@ bool NuvorItemSlotManager::TryUsePotion(NuvorItem* item) {
     if (!CheckPotionCooldown(item) || item->inUse) return false;
     ItemRequestBlock block;
     block.Ref(item);
-    return SendAndRecord(0x1413, block.bytes, UseRequestOf(item), nullptr);
+    return SendAndRecord(RCM_ITEM_USE_POTION_ANSWER, block.bytes, UseRequestOf(item), nullptr);
 }
 
 void NuvorItemSlotManager::ConsumableUseRefused(int code) {
@@ -372,7 +373,7 @@ bool NuvorItemSlotManager::TryUseScroll(NuvorItem* item) {
     }
     ItemRequestBlock block;
     block.Ref(item).U32(target.type).U32(target.id);
-    if (!SendAndRecord(0x1414, block.bytes, UseRequestOf(item), nullptr)) return false;
+    if (!SendAndRecord(RCM_ITEM_USE_SCROLL, block.bytes, UseRequestOf(item), nullptr)) return false;
     if (worldMap) screens::TellWindow(screens::kWorldMapWindow, screens::kTeleportSending);
     return true;
 }
@@ -564,7 +565,7 @@ bool NuvorItemSlotManager::TryUsePartyScroll(NuvorItem* item) {
     }
     ItemRequestBlock block;
     block.U32(memberId).Ref(item);
-    return SendAndRecord(0x1435, block.bytes, UseRequestOf(item), nullptr);
+    return SendAndRecord(RCM_ITEM_USE_SCROLL_EX, block.bytes, UseRequestOf(item), nullptr);
 }
 
 namespace {
@@ -645,7 +646,7 @@ bool NuvorItemSlotManager::TryUseExpItem(NuvorItem* item) {
     if (!CheckTimedCooldown(item)) return false;
     ItemRequestBlock block;
     block.Ref(item);
-    return SendAndRecord(0x1477, block.bytes, UseRequestOf(item), nullptr);
+    return SendAndRecord(RCM_ITEM_USE_EXP, block.bytes, UseRequestOf(item), nullptr);
 }
 
 void NuvorItemSlotManager::ExpItemResult(uint32_t type, uint32_t id, int inven, int slot, double duration,
@@ -690,7 +691,7 @@ bool NuvorItemSlotManager::TryUseFireCracker(NuvorItem* item) {
     if (!CheckTimedCooldown(item)) return false;
     ItemRequestBlock block;
     block.Ref(item);
-    return SendAndRecord(0x1421, block.bytes, UseRequestOf(item), nullptr);
+    return SendAndRecord(RCM_ITEM_USE_FIRECRACKER, block.bytes, UseRequestOf(item), nullptr);
 }
 
 void NuvorItemSlotManager::FireCrackerResult(uint32_t type, uint32_t id, int inven, int slot, int stack) {

@@ -4,6 +4,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/MiniGame/FishManager.h"
+#include "Network/ItemUseMessages.h"
 #include "app/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemRequestBlock.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kFishingItemOpcode = 0x0314, kFishingRouletteItemOpcode = 0x1479;
 
 bool FishingContentOn() {
     CContentsManager* contents = CContentsManager::GetInstance();
@@ -63,11 +63,11 @@ void NuvorItemSlotManager::TakeFishingRod(CFishManager& fishing) {
 }
 
 bool NuvorItemSlotManager::TryUseFishingItem(NuvorItem* item) {
-    return SendFishingUseRequest(item, kFishingItemOpcode, true);
+    return SendFishingUseRequest(item, RCM_FISHING_ROULETTE, true);
 }
 
 bool NuvorItemSlotManager::TryUseFishingRouletteItem(NuvorItem* item) {
-    return SendFishingUseRequest(item, kFishingRouletteItemOpcode, false);
+    return SendFishingUseRequest(item, RCM_ITEM_USE_FISHING, false);
 }
 
 // The refusals the fishing items share (the roulette must not be running), then the item reference.

@@ -11,6 +11,7 @@
 #include "Interface/MouseHandler.h"
 #include "Interface3/MiniGame/FishManager.h"
 #include "Network/Disposer.h"
+#include "Network/ItemMessages.h"
 #include "app/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemRequestBlock.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr uint32_t kUseBankExtensionOpcode = 0x1444;
 constexpr int kUseBankBaseSlots = 54;
 constexpr int kUseOptionBinding = 76;  // bit 0 binds when used, bit 1 already bound
 constexpr uint32_t kUseDisabledState = 0x120001;
@@ -144,7 +144,7 @@ const ItemUseRule kItemUseRules[] = {
          ItemRequestBlock block;
          block.Ref(c.item);
          CDisposer* core = CDisposer::GetInstance();
-         c.wentAhead = core && core->SendProtocol(kUseBankExtensionOpcode, block.Data(), NuvorID2()) == 0;
+         c.wentAhead = core && core->SendProtocol(RCM_ITEM_USE, block.Data(), NuvorID2()) == 0;
          return kUseEnd;
      }},
     // 6. The costume bank's extensions.

@@ -9,6 +9,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/TargetSelect.h"
 #include "Network/Disposer.h"
+#include "Network/ItemMessages.h"
 #include "app/ContentsManager.h"
 #include "app/DebugLogs.h"
 #include "effectengine/WeaponItemEffects.h"
@@ -31,7 +32,6 @@ constexpr int kEquipBindOption = 76;
 constexpr int kEquipSubtypeAttribute = 88;
 constexpr int kProductionGaugeWindow = 346;
 constexpr int kPlayerTradeWindow = 35;
-constexpr uint32_t kEquipOpcode = 0x150B, kUnEquipOpcode = 0x150D, kExchangeEquipOpcode = 0x150F;
 
 int EquipKindOf(const NuvorItemBase* item) { return item ? item->GetAttribute(IAT_ITEM_TYPE) : -1; }
 
@@ -261,7 +261,7 @@ bool NuvorItemSlotManager::TryEquip(int equipSlot, int inven, int slot) {
     if (!EquipLogged(equipSlot, inven, slot, "Try Equip")) return false;
     ItemRequestBlock block;
     block.Id(item).U8(inven).U8(slot).U8(equipSlot);
-    if (!SendEquipRequest(kEquipOpcode, block.bytes)) {
+    if (!SendEquipRequest(RCM_ITEM_EQUIP, block.bytes)) {
         // Nothing went out: the slots go back to what the server knows.
         UnEquipLogged(equipSlot, inven, slot, "Equip Send Failed");
         return false;
@@ -274,7 +274,7 @@ bool NuvorItemSlotManager::TryEquip(int equipSlot, int inven, int slot) {
     record.itemId = item->GetId().id;
     record.destInven = kEquipmentInven;
     record.destSlot = equipSlot;
-    RecordEquipRequest(kEquipOpcode, record);
+    RecordEquipRequest(RCM_ITEM_EQUIP, record);
     item->inUse = true;
     PlaceItem(item, kEquipmentInven, equipSlot);
     UpdateWeight();
@@ -312,7 +312,7 @@ bool NuvorItemSlotManager::TryUnEquip(int equipSlot, int inven, int slot) {
     if (!UnEquipLogged(equipSlot, inven, slot, "Try UnEquip")) return false;
     ItemRequestBlock block;
     block.Id(item).U8(kEquipmentInven).U8(equipSlot).U8(inven).U8(slot);
-    if (!SendEquipRequest(kUnEquipOpcode, block.bytes)) {
+    if (!SendEquipRequest(RCM_ITEM_UNEQUIP, block.bytes)) {
         EquipLogged(equipSlot, inven, slot, "UnEquip Send Failed");
         return false;
     }
@@ -324,7 +324,7 @@ bool NuvorItemSlotManager::TryUnEquip(int equipSlot, int inven, int slot) {
     record.destInven = inven;
     record.destSlot = slot;
     record.itemId = item->GetId().id;
-    RecordEquipRequest(kUnEquipOpcode, record);
+    RecordEquipRequest(RCM_ITEM_UNEQUIP, record);
     item->inUse = true;
     if (kind == kEquipBagKind) {
         shownBagInven = inven;
@@ -364,7 +364,7 @@ bool NuvorItemSlotManager::TryExchangeEquip(int equipSlot, int inven, int slot) 
     if (!ExchangeEquipLogged(equipSlot, inven, slot, "Try Exchange Equip")) return false;
     ItemRequestBlock block;
     block.Id(item).U8(inven).U8(slot).Id(worn).U8(kEquipmentInven).U8(equipSlot);
-    if (!SendEquipRequest(kExchangeEquipOpcode, block.bytes)) {
+    if (!SendEquipRequest(RCM_ITEM_SWAP_EQUIP, block.bytes)) {
         SwapEquipAndLog(equipSlot, inven, slot, "Exchange Equip Send Failed");
         return false;
     }
@@ -378,7 +378,7 @@ bool NuvorItemSlotManager::TryExchangeEquip(int equipSlot, int inven, int slot) 
     record.destInven = kEquipmentInven;
     record.destSlot = equipSlot;
     record.destItemId = worn->GetId().id;
-    RecordEquipRequest(kExchangeEquipOpcode, record);
+    RecordEquipRequest(RCM_ITEM_SWAP_EQUIP, record);
     item->inUse = worn->inUse = true;
     if (!IsAccessoryKind(EquipKindOf(item))) ApplyEquipLook(item, worn, equipSlot, true);
     PlaceItem(item, kEquipmentInven, equipSlot);
@@ -490,10 +490,10 @@ bool NuvorItemSlotManager::RequestEquip(int equipSlot, int inven, int slot) {
     if (item->inUse || !CanEquipInSlot(equipSlot, item) || !CheckEquipRequirements(item, m_owner, equipSlot)) return false;
     ItemRequestBlock block;
     block.Id(item).U8(inven).U8(slot).U8(equipSlot);
-    if (!SendEquipRequest(kEquipOpcode, block.bytes)) return false;
+    if (!SendEquipRequest(RCM_ITEM_EQUIP, block.bytes)) return false;
     PendingItemRequest record;
     record.itemId = item->GetId().id;
-    RecordEquipRequest(kEquipOpcode, record);
+    RecordEquipRequest(RCM_ITEM_EQUIP, record);
     item->inUse = true;
     return true;
 }
@@ -508,10 +508,10 @@ bool NuvorItemSlotManager::RequestUnEquip(int equipSlot, int inven, int slot) {
     if (GetItem(inven, slot)) return EquipPost(3103, 12), false;
     ItemRequestBlock block;
     block.Id(item).U8(kEquipmentInven).U8(equipSlot).U8(inven).U8(slot);
-    if (!SendEquipRequest(kUnEquipOpcode, block.bytes)) return false;
+    if (!SendEquipRequest(RCM_ITEM_UNEQUIP, block.bytes)) return false;
     PendingItemRequest record;
     record.itemId = item->GetId().id;
-    RecordEquipRequest(kUnEquipOpcode, record);
+    RecordEquipRequest(RCM_ITEM_UNEQUIP, record);
     item->inUse = true;
     return true;
 }
@@ -527,11 +527,11 @@ bool NuvorItemSlotManager::RequestExchangeEquip(int equipSlot, int inven, int sl
         return false;
     ItemRequestBlock block;
     block.Id(item).U8(inven).U8(slot).Id(worn).U8(kEquipmentInven).U8(equipSlot);
-    if (!SendEquipRequest(kExchangeEquipOpcode, block.bytes)) return false;
+    if (!SendEquipRequest(RCM_ITEM_SWAP_EQUIP, block.bytes)) return false;
     PendingItemRequest record;
     record.itemId = item->GetId().id;
     record.destItemId = worn->GetId().id;
-    RecordEquipRequest(kExchangeEquipOpcode, record);
+    RecordEquipRequest(RCM_ITEM_SWAP_EQUIP, record);
     item->inUse = worn->inUse = true;
     return true;
 }

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kBankDepositOpcode = 0x1D0E, kBankMoneyInOpcode = 0x1D10, kBankMoneyOutOpcode = 0x1D11,
-                   kCostumeDepositOpcode = 0x1D30, kGuildDepositOpcode = 0x1D21, kGuildMoneyInOpcode = 0x1D23,
-                   kGuildMoneyOutOpcode = 0x1D24;
 constexpr int kGuildDepositReport = 3962;
 
 // A non-player character (type word high half 5) with an id.
@@ -83,7 +80,7 @@ bool NuvorItemSlotManager::SendItemDeposit(uint32_t opcode, NuvorItem* item, con
 
 bool NuvorItemSlotManager::TryDepositToBank(NuvorItem* item, const NuvorID2& key, int bankSlot, int value) {
     if (!BankWindowShown() && !IsBankerKey(key)) return false;
-    return SendItemDeposit(kBankDepositOpcode, item, key, bankSlot, value);
+    return SendItemDeposit(RCM_BANK_DEPOSIT, item, key, bankSlot, value);
 }
 
 void NuvorItemSlotManager::BankDepositResult(int code) {
@@ -97,7 +94,7 @@ void NuvorItemSlotManager::BankDepositResult(int code) {
 
 bool NuvorItemSlotManager::TryDepositToCostumeBank(NuvorItem* item, const NuvorID2& key, int bankSlot, int value) {
     if (!IsBankerKey(key)) return false;
-    return SendItemDeposit(kCostumeDepositOpcode, item, key, bankSlot, value);
+    return SendItemDeposit(RCM_COSTUME_BANK_DEPOSIT, item, key, bankSlot, value);
 }
 
 void NuvorItemSlotManager::CostumeDepositResult(int code) {
@@ -113,7 +110,7 @@ bool NuvorItemSlotManager::DepositMoneyToBank(uint64_t amount, const NuvorID2& k
         Post2120();
         return false;
     }
-    worldmsg::Request().U64(amount).U32(key.type).U32(key.id).Send(kBankMoneyInOpcode);
+    worldmsg::Request().U64(amount).U32(key.type).U32(key.id).Send(RCM_BANK_DEPOSIT_MONEY);
     return true;
 }
 
@@ -130,7 +127,7 @@ bool NuvorItemSlotManager::WithdrawMoneyFromBank(uint64_t amount, const NuvorID2
         Post2120();
         return false;
     }
-    worldmsg::Request().U64(amount).U32(key.type).U32(key.id).Send(kBankMoneyOutOpcode);
+    worldmsg::Request().U64(amount).U32(key.type).U32(key.id).Send(RCM_BANK_WITHDRAW_MONEY);
     return true;
 }
 
@@ -159,9 +156,9 @@ bool NuvorItemSlotManager::TryDepositToGuildWarehouse(uint32_t guildValue, uint3
     worldmsg::Request body;
     body.U32(guildValue).U32(itemId).U8(uint8_t(item->GetInven())).U8(uint8_t(item->GetSlot()))
         .U8(uint8_t(CGuildWareHouse::PageToWireCode(page))).U8(uint8_t(slot));
-    if (body.Send(kGuildDepositOpcode) != 0) return false;
+    if (body.Send(RCM_GUILD_WAREHOUSE_DEPOSIT) != 0) return false;
     request.requestPending = 1;
-    request.opcode = kGuildDepositOpcode;
+    request.opcode = RCM_GUILD_WAREHOUSE_DEPOSIT;
     request.itemId = itemId;
     item->inUse = true;
     return true;
@@ -203,7 +200,7 @@ bool NuvorItemSlotManager::DepositMoneyToGuild(uint32_t guildValue, uint64_t amo
         BankGuildResult(105);
         return false;
     }
-    worldmsg::Request().U32(guildValue).U64(amount).Send(kGuildMoneyInOpcode);
+    worldmsg::Request().U32(guildValue).U64(amount).Send(RCM_GUILD_WAREHOUSE_DEPOSIT_MONEY);
     return true;
 }
 
@@ -218,6 +215,6 @@ bool NuvorItemSlotManager::WithdrawMoneyFromGuild(uint32_t guildValue, uint64_t 
         BankGuildResult(110);
         return false;
     }
-    worldmsg::Request().U32(guildValue).U64(amount).Send(kGuildMoneyOutOpcode);
+    worldmsg::Request().U32(guildValue).U64(amount).Send(RCM_GUILD_WAREHOUSE_WITHDRAW_MONEY);
     return true;
 }

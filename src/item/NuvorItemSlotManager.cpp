@@ -29,6 +29,8 @@
 #include "utility/ScreenPort.h"
 #include "quest/QuestSystemManager.h"
 #include "Network/Disposer.h"
+#include "Network/TradeRequests.h"
+#include "Network/NpcServiceProtocols.h"
 #include "app/DeveloperTrace.h"
 #include "app/ServerTime.h"
 #include "app/base/BugReport.h"
@@ -490,7 +492,7 @@ bool NuvorItemSlotManager::SetItem(int inven, int slot, NuvorItem* item, const c
 void NuvorItemSlotManager::ReportDuplicate(int inven, int slot, const NuvorItem* held, const NuvorItem* item,
                                            const char* tag) {
     const bool logOn = ContentOn(kItemLogContent);
-    if (logOn) Send(0x1819, nullptr);
+    if (logOn) Send(kSlotRequestOpcode, nullptr);
     CloseItemLog();
     if (logOn) {
         // The item log goes along, seven lines a report.
@@ -761,16 +763,16 @@ void NuvorItemSlotManager::ReleasePendingItem() { ReleaseItemById(request.itemId
 
 void NuvorItemSlotManager::AbandonPendingRequest() {
     if (!request.requestPending) return;
-    if (request.opcode == 0x1507 && request.item) {
+    if (request.opcode == RCM_ITEM_MOVE && request.item) {
         MoveItemResult(false);
-    } else if (request.opcode == 0x150A && request.item && request.destItem) {
+    } else if (request.opcode == RCM_ITEM_SWAP && request.item && request.destItem) {
         ExchangeItemResult(false);
-    } else if (request.opcode == 0x150B && request.item) {
+    } else if (request.opcode == RCM_ITEM_EQUIP && request.item) {
         // An immediate equipment change is moved back as on an error answer.
         EquipItemResult(1, request.itemId, request.item->GetId().type);
-    } else if (request.opcode == 0x150D && request.item) {
+    } else if (request.opcode == RCM_ITEM_UNEQUIP && request.item) {
         UnEquipItemResult(false);
-    } else if (request.opcode == 0x150F && request.item) {
+    } else if (request.opcode == RCM_ITEM_SWAP_EQUIP && request.item) {
         ExchangeEquipResult(false);
     } else {
         ReleaseItemById(request.itemId);
@@ -780,7 +782,7 @@ void NuvorItemSlotManager::AbandonPendingRequest() {
 }
 
 void NuvorItemSlotManager::ExpireUnansweredMove() {
-    if (!request.requestPending || request.opcode != 0x1507 || !request.item) return;
+    if (!request.requestPending || request.opcode != RCM_ITEM_MOVE || !request.item) return;
     if (FrameClockNow() - request.sentAt < kMoveAnswerSeconds) return;
     char body[256];
     std::snprintf(body, sizeof body, "move of item id:%u unanswered for %.0f s: moved back", request.itemId,
@@ -805,12 +807,12 @@ bool NuvorItemSlotManager::RequestTradeItem(uint32_t first, uint32_t second, int
     record.srcInven = third;
     record.srcSlot = fourth;
     // The trade window keeps the item marked while it is offered.
-    return SendAndRecord(0x1903, block.Data(), record, nullptr);
+    return SendAndRecord(kTradeAddItemOpcode, block.Data(), record, nullptr);
 }
 
 void NuvorItemSlotManager::SetTradeResult(int result) {
     (void)result;
-    if (request.requestPending && request.opcode == 0x1903) request.Clear();
+    if (request.requestPending && request.opcode == kTradeAddItemOpcode) request.Clear();
 }
 
 // ---- Moves ----
@@ -841,7 +843,7 @@ bool NuvorItemSlotManager::TryMoveItem(int inven, int slot, int targetInven, int
     record.itemId = item->GetId().id;
     record.destInven = targetInven;
     record.destSlot = targetSlot;
-    if (!SendAndRecord(0x1507, block.Data(), record, item)) return false;
+    if (!SendAndRecord(RCM_ITEM_MOVE, block.Data(), record, item)) return false;
     PlayEquipSound(item);
     ClearSlot(inven, slot);
     SetItem(targetInven, targetSlot, item, "Try Move Item");
@@ -892,7 +894,7 @@ bool NuvorItemSlotManager::RequestMoveItem(int inven, int slot, int targetInven,
     block.Ref(item).U8(targetInven).U8(targetSlot);
     PendingItemRequest record;
     record.itemId = item->GetId().id;
-    return SendAndRecord(0x1507, block.Data(), record, item);
+    return SendAndRecord(RCM_ITEM_MOVE, block.Data(), record, item);
 }
 
 bool NuvorItemSlotManager::OnMoveItemAnswer(int code, uint32_t itemId, int targetInven, int targetSlot) {
@@ -933,7 +935,7 @@ bool NuvorItemSlotManager::TrySplitItem(NuvorItem* item, int srcInven, int srcSl
     record.destInven = targetInven;
     record.destSlot = targetSlot;
     record.extra = count;
-    if (!SendAndRecord(0x1508, block.Data(), record, item)) return false;
+    if (!SendAndRecord(RCM_ITEM_SPLIT, block.Data(), record, item)) return false;
     PlayEquipSound(item);
     return true;
 }
@@ -975,7 +977,7 @@ bool NuvorItemSlotManager::TryMergeStack(NuvorItem* item, int targetInven, int t
     block.Ref(item).Ref(target).U8(count);
     PendingItemRequest record;
     record.itemId = item->GetId().id;
-    if (!SendAndRecord(0x1509, block.Data(), record, item)) return false;
+    if (!SendAndRecord(RCM_ITEM_MERGE_STACK, block.Data(), record, item)) return false;
     PlayEquipSound(item);
     return true;
 }
@@ -1027,7 +1029,7 @@ bool NuvorItemSlotManager::TryExchangeItem(int inven, int slotA, int slotB) {
     record.srcInven = record.destInven = inven;
     record.srcSlot = slotA;
     record.destSlot = slotB;
-    if (!SendAndRecord(0x150A, block.Data(), record, first, second)) {
+    if (!SendAndRecord(RCM_ITEM_SWAP, block.Data(), record, first, second)) {
         // Nothing went out: the exchange is undone.
         SwapSlotsLogged(inven, slotA, slotB, "Try Move Exchange not sent");
         return false;
@@ -1071,7 +1073,7 @@ bool NuvorItemSlotManager::RequestExchangeItem(int inven, int slotA, int slotB) 
     }
     ItemRequestBlock block;
     block.Ref(first).Ref(second);
-    return SendAndRecord(0x150A, block.Data(), PendingItemRequest(), first, second);
+    return SendAndRecord(RCM_ITEM_SWAP, block.Data(), PendingItemRequest(), first, second);
 }
 
 bool NuvorItemSlotManager::OnExchangeItemAnswer(int code, int inven, uint32_t firstId, int firstSlot,
@@ -1141,7 +1143,7 @@ bool NuvorItemSlotManager::TryDropItem(NuvorItem* item, int inven, int slot, int
         ShowError(27);
         return false;
     }
-    return SendDropOrErase(0x1502, item, inven, slot, count);
+    return SendDropOrErase(RCM_ITEM_DROP, item, inven, slot, count);
 }
 
 bool NuvorItemSlotManager::DropItemResult(bool ok, uint32_t type, uint32_t id, int, int, int stack) {
@@ -1178,7 +1180,7 @@ bool NuvorItemSlotManager::TryEraseItem(NuvorItem* item, int inven, int slot, in
     }
     if (request.requestPending || item->inUse) return false;
     // Not sent: nothing is recorded and the caller learns it (the request is not under way).
-    return SendDropOrErase(0x1512, item, inven, slot, count);
+    return SendDropOrErase(RCM_ITEM_DESTROY, item, inven, slot, count);
 }
 
 bool NuvorItemSlotManager::EraseItemResult(bool ok, uint32_t type, uint32_t id, int, int, int stack) {
@@ -1243,7 +1245,7 @@ bool NuvorItemSlotManager::TrySellItem(const NuvorID2& shop, NuvorItem* item, in
         const CNpc* npc = g_pSceneGraph ? dynamic_cast<const CNpc*>(g_pSceneGraph->FindEntity(shop)) : nullptr;
         block.U8(npc ? npc->npcValues[0] : 0);
     }
-    if (!SendAndRecord(withTradeCode ? 0x1516 : 0x1501, block.Data(), PlacedRecord(item, inven, slot, count), item))
+    if (!SendAndRecord(withTradeCode ? RCM_ITEM_SELL_EX : RCM_ITEM_SELL, block.Data(), PlacedRecord(item, inven, slot, count), item))
         return false;
     PlayEquipSound(item);
     return true;
@@ -1300,7 +1302,7 @@ bool NuvorItemSlotManager::RequestBuyItem(const NuvorID2& shop, int page, int sh
         const CNpc* npc = dynamic_cast<const CNpc*>(seller);
         block.U8(npc ? npc->npcValues[1] : 0);
     }
-    return SendAndRecord(withTradeCode ? 0x1515 : 0x1513, block.Data(), PendingItemRequest(), nullptr);
+    return SendAndRecord(withTradeCode ? RCM_ITEM_BUY_EX : RCM_ITEM_BUY, block.Data(), PendingItemRequest(), nullptr);
 }
 
 bool NuvorItemSlotManager::BuyItemResult(int code, const QR_ITEM& record, int64_t money) {
@@ -1577,7 +1579,7 @@ bool NuvorItemSlotManager::TryGetFromBank(const NuvorID2& banker, NuvorItem* ban
     if (RefuseContainerTake() || !bankItem || bankSlot < 0 || bankSlot > 255) return false;
     ItemRequestBlock block;
     block.U32(banker.type).U32(banker.id).U8(bankSlot);
-    if (!SendTake(0x1D0F, block.Data(), bankItem, bankSlot, value)) return false;
+    if (!SendTake(RCM_BANK_WITHDRAW, block.Data(), bankItem, bankSlot, value)) return false;
     WriteItemLog("Try GetFromBank %s id:%u Bank slot:%d \n", bankItem->GetName(), bankItem->GetId().id, bankSlot);
     return true;
 }
@@ -1597,7 +1599,7 @@ bool NuvorItemSlotManager::TryGetFromCostumeBank(const NuvorID2& banker, NuvorIt
     if (!bankItem || bankSlot < 0 || bankSlot > 255) return false;
     ItemRequestBlock block;
     block.U32(banker.type).U32(banker.id).U8(bankSlot);
-    return SendTake(0x1D31, block.Data(), bankItem, bankSlot, value);
+    return SendTake(RCM_COSTUME_BANK_WITHDRAW, block.Data(), bankItem, bankSlot, value);
 }
 
 bool NuvorItemSlotManager::RequestOpenMagicBox(uint32_t boxId, uint32_t itemType) {
@@ -1605,7 +1607,7 @@ bool NuvorItemSlotManager::RequestOpenMagicBox(uint32_t boxId, uint32_t itemType
     if (request.requestPending) return false;
     ItemRequestBlock block;
     block.U32(boxId).U32(itemType);
-    return SendTake(0x1411, block.Data(), nullptr, -1, 0);
+    return SendTake(RCM_ITEM_MAGIC_BOX_TAKE, block.Data(), nullptr, -1, 0);
 }
 
 bool NuvorItemSlotManager::TryOpenLevelBox(int value, NuvorItem* item) {
@@ -1644,7 +1646,7 @@ bool NuvorItemSlotManager::TryOpenLevelBox(int value, NuvorItem* item) {
 bool NuvorItemSlotManager::SendMallItemTake(int slot, uint32_t itemType) {
     ItemRequestBlock block;
     block.U32(uint32_t(slot)).U32(itemType);
-    return SendTake(0x1426, block.Data(), nullptr, slot, 0);
+    return SendTake(RCM_MALL_ITEM_GET, block.Data(), nullptr, slot, 0);
 }
 
 bool NuvorItemSlotManager::TryOpenBox(int value, NuvorItem* item) {
@@ -1657,7 +1659,7 @@ bool NuvorItemSlotManager::TryOpenBox(int value, NuvorItem* item) {
     if (RefuseWhileBusyOrLocked()) return false;
     ItemRequestBlock block;
     block.U32(uint32_t(value)).U32(item->GetId().type);
-    return SendTake(0x144E, block.Data(), nullptr, value, 0);
+    return SendTake(RCM_ITEM_EXCHANGE_MALL_GET, block.Data(), nullptr, value, 0);
 }
 
 namespace {
@@ -1783,7 +1785,7 @@ void NuvorItemSlotManager::TryPickUp(uint32_t keyWord, uint32_t id) {
     if (request.requestPending) return;
     ItemRequestBlock block;
     block.U32(keyWord).U32(id);
-    Send(0x1504, block.Data());
+    Send(RCM_ITEM_PICKUP, block.Data());
     // Pending whether or not it went out: the answer (or a refusal) clears it.
     request.requestPending = 1;
 }

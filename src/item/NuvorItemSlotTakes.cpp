@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr uint32_t kTakeGuildOpcode = 0x1D22, kTakeConsignOpcode = 0x1D1D, kTakeEventOpcode = 0x141B;
 constexpr int kPendingCode = 96;
 
 bool TakesSend(uint32_t opcode, const ItemRequestBlock& block) {
@@ -76,9 +75,9 @@ bool NuvorItemSlotManager::TryTakeFromGuildWarehouse(uint32_t guildValue, uint32
     }
     ItemRequestBlock block;
     block.U32(guildValue).U32(itemId).U8(CGuildWareHouse::PageToWireCode(page)).U8(inven).U8(slot).U8(count);
-    if (!TakesSend(kTakeGuildOpcode, block)) return false;
+    if (!TakesSend(RCM_GUILD_WAREHOUSE_WITHDRAW, block)) return false;
     request.requestPending = 1;
-    request.opcode = kTakeGuildOpcode;
+    request.opcode = RCM_GUILD_WAREHOUSE_WITHDRAW;
     request.item = item;
     request.itemId = itemId;
     return true;
@@ -88,10 +87,10 @@ bool NuvorItemSlotManager::RequestMoveFromConsignStorage(NuvorItem* item) {
     if (request.requestPending || !item) return false;
     ItemRequestBlock block;
     block.Id(item);
-    if (!TakesSend(kTakeConsignOpcode, block)) return false;
+    if (!TakesSend(RCM_CONSIGN_STORAGE_TAKE, block)) return false;
     request = PendingItemRequest();
     request.requestPending = 1;
-    request.opcode = kTakeConsignOpcode;
+    request.opcode = RCM_CONSIGN_STORAGE_TAKE;
     request.item = item;
     return true;
 }
@@ -127,9 +126,9 @@ bool NuvorItemSlotManager::RequestGetEventItem(int index, uint32_t typeWord) {
     }
     ItemRequestBlock block;
     block.U32(uint32_t(index)).U32(typeWord);
-    TakesSend(kTakeEventOpcode, block);
+    TakesSend(RCM_EVENT_ITEM_GET, block);
     request.requestPending = 1;
-    request.opcode = kTakeEventOpcode;
+    request.opcode = RCM_EVENT_ITEM_GET;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "item/PagedItemInven.h"
 
+#include "Network/ItemMessages.h"
 #include "item/NuvorItem.h"
 
 CPagedItemInven::CPagedItemInven(int slotCount) : m_slots(size_t(slotCount > 0 ? slotCount : 0)) {}
@@ -31,3 +32,8 @@ int CPagedItemInven::FindItemById(uint32_t id) const {
         if (m_slots[size_t(i)] && m_slots[size_t(i)]->GetId().id == id) return i;
     return -1;
 }
+
+CEventItemInven::CEventItemInven()
+    : CWaitingItemInven({RCM_EVENT_ITEM_LIST, RCM_EVENT_ITEM_PAGE, "EventItem Delete", false}) {}
+
+CMallItemInven::CMallItemInven() : CWaitingItemInven({RCM_MALL_ITEM_LIST, RCM_MALL_ITEM_PAGE, "MallItem Delete", true}) {}

@@ -68,10 +68,10 @@ private:
 
 class CEventItemInven : public CWaitingItemInven {
 public:
-    CEventItemInven() : CWaitingItemInven({0x141A, 0x1457, "EventItem Delete", false}) {}
+    CEventItemInven();
 };
 
 class CMallItemInven : public CWaitingItemInven {
 public:
-    CMallItemInven() : CWaitingItemInven({0x1425, 0x1447, "MallItem Delete", true}) {}
+    CMallItemInven();
 };

@@ -11,6 +11,7 @@
 #include "Interface/TargetSelect.h"
 #include "Interface3/Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
+#include "Network/ItemUseMessages.h"
 #include "Skill/PartyMgr.h"
 #include "Skill/SkillData.h"
 #include "app/ContentsManager.h"
@@ -220,10 +221,10 @@ bool NuvorItemSlotManager::TryUseBuffSkillItem(NuvorItem* item) {
     block[11] = uint8_t(skill >> 8);
     put32(12, targetId);
     CDisposer* core = CDisposer::GetInstance();
-    if (!core || core->SendProtocol(0x1438, block, NuvorID2()) != 0) return false;
+    if (!core || core->SendProtocol(RCM_ITEM_USE_BUFF, block, NuvorID2()) != 0) return false;
     request.Clear();
     request.requestPending = 1;
-    request.opcode = 0x1438;
+    request.opcode = RCM_ITEM_USE_BUFF;
     request.item = item;
     request.itemId = item->GetId().id;
     request.sentAt = FrameClockNow();

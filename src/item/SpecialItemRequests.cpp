@@ -12,6 +12,9 @@
 #include "Network/ItemPetMessages.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "Network/ItemUseMessages.h"
+#include "Network/MailRecords.h"
+#include "Network/MsgBoxRequestMessages.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
@@ -28,9 +31,6 @@
 
 namespace {
 
-constexpr uint32_t kRequestBinderOpcode = 0x1415, kRequestGuildPointOpcode = 0x143A, kRequestMailItemOpcode = 0x260D,
-                   kRequestRestrictionOpcode = 0x252A, kRequestItem130Opcode = 0x1446,
-                   kRequestBoxKeyOpcode = 0x140D, kRequestGuildWarOpcode = 0x220D;
 constexpr int kRequestGuildPointKind = 114;
 
 bool RequestContentOn(int content) {
@@ -254,7 +254,7 @@ bool NuvorItemSlotManager::ConfirmUseItem130(bool confirmed) {
     item->inUse = true;
     ItemRequestBlock block;
     block.U32(0).U32(item->GetId().id).U8(item->inven).U8(item->slot);
-    return RequestSend(kRequestItem130Opcode, block);
+    return RequestSend(RCM_ITEM_USE_TIMED_BUFF, block);
 }
 
 // ---- request items ----
@@ -272,14 +272,14 @@ bool NuvorItemSlotManager::TryUseCastleBinder(NuvorItem* item) {
         int castleIndex = 0, index = 0;
         if (!SiegeBuildings::GetSubBuildingBinderValues(target, castleIndex, index)) return RequestPost(1905259), false;
         block.U32(uint32_t(castleIndex)).U32(uint32_t(index));
-        if (!RequestSend(kRequestBinderOpcode, block)) return false;
+        if (!RequestSend(RCM_ITEM_USE_DEED, block)) return false;
         request.requestPending = 1;
         request.itemId = item->GetId().id;
         return true;
     }
     if (!castle) return RequestPost(1905260), false;
     block.U32(uint32_t(SiegeBuildings::GetCastleBinderValue(target))).U32(0);
-    if (!RequestSend(kRequestBinderOpcode, block)) return false;
+    if (!RequestSend(RCM_ITEM_USE_DEED, block)) return false;
     request.requestPending = 1;
     return true;
 }
@@ -346,7 +346,7 @@ bool NuvorItemSlotManager::TryUseGuildPointItem(NuvorItem* item) {
     ItemRequestBlock block;
     block.Ref(item);
     // Marked only once queued: a send that failed must not hold the item and every later request.
-    if (!RequestSend(kRequestGuildPointOpcode, block)) return false;
+    if (!RequestSend(RCM_ITEM_USE_GUILD_POINT, block)) return false;
     item->inUse = true;
     request.requestPending = 1;
     request.itemId = item->GetId().id;
@@ -364,7 +364,7 @@ bool NuvorItemSlotManager::TryUseMailItem(NuvorItem* item) {
     mailItem = item;
     ItemRequestBlock block;
     block.U32(g_pPlayerEntity ? g_pPlayerEntity->GetCharacterId() : 0).Ref(item);
-    return RequestSend(kRequestMailItemOpcode, block);
+    return RequestSend(KavelUIHelper::kMailItemActionOpcode, block);
 }
 
 bool NuvorItemSlotManager::TryUsePetFeedItem2(NuvorItem* item) {
@@ -374,7 +374,7 @@ bool NuvorItemSlotManager::TryUsePetFeedItem2(NuvorItem* item) {
     if (const int reason = GetItemLockReason()) return NuvorItemManager::ShowError(reason), false;
     ItemRequestBlock block;
     block.U32(uint32_t(item->GetAttribute(153)));
-    if (!RequestSend(kRequestRestrictionOpcode, block)) return false;
+    if (!RequestSend(kMsgBoxIndunTicketListOpcode, block)) return false;
     request.useItem = item;
     request.requestPending = 1;
     item->inUse = true;
@@ -388,7 +388,7 @@ bool NuvorItemSlotManager::RequestUseBoxKey(uint32_t boxType, uint32_t value) {
     if (!scripts || !scripts->FindScript(boxType)) return false;
     ItemRequestBlock block;
     block.U32(boxType).U32(value);
-    RequestSend(kRequestBoxKeyOpcode, block);
+    RequestSend(RCM_ITEM_MAGIC_BOX_OPEN, block);
     return true;
 }
 
@@ -402,7 +402,7 @@ bool NuvorItemSlotManager::TryRegisterGuildWarItem(uint32_t value, uint32_t valu
     if (!CheckTimedCooldown(item) || !item) return false;
     ItemRequestBlock block;
     block.U32(value).U32(value2).Ref(item);
-    if (!RequestSend(kRequestGuildWarOpcode, block)) return false;
+    if (!RequestSend(RCM_AREAWAR_REGISTER_ITEM, block)) return false;
     request.requestPending = 1;
     request.itemId = item->GetId().id;
     return true;

@@ -8,6 +8,9 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/StateMachine.h"
 #include "Network/Disposer.h"
+#include "Network/ItemMessages.h"
+#include "Network/ItemUseMessages.h"
+#include "Network/MsgBoxRequestMessages.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
@@ -26,9 +29,6 @@
 
 namespace {
 
-constexpr uint32_t kSpecialRechargeOpcode = 0x0353, kSpecialRecipeBoxOpcode = 0x2306,
-                   kSpecialRecipeItemOpcode = 0x1452, kSpecialDungeonTicketOpcode = 0x2528,
-                   kSpecialDungeonMoveOpcode = 0x2512, kSpecialSideMoveOpcode = 0x1517;
 constexpr int kSpecialBugKey = 3962, kSpecialCreateBugKey = 349;
 constexpr uint32_t kSpecialBusyState = 0xE0001;
 constexpr int kSpecialExpiryFixed = 1000000;
@@ -147,9 +147,9 @@ bool NuvorItemSlotManager::TryUsePingRecharge(NuvorItem* item, bool confirmed) {
     if (!remembered || remembered->inUse || !Locate(remembered, inven, slot)) return false;
     ItemRequestBlock block;
     block.Ref(remembered);
-    if (!SpecialSend(kSpecialRechargeOpcode, block)) return false;
+    if (!SpecialSend(kMsgBoxRechargeOpcode, block)) return false;
     request.requestPending = 1;
-    request.opcode = kSpecialRechargeOpcode;
+    request.opcode = kMsgBoxRechargeOpcode;
     request.itemId = remembered->GetId().id;
     remembered->inUse = true;
     return true;
@@ -210,7 +210,7 @@ bool NuvorItemSlotManager::ConfirmRecipeBox() {
     NuvorItem* item = request.useItem;
     if (!item || !item->inUse) return false;
     item->inUse = false;  // the send marks it again once the message is queued
-    return SendPendingItemRef(kSpecialRecipeBoxOpcode, item);
+    return SendPendingItemRef(kMsgBoxProcessOpcode, item);
 }
 
 bool NuvorItemSlotManager::ConfirmRecipeItemBox() {
@@ -222,7 +222,7 @@ bool NuvorItemSlotManager::ConfirmRecipeItemBox() {
     NuvorItem* item = request.recipeItem;
     if (!item || !item->inUse) return false;
     item->inUse = false;
-    return SendPendingItemRef(kSpecialRecipeItemOpcode, item);
+    return SendPendingItemRef(RCM_ITEM_BREAK_SEAL, item);
 }
 
 bool NuvorItemSlotManager::TryUsePetRebirthItem(NuvorItem* item) {
@@ -346,9 +346,9 @@ bool NuvorItemSlotManager::TryUsePetFeed(NuvorItem* item) {
     ItemRequestBlock block;
     block.Ref(item).U32(field->value).U8(field->slot);
     // Marked only once queued: a refused send would leave every later request waiting for nothing.
-    if (!SpecialSend(kSpecialDungeonTicketOpcode, block)) return false;
+    if (!SpecialSend(kMsgBoxIndunTicketOpcode, block)) return false;
     request.requestPending = 1;
-    request.opcode = kSpecialDungeonTicketOpcode;
+    request.opcode = kMsgBoxIndunTicketOpcode;
     request.itemId = item->GetId().id;
     item->inUse = true;
     return true;
@@ -371,9 +371,9 @@ bool NuvorItemSlotManager::TryMoveFromDungeonContainer(NuvorItem* item, uint32_t
     if (!item || !SpecialMoveGuard(*this)) return false;
     ItemRequestBlock block;
     block.U32(dungeonId).U32(item->GetId().type);
-    if (!SpecialSend(kSpecialDungeonMoveOpcode, block)) return false;
+    if (!SpecialSend(RCM_INDUN_ITEM_UPDATE, block)) return false;
     request.requestPending = 1;
-    request.opcode = kSpecialDungeonMoveOpcode;
+    request.opcode = RCM_INDUN_ITEM_UPDATE;
     request.itemId = item->GetId().id;
     return true;
 }
@@ -382,9 +382,9 @@ bool NuvorItemSlotManager::TryMoveFromSideContainer(NuvorItem* item, int inven, 
     if (!item || !SpecialMoveGuard(*this)) return false;
     ItemRequestBlock block;
     block.U32(item->GetId().type).U8(inven).U8(slot);
-    if (!SpecialSend(kSpecialSideMoveOpcode, block)) return false;
+    if (!SpecialSend(RCM_ITEM_SIDE_CONTAINER_MOVE, block)) return false;
     request.requestPending = 1;
-    request.opcode = kSpecialSideMoveOpcode;
+    request.opcode = RCM_ITEM_SIDE_CONTAINER_MOVE;
     request.itemId = item->GetId().id;
     return true;
 }

@@ -22,6 +22,9 @@ bool ReadOnlyFile::Open(const std::string& gamePath) {
     // Regular files only: a folder, device or pipe in an archive's place is refused, not waited on.
     const int fd = OpenRegularFileForRead(ResolvePath(gamePath));
     if (fd < 0) return false;
+    // Read thousands of times a session: no access-time check at every read. Only the file's owner
+    // may ask this; anyone else's file is read as it is.
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NOATIME);
     m_fd = fd;
     return true;
 }

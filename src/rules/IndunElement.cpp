@@ -11,6 +11,7 @@
 #include "tables/IndunTables.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
+#include "Network/NpcServiceProtocols.h"
 #include "Network/WorldMessageKit.h"
 #include "utility/LittleEndian.h"
 #include "utility/ScreenIds.h"
@@ -304,7 +305,7 @@ int32_t CIndunElement::OnElementChange(const IndunElementChange& answer) {
 int32_t CIndunElement::RequestDiceStart() {
     if (diceStarted) return kIndunFail;
     const uint8_t start = 1;
-    return SendIndunRequest(kDiceStartOpcode, &start) ? kIndunOk : kIndunFail;
+    return SendIndunRequest(kIndunStartOpcode, &start) ? kIndunOk : kIndunFail;
 }
 
 int32_t CIndunElement::OnDiceStartResult(uint8_t result) {

@@ -74,7 +74,7 @@ struct IndunSpecialReward {
 class CIndunElement : public CIndunSystem {
 public:
     static constexpr int kWindowCount = 10;
-    static constexpr uint32_t kStageInfoOpcode = 0x250B, kElementChangeOpcode = 0x250A, kDiceStartOpcode = 0x251F,
+    static constexpr uint32_t kStageInfoOpcode = 0x250B, kElementChangeOpcode = 0x250A,
                               kDiceActionOpcode = 0x2520;
     static constexpr int kLobby = 1, kBossStage = 4;
 

@@ -2,6 +2,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Network/ItemPetMessages.h"
+#include "Network/NpcServiceProtocols.h"
 #include "app/ContentsManager.h"
 #include "rules/IndunEffect.h"
 #include "rules/IndunElement.h"
@@ -137,7 +138,7 @@ int32_t CIndunEshikina::OnStageCount(uint32_t count) {
 int32_t CIndunEshikina::RequestMission(uint32_t n) {
     uint8_t block[4];
     IndunPutU32(block, n);
-    return SendIndunRequest(kMissionOpcode, block) ? kIndunOk : kIndunFail;
+    return SendIndunRequest(kIndunChoiceOpcode, block) ? kIndunOk : kIndunFail;
 }
 
 int32_t CIndunEshikina::OnMissionResult(uint8_t result) {

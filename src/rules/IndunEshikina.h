@@ -13,7 +13,7 @@ class CUIBase;
 
 class CIndunEshikina : public CIndunSystem {
 public:
-    static constexpr uint32_t kMissionOpcode = 0x252B, kMissionInfoOpcode = 0x252C;
+    static constexpr uint32_t kMissionInfoOpcode = 0x252C;
     static constexpr int kMissionWindow = 526, kEnterWindow = 527, kMsgBoxWindow = screens::kIndunMsgBoxWindow;
 
     CIndunEshikina();

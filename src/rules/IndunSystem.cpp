@@ -5,6 +5,7 @@
 #include "Network/Disposer.h"
 #include "Network/MsgBoxRequestMessages.h"
 #include "Network/NetGameFunction.h"
+#include "Network/NpcServiceProtocols.h"
 #include "app/ServerTime.h"
 #include "rules/IndunEffect.h"
 #include "rules/IndunResourceMgr.h"
@@ -152,7 +153,7 @@ int32_t CIndunSystem::OnMapLoadedAck() {
 int32_t CIndunSystem::RequestLeave() {
     uint8_t block[4];
     IndunPutU32(block, uint32_t(GetPortalUniqueValue(kExitPortal)));
-    return SendIndunRequest(kLeaveOpcode, block) ? kIndunOk : kIndunFail;
+    return SendIndunRequest(kIndunPositionOpcode, block) ? kIndunOk : kIndunFail;
 }
 
 int32_t CIndunSystem::OnLeavePosition(float x, float y, float z) {

@@ -40,7 +40,7 @@ public:
     static constexpr uint32_t kNoDungeon = 0xFFFFFFFFu;
     static constexpr int kEntryModeConfirm = 3;
     static constexpr uint32_t kEnterOpcode = 0x2505, kStageMapOpcode = 0x2506, kMapLoadedOpcode = 0x2513,
-                              kLeaveOpcode = 0x2507, kLeftOpcode = 0x2508, kNextStageOpcode = 0x2509;
+                              kLeftOpcode = 0x2508, kNextStageOpcode = 0x2509;
     static constexpr const char* kExitPortal = "PORTAL_EXT_ELEMENTAL";
 
     explicit CIndunSystem(int kind);

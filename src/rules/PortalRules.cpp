@@ -2,6 +2,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Network/Disposer.h"
+#include "Network/MiniMapProtocols.h"
 #include "Network/NetGameFunction.h"
 #include "app/ContentsManager.h"
 #include "app/NuvorSystem.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr int kQuestRequiredText = 7767;
-constexpr uint32_t kWarZoneEnteredOpcode = 0x2223;
 
 enum class Destination { Name, ReturnPoint, PortalValue };
 using Dismount = WarpDismount;
@@ -204,7 +204,8 @@ bool RunWarp(const WarpRow& row, const std::string& name, uint8_t warZoneType = 
             break;
         case After::WarZoneEntered:
             if (player->conditionWord & 0x40u) break;
-            worldmsg::Request().U8(warZoneType).Send(kWarZoneEnteredOpcode);
+            // The war zone's statue owners are asked for with the zone's type.
+            worldmsg::Request().U8(warZoneType).Send(kStatueOwnersOpcode);
             if (system) player->SetZoneTimerStart(float(system->GetElapsedTime()));
             break;
     }

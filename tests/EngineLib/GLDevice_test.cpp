@@ -661,4 +661,63 @@ TEST(GLDevice, ATexturePassDuringAnotherThreadsFrameWaitsAndGivesTheWindowBack) 
     CloseGLTestWindow(window);
 }
 
+// After a crowd the software driver's device renews its context: the pictures, a texture target's
+// contents and the programs stay, and the frames after it draw as the frames before it.
+TEST(GLDevice, AfterARenewedContextPicturesTargetsAndDrawsAreAsBefore) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(320, 240));
+    NuvorDevice& dev = *engine.root->GetDevice();
+    RenderDevice& gl = engine.Device();
+    {
+        Texture* target = nullptr;
+        ASSERT_EQ(gl.CreateTexture(64, 64, 1, usage::RenderTarget, fmt::A8R8G8B8, pool::Default, &target), result::Ok);
+        Surface* surface = nullptr;
+        ASSERT_EQ(target->GetSurfaceLevel(0, &surface), result::Ok);
+        Texture* picture = nullptr;
+        ASSERT_EQ(gl.CreateTexture(64, 64, 1, 0, fmt::A8R8G8B8, pool::Managed, &picture), result::Ok);
+        LockedRect box{};
+        ASSERT_EQ(picture->LockRect(0, box, 0), result::Ok);
+        for (int i = 0; i < 64 * 64; ++i) static_cast<uint32_t*>(box.bits)[i] = 0xFF3080C0u;
+        picture->UnlockRect(0);
+
+        // The frame drawn before and after: the picture over the corner, the target cleared.
+        const auto frame = [&](uint32_t targetColour, uint32_t& corner) {
+            dev.BeginFrame(200, 100, 50);
+            ASSERT_EQ(gl.SetRenderTarget(0, surface), result::Ok);
+            gl.Clear(clear::Target, targetColour, 1.0f, 0);
+            ASSERT_EQ(gl.SetRenderTarget(0, nullptr), result::Ok);
+            gl.SetTexture(0, picture);
+            ASSERT_EQ(DrawScreenQuad(gl), result::Ok);
+            gl.SetTexture(0, nullptr);
+            std::vector<uint32_t> pixels;
+            ASSERT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, pixels), result::Ok);
+            corner = pixels[0] & 0xFFFFFF;
+            dev.Present();
+        };
+        uint32_t before = 0, after = 0;
+        ASSERT_NO_FATAL_FAILURE(frame(0xFF00FF00u, before));
+        EXPECT_EQ(before, 0x3080C0u);
+        RequestDriverMemoryReturn();
+        dev.BeginFrame(200, 100, 50);
+        dev.Present();
+        EXPECT_FALSE(TakeDriverMemoryRequest()) << "the device did not take the request";
+        // What the target held before the renewal is still there.
+        std::vector<uint32_t> pixels;
+        ASSERT_EQ(gl.SetRenderTarget(0, surface), result::Ok);
+        ASSERT_EQ(gl.ReadBackBuffer(0, 0, 64, 64, pixels), result::Ok);
+        EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0x00FF00u; }), 64 * 64);
+        gl.SetRenderTarget(0, nullptr);
+        ASSERT_NO_FATAL_FAILURE(frame(0xFFFF0000u, after));
+        EXPECT_EQ(after, before);
+        ASSERT_EQ(gl.SetRenderTarget(0, surface), result::Ok);
+        ASSERT_EQ(gl.ReadBackBuffer(0, 0, 64, 64, pixels), result::Ok);
+        EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0xFF0000u; }), 64 * 64);
+        gl.SetRenderTarget(0, nullptr);
+        picture->Release();
+        surface->Release();
+        target->Release();
+    }
+}
+
 }  // namespace

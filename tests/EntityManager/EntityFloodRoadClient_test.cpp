@@ -30,12 +30,15 @@ constexpr uint32_t kSecondFloodCount = 20000;
 // The frames a second the client keeps with its limit's worth of NPCs around it, counted by its own
 // frame counter against the processor time it took (the software renderer on the client's thread):
 // 18-20 with the crowd on a machine loaded beside it, where the clock showed 15.7-19.7 on a core of
-// its own and 4-6 with eight suites on two cores. Before the draw budget: 0.4-1.9 by the clock.
+// its own and 4-6 with eight suites on two cores; 18.7-22.7 (four at a time) since the figures past
+// the draw budget are posed only when drawn. Before the draw budget: 0.4-1.9 by the clock.
 constexpr double kFloodMinFrameRate = 15.0;
 constexpr const char* kFloodFrameRateTrace = "frame rate: ";
-// What the first flood may leave above the level before it: +10 to +14 % on the software renderer,
-// most of it the GL driver's own allocations made while it drew the crowd.
-constexpr long kFloodFirstLeftoverPercent = 20;
+// What a flood may leave above the level before it. The software renderer (llvmpipe) kept in its
+// context what it took for the crowd's frames: +11 to +14 % with its rasteriser threads, as a
+// player's client runs, +6 to +9 % without them, as this test's client runs, until the device renewed
+// its context after the deletes: -0.1 to +2.8 % since, either way (21 runs, four at a time).
+constexpr long kFloodLeftoverPercent = 10;
 constexpr const char* kFloodFrameRateSetting = "setvariable DeveloperFrameRateTrace 1\n";
 
 std::vector<uint8_t> FloodBytes(const kit::LeBytes& b) {
@@ -159,10 +162,8 @@ bool FloodLetFramesPass(kit::ShownClient& client, double frames) {
 
 }  // namespace
 
-// Two floods of the same crowd: the first takes the client to its high-water mark (what stays after
-// it, some 70 MB on the software renderer, is mostly the GL driver's storage for the largest crowd it
-// drew), the second must give back everything it took. A per-entity leftover grows with each flood
-// and fails here.
+// Two floods of the same crowd: each must give back what it took, within 10 % of the level before it.
+// A per-entity leftover grows with each flood and fails the second.
 TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryComesBackAfterTheDeletes) {
     if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -229,8 +230,8 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
     std::printf("flood: %ld kB before the first flood, %ld kB at its peak, %ld kB settled after its deletes (%+.1f %%)\n",
                 start, firstPeak, before, (before - start) * 100.0 / double(start));
     std::fflush(stdout);
-    EXPECT_LE(before, start + start * kFloodFirstLeftoverPercent / 100)
-        << "the first flood left more than " << kFloodFirstLeftoverPercent << " % of the level before it";
+    EXPECT_LE(before, start + start * kFloodLeftoverPercent / 100)
+        << "the first flood left more than " << kFloodLeftoverPercent << " % of the level before it";
 
     long peak = 0;
     ASSERT_NO_FATAL_FAILURE(flood(1000 + kFloodCount, kSecondFloodCount, peak));
@@ -240,7 +241,7 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
     EXPECT_TRUE(kit::Eventually(
         [&] {
             after = FloodResidentKb(pid);
-            return after > 0 && after <= before + before / 10;
+            return after > 0 && after <= before + before * kFloodLeftoverPercent / 100;
         },
         30000))
         << "resident " << before << " kB before the second flood, " << peak << " kB with it, " << after

@@ -41,12 +41,15 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // ones and the town's two (the first craft's and the first wolf's); the attendance cards and lucky number events also card 7 and event 7 of the event windows;
         // the status exchange also its "Group1" row; the etc items last the transcendence stone, the ancient stone and the herb, the potions last the great potion, the
         // transcendence recipes the practice blade's, the weapons last the ancient blade and the socket and
-        // star swords; the etc items after them the protection charm, the sockets after the ruby booster
-        // the town's six slot boosters.
+        // star swords; the etc items after them the protection charm, the linen, the leather and the change
+        // stone, the accessories last the plain ring and the wanderer's ring, the sockets after the ruby
+        // booster the town's six slot boosters.
         const std::string name = file;
         const char* records = name == "ItemWeapon.bin"                                                     ? ": 16 records"
-                              : name == "ItemPet.bin" || name == "ItemRecipe.bin" || name == "ItemPotion.bin" ? ": 4 records"
-                              : name == "ItemEtc.bin"                                                      ? ": 45 records"
+                              : name == "ItemPet.bin" || name == "ItemRecipe.bin" || name == "ItemPotion.bin" ||
+                                        name == "ItemAccessory.bin"
+                                  ? ": 4 records"
+                              : name == "ItemEtc.bin"                                                      ? ": 48 records"
                               : name == "ItemScroll.bin"                                                   ? ": 9 records"
                               : name == "ItemArmor.bin"                                                    ? ": 6 records"
                               : name == "ItemCostume.bin"                                                  ? ": 4 records"

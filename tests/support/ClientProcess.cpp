@@ -118,8 +118,24 @@ ClientProcess::~ClientProcess() {
 bool ClientProcess::Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir,
                           const std::vector<std::pair<std::string, std::string>>& env) {
     UseOwnDisplay();
+    // A child given a config folder of its own but no runtime folder gets one beside the config
+    // folder: without it the sound library made a folder in /tmp for every new config folder, and
+    // nothing removed them.
+    std::vector<std::pair<std::string, std::string>> variables = env;
+    const auto given = [&](const char* name) {
+        return std::find_if(variables.begin(), variables.end(), [&](const auto& v) { return v.first == name; });
+    };
+    if (const auto config = given("XDG_CONFIG_HOME"); config != variables.end() && given("XDG_RUNTIME_DIR") == variables.end()) {
+        const std::string runtime = std::filesystem::path(config->second).parent_path().string() + "/run";
+        std::error_code ignored;
+        std::filesystem::create_directories(runtime, ignored);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                     ignored);
+        variables.emplace_back("XDG_RUNTIME_DIR", runtime);
+    }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+    const pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -127,6 +143,11 @@ bool ClientProcess::Start(const std::string& program, const std::vector<std::str
         return false;
     }
     if (pid == 0) {
+        if (deathSignal) {
+            ::prctl(PR_SET_PDEATHSIG, deathSignal);
+            // The test may have ended between the fork and the setting.
+            if (::getppid() != parent) ::_exit(126);
+        }
         ::dup2(fds[1], 2);
         int devnull = ::open("/dev/null", O_RDWR);
         if (devnull >= 0) {
@@ -141,7 +162,7 @@ bool ClientProcess::Start(const std::string& program, const std::vector<std::str
         if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0) ::_exit(126);
         // The tests follow the client's traces on its standard error.
         ::setenv("KAVEL_DEBUG_STDERR", "1", 1);
-        for (auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
+        for (auto& [k, v] : variables) ::setenv(k.c_str(), v.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -57,8 +57,9 @@ public:
 
     // Starts the program with its arguments in workingDir, the given variables added to the
     // environment and standard error captured. The client's debug output is written to standard
-    // error as well as to its log (KAVEL_DEBUG_STDERR=1) unless env says otherwise. False when it
-    // could not be started.
+    // error as well as to its log (KAVEL_DEBUG_STDERR=1) unless env says otherwise. An env that
+    // names XDG_CONFIG_HOME and no XDG_RUNTIME_DIR gets the folder "run" beside the config folder as
+    // the runtime folder. False when it could not be started.
     bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir,
                const std::vector<std::pair<std::string, std::string>>& env = {});
     pid_t Pid() const { return m_pid; }
@@ -81,6 +82,9 @@ public:
 
     // Set before Start: the child's standard output goes to this file (else nowhere).
     std::string stdoutPath;
+    // Set before Start: the signal the child gets when the thread that started it ends, however it
+    // ends (0: none), so that a test killed at its time limit does not leave a server running.
+    int deathSignal = 0;
 
 private:
     void DrainStderr(int waitMs);

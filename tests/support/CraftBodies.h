@@ -43,11 +43,22 @@ inline std::vector<uint8_t> CraftStartAnswer(uint8_t result, const std::vector<u
 inline std::vector<uint8_t> CraftResultAnswer(uint8_t result, int32_t experience, int32_t level, const QrItemBytes& product) {
     return BytesOf(LeBytes(70).At(0).U8(result).I32(experience).I32(level).Bytes(product.Bytes()));
 }
-// 0x1427 (64 bytes: result, 2 bytes, QR_ITEM at +3) and 0x143B (67 bytes: result, 5 bytes, QR_ITEM
-// at +6): a composition's product. Result 2 is the success.
+// 0x1427 (64 bytes: result, made flag, a byte, QR_ITEM at +3) and 0x143B (67 bytes: result, made flag,
+// 4 bytes, QR_ITEM at +6): a composition's product, the made flag set with one. The client takes a
+// product only with the flag: a result 2 clears it (the materials go, nothing is made).
 inline std::vector<uint8_t> ComposeAnswer(bool extended, uint8_t result, const QrItemBytes& product) {
     LeBytes b(extended ? 67 : 64);
-    b.At(0).U8(result).At(extended ? 6 : 3).Bytes(product.Bytes());
+    b.At(0).U8(result).U8(product.type != 0 ? 1 : 0).At(extended ? 6 : 3).Bytes(product.Bytes());
+    return BytesOf(b);
+}
+// 0x1428 (308 bytes: result, success flag, materials kept, five QR_ITEM records from +3) and 0x143C
+// (311 bytes: the same with a u32 materials-kept word, the records from +6): a multi composition's
+// products, one a row, with the success flag (a result 2 would clear it: the client then takes the
+// answer as a failure).
+inline std::vector<uint8_t> MultiComposeAnswer(bool extended, uint8_t result, const std::vector<QrItemBytes>& made) {
+    LeBytes b(extended ? 311 : 308);
+    b.At(0).U8(result).U8(result == 0 && !made.empty() ? 1 : 0);
+    for (size_t i = 0; i < made.size() && i < 5; ++i) b.At((extended ? 6 : 3) + 61 * i).Bytes(made[i].Bytes());
     return BytesOf(b);
 }
 // 0x1D29 (613 bytes: result, made flag, count, up to 10 QR_ITEM records from +3) and 0x1D2C (614 bytes:
@@ -119,6 +130,11 @@ inline std::vector<uint8_t> SafeReinforceAnswer(uint8_t result, bool success, co
 inline std::vector<uint8_t> RecycleAnswer(uint8_t result, const QrItemBytes& made) {
     return BytesOf(LeBytes(62).At(0).U8(result).Bytes(made.Bytes()));
 }
+// 0x146C, 67 bytes: the reuse combination's result (0, else one of its codes 235-244), the bonus flag,
+// u32 the bonus item's type, the new item's QR_ITEM at +6.
+inline std::vector<uint8_t> ReuseCombineAnswer(uint8_t result, uint8_t bonusFlag, uint32_t bonusType, const QrItemBytes& made) {
+    return BytesOf(LeBytes(67).At(0).U8(result).U8(bonusFlag).U32(bonusType).Bytes(made.Bytes()));
+}
 // 0x1416, 63 bytes: the point reset composition's error, success flag and the product's QR_ITEM at +2.
 inline std::vector<uint8_t> PointResetComposeAnswer(uint8_t error, bool success, const QrItemBytes& product) {
     return BytesOf(LeBytes(63).At(0).U8(error).U8(success ? 1 : 0).Bytes(product.Bytes()));
@@ -182,11 +198,14 @@ inline std::vector<uint8_t> TranscendenceStoneAnswer(uint8_t result, uint32_t fi
 }
 // 0x2322, 2 bytes: result, the character's aura grade.
 inline std::vector<uint8_t> TranscendenceAnswer(uint8_t result, uint8_t grade) { return {result, grade}; }
-// A refusal of the given size: the result byte first, the rest zero.
-inline std::vector<uint8_t> RefusalOfSize(size_t size, uint8_t result) {
-    std::vector<uint8_t> body(size, 0);
-    if (!body.empty()) body[0] = result;
-    return body;
+// 0x2324, 86 bytes: result, the request's first word, the change stone's and the old accessory's
+// references {type, id, inventory, slot} at +5 and +15, the new accessory's QR_ITEM at +25.
+inline std::vector<uint8_t> ChangeAccessoryAnswer(uint8_t result, uint32_t first, const ItemPartBytes& stone,
+                                                  const ItemPartBytes& old, const QrItemBytes& made) {
+    LeBytes b(86);
+    b.At(0).U8(result).U32(first).U32(stone.type).U32(stone.id).U8(stone.inventory).U8(stone.slot);
+    b.U32(old.type).U32(old.id).U8(old.inventory).U8(old.slot).Bytes(made.Bytes());
+    return BytesOf(b);
 }
 // 0x1A27, 9 bytes: result, u32 achievement id, u32 value.
 inline std::vector<uint8_t> AchieveCompleteAnswer(uint8_t result, uint32_t id, uint32_t value) {

@@ -31,9 +31,13 @@ namespace kit {
 
 inline const std::string kDemoServerProgram = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-demoserver";
 
-// The server started with its standard output in a file (the shell execs it: same process).
+// The server started with its standard output in a file (the shell execs it: same process). Its
+// temporary folder (the login certificate) lies in `scratch`, which goes with the object however the
+// server ended; a test process killed on its time limit takes the server with it (SIGTERM: it removes
+// its folder itself).
 struct DemoServer {
     TempDataRoot root;
+    TempFolder scratch{"kavel-demotmp"};
     ClientProcess process;
     std::map<std::string, std::string> settings;  // setvariable NAME VALUE lines
 
@@ -42,8 +46,10 @@ struct DemoServer {
         settings.clear();
         std::vector<std::string> shellArgs = {"-c", "exec \"$0\" \"$@\" >\"$OUT\"", kDemoServerProgram};
         shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+        process.deathSignal = SIGTERM;
         if (!process.Start("/bin/sh", shellArgs, root.Path(),
-                           {{"OUT", root.Path() + "/lines"}, {"XDG_DATA_HOME", root.UserDataDir()}})) {
+                           {{"OUT", root.Path() + "/lines"}, {"XDG_DATA_HOME", root.UserDataDir()},
+                            {"TMPDIR", scratch.Path()}})) {
             why = "not started";
             return false;
         }
@@ -326,6 +332,31 @@ inline bool BuyAndStandBefore(DemoServer& demo, const std::vector<uint32_t>& goo
 inline uint8_t AskCode(GameLink& link, uint16_t opcode, const std::vector<uint8_t>& body) {
     std::vector<uint8_t> answer;
     return link.Ask(opcode, body, answer) && !answer.empty() ? answer[0] : 0xEE;
+}
+
+// A request's whole answer ({0xEE} when none came).
+inline std::vector<uint8_t> AskAnswer(GameLink& link, uint16_t opcode, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> answer;
+    return link.Ask(opcode, body, answer) ? answer : std::vector<uint8_t>{0xEE};
+}
+
+// A purchase of count of the goods from a shop (0x1513): its result, the item bought {type, id, bag
+// slot} and the purse after it (result 0xEE when no whole answer came).
+struct BoughtItem {
+    uint8_t result = 0xEE;
+    uint32_t type = 0, id = 0;
+    uint8_t slot = 0;
+    int64_t money = 0;
+};
+inline BoughtItem BuyFrom(GameLink& link, uint32_t npc, uint32_t npcId, uint32_t goods, uint8_t count) {
+    const std::vector<uint8_t> a = AskAnswer(link, 0x1513, Body(LeBytes(20).At(0).U32(npc).U32(npcId).U32(goods).At(16).U8(count)));
+    if (a.size() != 70) return {};
+    const LeView in(a);
+    return BoughtItem{a[0], in.U32(1), in.U32(5), a[1 + 51], in.I64(62)};
+}
+// Its item reference {type, id, bag, slot}; none is ten zero bytes.
+inline LeBytes& ItemRef(LeBytes& b, const BoughtItem* item) {
+    return item ? b.U32(item->type).U32(item->id).U8(1).U8(item->slot) : b.Zeros(10);
 }
 
 // A guild founded by a world player where it stands (within the registrar's reach, as the start point

@@ -12,9 +12,14 @@ namespace kit {
 
 bool StartDemoWalk(ShownClient& client, const TempDataRoot& root, std::string& why, int straightInAs) {
     if (!MakeGeneratedGameFolder(root, why)) return false;
-    std::vector<std::pair<std::string, std::string>> env = {{"KAVEL_NO_BOXES", "1"},
-                                                            {"XDG_DATA_HOME", root.UserDataDir()},
-                                                            {"XDG_CONFIG_HOME", root.UserConfigDir()}};
+    // The client's own folders (without a runtime folder its audio made one in /tmp a run), and the
+    // script's and the server's temporary folders in the root, so that a walk killed half-way leaves
+    // nothing behind.
+    std::vector<std::pair<std::string, std::string>> env = ClientEnvironment(root);
+    const std::string temporary = root.Path() + "/tmp";
+    std::error_code ignored;
+    std::filesystem::create_directories(temporary, ignored);
+    env.emplace_back("TMPDIR", temporary);
     if (straightInAs > 0) env.emplace_back("KAVEL_DEMO_CHARACTER", std::to_string(straightInAs));
     if (!client.process.Start("/bin/bash",
                               {std::string(KAVEL_SOURCE_DIR) + "/scripts/run-demo.sh", root.Path(),

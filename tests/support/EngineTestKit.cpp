@@ -1,4 +1,5 @@
 #include "support/EngineTestKit.h"
+#include "support/TestKit.h"
 #include "support/UiLayoutFile.h"
 
 #include "EngineLib/Src/render/ShaderSystem.h"
@@ -46,21 +47,13 @@ void WriteShaderFiles(const std::string& folder) {
 // programs, and folders left behind slow down everything that lists the temporary folder.
 const std::string& ShaderRoot() {
     struct Folder {
-        std::string path;
+        TempFolder folder{"kavel-shaders"};
+        const std::string& path = folder.Path();
         Folder() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "kavel-shaders-XXXXXX").string();
-            std::vector<char> name(pattern.begin(), pattern.end());
-            name.push_back('\0');
-            const char* made = mkdtemp(name.data());
-            path = made ? std::string(made) : pattern;
             WriteShaderFiles(path);
             // The names-over-heads window measures and draws with its layout.
             std::filesystem::create_directories(path + "/bitmaps/interface4/ui");
             std::ofstream(path + "/bitmaps/interface4/ui/chatbubble.ui", std::ios::binary) << NameLabelLayout();
-        }
-        ~Folder() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
         }
     };
     static const Folder folder;

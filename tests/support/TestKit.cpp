@@ -13,15 +13,21 @@ namespace fs = std::filesystem;
 
 namespace kit {
 
-TempDataRoot::TempDataRoot() {
-    std::string tmpl = (fs::temp_directory_path() / "kavel-test-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = buf.data();
+TempFolder::TempFolder(const std::string& prefix) {
+    std::string name = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = name;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+}
+
+TempDataRoot::TempDataRoot() : m_folder("kavel-test") {
     fs::create_directories(UserDataDir());
     fs::create_directories(UserConfigDir());
-    plat::SetGameFolderOverride(m_path);
+    plat::SetGameFolderOverride(Path());
     plat::SetUserDirsOverride(UserDataDir(), UserConfigDir());
 }
 
@@ -44,13 +50,11 @@ void ShowCrashReports(const std::string& root) {
 TempDataRoot::~TempDataRoot() {
     plat::SetGameFolderOverride("");
     plat::SetUserDirsOverride("", "");
-    ShowCrashReports(m_path);
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
+    ShowCrashReports(Path());
 }
 
 std::string TempDataRoot::WriteFile(const std::string& relative, const std::string& bytes) const {
-    fs::path p = fs::path(m_path) / relative;
+    fs::path p = fs::path(Path()) / relative;
     fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
@@ -62,13 +66,13 @@ std::string TempDataRoot::WriteFile(const std::string& relative, const std::vect
 }
 
 std::string TempDataRoot::ReadFile(const std::string& relative) const {
-    std::ifstream in(fs::path(m_path) / relative, std::ios::binary);
+    std::ifstream in(fs::path(Path()) / relative, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-bool TempDataRoot::Exists(const std::string& relative) const { return fs::exists(fs::path(m_path) / relative); }
+bool TempDataRoot::Exists(const std::string& relative) const { return fs::exists(fs::path(Path()) / relative); }
 
 TempDocumentsFolder::TempDocumentsFolder(const TempDataRoot& root, const std::string& documents, bool create) {
     m_home = root.Path() + "/home";

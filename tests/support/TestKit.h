@@ -12,6 +12,21 @@
 
 namespace kit {
 
+// A fresh folder "<prefix>-XXXXXX" below the system's temporary folder (TMPDIR), removed with
+// everything in it when the object dies: what a test or a program it starts leaves there goes with
+// it, also when the test fails or the program was killed.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 // A fresh folder below the system's temporary folder, removed with everything in it when the
 // object dies. It also becomes the game folder and holds the user's data and config folders
 // ("user/data", "user/config"), so nothing a test writes lands in the real home.
@@ -22,11 +37,11 @@ public:
     TempDataRoot(const TempDataRoot&) = delete;
     TempDataRoot& operator=(const TempDataRoot&) = delete;
 
-    const std::string& Path() const { return m_path; }
-    std::string UserDataDir() const { return m_path + "/user/data"; }
-    std::string UserConfigDir() const { return m_path + "/user/config"; }
+    const std::string& Path() const { return m_folder.Path(); }
+    std::string UserDataDir() const { return Path() + "/user/data"; }
+    std::string UserConfigDir() const { return Path() + "/user/config"; }
     // The client's XDG_RUNTIME_DIR (its console pipes), made 0700 when the client starts.
-    std::string UserRuntimeDir() const { return m_path + "/user/run"; }
+    std::string UserRuntimeDir() const { return Path() + "/user/run"; }
     // Writes bytes to a path relative to the root (slashes), creating folders; returns the full path.
     std::string WriteFile(const std::string& relative, const std::string& bytes) const;
     std::string WriteFile(const std::string& relative, const std::vector<uint8_t>& bytes) const;
@@ -34,7 +49,7 @@ public:
     bool Exists(const std::string& relative) const;
 
 private:
-    std::string m_path;
+    TempFolder m_folder;
 };
 
 // HOME and XDG_CONFIG_HOME below a temporary root, with a user-dirs.dirs that names the documents

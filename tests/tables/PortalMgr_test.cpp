@@ -232,7 +232,9 @@ TEST(PortalsClient, TheGateFrameReadsTheSampleWorldsPortals) {
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
     ASSERT_TRUE(gate.WaitForClient(kit::kWindowWaitMs)) << client.Stderr();
-    EXPECT_TRUE(client.process.WaitForStderr("portals: 21 fixed, 6 random groups, 8 start points", 5000))
+    // The random groups: the sample world's six and the eight spawn points of the war's areas 2 and 3
+    // (RANDOM_PORTAL_WSZ03_A-D, WSZ02_A-D), each a group of its own.
+    EXPECT_TRUE(client.process.WaitForStderr("portals: 21 fixed, 14 random groups, 8 start points", 5000))
         << client.Stderr();
     client.process.Kill();
 }

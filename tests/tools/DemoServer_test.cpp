@@ -115,6 +115,35 @@ TEST(DemoServer, LogsInItsAccountListsItsServerRefusesASecondClientAndCleansUpOn
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(ca).parent_path()));
 }
 
+// The kit's server leaves nothing in the temporary folder: a server killed outright cannot remove its
+// own folder, which goes with the kit's object; a server whose test thread ended is stopped with
+// SIGTERM and removes it itself.
+TEST(DemoServer, AServerKilledOrOutlivingItsTestThreadLeavesNoTemporaryFolder) {
+    namespace fs = std::filesystem;
+    std::string folder, scratch, why;
+    {
+        DemoServer demo;
+        ASSERT_TRUE(demo.Start({}, why)) << why;
+        folder = fs::path(demo.settings["LoginCaFile"]).parent_path().string();
+        scratch = demo.scratch.Path();
+        EXPECT_EQ(folder.rfind(scratch + "/kavel-demo-", 0), 0u) << folder;
+        ASSERT_EQ(::kill(demo.process.Pid(), SIGKILL), 0);
+        int code = 0;
+        ASSERT_TRUE(demo.process.WaitForExit(5000, code));
+        EXPECT_TRUE(fs::exists(folder)) << "a killed server removes nothing";
+    }
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(fs::exists(scratch));
+
+    DemoServer demo;
+    std::thread([&] { EXPECT_TRUE(demo.Start({}, why)) << why; }).join();
+    folder = fs::path(demo.settings["LoginCaFile"]).parent_path().string();
+    int code = -1;
+    ASSERT_TRUE(demo.process.WaitForExit(5000, code)) << "the server outlived the thread that started it";
+    EXPECT_EQ(code, 0) << demo.process.Stderr();
+    EXPECT_FALSE(fs::exists(folder));
+}
+
 TEST(DemoServer, RefusesAnAccountItCouldNotCheck) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--id", "a b"}, {"--password", ""}, {"--id", std::string(33, 'x')}, {"--port", "1"},

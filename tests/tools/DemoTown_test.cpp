@@ -286,7 +286,8 @@ TEST(DemoTown, TheComposersUpgradeMakesTheAncientBladeFromTheRareSwordAndAnAncie
                                                                  .U32(kShortSword).U32(shortSword.id).U8(1).U8(shortSword.slot)
                                                                  .U32(kTrainingSword).U32(training.id).U8(1).U8(training.slot)));
     ASSERT_EQ(rare.size(), 64u);
-    ASSERT_EQ(rare[0], 2);
+    ASSERT_EQ(rare[0], 0);
+    ASSERT_EQ(rare[1], 1) << "made";
     const kit::LeView r(rare);
     const uint32_t rareId = r.U32(3 + 4);
     const uint8_t rareSlot = rare[3 + 51];
@@ -316,6 +317,7 @@ TEST(DemoTown, TheComposersUpgradeMakesTheAncientBladeFromTheRareSwordAndAnAncie
     const std::vector<uint8_t> made = upgrade(0x143D, 634, kAncientBlade, sword, a, nullptr);
     ASSERT_EQ(made.size(), 64u);
     EXPECT_EQ(made[0], 8) << "the upgrade's success";
+    EXPECT_EQ(made[1], 1) << "made";
     EXPECT_EQ(kit::LeView(made).U32(3), kAncientBlade);
     EXPECT_EQ(made[3 + 50], 1) << "in the bags";
     EXPECT_EQ(upgrade(0x1429, 634, kAncientBlade, sword, b, nullptr).at(0), 1) << "the rare sword is used";

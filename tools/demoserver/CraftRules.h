@@ -2,6 +2,8 @@
 // The town's rules (docs/demo-world.md, "The town"): who stands where and what each sells, the
 // crafts and their recipes (from the sample tables: ItemRecipe, itemrecipeinfo, RecipeList), the
 // composition, extraction and reinforcement the demo plays, and its refusals.
+#include "CompositionRules.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -36,6 +38,7 @@ inline const std::vector<TownNpc>& Town() {
         {0x50022, 646, 1130, -300, "the level lowerer: an item's equip level down"},
         {0x50016, 647, 1280, -300, "the mercenary broker: the kill ranking"},
         {0x50033, 648, 1280, -60, "the potion composer: potion composition"},
+        {0x50034, 649, 1580, -60, "the armour composer: the wanderer's set from linen and leather"},
     };
     return town;
 }
@@ -63,13 +66,15 @@ inline const std::vector<uint32_t>& SupplierGoods() {
                                                 kOptionShardType, kAscentStoneType, kTranscendenceStoneType, kLoweringStoneType,
                                                 kAncientStoneType, kHerbType,       kFireBoosterType,        0x4C0202,
                                                 0x4C0203,          0x4C0204,        0x4C0205,                0x4C0206,
-                                                kProtectionCharmType};
+                                                kProtectionCharmType, kLinenType,   kLeatherType,            kChangeStoneType,
+                                                kPlainRingType};
     return goods;
 }
 constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 20
 inline uint8_t SupplierStack(uint32_t type) {
     return type == kOptionShardType || type == kAscentStoneType || type == kTranscendenceStoneType ||
-                   type == kAncientStoneType || (type >= kFireBoosterType && type <= 0x4C0206) || type == kProtectionCharmType
+                   type == kAncientStoneType || (type >= kFireBoosterType && type <= 0x4C0206) || type == kProtectionCharmType ||
+                   type == kLinenType || type == kLeatherType || type == kChangeStoneType || type == kPlainRingType
                ? 1
                : kMaterialStack;
 }
@@ -107,9 +112,9 @@ constexpr uint8_t kCraftUnknownRecipe = 1, kCraftNoMaterials = 2, kCraftNotYourC
                   kCraftNoMoney = 9;
 
 // ---- Composition (ItemCombination.tsv row 2003): the short sword and the training sword make the
-// rare sword. The composition answer's success code is 2, its refusal 1.
+// rare sword. The composition answer's success is result 0 with its made flag, its refusal 1.
 constexpr uint32_t kRareSwordType = 3950;
-constexpr uint8_t kComposeDone = 2, kComposeRefused = 1;
+constexpr uint8_t kComposeRefused = 1;
 
 // ---- Weapon upgrade (IUpgrade.tsv row 2003, the composer's upgrade page): the rare sword (its first
 // cell) and an ancient stone (kind 19, its second) make the ancient blade (kind 1, grade 11); no third
@@ -248,6 +253,7 @@ inline uint32_t RecycledInto(uint32_t type) {
          : type == kVeteranBladeType ? kWeaponBoosterType
          : type == kSocketSwordType ? kFireBoosterType
          : type == kBoosterBladeType ? kProtectionCharmType
+         : type == kPlainRingType ? kChangeStoneType  // no shop page lists the stone's kind
                                      : 0;
 }
 constexpr int kFewestRecycled = 2, kMostRecycled = 10;

@@ -3,7 +3,9 @@
 // request gets its answer's error and changes nothing. A step that moves items or money writes the
 // character and the town's tables in one transaction.
 #include "Town.h"
+#include "TownKit.h"
 
+#include "Composition.h"
 #include "CraftRules.h"
 #include "DemoRules.h"
 #include "Session.h"
@@ -191,6 +193,10 @@ bool WriteProgress(WorldStore& store, int32_t owner, uint32_t id, const Progress
     });
 }
 
+}  // namespace
+
+// ---- The town's kit (TownKit.h), shared with the composition services (Composition.cpp) ----
+
 kit::QrItemBytes Record(WorldStore& store, const Item& i) {
     kit::QrItemBytes r;
     r.type = i.type, r.id = i.id, r.inventory = i.place, r.slot = i.slot, r.stack = i.stack;
@@ -199,7 +205,7 @@ kit::QrItemBytes Record(WorldStore& store, const Item& i) {
 }
 
 // The NPC of the type stands in the town near the player, and the request names it (when it does).
-bool AtTownNpc(Session& s, uint32_t type, uint32_t namedType = 0, uint32_t namedId = 0) {
+bool AtTownNpc(Session& s, uint32_t type, uint32_t namedType, uint32_t namedId) {
     for (const rules::TownNpc& n : rules::Town())
         if (n.type == type && (namedType == 0 || (namedType == n.type && namedId == n.id)) &&
             std::hypot(s.startX + n.dx - s.me.x, s.startZ + n.dz - s.me.z) <= rules::kServiceReach)
@@ -259,7 +265,7 @@ bool PutInBags(Session& s, uint32_t type, uint8_t stack, Item& made) {
 
 // Saves the character with the further steps in one transaction; on failure the character in play
 // goes back to before.
-bool Commit(Session& s, const Character& before, const std::function<bool(sqlite3*)>& steps = nullptr) {
+bool Commit(Session& s, const Character& before, const std::function<bool(sqlite3*)>& steps) {
     const bool ok = s.store.InTransaction([&](sqlite3* db) { return s.store.Save(s.me) && (!steps || steps(db)); });
     if (!ok) {
         Log("the world could not be saved: %s", s.store.LastError().c_str());
@@ -271,6 +277,27 @@ bool Commit(Session& s, const Character& before, const std::function<bool(sqlite
 void RemoveItem(Character& c, uint32_t id) { RemoveItems(c, {id}); }
 
 kit::ItemPartBytes PartOf(const Item& i, uint8_t stackLeft) { return kit::ItemPartBytes{i.type, i.id, i.place, i.slot, stackLeft}; }
+
+bool ComposeInOneStep(Session& s, const std::vector<uint32_t>& used, int64_t fee, const std::vector<uint32_t>& products,
+                      std::vector<kit::QrItemBytes>& made) {
+    const Character before = s.me;
+    RemoveItems(s.me, used);
+    s.me.money -= fee;
+    bool ok = true;
+    for (uint32_t product : products) {
+        Item item;
+        ok = ok && PutInBags(s, product, 1, item);
+        if (ok) made.push_back(Record(s.store, item));
+    }
+    ok = ok && Commit(s, before);
+    if (!ok) {
+        s.me = before;
+        made.clear();
+    }
+    return ok;
+}
+
+namespace {
 
 // ---- Achievements of first acts: every character has them under way from the start; the act
 // counts the objective (the count notice), the client reports it met and the server confirms it, and
@@ -479,7 +506,7 @@ const char* Compose(Session& s, uint16_t opcode, const kit::LeView& in) {
         s.Send(opcode, kit::ComposeAnswer(extended, rules::kComposeRefused, kit::QrItemBytes()));
         return "composition refused";
     }
-    s.Send(opcode, kit::ComposeAnswer(extended, rules::kComposeDone, Record(s.store, made)));
+    s.Send(opcode, kit::ComposeAnswer(extended, 0, Record(s.store, made)));
     Log("%s composed the rare sword %u", s.me.name.c_str(), made.id);
     return "composition";
 }
@@ -520,23 +547,6 @@ uint32_t PotionRow(Session& s, const kit::LeView& in, size_t at, std::vector<uin
     return p->product;
 }
 
-// The materials go and the products come into the bags, in one step; false (nothing changed) when
-// the bags are full or the world cannot be written.
-bool MakePotions(Session& s, const std::vector<uint32_t>& used, const std::vector<uint32_t>& products,
-                 std::vector<kit::QrItemBytes>& made) {
-    const Character before = s.me;
-    RemoveItems(s.me, used);
-    for (uint32_t product : products) {
-        Item item;
-        if (!PutInBags(s, product, 1, item)) break;
-        made.push_back(Record(s.store, item));
-    }
-    if (made.size() == products.size() && Commit(s, before)) return true;
-    s.me = before;
-    made.clear();
-    return false;
-}
-
 // 0x1D29 / 0x1D2C: at the potion composer (its id word), up to ten rows {product, first material,
 // second material}, each a recipe's two full stacks, every material named once: all of them go and
 // each row's product comes, in one step. The answer counts the products (+2) and lists their records.
@@ -552,7 +562,7 @@ const char* ComposePotions(Session& s, uint16_t opcode, const kit::LeView& in) {
         products.push_back(product);
     }
     std::vector<kit::QrItemBytes> made;
-    ok = ok && MakePotions(s, used, products, made);
+    ok = ok && ComposeInOneStep(s, used, 0, products, made);
     s.Send(opcode, kit::PotionComposeAnswer(extended, ok ? 0 : rules::kComposeRefused, made));
     if (!ok) return "potion composition refused";
     Log("%s composed %zu potions", s.me.name.c_str(), made.size());
@@ -567,7 +577,7 @@ const char* ComposeSinglePotion(Session& s, const kit::LeView& in) {
                                  ? PotionRow(s, in, 4, used)
                                  : 0;
     std::vector<kit::QrItemBytes> made;
-    const bool ok = product != 0 && MakePotions(s, used, {product}, made);
+    const bool ok = product != 0 && ComposeInOneStep(s, used, 0, {product}, made);
     s.Send(0x1440, kit::SinglePotionComposeAnswer(ok ? 0 : rules::kComposeRefused, ok ? made[0] : kit::QrItemBytes()));
     if (!ok) return "single potion composition refused";
     Log("%s composed the potion %u (type 0x%X)", s.me.name.c_str(), made[0].id, made[0].type);
@@ -1100,20 +1110,6 @@ const char* Transcend(Session& s, const kit::LeView& in) {
     return near && s.me.level < rules::kTranscendenceLevel ? "transcendence refused: below level 165" : "transcendence refused";
 }
 
-// The town's other processing windows: the demo has no such service yet, and says so with each
-// answer's refusal (its size, result 1).
-struct Refused {
-    uint16_t opcode;
-    size_t size;
-    const char* what;
-};
-constexpr Refused kRefused[] = {
-    {0x1428, 308, "multi composition refused: none in the demo"},
-    {0x143C, 311, "multi composition refused: none in the demo"},
-    {0x146C, 67, "the recycling window's combination refused: none in the demo"},
-    {0x2324, 86, "accessory change refused: none in the demo"},
-};
-
 }  // namespace
 
 std::vector<std::pair<uint8_t, int16_t>> ItemOptions(WorldStore& store, uint32_t itemId) {
@@ -1183,6 +1179,7 @@ void AchievementLists(WorldStore& store, int32_t owner, std::vector<uint8_t>& co
 }
 
 const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
+    if (const char* what = HandleCompositionRequest(s, opcode, body)) return what;
     const kit::LeView in(body);
     switch (opcode) {
         case 0x230E: return ChooseCraft(s, in);
@@ -1230,14 +1227,8 @@ const char* HandleTownRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1A27: return AchieveClaim(s, in);
         case 0x1A28: return AchieveObjectiveDone(s, in);
         case 0x1A2A: return SetTitle(s, in);
-        default: break;
+        default: return nullptr;
     }
-    for (const Refused& r : kRefused)
-        if (r.opcode == opcode) {
-            s.Send(opcode, kit::RefusalOfSize(r.size, 1));
-            return r.what;
-        }
-    return nullptr;
 }
 
 }  // namespace demo

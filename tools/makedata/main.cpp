@@ -10,6 +10,7 @@
 #include "PortalData.h"
 #include "QuestData.h"
 #include "SiegeCastleData.h"
+#include "tables/RuleTableSchemas.h"
 #include "tables/TableSchemas.h"
 #include "tables/TableText.h"
 #include "tables/WorldTableSchemas.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
     for (const fs::path& source : sources) {
         std::string stem = source.stem().string();
         const TableLayout* layout = FindTableLayout(stem + ".bin");
+        // The accessory change's file is read through another table's layout.
+        if (!layout && strcasecmp(stem.c_str(), "ChangeAccessory") == 0) layout = &TranscendenceAuthorityTableLayout();
         if (!layout) {
             std::fprintf(stderr, "kavel-makedata: %s: no table of that name\n", source.string().c_str());
             ++failures;

@@ -16,7 +16,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "platform/Clock.h"
-#include "tables/ReuseCombinationTable.h"
+#include "tables/ItemComposeTables.h"
 
 #include <string>
 
@@ -114,7 +114,7 @@ void CUIItemCombinationForReuse::SetBonusAllowed(bool allowed) {
 
 void CUIItemCombinationForReuse::AllowBonusFromPair() {
     bool bonus = false;
-    if (m_a.item && m_b.item) CReuseCombinationTable::GetInstance()->FindPair(TypeOf(m_a.item), TypeOf(m_b.item), bonus);
+    if (m_a.item && m_b.item) CItemComData::GetInstance().FindCombination(int(TypeOf(m_a.item)), int(TypeOf(m_b.item)), &bonus);
     SetBonusAllowed(bonus);
 }
 
@@ -155,18 +155,18 @@ bool CUIItemCombinationForReuse::DropOnMaterial(Cell& cell, const Cell& other) {
     if (!cell.control || cell.item || !cell.control->OnLButtonRelease()) return false;
     NuvorItem* held = HeldItem();
     if (!held) return true;
-    const CReuseCombinationTable& table = *CReuseCombinationTable::GetInstance();
-    const uint32_t type = TypeOf(held);
+    const CItemComData& table = CItemComData::GetInstance();
+    const int type = int(TypeOf(held));
     if (!table.IsMaterial(type)) {
         Refuse(kNotMaterial);
         return true;
     }
     bool bonus = false, exists = true;
     if (m_c.item) {
-        exists = other.item ? table.FindCombination(type, TypeOf(other.item), TypeOf(m_c.item), bonus) >= 0
-                            : table.HasPairWithCorrection(type, TypeOf(m_c.item));
+        exists = other.item ? table.FindCombinationWithAddItem(type, int(TypeOf(other.item)), int(TypeOf(m_c.item)), &bonus) >= 0
+                            : table.MatchesAddItem(type, int(TypeOf(m_c.item)));
     } else if (other.item) {
-        exists = table.FindPair(type, TypeOf(other.item), bonus);
+        exists = table.FindCombination(type, int(TypeOf(other.item)), &bonus);
     }
     if (!exists) Refuse(kNoCombination);
     else if (!IsUsableForReuse(*held)) Refuse(kTooLittleTime);
@@ -181,18 +181,18 @@ bool CUIItemCombinationForReuse::DropOnCorrection() {
     if (!m_c.control || m_c.item || !m_c.control->OnLButtonRelease()) return false;
     NuvorItem* held = HeldItem();
     if (!held) return true;
-    const CReuseCombinationTable& table = *CReuseCombinationTable::GetInstance();
-    const uint32_t type = TypeOf(held);
-    if (!table.IsCorrectionItem(type)) {
+    const CItemComData& table = CItemComData::GetInstance();
+    const int type = int(TypeOf(held));
+    if (!table.IsAddItem(type)) {
         Refuse(kNotCorrection);
         return true;
     }
     bool bonus = false, exists = true;
     if (m_a.item) {
-        exists = m_b.item ? table.FindCombination(TypeOf(m_a.item), TypeOf(m_b.item), type, bonus) >= 0
-                          : table.HasPairWithCorrection(TypeOf(m_a.item), type);
+        exists = m_b.item ? table.FindCombinationWithAddItem(int(TypeOf(m_a.item)), int(TypeOf(m_b.item)), type, &bonus) >= 0
+                          : table.MatchesAddItem(int(TypeOf(m_a.item)), type);
     } else if (m_b.item) {
-        exists = table.HasPairWithCorrection(TypeOf(m_b.item), type);
+        exists = table.MatchesAddItem(int(TypeOf(m_b.item)), type);
     }
     if (!exists) Refuse(kNoCombination);
     else if (!IsUsableForReuse(*held)) Refuse(kTooLittleTime);
@@ -233,8 +233,8 @@ int CUIItemCombinationForReuse::BonusCount() const {
 bool CUIItemCombinationForReuse::SendCombine() {
     if (m_state != 1 || !m_a.item || !m_b.item) return false;
     bool bonus = false;
-    const int index = CReuseCombinationTable::GetInstance()->FindCombination(TypeOf(m_a.item), TypeOf(m_b.item),
-                                                                              TypeOf(m_c.item), bonus);
+    const int index = CItemComData::GetInstance().FindCombinationWithAddItem(int(TypeOf(m_a.item)), int(TypeOf(m_b.item)),
+                                                                             int(TypeOf(m_c.item)), &bonus);
     if (index < 0) return false;
     hud::PlayUiSound("click.wav");
     const int n = bonus ? BonusCount() : 0;
@@ -260,8 +260,9 @@ void CUIItemCombinationForReuse::ApplyAnswer(const uint8_t* record, int size) {
                 if (value > 0) sum += value;
             }
             ShowPicture(sum > 0 ? kBonusMarker : kPlainMarker, true);
-            const auto step = CReuseCombinationTable::GetInstance()->GetBonusStep(sum);
-            if (step.values[2] <= 0) {
+            ItemComPlusRate step;
+            CItemComData::GetInstance().GetPlusRate(sum, &step);
+            if (step.gradeUpRate <= 0) {
                 Enter(3);
             } else {
                 m_bonusFlag = record[1];

@@ -30,10 +30,15 @@ std::unique_ptr<TamFileHandle> TakeHandle() {
 
 void KeepHandle(std::unique_ptr<TamFileHandle> handle) {
     if (t_spareHandle || handle->path.capacity() > kSparePathAtMost) return;
-    std::string path = std::move(handle->path);
-    path.clear();
-    *handle = TamFileHandle{};
-    handle->path = std::move(path);
+    // Field by field: the path keeps its storage, and no fresh handle is built to copy from.
+    handle->diskFile = nullptr;
+    handle->stream.reset();
+    handle->inArchive = false;
+    handle->path.clear();
+    handle->nameAt = 0;
+    handle->nameHash = 0;
+    handle->archive = nullptr;
+    handle->slot = nullptr;
     t_spareHandle = std::move(handle);
 }
 
@@ -394,8 +399,11 @@ TamFileHandle* CTamFileSystem::Open(const char* path) {
         return nullptr;
     }
     std::unique_ptr<TamFileHandle> handle = TakeHandle();
-    handle->path.assign(path);
-    for (char& c : handle->path) c = Lower(c);
+    // Copied and lowered in one pass.
+    const size_t length = std::strlen(path);
+    handle->path.resize(length);
+    char* out = handle->path.data();
+    for (size_t i = 0; i < length; ++i) out[i] = Lower(path[i]);
     const std::string& lower = handle->path;
     if (m_packMode && !FindEntry(lower, *handle)) {
         KeepHandle(std::move(handle));

@@ -5,11 +5,14 @@
 namespace tam {
 
 uint32_t TamHash(const char* name, size_t length) {
+    const auto at = [name](size_t i) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(name[i]))); };
     uint32_t h = 5381;
-    for (size_t i = 0; i < length; ++i) {
-        const int32_t c = static_cast<signed char>(name[i]);
-        h = h * 33u + static_cast<uint32_t>(c);
-    }
+    size_t i = 0;
+    // Four bytes a step, h * 33^4 + c0 * 33^3 + c1 * 33^2 + c2 * 33 + c3: the same sum, with one
+    // multiply on the chain from step to step instead of four (every archive open hashes its name).
+    for (; i + 4 <= length; i += 4)
+        h = h * 1185921u + at(i) * 35937u + at(i + 1) * 1089u + at(i + 2) * 33u + at(i + 3);
+    for (; i < length; ++i) h = h * 33u + at(i);
     return h;
 }
 

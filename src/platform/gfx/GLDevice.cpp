@@ -2,6 +2,7 @@
 #include "platform/gfx/TextureTransform.h"
 
 #include "platform/Window.h"
+#include "platform/Process.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 #include <string>
 
 namespace gfx {
@@ -39,6 +41,30 @@ void QueueName(uint32_t name, uint32_t kind) {
     std::lock_guard<std::mutex> lock(g_pendingMutex);
     g_pendingNames.emplace_back(name, kind);
 }
+
+// The uniforms the fixed pipeline sets at every draw, in the programs' own names.
+enum FixedUniform : uint8_t {
+    kUTargetFlip, kUClipPlane, kUPretransformed, kUViewport, kUWorld, kUView, kUProj, kUTexMatrix0,
+    kUTexTransform0, kUHasNormal, kUHasColor, kUSkinned, kUPalette, kULighting, kUColorVertex, kUAmbient,
+    kUMatDiffuse, kUMatAmbient, kUMatEmissive, kULightCount, kULightType, kULightDiffuse, kULightAmbient,
+    kULightPos, kULightDir, kULightParams, kULightAtt, kUFogMode, kUFogRange, kUFogStart, kUFogEnd,
+    kUFogDensity, kUFog, kUFogColor, kUHasTex, kUStage, kUStageAlpha, kUTFactor, kUAlphaTest, kUAlphaFunc,
+    kUAlphaRef, kFixedUniformCount
+};
+const char* const kFixedUniformNames[kFixedUniformCount] = {
+    "uTargetFlip", "uClipPlane", "uPretransformed", "uViewport", "uWorld", "uView", "uProj", "uTexMatrix0",
+    "uTexTransform0", "uHasNormal", "uHasColor", "uSkinned", "uPalette", "uLighting", "uColorVertex", "uAmbient",
+    "uMatDiffuse", "uMatAmbient", "uMatEmissive", "uLightCount", "uLightType", "uLightDiffuse", "uLightAmbient",
+    "uLightPos", "uLightDir", "uLightParams", "uLightAtt", "uFogMode", "uFogRange", "uFogStart", "uFogEnd",
+    "uFogDensity", "uFog", "uFogColor", "uHasTex", "uStage", "uStageAlpha", "uTFactor", "uAlphaTest", "uAlphaFunc",
+    "uAlphaRef"};
+
+// A program's fixed uniforms: where each lies (-1: the program has none by that name, or the
+// compiler dropped it) and the bytes last set (empty: not set yet).
+struct ProgramUniforms {
+    std::array<GLint, kFixedUniformCount> location{};
+    std::array<std::vector<uint8_t>, kFixedUniformCount> value;
+};
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec4 aPos;
@@ -390,6 +416,7 @@ public:
         DeletePending();
         if (!source && !dest) {
             SDL_GL_SwapWindow(m_sdlWindow);
+            if (TakeDriverMemoryRequest() && m_softwareDriver && OnOwnerThread()) RenewContext();
             return result::Ok;
         }
         // One strip of the back buffer into the same place of the front buffer.
@@ -553,12 +580,15 @@ protected:
             m_ownerThread = std::this_thread::get_id();
             g_readerDevice = this;
             BuildLoaderContext();
+            const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            m_softwareDriver = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
             m_adapterRead = false;
             // Asked once here: texture loads also run on loader threads, which must not touch the context.
             m_s3tc = QueryS3tc();
         }
         ApplyWindowMode(s);
-        SDL_GL_SetSwapInterval(s.pp.presentationInterval == present::IntervalImmediate ? 0 : 1);
+        m_swapInterval = s.pp.presentationInterval == present::IntervalImmediate ? 0 : 1;
+        SDL_GL_SetSwapInterval(m_swapInterval);
         m_boundTarget = ~0u;
         return result::Ok;
     }
@@ -587,6 +617,7 @@ protected:
         m_programCount = 0;
         m_pixelProgram = 0;
         m_locations.clear();
+        m_fixedUniforms.clear();
         m_activeProgram = 0;
         if (m_vbo) glDeleteBuffers(1, &m_vbo);
         if (m_ebo) glDeleteBuffers(1, &m_ebo);
@@ -699,6 +730,35 @@ private:
     }
 
     GLuint CurrentVao() const { return OnOwnerThread() ? m_vao : m_loaderVao; }
+
+    // The software rasteriser keeps, per context, the scenes its threads binned the busiest frames
+    // into: after a crowd some 14 MB stay that no heap trim returns. A new context in the same share
+    // group (textures, buffers and programs stay) takes the old one's place, and the old one goes with
+    // all it kept; the programs' machine code is made again on their next draws. Owner thread, between
+    // frames.
+    void RenewContext() {
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        SDL_GLContext fresh = SDL_GL_CreateContext(m_sdlWindow);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        SDL_GL_MakeCurrent(m_sdlWindow, m_context);
+        if (!fresh) return;
+        // Framebuffers and vertex arrays are the context's own.
+        for (auto& [tex, fbo] : m_fbos) glDeleteFramebuffers(1, &fbo);
+        m_fbos.clear();
+        glDeleteVertexArrays(1, &m_vao);
+        SDL_GL_MakeCurrent(m_sdlWindow, fresh);
+        SDL_GL_DeleteContext(m_context);
+        m_context = fresh;
+        glGenVertexArrays(1, &m_vao);
+        glUseProgram(m_program);
+        m_activeProgram = m_program;
+        glFrontFace(GL_CW);
+        SDL_GL_SetSwapInterval(m_swapInterval);
+        m_boundTarget = ~0u;
+        // What the old context held is free now, most of it in small blocks between others.
+        plat::ReturnFreedHeap();
+        SDL_Log("render device: context renewed");
+    }
 
     void BuildLoaderContext() {
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
@@ -1228,10 +1288,59 @@ private:
         glVertexAttrib4f(2, 1, 1, 1, 1);
     }
 
-    static void ColorUniform(GLint loc, const Color4& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
-    static void ColorUniform(GLint loc, uint32_t argb) {
-        glUniform4f(loc, float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
-                    float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+    // The fixed pipeline's uniforms of the active program, set only when their value differs from
+    // the one that program holds: every uniform set makes the driver take the program's constants
+    // anew at the next draw, and most draws change none of them.
+    ProgramUniforms& ActiveUniforms() {
+        auto it = m_fixedUniforms.find(m_activeProgram);
+        if (it != m_fixedUniforms.end()) return it->second;
+        ProgramUniforms& u = m_fixedUniforms[m_activeProgram];
+        for (size_t i = 0; i < kFixedUniformCount; ++i)
+            u.location[i] = glGetUniformLocation(m_activeProgram, kFixedUniformNames[i]);
+        return u;
+    }
+    // The uniform's location when the value differs from the one last set (which it then becomes), else -1.
+    GLint Changed(ProgramUniforms& u, FixedUniform which, const void* value, size_t bytes) {
+        const GLint location = u.location[which];
+        if (location < 0) return -1;
+        std::vector<uint8_t>& last = u.value[which];
+        if (last.size() == bytes && std::memcmp(last.data(), value, bytes) == 0) return -1;
+        const uint8_t* from = static_cast<const uint8_t*>(value);
+        last.assign(from, from + bytes);
+        return location;
+    }
+    void Uniform1i(ProgramUniforms& u, FixedUniform which, GLint v) {
+        if (const GLint l = Changed(u, which, &v, sizeof v); l >= 0) glUniform1i(l, v);
+    }
+    void Uniform1f(ProgramUniforms& u, FixedUniform which, float v) {
+        if (const GLint l = Changed(u, which, &v, sizeof v); l >= 0) glUniform1f(l, v);
+    }
+    void Uniform4f(ProgramUniforms& u, FixedUniform which, float x, float y, float z, float w) {
+        const float v[4] = {x, y, z, w};
+        if (const GLint l = Changed(u, which, v, sizeof v); l >= 0) glUniform4fv(l, 1, v);
+    }
+    void UniformMatrix(ProgramUniforms& u, FixedUniform which, const float* m, GLsizei count) {
+        if (const GLint l = Changed(u, which, m, sizeof(float) * 16 * size_t(count)); l >= 0)
+            glUniformMatrix4fv(l, count, GL_FALSE, m);
+    }
+    // Arrays of count elements of n components (1 to 4).
+    void UniformIv(ProgramUniforms& u, FixedUniform which, int n, const GLint* v, GLsizei count) {
+        const GLint l = Changed(u, which, v, sizeof(GLint) * size_t(n) * size_t(count));
+        if (l < 0) return;
+        if (n == 1) glUniform1iv(l, count, v);
+        else if (n == 2) glUniform2iv(l, count, v);
+        else glUniform4iv(l, count, v);
+    }
+    void UniformFv(ProgramUniforms& u, FixedUniform which, int n, const float* v, GLsizei count) {
+        const GLint l = Changed(u, which, v, sizeof(float) * size_t(n) * size_t(count));
+        if (l < 0) return;
+        if (n == 3) glUniform3fv(l, count, v);
+        else glUniform4fv(l, count, v);
+    }
+    void ColorUniform(ProgramUniforms& u, FixedUniform which, const Color4& c) { Uniform4f(u, which, c.r, c.g, c.b, c.a); }
+    void ColorUniform(ProgramUniforms& u, FixedUniform which, uint32_t argb) {
+        Uniform4f(u, which, float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+                  float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
     }
 
     void ApplyState() {
@@ -1248,12 +1357,17 @@ private:
         m_effectActive = m_activeProgram != 0;
         if (!m_effectActive) m_activeProgram = FixedProgram(CurrentStageKey(hasTex, fogMode != 0));
         glUseProgram(m_activeProgram);
+        ProgramUniforms& u = ActiveUniforms();
         const bool flipped = TargetIsTexture();
-        glUniform1f(Loc("uTargetFlip"), flipped ? -1.0f : 1.0f);
+        Uniform1f(u, kUTargetFlip, flipped ? -1.0f : 1.0f);
         glFrontFace(flipped ? GL_CCW : GL_CW);
         if (m_effectActive)
-            for (const auto& [name, values] : m_programConstants)
+            for (const auto& [name, values] : m_programConstants) {
                 glUniform4fv(Loc(name.c_str()), GLsizei(values.size() / 4), values.data());
+                // A constant under a fixed uniform's name: the value that uniform was last given is gone.
+                for (size_t i = 0; i < kFixedUniformCount; ++i)
+                    if (name == kFixedUniformNames[i]) u.value[i].clear();
+            }
         // Output merger.
         if (m_rs[rs::AlphaBlendEnable]) {
             glEnable(GL_BLEND);
@@ -1272,7 +1386,7 @@ private:
             glEnable(GL_CLIP_DISTANCE0);
         else
             glDisable(GL_CLIP_DISTANCE0);
-        glUniform4f(Loc("uClipPlane"), m_clipPlanes[0][0], m_clipPlanes[0][1], m_clipPlanes[0][2], m_clipPlanes[0][3]);
+        Uniform4f(u, kUClipPlane, m_clipPlanes[0][0], m_clipPlanes[0][1], m_clipPlanes[0][2], m_clipPlanes[0][3]);
         uint32_t cullMode = m_rs[rs::CullMode];
         if (cullMode == cull::None || pretransformed) {
             glDisable(GL_CULL_FACE);
@@ -1283,27 +1397,27 @@ private:
         glPolygonMode(GL_FRONT_AND_BACK, m_rs[rs::FillMode] == 2 ? GL_LINE : m_rs[rs::FillMode] == 1 ? GL_POINT : GL_FILL);
 
         // Vertex stage.
-        glUniform1i(Loc("uPretransformed"), pretransformed);
-        glUniform4f(Loc("uViewport"), float(m_viewport.x), float(m_viewport.y), float(std::max(1u, m_viewport.width)),
+        Uniform1i(u, kUPretransformed, pretransformed);
+        Uniform4f(u, kUViewport, float(m_viewport.x), float(m_viewport.y), float(std::max(1u, m_viewport.width)),
                     float(std::max(1u, m_viewport.height)));
-        glUniformMatrix4fv(Loc("uWorld"), 1, GL_FALSE, &m_world.m[0][0]);
-        glUniformMatrix4fv(Loc("uView"), 1, GL_FALSE, &m_view.m[0][0]);
-        glUniformMatrix4fv(Loc("uProj"), 1, GL_FALSE, &m_proj.m[0][0]);
-        glUniformMatrix4fv(Loc("uTexMatrix0"), 1, GL_FALSE, &m_texture0.m[0][0]);
-        glUniform1i(Loc("uTexTransform0"), m_tss[0][tss::TextureTransformFlags] == tss::TtffCount2);
+        UniformMatrix(u, kUWorld, &m_world.m[0][0], 1);
+        UniformMatrix(u, kUView, &m_view.m[0][0], 1);
+        UniformMatrix(u, kUProj, &m_proj.m[0][0], 1);
+        UniformMatrix(u, kUTexMatrix0, &m_texture0.m[0][0], 1);
+        Uniform1i(u, kUTexTransform0, m_tss[0][tss::TextureTransformFlags] == tss::TtffCount2);
         const bool declared = m_declCount > 0;
-        glUniform1i(Loc("uHasNormal"), declared ? DeclarationHas(declusage::Normal) : (m_fvf & fvf::Normal) != 0);
-        glUniform1i(Loc("uHasColor"), declared ? DeclarationHas(declusage::Color) : (m_fvf & fvf::Diffuse) != 0);
+        Uniform1i(u, kUHasNormal, declared ? DeclarationHas(declusage::Normal) : (m_fvf & fvf::Normal) != 0);
+        Uniform1i(u, kUHasColor, declared ? DeclarationHas(declusage::Color) : (m_fvf & fvf::Diffuse) != 0);
         const bool skinned = declared && m_rs[rs::IndexedVertexBlendEnable] != 0 &&
                              DeclarationHas(declusage::BlendIndices) && DeclarationHas(declusage::BlendWeight);
-        glUniform1i(Loc("uSkinned"), skinned);
-        if (skinned) glUniformMatrix4fv(Loc("uPalette"), GLsizei(kMaxPalette), GL_FALSE, &m_palette[0].m[0][0]);
-        glUniform1i(Loc("uLighting"), m_rs[rs::Lighting] != 0);
-        glUniform1i(Loc("uColorVertex"), m_rs[rs::ColorVertex] != 0);
-        ColorUniform(Loc("uAmbient"), m_rs[rs::Ambient]);
-        ColorUniform(Loc("uMatDiffuse"), m_material.diffuse);
-        ColorUniform(Loc("uMatAmbient"), m_material.ambient);
-        ColorUniform(Loc("uMatEmissive"), m_material.emissive);
+        Uniform1i(u, kUSkinned, skinned);
+        if (skinned) UniformMatrix(u, kUPalette, &m_palette[0].m[0][0], GLsizei(kMaxPalette));
+        Uniform1i(u, kULighting, m_rs[rs::Lighting] != 0);
+        Uniform1i(u, kUColorVertex, m_rs[rs::ColorVertex] != 0);
+        ColorUniform(u, kUAmbient, m_rs[rs::Ambient]);
+        ColorUniform(u, kUMatDiffuse, m_material.diffuse);
+        ColorUniform(u, kUMatAmbient, m_material.ambient);
+        ColorUniform(u, kUMatEmissive, m_material.emissive);
         int count = 0;
         GLint types[kMaxLights];
         float diffuse[kMaxLights][4], ambient[kMaxLights][4], pos[kMaxLights][3], dir[kMaxLights][3],
@@ -1325,27 +1439,27 @@ private:
             att[count][0] = l.attenuation0; att[count][1] = l.attenuation1; att[count][2] = l.attenuation2;
             ++count;
         }
-        glUniform1i(Loc("uLightCount"), count);
+        Uniform1i(u, kULightCount, count);
         if (count > 0) {
-            glUniform1iv(Loc("uLightType"), count, types);
-            glUniform4fv(Loc("uLightDiffuse"), count, &diffuse[0][0]);
-            glUniform4fv(Loc("uLightAmbient"), count, &ambient[0][0]);
-            glUniform3fv(Loc("uLightPos"), count, &pos[0][0]);
-            glUniform3fv(Loc("uLightDir"), count, &dir[0][0]);
-            glUniform4fv(Loc("uLightParams"), count, &params[0][0]);
-            glUniform3fv(Loc("uLightAtt"), count, &att[0][0]);
+            UniformIv(u, kULightType, 1, types, count);
+            UniformFv(u, kULightDiffuse, 4, &diffuse[0][0], count);
+            UniformFv(u, kULightAmbient, 4, &ambient[0][0], count);
+            UniformFv(u, kULightPos, 3, &pos[0][0], count);
+            UniformFv(u, kULightDir, 3, &dir[0][0], count);
+            UniformFv(u, kULightParams, 4, &params[0][0], count);
+            UniformFv(u, kULightAtt, 3, &att[0][0], count);
         }
-        glUniform1i(Loc("uFogMode"), fogMode);
-        glUniform1i(Loc("uFogRange"), m_rs[rs::RangeFogEnable] != 0);
-        glUniform1f(Loc("uFogStart"), BitsFloat(m_rs[rs::FogStart]));
-        glUniform1f(Loc("uFogEnd"), BitsFloat(m_rs[rs::FogEnd]));
-        glUniform1f(Loc("uFogDensity"), BitsFloat(m_rs[rs::FogDensity]));
-        glUniform1i(Loc("uFog"), fogMode != 0);
-        ColorUniform(Loc("uFogColor"), m_rs[rs::FogColor]);
+        Uniform1i(u, kUFogMode, fogMode);
+        Uniform1i(u, kUFogRange, m_rs[rs::RangeFogEnable] != 0);
+        Uniform1f(u, kUFogStart, BitsFloat(m_rs[rs::FogStart]));
+        Uniform1f(u, kUFogEnd, BitsFloat(m_rs[rs::FogEnd]));
+        Uniform1f(u, kUFogDensity, BitsFloat(m_rs[rs::FogDensity]));
+        Uniform1i(u, kUFog, fogMode != 0);
+        ColorUniform(u, kUFogColor, m_rs[rs::FogColor]);
 
         // Pixel stage.
         BindTextures();
-        glUniform1iv(Loc("uHasTex"), m_effectActive ? GLsizei(kMaxStages) : 2, hasTex);
+        UniformIv(u, kUHasTex, 1, hasTex, m_effectActive ? GLsizei(kMaxStages) : 2);
         GLint stages[8], alphaArgs[4];
         for (int s = 0; s < 2; ++s) {
             stages[s * 4 + 0] = GLint(m_tss[s][tss::ColorOp]);
@@ -1355,12 +1469,12 @@ private:
             alphaArgs[s * 2 + 0] = GLint(m_tss[s][tss::AlphaArg1]);
             alphaArgs[s * 2 + 1] = GLint(m_tss[s][tss::AlphaArg2]);
         }
-        glUniform4iv(Loc("uStage"), 2, stages);
-        glUniform2iv(Loc("uStageAlpha"), 2, alphaArgs);
-        ColorUniform(Loc("uTFactor"), m_rs[rs::TextureFactor]);
-        glUniform1i(Loc("uAlphaTest"), m_rs[rs::AlphaTestEnable] != 0);
-        glUniform1i(Loc("uAlphaFunc"), GLint(m_rs[rs::AlphaFunc]));
-        glUniform1f(Loc("uAlphaRef"), float(m_rs[rs::AlphaRef] & 0xFF) / 255.0f);
+        UniformIv(u, kUStage, 4, stages, 2);
+        UniformIv(u, kUStageAlpha, 2, alphaArgs, 2);
+        ColorUniform(u, kUTFactor, m_rs[rs::TextureFactor]);
+        Uniform1i(u, kUAlphaTest, m_rs[rs::AlphaTestEnable] != 0);
+        Uniform1i(u, kUAlphaFunc, GLint(m_rs[rs::AlphaFunc]));
+        Uniform1f(u, kUAlphaRef, float(m_rs[rs::AlphaRef] & 0xFF) / 255.0f);
     }
 
     SDL_Window* m_sdlWindow = nullptr;
@@ -1380,9 +1494,12 @@ private:
     std::thread::id m_sceneThread;
     bool m_adapterRead = false;
     bool m_s3tc = false;
+    bool m_softwareDriver = false;  // llvmpipe or softpipe
+    int m_swapInterval = 1;
     AdapterInfo m_adapter;
     GLuint m_program = 0, m_vao = 0, m_vbo = 0, m_ebo = 0;
     std::map<GLuint, std::map<std::string, GLint>> m_locations;
+    std::unordered_map<GLuint, ProgramUniforms> m_fixedUniforms;
     GLuint m_activeProgram = 0;
     bool m_effectActive = false;  // an effect pass's pixel program, not the fixed pipeline's
     struct StageProgram {

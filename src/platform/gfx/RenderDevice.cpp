@@ -164,6 +164,10 @@ Texture::~Texture() {
         if (l.surface) l.surface->Release();
 }
 
+static std::atomic<bool> s_driverMemoryRequested{false};
+void RequestDriverMemoryReturn() { s_driverMemoryRequested = true; }
+bool TakeDriverMemoryRequest() { return s_driverMemoryRequested.exchange(false); }
+
 static std::atomic<BackendTextureReader> s_textureReader{nullptr};
 void SetBackendTextureReader(BackendTextureReader reader) { s_textureReader = reader; }
 

@@ -104,6 +104,10 @@ void ReleaseBackendName(uint32_t name, uint32_t kind);
 // True when out (the level's size bytes) was filled.
 using BackendTextureReader = bool (*)(const Texture& texture, uint32_t level, uint8_t* out, size_t size);
 void SetBackendTextureReader(BackendTextureReader reader);
+// Once a crowd has gone (any thread): a backend whose driver keeps what the busiest frames took asks
+// for it back at its next present. TakeDriverMemoryRequest answers once per request.
+void RequestDriverMemoryReturn();
+bool TakeDriverMemoryRequest();
 
 // A 2D image: a texture level, a render target or a depth surface.
 class Surface : public Resource {

@@ -180,6 +180,24 @@ TEST_F(ModelFixture, PosingBlendsAndMakesMirroredSkinningRows) {
         for (int c = 0; c < 4; ++c) EXPECT_NEAR(m.m[r][c], rows[r][c], 1e-4f) << r << "," << c;
 }
 
+// A step of the animation time without a pose costs no posing: the skeleton is posed, at the time
+// reached, when something next asks the model for it (a drawing or a bone's place).
+TEST_F(ModelFixture, AStepWithoutAPoseIsPosedWhenTheSkeletonIsNextAskedFor) {
+    NuvorBone& rootBone = *model.GetSkeleton()->GetBoneByName("Root");
+    Mixer().SetAnimation(Index("lift"), 0, false, 0.0, 0, 0, -1, 1.0f);  // Root rises 4 in 1 s
+    Mixer().AdvanceTime(0.25, false);
+    Mixer().AdvanceTime(0.25, false);
+    EXPECT_EQ(rootBone.GetAbsoluteTranslation().y, 0.0f) << "posed before anything asked";
+    ASSERT_EQ(model.GetSkeleton()->GetBoneByName("Root"), &rootBone);
+    EXPECT_NEAR(rootBone.GetAbsoluteTranslation().y, 2.0f, 1e-4f);
+    Mixer().AdvanceTime(0.5, false);
+    EXPECT_NEAR(model.GetSkeleton()->GetBoneByName("Root")->GetAbsoluteTranslation().y, 4.0f, 1e-4f);
+    // A pose made in the step itself leaves nothing for later.
+    Mixer().SetAnimation(Index("lift"), 0, false, 0.0, 0, 0, -1, 1.0f);
+    Mixer().AdvanceTime(0.25, true);
+    EXPECT_NEAR(rootBone.GetAbsoluteTranslation().y, 1.0f, 1e-4f);
+}
+
 // ---- renderer and model ----
 
 TEST_F(ModelFixture, MeshesAttachOnceDetachInOrderAndMaterialsChange) {

@@ -54,8 +54,9 @@ TEST_F(TextRenderTest, LayersDrawInOrderAndTextsBreakTheBatch) {
     ASSERT_EQ(draws.size(), 5u);
     const uint32_t order[5] = {0xFF000001u, 0xFF000002u, 0xFF000005u, 0xFF000003u, 0xFF000004u};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(draws[i].colour, order[i]) << i;
-    // Layer 1 alone; layer 2 closes its batch for the text and opens a new one; layer 3 shares one.
-    EXPECT_EQ(sprite->Sequence(), "BDEBDEBDEBDDE");
+    // Layer 1 alone; layer 2 closes its batch for the text (drawn in a batch of its own) and opens a
+    // new one; layer 3 shares one.
+    EXPECT_EQ(sprite->Sequence(), "BDEBDEBEBDEBDDE");
     ASSERT_EQ(font->drawn.size(), 1u);
     EXPECT_EQ(font->drawn[0].text, u"between");
     EXPECT_EQ(sprite->Of('B')[0].flags, gfx::sprite::AlphaBlend);
@@ -108,8 +109,8 @@ TEST_F(TextRenderTest, ShadowOutlineAndHalfScaleCopies) {
     const struct {
         uint32_t flags;
         size_t copies;
-        bool throughSprite;
-    } cases[] = {{1, 3, false}, {2, 5, false}, {3, 3, false}, {7, 7, true}, {4, 1, true}};
+        bool halfScale;
+    } cases[] = {{0, 1, false}, {1, 3, false}, {2, 5, false}, {3, 3, false}, {7, 7, true}, {4, 1, true}};
     for (const auto& c : cases) {
         font->drawn.clear();
         sprite->events.clear();
@@ -117,9 +118,11 @@ TEST_F(TextRenderTest, ShadowOutlineAndHalfScaleCopies) {
         Texts().DrawFrame();
         ASSERT_EQ(font->drawn.size(), c.copies) << c.flags;
         EXPECT_EQ(font->drawn.back().colour, 0xFF00FF00u);
-        EXPECT_EQ(sprite->Sequence(), c.throughSprite ? "BE" : "") << c.flags;
-        const int base = c.throughSprite ? 0 : 0;
-        const int left = c.throughSprite ? 0 : 10, top = c.throughSprite ? 0 : 20;
+        // Every copy of a text goes through one sprite batch: the copies share the font's atlas,
+        // so the device draws them all at once.
+        EXPECT_EQ(sprite->Sequence(), "BE") << c.flags;
+        const int base = 0;
+        const int left = c.halfScale ? 0 : 10, top = c.halfScale ? 0 : 20;
         if (c.flags & 1) {
             EXPECT_EQ(font->drawn[0].colour, 0x88000000u);
             EXPECT_EQ(font->drawn[0].x, left + 1 + base);
@@ -132,7 +135,8 @@ TEST_F(TextRenderTest, ShadowOutlineAndHalfScaleCopies) {
             EXPECT_EQ(font->drawn[3].x, 1);
             EXPECT_EQ(font->drawn[3].y, -1);
         }
-        if (c.throughSprite) {
+        if (!c.halfScale) EXPECT_EQ(sprite->Of('B')[0].flags, gfx::sprite::AlphaBlend) << c.flags;
+        if (c.halfScale) {
             EXPECT_EQ(sprite->Of('B')[0].flags, gfx::sprite::AlphaBlend | gfx::sprite::SortTexture);
             EXPECT_EQ(engine.device->GetSamplerState(0, gfx::samp::MaxMipLevel), 1u);
         }

@@ -151,7 +151,7 @@ TEST_F(FloatMenus, TheReportEntryNeedsAuthorityElevenAndStaysOpenBelowIt) {
     EXPECT_FALSE(ui.IsWindowOpen(CPlayerFloatMenu::kWindowId));
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].opcode, RCM_GM_REPORT_PLAYER);
+    EXPECT_EQ(frames[0].opcode, kGmBlackPointOpcode);
     std::vector<uint8_t> name(21, 0);
     const std::string shown = other->GetName();
     std::copy(shown.begin(), shown.begin() + std::min<size_t>(shown.size(), 20), name.begin());

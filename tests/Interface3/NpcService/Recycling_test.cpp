@@ -34,9 +34,10 @@
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
 #include "tables/CharacterTableSchemas.h"
+#include "tables/CraftingTableSchemas.h"
 #include "tables/EquipItemTableSchemas.h"
+#include "tables/ItemComposeTables.h"
 #include "tables/ReservedDef.h"
-#include "tables/ReuseCombinationTable.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ protected:
         ui.AddWindow(result);
     }
     void TearDown() override {
-        CReuseCombinationTable::GetInstance()->Clear();
+        CItemComData::GetInstance().Clear();
         world.Scene().RemoveEntity(player.get());
         g_pPlayerEntity = nullptr;
     }
@@ -338,37 +339,19 @@ TEST_F(Recycling, SendsTheRequestAndAppliesBothAnswers) {
 
 // ---------------------------------------------------------------- the combination panel
 
-TEST(ReuseCombinationTable, FindsPairsCorrectionsAndSteps) {
-    CReuseCombinationTable table;
-    table.AddCombination({4, 100, 200, 0, true});
-    table.AddCombination({5, 300, 100, 900, false});
-    table.AddCombination({6, 100, 200, 901, false});
-    table.AddBonusStep({10, {1, 2, 3}});
-    table.AddBonusStep({5, {1, 1, 0}});
-    bool bonus = false;
-    EXPECT_TRUE(table.FindPair(200, 100, bonus));
-    EXPECT_TRUE(bonus);
-    bonus = false;
-    EXPECT_TRUE(table.FindPair(100, 300, bonus));  // only with a correction: no bonus
-    EXPECT_FALSE(bonus);
-    EXPECT_FALSE(table.FindPair(200, 300, bonus));
-    EXPECT_TRUE(table.HasPairWithCorrection(300, 900));
-    EXPECT_FALSE(table.HasPairWithCorrection(200, 900));
-    EXPECT_EQ(table.FindCombination(200, 100, 0, bonus), 4);
-    EXPECT_EQ(table.FindCombination(200, 100, 901, bonus), 6);
-    EXPECT_EQ(table.FindCombination(100, 300, 0, bonus), -1);
-    EXPECT_EQ(table.FindCombination(100, 300, 900, bonus), 5);
-    EXPECT_EQ(table.GetBonusStep(4).values[2], 0);
-    EXPECT_EQ(table.GetBonusStep(9).values[1], 1);
-    EXPECT_EQ(table.GetBonusStep(12).values[2], 3);
-}
-
 TEST_F(Recycling, PanelTakesCellsByTheRulesAndSendsTheCombination) {
     constexpr uint32_t kMatA = 0x280041, kMatB = 0x280042, kFix = 0x280043, kGem = 0x280044;
-    CReuseCombinationTable& table = *CReuseCombinationTable::GetInstance();
-    for (uint32_t type : {kMatA, kMatB}) table.AddMaterial(type);
-    table.AddCorrection(kFix);
-    table.AddCombination({3, kMatA, kMatB, int32_t(kFix), true});
+    // The panel's rules are the item composition data's (ItemCom.bin): A and B combine with the
+    // correction only, bonus items allowed; one plus-rate step from a bonus value of 1.
+    kit::RecordFileBuilder(ItemComTableLayout())
+        .Add().Set("Id", 3).Set("Material1", int(kMatA)).Set("Material2", int(kMatB)).Set("AddItem", int(kFix)).Set("PlusRate", 1)
+        .WriteTo(root, "data/ItemCom.bin");
+    kit::RecordFileBuilder(ItemComGradeUpTableLayout()).Add().Set("BasicItem", 1).Set("GradeUpItem", 2).WriteTo(root, "data/ItemComGradeUp.bin");
+    kit::RecordFileBuilder(ItemComPlusRateTableLayout())
+        .Add().Set("TotalSellPrice", 1).Set("ChoiceRate", 1).Set("GradeUpRate", 1)
+        .WriteTo(root, "data/ItemComPlusRate.bin");
+    ASSERT_TRUE(CItemComData::GetInstance().Load(root.Path(), "\\data\\ItemCom.bin", "\\data\\ItemComGradeUp.bin",
+                                                 "\\data\\ItemComPlusRate.bin"));
     ui.OpenWindow(CUIReuseItemSystem::kWindowId, 0);
     using P = CUIItemCombinationForReuse;
 
@@ -434,7 +417,6 @@ TEST_F(Recycling, PanelTakesCellsByTheRulesAndSendsTheCombination) {
     EXPECT_FALSE(recycle->IsIdle());
 
     // The answer with a bonus step runs 4..8 on the Part's times, then the inventory changes.
-    table.AddBonusStep({1, {1, 1, 1}});
     std::vector<uint8_t> answer = {0, 1, 0x44, 0, 0x28, 0};
     const auto record = Record(kWeapon, 0x77, 1, 20);
     answer.insert(answer.end(), record.begin(), record.end());
@@ -459,7 +441,7 @@ TEST_F(Recycling, PanelTakesCellsByTheRulesAndSendsTheCombination) {
 
 TEST_F(Recycling, PanelAnswerCodesAndTheEmptyTable) {
     ui.OpenWindow(CUIReuseItemSystem::kWindowId, 0);
-    // No rows in the running client: every material is refused.
+    // An empty composition table: every material is refused.
     NuvorItem* a = Give(kWeapon, 1, 1, 0, 50);
     Drop(*recycle, CUIItemCombinationForReuse::kCellA, a);
     EXPECT_EQ(Chat().back(), "T1941000");

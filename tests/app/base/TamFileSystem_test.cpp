@@ -109,6 +109,13 @@ TEST(TamConfig, HashTakesBytesAsSignedAndDirectoryPathReplacesExtension) {
     EXPECT_EQ(tam::TamHash(""), 5381u);
     EXPECT_EQ(tam::TamHash("a"), 5381u * 33u + 97u);
     EXPECT_EQ(tam::TamHash("\xE9"), 5381u * 33u - 23u);
+    // Every length around the four-byte steps, high bytes included, against the byte-wise sum.
+    const std::string name = "Map\\\xE9t\xFF\x80" "a1B2c3D4e5";
+    for (size_t n = 0; n <= name.size(); ++n) {
+        uint32_t h = 5381;
+        for (size_t i = 0; i < n; ++i) h = h * 33u + uint32_t(int32_t(static_cast<signed char>(name[i])));
+        EXPECT_EQ(tam::TamHash(name.data(), n), h) << n;
+    }
     EXPECT_EQ(tam::DirectoryPathOf("c:\\game\\pack\\sound.pak"), "c:\\game\\pack\\sound.tel");
     EXPECT_EQ(tam::DirectoryPathOf("/tmp/a.b/data"), "/tmp/a.b/data.tel");
 }

@@ -221,6 +221,7 @@ bool NuvorAnimationController::AdvanceTime(double elapsed, bool pose) {
         ++it;
     }
     if (pose) UpdateSkeleton();
+    else if (m_model) m_model->MarkPoseDue();
     return ended;
 }
 

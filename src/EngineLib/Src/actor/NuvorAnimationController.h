@@ -92,6 +92,8 @@ public:
 
     // The skinning matrix of a bone-space rotation and translation, mirrored in x.
     static gfx::Matrix4 SkinningMatrix(const gfx::Quaternion& rotation, const gfx::Vector3& translation);
+    // Poses the model's skeleton at the states' current positions (with the bones' skinning matrices).
+    void UpdateSkeleton();
 
 private:
     bool ExecuteAction(MixerAction& action);
@@ -99,7 +101,6 @@ private:
     void ClearActions();
     void PruneInactive();
     bool WrapPosition(AnimationState& state);
-    void UpdateSkeleton();
     NuvorCoreAnimation* FetchAnimation(const ResHandle& handle);
     void ReleaseAnimation(const ResHandle& handle);
     AnimationState* CreateState(int32_t playNumber, const ResHandle& animation, int32_t index);

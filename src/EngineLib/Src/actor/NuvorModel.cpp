@@ -21,6 +21,14 @@ constexpr const char* kModelSource = "EngineLib/Src/actor/model";
 // The pooled parts go back only through Destroy.
 NuvorModel::~NuvorModel() = default;
 
+NuvorSkeleton* NuvorModel::GetSkeleton() const {
+    if (m_poseDue && m_mixer) {
+        m_poseDue = false;
+        m_mixer->UpdateSkeleton();
+    }
+    return m_skeleton;
+}
+
 bool NuvorModel::Create(NuvorCoreModel* core) {
     if (!core) {
         NuvorException(10, "Invalid Pointer!", "no function info", kModelSource, __LINE__);
@@ -45,6 +53,7 @@ bool NuvorModel::Create(NuvorCoreModel* core) {
 }
 
 void NuvorModel::Destroy() {
+    m_poseDue = false;
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
     if (m_mixer) {
         m_mixer->Reset();

@@ -36,7 +36,12 @@ public:
     NuvorMesh* replaceMesh(NuvorActorInstance* instance, const std::string& oldName, const std::string& newName);
 
     NuvorCoreModel* GetCoreModel() const { return m_core; }
-    NuvorSkeleton* GetSkeleton() const { return m_skeleton; }
+    // The skeleton in the pose of its animation time: a pose left for later (MarkPoseDue) is made
+    // here, at its first use.
+    NuvorSkeleton* GetSkeleton() const;
+    // The animation time moved on without a pose: the skeleton is posed when something next asks
+    // for it, so a figure nothing draws or asks a bone of (a crowd past the draw budget) costs none.
+    void MarkPoseDue() { m_poseDue = true; }
     NuvorAnimationController* GetMixer() const { return m_mixer; }
     NuvorRenderer* GetRenderer() const { return m_renderer; }
 
@@ -46,4 +51,5 @@ private:
     NuvorAnimationController* m_mixer = nullptr;
     NuvorRenderer* m_renderer = nullptr;
     bool m_animated = false;
+    mutable bool m_poseDue = false;
 };

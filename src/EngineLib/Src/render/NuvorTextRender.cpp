@@ -381,19 +381,30 @@ void NuvorTextRender::DrawScreenText(Font* font, const std::u16string& text, Rec
         s->End();
         return;
     }
+    // The shadow or outline passes and the text go through one sprite batch, in the same order and
+    // states: the passes share the font's atlas, so they take one draw where each was one of its own
+    // (a software rasteriser's cost of a small draw is mostly the draw itself). Without a sprite the
+    // font draws straight to the device.
+    Sprite* s = SpriteObject();
+    const bool batched = s && Succeeded(s->Begin(sprite::AlphaBlend));
+    const auto pass = [&](Rect& r, uint32_t c) {
+        if (batched) font->DrawSpriteText(s, text, r, format, c);
+        else font->DrawText(d, text, r, format, c);
+    };
     // Without half scale a shadow excludes the outline.
     if (flags & textflag::Shadow) {
         for (int k = 1; k <= 2; ++k) {
             Rect r = Moved(rect, k, k);
-            font->DrawText(d, text, r, format, 0x88000000u);
+            pass(r, 0x88000000u);
         }
     } else if (flags & textflag::Outline) {
         for (const auto& o : kOutline) {
             Rect r = Moved(rect, o[0], o[1]);
-            font->DrawText(d, text, r, format, 0xFF000000u);
+            pass(r, 0xFF000000u);
         }
     }
-    font->DrawText(d, text, rect, format, colour);
+    pass(rect, colour);
+    if (batched) s->End();
 }
 
 void NuvorTextRender::DrawTextRecord(TextRecord* r) {

@@ -3,7 +3,7 @@
 // tags over the world) is queued here while the frame is built and drawn once at its end: the
 // world-space sprites and texts, then layers 1, 2 and 3, each in request order. Requests are copied
 // into pooled records; consecutive pictures of a layer share one sprite batch, and every text (or
-// bright-blend picture) closes it.
+// bright-blend picture) closes it; a text and its shadow or outline copies share a batch of their own.
 #include "EngineLib/Src/actor/PoolTemplate.h"
 #include "app/base/Singleton.h"
 #include "platform/gfx/Font.h"
