@@ -147,6 +147,19 @@ double FloodFramesPerProcessorSecond(kit::ShownClient& client, size_t seconds) {
     return perSecond * double(seconds) * 1000.0 / used;
 }
 
+// The draw budget brings a crowd's frames down to the floor over some 14 slow frames: the traced
+// seconds are waited out until that many frames and a few more were drawn, however slowly the
+// machine lets the client draw them (a starved one draws 2-4 a second).
+constexpr double kFloodBudgetSettleFrames = 20.0;
+constexpr int kFloodSettleMaxSeconds = 40;
+
+bool FloodLetFramesPass(kit::ShownClient& client, double frames) {
+    double drawn = 0.0;
+    for (int second = 0; second < kFloodSettleMaxSeconds && drawn < frames; ++second)
+        drawn += FloodFrameRate(client, 1);
+    return drawn >= frames;
+}
+
 }  // namespace
 
 // Two floods of the same crowd: each must give back what it took, within 10 % of the level before it.
@@ -185,9 +198,9 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         // Refused at the limit.
         ASSERT_TRUE(client.process.WaitForStderr(refusal, 20000)) << client.Stderr().substr(0, 4000);
         ASSERT_TRUE(FloodEchoesKeepAlive(road, ++keepAlive, 20000)) << "frames stopped after the flood";
-        // The crowd's frames, once the draw budget has settled: from 200 drawn to the floor takes some
-        // 14 slow frames, up to two seconds (before the budget they were 0.4-1.9 a second).
-        FloodFrameRate(client, 2);
+        // The crowd's frames, once the draw budget has settled (before the budget they were 0.4-1.9
+        // a second).
+        ASSERT_TRUE(FloodLetFramesPass(client, kFloodBudgetSettleFrames)) << "the frames stopped with the crowd";
         const double frames = FloodFramesPerProcessorSecond(client, 3);
         std::printf("flood: %u appearances, %.1f frames a processor second with the crowd, %ld kB\n", count,
                     frames, FloodResidentKb(pid));

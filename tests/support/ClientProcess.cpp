@@ -893,28 +893,66 @@ bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, 
     return PointAtTrace(client, "hover " + what + " ", x, y, dy, dx);
 }
 
-bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy, int dx) {
-    const int w = client.window.width, h = client.window.height;
-    // From the window's corner: a pointer already resting on the figure was traced before the search.
+namespace {
+
+// The pointer moved to x, y and one input tick let pass, which picks what lies under it: a slow frame
+// cannot make a search pass the figure by. Counts the ticks the client did not take in a row in untaken.
+bool PointAndLook(ShownClient& client, const std::string& trace, int x, int y, int& untaken) {
+    const size_t before = client.process.CountInStderr(trace);
+    client.x.MovePointer(client.window.window, x, y);
+    untaken = LetATickPass(client) ? 0 : untaken + 1;
+    return Eventually([&] { return client.process.CountInStderr(trace) > before; }, 20);
+}
+
+// A client that took no key for three ticks' waits in a row (gone, or stuck) ends a search: each of
+// its hundreds of points would wait seconds.
+constexpr int kUntakenTicksToGiveUp = 3;
+
+// From the window's corner: a pointer already resting on the figure was traced before the search.
+void PointerToCorner(ShownClient& client) {
     client.x.MovePointer(client.window.window, 1, 1);
     LetATickPass(client);
+}
+
+}  // namespace
+
+bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy, int dx) {
+    const int w = client.window.width, h = client.window.height;
+    PointerToCorner(client);
     int untaken = 0;
     for (int ring = 0; ring <= 10; ++ring)
         for (int i = 0; i < std::max(1, ring * 8); ++i) {
             const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
             x = w / 2 + dx + int(ring * 26 * std::cos(angle)), y = h / 2 + dy + int(ring * 26 * std::sin(angle));
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            const size_t before = client.process.CountInStderr(trace);
-            client.x.MovePointer(client.window.window, x, y);
-            // The input tick after the move has picked what lies under the pointer: a slow frame
-            // cannot make the search pass the figure by. A client that took no key for three ticks'
-            // waits in a row (gone, or stuck) ends the search: each of its hundreds of points would
-            // wait seconds.
-            untaken = LetATickPass(client) ? 0 : untaken + 1;
-            if (untaken >= 3) return false;
-            if (Eventually([&] { return client.process.CountInStderr(trace) > before; }, 20)) return true;
+            if (PointAndLook(client, trace, x, y, untaken)) return true;
+            if (untaken >= kUntakenTicksToGiveUp) return false;
         }
     return false;
+}
+
+bool PointAtHoverBeside(ShownClient& client, const std::string& what, int& x, int& y) {
+    const std::string trace = "hover " + what + " ";
+    const int w = client.window.width, h = client.window.height;
+    PointerToCorner(client);
+    // The player stands at the middle; a figure on the ground a few steps from it (in front, behind or
+    // to a side) shows between the player's waist and feet. The picking ray passes through the
+    // player's own figure, so one hidden behind it is found there too. Rows from the middle one down
+    // and up, each from the player out to both sides: a few ticks where the rings take hundreds.
+    constexpr int kRowsBelowMiddle[] = {44, 20, 68, 96};
+    constexpr int kStep = 24, kHalfWidth = 240;
+    int untaken = 0;
+    for (int row : kRowsBelowMiddle)
+        for (int out = 0; out <= kHalfWidth; out += kStep)
+            for (int side : {-1, 1}) {
+                if (out == 0 && side > 0) continue;
+                x = w / 2 + side * out, y = h / 2 + row;
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                if (PointAndLook(client, trace, x, y, untaken)) return true;
+                if (untaken >= kUntakenTicksToGiveUp) return false;
+            }
+    // It stood elsewhere (a moment's run away): the whole search.
+    return PointAtTrace(client, trace, x, y);
 }
 
 bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int action, std::string& why, int dy) {

@@ -267,6 +267,10 @@ bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, 
 // clicked once. False, with why, when the NPC, the menu or the row did not come.
 // The search starts dx right of and dy below the middle.
 bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int action, std::string& why, int dy = 0);
+// A figure beside the player (a foe biting it, loot at its feet) looked for first in the rows where
+// such a figure shows, each a tick, then as PointAtHover: on a slow client the rings would reach it
+// only after seconds.
+bool PointAtHoverBeside(ShownClient& client, const std::string& what, int& x, int& y);
 // The same search until the client writes the trace text (a whole hover line with its end, to find
 // one entity by its id: "hover entity 0x00030104 3\n").
 bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy = 0, int dx = 0);

@@ -554,10 +554,11 @@ TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     // Out to the wolves as in the hunt: the nearest one notices the player and comes running.
     ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
     ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
-    // The pointer over the wolf beside the player (the client names it a foe), then one click: the
-    // player strikes it until it dies.
+    // Once it bites it stands beside the player: the pointer over it there (the client names it a
+    // foe), then one click, and the player strikes it until it dies.
+    ASSERT_TRUE(client.process.WaitForStderr("bites ", kStepWaitMs)) << client.Stderr();
     int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtHover(client, "foe", x, y)) << client.Stderr();
+    ASSERT_TRUE(kit::PointAtHoverBeside(client, "foe", x, y)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(client.process.WaitForStderr("bytes) attack (", kStepWaitMs)) << client.Stderr();
     ASSERT_TRUE(client.process.WaitForStderr("strikes wolf", kStepWaitMs)) << client.Stderr();
@@ -566,8 +567,10 @@ TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     EXPECT_NE(client.Stderr().find("dropped: money"), std::string::npos) << client.Stderr();
     // The loot lying beside the body (the client shows it on the ground): the pick-up key (Space)
     // takes the nearest piece into the purse or the bags.
+    // The piece released is in the world's view from the frame after: the key waits for that one.
     ASSERT_TRUE(WaitForTrace("ground item ")) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tick();
+    Tick();
     Type(client, {"space"});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) pick up (", kStepWaitMs)) << client.Stderr();
     SaveShot("demo-loot-taken");

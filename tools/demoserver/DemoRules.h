@@ -54,6 +54,9 @@ constexpr float kWolfReach = 220.0f;         // it bites from this near
 constexpr float kWolfSpeed = 300.0f;         // units a second when chasing
 constexpr float kAttackRange = 600.0f;       // the player strikes what is this near
 constexpr float kTalkReach = 200.0f;         // a player this near an NPC can talk to it
+// A go-to objective: the client walks up to the talk reach of an NPC it clicked and reports that
+// point, which lies on the reach's edge; the margin keeps its rounding from refusing the talk.
+constexpr float kGoToReach = kTalkReach + 25.0f;
 constexpr float kPushReach = 300.0f;         // a pushed wolf lands at most this far from where it stood
 constexpr int kWolfRespawnMs = 10000;
 // Loot: every wolf drops a little money, every second wolf a potion.
@@ -123,7 +126,7 @@ struct QuestRule {
     uint64_t experience;
     int64_t money;
     std::vector<std::pair<uint32_t, uint8_t>> items;  // item type, count
-    float reach = kTalkReach;   // how near the completer a go-to objective is met
+    float reach = kGoToReach;   // how near the completer a go-to objective is met
 };
 inline const std::vector<QuestRule>& Quests() {
     static const std::vector<QuestRule> quests = {
