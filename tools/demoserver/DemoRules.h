@@ -58,7 +58,9 @@ constexpr float kTalkReach = 200.0f;         // a player this near an NPC can ta
 // point, which lies on the reach's edge; the margin keeps its rounding from refusing the talk.
 constexpr float kGoToReach = kTalkReach + 25.0f;
 constexpr float kPushReach = 300.0f;         // a pushed wolf lands at most this far from where it stood
-constexpr int kWolfRespawnMs = 10000;
+// Long enough to take the loot beside the body before the wolf stands at its home again and,
+// the player still near it, comes running (at 10 s its bites stopped the walk to the loot).
+constexpr int kWolfRespawnMs = 30000;
 // Loot: every wolf drops a little money, every second wolf a potion.
 constexpr int64_t kWolfMoneyDrop = 25;
 constexpr uint32_t kPotionType = 0x2B0001;     // the red potion, in stacks of up to 10
