@@ -212,12 +212,7 @@ std::string ClientProcess::Stderr() {
 }
 
 bool ClientProcess::WaitForStderr(const std::string& text, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (Stderr().find(text) != std::string::npos) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    return WaitForAnyInStderr({text}, timeoutMs) == 0;
 }
 
 int ClientProcess::WaitForAnyInStderr(const std::vector<std::string>& texts, int timeoutMs) {
