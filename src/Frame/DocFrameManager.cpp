@@ -53,7 +53,10 @@ void DocFrameManagerClass2::FadeOut() {
     if (!device) return;
     device->StartFade(true);
     // Phase 0 is the darkening; nothing animates meanwhile.
-    while (!device->IsDeviceLost() && device->IsFadeActive() && device->GetFadePhase() == 0) Display(0.0);
+    while (!device->IsDeviceLost() && device->IsFadeActive() && device->GetFadePhase() == 0) {
+        PaceFadeFrame();
+        Display(0.0);
+    }
 }
 
 void DocFrameManagerClass2::SwitchFrame() {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kSource = "Sheet3/UICreateCharSel";
+constexpr const char* kCreateCharSelSource = "Sheet3/UICreateCharSel";
 
 using contents::ContentOn;
 
@@ -54,7 +54,7 @@ constexpr ChoiceButton kChoices[] = {
 CUICreateCharSel::CUICreateCharSel(PlayerCreateSheet2* sheet) : CUIBase(kWindowId), m_sheet(sheet) {
     LoadLayout(kLayout);
     UpdateChildPositions();
-    if (GetControlCount() != kControlCount) NuvorException(10, "create char sel ui wrong!", "no function info", kSource, __LINE__);
+    if (GetControlCount() != kControlCount) NuvorException(10, "create char sel ui wrong!", "no function info", kCreateCharSelSource, __LINE__);
     for (const ChoiceButton& choice : kChoices)
         if (choice.contentSwitch != 0 && !ContentOn(choice.contentSwitch))
             if (CUIControlBase* button = GetControl(choice.control)) button->SetEnabled(false);

@@ -58,9 +58,9 @@ int FirstControl(const CUIBase& window, Event event) {
     return -1;
 }
 
-std::string Field(const std::string& value) { return plat::PercentEncode(value); }
+std::string LoginField(const std::string& value) { return plat::PercentEncode(value); }
 
-bool TokenMode() { return ClientLoginInfo.TokenLogin; }
+bool LoginByToken() { return ClientLoginInfo.TokenLogin; }
 
 // The native input of an edit box of a window; null when the layout has no such box.
 EditControlClass* InputOf(const CUIBase& window, int index) {
@@ -205,7 +205,7 @@ bool CUILogin::OnMouseMove() {
 }
 
 void CUILogin::Update(float) {
-    if (TokenMode()) TokenLoginJp();
+    if (LoginByToken()) TokenLoginJp();
     OnEnterKey();
 }
 
@@ -258,7 +258,7 @@ void CUILogin::Show() {
             fonts->DrawText(4, gfx::Rect{0, 140, 800, 180}, 3, 0xFFFFFFFF, 3, 0, ("NotSafeLogin:" + login).c_str());
         }
     // Token logins show only the background.
-    if (TokenMode()) return;
+    if (LoginByToken()) return;
     for (size_t i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(int(i)));
 }
 
@@ -286,14 +286,14 @@ void CUILogin::TryLogin() {
 
 std::string CUILogin::LoginBody() const {
     const CClientLoginInfo& v = ClientLoginInfo;
-    return "id=" + Field(typedId) + "&passwd=" + Field(typedPassword.Get()) + "&ver=" + Field(v.ClientVersion) +
+    return "id=" + LoginField(typedId) + "&passwd=" + LoginField(typedPassword.Get()) + "&ver=" + LoginField(v.ClientVersion) +
            "&test=" + std::to_string(v.TestClient) + "&code=0&pcode=0";
 }
 
 bool CUILogin::BuildLoginRequestText(std::string& out) const {
     const CClientLoginInfo& v = ClientLoginInfo;
-    out = LoginBaseAddress() + "/KavelAuth/Login3.asp?nation=" + Field(v.NationCode) + "&id=" + Field(typedId) +
-          "&passwd=***&ver=" + Field(v.ClientVersion) + "&test=" + std::to_string(v.TestClient) + "&code=0&pcode=0";
+    out = LoginBaseAddress() + "/KavelAuth/Login3.asp?nation=" + LoginField(v.NationCode) + "&id=" + LoginField(typedId) +
+          "&passwd=***&ver=" + LoginField(v.ClientVersion) + "&test=" + std::to_string(v.TestClient) + "&code=0&pcode=0";
     return true;
 }
 
@@ -318,7 +318,7 @@ void CUILogin::PostLogin(const std::string& address) {
 }
 
 void CUILogin::WebLogin() {
-    PostLogin(LoginBaseAddress() + "/KavelAuth/Login3.asp?nation=" + Field(ClientLoginInfo.NationCode));
+    PostLogin(LoginBaseAddress() + "/KavelAuth/Login3.asp?nation=" + LoginField(ClientLoginInfo.NationCode));
 }
 
 void CUILogin::FixedLogin() {
@@ -334,13 +334,13 @@ void CUILogin::FixedLogin() {
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowWebLoginError(-1);
         return;
     }
-    PostLogin("https" + address.substr(colon) + "/KavelAuth/Login5.asp?nation=" + Field(v.NationCode));
+    PostLogin("https" + address.substr(colon) + "/KavelAuth/Login5.asp?nation=" + LoginField(v.NationCode));
 }
 
 void CUILogin::RemoveLogin() {
-    const std::string address = LoginBaseAddress() + "/KavelAuth/loginremove.asp?id=" + Field(ClientLoginInfo.LoginId);
-    std::string body = "gameToken=" + Field(gameToken) + "&vector=" + Field(vector) + "&passwd=" +
-                       Field(ClientLoginInfo.LoginPassword.Get());
+    const std::string address = LoginBaseAddress() + "/KavelAuth/loginremove.asp?id=" + LoginField(ClientLoginInfo.LoginId);
+    std::string body = "gameToken=" + LoginField(gameToken) + "&vector=" + LoginField(vector) + "&passwd=" +
+                       LoginField(ClientLoginInfo.LoginPassword.Get());
     char answer[kLoginAnswerBufferSize] = {};
     PostLoginRequest(address.substr(0, kLoginAnswerBufferSize - 1).c_str(), answer, sizeof answer,
                      body.substr(0, kLoginAnswerBufferSize - 1).c_str());
@@ -401,7 +401,7 @@ bool CUILogin::ReadTokens(const char* keyPath) {
 bool CUILogin::TokenAuth(const std::string& address, bool setTypedId) {
     // The tokens go in the body only, never in an address a log or proxy may keep.
     std::string answer;
-    const int result = PostForAnswer(address, "gameToken=" + Field(gameToken) + "&vector=" + Field(vector), answer,
+    const int result = PostForAnswer(address, "gameToken=" + LoginField(gameToken) + "&vector=" + LoginField(vector), answer,
                                      kLoginAnswerBufferSize);
     if (result < 0) {
         ShowWebError(result);
@@ -426,8 +426,8 @@ void CUILogin::TokenLogin(const std::string& address) {
     const CClientLoginInfo& v = ClientLoginInfo;
     std::string answer;
     const int result = PostForAnswer(address,
-                                     "id=" + Field(v.LoginId) + "&passwd=" + Field(v.LoginPassword.Get()) + "&ver=" +
-                                         Field(v.ClientVersion) + "&test=" + std::to_string(v.TestClient) +
+                                     "id=" + LoginField(v.LoginId) + "&passwd=" + LoginField(v.LoginPassword.Get()) + "&ver=" +
+                                         LoginField(v.ClientVersion) + "&test=" + std::to_string(v.TestClient) +
                                          "&code=0&pcode=0",
                                      answer, kLoginAnswerBufferSize);
     if (result < 0) {
@@ -461,8 +461,8 @@ void CUILogin::TokenLoginJp() {
     const int r = m_owner->SendCodeRequest();
     if (r != 0 && r != -202) return;
     const CClientLoginInfo& v = ClientLoginInfo;
-    TokenLogin(base + (https ? "/kavelauth/login4.asp?ver=" : "/kavelauthjpn/login5.asp?ver=") + Field(v.ClientVersion) +
-               "&nation=JP&pcode=0&id=" + Field(v.LoginId) + "&test=0");
+    TokenLogin(base + (https ? "/kavelauth/login4.asp?ver=" : "/kavelauthjpn/login5.asp?ver=") + LoginField(v.ClientVersion) +
+               "&nation=JP&pcode=0&id=" + LoginField(v.LoginId) + "&test=0");
 }
 
 void CUILogin::TokenLoginKr(bool force) {
@@ -486,8 +486,8 @@ void CUILogin::TokenLoginKr(bool force) {
         return;
     }
     const CClientLoginInfo& v = ClientLoginInfo;
-    TokenLogin(base + "/kavelauth/login4.asp?ver=" + Field(v.ClientVersion) + "&nation=KR&pcode=0&id=" +
-               Field(v.LoginId) + "&test=" + std::to_string(v.TestClient));
+    TokenLogin(base + "/kavelauth/login4.asp?ver=" + LoginField(v.ClientVersion) + "&nation=KR&pcode=0&id=" +
+               LoginField(v.LoginId) + "&test=" + std::to_string(v.TestClient));
 }
 
 void CUILogin::ChannelLogin(bool force) {
@@ -508,9 +508,9 @@ void CUILogin::ChannelLogin(bool force) {
     CClientLoginInfo& v = ClientLoginInfo;
     std::string answer;
     const int result =
-        PostForAnswer(LoginBaseAddress() + "/kavelauth/channeling_getAuth.asp?nation=" + Field(v.NationCode) + "&ver=" +
-                          Field(v.ClientVersion) + "&test=" + std::to_string(v.TestClient) + "&code=0&pcode=0",
-                      "gameToken=" + Field(token), answer, kLoginAnswerBufferSize);
+        PostForAnswer(LoginBaseAddress() + "/kavelauth/channeling_getAuth.asp?nation=" + LoginField(v.NationCode) + "&ver=" +
+                          LoginField(v.ClientVersion) + "&test=" + std::to_string(v.TestClient) + "&code=0&pcode=0",
+                      "gameToken=" + LoginField(token), answer, kLoginAnswerBufferSize);
     WipeBytes(token.data(), token.size());
     if (result < 0) {
         if (m_owner) m_owner->ShowHttpError(result);
@@ -611,7 +611,7 @@ bool CUILoginSafe::OnLButtonUp() {
             break;
         case 1:
             PlayLoginClick();
-            if (TokenMode()) g_QuitRequested = true;
+            if (LoginByToken()) g_QuitRequested = true;
             else if (m_owner) m_owner->ShowLoginWindow(LoginSheetClass3::kLoginWindow);
             break;
         case 4: {
@@ -669,10 +669,10 @@ void CUILoginSafe::SafeLogin(bool checkExpiry) {
     if (code.size() < size_t(kCodeLength)) return;
     const CClientLoginInfo& v = ClientLoginInfo;
     const std::string address =
-        LoginBaseAddress() + (TokenMode() ? "/KavelAuth/Login4.asp?nation=" : "/KavelAuth/Login3.asp?nation=") +
-        Field(v.NationCode);
-    std::string body = "id=" + Field(v.LoginId) + "&passwd=" + Field(v.LoginPassword.Get()) + "&ver=" +
-                       Field(v.ClientVersion) + "&test=" + std::to_string(v.TestClient) + "&code=" + Field(code) +
+        LoginBaseAddress() + (LoginByToken() ? "/KavelAuth/Login4.asp?nation=" : "/KavelAuth/Login3.asp?nation=") +
+        LoginField(v.NationCode);
+    std::string body = "id=" + LoginField(v.LoginId) + "&passwd=" + LoginField(v.LoginPassword.Get()) + "&ver=" +
+                       LoginField(v.ClientVersion) + "&test=" + std::to_string(v.TestClient) + "&code=" + LoginField(code) +
                        "&pcode=0";
     char answer[kLoginAnswerBufferSize] = {};
     const int result = PostLoginRequest(address.substr(0, kLoginAnswerBufferSize - 1).c_str(), answer, sizeof answer,

@@ -1009,8 +1009,9 @@ void GameClientManagerClass::ApplyPendingWarp() {
 
 void GameClientManagerClass::Render(double stepSeconds) {
     // A started screen fade is drawn to its end within one call.
-    do {
+    for (bool first = true; first || IsScreenFadeActive(); first = false) {
+        if (!first) PaceFadeFrame();
         if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance()) frames->Display(stepSeconds);
         PlayPendingVoice();
-    } while (IsScreenFadeActive());
+    }
 }

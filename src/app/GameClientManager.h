@@ -14,6 +14,9 @@ class InitScreenSheet;
 
 // Globals of the main loop and the screen.
 extern int g_TargetFrameRate;        // frames per second the loop aims at (20 at load)
+// Waits, before a frame drawn inside a screen fade, until the loop's frame step has passed since the
+// last such frame: the fade runs on the clock, so frames drawn faster only burn the processor.
+void PaceFadeFrame();
 // Ends the loop after the current pass; the deleter thread reads it too.
 extern std::atomic<bool> g_QuitRequested;
 extern int g_QuitCountdown;          // > 0: counts frames towards a delayed quit

@@ -27,7 +27,7 @@ using questkit::ContentOn;
 
 namespace {
 
-constexpr const char* kModule = "quest/SubQuestSystem";
+constexpr const char* kSubQuestModule = "quest/SubQuestSystem";
 constexpr int kHoldItems = 101, kGuildValue = 107;
 
 int HeldItems(int itemType) {
@@ -355,7 +355,7 @@ void GotoType_SubQuestSystem::OpenGotoDialog() {
     if (ContentOn(122)) ask.objective = this;
     else ask.objectiveRef = std::make_pair(int(m_record->GetQuestId()), int(m_record->GetIndex()));
     ask.openBeforeCheck = true;
-    ask.module = kModule;
+    ask.module = kSubQuestModule;
     AskNpcQuestDialog(ask);
 }
 

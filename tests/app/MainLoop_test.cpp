@@ -312,3 +312,23 @@ TEST_F(DisplayMode, TheChosenBrightnessGoesOnAgainAfterAFullScreenChange) {
 }
 
 }  // namespace
+
+// The frames a screen fade draws inside one loop pass keep the loop's rate: the fade runs on the
+// clock, and drawing flat out only took the processor from everything else.
+TEST(FadeFrames, FramesDrawnInsideAFadeComeOneLoopStepApart) {
+    kit::ScriptedClock clock;
+    g_TargetFrameRate = 20;
+    PaceFadeFrame();
+    std::vector<uint32_t> gaps;
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t before = plat::TickCount();
+        PaceFadeFrame();
+        gaps.push_back(plat::TickCount() - before);
+    }
+    EXPECT_EQ(gaps, (std::vector<uint32_t>{50, 50, 50}));
+    // The first frame of a fade that starts a step or more after the last one is drawn at once.
+    clock.AdvanceMs(500);
+    const uint32_t before = plat::TickCount();
+    PaceFadeFrame();
+    EXPECT_EQ(plat::TickCount(), before);
+}

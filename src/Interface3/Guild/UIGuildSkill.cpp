@@ -61,7 +61,7 @@ const std::vector<PiecePart> kPieceParts[5] = {
 
 CSkillSlotManager* LocalSkills() { return g_pPlayerEntity ? &g_pPlayerEntity->GetSkillSlots() : nullptr; }
 
-void SetTextBox(const CUIBase& page, int index, const std::string& text) {
+void SetSkillTextBox(const CUIBase& page, int index, const std::string& text) {
     if (auto* box = dynamic_cast<CUIControlTextBox*>(page.GetControl(index))) box->SetText(text);
 }
 
@@ -283,13 +283,13 @@ void CUIGuildSkill::SetPosition(int x, int y) {
 void CUIGuildSkill::ShowSkillPoints() {
     if (!IsMaster() || !g_pGuildDataMgr) return;
     m_shownSkillPoints = g_pGuildDataMgr->GetGuildSkillPoints();
-    SetTextBox(*this, kSkillPoints, std::to_string(m_shownSkillPoints));
+    SetSkillTextBox(*this, kSkillPoints, std::to_string(m_shownSkillPoints));
 }
 
 void CUIGuildSkill::ShowGuildPoints() {
     if (!IsMaster() || !g_pGuildDataMgr || g_pGuildDataMgr->GetGuildPoints() == m_shownGuildPoints) return;
     m_shownGuildPoints = int(g_pGuildDataMgr->GetGuildPoints());
-    SetTextBox(*this, kGuildPoints, std::to_string(m_shownGuildPoints));
+    SetSkillTextBox(*this, kGuildPoints, std::to_string(m_shownGuildPoints));
 }
 
 void CUIGuildSkill::RefreshStates() {
@@ -309,7 +309,7 @@ void CUIGuildSkill::RefreshStates() {
 }
 
 void CUIGuildSkill::Refresh() {
-    if (g_pGuildDataMgr) SetTextBox(*this, kGuildName, g_pGuildDataMgr->GetGuildName());
+    if (g_pGuildDataMgr) SetSkillTextBox(*this, kGuildName, g_pGuildDataMgr->GetGuildName());
     ShowSkillPoints();
     RefreshStates();
     ShowGuildPoints();
@@ -471,7 +471,7 @@ void CUIGuildSkill::Show() {
     const int held = CountHeldSkills();
     char count[32];
     std::snprintf(count, sizeof count, "%d/8", held);
-    SetTextBox(*this, kHeldCount, count);
+    SetSkillTextBox(*this, kHeldCount, count);
     DrawControl(GetControl(kHeldCount));
     if (CUIControlBase* mark = GetControl(kHeldMark)) {
         const CUIControlBase* anchor = GetControl(kHeldAnchor);
@@ -488,7 +488,7 @@ void CUIGuildSkill::Activate() {
     for (CUIGuildSkillIcon* icon : m_icons)
         if (icon) icon->Activate();
     CUIBase::Activate();
-    if (g_pGuildDataMgr) SetTextBox(*this, kGuildName, g_pGuildDataMgr->GetGuildName());
+    if (g_pGuildDataMgr) SetSkillTextBox(*this, kGuildName, g_pGuildDataMgr->GetGuildName());
     ShowSkillPoints();
     RefreshStates();
 }

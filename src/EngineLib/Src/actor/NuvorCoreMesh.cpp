@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kSource = "EngineLib\\Src\\actor\\coremesh.cpp";
+const char* const kCoreMeshSource = "EngineLib\\Src\\actor\\coremesh.cpp";
 constexpr int32_t kSubmeshHeader1300 = 72;
 constexpr int32_t kPartHeader1300 = 16;
 constexpr int32_t kBoneName1300 = 64;
@@ -122,7 +122,7 @@ NuvorCoreMesh::~NuvorCoreMesh() { Unload(); }
 
 bool NuvorCoreMesh::Create(uint32_t word1, uint32_t word2, const ResCreateParams& params) {
     if (!NuvorBaseResource::Create(word1, word2, params)) {
-        NuvorException(8, params.path, "NuvorCoreMesh::Create", kSource, __LINE__);
+        NuvorException(8, params.path, "NuvorCoreMesh::Create", kCoreMeshSource, __LINE__);
         return false;
     }
     NuvorResourceManager* manager = NuvorResourceManager::GetInstance();
@@ -138,7 +138,7 @@ bool NuvorCoreMesh::Create(uint32_t word1, uint32_t word2, const ResCreateParams
     EngineMemoryFile file;
     if (handle.Kind() == kShellGroup) {
         if (!file.Open(m_path.c_str()))
-            NuvorException(10, "NuvorCoreMesh::Create", "no function info", kSource, __LINE__);
+            NuvorException(10, "NuvorCoreMesh::Create", "no function info", kCoreMeshSource, __LINE__);
         int32_t version = 0;
         const bool read = ReadHeader(file, version) && ReadBody(file, version, false);
         file.Close();
@@ -151,7 +151,7 @@ bool NuvorCoreMesh::Create(uint32_t word1, uint32_t word2, const ResCreateParams
         return true;
     }
     if (!file.Open(m_path.c_str()))
-        NuvorException(10, "NuvorCoreMesh::Create - " + m_path, "no function info", kSource, __LINE__);
+        NuvorException(10, "NuvorCoreMesh::Create - " + m_path, "no function info", kCoreMeshSource, __LINE__);
     const bool loaded = Load(file, 0);
     file.Close();
     if (!loaded) {
@@ -182,13 +182,13 @@ bool NuvorCoreMesh::ReadHeader(EngineMemoryFile& file, int32_t& version) {
     char magic[4] = {};
     if (!ReadBytes(file, magic, 4) || std::memcmp(magic, "CMF\0", 4) != 0) {
         ShowLastErrorBox();
-        SetLastError(5, kSource, __LINE__);
-        NuvorException(9, "Invalid Handle", "NuvorCoreMesh::Load", kSource, __LINE__);
+        SetLastError(5, kCoreMeshSource, __LINE__);
+        NuvorException(9, "Invalid Handle", "NuvorCoreMesh::Load", kCoreMeshSource, __LINE__);
         return false;
     }
     uint32_t value = 0;
     if (!file.ReadUInt(&value) || value < uint32_t(kMinVersion) || value > uint32_t(kMaxVersion)) {
-        SetLastError(16, kSource, __LINE__);
+        SetLastError(16, kCoreMeshSource, __LINE__);
         return false;
     }
     version = int32_t(value);
@@ -199,14 +199,14 @@ bool NuvorCoreMesh::ReadBody(EngineMemoryFile& file, int32_t version, bool full)
     m_version = version;
     int32_t count = 0;
     if (!file.ReadInt(&count)) {
-        SetLastError(5, kSource, __LINE__);
-        NuvorException(9, "Invalid Handle", "NuvorCoreMesh::Load", kSource, __LINE__);
+        SetLastError(5, kCoreMeshSource, __LINE__);
+        NuvorException(9, "Invalid Handle", "NuvorCoreMesh::Load", kCoreMeshSource, __LINE__);
         return false;
     }
     // The smallest submesh of the older form is its name and four counts.
     const int64_t minSubmesh = version == 1300 ? kSubmeshHeader1300 : 20;
     if (count <= 0 || int64_t(count) * minSubmesh > BytesLeft(file)) {
-        NuvorException(9, m_path, "NuvorCoreMesh::Load", kSource, __LINE__);
+        NuvorException(9, m_path, "NuvorCoreMesh::Load", kCoreMeshSource, __LINE__);
         return false;
     }
     if (version == 1300) {
@@ -248,8 +248,8 @@ NuvorCoreSubmesh* NuvorCoreMesh::loadCoreSubmesh(EngineMemoryFile& file, int32_t
         return nullptr;
     NuvorCoreSubmesh* submesh = NewSubmesh();
     if (!submesh) {
-        SetLastError(3, kSource, __LINE__);
-        NuvorException(9, "Invalid Handle", "NuvorCoreMesh::loadCoreSubmesh", kSource, __LINE__);
+        SetLastError(3, kCoreMeshSource, __LINE__);
+        NuvorException(9, "Invalid Handle", "NuvorCoreMesh::loadCoreSubmesh", kCoreMeshSource, __LINE__);
         return nullptr;
     }
     const auto fail = [submesh]() -> NuvorCoreSubmesh* {
@@ -464,7 +464,7 @@ bool NuvorCoreMesh::Recreate() {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     EngineMemoryFile file;
     if (!file.Open(m_path.c_str())) {
-        NuvorException(10, "NuvorCoreMesh::Recreate() - " + m_path, "no function info", kSource, __LINE__);
+        NuvorException(10, "NuvorCoreMesh::Recreate() - " + m_path, "no function info", kCoreMeshSource, __LINE__);
         Unload();
         return false;
     }
@@ -512,8 +512,8 @@ bool NuvorCoreMesh::IsEmpty() {
 
 NuvorCoreSubmesh* NuvorCoreMesh::getCoreSubmesh(int32_t index) {
     if (index < 0 || index >= m_submeshCount || index >= int32_t(m_submeshes.size())) {
-        NuvorException(9, "Invalid Handle", "NuvorCoreMesh::getCoreSubmesh", kSource, __LINE__);
-        SetLastError(2, kSource, __LINE__);
+        NuvorException(9, "Invalid Handle", "NuvorCoreMesh::getCoreSubmesh", kCoreMeshSource, __LINE__);
+        SetLastError(2, kCoreMeshSource, __LINE__);
         return nullptr;
     }
     return m_submeshes[size_t(index)];

@@ -25,7 +25,7 @@ void Report(int32_t code, const std::string& description, const char* function, 
     NuvorException(code, description, function, kCoreModelSource, line);
 }
 
-std::string Lower(const std::string& text) {
+std::string LowerName(const std::string& text) {
     std::string lower = text.substr(0, std::min(text.size(), kNameBufferSize - 1));
     for (char& c : lower) c = char(std::tolower(uint8_t(c)));
     return lower;
@@ -204,7 +204,7 @@ void NuvorCoreModel::LoadComplete() {
             Report(10, m_name + " Core Animation Null", "no function info", __LINE__);
             continue;
         }
-        m_animationsByName[Lower(animation->GetName())] = handle;
+        m_animationsByName[LowerName(animation->GetName())] = handle;
         animation->SetSkeleton(m_skeleton);
         animation->LinkTracksToSkeleton();
         if (manager->ReleaseResource(handle) < 0) Report(4, "ani", "loadcompleteockcountminus", __LINE__);
@@ -269,13 +269,13 @@ ResHandle NuvorCoreModel::GetAnimationHandle(int32_t index) {
 }
 
 ResHandle NuvorCoreModel::FindAnimationHandle(const std::string& name) const {
-    auto found = m_animationsByName.find(Lower(name));
+    auto found = m_animationsByName.find(LowerName(name));
     return found == m_animationsByName.end() ? ResHandle::Null() : found->second;
 }
 
 int32_t NuvorCoreModel::getCoreAnimationId(const std::string& name) {
     WaitWhileLoading();
-    auto found = m_animationsByName.find(Lower(name));
+    auto found = m_animationsByName.find(LowerName(name));
     if (found == m_animationsByName.end()) return -1;
     auto at = std::find(m_animations.begin(), m_animations.end(), found->second);
     return at == m_animations.end() ? -1 : int32_t(at - m_animations.begin());

@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* const kSource = "EngineLib\\Src\\render\\shadermesh.cpp";
+const char* const kShaderMeshSource = "EngineLib\\Src\\render\\shadermesh.cpp";
 ShaderMesh* g_shaderMesh = nullptr;
 
 gfx::RenderDevice* ShaderDevice() { return g_pNuvorDevice ? g_pNuvorDevice->GetD3DDevice() : nullptr; }
@@ -43,7 +43,7 @@ NuvorCoreMesh* CoreMeshOf(const NuvorMesh& mesh) {
 void ReportMissingMesh(const NuvorMesh& mesh, int line) {
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
     const std::string name = resources ? resources->GetResourceName(mesh.GetCoreMeshHandle()) : std::string();
-    NuvorException(4, name + " pointer null", "Pointer Null", kSource, line);
+    NuvorException(4, name + " pointer null", "Pointer Null", kShaderMeshSource, line);
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ bool ShaderMesh::Queue(NuvorActorInstance* instance, uint32_t alpha, uint32_t re
             if (!renderer->SelectSubmesh(g, i)) continue;
             NuvorSubmesh* submesh = renderer->GetSelectedSubmesh();
             if (!submesh) {
-                NuvorException(10, "Selected SubMesh is Null!", "no function info", kSource, __LINE__);
+                NuvorException(10, "Selected SubMesh is Null!", "no function info", kShaderMeshSource, __LINE__);
                 continue;
             }
             NuvorCoreSubmesh* coreSubmesh = coreMesh->getCoreSubmesh(submesh->GetCoreSubmeshIndex());
@@ -309,7 +309,7 @@ void ShaderMesh::FlushAlpha() {
         }
         NuvorCoreSubmesh* core = coreMesh->getCoreSubmesh(r.submesh->GetCoreSubmeshIndex());
         if (!core) {
-            NuvorException(10, "Invalid Pointer!", "no function info", kSource, __LINE__);
+            NuvorException(10, "Invalid Pointer!", "no function info", kShaderMeshSource, __LINE__);
             continue;
         }
         DrawPartitions(r, *core, passes);
