@@ -83,6 +83,7 @@ public:
     bool readsBackWithoutStall = true;
     bool ReadsBackWithoutStall() const override { return readsBackWithoutStall; }
     // Effect calls go to calls as they come ("effect 7 technique 4").
+    bool RecordsEffectCalls() const override { return true; }
     void RecordEffectCall(const std::string& text) override;
     Result ColorFill(Surface* surface, const Rect* rect, uint32_t color) override;
 

@@ -319,7 +319,10 @@ public:
     Result DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
                                 uint32_t startIndex, uint32_t primitiveCount);
     Result DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
-    // The effect system tells the device what it sets and begins; a recording backend logs it.
+    // The effect system tells the device what it sets and begins; a recording backend logs it. The
+    // effect system words its calls only for a device that records them (they were formatted on every
+    // terrain leaf's draw).
+    virtual bool RecordsEffectCalls() const { return false; }
     virtual void RecordEffectCall(const std::string&) {}
     // Fills a rectangle of a surface (the whole surface for null) with an 0xAARRGGBB colour: a
     // texture level or a render target. Depth surfaces and compressed levels are refused.

@@ -50,7 +50,7 @@ int32_t ShaderEffect::ParameterOf(const std::string& name) {
 }
 
 void ShaderEffect::Tell(const std::string& text) {
-    if (m_device) m_device->RecordEffectCall(StringFormat("effect %d %s", m_number, text.c_str()));
+    if (Telling()) m_device->RecordEffectCall(StringFormat("effect %d %s", m_number, text.c_str()));
 }
 
 void ShaderEffect::Activate(RenderDevice* device) {
@@ -65,7 +65,7 @@ void ShaderEffect::Activate(RenderDevice* device) {
 
 void ShaderEffect::SetTechnique(int32_t technique) {
     m_technique = technique;
-    Tell(StringFormat("technique %d", technique));
+    if (Telling()) Tell(StringFormat("technique %d", technique));
 }
 
 int32_t ShaderEffect::Begin() {
@@ -76,7 +76,7 @@ int32_t ShaderEffect::Begin() {
 }
 
 void ShaderEffect::BeginPass(int32_t pass) {
-    Tell(StringFormat("pass %d", pass));
+    if (Telling()) Tell(StringFormat("pass %d", pass));
     ApplyPass();
 }
 
@@ -183,14 +183,14 @@ ShaderEffect::~ShaderEffect() {
 
 void ShaderEffect::SetTexture(int32_t parameter, Texture* texture) {
     gfx::AssignCounted(m_textures[parameter], texture);
-    Tell(StringFormat("texture %d %s", parameter, texture ? "set" : "null"));
+    if (Telling()) Tell(StringFormat("texture %d %s", parameter, texture ? "set" : "null"));
 }
 
 void ShaderEffect::SetTexture(const std::string& name, Texture* texture) {
     const int32_t parameter = ParameterOf(name);
     if (parameter == 0) return;
     gfx::AssignCounted(m_textures[parameter], texture);
-    Tell(StringFormat("texture %s %s", name.c_str(), texture ? "set" : "null"));
+    if (Telling()) Tell(StringFormat("texture %s %s", name.c_str(), texture ? "set" : "null"));
 }
 
 Texture* ShaderEffect::GetTexture(const std::string& name) const {
@@ -201,7 +201,7 @@ Texture* ShaderEffect::GetTexture(const std::string& name) const {
 void ShaderEffect::SetMatrix(int32_t parameter, const Matrix4& matrix) {
     m_matrices[parameter] = matrix;
     if (parameter >= 0 && parameter < kRegistrySize) m_values[parameter].assign(&matrix.m[0][0], &matrix.m[0][0] + 16);
-    Tell(StringFormat("matrix %d", parameter));
+    if (Telling()) Tell(StringFormat("matrix %d", parameter));
 }
 
 void ShaderEffect::SetMatrixArray(int32_t parameter, const Matrix4* matrices, int32_t count) {
@@ -212,7 +212,7 @@ void ShaderEffect::SetMatrixArray(int32_t parameter, const Matrix4* matrices, in
         rows.clear();
         for (int32_t i = 0; i < count; ++i) rows.insert(rows.end(), &matrices[i].m[0][0], &matrices[i].m[0][0] + 16);
     }
-    Tell(StringFormat("matrix array %d %d", parameter, count));
+    if (Telling()) Tell(StringFormat("matrix array %d %d", parameter, count));
 }
 
 void ShaderEffect::SetVector(int32_t parameter, const float value[4]) {
@@ -222,7 +222,7 @@ void ShaderEffect::SetVector(int32_t parameter, const float value[4]) {
         m_values[parameter].assign(value, value + 4);
         if (m_begunTechnique && m_device) m_device->SetProgramConstant(RegistryName(parameter), value, 1);
     }
-    Tell(StringFormat("vector %d %.3f %.3f %.3f %.3f", parameter, value[0], value[1], value[2], value[3]));
+    if (Telling()) Tell(StringFormat("vector %d %.3f %.3f %.3f %.3f", parameter, value[0], value[1], value[2], value[3]));
 }
 
 const float* ShaderEffect::GetVector(int32_t parameter) const {
@@ -399,14 +399,14 @@ int32_t ShaderEffect::BeginTechnique(const std::string& name) {
     if (!technique) technique = &m_techniques.front();
     m_begunTechnique = technique;
     m_techniqueName = name;
-    Tell("begin technique " + technique->name);
+    if (Telling()) Tell("begin technique " + technique->name);
     Pass(0);
     return int32_t(technique->passes.size());
 }
 
 void ShaderEffect::Pass(int32_t index) {
     if (!m_begunTechnique || index < 0 || index >= int32_t(m_begunTechnique->passes.size())) return;
-    Tell(StringFormat("apply pass %d", index));
+    if (Telling()) Tell(StringFormat("apply pass %d", index));
     if (!m_device) return;
     const PassStates& pass = m_begunTechnique->passes[size_t(index)];
     for (const auto& [state, value] : pass.states) m_device->SetRenderState(state, value);
@@ -438,7 +438,7 @@ void ShaderEffect::SetValue(int32_t key, const float* values, int32_t vectors) {
     if (key < 0 || key >= kRegistrySize || vectors <= 0) return;
     m_values[key].assign(values, values + size_t(vectors) * 4);
     if (vectors == 1) m_vectors[key] = Vector4{values[0], values[1], values[2], values[3]};
-    Tell(StringFormat("value %s %d", RegistryName(key), vectors));
+    if (Telling()) Tell(StringFormat("value %s %d", RegistryName(key), vectors));
     // While a technique runs, the next draw sees it.
     if (m_begunTechnique && m_device) m_device->SetProgramConstant(RegistryName(key), values, uint32_t(vectors));
 }

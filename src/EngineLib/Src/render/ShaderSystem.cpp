@@ -198,7 +198,7 @@ gfx::RenderDevice* ShaderSystem::Device() const {
 }
 
 void ShaderSystem::Tell(const std::string& text) const {
-    if (gfx::RenderDevice* device = Device()) device->RecordEffectCall(text);
+    if (gfx::RenderDevice* device = Device(); device && device->RecordsEffectCalls()) device->RecordEffectCall(text);
 }
 
 bool ShaderSystem::SelectEffect(int32_t id) {
@@ -213,7 +213,7 @@ bool ShaderSystem::SelectEffect(int32_t id) {
     m_current = &GetEffect(id);
     m_current->EndTechnique();
     m_current->SetDevice(Device());
-    Tell(StringFormat("select effect %d", id));
+    if (Telling()) Tell(StringFormat("select effect %d", id));
     return true;
 }
 
@@ -247,7 +247,7 @@ int32_t ShaderSystem::SelectTechnique(const NuvorRenderRecord& material, int32_t
     m_translucent = material.tint[3] != 1.0f || material.flagA;
     if (name == m_techniqueName) return m_passes;
     m_techniqueName = name;
-    Tell("technique " + name);
+    if (Telling()) Tell("technique " + name);
     if (gfx::RenderDevice* d = Device()) {
         d->SetRenderState(rs::ZFunc, cmp::LessEqual);
         d->SetRenderState(rs::AlphaBlendEnable, m_translucent ? 1 : 0);
@@ -804,7 +804,7 @@ void ShaderSystem::SetUVShift(float u, float v) {
 void ShaderSystem::ApplyPass(int32_t pass, int32_t count) {
     // Pass 0 of a one-pass technique was applied when it began.
     if (!m_current || count == 1) return;
-    Tell(StringFormat("pass %d of %d", pass, count));
+    if (Telling()) Tell(StringFormat("pass %d of %d", pass, count));
     m_current->Pass(pass);
 }
 

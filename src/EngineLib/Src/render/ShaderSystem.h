@@ -105,7 +105,11 @@ private:
         std::vector<PassStates> passes;
     };
 
+    bool Telling() const { return m_device && m_device->RecordsEffectCalls(); }
     void Tell(const std::string& text);
+    void Tell(const char* text) {
+        if (Telling()) Tell(std::string(text));
+    }
     void ApplyPass();
     // The terrain's single pass through the file's program for its layer count; false when the
     // file has none (the fixed pipeline draws it).
@@ -207,7 +211,14 @@ public:
 
 private:
     gfx::RenderDevice* Device() const;
+    bool Telling() const {
+        const gfx::RenderDevice* device = Device();
+        return device && device->RecordsEffectCalls();
+    }
     void Tell(const std::string& text) const;
+    void Tell(const char* text) const {
+        if (Telling()) Tell(std::string(text));
+    }
     // The cloud effect's textures, weather blend, fade and sky fog from the renderer's cloud layer.
     void BindCloudLayer();
     // The sky model's values for the dome's effect, the sun's for the effect that lights by it.
