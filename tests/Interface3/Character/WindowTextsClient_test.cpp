@@ -4,6 +4,7 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/TestKit.h"
+#include "utility/ScreenIds.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,10 @@ TEST_F(WindowTextsClient, CharacterLabelsOptionCaptionsAndToolTipRowsAreDrawn) {
     Key("c");
     EXPECT_TRUE(AllLit(labels, closed, "texts-character", missing)) << "unlabelled:" << missing << "\n" << client.Stderr();
     client.x.MovePointer(client.window.window, 5, 5);
+    const std::string characterClosed = kit::WindowClosedTrace(screens::kCharacterWindow);
+    const size_t closes = client.process.CountInStderr(characterClosed);
     Key("c");
+    ASSERT_TRUE(client.process.WaitForMoreInStderr(characterClosed, closes, 20000)) << client.Stderr();
 
     // The option window (300 x 300, centred) on its video page: switch and slider captions.
     const int ox = W / 2 - 150, oy = H / 2 - 150;
@@ -112,8 +116,9 @@ TEST_F(WindowTextsClient, CharacterLabelsOptionCaptionsAndToolTipRowsAreDrawn) {
                                        {ox + 10, oy + 148, 126, 16, "Visible objects"},
                                        {ox + 10, oy + 228, 126, 16, "Effect strength"},
                                        {ox + 30, oy + 270, 120, 16, "Plain look"}};
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    const kit::WindowShot noOptions = Shot("texts-no-options");
+    kit::WindowShot noOptions;
+    ASSERT_TRUE(kit::WaitForStillScreen(client, noOptions, 20000)) << "the screen never stood still";
+    noOptions.SaveIfAsked("texts-no-options");
     Key("o");
     const bool open = AllLit(captions, noOptions, "texts-options", missing, 15000);
     EXPECT_TRUE(open) << "no caption:" << missing << "\n" << client.Stderr();
@@ -127,8 +132,8 @@ TEST_F(WindowTextsClient, CharacterLabelsOptionCaptionsAndToolTipRowsAreDrawn) {
         return parked.Read(client.x, client.window) && parked.BoxOf(kIcon, 6, l, t, r, b, count) && count >= 400;
     }, 15000)) << count << "\n" << client.Stderr();
     client.x.MovePointer(client.window.window, 5, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    parked = Shot("texts-bag");
+    ASSERT_TRUE(kit::WaitForStillScreen(client, parked, 20000)) << "the screen never stood still";
+    parked.SaveIfAsked("texts-bag");
     client.x.MovePointer(client.window.window, (l + r) / 2, (t + b) / 2);
     int rows = 0;
     EXPECT_TRUE(kit::Eventually([&] {

@@ -151,7 +151,8 @@ TEST_F(ExtractionRoad, TheExtractorRowOpens350WhoseRequestAndAnswerTurnTheSwordI
     ASSERT_TRUE(kit::Eventually([&] { return Requests(road.server, 0x2309, &body) > 0; }, 5000)) << road.client.Stderr();
     EXPECT_EQ(body, (std::vector<uint8_t>{0xBA, 0x0B, 0x00, 0x00, 0x91, 0x00, 0x00, 0x00, 0x01, 0x00,
                                           0x17, 0x00, 0x05, 0x00, 0x64, 0x02, 0x00, 0x00}));
-    // A second press while the answer is awaited sends nothing.
+    // A second press while the answer is awaited sends nothing: the pause proves no second request
+    // follows.
     ASSERT_TRUE(Click(frame.left + 40 + 45, frame.top + 226 + 12));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(Requests(road.server, 0x2309), 1);
@@ -163,20 +164,23 @@ TEST_F(ExtractionRoad, TheExtractorRowOpens350WhoseRequestAndAnswerTurnTheSwordI
     whetstone.type = kWhetstone, whetstone.id = 0x702, whetstone.inventory = 1, whetstone.slot = 6, whetstone.stack = 1;
     answer.At(0).U8(0).U8(2).Bytes(ore.Bytes()).Bytes(whetstone.Bytes());
     ASSERT_TRUE(road.server.SendFrame(0x2309, kit::ToVector(answer.Str())));
-    // Mid-animation the results are not in the bag yet and the sword is still there.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    kit::WindowShot during = Shot("extraction-animating");
-    int l = 0, t = 0, r = 0, b = 0, n = 0;
-    EXPECT_TRUE(during.BoxOf(kSwordIcon, kTolerance, l, t, r, b, n));
+    const auto answered = std::chrono::steady_clock::now();
 
-    // After the nine seconds the window closes, the sword is gone and both results show.
+    // After the nine seconds the window closes, the sword is gone and both results show; mid-animation
+    // (two seconds on) the sword was still there.
+    auto swordLastSeen = answered;
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot after = Shot("extraction-done");
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0, c = 0;
+        const bool sword = after.BoxOf(kSwordIcon, kTolerance, x0, y0, x1, y1, c);
+        if (sword) {
+            swordLastSeen = std::chrono::steady_clock::now();
+            after.SaveIfAsked("extraction-animating");
+        }
         return !after.BoxOf(kFrame, 3, x0, y0, x1, y1, c) && after.BoxOf(kOreIcon, kTolerance, x0, y0, x1, y1, c) &&
-               c > 500 && after.BoxOf(kWhetstoneIcon, kTolerance, x0, y0, x1, y1, c) && c > 500 &&
-               !after.BoxOf(kSwordIcon, kTolerance, x0, y0, x1, y1, c);
-    }, 20000)) << road.client.Stderr();
+               c > 500 && after.BoxOf(kWhetstoneIcon, kTolerance, x0, y0, x1, y1, c) && c > 500 && !sword;
+    }, 30000)) << road.client.Stderr();
+    EXPECT_GE(std::chrono::duration<double>(swordLastSeen - answered).count(), 2.0) << "the sword went before the animation";
 }
 
 }  // namespace extraction_road

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -100,17 +101,23 @@ protected:
         }
         ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
     }
-    // The tooltip of the work slot: the box of what hovering changes on the screen.
-    Box Tooltip(const Box& frame, const std::string& name, kit::WindowShot* shown = nullptr) {
-        // Generous waits: on a loaded machine the client draws a few frames a second.
+    // The tooltip of the work slot: the box of what hovering changes on the screen, once shown(box,
+    // shot) holds (else the last box seen). The screen with the pointer parked is taken once it
+    // stands still: no tooltip left, no gauge running.
+    Box Tooltip(const Box& frame, const std::string& name, kit::WindowShot& shown,
+                const std::function<bool(const Box&, const kit::WindowShot&)>& ready) {
         Rest(5, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        kit::WindowShot still = Shot(name + "-still");
+        kit::WindowShot still;
+        if (!kit::WaitForStillScreen(road.client, still, 30000)) return Box{};
+        still.SaveIfAsked(name + "-still");
         Rest(frame.left + 102 + 18, frame.top + 50 + 18);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        kit::WindowShot hovered = Shot(name);
-        if (shown) *shown = hovered;
-        return Differing(still, hovered, 0, 0, still.width, still.height);
+        Box box;
+        kit::Eventually([&] {
+            shown = Shot(name);
+            box = Differing(still, shown, 0, 0, still.width, still.height);
+            return ready(box, shown);
+        }, 20000);
+        return box;
     }
     // The width of the tooltip's first line (the item's name): its letters' span in the band below
     // the top edge, told from the tooltip's inside colour just within its corner.
@@ -177,7 +184,9 @@ TEST_F(ReinforceRoad, TheReinforcerRowOpens392WhoseRequestAndAnswerRaiseTheSword
         return Shot("reinforce-placed").CountIn(kIcon, kTolerance, frame.left + 102, frame.top + 50, 36, 36) > 500;
     }, 5000)) << road.client.Stderr();
     kit::WindowShot tipShot;
-    const Box before = Tooltip(frame, "reinforce-tip-before", &tipShot);
+    const Box before = Tooltip(frame, "reinforce-tip-before", tipShot, [](const Box& tip, const kit::WindowShot& shot) {
+        return tip.count > 200 && NameLineWidth(shot, tip) > 20;
+    });
     ASSERT_GT(before.count, 200) << "no tooltip over the work slot";
     const int nameBefore = NameLineWidth(tipShot, before);
     ASSERT_GT(nameBefore, 20) << "no name line in the tooltip";
@@ -191,7 +200,8 @@ TEST_F(ReinforceRoad, TheReinforcerRowOpens392WhoseRequestAndAnswerRaiseTheSword
                                           0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                                           0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                                           0x00, 0x00, 0x00}));
-    // A second click while the answer is awaited sends nothing.
+    // A second click while the answer is awaited sends nothing: the pause proves no second request
+    // follows.
     ASSERT_TRUE(Click(frame.left + 85 + 35, frame.top + 166 + 12));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(Requests(road.server, 0x1453), 1);
@@ -204,19 +214,18 @@ TEST_F(ReinforceRoad, TheReinforcerRowOpens392WhoseRequestAndAnswerRaiseTheSword
     answer[12] = 0;
     answer[23] = 1;
     ASSERT_TRUE(road.server.SendFrame(0x1453, answer));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    Shot("reinforce-gauge");
-    std::this_thread::sleep_for(std::chrono::milliseconds(4500));
 
-    // The sword stays in the window; its tooltip's name line now carries " + 1". The tooltip as a
-    // whole need not grow: its widest line may be another one (the class line), so the name line's
-    // own span is what is measured, in the place where the tooltip stood before.
+    // Once the gauge has run out, the sword stays in the window; its tooltip's name line now carries
+    // " + 1". The tooltip as a whole need not grow: its widest line may be another one (the class
+    // line), so the name line's own span is what is measured, in the place where the tooltip stood
+    // before.
     int nameAfter = 0;
-    ASSERT_TRUE(kit::Eventually([&] {
-        const Box after = Tooltip(frame, "reinforce-tip-after", &tipShot);
-        nameAfter = NameLineWidth(tipShot, before);
-        return after.count > 200 && nameAfter > nameBefore;
-    }, 8000)) << nameBefore << " -> " << nameAfter << "\n" << road.client.Stderr();
+    const Box after = Tooltip(frame, "reinforce-tip-after", tipShot, [&](const Box& tip, const kit::WindowShot& shot) {
+        nameAfter = NameLineWidth(shot, before);
+        return tip.count > 200 && nameAfter > nameBefore;
+    });
+    EXPECT_GT(after.count, 200) << "no tooltip over the work slot after the answer";
+    EXPECT_GT(nameAfter, nameBefore) << road.client.Stderr();
 }
 
 }  // namespace reinforce_road

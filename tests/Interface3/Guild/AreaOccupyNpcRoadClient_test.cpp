@@ -324,6 +324,7 @@ TEST_F(AreaOccupyAllianceRoad, TheAlliancePageListsTheGuildsAndAsksARowsGuild) {
 
     road.server.ClearReceived();
     MoveAndClick(pageX + 350 + 30, pageY + 90 + 9, 1);
+    // The pause proves the allied guild's row asks for nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_EQ(Find(0x2206), nullptr);
     MoveAndClick(pageX + 350 + 30, pageY + 70 + 9, 1);
@@ -386,6 +387,7 @@ TEST_F(AreaOccupyWarRoad, TheWarGateLeadsThroughASpawnPointIntoTheWar) {
     };
     ASSERT_TRUE(kit::Eventually([&] {
         before = shot;
+        // The time must stand still over the span: the region's name no longer passing over it.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return shot.Read(road.client.x, road.client.window) && shot.CountIn(kRegionName, 40, scoreX, scoreY, 256, 154) == 0 &&
                timeChanged(before, shot) == 0;

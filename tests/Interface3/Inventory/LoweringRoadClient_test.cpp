@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -99,15 +100,23 @@ protected:
         }
         ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
     }
-    // The screen with the pointer parked, then hovering a point: the second shot.
-    kit::WindowShot Hovered(int x, int y, const std::string& name, kit::WindowShot* still = nullptr) {
+    // The screen with the pointer parked, once it stands still (no tooltip left, no gauge running),
+    // and until parked(still) holds; false when it did not.
+    bool Parked(const std::string& name, kit::WindowShot& still,
+                const std::function<bool(const kit::WindowShot&)>& parked = {}) {
         Rest(5, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        kit::WindowShot parked = Shot(name + "-still");
-        if (still) *still = parked;
+        const bool stood = kit::Eventually([&] {
+            return kit::WaitForStillScreen(road.client, still, 30000) && (!parked || parked(still));
+        }, 30000);
+        still.SaveIfAsked(name + "-still");
+        return stood;
+    }
+    // Then hovering a point: the shot once shown(shot) holds (else the last one).
+    kit::WindowShot Hovered(int x, int y, const std::string& name, const std::function<bool(const kit::WindowShot&)>& shown) {
         Rest(x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        return Shot(name);
+        kit::WindowShot shot;
+        kit::Eventually([&] { return shown(shot = Shot(name)); }, 20000);
+        return shot;
     }
 
     kit::TempDataRoot root;
@@ -158,7 +167,10 @@ TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerThe
     }, 15000)) << road.client.Stderr();
     const int iconX = icon.left + 16, iconY = (icon.top + icon.bottom) / 2;
     kit::WindowShot stillBefore;
-    const kit::WindowShot tipBefore = Hovered(iconX, iconY, "lowering-tip-before", &stillBefore);
+    ASSERT_TRUE(Parked("lowering-tip-before", stillBefore)) << "the screen never stood still";
+    const kit::WindowShot tipBefore = Hovered(iconX, iconY, "lowering-tip-before", [&](const kit::WindowShot& shot) {
+        return LrDiffering(stillBefore, shot, 0, 0, shot.width, shot.height).count > 200;
+    });
     const LrBox tip = LrDiffering(stillBefore, tipBefore, 0, 0, stillBefore.width, stillBefore.height);
     ASSERT_GT(tip.count, 200) << "no tooltip over the sword";
 
@@ -176,7 +188,7 @@ TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerThe
     ASSERT_TRUE(kit::Eventually([&] { return LrRequests(road.server, 0x1405, &body) > 0; }, 5000)) << road.client.Stderr();
     EXPECT_EQ(body, (std::vector<uint8_t>{0x83, 0x02, 0x00, 0x00, 0xB9, 0x0B, 0x00, 0x00, 0x95, 0x00, 0x00, 0x00, 0x01,
                                           0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
-    // A second OK while the gauge runs sends nothing.
+    // A second OK while the gauge runs sends nothing: the pause proves no second request follows.
     ASSERT_TRUE(Click(frame.left + 120 + 40, frame.top + 302 + 12));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(LrRequests(road.server, 0x1405), 1);
@@ -184,21 +196,22 @@ TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerThe
     // The answer: processed, lowered, the sword at bag 1 slot 0, strength 1, 9,000 left, no booster.
     ASSERT_TRUE(road.server.SendFrame(0x1405, kit::ToVector(kit::LeBytes(34).At(0).U8(0).U8(1).U32(kSword).U32(kSwordId)
                                                                 .U8(1).U8(0).I16(1).I64(9000).At(32).U16(0x1405).Str())));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    Shot("lowering-gauge");
-    std::this_thread::sleep_for(std::chrono::milliseconds(4500));
 
-    // The money text changed (the inventory right of the sword's column, its cell left out) and so
-    // did the tooltip.
+    // After the gauge the money text changed (the inventory right of the sword's column, its cell
+    // left out) and so did the tooltip, drawn where it stood before.
     LrBox money, tipChange;
-    ASSERT_TRUE(kit::Eventually([&] {
-        kit::WindowShot stillAfter;
-        const kit::WindowShot tipAfter = Hovered(iconX, iconY, "lowering-tip-after", &stillAfter);
-        money = LrDiffering(stillBefore, stillAfter, icon.left - 10, 0, stillAfter.width,
-                            stillAfter.height, LrBox{icon.left - 2, icon.top - 2, icon.right + 2, icon.bottom + 2});
-        tipChange = LrDiffering(tipBefore, tipAfter, tip.left, tip.top, tip.right + 1, tip.bottom + 1);
-        return money.count > 10 && tipChange.count > 10;
-    }, 10000)) << money.count << " money pixels, " << tipChange.count << " tooltip pixels\n" << road.client.Stderr();
+    kit::WindowShot stillAfter;
+    EXPECT_TRUE(Parked("lowering-tip-after", stillAfter, [&](const kit::WindowShot& still) {
+        money = LrDiffering(stillBefore, still, icon.left - 10, 0, still.width, still.height,
+                            LrBox{icon.left - 2, icon.top - 2, icon.right + 2, icon.bottom + 2});
+        return money.count > 10;
+    })) << money.count << " money pixels\n" << road.client.Stderr();
+    Hovered(iconX, iconY, "lowering-tip-after", [&](const kit::WindowShot& shot) {
+        tipChange = LrDiffering(tipBefore, shot, tip.left, tip.top, tip.right + 1, tip.bottom + 1);
+        return LrDiffering(stillAfter, shot, tip.left, tip.top, tip.right + 1, tip.bottom + 1).count > 200 &&
+               tipChange.count > 10;
+    });
+    EXPECT_GT(tipChange.count, 10) << "tooltip pixels\n" << road.client.Stderr();
 }
 
 }  // namespace lowering_road

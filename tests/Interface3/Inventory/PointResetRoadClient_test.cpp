@@ -117,7 +117,7 @@ TEST(PointResetRoadClient, TheStatResetScrollAsksWaitsThreeSecondsSendsOnceAndPo
     const auto confirmed = std::chrono::steady_clock::now();
     client.x.MovePointer(client.window.window, 5, 5);
     // A frame stalled by a loaded machine hands the gauge its whole step at once, so only the first
-    // second is sure to be quiet.
+    // second is sure to be quiet: the pause proves nothing is sent in it.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     shot.Read(client.x, client.window);
     shot.SaveIfAsked("pointreset-gauge");
@@ -131,7 +131,8 @@ TEST(PointResetRoadClient, TheStatResetScrollAsksWaitsThreeSecondsSendsOnceAndPo
     // {scroll type, scroll id, bag 1, slot 0}.
     EXPECT_EQ(body, (std::vector<uint8_t>{0x4D, 0x04, 0x2C, 0x00, 0x81, 0x00, 0x00, 0x00, 0x01, 0x00}));
 
-    // No second request for the one confirmation while the answer is awaited.
+    // No second request for the one confirmation while the answer is awaited: the pause, longer
+    // than the gauge, proves none follows.
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     EXPECT_EQ(ResetRequests(road.server, 0x1417), 1);
 

@@ -55,6 +55,7 @@ TEST_F(MapMarkerRoad, AFoundStallShowsItsDotOnTheMiniMap) {
     const int before = DotPixels();
     ASSERT_GE(before, 0);
     ASSERT_TRUE(road.server.SendFrame(0x1217, SearchAnswer(5, x, scene.y, scene.z)));
+    // The pause proves the refused answer draws no marker.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_LE(DotPixels(), before + 10) << "a refused answer drew a marker";
 

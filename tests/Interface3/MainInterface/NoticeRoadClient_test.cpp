@@ -119,6 +119,7 @@ TEST(NoticeRoadClient, AGuildPlayersLabelsBubbleAndTheCountDownsReturn) {
         return n;
     };
     ASSERT_TRUE(kit::Eventually([&] { return marksAsked() > 0; }, 4000));
+    // The pause proves the frames drawn meanwhile ask for no second mark.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(marksAsked(), 1);
 
@@ -132,10 +133,8 @@ TEST(NoticeRoadClient, AGuildPlayersLabelsBubbleAndTheCountDownsReturn) {
         return s.CountIn(kBubble, 6, 0, 0, s.width, s.height);
     };
     ASSERT_TRUE(kit::Eventually([&] { return bubblePixels() > bubbleBefore + 200; }, 4000)) << client.Stderr();
-    // Still there a few seconds on, gone once 8 s have passed.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-    EXPECT_GT(bubblePixels(), bubbleBefore + 200);
-    ASSERT_TRUE(kit::Eventually([&] { return bubblePixels() <= bubbleBefore + 20; }, 9000));
+    // Watched until it goes: still there a few seconds on, gone once 8 s have passed.
+    ASSERT_TRUE(kit::Eventually([&] { return bubblePixels() <= bubbleBefore + 20; }, 20000));
     const double shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - spoke).count();
     // The client counts its frames' steps, which a loaded machine may run late and then catch up.
     EXPECT_GE(shown, 5.0);

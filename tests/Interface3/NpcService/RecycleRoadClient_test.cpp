@@ -122,7 +122,7 @@ TEST_F(RecycleRoad, TwoSwordsRecycledIntoANewItemShownInTheResultWindowAndTheBag
     ASSERT_TRUE(opened) << road.client.Stderr();
     // The combination view first: its switch (10, 230; 64 x 22) brings the recycle view.
     ASSERT_TRUE(Press(recycle.x + 10 + 32, recycle.y + 230 + 11));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
 
     // The bag beside it (it covers the bar): the two swords' icons side by side.
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));

@@ -189,6 +189,7 @@ TEST_F(ShopRoad, ACouponDraggedIntoTheDialogBuysWithTheDiscountMessage) {
         ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, key, false));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
+    // The pause proves a count entered without a coupon buys nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Shot("coupon-dialog");
     EXPECT_EQ(Find(road.server.Received(), 0x1514), nullptr);

@@ -98,7 +98,7 @@ TEST_F(BattlefieldRoad, TheArenaButtonLeadsToTheEntranceWhoseEnterSendsThePlayer
     kit::LeBytes schedule(60);
     schedule.At(0).I32(1).I32(t.weekday + 1).I32(t.hour * 100 + t.minute).I32(900).At(20).I32(900).I32(60);
     ASSERT_TRUE(road.server.SendFrame(0x2806, Bytes(schedule)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
 
     // The merged bar's arena button: the tenth of its column (party matching first at 4 + 176 + 30).
     const int W = road.client.window.width, H = road.client.window.height;
@@ -148,7 +148,7 @@ TEST_F(BattlefieldRoad, TheArenaButtonLeadsToTheEntranceWhoseEnterSendsThePlayer
     kit::QrItemBytes medals;
     medals.type = kMedal, medals.id = 0x500, medals.inventory = 1, medals.slot = 0, medals.stack = 20;
     ASSERT_TRUE(road.server.SendFrame(0x2808, kit::BattlefieldRewardNotice(0, medals)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     ClickAt(barX, arenaY);
     ASSERT_TRUE(kit::Eventually([&] { return Colour(kFrame, selectX, selectY, 220, 110) > 10000; }, 5000))
         << road.client.Stderr();
@@ -170,11 +170,13 @@ TEST_F(BattlefieldRoad, TheArenaButtonLeadsToTheEntranceWhoseEnterSendsThePlayer
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const auto iconsOutsideMall = [&] {
         return Colour(kItemIcon, 0, 0, mallX, H) + Colour(kItemIcon, mallX + 440, 0, W - mallX - 440, H);
     };
-    const int before = iconsOutsideMall();
+    // The bag shows the medals' icon.
+    int before = 0;
+    ASSERT_TRUE(kit::Eventually([&] { return (before = iconsOutsideMall()) > 32 * 32 / 2; }, 20000))
+        << before << "\n" << road.client.Stderr();
     SaveShot("battlefield-bag-before");
     kit::QrItemBytes goods;
     goods.type = 4061, goods.id = 0x600, goods.inventory = 1, goods.slot = 1, goods.stack = 1;

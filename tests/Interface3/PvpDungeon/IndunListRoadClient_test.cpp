@@ -11,6 +11,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
+#include "utility/ScreenIds.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,7 @@ TEST_F(IndunRankingRoad, TheRankingShowsItsDigitsTakesTheLeadersCommentAndCloses
     press("Return");
     ASSERT_TRUE(road.WaitForRequest(0x2524, 4000)) << road.client.Stderr();
     press("Return");
+    // The pause proves the second Enter sends nothing more.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     kit::LeBytes comment;
     comment.U32(kDungeonId).Text("well", 41);
@@ -227,10 +229,14 @@ TEST_F(IndunMallRoad, TheMerchantsRowOpensTheMallWhoseBuyBringsTheItem) {
 
     // The bag, left of the mall, holds nothing yet; the answer (result 0, the item in bag 1 slot
     // 0, 700 points left) puts the goods' icon in it.
+    const std::string bagOpen = kit::WindowOpenTrace(screens::kItemInventoryWindow);
+    const size_t bagOpened = road.client.process.CountInStderr(bagOpen);
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(road.client.process.WaitForMoreInStderr(bagOpen, bagOpened, 20000)) << "the bag did not open\n"
+                                                                                     << road.client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     auto iconsOutsideMall = [&] {
         return count(kItemIcon, 0, 0, left, H) + count(kItemIcon, left + 480, 0, W - left - 480, H);
     };

@@ -183,6 +183,7 @@ TEST_F(MercenaryRoad, TheBrokersRowsOpenTheListAndTheRankingWhichAsksOnce) {
     if (HasFatalFailure()) return;
     ClickAt(menu.left + 60, menu.top + rankingRow);
     ASSERT_TRUE(kit::Eventually([&] { return FrameBox(ranking) && ranking.count > 100000; }, 5000)) << road.client.Stderr();
+    // The pause proves the window opened again asks for nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(Count(road.server.Received(), 0x1462), 0u);
 }
