@@ -108,7 +108,7 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
         return false;
     }, 5000)) << client.Stderr();
 
-    // A few seconds of frames with all three: nothing was reported.
+    // Proves two seconds of frames with all three bring no report and no end.
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     EXPECT_TRUE(client.process.WaitForStderr("frame 3 current", 100));
     int code = 0;
@@ -183,6 +183,7 @@ TEST(MonsterStatueRoadClient, ThePlayerOtherPlayersAndMonstersAroundItAreDrawn) 
         ASSERT_FALSE(before.empty());
         idle = 0;
         for (int i = 0; i < 4; ++i) {
+            // Measures a second of idle frames: the most they change the screen with nothing sent.
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
             idle = std::max(idle, Differing(before, Screen(client)));
         }

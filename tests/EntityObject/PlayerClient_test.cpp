@@ -58,17 +58,19 @@ TEST(PlayerClient, ASecondPlayerTakesItsWeaponOnceLoadedWalksAndAttacksWithoutRe
     const std::string equip = kit::LeBytes(19).At(0).U32(kHumanMale).U32(kOtherId).U8(5).U32(kWeaponType).U32(77).Str();
     ASSERT_TRUE(road.server.SendFrame(kPlayerAppear, other.Bytes()));
     ASSERT_TRUE(road.server.SendFrame(kEquipNotice, std::vector<uint8_t>(equip.begin(), equip.end())));
+    // Each step and the attack come once the client has run frames with what came before: two input
+    // ticks taken after a message, so that the message reached the client's loop ahead of the second.
+    auto framesRun = [&] { return kit::LetATickPass(client) && kit::LetATickPass(client); };
+    ASSERT_TRUE(framesRun()) << "the client took no key after the appear\n" << client.Stderr();
     // Walks away from the local player in three steps.
     float x = other.x;
     for (int step = 0; step < 3; ++step) {
-        // The server's pace of a walking player's moves, not a wait on the client.
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
         ASSERT_TRUE(road.server.SendFrame(
             kMove, kit::MoveBody(kHumanMale, kOtherId, 0x60007, x, other.y, other.z, x + 200.0f, other.y, other.z)));
         x += 200.0f;
+        ASSERT_TRUE(framesRun()) << "the client took no key after step " << step << "\n" << client.Stderr();
     }
-    // Then, at the same pace, it attacks (an attack result with no targets, 368 bytes).
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // Then it attacks (an attack result with no targets, 368 bytes).
     const std::string attack = kit::LeBytes(368).At(0).U32(kHumanMale).U32(kOtherId).U8(1).U16(0).U8(0).I32(0).U8(0).U8(0).Str();
     ASSERT_TRUE(road.server.SendFrame(kNetCommand, std::vector<uint8_t>(attack.begin(), attack.end())));
     // Proves two seconds of frames after it bring no report and no end.

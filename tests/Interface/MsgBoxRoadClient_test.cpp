@@ -36,14 +36,6 @@ ButtonsBox NewButtons(const kit::WindowShot& before, const kit::WindowShot& now)
     return box;
 }
 
-bool SameShot(const kit::WindowShot& a, const kit::WindowShot& b) {
-    if (a.width != b.width || a.height != b.height) return false;
-    for (int y = 0; y < a.height; y += 2)
-        for (int x = 0; x < a.width; x += 2)
-            if (a.At(x, y) != b.At(x, y)) return false;
-    return true;
-}
-
 TEST(MsgBoxRoadClient, TheRecallQuestionsOkSendsTheAcceptance) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -55,11 +47,7 @@ TEST(MsgBoxRoadClient, TheRecallQuestionsOkSendsTheAcceptance) {
     kit::ShownClient& client = road.client;
     // The game screen once its windows stand still.
     kit::WindowShot before, now;
-    ASSERT_TRUE(kit::Eventually([&] {
-        if (!before.Read(client.x, client.window)) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return now.Read(client.x, client.window) && SameShot(before, now);
-    }, 15000));
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before, 30000)) << "the game screen never stood still";
 
     // The question (41 bytes: 4 bytes, the requester at 4, 12 bytes, the name at 20).
     const std::string question = kit::LeBytes(41).At(4).I32(kRequester).At(20).Bytes("Ann").Str();

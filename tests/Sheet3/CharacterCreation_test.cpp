@@ -16,6 +16,7 @@
 #include "Sheet3/UICreateCharSel.h"
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
+#include "platform/Clock.h"
 #include "support/ClientProcess.h"
 #include "support/EngineReports.h"
 #include "support/GameServerDouble.h"
@@ -225,12 +226,15 @@ TEST_F(Creation, VariantsWrapAndTheZoomStopsAtItsLimitAndResetsExactly) {
     sheet.ZoomIn();
     EXPECT_EQ(sheet.GetZoomSteps(), 0);
 
-    // The held zoom starts after 0.3 s; a wheel turn stops it.
+    // The held zoom starts after 0.3 s (by the clock, stepped here from now on); a wheel turn stops it.
     g_ChosenCharacterType = 0x30180;
+    kit::ScriptedClock clock(plat::PerfCounter());
     sheet.StartZoomIn();
     sheet.Render(0.01);
+    clock.AdvanceMs(290);
+    sheet.Render(0.01);
     EXPECT_EQ(sheet.GetZoomSteps(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(320));
+    clock.AdvanceMs(30);
     sheet.Render(0.01);
     sheet.Render(0.01);
     EXPECT_EQ(sheet.GetZoomSteps(), 2);

@@ -84,11 +84,14 @@ TEST(MainRoadClient, APersonLogsInChoosesTheSecondCharacterAndEntersTheGame) {
     EXPECT_EQ(trace.find("raw key DIK 0x19"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("raw key DIK 0x11"), std::string::npos) << trace;
 
-    // The character screen as the list comes: the scene without characters.
+    // The character screen as the list comes: the scene without characters, once its platforms are
+    // placed and it stands still.
     kit::WindowShot empty;
     road.beforeCharacterList = [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        empty.Read(client.x, client.window);
+        int x = 0, y = 0, w = 0, h = 0;
+        EXPECT_TRUE(kit::Eventually([&] { return road.PlatformRect(3, x, y, w, h); }, 30000))
+            << "the character screen placed no platforms\n" << client.Stderr();
+        EXPECT_TRUE(kit::WaitForStillScreen(client, empty, 30000)) << "the character screen never stood still";
         empty.SaveIfAsked("mainroad-empty");
     };
     ASSERT_TRUE(road.ConnectFirstServer(why)) << why;

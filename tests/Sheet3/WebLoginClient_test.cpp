@@ -2,6 +2,7 @@
 // and password typed on the X display go through the code and login requests, and the server list
 // the service answers fills the list box.
 #include "support/ClientProcess.h"
+#include "support/GameRoad.h"
 #include "support/LoopbackServers.h"
 #include "support/TestKit.h"
 
@@ -103,8 +104,9 @@ TEST(WebLoginClient, TypedIdAndPasswordLogInAndTheServerListFillsTheListBox) {
     EXPECT_EQ(background, 60u * 10u) << "the login window's background is not drawn\n" << client.Stderr();
     EXPECT_GE(caption, 10u) << "the Login button's caption is not drawn\n" << client.Stderr();
 
-    // Its ID box (at 100, 40, 200 x 24) holds the keyboard: what is typed shows there.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Its ID box (at 100, 40, 200 x 24) holds the keyboard once an input tick ran with the window up:
+    // what is typed shows there.
+    ASSERT_TRUE(kit::LetATickPass(client)) << "the login window took no key\n" << client.Stderr();
     size_t before = 0;
     for (int i = 0; i < 5; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
@@ -118,9 +120,10 @@ TEST(WebLoginClient, TypedIdAndPasswordLogInAndTheServerListFillsTheListBox) {
     }
     EXPECT_GT(typed, before + 20) << "the typed ID is not shown in the login window";
 
-    // Tab to the password box (a person waits for it to take the keyboard), then Enter logs in.
-    Type(client, {"Tab"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Tab to the password box (a person waits for it to take the keyboard: a tick after the Tab's),
+    // then Enter logs in.
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(client, "Tab", "raw key DIK 0x0F down")) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     Type(client, {"p", "w", "Return"});
     ASSERT_TRUE(WaitForRequest(server, "Login3.asp", kStepWaitMs)) << client.Stderr();
     const auto requests = server.Requests();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +55,13 @@ protected:
         const auto lines = kit::TestLogLines(root, kLog);
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
+    // How many messages of the opcode the client has taken, by the log.
+    size_t Taken(uint16_t opcode) {
+        char line[48];
+        std::snprintf(line, sizeof line, "Net message> unflat protocol 0x%04x", opcode);
+        const auto lines = kit::TestLogLines(root, kLog);
+        return size_t(std::count(lines.begin(), lines.end(), std::string(line)));
+    }
     // Types the line once, as a person does; done answers true once it was taken.
     template <typename Done>
     bool Type(const std::string& line, Done done) {
@@ -67,8 +75,11 @@ protected:
 TEST_F(HarnessRoad, AutoPlayWalksToTheDoublesMonsterAndAttacksIt) {
     const auto& s = road.scene;
     ASSERT_GE(s.x, 140000.0f);  // out of the sample tile's safe zone
+    // The harness logs every message the client takes: autoplay starts once the monster is in.
+    const size_t appears = Taken(0x1202);
     ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kMonster, kMonsterId, s.x + 300, s.y, s.z + 300, 500, 3)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(kit::Eventually([&] { return Taken(0x1202) > appears; }, 20000))
+        << "the monster's appear was never taken\n" << Client().Stderr();
     road.server.ClearReceived();
     ASSERT_TRUE(Type("/nft start autoplay", [&] { return Logged("Starting autoplay"); })) << Client().Stderr();
     ASSERT_TRUE(kit::Eventually([&] { return !Frames(road.server, kAttack).empty(); }, 30000)) << Client().Stderr();

@@ -56,8 +56,8 @@ TEST(EffectCommandsRoad, CreateEffectTypedInChatPlaysTheEtcRowsOnThePlayerAndClo
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && road.Bar0Drawn(shot);
-    }, 10000)) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    }, 30000)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << "the game screen took no key\n" << client.Stderr();
     ASSERT_EQ(GoldPixels(client), 0) << "gold before the command";
     ASSERT_TRUE(road.TypeChatLine("/createeffect etc 11"));
     int gold = 0;

@@ -110,6 +110,7 @@ TEST(PickUpRoadClient, ThePickUpKeyWalksToThePouchAndTheAnsweredItemShowsInTheIn
     auto pulsing = [&] {
         if (!shot.Read(client.x, client.window)) return false;
         const auto first = bar();
+        // Measures a quarter second: a pulse changes the bar within it, a still bar does not.
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         return shot.Read(client.x, client.window) && bar() != first;
     };

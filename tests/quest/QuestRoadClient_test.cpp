@@ -7,6 +7,7 @@
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
+#include "utility/ScreenIds.h"
 
 #include <gtest/gtest.h>
 
@@ -153,8 +154,11 @@ protected:
 };
 
 TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
+    // The level is taken (its notice opens) before the merchant comes.
+    const size_t notices = road.client.process.CountInStderr(kit::WindowOpenTrace(screens::kLevelNoticeWindow));
     SetPlayerLevel(3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(road.client.process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kLevelNoticeWindow), notices, 20000))
+        << "the level notice never opened\n" << road.client.Stderr();
     EXPECT_EQ(Count(kOpenMark), 0);
     const auto emptyMenu = Picture(menu);
     const auto& scene = road.scene;

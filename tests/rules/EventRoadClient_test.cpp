@@ -137,16 +137,19 @@ TEST_F(EventRoad, TheWatchersRequestsTheAttendanceCardTheLuckyWheelsAndTheLevelN
     ASSERT_TRUE(Asked(0x184B, 4000)) << road.client.Stderr();
     EXPECT_EQ(Frames(0x184B)[0].body, (std::vector<uint8_t>{0}));
     ASSERT_TRUE(road.server.SendFrame(0x184B, {0, 7, 0}));
-    // The wheels stop on 0 and 7 after three seconds, blink, and stay: a shot taken in a blink's dark
-    // half shows neither, so the digits are looked for until they show.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    // The wheels stop on 0 and 7 after three seconds, blink, and stay. Turning, the ones wheel shows 7
+    // for one frame a round, so 07 counts once it shows on both sides of two input ticks; a shot
+    // taken in a blink's dark half shows neither, so the digits are looked for until they stay.
     int zero = 0, seven = 0;
-    EXPECT_TRUE(kit::Eventually([&] {
+    auto shows07 = [&] {
         kit::WindowShot shot = Shot("event-lucky-07");
         zero = shot.CountIn(kDigit0, kTolerance, window.left + 124, window.top + 36, 16, 22);
         seven = shot.CountIn(kDigit7, kTolerance, window.left + 142, window.top + 36, 16, 22);
         return zero > 16 * 22 - 20 && seven > 16 * 22 - 20;
-    }, 8000)) << zero << " " << seven;
+    };
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shows07() && kit::LetATickPass(road.client) && kit::LetATickPass(road.client) && shows07();
+    }, 20000)) << zero << " " << seven;
     Click(window.left + 386, window.top + 12);
 
     // Level 37 for the player: 464 shows 3 and 7 at ((W - 1024) / 2, H / 5).

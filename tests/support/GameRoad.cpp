@@ -88,8 +88,16 @@ constexpr uint32_t kLoginBackground = 0x283048;  // login_frame.qtx, image 0x380
 
 }  // namespace
 
-// Its release is waited for too: a click right after must not be taken as a Shift click.
-bool LetATickPass(ShownClient& client) { return PressKeyAndWaitTaken(client, "Shift_L", "raw key DIK 0x2A up"); }
+// Its release is waited for too: a click right after must not be taken as a Shift click. A password
+// box holding the keyboard traces the release without its key code.
+bool LetATickPass(ShownClient& client) {
+    auto released = [&] {
+        return client.process.CountInStderr("raw key DIK 0x2A up") + client.process.CountInStderr("raw key *** up");
+    };
+    const size_t before = released();
+    PressKey(client, "Shift_L");
+    return Eventually([&] { return released() > before; }, 5000);
+}
 
 bool GameRoad::TypeChatLine(const std::string& line) { return kit::TypeChatLine(client, line); }
 
@@ -183,7 +191,8 @@ bool GameRoad::ConnectFirstServer(std::string& why) {
     Centred(client, width, height, 20 + 60, 20 + 8, rowX, rowY);
     Centred(client, width, height, (wide ? 400 : 280) + 50, (wide ? 300 : 280) + 14, connectX, connectY);
     client.x.Click(client.window.window, rowX, rowY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Connect once the row's click was taken: it connects to the chosen row.
+    LetATickPass(client);
     client.x.Click(client.window.window, connectX, connectY);
     if (!server.WaitForClient(kWindowWaitMs)) {
         why = "the client never connected to the gate\n" + client.Stderr();

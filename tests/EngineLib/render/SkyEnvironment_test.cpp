@@ -174,6 +174,7 @@ TEST_F(SkyFixture, EighthLightTakesTheLastSlot) {
 }
 
 TEST_F(SkyFixture, TimedLightDimsAndExpires) {
+    kit::ScriptedClock clock;
     NuvorEnvironment* environment = Attach();
     const gfx::Vector3 origin(0, 0, 0);
     LightDescription d;
@@ -188,7 +189,10 @@ TEST_F(SkyFixture, TimedLightDimsAndExpires) {
     EXPECT_FLOAT_EQ(timed->GetRecord().attenuation1, 0.55f);
     environment->UpdateLights();
     EXPECT_FLOAT_EQ(timed->GetRecord().attenuation1, 0.605f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    clock.AdvanceMs(250);
+    environment->UpdateLights();
+    EXPECT_TRUE(environment->GetLights().HasLight(timed));
+    clock.AdvanceMs(100);
     environment->UpdateLights();
     EXPECT_FALSE(environment->GetLights().HasLight(timed));
     EXPECT_TRUE(environment->GetLights().HasLight(permanent));

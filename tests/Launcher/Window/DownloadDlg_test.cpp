@@ -345,7 +345,8 @@ TEST(DownloadDlg, NotificationsMoveTheBarsAndTheStatusLine) {
         statuses.push_back(dialog.m_status.GetWindowText());
         dialog.ReadScreen(quarter, w, h);
         dialog.SendMessage(WM_PATCH_NOTIFY, kNotifyFilePlacing, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // The placing animates the File bar on the window's timer.
+        WaitFor([&] { return dialog.m_progressFile.GetPos() > 0; });
         animated = dialog.m_progressFile.GetPos();
         dialog.SendMessage(WM_PATCH_NOTIFY, kNotifyFilePlaced, 0);
         fileAfterPlaced = dialog.m_progressFile.GetPos();
