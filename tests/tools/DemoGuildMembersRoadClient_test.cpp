@@ -8,6 +8,7 @@
 #include "support/DemoClientRoad.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
+#include "utility/ScreenIds.h"
 
 #include <gtest/gtest.h>
 
@@ -121,12 +122,16 @@ TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWind
     ASSERT_TRUE(DemoAnswered(demo, "guild invitation accepted")) << demo.process.Stderr();
     EXPECT_TRUE(demo.process.WaitForStderr("Demo invited Wren to Lanterns: accepted", 1000));
 
-    // G: the guild window (Guild members, centred) lists the master (told at entry) and Wren in its
-    // member list at its right: two lines of text.
-    kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
-    const int listX = w / 2 + 310, listY = h / 2 + 30, listW = 170, listH = 80;
+    // G: the guild window (Guild members, its corner 200 left of and 220 above the middle) lists the
+    // master (told at entry) and Wren in its member list at its right: two lines of text. Looked for
+    // once it opened: before, the figures behind its place have lines of lit pixels too.
+    const size_t guildWindows = client.process.CountInStderr(kit::WindowOpenTrace(screens::kGuildWindow));
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down")) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kGuildWindow), guildWindows, 20000))
+        << "no guild window\n" << client.Stderr();
+    const int listX = w / 2 + 310, listY = h / 2 - 64, listW = 170, listH = 80;
     int lines = 0;
-    kit::Eventually([&] { return (lines = TextRows(client, listX, listY, listW, listH)) >= 2; }, 5000);
+    kit::Eventually([&] { return (lines = TextRows(client, listX, listY, listW, listH)) >= 2; }, 20000);
     game.SaveShot("guild-members-window");
     EXPECT_GE(lines, 2) << "the master and Wren in the member list";
     ExpectEveryRequestAnswered();
