@@ -7,6 +7,7 @@
 // pointer helpers act as a person's hand: an item carried between cells, an icon found in the bags.
 #include "support/ClientProcess.h"
 #include "support/DemoServerLink.h"
+#include "support/GameRoad.h"
 #include "support/LeBytes.h"
 
 #include <signal.h>
@@ -72,6 +73,9 @@ struct DemoGameClient {
     bool Enter(DemoServer& demo, std::string& why, const std::string& extraConfig = {}) {
         return ShowClientAtDemoGate(demo, root, client, why, extraConfig);
     }
+    // The game screen drawn with the interface the demo's set file laid out, the figures around the
+    // player announced before it: where a walk's first look and click start.
+    bool OnTheGameScreen() { return client.process.WaitForStderr(kSetFileOnScreenTrace, 30000); }
     void SaveShot(const std::string& name) {
         WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked(name);
@@ -188,7 +192,7 @@ inline bool UseItemOnBagItem(DemoGameClient& game, const UsedItemWindow& window,
         return why = std::to_string(used.size()) + " used items, " + std::to_string(items.size()) + " sample icons", false;
     WindowShot before;
     if (!before.Read(client.x, client.window)) return why = "no shot", false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (!LetATickPass(client)) return why = "the client took no key", false;
     if (!client.x.DoubleClick(client.window.window, used[0].first, used[0].second)) return why = "no double click", false;
     const int faceWidth = window.width - 8;
     if (!Eventually([&] {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kStepWaitMs = 30000;
 constexpr const char* kSetFileLaidOut = "set file: answer laid out";
-constexpr const char* kSetFileOnScreen = "set file: laid-out interface on screen";
 
 // Waits for the first frame with that opcode among the client's frames.
 bool WaitForOpcode(GameServerDouble& server, uint16_t opcode, int timeoutMs) {
@@ -88,6 +87,27 @@ constexpr uint32_t kLoginBackground = 0x283048;  // login_frame.qtx, image 0x380
 
 }  // namespace
 
+bool LoginWindowShown(ShownClient& client, int timeoutMs) {
+    int left = 0, top = 0;
+    Centred(client, 320, 200, 130, 108, left, top);
+    std::vector<uint32_t> rgb;
+    return Eventually([&] {
+        return client.x.ReadPixels(client.window.window, left, top, 60, 10, rgb) && CountNear(rgb, kLoginBackground, 3) == rgb.size();
+    }, timeoutMs);
+}
+
+bool TypeLoginByHand(ShownClient& client, const std::string& id, const std::string& password) {
+    // The ID box takes the keyboard as the window opens: one input tick with the window up.
+    if (!LetATickPass(client)) return false;
+    TypeKeys(client, id);
+    if (!PressKeyAndWaitTaken(client, "Tab", "raw key DIK 0x0F down")) return false;
+    // A key that reaches the password box is traced without its code: the keyboard has moved there.
+    if (!PressKeyAndWaitTaken(client, "Shift_L", "raw key *** up")) return false;
+    TypeKeys(client, password);
+    PressKey(client, "Return");
+    return true;
+}
+
 // Its release is waited for too: a click right after must not be taken as a Shift click. A password
 // box holding the keyboard traces the release without its key code.
 bool LetATickPass(ShownClient& client) {
@@ -131,21 +151,13 @@ bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std
         why = "the login screen never came\n" + client.Stderr();
         return false;
     }
-    // The login window (Login_safe.ui, 320 x 200) on the screen: between its password box and its
-    // web button nothing but its background.
-    int left = 0, top = 0;
-    Centred(client, 320, 200, 130, 108, left, top);
-    std::vector<uint32_t> rgb;
-    if (!Eventually([&] {
-            return client.x.ReadPixels(client.window.window, left, top, 60, 10, rgb) &&
-                   CountNear(rgb, kLoginBackground, 3) == rgb.size();
-        }, kStepWaitMs)) {
+    if (!LoginWindowShown(client, kStepWaitMs)) {
         why = "the login window is not drawn\n" + client.Stderr();
         return false;
     }
-    // The ID box takes the keyboard as the window opens: one input tick with the window up.
-    LetATickPass(client);
     if (typeLoginInOneBurst) {
+        // The ID box takes the keyboard as the window opens: one input tick with the window up.
+        LetATickPass(client);
         std::vector<std::string> keys;
         for (char c : typedId) keys.emplace_back(1, c);
         keys.emplace_back("Tab");
@@ -157,13 +169,9 @@ bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std
             return false;
         }
         web.WaitForRequests(1, kStepWaitMs);
-    } else {
-        TypeKeys(client, typedId);
-        // The password box has the keyboard once a tick has passed after the Tab's.
-        PressKeyAndWaitTaken(client, "Tab", "raw key DIK 0x0F down");
-        LetATickPass(client);
-        TypeKeys(client, typedPassword);
-        PressKey(client, "Return");
+    } else if (!TypeLoginByHand(client, typedId, typedPassword)) {
+        why = "the login window did not take the keys\n" + client.Stderr();
+        return false;
     }
     // A refused login ends here, told by its own line rather than by the list's wait running out.
     const int seen = client.process.WaitForAnyInStderr({"server list: ", "login refused: "}, kStepWaitMs);
@@ -281,7 +289,7 @@ bool GameRoad::WalkIntoGameFrame(const TempDataRoot& root, std::string& why, con
 
 bool GameRoad::OpenInterface(std::string& why, const std::vector<uint8_t>& answer) {
     const size_t before = client.process.CountInStderr(kSetFileLaidOut);
-    const size_t shownBefore = client.process.CountInStderr(kSetFileOnScreen);
+    const size_t shownBefore = client.process.CountInStderr(kSetFileOnScreenTrace);
     if (!WaitForOpcode(server, 0x1A2E, kStepWaitMs) || !server.SendFrame(0x1A2E, answer)) {
         why = "no set-file time request\n" + client.Stderr();
         return false;
@@ -293,7 +301,7 @@ bool GameRoad::OpenInterface(std::string& why, const std::vector<uint8_t>& answe
         return false;
     }
     // A test's first look at the screen sees the new layout.
-    if (!Eventually([&] { return client.process.CountInStderr(kSetFileOnScreen) > shownBefore; }, kStepWaitMs)) {
+    if (!Eventually([&] { return client.process.CountInStderr(kSetFileOnScreenTrace) > shownBefore; }, kStepWaitMs)) {
         why = "the laid-out interface was never drawn\n" + client.Stderr();
         return false;
     }

@@ -118,6 +118,15 @@ bool PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std
 // A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
 // after every key and pointer move before it (false: the client took no key).
 bool LetATickPass(ShownClient& client);
+// The login window (Login_safe.ui, 320 x 200, centred) drawn: between its password box and its web
+// button nothing but its background. False when it did not show within the time.
+bool LoginWindowShown(ShownClient& client, int timeoutMs);
+// The login typed as a person types it: the ID into the box that has the keyboard as the login window
+// opens, Tab, the password once the password box has the keyboard, then Return. False when the client
+// did not take a key.
+bool TypeLoginByHand(ShownClient& client, const std::string& id, const std::string& password);
+// The client's line once the interface a set-file answer laid out is on the screen.
+inline constexpr const char* kSetFileOnScreenTrace = "set file: laid-out interface on screen";
 // The character screen's trace once its box that waits for the character list is gone (its clicks
 // count from then on).
 inline constexpr const char* kWaitBoxClosedTrace = "character screen: wait box closed";

@@ -6,6 +6,7 @@
 // fish bites two seconds later; a click on the gauge's track hooks it: the catch, a Silver Carp,
 // shows in the bags and the demo keeps it.
 #include "support/DemoServerLink.h"
+#include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -83,7 +84,7 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
         return before.Read(client.x, client.window) && before.BoxOf(kBaitIcon, kTolerance, left, top, right, bottom, count) &&
                count >= 400;
     }, 15000)) << count << "\n" << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(before.Read(client.x, client.window));
     client.x.DoubleClick(client.window.window, (left + right) / 2, (top + bottom) / 2, 1);
     int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0, framePixels = 0;

@@ -4,9 +4,11 @@
 // guild, invites her and she joins; the guild window lists her beside the master. At the guild
 // warehouse keeper a potion carried from the bags onto the warehouse page is stored with the guild
 // and carried back into the bags.
+#include "Interface3/MainInterface/PlayerFloatMenu.h"
 #include "support/DemoClientRoad.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
+#include "utility/ScreenIds.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +95,7 @@ TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWind
     ASSERT_NO_FATAL_FAILURE(EnterAsGuildMaster());
     kit::ShownClient& client = game.client;
     const int w = client.window.width, h = client.window.height;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(game.OnTheGameScreen()) << client.Stderr();
     game.SaveShot("guild-members-start");
 
     // Wren under the pointer (the hover trace names her by id), right-clicked: the player menu (100
@@ -101,8 +103,12 @@ TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWind
     int x = 0, y = 0;
     ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + std::to_string(wren) + "\n", x, y, -h / 10, -w / 10))
         << client.Stderr();
+    const size_t menus = client.process.CountInStderr(kit::WindowOpenTrace(CPlayerFloatMenu::kWindowId));
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(CPlayerFloatMenu::kWindowId), menus, 20000))
+        << "no player menu\n" << client.Stderr();
+    // Drawn once a tick after its first has taken a key: the box's look below starts from it.
+    ASSERT_TRUE(kit::LetATickPass(client) && kit::LetATickPass(client)) << client.Stderr();
     game.SaveShot("guild-members-menu");
     kit::WindowShot before;
     ASSERT_TRUE(before.Read(client.x, client.window));
@@ -111,17 +117,21 @@ TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWind
     ASSERT_TRUE(game.MessageBoxOk(before, okX, okY)) << "no invitation box\n" << client.Stderr();
     game.SaveShot("guild-members-box");
     client.x.MovePointer(client.window.window, okX, okY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(game.Press(okX, okY));
     ASSERT_TRUE(DemoAnswered(demo, "guild invitation accepted")) << demo.process.Stderr();
     EXPECT_TRUE(demo.process.WaitForStderr("Demo invited Wren to Lanterns: accepted", 1000));
 
-    // G: the guild window (Guild members, centred) lists the master (told at entry) and Wren in its
-    // member list at its right: two lines of text.
-    kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
-    const int listX = w / 2 + 310, listY = h / 2 + 30, listW = 170, listH = 80;
+    // G: the guild window (Guild members, its corner 200 left of and 220 above the middle) lists the
+    // master (told at entry) and Wren in its member list at its right: two lines of text. Looked for
+    // once it opened: before, the figures behind its place have lines of lit pixels too.
+    const size_t guildWindows = client.process.CountInStderr(kit::WindowOpenTrace(screens::kGuildWindow));
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down")) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kGuildWindow), guildWindows, 20000))
+        << "no guild window\n" << client.Stderr();
+    const int listX = w / 2 + 310, listY = h / 2 - 64, listW = 170, listH = 80;
     int lines = 0;
-    kit::Eventually([&] { return (lines = TextRows(client, listX, listY, listW, listH)) >= 2; }, 5000);
+    kit::Eventually([&] { return (lines = TextRows(client, listX, listY, listW, listH)) >= 2; }, 20000);
     game.SaveShot("guild-members-window");
     EXPECT_GE(lines, 2) << "the master and Wren in the member list";
     ExpectEveryRequestAnswered();
@@ -134,7 +144,7 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     ASSERT_NO_FATAL_FAILURE(EnterAsGuildMaster());
     kit::ShownClient& client = game.client;
     const int w = client.window.width, h = client.window.height;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(game.OnTheGameScreen()) << client.Stderr();
 
     // The keeper (left of the middle, behind the postman) right-clicked: its talk menu (NpcTalk.ui,
     // 260 x 300, centred, frame 0x3A2C1E); its rows from the top until the warehouse's first page is
@@ -161,7 +171,8 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     std::vector<std::pair<int, int>> bags;
     ASSERT_TRUE(kit::Eventually([&] { return !(bags = game.BagIcons()).empty(); }, 5000)) << "no items in the bags";
     const auto [potionX, potionY] = bags.front();
-    // A page takes no drop for its first 3 seconds (the page's own rule, text 2125).
+    // A page takes no drop for its first 3 seconds (the page's own rule, text 2125), and nothing on
+    // the screen tells when they are over: the drop waits them out.
     std::this_thread::sleep_until(openedAt + std::chrono::milliseconds(3300));
     ASSERT_TRUE(game.Carry(potionX, potionY, slotX, slotY));
     ASSERT_TRUE(DemoAnswered(demo, "guild warehouse deposit")) << demo.process.Stderr();

@@ -5,6 +5,7 @@
 // demo answers with the food eaten (its id and the stack left), so the client takes it out of the bags.
 // A pet that fell with its owner is revived by clicks in the window its revival scroll opens.
 #include "support/DemoServerLink.h"
+#include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
@@ -74,7 +75,7 @@ TEST(DemoPetFeedRoadClient, FoodCarriedOntoThePetWindowsSlotIsFedWithItsButton) 
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
     int petX = 0, petY = 0;
     ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, petX, petY));
     ASSERT_TRUE(demoSaid("pet summoned (")) << demo.process.Stderr();
     ASSERT_TRUE(kit::Eventually([&] {
@@ -123,12 +124,12 @@ TEST(DemoPetFeedRoadClient, FoodCarriedOntoThePetWindowsSlotIsFedWithItsButton) 
     // The client took the answer (it asks for the pet's state after it) and the piece eaten off the
     // food's stack: the only one, so it left the bags (while it lay on the slot the bags showed it dimmed).
     ASSERT_TRUE(kit::Eventually([&] { return demo.process.CountInStderr("pet info (") > infos; }, 10000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kit::WindowShot after;
-    ASSERT_TRUE(after.Read(client.x, client.window));
+    EXPECT_TRUE(kit::Eventually([&] {
+        return after.Read(client.x, client.window) &&
+               after.CountIn(kFoodIcon, 8, client.window.width - 301, 0, 301, client.window.height) < 100;
+    }, 10000)) << "the food is still in the bags";
     after.SaveIfAsked("demo-pet-fed");
-    EXPECT_LT(after.CountIn(kFoodIcon, 8, client.window.width - 301, 0, 301, client.window.height), 100)
-        << "the food is still in the bags";
 
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     client.process.Kill();
@@ -186,7 +187,7 @@ TEST(DemoPetReviveRoadClient, TheRevivalScrollsWindowRevivesTheDeadPetCarriedOnt
     int petX = 0, petY = 0, scrollX = 0, scrollY = 0;
     ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
     ASSERT_TRUE(BagIcon(client, kFoodIcon, scrollX, scrollY)) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, scrollX, scrollY));
     int left = 0, top = 0, right = -1, bottom = -1, count = 0;
     ASSERT_TRUE(kit::Eventually([&] {
@@ -213,7 +214,7 @@ TEST(DemoPetReviveRoadClient, TheRevivalScrollsWindowRevivesTheDeadPetCarriedOnt
     }, 5000)) << "the scroll is still in the bags";
     ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
     const size_t summons = demo.process.CountInStderr("pet summoned (");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, petX, petY));
     ASSERT_TRUE(kit::Eventually([&] { return demo.process.CountInStderr("pet summoned (") > summons; }, 10000))
         << demo.process.Stderr();
@@ -249,7 +250,7 @@ TEST(DemoPetRebirthRoadClient, TheCountUpItemsWindowRaisesTheRebirthCountOfThePe
     int petX = 0, petY = 0, upX = 0, upY = 0;
     ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
     ASSERT_TRUE(BagIcon(client, kFoodIcon, upX, upY)) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, upX, upY));
     int left = 0, top = 0, right = -1, bottom = -1, count = 0;
     ASSERT_TRUE(kit::Eventually([&] {

@@ -110,6 +110,32 @@ protected:
         return Rect{(client.window.width - width) / 2 + x, (client.window.height - height) / 2 + y, w, h};
     }
     bool WaitForTrace(const std::string& text) { return client.process.WaitForStderr(text, kStepWaitMs); }
+    // The rectangle the same (all but a share of its pixels) over the last four reads, a frame or
+    // more apart, within the step's wait; with before, most of it changed from that too.
+    bool Still(const Rect& r, const std::vector<uint32_t>* before = nullptr, double share = 0.02) {
+        std::vector<std::vector<uint32_t>> reads;
+        auto changed = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+            size_t differ = 0;
+            for (size_t i = 0; i < a.size() && i < b.size(); ++i) differ += a[i] != b[i];
+            return double(differ) / double(std::max<size_t>(1, a.size()));
+        };
+        return kit::Eventually([&] {
+            reads.push_back(Picture(client, r));
+            if (reads.size() > 4) reads.erase(reads.begin());
+            if (reads.size() < 4 || (before && changed(reads.back(), *before) < 0.5)) return false;
+            for (const auto& read : reads)
+                if (changed(read, reads.back()) > share) return false;
+            return true;
+        }, kStepWaitMs);
+    }
+    // A window shown over the rectangle and done fading in.
+    bool Settled(const Rect& r, const std::vector<uint32_t>& before) { return Still(r, &before); }
+    // The player's walk has ended: the camera follows the player, so the figures about it (the band
+    // of the screen above the chat windows) stand still on the screen, the player's own among them.
+    bool WalkEnded() {
+        const int w = client.window.width, h = client.window.height;
+        return Still(Rect{0, h * 2 / 5, w * 9 / 10, h / 5});
+    }
     // Out to the wolves: one click on the ground ahead, right of the merchant and of the card dealer
     // (who stands in the way a little further left and out). The pointer rests there for an input
     // tick first, and no figure may lie under it, or the click would walk up to that one instead.
@@ -170,23 +196,19 @@ protected:
         EXPECT_GT(passwordText, idText) << "no Password label (it is the longer word)";
         EXPECT_EQ(boxText, 0u);
 
-        // The demo account typed as a person does: ID, Tab, password, Return.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        std::vector<const char*> id = account;
-        id.push_back("Tab");
-        Type(client, id);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        id.back() = "Return";
-        Type(client, id);
+        // The demo account typed as a person does: ID, Tab, password (the same word), Return.
+        ASSERT_TRUE(kit::TypeLoginByHand(client, account, account)) << client.Stderr();
         ASSERT_TRUE(WaitForTrace("server list: 2 rows")) << client.Stderr();
 
-        // The server choice: the first of its two game servers, then Connect (the wide layout when its content switch is on).
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        const bool wide = kit::WindowShot::Near(Picture(client, Centred(520, 340, 510, 5, 1, 1)).at(0), 0x283048, 3);
+        // The server choice: the first of its two game servers, then Connect (the wide layout when its
+        // content switch is on: told by its background where only it reaches, once it is drawn).
+        const bool wide = kit::Eventually(
+            [&] { return kit::WindowShot::Near(Picture(client, Centred(520, 340, 510, 5, 1, 1)).at(0), 0x283048, 3); }, 5000);
         const int width = wide ? 520 : 400, height = wide ? 340 : 320;
         const Rect row = Centred(width, height, 40, 24, 10, 4), connect = Centred(width, height, wide ? 400 : 280, wide ? 300 : 280, 100, 28);
         ASSERT_TRUE(client.x.Click(client.window.window, row.x, row.y));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Connect once the row's click was taken (it chooses the server).
+        Tick();
         ASSERT_TRUE(client.x.Click(client.window.window, connect.x + 50, connect.y + 14));
         ASSERT_TRUE(WaitForTrace("frame 5 current")) << client.Stderr();
 
@@ -194,7 +216,8 @@ protected:
         // 300 x 220 at the bottom centre, 10 above the edge; Start at 180, 180) until the map login begins.
         const Rect start{(client.window.width - 300) / 2 + 180, client.window.height - 230 + 180, 100, 28};
         bool chosen = false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // The clicks count once the list is in and the box that waits for it is gone.
+        ASSERT_TRUE(WaitForTrace(kit::kWaitBoxClosedTrace)) << client.Stderr();
         if (onCharacterScreen) {
             ASSERT_NO_FATAL_FAILURE(onCharacterScreen());
             // The new character is the chosen one: Start takes it into the world.
@@ -368,8 +391,8 @@ protected:
 
     kit::TempDataRoot root;
     kit::ShownClient client;
-    // The account typed at the login (ID and password alike), one key a letter.
-    std::vector<const char*> account = {"d", "e", "m", "o"};
+    // The account typed at the login (ID and password alike).
+    std::string account = "demo";
 };
 
 // The walk's cases run as suites of their own, so that they run side by side and none holds the test phase
@@ -499,26 +522,35 @@ TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEnt
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server, [&] {
         const int w = client.window.width, h = client.window.height;
         // Create (SelectPlayer_1.ui: 300 x 220 at the bottom centre; Create at 20, 180, 70 x 28).
+        const Rect kinds = Centred(560, 360, 0, 0, 560, 360);
+        auto shown = Picture(client, kinds);
         ASSERT_TRUE(client.x.Click(client.window.window, (w - 300) / 2 + 55, h - 230 + 194));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(Settled(kinds, shown)) << "no race and gender window\n" << client.Stderr();
         SaveShot("demo-create-kind");
         // The race and gender window (560 x 360, centred): "Human m", then Create on its information
         // pop-up (360 x 300, centred; Create at 20, 250, 120 x 32).
+        const Rect popUp = Centred(360, 300, 0, 0, 360, 300);
+        shown = Picture(client, popUp);
         ASSERT_TRUE(client.x.Click(client.window.window, (w - 560) / 2 + 80, (h - 360) / 2 + 36));
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        ASSERT_TRUE(client.x.Click(client.window.window, (w - 360) / 2 + 80, (h - 300) / 2 + 266));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        SaveShot("demo-create-name");
+        ASSERT_TRUE(Settled(popUp, shown)) << "no information pop-up\n" << client.Stderr();
         // The creation window (260 x 440 at the right edge, 10 in, centred in height): the name, then
         // Create.
         const int left = w - 10 - 260, top = h / 2 - 220;
+        const Rect creation{left, top, 260, 440};
+        shown = Picture(client, creation);
+        ASSERT_TRUE(client.x.Click(client.window.window, (w - 360) / 2 + 80, (h - 300) / 2 + 266));
+        ASSERT_TRUE(Settled(creation, shown)) << "no creation window\n" << client.Stderr();
+        SaveShot("demo-create-name");
         ASSERT_TRUE(client.x.Click(client.window.window, left + 130, top + 101));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Tick();  // the name box has the keyboard
         Type(client, {"r", "o", "w", "a", "n"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Tick();
+        const size_t entries = client.process.CountInStderr("character platform 0: ");
         ASSERT_TRUE(client.x.Click(client.window.window, left + 190, top + 414));
         ASSERT_TRUE(client.process.WaitForStderr("character creation rowan -> 0", kStepWaitMs)) << client.Stderr();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // Back on the character screen (it places its platforms again as it comes).
+        ASSERT_TRUE(WaitForMore("character platform 0: ", entries)) << client.Stderr();
+        Tick();
         SaveShot("demo-created");
     }));
     EXPECT_NE(client.Stderr().find("character rowan entered the game"), std::string::npos) << client.Stderr();
@@ -688,7 +720,7 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, h / 5)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WalkEnded()) << "the walk up to the guide did not end\n" << client.Stderr();
     ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, h / 5)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(WaitForTrace("bytes) quest objective (")) << client.Stderr();
@@ -1084,7 +1116,8 @@ TEST_F(DemoConnectionLostRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && shot.CountIn(0xC8B478, 8, w / 3, 60, w / 3, h / 4) > 200;
     }, kStepWaitMs)) << client.Stderr();
-    // Some frames later the ground is still there.
+    // Some frames later the ground is still there: the pause proves the world does not go with the
+    // connection (nothing shows when it would).
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     SaveShot("demo-connection-lost");
     EXPECT_GT(Greenish(Picture(client, lower)), size_t(w * h / 2) / 5) << "the ground went with the connection";
@@ -1112,7 +1145,7 @@ protected:
         const size_t moves = client.process.CountInStderr("bytes) move (");
         ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
         ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        ASSERT_TRUE(WalkEnded()) << "the walk up to " << hover << " did not end\n" << client.Stderr();
     }
     // The message box above the middle (frame.qtx's border) that was not there in before, once it
     // shows: its OK, left of Cancel at its right edge.
@@ -1360,7 +1393,7 @@ TEST_F(DemoCraftMasterRoadClient, TheGiveUpRowForgetsTheCraftForItsFee) {
 class DemoGmRoadClient : public DemoRoadClient {};
 
 TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
-    account = {"g", "m"};
+    account = "gm";
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server));
     EXPECT_NE(client.Stderr().find("character Warden entered the game"), std::string::npos) << client.Stderr();
@@ -1629,17 +1662,14 @@ TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideTheTownScr
     std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] { return (icons = BagIcons()).size() >= 3; }, 5000)) << icons.size();
     EXPECT_GE(client.process.CountInStderr("world: map piece 1-0 loaded"), 1u) << client.Stderr();
-    // The walk up to the travel merchant has ended (no move reported for a second and a half): a scroll
-    // used mid-walk lets the walk go on toward the merchant after the teleport, off the Hillside.
-    ASSERT_TRUE(kit::Eventually([&] {
-        const size_t moves = client.process.CountInStderr("bytes) move (");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        return client.process.CountInStderr("bytes) move (") == moves;
-    }, 15000));
+    // The walk up to the travel merchant has ended: a scroll used mid-walk lets the walk go on toward
+    // the merchant after the teleport, off the Hillside.
+    ASSERT_TRUE(WalkEnded()) << "the walk up to the travel merchant did not end\n" << client.Stderr();
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[2].first, icons[2].second));
     ASSERT_TRUE(WaitForTrace("game 0x1414 (18 bytes) Hillside scroll (")) << client.Stderr();
     ASSERT_TRUE(WaitForTrace("teleport: placed at 300000, 240000 (portal 2)")) << client.Stderr();
     ASSERT_TRUE(WaitForTrace("game 0x8002 (21 bytes) warp answered: teleport (")) << client.Stderr();
+    const auto hillsideUsed = std::chrono::steady_clock::now();  // the scroll's cool-down runs from before this
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ arrived on the Hillside \(portal 2\))")));
     SaveShot("travel-hillside");
     // The world map there shows the Hillside's tile (its map area at (92, 70)): its hills. The click that
@@ -1661,8 +1691,10 @@ TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideTheTownScr
     ASSERT_TRUE(kit::Eventually([&] { return (icons = BagIcons()).size() >= 2; }, 5000)) << icons.size();
     const size_t placed = client.process.CountInStderr("teleport: placed at ");
     // Scrolls of one kind share their cool-down (the Hillside scroll's attribute 23: 1.999 s from its
-    // use): the town scroll is used once it has run out, as a person would wait for it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    // use): the town scroll is used once it has run out, as a person would wait for it. Nothing shows
+    // its end (the town scroll's cell draws no sweep of the other scroll's time), so its length is
+    // waited out from the teleport's answer.
+    std::this_thread::sleep_until(hillsideUsed + std::chrono::milliseconds(2100));
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[1].first, icons[1].second));
     ASSERT_TRUE(WaitForTrace("game 0x1414 (18 bytes) town scroll (")) << client.Stderr();
     ASSERT_TRUE(WaitForMore("teleport: placed at ", placed)) << client.Stderr();

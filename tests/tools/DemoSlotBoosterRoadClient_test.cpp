@@ -8,6 +8,7 @@
 // shows the active booster's picture in its first socket place.
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
+#include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
@@ -109,7 +110,7 @@ TEST(DemoSlotBoosterRoadClient, AFireBoosterCarriedOntoTheSocketSwordsFirstSocke
     client.x.MovePointer(client.window.window, 5, 5);
     kit::WindowShot before;
     ASSERT_TRUE(kit::Eventually([&] { return before.Read(client.x, client.window); }, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, sword[0].first, sword[0].second, 3));
     client.x.MovePointer(client.window.window, 5, 5);
     ASSERT_TRUE(client.process.WaitForStderr("window 367 open", 10000)) << client.Stderr();
@@ -123,7 +124,8 @@ TEST(DemoSlotBoosterRoadClient, AFireBoosterCarriedOntoTheSocketSwordsFirstSocke
     const int left = w / 2 - 140, top = h / 2 - 110;
     const int socketX = left + 30 + 18, socketY = top + 102 + 18;
     kit::WindowShot asked;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The window is on the screen once a tick after its first has taken a key: its frame was drawn.
+    ASSERT_TRUE(kit::LetATickPass(client) && kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(asked.Read(client.x, client.window));
     game.SaveShot("demo-slot-booster-window");
     ASSERT_TRUE(game.Carry(booster[0].first, booster[0].second, socketX, socketY));

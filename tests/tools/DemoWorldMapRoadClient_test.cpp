@@ -6,6 +6,7 @@
 // demo answers, the client places the player at the town portal on that other map piece (1-0) and
 // reports it, and the demo answers the report and keeps the place.
 #include "support/DemoServerLink.h"
+#include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
@@ -71,7 +72,7 @@ TEST(DemoWorldMapRoadClient, TheHillsideTilesGoButtonTakesThePlayerFromTheMeadow
         return shot.Read(client.x, client.window) && shot.BoxOf(kScrollIcon, kTolerance, left, top, right, bottom, count) &&
                count >= 400;
     }, 15000)) << count << "\n" << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, (left + right) / 2, (top + bottom) / 2, 1));
     ASSERT_TRUE(mapShows(kWorldColour)) << client.Stderr();
     shot.SaveIfAsked("demo-worldmap-world");

@@ -53,12 +53,8 @@ TEST(RunClientAddress, TheAddressGivenReachesTheLoginServiceThereAndTheUsersSett
         << config;
 
     // A person logs in: the ID box has the keyboard, Tab to the password, Enter.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    for (char c : std::string("kim")) kit::PressKey(client, std::string(1, c));
-    kit::PressKey(client, "Tab");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    for (char c : std::string("pw")) kit::PressKey(client, std::string(1, c));
-    kit::PressKey(client, "Return");
+    ASSERT_TRUE(kit::LoginWindowShown(client, kRunStepWaitMs)) << client.Stderr();
+    ASSERT_TRUE(kit::TypeLoginByHand(client, "kim", "pw")) << client.Stderr();
     ASSERT_TRUE(web.WaitForRequests(1, kRunStepWaitMs)) << client.Stderr();
     EXPECT_NE(web.Requests()[0].target.find(".asp"), std::string::npos) << web.Requests()[0].target;
     ASSERT_TRUE(client.Close(why)) << why;
