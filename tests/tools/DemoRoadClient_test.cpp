@@ -1643,7 +1643,7 @@ protected:
     }
 };
 
-TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideTheTownScrollHomeAndThePet) {
+TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideAndTheTownScrollHome) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     // The map key: the Meadow's tile with its picture (open meadow at (400, 400) of the map area at
@@ -1700,7 +1700,15 @@ TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideTheTownScr
     ASSERT_TRUE(WaitForMore("teleport: placed at ", placed)) << client.Stderr();
     ASSERT_TRUE(WaitForTrace("game 0x8002 (21 bytes) warp answered: home by the town scroll (")) << client.Stderr();
     SaveShot("travel-home");
+    ExpectEveryRequestAnswered();
+}
 
+// The pet keeper stands in the town where the player enters the game.
+class DemoPetKeeperRoadClient : public DemoTravelRoadClient {};
+
+TEST_F(DemoPetKeeperRoadClient, ThePetKeepersTeleportPetIsSummonedShowsItsStatusAndWindowAndIsPutAway) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     // The pet keeper's teleport pet (its icon 0x28C8DC in the bags), double-clicked: summoned, the mini
     // pet status (Mini_Pet.ui at (0, 117), its frame 0x221E30) shows; double-clicked again: put away.
     // Its food first (on the shop's second page, icon 0xF0DC28: it lands in the bags), then the pet.
