@@ -236,6 +236,20 @@ TEST(DemoAreaWar, TheWarComesAndGoesOnTheServersClockWithItsScoresAndItsWinner) 
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }
 
+// A fresh world whose war starts after PERIOD seconds: Marshal and Herald made anew, the world's own
+// Guest and Demo taken as they are, each entered through one of its four gates.
+void EnterFourPlayers(kit::DemoServer& demo, const std::string& period, kit::WorldPlayer& a, kit::WorldPlayer& b,
+                      kit::WorldPlayer& c, kit::WorldPlayer& d) {
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh", "--war-period", period, "--max-clients", "4"}, why)) << why;
+    const std::vector<uint16_t> gates = kit::GatePorts(demo);
+    ASSERT_EQ(gates.size(), 4u);
+    ASSERT_TRUE(a.Enter(gates[0], "Marshal", why)) << why;
+    ASSERT_TRUE(b.Enter(gates[1], "Herald", why)) << why;
+    ASSERT_TRUE(c.Enter(gates[2], "Guest", why, false)) << why;
+    ASSERT_TRUE(d.Enter(gates[3], "Demo", why, false)) << why;
+}
+
 // Applications and the fight (an 18 s cycle: 9 s of applications, then 3 s each): three masters apply
 // while applications are open; the Wayfarers hold area 1's place, so the first goes to area 2, the
 // second to area 3, the third back to area 1; each hears its area flags, the list shows the four
@@ -246,14 +260,8 @@ TEST(DemoAreaWar, TheWarComesAndGoesOnTheServersClockWithItsScoresAndItsWinner) 
 TEST(DemoAreaWar, MastersApplyAreaByAreaAndTheGuildThatStandsInItsAreaTakesIt) {
     kit::DemoServer demo;
     std::string why;
-    ASSERT_TRUE(demo.Start({"--fresh", "--war-period", "18", "--max-clients", "4"}, why)) << why;
-    const std::vector<uint16_t> gates = kit::GatePorts(demo);
-    ASSERT_EQ(gates.size(), 4u);
     kit::WorldPlayer a, b2, c, loner;
-    ASSERT_TRUE(a.Enter(gates[0], "Marshal", why)) << why;
-    ASSERT_TRUE(b2.Enter(gates[1], "Herald", why)) << why;
-    ASSERT_TRUE(c.Enter(gates[2], "Guest", why, false)) << why;
-    ASSERT_TRUE(loner.Enter(gates[3], "Demo", why, false)) << why;
+    ASSERT_NO_FATAL_FAILURE(EnterFourPlayers(demo, "18", a, b2, c, loner));
     ASSERT_EQ(kit::FoundAGuild(a, "Banners"), 0) << demo.process.Stderr();
     ASSERT_EQ(kit::FoundAGuild(b2, "Pennants"), 0) << demo.process.Stderr();
     ASSERT_EQ(kit::FoundAGuild(c, "Crests"), 0) << demo.process.Stderr();
@@ -388,14 +396,8 @@ TEST(DemoAreaWar, MastersApplyAreaByAreaAndTheGuildThatStandsInItsAreaTakesIt) {
 TEST(DemoAreaWar, AStatueStruckToNothingFallsToTheStrikersGuildWhichHoldsTheArea) {
     kit::DemoServer demo;
     std::string why;
-    ASSERT_TRUE(demo.Start({"--fresh", "--war-period", "30", "--max-clients", "4"}, why)) << why;
-    const std::vector<uint16_t> gates = kit::GatePorts(demo);
-    ASSERT_EQ(gates.size(), 4u);
     kit::WorldPlayer a, b2, c, d;
-    ASSERT_TRUE(a.Enter(gates[0], "Marshal", why)) << why;
-    ASSERT_TRUE(b2.Enter(gates[1], "Herald", why)) << why;
-    ASSERT_TRUE(c.Enter(gates[2], "Guest", why, false)) << why;
-    ASSERT_TRUE(d.Enter(gates[3], "Demo", why, false)) << why;
+    ASSERT_NO_FATAL_FAILURE(EnterFourPlayers(demo, "30", a, b2, c, d));
     const char* guilds[] = {"Banners", "Pennants", "Crests", "Quills"};
     kit::WorldPlayer* masters[] = {&a, &b2, &c, &d};
     std::vector<uint8_t> b;
