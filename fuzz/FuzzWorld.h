@@ -2,6 +2,8 @@
 // What the fuzz targets and their seed generator share: the client's network core with its real
 // message handlers, the login frames and sheets those handlers address, and the fixtures the
 // targets start from (so that the seeds are made by the same writers the targets read).
+#include "FuzzQuiet.h"
+
 #include "Frame/DocFrameManager.h"
 #include "Frame/LoginFrames.h"
 #include "Frame/SheetManager.h"
@@ -37,12 +39,6 @@
 #include <vector>
 
 namespace fuzzkit {
-
-// Reports the handlers send go nowhere.
-class QuietReports : public BugReportSink {
-public:
-    void OnBugReport(int32_t, const char*, const char*, const char*) override {}
-};
 
 // A server on 127.0.0.1 that takes every connection and reads and drops all it is sent, so that the
 // gate frame connects as it does in the game and what the handlers answer leaves through the real

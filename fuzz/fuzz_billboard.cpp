@@ -3,6 +3,7 @@
 // and pictures of it queued and drawn. Byte 0: bits 0-1 the pictures queued (0-3), bit 2 asks for
 // the same id again under another name, bit 3 moves the camera; the rest is the file. What the reader
 // accepts keeps its strings within their limit and its texture within the file.
+#include "FuzzQuiet.h"
 #include "FuzzScratch.h"
 #include "EngineLib/Src/actor/ActorBillboard.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -19,13 +20,8 @@
 
 namespace {
 
-class BillboardSilentBoxes : public plat::MessageBoxResponder {
-public:
-    int Answer(const std::string&, const std::string&, unsigned) override { return plat::IDOK; }
-};
-
 struct BillboardWorld {
-    BillboardSilentBoxes boxes;
+    fuzzkit::SilentBoxes boxes;
     std::string dir;
     std::unique_ptr<Nuvor3D> root;
 

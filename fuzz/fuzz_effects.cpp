@@ -8,6 +8,7 @@
 // store, so their polygon shapes build (or share) their buffers and draw them; each shape is also
 // built and drawn in its polygon-list form from the render-record pools (the bolt through its own
 // update), and the store is purged after every input, which gives every pooled record back.
+#include "FuzzQuiet.h"
 #include "FuzzScratch.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "Etc/EffectEngine/Src/EffectEngineHost.h"
@@ -32,15 +33,10 @@
 
 namespace {
 
-class EffectSilentBoxes : public plat::MessageBoxResponder {
-public:
-    int Answer(const std::string&, const std::string&, unsigned) override { return plat::IDOK; }
-};
-
 // The engine root the shapes draw through: a recording device, no window.
 Nuvor3D* EffectEngine() {
     static Nuvor3D* root = [] {
-        static EffectSilentBoxes boxes;
+        static fuzzkit::SilentBoxes boxes;
         plat::SetMessageBoxResponder(&boxes);
         auto* r = new Nuvor3D();
         r->SetRenderBackend(std::make_unique<gfx::RecordingDevice>());

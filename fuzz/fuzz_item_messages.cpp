@@ -6,6 +6,7 @@
 // follows; from 0x80 the slot manager's own operation of byte 2 runs first with the values of bytes
 // 3-6 (a move, equip, split, merge, exchange, drop, sale, purchase, take, pick-up, lock, cool-down,
 // reservation or search), and the body follows them: the handler answers what the operation asked.
+#include "FuzzQuiet.h"
 #include "FuzzItems.h"
 
 #include "EntityManager/EntityFactory.h"
@@ -36,13 +37,8 @@
 
 namespace {
 
-class QuietReports : public BugReportSink {
-public:
-    void OnBugReport(int32_t, const char*, const char*, const char*) override {}
-};
-
-struct World {
-    QuietReports quiet;
+struct ItemWorld {
+    fuzzkit::QuietReports quiet;
     BugReportSink* previous = SetBugReportSink(&quiet);
     CProtocolDataPool pool{16, 4};
     CDisposer core{0, 20000};
@@ -53,7 +49,7 @@ struct World {
     std::unique_ptr<CPlayer> player;
     std::vector<uint32_t> opcodes;
 
-    World() {
+    ItemWorld() {
         RegisterItemProtocols(core);
         RegisterItemUseProtocols(core);
         fuzzkit::RegisterPetServiceAnswers(core);
@@ -163,7 +159,7 @@ struct World {
 namespace {
 
 // One of the slot manager's operations on the refilled inventories, with the input's four values.
-void RunSlotOperation(World& world, NuvorItemSlotManager& slots, uint8_t operation, const uint8_t v[4]) {
+void RunSlotOperation(ItemWorld& world, NuvorItemSlotManager& slots, uint8_t operation, const uint8_t v[4]) {
     const int a = v[0], b = v[1], c = v[2], d = v[3];
     const int inven = c % 3, slot = d % 41, count = int(int8_t(v[1]));
     NuvorItem* item = slots.GetItem(1, a % 41);
@@ -252,7 +248,7 @@ void RunSlotOperation(World& world, NuvorItemSlotManager& slots, uint8_t operati
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static World world;
+    static ItemWorld world;
     if (size < 2) return 0;
     size_t at = 2;
     NuvorItemSlotManager* slots = world.Refill(data[1] & 0x7F);

@@ -29,14 +29,14 @@
 
 namespace {
 
-struct World {
+struct ModelWorld {
     std::string root;
     CTamFileSystem* files = nullptr;
     NuvorResourceManager* manager = nullptr;
     MaterialTable* table = nullptr;
     Nuvor3D* engineRoot = nullptr;  // only its data root is used
 
-    World() {
+    ModelWorld() {
         root = fuzzkit::Scratch("fuzz-models");
         for (const char* sub : {"/m", "/m/bin", "/m/material", "/m/skeleton", "/m/animation", "/m/mesh", "/bitmaps",
                                 "/bitmaps/s"})
@@ -93,9 +93,9 @@ std::string TwoBoneSkeleton() {
     return out;
 }
 
-World& TheWorld() {
-    static World* world = [] {
-        auto* w = new World();
+ModelWorld& TheWorld() {
+    static ModelWorld* world = [] {
+        auto* w = new ModelWorld();
         // The scratch folder goes with the process.
         std::atexit([] { std::filesystem::remove_all(TheWorld().root); });
         return w;
@@ -107,7 +107,7 @@ World& TheWorld() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setenv("KAVEL_NO_BOXES", "1", 0);
-    World& w = TheWorld();
+    ModelWorld& w = TheWorld();
     // The first byte chooses the reader, the rest is the file.
     const uint8_t choice = size ? data[0] % 7 : 0;
     const uint8_t* body = size ? data + 1 : data;

@@ -5,6 +5,7 @@
 // effect, moving toward a target, the catalogue effects, the reserved and settling skill steps,
 // death, the animation tempo checks and the command's mode rewrite. Ranged commands create and fire
 // projectile controllers, whose objects fly and report their hits every frame.
+#include "FuzzQuiet.h"
 #include "Actor/CollisionBase.h"
 #include "Actor/SceneGraph.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -27,11 +28,6 @@
 
 namespace {
 
-class QuietReports : public BugReportSink {
-public:
-    void OnBugReport(int32_t, const char*, const char*, const char*) override {}
-};
-
 class Reader {
 public:
     Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
@@ -48,8 +44,8 @@ private:
 
 constexpr int kEntities = 7;
 
-struct World {
-    QuietReports quiet;
+struct CommandWorld {
+    fuzzkit::QuietReports quiet;
     EntityScriptManager scripts{"/nonexistent-entity-tables"};
     EntityTemplateDb templates{nullptr};
     SceneGraphClass scene{nullptr, nullptr, &templates, Vector3(), 10000.0f, 108140.0f, 15000.0f, 500.0f};
@@ -59,7 +55,7 @@ struct World {
     NuvorSystemClass clock;
     NetEntityClass2* entities[kEntities] = {};
 
-    World() {
+    CommandWorld() {
         SetBugReportSink(&quiet);
         // Players, a monster, a statue, a scarecrow trap, an animated object and a plain kind-65
         // trap of no firing sub-type.
@@ -98,7 +94,7 @@ struct World {
     }
 };
 
-EntityKey KeyFrom(World& world, uint8_t b) {
+EntityKey KeyFrom(CommandWorld& world, uint8_t b) {
     // Mostly the world's entities, now and then a key nobody has.
     return (b & 7) < kEntities ? world.entities[b & 7]->key : EntityKey(0x40009, b);
 }
@@ -106,7 +102,7 @@ EntityKey KeyFrom(World& world, uint8_t b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static World world;
+    static CommandWorld world;
     world.Reset();
     Reader in(data, size);
     const int commandCount = 1 + in.Byte() % 8;  // the first byte: how many commands follow

@@ -4,6 +4,7 @@
 // store's constructor (bit 1 set). Byte 1: the number n of setter calls; bytes 2 .. 2n+1 are the
 // calls (a setter and its value), the rest is the file. An engine with a recording device stands
 // behind the setters; the store writes below its scratch folder, and a saved store reads back the same.
+#include "FuzzQuiet.h"
 #include "FuzzScratch.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
@@ -22,19 +23,9 @@
 
 namespace {
 
-class OptionsQuietReports : public BugReportSink {
-public:
-    void OnBugReport(int32_t, const char*, const char*, const char*) override {}
-};
-
-class OptionsSilentBoxes : public plat::MessageBoxResponder {
-public:
-    int Answer(const std::string&, const std::string&, unsigned) override { return plat::IDOK; }
-};
-
 struct OptionsWorld {
-    OptionsQuietReports reports;
-    OptionsSilentBoxes boxes;
+    fuzzkit::QuietReports reports;
+    fuzzkit::SilentBoxes boxes;
     std::string dir;
     std::unique_ptr<Nuvor3D> root;
 

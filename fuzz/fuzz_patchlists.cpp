@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::string& Root() {
+const std::string& PatchRoot() {
     static const std::string root = [] {
         return fuzzkit::Scratch("fuzz-patchlists");
     }();
@@ -57,7 +57,7 @@ void Lists(const uint8_t* data, size_t size) {
 }
 
 void Mrp(const uint8_t* data, size_t size, bool fromFile) {
-    const std::string path = Root() + "/p.mrp";
+    const std::string path = PatchRoot() + "/p.mrp";
     MCMemorySource memory(data, size);
     MCFile file;
     MCFileSource fileSource(file);
@@ -75,7 +75,7 @@ void Mrp(const uint8_t* data, size_t size, bool fromFile) {
     bool skip = false;
     while (reader.NextEntry(record, payload, error)) {
         MCFile out;
-        if (!out.OpenWritable(Root() + "/entry.new", false)) return;
+        if (!out.OpenWritable(PatchRoot() + "/entry.new", false)) return;
         if (skip ? !reader.SkipEntry(error) : !reader.UnpackEntry(out, error)) return;
         skip = !skip;
     }
@@ -84,14 +84,14 @@ void Mrp(const uint8_t* data, size_t size, bool fromFile) {
 void Payload(const uint8_t* data, size_t size, bool mrp) {
     MCMemorySource source(data, size);
     MCFile out;
-    if (!out.OpenWritable(Root() + "/file.new", false)) return;
+    if (!out.OpenWritable(PatchRoot() + "/file.new", false)) return;
     std::string error;
     MCXMLFile trailer;
     patchfmt::UnpackPayload(source, static_cast<uint32_t>(size), out, mrp, &trailer, error);
 }
 
 void LocalFiles(const uint8_t* data, size_t size) {
-    const std::string log = Root() + "/down.log";
+    const std::string log = PatchRoot() + "/down.log";
     Put(log, data, size);
     std::vector<SXMLFILE> records;
     if (patchfmt::ReadTransferLog(log, records) && !records.empty()) {
@@ -120,18 +120,18 @@ void PackSet(const uint8_t* data, size_t size, bool directory, bool keepHeader) 
     std::vector<uint8_t>& original = directory ? tel : pak;
     if (keepHeader && bytes.size() >= 8) std::copy(original.begin(), original.begin() + 8, bytes.begin());
     original = bytes;
-    Put(Root() + "/k.pak", pak.data(), pak.size());
-    Put(Root() + "/k.tel", tel.data(), tel.size());
+    Put(PatchRoot() + "/k.pak", pak.data(), pak.size());
+    Put(PatchRoot() + "/k.tel", tel.data(), tel.size());
     const std::string cfg = TamConfigLine("k\\", "k.pak", "") + "\n";
-    Put(Root() + "/tam.cfg", reinterpret_cast<const uint8_t*>(cfg.data()), cfg.size());
+    Put(PatchRoot() + "/tam.cfg", reinterpret_cast<const uint8_t*>(cfg.data()), cfg.size());
     const std::string fresh = "fresh";
-    Put(Root() + "/x.new", reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size());
+    Put(PatchRoot() + "/x.new", reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size());
 
     patchgate::CTamFileSystem::SetFreeSpaceProbe(&PlentyOfSpace);
-    patchgate::CTamFileSystem packs(true, Root());
-    const std::string base = Root() + "\\k\\";
+    patchgate::CTamFileSystem packs(true, PatchRoot());
+    const std::string base = PatchRoot() + "\\k\\";
     packs.IsFileCurrent(base + "a.bin", patchgate::TamExpectedFile{300, 0, 0});
-    packs.PlaceFile(Root() + "/x.new", base + "a.bin", nullptr);
+    packs.PlaceFile(PatchRoot() + "/x.new", base + "a.bin", nullptr);
     packs.DeleteFile(base + "sub\\b.bin");
     int count = 0;
     uint64_t total = 0;

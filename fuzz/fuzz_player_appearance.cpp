@@ -4,6 +4,7 @@
 // loaded, one still loading) and a local player. Byte 0 picks the step, byte 1 the player and its
 // actor's state, bytes 2 and 3 are the step's values, the rest its body. An item manager on item
 // tables of a weapon, an armour and a mount makes the items the equipment changes put on.
+#include "FuzzQuiet.h"
 #include "FuzzItems.h"
 #include "FuzzScratch.h"
 #include "Actor/NuvorActor.h"
@@ -36,11 +37,6 @@
 
 namespace {
 
-class QuietReports : public BugReportSink {
-public:
-    void OnBugReport(int32_t, const char*, const char*, const char*) override {}
-};
-
 // An actor whose loading the input switches.
 class FuzzActor : public NuvorActorClass {
 public:
@@ -54,8 +50,8 @@ constexpr uint32_t kStates[] = {0x20001, 0x20004, 0x5000A, 0x60001, 0x60006, 0x6
                                 0x6001D, 0x70001, 0x80001, 0xA0001, 0xE0001, 0xE0002, 0xE0003, 0xE0004, 0xE0005,
                                 0xE0006, 0xE0007, 0x120001, 0x120002, 0x12000A, 0x12000B, 0x12000C, 0x12000D};
 
-struct World {
-    QuietReports quiet;
+struct AppearanceWorld {
+    fuzzkit::QuietReports quiet;
     BugReportSink* previous = SetBugReportSink(&quiet);
     NuvorSystemClass clock;
     CProtocolDataPool pool{16, 4};
@@ -71,7 +67,7 @@ struct World {
     CPlayer* players[3] = {};
     std::unique_ptr<NuvorItemManager> items;
 
-    World() {
+    AppearanceWorld() {
         const std::string folder = fuzzkit::Scratch("fuzz-player-appearance");
         fuzzkit::WriteItemData(folder, {{"ItemWeapon.bin", {0x280001, 0x280002}},
                                         {"ItemArmor.bin", {0x290001}},
@@ -91,7 +87,7 @@ struct World {
         }
         g_pPlayerEntity = players[0];
     }
-    ~World() {
+    ~AppearanceWorld() {
         g_pPlayerEntity = nullptr;
         scene.ShutdownClear();
         SetBugReportSink(previous);
@@ -107,7 +103,7 @@ uint32_t Word(const uint8_t* p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static World world;
+    static AppearanceWorld world;
     if (size < 4) return 0;
     CPlayer* target = world.players[1 + data[1] % 2];
     static_cast<FuzzActor*>(target->actor.get())->loaded = (data[1] & 4) != 0;

@@ -33,7 +33,7 @@ namespace {
 
 volatile uint64_t g_sink = 0;  // keeps the walk from being optimised away
 
-const std::string& Root() {
+const std::string& QuestRoot() {
     static const std::string root = fuzzkit::Scratch("fuzz-quest");
     return root;
 }
@@ -59,8 +59,8 @@ struct QuestFuzzWorld {
 
     QuestFuzzWorld() {
         std::error_code ec;
-        std::filesystem::create_directories(Root() + "/data", ec);
-        std::filesystem::create_directories(Root() + "/QuestDialog", ec);
+        std::filesystem::create_directories(QuestRoot() + "/data", ec);
+        std::filesystem::create_directories(QuestRoot() + "/QuestDialog", ec);
         RegisterQuestProgressProtocols(core);
         for (const auto& [opcode, kind] : core.registry)
             if (kind->unpack) opcodes.push_back(opcode);
@@ -71,7 +71,7 @@ struct QuestFuzzWorld {
 };
 
 void WalkQuestFile(const uint8_t* data, size_t size) {
-    const std::string path = Root() + "/quest.bin";
+    const std::string path = QuestRoot() + "/quest.bin";
     WriteBytes(path, data, size);
     for (int kind : {1, 2}) {
         CQuestInfoMap map;
@@ -90,8 +90,8 @@ void WalkQuestFile(const uint8_t* data, size_t size) {
 }
 
 void ReadDialogFile(const uint8_t* data, size_t size) {
-    WriteBytes(Root() + "/QuestDialog/fuzz.txt", data, size);
-    QuestSystemManager quests(Root());
+    WriteBytes(QuestRoot() + "/QuestDialog/fuzz.txt", data, size);
+    QuestSystemManager quests(QuestRoot());
     std::string text;
     quests.LoadPlainDialogFile("fuzz.txt", text);
     std::vector<std::string> lines;
@@ -203,9 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
     const size_t fileSize = size_t(data[0]) | size_t(data[1]) << 8 | size_t(data[2]) << 16 | size_t(data[3]) << 24;
     if (fileSize > size - 4) return 0;
-    WriteBytes(Root() + "/data/quest.bin", data + 4, fileSize);
+    WriteBytes(QuestRoot() + "/data/quest.bin", data + 4, fileSize);
     data += 4 + fileSize, size -= 4 + fileSize;
-    QuestSystemManager quests(Root());
+    QuestSystemManager quests(QuestRoot());
     if (use == 2 || use == 3) {
         const size_t entrySize = use == 2 ? QuestSystemManager::kEntrySize : QuestSystemManager::kEntryExSize;
         // As the list handlers do: empty entries and those with the skip flag are passed over.

@@ -5,6 +5,7 @@
 // with the input's options and attributes: socket counts and records, socket groups, trade and
 // split rules, option counts, defence bonuses of the local player's equipment, error texts, the
 // socket request, and the info boxes' lines. A data folder holds the item tables, one record each.
+#include "FuzzQuiet.h"
 #include "FuzzItems.h"
 #include "FuzzScratch.h"
 #include "EntityManager/EntityFactory.h"
@@ -36,16 +37,6 @@ namespace {
 
 volatile uint64_t g_socketSink = 0;
 
-class SocketQuietReports : public BugReportSink {
-public:
-    void OnBugReport(int32_t, const char*, const char*, const char*) override {}
-};
-
-class SocketSilentBoxes : public plat::MessageBoxResponder {
-public:
-    int Answer(const std::string&, const std::string&, unsigned) override { return plat::IDOK; }
-};
-
 // The script types the tables hold: weapon, armour, shield, costume, two socket stones, an etc item.
 constexpr uint32_t kSocketScriptTypes[] = {0x280001, 0x290001, 0x380001, 0x490001, 0x2A0001, 0x2A0002, 0x2B0001};
 
@@ -73,8 +64,8 @@ private:
 };
 
 struct SocketWorld {
-    SocketQuietReports reports;
-    SocketSilentBoxes boxes;
+    fuzzkit::QuietReports reports;
+    fuzzkit::SilentBoxes boxes;
     CProtocolDataPool pool{16, 4};
     CDisposer core{0, 20000};
     CEntityFactory factory;  // the players' slot managers come from it

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the terrain file readers through a map piece of a real terrain manager on
 // the recording device: the first byte chooses the file (height map, light map, attribute grid, layer
 // file, ".ilc" leaf index lists), the rest is the file; a piece that loads is queried.
+#include "FuzzQuiet.h"
 #include "FuzzScratch.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorMapPiece.h"
@@ -19,16 +20,11 @@
 
 namespace {
 
-class SilentBoxes : public plat::MessageBoxResponder {
-public:
-    int Answer(const std::string&, const std::string&, unsigned) override { return plat::IDOK; }
-};
-
 struct Terrain {
     std::string dir;
     std::unique_ptr<Nuvor3D> root;
     std::unique_ptr<NuvorTerrainManager> manager;
-    SilentBoxes boxes;
+    fuzzkit::SilentBoxes boxes;
     std::shared_ptr<NuvorMapPiece> base;  // a good piece the attribute and layer files are read for
 
     Terrain() {
@@ -66,7 +62,7 @@ struct Terrain {
     std::string Folder() const { return std::string(root->GetRootPath()) + "\\world\\0-0\\"; }
 };
 
-Terrain& World() {
+Terrain& TheTerrain() {
     static Terrain* terrain = new Terrain();
     return *terrain;
 }
@@ -75,7 +71,7 @@ Terrain& World() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    Terrain& t = World();
+    Terrain& t = TheTerrain();
     const uint8_t kind = data[0] % 5;
     t.Write("x.bin", data + 1, size - 1);
     MapSettings settings;

@@ -2,6 +2,7 @@
 // sound devices: the clip is opened through FFmpeg (its sound decoded and loaded), stepped a few
 // times by the scripted play clock, and each fetched frame written into the texture. Whatever opens
 // keeps its size within the texture's reach and never writes beyond the 1024 x 1024 texels.
+#include "FuzzQuiet.h"
 #include "FuzzScratch.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
@@ -18,11 +19,6 @@
 
 namespace {
 
-class VideoSilentBoxes : public plat::MessageBoxResponder {
-public:
-    int Answer(const std::string&, const std::string&, unsigned) override { return plat::IDOK; }
-};
-
 // Time moves only when the target moves it.
 class VideoClock : public plat::ClockSource {
 public:
@@ -32,7 +28,7 @@ public:
 };
 
 struct VideoWorld {
-    VideoSilentBoxes boxes;
+    fuzzkit::SilentBoxes boxes;
     VideoClock clock;
     std::string dir;
     std::unique_ptr<Nuvor3D> root;

@@ -12,6 +12,7 @@
 // points ".prl", 4 a local status file ".sbcsi"), the rest is the file. The castle folder is read
 // into a castle table on the sample keep's building templates; a keep is added (from the status
 // file, or by hand with a center status), shown, dumped, hidden and removed.
+#include "FuzzQuiet.h"
 #include "FuzzScratch.h"
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
@@ -37,23 +38,13 @@
 
 namespace {
 
-class WorldSilentBoxes : public plat::MessageBoxResponder {
-public:
-    int Answer(const std::string&, const std::string&, unsigned) override { return plat::IDOK; }
-};
-
-class WorldQuietReports : public BugReportSink {
-public:
-    void OnBugReport(int32_t, const char*, const char*, const char*) override {}
-};
-
 // The open-world tiles of the inputs: (0,0), any tile a header names among these, (5,1) with its own
 // preferences, and (1,1).
 constexpr const char* kWorldTiles[] = {"0-0", "1-1", "2-3", "5-1", "5-2"};
 
 struct WorldFixture {
-    WorldSilentBoxes boxes;
-    WorldQuietReports reports;
+    fuzzkit::SilentBoxes boxes;
+    fuzzkit::QuietReports reports;
     std::string dir, game;
     std::unique_ptr<Nuvor3D> root;
     std::unique_ptr<CVariableManagerClass> variables;
