@@ -149,12 +149,13 @@ constexpr uint32_t kComposer = 0x50015, kResetter = 0x5000F, kReinforcer = 0x500
 constexpr uint32_t kTrinityReinforcer = 0x50021;  // job 1057: window 555
 constexpr int kTrinityWindow = 555;
 constexpr int kPointResetWindow = 231, kSkillStatResetWindow = 234, kCardGameWindow = 331;
-constexpr uint8_t kCountDown = 5;  // seconds of the server's count-down
+constexpr uint8_t kCountDown = 3;  // seconds of the server's count-down
 constexpr int kPointResetCloseX = 195, kPointResetCloseY = 195;  // its page's Close (160, 184, 70 x 22)
 constexpr int kIconHalf = 16;                       // the bag's icons are 32 x 32
 
-// The session of the pictures: the sample character with a sword in the bag.
-class WindowShotsClient : public ::testing::Test {
+// The session of the pictures' steps (the sample character with a sword in the bag), each step giving
+// windows their content as a player meets it and asking for their pictures.
+class WindowShotsSession : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
@@ -195,6 +196,7 @@ protected:
         ASSERT_TRUE(road.EnterGameFrame(root, why, std::string("setvariable ") + CWindowShots::kVariable + " " + shots + "\n"))
             << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
+        hereX = road.scene.x, hereY = road.scene.y, hereZ = road.scene.z;
     }
     void TearDown() override { road.client.process.Kill(); }
 
@@ -218,389 +220,459 @@ protected:
         road.client.x.SendKey(road.client.window.window, name, false);
     }
 
+
+    // The party, the menu explanation, the count-down, the bag's tool tips and socket explanations,
+    // the reset scroll's gauge, the skill explanation, a whisper and a guild skill's question.
+    void MeetThePlayersWindows() {
+        kit::ShownClient& client = road.client;
+        kit::WaitForStillScreen(client, settled, 15000);
+        // The windows that show what a player meets, given it as the server and the player give it.
+        // A party of three: the members' mini status and the party's kill count.
+        kit::PartyMemberBytes self, ann, bo;
+        self.type = road.scene.typeWord, self.id = uint32_t(road.scene.characterId), self.name = road.scene.name;
+        ann.id = 501, ann.name = "Ann", ann.level = 12, ann.life = 70;
+        bo.id = 502, bo.name = "Bo", bo.level = 9, bo.mana = 20;
+        ASSERT_TRUE(road.server.SendFrame(0x1715, kit::PartyListAnswer({self, ann, bo}, 0, true, 7)));
+        EXPECT_TRUE(Shoot(83));
+        EXPECT_TRUE(Shoot(84, "83"));  // drawn under the members' status
+
+        // The right button on the menu bar's character button (the bar lies along the bottom left, the
+        // button 32 x 32 at 38, 2): the menu explanation with the button's picture and the window's title.
+        client.x.MovePointer(client.window.window, 54, settled.height - 18);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        client.x.Click(client.window.window, 54, settled.height - 18, 3);
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(Shoot(46));
+        // A count-down the server starts.
+        ASSERT_TRUE(road.server.SendFrame(0x212F, {kCountDown}));
+        EXPECT_TRUE(Shoot(468));
+        // At zero the client moves the player to his return point and tells the server (0x8002), which
+        // takes it as it is: the player stands there from now on.
+        EXPECT_TRUE(road.WaitForRequest(0x8002, 15000)) << "no move at the count-down's end";
+        for (const auto& frame : road.server.Received())
+            if (frame.opcode == 0x8002 && frame.body.size() >= 12) {
+                std::memcpy(&hereX, frame.body.data(), 4);
+                std::memcpy(&hereY, frame.body.data() + 4, 4);
+                std::memcpy(&hereZ, frame.body.data() + 8, 4);
+            }
+        ASSERT_TRUE(road.server.SendFrame(0x8002, kit::WarpAnswer(0, hereX, hereY, hereZ)));
+
+        // The pointer on the sword in the bag: its tool tip. (A first key focuses the game window, as a
+        // person's first key or click does.)
+        Key("Shift_L");
+        Key("i");
+        int l = 0, t = 0, r = 0, b = 0, count = 0;
+        kit::WindowShot bag;
+        EXPECT_TRUE(kit::Eventually([&] {
+            return bag.Read(client.x, client.window) && bag.BoxOf(kItemIcon, 6, l, t, r, b, count) && count >= 400;
+        }, 15000)) << count << "\n" << client.Stderr().substr(client.Stderr().size() > 4000 ? client.Stderr().size() - 4000 : 0);
+        // The sword, the reset scroll, the two portal scrolls, the hood and the gloves fill the first row,
+        // the mask begins the second.
+        EXPECT_EQ(b - t + 1, kCellPitchY + 2 * kIconHalf) << "the bag's first seven slots are not in two rows";
+        EXPECT_EQ(r - l + 1, 5 * kCellPitchX + 2 * kIconHalf) << "the bag's first row is not six wide";
+        const int rowY = t + kIconHalf, swordX = l + kIconHalf;
+        const int scrollX = swordX + kCellPitchX, hoodX = swordX + 4 * kCellPitchX, glovesX = swordX + 5 * kCellPitchX;
+        client.x.MovePointer(client.window.window, 5, 5);
+        kit::WaitForStillScreen(client, bag, 5000);
+        client.x.MovePointer(client.window.window, swordX, rowY);
+        EXPECT_TRUE(kit::Eventually([&] {
+            kit::WindowShot tip;
+            return tip.Read(client.x, client.window) && tip.ChangedCells(bag, 8).size() > 6;
+        }, 6000)) << "no tool tip over the sword";
+        EXPECT_TRUE(Shoot(87));
+        client.x.MovePointer(client.window.window, 5, 5);
+        // The pointer on the hood: beside its tool tip the set's parts (the coat worn) and its stages.
+        kit::WaitForStillScreen(client, bag, 5000);
+        client.x.MovePointer(client.window.window, hoodX, rowY);
+        EXPECT_TRUE(Shoot(443));
+        EXPECT_TRUE(Shoot(444));
+        client.x.MovePointer(client.window.window, 5, 5);
+        // The pointer on a socketed item: its tool tip asks the server for its sockets (0x2311); once the
+        // answer (a ruby booster in the first socket) shows in the tool tip, the right button opens the
+        // socket explanation.
+        auto socketExplanation = [&](uint32_t type, uint32_t id, int x, int y, int window) {
+            kit::WaitForStillScreen(client, bag, 5000);
+            road.server.ClearReceived();
+            client.x.MovePointer(client.window.window, x, y);
+            EXPECT_TRUE(kit::Eventually([&] {
+                for (const auto& frame : road.server.Received())
+                    if (frame.opcode == 0x2311) return true;
+                return false;
+            }, 5000)) << "no socket request for " << window;
+            kit::WindowShot asked;
+            kit::WaitForStillScreen(client, asked, 5000);
+            ASSERT_TRUE(road.server.SendFrame(0x2311, kit::ToVector(kit::SocketAnswerBody(
+                                                          0, type, id, 2, {{0, int32_t(kRubyBooster), 1}, {1, 0, 0}}))));
+            EXPECT_TRUE(kit::Eventually([&] {
+                kit::WindowShot now;
+                return now.Read(client.x, client.window) && now.ChangedCells(asked, 8).size() > 2;
+            }, 5000)) << "the tool tip did not show the sockets of " << window;
+            client.x.Click(client.window.window, x, y, 3);
+            client.x.MovePointer(client.window.window, 5, 5);
+            EXPECT_TRUE(Shoot(window));
+        };
+        socketExplanation(kSocketGloves, kSocketGlovesId, glovesX, rowY, 367);
+        socketExplanation(kSocketMask, kSocketMaskId, swordX, rowY + kCellPitchY, 545);
+
+        // The scroll used (a double click), its question's OK: window 24's gauge runs; the server answers
+        // the use request (0x1417: no error, the scroll, none left, success).
+        kit::WaitForStillScreen(client, bag, 5000);
+        client.x.DoubleClick(client.window.window, scrollX, rowY, 1);
+        int bl = 0, bt = 0, br = 0, bb = 0, faces = 0;
+        kit::WindowShot asked;
+        EXPECT_TRUE(kit::Eventually([&] {
+            return asked.Read(client.x, client.window) && asked.NewBoxOf(bag, kButtonFace, 4, bl, bt, br, bb, faces) &&
+                   br - bl >= 130;
+        }, 10000)) << "no question for the reset scroll";
+        client.x.MovePointer(client.window.window, bl + 30, (bt + bb) / 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        client.x.Click(client.window.window, bl + 30, (bt + bb) / 2, 1);
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(Shoot(24));
+        EXPECT_TRUE(kit::Eventually([&] {
+            for (const auto& frame : road.server.Received())
+                if (frame.opcode == 0x1417) return true;
+            return false;
+        }, 10000)) << "no use request";
+        ASSERT_TRUE(road.server.SendFrame(0x1417, kit::ToVector(kit::LeBytes(205).At(0).U8(0).U32(kResetScroll)
+                                                                    .U32(kResetScrollId).U8(1).U8(1).U8(0)
+                                                                    .At(188).I32(5).U8(1).Str())));
+        Key("i");
+
+        // The menu bar's skill button (its sixth, 110 px in) opens the skill tree ("Skill_H_1.ui", 140 px
+        // from the right edge, 40 down); the right button on the icon of its seventh row: the skill's
+        // explanation.
+        kit::WindowShot before;
+        kit::WaitForStillScreen(client, before, 5000);
+        client.x.Click(client.window.window, 110 + 16, settled.height - 18, 1);
+        client.x.MovePointer(client.window.window, 5, 5);
+        const int treeX = settled.width - 140 - 256, treeY = 40, skillX = treeX + 8 + kIconHalf, skillY = treeY + 172 + kIconHalf;
+        kit::WindowShot tree;
+        EXPECT_TRUE(kit::Eventually([&] {
+            return tree.Read(client.x, client.window) && tree.ChangedCells(before, 8).size() > 100;
+        }, 6000)) << "no skill window";
+        kit::WaitForStillScreen(client, tree, 5000);
+        tree.SaveIfAsked("shots-skill-tree");
+        client.x.MovePointer(client.window.window, skillX, skillY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        client.x.Click(client.window.window, skillX, skillY, 3);
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(Shoot(45));
+        client.x.Click(client.window.window, 110 + 16, settled.height - 18, 1);
+
+        // A whisper: the server's invitation (0x1F17 from Ann) blinks an icon; its click asks to accept,
+        // OK sends the acceptance (0x1F18), and the server's answer opens the conversation; Ann's first
+        // line comes in (0x1F19).
+        kit::WindowShot quiet;
+        kit::WaitForStillScreen(client, quiet, 5000);
+        road.server.ClearReceived();
+        ASSERT_TRUE(road.server.SendFrame(0x1F17, kit::ToVector(kit::LeBytes().U32(kInviter).Text("Ann", 21).Str())));
+        std::vector<std::pair<int, int>> icon;
+        EXPECT_TRUE(kit::Eventually([&] {
+            kit::WindowShot now;
+            return now.Read(client.x, client.window) && !(icon = now.ChangedCells(quiet, 8)).empty();
+        }, 5000)) << "no whisper icon";
+        if (!icon.empty()) {
+            client.x.MovePointer(client.window.window, icon[0].first, icon[0].second);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            client.x.Click(client.window.window, icon[0].first, icon[0].second, 1);
+            client.x.MovePointer(client.window.window, 5, 5);
+            int ql = 0, qt = 0, qr = 0, qb = 0, okFaces = 0;
+            kit::WindowShot invited;
+            EXPECT_TRUE(kit::Eventually([&] {
+                return invited.Read(client.x, client.window) && invited.NewBoxOf(quiet, kButtonFace, 4, ql, qt, qr, qb, okFaces) &&
+                       qr - ql >= 100;  // OK and Cancel
+            }, 5000)) << "no question for the whisper";
+            client.x.MovePointer(client.window.window, ql + 30, (qt + qb) / 2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            client.x.Click(client.window.window, ql + 30, (qt + qb) / 2, 1);
+            client.x.MovePointer(client.window.window, 5, 5);
+            EXPECT_TRUE(kit::Eventually([&] {
+                for (const auto& frame : road.server.Received())
+                    if (frame.opcode == 0x1F18) return true;
+                return false;
+            }, 5000)) << "no acceptance";
+            ASSERT_TRUE(road.server.SendFrame(0x1F18, kit::ToVector(kit::LeBytes(9).At(0).U8(0).U32(kInviter).U32(0).Str())));
+            // Ann's first line.
+            const std::string hello = "Hello! Shall we hunt wolves?";
+            ASSERT_TRUE(road.server.SendFrame(0x1F19, kit::ToVector(kit::LeBytes().U8(0).U32(kInviter).Text("Ann", 21).U32(0)
+                                                                         .Text(road.scene.name, 21).I16(int16_t(hello.size()))
+                                                                         .Bytes(hello).Str())));
+            EXPECT_TRUE(Shoot(25));
+        }
+
+        // The guild master's strength erase falls on the player (0x1604, an affect that starts): its
+        // dialog asks him first.
+        kit::WindowShot unasked;
+        kit::WaitForStillScreen(client, unasked, 5000);
+        const std::string erase = kit::AffectRecordBytes(kStrengthErase, 1, 0, 60000);
+        const uint32_t selfType = road.scene.typeWord, selfId = uint32_t(road.scene.characterId);
+        ASSERT_TRUE(road.server.SendFrame(0x1604, kit::SkillAffectBody(6, selfType, selfId, erase, 0, 0)));
+        EXPECT_TRUE(Shoot(299));
+        // He says no with its X (0x160B); the server ends the affect (event 7), which closes the dialog. The
+        // dialog ("GS_StrengthErase.ui", 220 x 80) stands in the middle, its X 16 x 16 at 202, 2.
+        const int noX = settled.width / 2 - 110 + 202 + 8, noY = settled.height / 2 - 40 + 2 + 8;
+        road.server.ClearReceived();
+        client.x.MovePointer(client.window.window, noX, noY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        client.x.Click(client.window.window, noX, noY, 1);
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(road.WaitForRequest(0x160B, 5000)) << "no answer to the guild skill";
+        ASSERT_TRUE(road.server.SendFrame(0x1604, kit::SkillAffectBody(7, selfType, selfId, erase, 0, 0)));
+        EXPECT_TRUE(kit::Eventually([&] {
+            kit::WindowShot now;
+            if (!now.Read(client.x, client.window)) return false;
+            int differing = 0;
+            for (int y = settled.height / 2 - 40; y < settled.height / 2 + 40; ++y)
+                for (int x = settled.width / 2 - 110; x < settled.width / 2 + 110; ++x)
+                    differing += !kit::WindowShot::Near(now.At(x, y), unasked.At(x, y), 8);
+            return differing < 220 * 80 / 10;
+        }, 5000)) << "the guild skill's dialog stayed";
+    }
+
+    // The NPCs' services, each met as a player meets it, and the card games' hall.
+    void MeetTheServices() {
+        kit::ShownClient& client = road.client;
+        // The resetter, the reinforcer and the composer, each met as a player meets it: it comes to stand at
+        // the player's place, the eye finds it, a right click opens its talk menu, and a click on the
+        // menu's first service row (service rows are yellow, under the white greeting) opens its window.
+        auto openService = [&](uint32_t type, uint32_t id, int window, int closeX = -1, int closeY = -1) {
+            ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, hereX, hereY, hereZ, 100, 1)));
+            // Its figure drawn (on a loaded machine its model comes a while after the message) before the eye looks.
+            kit::WindowShot placed;
+            kit::WaitForStillScreen(client, placed, 5000);
+            char hover[48];
+            std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(type), unsigned(id));
+            int x = 0, y = 0;
+            ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y)) << hover;
+            ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+            client.x.MovePointer(client.window.window, 5, 5);
+            // The first service row: the topmost line of the menu with yellow letters in it.
+            auto serviceRow = [](const kit::WindowShot& shot, int l, int t, int r, int b, int& rowX, int& rowY) {
+                for (int py = t; py <= b; ++py)
+                    if (shot.CountIn(kServiceRow, 40, l, py, r - l + 1, 1) > 3)
+                        for (int px = l; px <= r; ++px)
+                            if (kit::WindowShot::Near(shot.At(px, py), kServiceRow, 40)) {
+                                rowX = px, rowY = py;
+                                return true;
+                            }
+                return false;
+            };
+            int ml = 0, mt = 0, mr = 0, mb = 0, count = 0, rowX = 0, rowY = 0;
+            kit::WindowShot menu;
+            ASSERT_TRUE(kit::Eventually([&] {
+                return menu.Read(client.x, client.window) && menu.BoxOf(kTalkFrame, 3, ml, mt, mr, mb, count) && mr - ml > 200 &&
+                       serviceRow(menu, ml, mt, mr, mb, rowX, rowY);
+            }, 10000)) << "no talk menu with a service row for " << std::hex << type << (menu.SaveIfAsked("shots-menu"), "");
+            client.x.MovePointer(client.window.window, rowX + 12, rowY + 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            ASSERT_TRUE(client.x.Click(client.window.window, rowX + 12, rowY + 5, 1));
+            client.x.MovePointer(client.window.window, 5, 5);
+            EXPECT_TRUE(Shoot(window)) << window;
+            // The service's window closed (by its Close where the NPC's going leaves it open, else by Escape);
+            // the NPC then goes, and its talk menu with it.
+            int wx = 0, wy = 0;
+            if (closeX >= 0 && ShotPlace(window, wx, wy)) {
+                client.x.MovePointer(client.window.window, wx + closeX, wy + closeY);
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                client.x.Click(client.window.window, wx + closeX, wy + closeY, 1);
+                client.x.MovePointer(client.window.window, 5, 5);
+            } else {
+                Key("Escape");
+            }
+            ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(type, id)));
+            kit::WindowShot gone;
+            kit::WaitForStillScreen(client, gone, 5000);
+            gone.SaveIfAsked("shots-after-" + std::to_string(window));
+        };
+        // (The composer opens the bag beside its window, which then stays open: it comes last.)
+        openService(kResetter, 621, kPointResetWindow, kPointResetCloseX, kPointResetCloseY);
+        // Under a service with content switch 80 the same row opens the skill and stat reset (234).
+        ASSERT_TRUE(Switch("80"));
+        openService(kResetter, 623, kSkillStatResetWindow);
+        ASSERT_TRUE(Switch("-80"));
+        openService(kReinforcer, 622, 392);
+        openService(kTrinityReinforcer, 624, kTrinityWindow);
+        openService(kComposer, 620, 38);
+
+        // The card games (switch 153, which no service has on): the server's open answer (0x0328) brings
+        // the hall's channel page with the character's money.
+        ASSERT_TRUE(Switch("153"));
+        ASSERT_TRUE(road.server.SendFrame(0x0328, kit::CardOpenAnswer(0, 5000, 700)));
+        EXPECT_TRUE(Shoot(kCardGameWindow));
+        Key("Escape");
+        ASSERT_TRUE(Switch("-153"));
+    }
+
+    void MeetTheDungeon() {
+        kit::ShownClient& client = road.client;
+        // The Elemental Dungeon offered as the server offers it to a party's member (0x2503, an entry mode
+        // other than the question's: the client asks to enter at once), its map and the hall (map tile 6-5)
+        // answered step by step; inside, the stage's information and an archer guard.
+        // The server's clock first (0x1A23, its answer to the time the game frame asked for): the stage's
+        // times are the server's.
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        ASSERT_TRUE(road.server.SendFrame(0x1A23, kit::ServerTimeAnswer(local)));
+        road.server.ClearReceived();
+        ASSERT_TRUE(road.server.SendFrame(0x2503, kit::IndunInfoBody(0, kEnterAtOnce, 0, kElemental, kDungeonKey)));
+        ASSERT_TRUE(road.WaitForRequest(0x2505, 10000)) << "no entry request";
+        ASSERT_TRUE(road.server.SendFrame(0x2505, kit::IndunEnterAnswer(0, kHallMap)));
+        ASSERT_TRUE(road.WaitForRequest(0x2506, 10000)) << "no stage map request";
+        ASSERT_TRUE(road.server.SendFrame(0x2506, kit::IndunStageAnswer(0, kElemental, kHallX, kHallY, kHallZ)));
+        ASSERT_TRUE(road.WaitForRequest(0x2513, 30000)) << "the hall did not load";
+        ASSERT_TRUE(road.server.SendFrame(0x2513, kit::IndunAck()));
+        ASSERT_TRUE(road.server.SendFrame(0x250B, kit::IndunStageInfoBody(1, 3, 1, kMissionStage, 3, 0)));
+        ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kArcherType, kArcherId, kHallX, kHallY, kHallZ + 400, 12, 5)));
+        // The stage's time runs short (event 2): the dungeon's message box says how long is left.
+        kit::WindowShot hall;
+        kit::WaitForStillScreen(client, hall, 10000);
+        ASSERT_TRUE(road.server.SendFrame(0x250D, kit::IndunStageEventBody(2, uint32_t(now), 600)));
+        EXPECT_TRUE(Shoot(428));
+        // Its OK closes it.
+        int ol = 0, ot = 0, orr = 0, ob = 0, okFaces = 0;
+        kit::WindowShot waiting;
+        EXPECT_TRUE(kit::Eventually([&] {
+            return waiting.Read(client.x, client.window) && waiting.NewBoxOf(hall, kButtonFace, 4, ol, ot, orr, ob, okFaces) && okFaces > 100;
+        }, 5000)) << "no OK on the stage's message";
+        client.x.MovePointer(client.window.window, (ol + orr) / 2, (ot + ob) / 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        client.x.Click(client.window.window, (ol + orr) / 2, (ot + ob) / 2, 1);
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(kit::Eventually([&] {
+            kit::WindowShot now;
+            int l = 0, t = 0, r = 0, b = 0, n = 0;
+            return now.Read(client.x, client.window) && !now.NewBoxOf(hall, kButtonFace, 4, l, t, r, b, n);
+        }, 5000)) << "the stage's message stayed";
+        // The archer's aimed shot hits the player (0x1603, the hit): its large icon in the middle of the screen.
+        ASSERT_TRUE(road.server.SendFrame(0x1603, kit::SkillCastBody(kArcherType, kArcherId, kAimedShot, 4, road.scene.typeWord,
+                                                                     uint32_t(road.scene.characterId))));
+        EXPECT_TRUE(Shoot(502));
+    }
+
+    // Every window alone: the pass the file "go" starts, to its line "done".
+    void WalkEveryWindow() {
+        root.WriteFile("shots/go", "");
+        ASSERT_TRUE(road.client.process.WaitForStderr("window shots done", 240000)) << road.client.Stderr();
+    }
+
+    // Every line of the run; a later line of a window (its picture with content) replaces the first.
+    struct Lines {
+        std::vector<Shot> windows;
+        std::map<int, size_t> where;
+        std::vector<std::string> absent, unmade;
+    };
+    void ReadLines(Lines& lines) {
+        std::ifstream in(shots + "/windows.txt");
+        for (std::string line; std::getline(in, line);) {
+            if (line == "done") continue;
+            if (line.rfind("absent ", 0) == 0) {
+                lines.absent.push_back(line.substr(7));
+                continue;
+            }
+            if (line.rfind("unmade ", 0) == 0) {
+                lines.unmade.push_back(line.substr(7));
+                continue;
+            }
+            const size_t bar = line.find('|'), second = line.find('|', bar + 1);
+            ASSERT_NE(second, std::string::npos) << line;
+            Shot shot;
+            int x = 0, y = 0;
+            std::istringstream head(line.substr(0, bar));
+            ASSERT_TRUE(head >> shot.id >> shot.name >> x >> y >> shot.width >> shot.height) << line;
+            shot.images = Trimmed(line.substr(bar + 1, second - bar - 1));
+            shot.texts = Trimmed(line.substr(second + 1));
+            if (lines.where.count(shot.id)) lines.windows[lines.where[shot.id]] = shot;
+            else {
+                lines.where[shot.id] = lines.windows.size();
+                lines.windows.push_back(shot);
+            }
+        }
+    }
+    // Each window of ids pictured with its content (a size).
+    static void ExpectPicturedWithContent(const Lines& lines, const std::vector<int>& ids) {
+        for (int id : ids) {
+            ASSERT_TRUE(lines.where.count(id)) << id;
+            EXPECT_GT(lines.windows[lines.where.at(id)].width, 0) << id << " pictured without content";
+        }
+    }
+    // No pictured window misses an image or a text; each one's own picture goes to KAVEL_TEST_SHOTS when
+    // asked, to look at closely.
+    void ExpectNothingMissing(const Lines& lines) {
+        std::string missingImages, missingTexts;
+        for (const Shot& shot : lines.windows) {
+            if (!shot.images.empty()) missingImages += std::to_string(shot.id) + " " + shot.name + ": " + shot.images + "\n";
+            if (!shot.texts.empty()) missingTexts += std::to_string(shot.id) + " " + shot.name + ": " + shot.texts + "\n";
+        }
+        if (const char* folder = std::getenv("KAVEL_TEST_SHOTS"); folder && *folder)
+            for (const Shot& shot : lines.windows)
+                if (shot.width > 0)
+                    std::ofstream(std::string(folder) + "/window-" + std::to_string(shot.id) + ".ppm", std::ios::binary)
+                        << std::ifstream(shots + "/" + std::to_string(shot.id) + ".ppm", std::ios::binary).rdbuf();
+        EXPECT_EQ(missingImages, "");
+        EXPECT_EQ(missingTexts, "");
+    }
+
+    kit::WindowShot settled;
+    // Where the player stands: the count-down's end moves him to his return point.
+    float hereX = 0, hereY = 0, hereZ = 0;
     kit::TempDataRoot root;
     const std::string shots = root.Path() + "/shots";
     kit::GameRoad road;
 };
 
+// The windows each step pictures with their content.
+const std::vector<int> kPlayersWindows = {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299};
+const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, kCardGameWindow};
+const std::vector<int> kDungeonWindows = {428, 502};
+
+// Every window of the registry opened alone. For the sheets (KAVEL_WINDOW_SHEETS, scripts/window-shots.sh)
+// the steps of the suites below come first and the dungeon's after, so that the sheets show those
+// windows with their content.
+class WindowShotsClient : public WindowShotsSession {};
+class WindowPlayShotsClient : public WindowShotsSession {};
+class WindowServiceShotsClient : public WindowShotsSession {};
+
 TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureItsLayoutNames) {
-    kit::ShownClient& client = road.client;
-    kit::WindowShot settled;
-    kit::WaitForStillScreen(client, settled, 15000);
-    // The windows that show what a player meets, given it as the server and the player give it.
-    // A party of three: the members' mini status and the party's kill count.
-    kit::PartyMemberBytes self, ann, bo;
-    self.type = road.scene.typeWord, self.id = uint32_t(road.scene.characterId), self.name = road.scene.name;
-    ann.id = 501, ann.name = "Ann", ann.level = 12, ann.life = 70;
-    bo.id = 502, bo.name = "Bo", bo.level = 9, bo.mana = 20;
-    ASSERT_TRUE(road.server.SendFrame(0x1715, kit::PartyListAnswer({self, ann, bo}, 0, true, 7)));
-    EXPECT_TRUE(Shoot(83));
-    EXPECT_TRUE(Shoot(84, "83"));  // drawn under the members' status
-
-    // The right button on the menu bar's character button (the bar lies along the bottom left, the
-    // button 32 x 32 at 38, 2): the menu explanation with the button's picture and the window's title.
-    client.x.MovePointer(client.window.window, 54, settled.height - 18);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    client.x.Click(client.window.window, 54, settled.height - 18, 3);
-    client.x.MovePointer(client.window.window, 5, 5);
-    EXPECT_TRUE(Shoot(46));
-    // A count-down the server starts.
-    ASSERT_TRUE(road.server.SendFrame(0x212F, {kCountDown}));
-    EXPECT_TRUE(Shoot(468));
-    // At zero the client moves the player to his return point and tells the server (0x8002), which
-    // takes it as it is: the player stands there from now on.
-    float hereX = road.scene.x, hereY = road.scene.y, hereZ = road.scene.z;
-    EXPECT_TRUE(road.WaitForRequest(0x8002, 15000)) << "no move at the count-down's end";
-    for (const auto& frame : road.server.Received())
-        if (frame.opcode == 0x8002 && frame.body.size() >= 12) {
-            std::memcpy(&hereX, frame.body.data(), 4);
-            std::memcpy(&hereY, frame.body.data() + 4, 4);
-            std::memcpy(&hereZ, frame.body.data() + 8, 4);
-        }
-    ASSERT_TRUE(road.server.SendFrame(0x8002, kit::WarpAnswer(0, hereX, hereY, hereZ)));
-
-    // The pointer on the sword in the bag: its tool tip. (A first key focuses the game window, as a
-    // person's first key or click does.)
-    Key("Shift_L");
-    Key("i");
-    int l = 0, t = 0, r = 0, b = 0, count = 0;
-    kit::WindowShot bag;
-    EXPECT_TRUE(kit::Eventually([&] {
-        return bag.Read(client.x, client.window) && bag.BoxOf(kItemIcon, 6, l, t, r, b, count) && count >= 400;
-    }, 15000)) << count << "\n" << client.Stderr().substr(client.Stderr().size() > 4000 ? client.Stderr().size() - 4000 : 0);
-    // The sword, the reset scroll, the two portal scrolls, the hood and the gloves fill the first row,
-    // the mask begins the second.
-    EXPECT_EQ(b - t + 1, kCellPitchY + 2 * kIconHalf) << "the bag's first seven slots are not in two rows";
-    EXPECT_EQ(r - l + 1, 5 * kCellPitchX + 2 * kIconHalf) << "the bag's first row is not six wide";
-    const int rowY = t + kIconHalf, swordX = l + kIconHalf;
-    const int scrollX = swordX + kCellPitchX, hoodX = swordX + 4 * kCellPitchX, glovesX = swordX + 5 * kCellPitchX;
-    client.x.MovePointer(client.window.window, 5, 5);
-    kit::WaitForStillScreen(client, bag, 5000);
-    client.x.MovePointer(client.window.window, swordX, rowY);
-    EXPECT_TRUE(kit::Eventually([&] {
-        kit::WindowShot tip;
-        return tip.Read(client.x, client.window) && tip.ChangedCells(bag, 8).size() > 6;
-    }, 6000)) << "no tool tip over the sword";
-    EXPECT_TRUE(Shoot(87));
-    client.x.MovePointer(client.window.window, 5, 5);
-    // The pointer on the hood: beside its tool tip the set's parts (the coat worn) and its stages.
-    kit::WaitForStillScreen(client, bag, 5000);
-    client.x.MovePointer(client.window.window, hoodX, rowY);
-    EXPECT_TRUE(Shoot(443));
-    EXPECT_TRUE(Shoot(444));
-    client.x.MovePointer(client.window.window, 5, 5);
-    // The pointer on a socketed item: its tool tip asks the server for its sockets (0x2311); once the
-    // answer (a ruby booster in the first socket) shows in the tool tip, the right button opens the
-    // socket explanation.
-    auto socketExplanation = [&](uint32_t type, uint32_t id, int x, int y, int window) {
-        kit::WaitForStillScreen(client, bag, 5000);
-        road.server.ClearReceived();
-        client.x.MovePointer(client.window.window, x, y);
-        EXPECT_TRUE(kit::Eventually([&] {
-            for (const auto& frame : road.server.Received())
-                if (frame.opcode == 0x2311) return true;
-            return false;
-        }, 5000)) << "no socket request for " << window;
-        kit::WindowShot asked;
-        kit::WaitForStillScreen(client, asked, 5000);
-        ASSERT_TRUE(road.server.SendFrame(0x2311, kit::ToVector(kit::SocketAnswerBody(
-                                                      0, type, id, 2, {{0, int32_t(kRubyBooster), 1}, {1, 0, 0}}))));
-        EXPECT_TRUE(kit::Eventually([&] {
-            kit::WindowShot now;
-            return now.Read(client.x, client.window) && now.ChangedCells(asked, 8).size() > 2;
-        }, 5000)) << "the tool tip did not show the sockets of " << window;
-        client.x.Click(client.window.window, x, y, 3);
-        client.x.MovePointer(client.window.window, 5, 5);
-        EXPECT_TRUE(Shoot(window));
-    };
-    socketExplanation(kSocketGloves, kSocketGlovesId, glovesX, rowY, 367);
-    socketExplanation(kSocketMask, kSocketMaskId, swordX, rowY + kCellPitchY, 545);
-
-    // The scroll used (a double click), its question's OK: window 24's gauge runs; the server answers
-    // the use request (0x1417: no error, the scroll, none left, success).
-    kit::WaitForStillScreen(client, bag, 5000);
-    client.x.DoubleClick(client.window.window, scrollX, rowY, 1);
-    int bl = 0, bt = 0, br = 0, bb = 0, faces = 0;
-    kit::WindowShot asked;
-    EXPECT_TRUE(kit::Eventually([&] {
-        return asked.Read(client.x, client.window) && asked.NewBoxOf(bag, kButtonFace, 4, bl, bt, br, bb, faces) &&
-               br - bl >= 130;
-    }, 10000)) << "no question for the reset scroll";
-    client.x.MovePointer(client.window.window, bl + 30, (bt + bb) / 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    client.x.Click(client.window.window, bl + 30, (bt + bb) / 2, 1);
-    client.x.MovePointer(client.window.window, 5, 5);
-    EXPECT_TRUE(Shoot(24));
-    EXPECT_TRUE(kit::Eventually([&] {
-        for (const auto& frame : road.server.Received())
-            if (frame.opcode == 0x1417) return true;
-        return false;
-    }, 10000)) << "no use request";
-    ASSERT_TRUE(road.server.SendFrame(0x1417, kit::ToVector(kit::LeBytes(205).At(0).U8(0).U32(kResetScroll)
-                                                                .U32(kResetScrollId).U8(1).U8(1).U8(0)
-                                                                .At(188).I32(5).U8(1).Str())));
-    Key("i");
-
-    // The menu bar's skill button (its sixth, 110 px in) opens the skill tree ("Skill_H_1.ui", 140 px
-    // from the right edge, 40 down); the right button on the icon of its seventh row: the skill's
-    // explanation.
-    kit::WindowShot before;
-    kit::WaitForStillScreen(client, before, 5000);
-    client.x.Click(client.window.window, 110 + 16, settled.height - 18, 1);
-    client.x.MovePointer(client.window.window, 5, 5);
-    const int treeX = settled.width - 140 - 256, treeY = 40, skillX = treeX + 8 + kIconHalf, skillY = treeY + 172 + kIconHalf;
-    kit::WindowShot tree;
-    EXPECT_TRUE(kit::Eventually([&] {
-        return tree.Read(client.x, client.window) && tree.ChangedCells(before, 8).size() > 100;
-    }, 6000)) << "no skill window";
-    kit::WaitForStillScreen(client, tree, 5000);
-    tree.SaveIfAsked("shots-skill-tree");
-    client.x.MovePointer(client.window.window, skillX, skillY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    client.x.Click(client.window.window, skillX, skillY, 3);
-    client.x.MovePointer(client.window.window, 5, 5);
-    EXPECT_TRUE(Shoot(45));
-    client.x.Click(client.window.window, 110 + 16, settled.height - 18, 1);
-
-    // A whisper: the server's invitation (0x1F17 from Ann) blinks an icon; its click asks to accept,
-    // OK sends the acceptance (0x1F18), and the server's answer opens the conversation; Ann's first
-    // line comes in (0x1F19).
-    kit::WindowShot quiet;
-    kit::WaitForStillScreen(client, quiet, 5000);
-    road.server.ClearReceived();
-    ASSERT_TRUE(road.server.SendFrame(0x1F17, kit::ToVector(kit::LeBytes().U32(kInviter).Text("Ann", 21).Str())));
-    std::vector<std::pair<int, int>> icon;
-    EXPECT_TRUE(kit::Eventually([&] {
-        kit::WindowShot now;
-        return now.Read(client.x, client.window) && !(icon = now.ChangedCells(quiet, 8)).empty();
-    }, 5000)) << "no whisper icon";
-    if (!icon.empty()) {
-        client.x.MovePointer(client.window.window, icon[0].first, icon[0].second);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        client.x.Click(client.window.window, icon[0].first, icon[0].second, 1);
-        client.x.MovePointer(client.window.window, 5, 5);
-        int ql = 0, qt = 0, qr = 0, qb = 0, okFaces = 0;
-        kit::WindowShot invited;
-        EXPECT_TRUE(kit::Eventually([&] {
-            return invited.Read(client.x, client.window) && invited.NewBoxOf(quiet, kButtonFace, 4, ql, qt, qr, qb, okFaces) &&
-                   qr - ql >= 100;  // OK and Cancel
-        }, 5000)) << "no question for the whisper";
-        client.x.MovePointer(client.window.window, ql + 30, (qt + qb) / 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        client.x.Click(client.window.window, ql + 30, (qt + qb) / 2, 1);
-        client.x.MovePointer(client.window.window, 5, 5);
-        EXPECT_TRUE(kit::Eventually([&] {
-            for (const auto& frame : road.server.Received())
-                if (frame.opcode == 0x1F18) return true;
-            return false;
-        }, 5000)) << "no acceptance";
-        ASSERT_TRUE(road.server.SendFrame(0x1F18, kit::ToVector(kit::LeBytes(9).At(0).U8(0).U32(kInviter).U32(0).Str())));
-        // Ann's first line.
-        const std::string hello = "Hello! Shall we hunt wolves?";
-        ASSERT_TRUE(road.server.SendFrame(0x1F19, kit::ToVector(kit::LeBytes().U8(0).U32(kInviter).Text("Ann", 21).U32(0)
-                                                                     .Text(road.scene.name, 21).I16(int16_t(hello.size()))
-                                                                     .Bytes(hello).Str())));
-        EXPECT_TRUE(Shoot(25));
+    const char* folder = std::getenv("KAVEL_WINDOW_SHEETS");
+    const bool sheets = folder && *folder;
+    if (sheets) {
+        ASSERT_NO_FATAL_FAILURE(MeetThePlayersWindows());
+        ASSERT_NO_FATAL_FAILURE(MeetTheServices());
     }
-
-    // The guild master's strength erase falls on the player (0x1604, an affect that starts): its
-    // dialog asks him first.
-    kit::WindowShot unasked;
-    kit::WaitForStillScreen(client, unasked, 5000);
-    const std::string erase = kit::AffectRecordBytes(kStrengthErase, 1, 0, 60000);
-    const uint32_t selfType = road.scene.typeWord, selfId = uint32_t(road.scene.characterId);
-    ASSERT_TRUE(road.server.SendFrame(0x1604, kit::SkillAffectBody(6, selfType, selfId, erase, 0, 0)));
-    EXPECT_TRUE(Shoot(299));
-    // He says no with its X (0x160B); the server ends the affect (event 7), which closes the dialog. The
-    // dialog ("GS_StrengthErase.ui", 220 x 80) stands in the middle, its X 16 x 16 at 202, 2.
-    const int noX = settled.width / 2 - 110 + 202 + 8, noY = settled.height / 2 - 40 + 2 + 8;
-    road.server.ClearReceived();
-    client.x.MovePointer(client.window.window, noX, noY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    client.x.Click(client.window.window, noX, noY, 1);
-    client.x.MovePointer(client.window.window, 5, 5);
-    EXPECT_TRUE(road.WaitForRequest(0x160B, 5000)) << "no answer to the guild skill";
-    ASSERT_TRUE(road.server.SendFrame(0x1604, kit::SkillAffectBody(7, selfType, selfId, erase, 0, 0)));
-    EXPECT_TRUE(kit::Eventually([&] {
-        kit::WindowShot now;
-        if (!now.Read(client.x, client.window)) return false;
-        int differing = 0;
-        for (int y = settled.height / 2 - 40; y < settled.height / 2 + 40; ++y)
-            for (int x = settled.width / 2 - 110; x < settled.width / 2 + 110; ++x)
-                differing += !kit::WindowShot::Near(now.At(x, y), unasked.At(x, y), 8);
-        return differing < 220 * 80 / 10;
-    }, 5000)) << "the guild skill's dialog stayed";
-
-    // The resetter, the reinforcer and the composer, each met as a player meets it: it comes to stand at
-    // the player's place, the eye finds it, a right click opens its talk menu, and a click on the
-    // menu's first service row (service rows are yellow, under the white greeting) opens its window.
-    auto openService = [&](uint32_t type, uint32_t id, int window, int closeX = -1, int closeY = -1) {
-        ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, hereX, hereY, hereZ, 100, 1)));
-        // Its figure drawn (on a loaded machine its model comes a while after the message) before the eye looks.
-        kit::WindowShot placed;
-        kit::WaitForStillScreen(client, placed, 5000);
-        char hover[48];
-        std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(type), unsigned(id));
-        int x = 0, y = 0;
-        ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y)) << hover;
-        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
-        client.x.MovePointer(client.window.window, 5, 5);
-        // The first service row: the topmost line of the menu with yellow letters in it.
-        auto serviceRow = [](const kit::WindowShot& shot, int l, int t, int r, int b, int& rowX, int& rowY) {
-            for (int py = t; py <= b; ++py)
-                if (shot.CountIn(kServiceRow, 40, l, py, r - l + 1, 1) > 3)
-                    for (int px = l; px <= r; ++px)
-                        if (kit::WindowShot::Near(shot.At(px, py), kServiceRow, 40)) {
-                            rowX = px, rowY = py;
-                            return true;
-                        }
-            return false;
-        };
-        int ml = 0, mt = 0, mr = 0, mb = 0, count = 0, rowX = 0, rowY = 0;
-        kit::WindowShot menu;
-        ASSERT_TRUE(kit::Eventually([&] {
-            return menu.Read(client.x, client.window) && menu.BoxOf(kTalkFrame, 3, ml, mt, mr, mb, count) && mr - ml > 200 &&
-                   serviceRow(menu, ml, mt, mr, mb, rowX, rowY);
-        }, 10000)) << "no talk menu with a service row for " << std::hex << type << (menu.SaveIfAsked("shots-menu"), "");
-        client.x.MovePointer(client.window.window, rowX + 12, rowY + 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        ASSERT_TRUE(client.x.Click(client.window.window, rowX + 12, rowY + 5, 1));
-        client.x.MovePointer(client.window.window, 5, 5);
-        EXPECT_TRUE(Shoot(window)) << window;
-        // The service's window closed (by its Close where the NPC's going leaves it open, else by Escape);
-        // the NPC then goes, and its talk menu with it.
-        int wx = 0, wy = 0;
-        if (closeX >= 0 && ShotPlace(window, wx, wy)) {
-            client.x.MovePointer(client.window.window, wx + closeX, wy + closeY);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            client.x.Click(client.window.window, wx + closeX, wy + closeY, 1);
-            client.x.MovePointer(client.window.window, 5, 5);
-        } else {
-            Key("Escape");
-        }
-        ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(type, id)));
-        kit::WindowShot gone;
-        kit::WaitForStillScreen(client, gone, 5000);
-        gone.SaveIfAsked("shots-after-" + std::to_string(window));
-    };
-    // (The composer opens the bag beside its window, which then stays open: it comes last.)
-    openService(kResetter, 621, kPointResetWindow, kPointResetCloseX, kPointResetCloseY);
-    // Under a service with content switch 80 the same row opens the skill and stat reset (234).
-    ASSERT_TRUE(Switch("80"));
-    openService(kResetter, 623, kSkillStatResetWindow);
-    ASSERT_TRUE(Switch("-80"));
-    openService(kReinforcer, 622, 392);
-    openService(kTrinityReinforcer, 624, kTrinityWindow);
-    openService(kComposer, 620, 38);
-
-    // The card games (switch 153, which no service has on): the server's open answer (0x0328) brings
-    // the hall's channel page with the character's money.
-    ASSERT_TRUE(Switch("153"));
-    ASSERT_TRUE(road.server.SendFrame(0x0328, kit::CardOpenAnswer(0, 5000, 700)));
-    EXPECT_TRUE(Shoot(kCardGameWindow));
-    Key("Escape");
-    ASSERT_TRUE(Switch("-153"));
-
-    // Then every window alone.
-    root.WriteFile("shots/go", "");
-    ASSERT_TRUE(client.process.WaitForStderr("window shots done", 240000)) << client.Stderr();
-
-    // The Elemental Dungeon offered as the server offers it to a party's member (0x2503, an entry mode
-    // other than the question's: the client asks to enter at once), its map and the hall (map tile 6-5)
-    // answered step by step; inside, the stage's information and an archer guard.
-    // The server's clock first (0x1A23, its answer to the time the game frame asked for): the stage's
-    // times are the server's.
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    ASSERT_TRUE(road.server.SendFrame(0x1A23, kit::ServerTimeAnswer(local)));
-    road.server.ClearReceived();
-    ASSERT_TRUE(road.server.SendFrame(0x2503, kit::IndunInfoBody(0, kEnterAtOnce, 0, kElemental, kDungeonKey)));
-    ASSERT_TRUE(road.WaitForRequest(0x2505, 10000)) << "no entry request";
-    ASSERT_TRUE(road.server.SendFrame(0x2505, kit::IndunEnterAnswer(0, kHallMap)));
-    ASSERT_TRUE(road.WaitForRequest(0x2506, 10000)) << "no stage map request";
-    ASSERT_TRUE(road.server.SendFrame(0x2506, kit::IndunStageAnswer(0, kElemental, kHallX, kHallY, kHallZ)));
-    ASSERT_TRUE(road.WaitForRequest(0x2513, 30000)) << "the hall did not load";
-    ASSERT_TRUE(road.server.SendFrame(0x2513, kit::IndunAck()));
-    ASSERT_TRUE(road.server.SendFrame(0x250B, kit::IndunStageInfoBody(1, 3, 1, kMissionStage, 3, 0)));
-    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kArcherType, kArcherId, kHallX, kHallY, kHallZ + 400, 12, 5)));
-    // The stage's time runs short (event 2): the dungeon's message box says how long is left.
-    kit::WindowShot hall;
-    kit::WaitForStillScreen(client, hall, 10000);
-    ASSERT_TRUE(road.server.SendFrame(0x250D, kit::IndunStageEventBody(2, uint32_t(now), 600)));
-    EXPECT_TRUE(Shoot(428));
-    // Its OK closes it.
-    int ol = 0, ot = 0, orr = 0, ob = 0, okFaces = 0;
-    kit::WindowShot waiting;
-    EXPECT_TRUE(kit::Eventually([&] {
-        return waiting.Read(client.x, client.window) && waiting.NewBoxOf(hall, kButtonFace, 4, ol, ot, orr, ob, okFaces) && okFaces > 100;
-    }, 5000)) << "no OK on the stage's message";
-    client.x.MovePointer(client.window.window, (ol + orr) / 2, (ot + ob) / 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    client.x.Click(client.window.window, (ol + orr) / 2, (ot + ob) / 2, 1);
-    client.x.MovePointer(client.window.window, 5, 5);
-    EXPECT_TRUE(kit::Eventually([&] {
-        kit::WindowShot now;
-        int l = 0, t = 0, r = 0, b = 0, n = 0;
-        return now.Read(client.x, client.window) && !now.NewBoxOf(hall, kButtonFace, 4, l, t, r, b, n);
-    }, 5000)) << "the stage's message stayed";
-    // The archer's aimed shot hits the player (0x1603, the hit): its large icon in the middle of the screen.
-    ASSERT_TRUE(road.server.SendFrame(0x1603, kit::SkillCastBody(kArcherType, kArcherId, kAimedShot, 4, road.scene.typeWord,
-                                                                 uint32_t(road.scene.characterId))));
-    EXPECT_TRUE(Shoot(502));
-
-    // Every line of the run; a later line of a window (its picture with content) replaces the first.
-    std::ifstream in(shots + "/windows.txt");
-    std::vector<Shot> windows;
-    std::map<int, size_t> where;
-    std::vector<std::string> absent, unmade;
-    for (std::string line; std::getline(in, line);) {
-        if (line == "done") continue;
-        if (line.rfind("absent ", 0) == 0) {
-            absent.push_back(line.substr(7));
-            continue;
-        }
-        if (line.rfind("unmade ", 0) == 0) {
-            unmade.push_back(line.substr(7));
-            continue;
-        }
-        const size_t bar = line.find('|'), second = line.find('|', bar + 1);
-        ASSERT_NE(second, std::string::npos) << line;
-        Shot shot;
-        int x = 0, y = 0;
-        std::istringstream head(line.substr(0, bar));
-        ASSERT_TRUE(head >> shot.id >> shot.name >> x >> y >> shot.width >> shot.height) << line;
-        shot.images = Trimmed(line.substr(bar + 1, second - bar - 1));
-        shot.texts = Trimmed(line.substr(second + 1));
-        if (where.count(shot.id)) windows[where[shot.id]] = shot;
-        else {
-            where[shot.id] = windows.size();
-            windows.push_back(shot);
-        }
-    }
-    std::string missingImages, missingTexts;
-    for (const Shot& shot : windows) {
-        if (!shot.images.empty()) missingImages += std::to_string(shot.id) + " " + shot.name + ": " + shot.images + "\n";
-        if (!shot.texts.empty()) missingTexts += std::to_string(shot.id) + " " + shot.name + ": " + shot.texts + "\n";
-    }
-    EXPECT_GT(windows.size(), 200u);
-    const int opened = int(std::count_if(windows.begin(), windows.end(), [](const Shot& s) { return s.width > 0; }));
+    ASSERT_NO_FATAL_FAILURE(WalkEveryWindow());
+    if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheDungeon());
+    Lines lines;
+    ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
+    EXPECT_GT(lines.windows.size(), 200u);
+    const int opened = int(std::count_if(lines.windows.begin(), lines.windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
-    for (int id : {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299, 38, kPointResetWindow, kSkillStatResetWindow,
-                   392, kTrinityWindow, kCardGameWindow, 428, 502}) {
-        ASSERT_TRUE(where.count(id)) << id;
-        EXPECT_GT(windows[where[id]].width, 0) << id << " pictured without content";
+    if (sheets) {
+        for (const std::vector<int>* ids : {&kPlayersWindows, &kServiceWindows, &kDungeonWindows})
+            ExpectPicturedWithContent(lines, *ids);
+        WriteSheets(shots, lines.windows, lines.absent, folder);
     }
-    if (const char* folder = std::getenv("KAVEL_WINDOW_SHEETS"); folder && *folder) WriteSheets(shots, windows, absent, folder);
-    // Each window's own picture, to look at closely.
-    if (const char* folder = std::getenv("KAVEL_TEST_SHOTS"); folder && *folder)
-        for (const Shot& shot : windows)
-            if (shot.width > 0)
-                std::ofstream(std::string(folder) + "/window-" + std::to_string(shot.id) + ".ppm", std::ios::binary)
-                    << std::ifstream(shots + "/" + std::to_string(shot.id) + ".ppm", std::ios::binary).rdbuf();
-    EXPECT_EQ(missingImages, "");
-    EXPECT_EQ(missingTexts, "");
-    EXPECT_TRUE(unmade.empty()) << unmade.front();
+    ExpectNothingMissing(lines);
+    EXPECT_TRUE(lines.unmade.empty()) << lines.unmade.front();
+}
+
+TEST_F(WindowPlayShotsClient, ThePartyBagSkillWhisperAndGuildWindowsShowWhatAPlayerMeetsThere) {
+    ASSERT_NO_FATAL_FAILURE(MeetThePlayersWindows());
+    Lines lines;
+    ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
+    ExpectPicturedWithContent(lines, kPlayersWindows);
+    ExpectNothingMissing(lines);
+}
+
+TEST_F(WindowServiceShotsClient, TheNpcServicesCardHallAndDungeonWindowsShowWhatAPlayerMeetsThere) {
+    ASSERT_NO_FATAL_FAILURE(MeetTheServices());
+    ASSERT_NO_FATAL_FAILURE(MeetTheDungeon());
+    Lines lines;
+    ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
+    ExpectPicturedWithContent(lines, kServiceWindows);
+    ExpectPicturedWithContent(lines, kDungeonWindows);
+    ExpectNothingMissing(lines);
 }
 
 }  // namespace

@@ -1127,11 +1127,18 @@ TEST_F(DemoConnectionLostRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
 // second page, a count typed); the craft master's row and its box teach the weaponsmith's craft; the
 // smith's recipe list, the sword's recipe and Make produce the short sword (the materials and the fee
 // go, the sword comes into the bags) and the first craft's achievement is counted, confirmed and
-// claimed (its training sword comes into the bags); the reinforcer's window takes the training sword
-// carried onto it and Reinforce raises it with the bought stone. Each step waits on the demo's log
-// line of the answered request.
+// claimed (its training sword comes into the bags). Each step waits on the demo's log line of the
+// answered request. (The reinforcer's window is DemoReinforcerRoadClient's.)
 class DemoTownRoadClient : public DemoPostRoadClient {
 protected:
+    // The menu actions of the supplier's trade row and the smith's recipe row.
+    static constexpr int kTradeRow = 2, kRecipeRow = 93;
+    // The row of the action in the talk menu of the town NPC of the type, clicked once; the eye looks
+    // for the NPC from a quarter of the width to the side given (1 right, -1 left).
+    void UseNpcAction(uint32_t type, int side, int action) {
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(client, type, side * client.window.width / 4, action, why)) << why << "\n" << client.Stderr();
+    }
     struct RoadBox {
         int left = 0, top = 0, right = -1, bottom = -1, count = 0;
     };
@@ -1237,30 +1244,28 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     // The supplier's trade row opens its shop (the page frame 0x2E3446); the materials are on its
     // second page (the first page button, at 12, 262): three iron ore, one coal.
     Rect shop{};
-    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50030, 1, [&] {
-        return kit::Eventually([&] {
-            kit::WindowShot shot;
-            if (!shot.Read(client.x, client.window)) return false;
-            for (int y = 0; y < shot.height; ++y) {
-                int run = 0;
-                for (int x = 0; x < shot.width - 300; ++x) {
-                    run = kit::WindowShot::Near(shot.At(x, y), 0x2E3446, 3) ? run + 1 : 0;
-                    if (run == 200) {
-                        shop = Rect{x - 199, y, 260, 330};
-                        return true;
-                    }
+    ASSERT_NO_FATAL_FAILURE(UseNpcAction(0x50030, 1, kTradeRow));
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        for (int y = 0; y < shot.height; ++y) {
+            int run = 0;
+            for (int x = 0; x < shot.width - 300; ++x) {
+                run = kit::WindowShot::Near(shot.At(x, y), 0x2E3446, 3) ? run + 1 : 0;
+                if (run == 200) {
+                    shop = Rect{x - 199, y, 260, 330};
+                    return true;
                 }
             }
-            return false;
-        }, 400);
-    }, "the supplier's shop"));
+        }
+        return false;
+    }, 10000)) << "the supplier's shop\n" << client.Stderr();
     SaveShot("town-shop");
     ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 39, shop.y + 273, 1));
     Tick();
     SaveShot("town-shop-materials");
     ASSERT_NO_FATAL_FAILURE(BuyInShop(shop, 0, "3"));
     ASSERT_NO_FATAL_FAILURE(BuyInShop(shop, 1, "1"));
-    ASSERT_NO_FATAL_FAILURE(BuyInShop(shop, 3, "1"));  // a reinforcement stone
     ASSERT_NO_FATAL_FAILURE(CloseShopAndBags(shop));
     SaveShot("town-shopped");
     ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50031, w * 3 / 10, 0));
@@ -1273,7 +1278,8 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     // list window, 361); the first category, the sword's recipe and OK ask for its state and open the
     // recipe window; Make produces the sword from the bought materials.
     ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x5000D, w * 3 / 10, 0));
-    ASSERT_NO_FATAL_FAILURE(UseNpcRow(0x5000D, 1, "bytes) recipe list ("));
+    ASSERT_NO_FATAL_FAILURE(UseNpcAction(0x5000D, 1, kRecipeRow));
+    ASSERT_TRUE(WaitForTrace("bytes) recipe list (")) << client.Stderr();
     RoadBox sort;
     ASSERT_TRUE(CraftFrame(sort, 300, 2000)) << client.Stderr();
     SaveShot("town-recipes");
@@ -1344,27 +1350,6 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     ASSERT_TRUE(WaitForMore("bytes) watch time (", watches)) << client.Stderr();
     Tick();
 
-    // The reinforcer, right of the smith: its row opens the reinforcement window (reinforce_frame.qtx,
-    // 0x3C2864, 240 wide); the training sword (bag slot 3, three cells right of the potions) carried
-    // onto its work slot (102, 50) and Reinforce (85, 166) raise it with the bought stone.
-    ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50012, w * 3 / 10, 0));
-    RoadBox frame;
-    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50012, 1, [&] {
-        return kit::Eventually([&] {
-            kit::WindowShot shot;
-            return shot.Read(client.x, client.window) &&
-                   shot.BoxOf(0x3C2864, 3, frame.left, frame.top, frame.right, frame.bottom, frame.count) &&
-                   frame.right - frame.left + 1 >= 236;
-        }, 400);
-    }, "the reinforcement window"));
-    Type(client, {"i"});
-    int potionX = 0, potionY = 0;
-    ASSERT_TRUE(FirstBagIcon(potionX, potionY)) << client.Stderr();
-    SaveShot("town-reinforce");
-    ASSERT_NO_FATAL_FAILURE(Carry(potionX + 120, potionY, frame.left + 102 + 18, frame.top + 50 + 18));
-    ASSERT_TRUE(client.x.Click(client.window.window, frame.left + 85 + 35, frame.top + 166 + 12, 1));
-    ASSERT_TRUE(WaitForTrace("bytes) reinforcement: success (")) << client.Stderr();
-    EXPECT_NE(client.Stderr().find("Guest reinforced the training sword: success, level 1"), std::string::npos);
     ExpectEveryRequestAnswered();
 }
 

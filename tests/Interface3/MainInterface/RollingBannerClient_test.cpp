@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -24,6 +25,9 @@ namespace {
 constexpr int kBannerSwitch = 217;
 constexpr int kBannerRise = 70, kBannerLine = 20;  // the text's line: from 70 px above the bottom, 20 high
 constexpr int kFirstScrollMs = 100000;             // 61 one-second ticks, on a loaded machine
+// The one minute's ticks before the 61st, less a second: the client counts its frames' steps, which
+// run up to a few tenths ahead of the wall clock over a minute.
+constexpr auto kCountDown = std::chrono::seconds(59);
 
 // The banner's colour 0xFFFF99 as the font draws it: light yellow, its blue well below red and green.
 bool BannerYellow(uint32_t rgb) {
@@ -60,14 +64,17 @@ protected:
 
 TEST_F(RollingBannerClient, AnAnnouncementOfOneMinuteScrollsInFromTheRightAlongTheBottom) {
     kit::ShownClient& client = road.client;
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(road.server.SendFrame(0x1834, kit::RollingBannerList({{1, "The harvest fair opens in the town square at dusk"}})));
+    // The screen without the text, read while the minute is counted down.
     kit::WindowShot before;
     kit::WaitForStillScreen(client, before, 15000);
-    ASSERT_TRUE(road.server.SendFrame(0x1834, kit::RollingBannerList({{1, "The harvest fair opens in the town square at dusk"}})));
     // Nothing scrolls before the first minute has been counted down.
     kit::WindowShot first;
     ASSERT_TRUE(kit::Eventually([&] {
         return first.Read(client.x, client.window) && YellowInLine(first, before).size() >= 12;
     }, kFirstScrollMs)) << client.Stderr();
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, kCountDown) << "the text came before its minute";
     first.SaveIfAsked("rolling-banner");
     // Its picture for the docs: the line across the screen.
     const int top = client.window.height - kBannerRise;
