@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -742,9 +743,12 @@ private:
 
 // What a command lays out is the same for every test of a build: it is laid out once, into `laid` in
 // the build folder (again when `stamp` changes), and copied from there into `dest`; each test then
-// owns its copy and may change it freely.
+// owns its copy and may change it freely. The files of the top folders named in `linked` (the bulk
+// data nothing writes to in place) are hard links instead: a copy of the game folder's three thousand
+// files cost a third of a processor second and 190 MB of page cache a test. A test replaces such a
+// file rather than writing into it (TempDataRoot::WriteFile does).
 bool CopyLaidOut(const fs::path& laid, const std::string& stamp, const std::string& command, const fs::path& dest,
-                 std::string& why) {
+                 std::string& why, std::initializer_list<const char*> linked = {}) {
     const fs::path lockPath = laid.string() + ".lock";
     for (int attempt = 0; attempt < 2; ++attempt) {
         {
@@ -753,11 +757,18 @@ bool CopyLaidOut(const fs::path& laid, const std::string& stamp, const std::stri
                 std::error_code ec;
                 for (auto it = fs::recursive_directory_iterator(laid, ec); !ec && it != fs::recursive_directory_iterator();
                      it.increment(ec)) {
-                    const fs::path to = dest / fs::relative(it->path(), laid);
+                    const fs::path relative = fs::relative(it->path(), laid);
+                    const fs::path to = dest / relative;
                     if (it->is_directory()) {
                         fs::create_directories(to, ec);
                     } else if (it->path().filename() != ".stamp") {
-                        fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
+                        const std::string top = relative.begin()->string();
+                        const bool link = std::any_of(linked.begin(), linked.end(), [&](const char* name) { return top == name; });
+                        if (link) {
+                            fs::remove(to, ec);
+                            fs::create_hard_link(it->path(), to, ec);
+                        }
+                        if (!link || ec) fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
                     }
                     if (ec) break;
                 }
@@ -784,7 +795,8 @@ bool CopyLaidOutGameFolder(const fs::path& game, std::string& why) {
     const fs::path laid = fs::path(KAVEL_BINARY_DIR) / "test-game-folder";
     const std::string command = "bash '" + std::string(KAVEL_SOURCE_DIR) + "/scripts/make-game-folder.sh' '" +
                                 KAVEL_BINARY_DIR + "' '" + laid.string() + "' > /dev/null";
-    if (!CopyLaidOut(laid, GameFolderStamp(), command, game, why)) return false;
+    if (!CopyLaidOut(laid, GameFolderStamp(), command, game, why, {"bitmaps", "world", "model", "sound", "loading"}))
+        return false;
     // The program is large: a hard link where the folders share a file system.
     std::error_code ec;
     fs::remove(game / "KavelClient", ec);

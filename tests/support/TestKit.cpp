@@ -56,6 +56,9 @@ TempDataRoot::~TempDataRoot() {
 std::string TempDataRoot::WriteFile(const std::string& relative, const std::string& bytes) const {
     fs::path p = fs::path(Path()) / relative;
     fs::create_directories(p.parent_path());
+    // A new file, not the old one rewritten: a game folder's file may be a link shared with other tests.
+    std::error_code ec;
+    fs::remove(p, ec);
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     return p.string();
