@@ -204,6 +204,75 @@ TEST(GLDevice, IndexedVertexBlendingMovesVerticesByThePalette) {
     CloseGLTestWindow(window);
 }
 
+// An indexed draw from deep inside a pooled buffer shows the vertices its indices and base name,
+// for 16- and 32-bit indices: green over the left half, where the rest of the buffer would paint
+// red over the right half.
+TEST(GLDevice, AnIndexedDrawFromAPooledBufferShowsTheVerticesItNames) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    void* window = OpenGLTestWindow(320, 240);
+    ASSERT_NE(window, nullptr);
+    {
+        Nuvor3D root;
+        root.SetRenderBackend(CreateGLDevice());
+        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
+                              0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
+        NuvorDevice& dev = *root.GetDevice();
+        RenderDevice& gl = *dev.GetD3DDevice();
+        struct Vertex {
+            float x, y, z, rhw;
+            uint32_t colour;
+        };
+        constexpr uint32_t kCount = 40, kFirst = 30;
+        std::vector<Vertex> records(kCount);
+        for (uint32_t i = 0; i < kCount; ++i)
+            records[i] = {i % 2 ? 320.0f : 160.0f, i % 4 >= 2 ? 240.0f : 0.0f, 0.5f, 1.0f, 0xFFFF0000u};
+        const float left[4][2] = {{0, 0}, {160, 0}, {0, 240}, {160, 240}};
+        for (uint32_t i = 0; i < 4; ++i) records[kFirst + i] = {left[i][0], left[i][1], 0.5f, 1.0f, 0xFF00FF00u};
+        VertexBuffer* vertices = nullptr;
+        ASSERT_EQ(gl.CreateVertexBuffer(uint32_t(kCount * sizeof(Vertex)), 0, 0x044, pool::Managed, &vertices), result::Ok);
+        void* bytes = nullptr;
+        ASSERT_EQ(vertices->Lock(0, 0, &bytes, 0), result::Ok);
+        std::memcpy(bytes, records.data(), kCount * sizeof(Vertex));
+        vertices->Unlock();
+        // The quad's indices from 10 up with a base of 20.
+        const uint32_t quad[6] = {10, 11, 12, 12, 11, 13};
+        for (uint32_t size : {2u, 4u}) {
+            IndexBuffer* indices = nullptr;
+            ASSERT_EQ(gl.CreateIndexBuffer(6 * size, 0, size == 4 ? fmt::Index32 : fmt::Index16, pool::Managed, &indices),
+                      result::Ok);
+            ASSERT_EQ(indices->Lock(0, 0, &bytes, 0), result::Ok);
+            for (uint32_t i = 0; i < 6; ++i) {
+                if (size == 4) std::memcpy(static_cast<uint8_t*>(bytes) + 4 * i, &quad[i], 4);
+                else {
+                    const uint16_t v = uint16_t(quad[i]);
+                    std::memcpy(static_cast<uint8_t*>(bytes) + 2 * i, &v, 2);
+                }
+            }
+            indices->Unlock();
+            dev.BeginFrame(0, 0, 0);
+            gl.SetRenderState(rs::ZEnable, 0);
+            gl.SetRenderState(rs::CullMode, cull::None);
+            gl.SetRenderState(rs::Lighting, 0);
+            gl.SetTexture(0, nullptr);
+            gl.SetFVF(0x044);
+            gl.SetStreamSource(0, vertices, 0, sizeof(Vertex));
+            gl.SetIndices(indices);
+            ASSERT_EQ(gl.DrawIndexedPrimitive(prim::TriangleList, int32_t(kFirst - 10), 0, kCount, 0, 2), result::Ok);
+            std::vector<uint32_t> pixels;
+            ASSERT_EQ(gl.ReadBackBuffer(80, 120, 1, 1, pixels), result::Ok);
+            EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0x00FF00u) << size << "-byte indices";
+            ASSERT_EQ(gl.ReadBackBuffer(240, 120, 1, 1, pixels), result::Ok);
+            EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0u) << size << "-byte indices";
+            gl.SetIndices(nullptr);
+            indices->Release();
+        }
+        gl.SetStreamSource(0, nullptr, 0, 0);
+        vertices->Release();
+        root.Shutdown();
+    }
+    CloseGLTestWindow(window);
+}
+
 // A volume texture on stage 3 reaches a pass program as uVolume[3]: each depth slice its colour,
 // and the stage counts as holding no 2D texture.
 TEST(GLDevice, PassProgramsSampleVolumeTextures) {

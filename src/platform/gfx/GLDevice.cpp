@@ -311,6 +311,25 @@ GLenum PrimitiveMode(uint32_t t) {
     }
 }
 
+// The lowest and highest of a draw's indices.
+struct VertexRange {
+    uint32_t lowest, highest;
+};
+VertexRange IndexRange(const uint8_t* indices, uint32_t indexSize, uint32_t count) {
+    if (count == 0) return {0, 0};
+    uint32_t lowest = ~0u, highest = 0;
+    auto scan = [&](const auto* p) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t v = p[i];
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+    };
+    if (indexSize == 4) scan(reinterpret_cast<const uint32_t*>(indices));
+    else scan(reinterpret_cast<const uint16_t*>(indices));
+    return {lowest, highest};
+}
+
 uint32_t FormatFromBits(int bits) { return bits >= 24 ? fmt::X8R8G8B8 : fmt::R5G6B5; }
 
 // An effect pass's pixel program: compiled when the effect loads, linked on its first draw.
@@ -660,19 +679,18 @@ protected:
         BindTarget();
         ApplyViewport();
         ApplyState();
-        uint32_t vertexCount = c.vertexCount;
+        // Only the vertices the indices reach go up: a leaf or mesh drawn from a pooled buffer would
+        // otherwise send every vertex below its own with each draw.
+        uint32_t vertexCount = c.vertexCount, firstVertex = 0;
         if (c.indices) {
-            uint32_t maxIndex = 0;
-            for (uint32_t i = 0; i < c.vertexCount; ++i) {
-                uint32_t v = c.indexSize == 4 ? reinterpret_cast<const uint32_t*>(c.indices)[i]
-                                              : reinterpret_cast<const uint16_t*>(c.indices)[i];
-                maxIndex = std::max(maxIndex, v);
-            }
-            vertexCount = maxIndex + c.vertexBase + 1;
+            const VertexRange range = IndexRange(c.indices, c.indexSize, c.vertexCount);
+            firstVertex = range.lowest + c.vertexBase;
+            vertexCount = range.highest - range.lowest + 1;
         }
         glBindVertexArray(CurrentVao());
         glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * c.stride), c.vertices, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * c.stride),
+                     c.vertices + size_t(firstVertex) * c.stride, GL_STREAM_DRAW);
         if (c.elementCount)
             SetupDeclaration(c.elements, c.elementCount, c.stride);
         else
@@ -683,7 +701,7 @@ protected:
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(c.vertexCount) * c.indexSize), c.indices,
                          GL_STREAM_DRAW);
             glDrawElementsBaseVertex(mode, GLsizei(c.vertexCount), c.indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                                     nullptr, GLint(c.vertexBase));
+                                     nullptr, GLint(c.vertexBase) - GLint(firstVertex));
         } else {
             glDrawArrays(mode, 0, GLsizei(c.vertexCount));
         }
