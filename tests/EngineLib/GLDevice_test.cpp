@@ -452,6 +452,72 @@ TEST(GLDevice, AStageStateDrawnOftenDrawsTheSameWithItsOwnProgram) {
     picture->Release();
 }
 
+// A pass program drawn often in one state (its textures, alpha test and fog) gets a variant of its
+// own for that state: every draw of it, before and after, gives the same pixels as the general program.
+TEST(GLDevice, APassProgramDrawnOftenInOneStateDrawsTheSameWithItsOwnVariant) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    Texture* picture = nullptr;
+    ASSERT_EQ(gl.CreateTexture(64, 64, 1, 0, fmt::A8R8G8B8, pool::Managed, &picture), result::Ok);
+    LockedRect box{};
+    ASSERT_EQ(picture->LockRect(0, box, 0), result::Ok);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(box.bits) + y * uint32_t(box.pitch))[x] =
+                (x * 4) << 24 | (x * 4) << 16 | (y * 4) << 8 | 0x40;
+    picture->UnlockRect(0);
+    gl.SetSamplerState(0, samp::MinFilter, samp::FilterPoint);
+    gl.SetSamplerState(0, samp::MagFilter, samp::FilterPoint);
+    gl.SetSamplerState(0, samp::MipFilter, samp::FilterNone);
+    std::string error;
+    const uint32_t program = gl.CreatePixelProgram(
+        "void main() {\n"
+        "    vec4 c = uHasTex[0] ? texture(uTex[0], vTex0) : vec4(0.2, 0.4, 0.6, 0.8);\n"
+        "    if (uHasTex[1]) c.rgb *= 0.5;\n"
+        "    if (!AlphaPasses(c.a)) discard;\n"
+        "    if (uFog) c.rgb = mix(uFogColor.rgb, c.rgb, vFog);\n"
+        "    fragColor = c;\n"
+        "}\n",
+        error);
+    ASSERT_NE(program, 0u) << error;
+    struct Case {
+        const char* name;
+        bool texture, secondTexture;
+        uint32_t alphaFunc;  // 0: no alpha test
+        bool cutSomewhere;
+    };
+    const Case cases[] = {
+        {"texture, cut out where its alpha is low", true, false, cmp::Greater, true},
+        {"texture, no alpha test", true, false, 0, false},
+        {"no texture, darkened by the second", false, true, cmp::GreaterEqual, false},
+        {"no texture, all cut out", false, false, cmp::Less, true},
+    };
+    gl.SetPixelProgram(program);
+    std::vector<uint32_t> first, now;
+    for (const Case& c : cases) {
+        gl.SetRenderState(rs::AlphaTestEnable, c.alphaFunc ? 1 : 0);
+        gl.SetRenderState(rs::AlphaFunc, c.alphaFunc);
+        gl.SetRenderState(rs::AlphaRef, 0x7F);
+        gl.SetTexture(0, c.texture ? picture : nullptr);
+        gl.SetTexture(1, c.secondTexture ? picture : nullptr);
+        for (int draw = 0; draw < 80; ++draw) {
+            ASSERT_EQ(gl.Clear(clear::Target, 0xFF102030u, 1.0f, 0), result::Ok);
+            ASSERT_EQ(DrawScreenQuad(gl), result::Ok);
+            ASSERT_EQ(gl.ReadBackBuffer(0, 0, 64, 64, draw == 0 ? first : now), result::Ok);
+            if (draw > 0) ASSERT_EQ(now, first) << c.name << ", draw " << draw;
+        }
+        EXPECT_EQ(std::count(first.begin(), first.end(), 0xFF102030u) > 0, c.cutSomewhere) << c.name;
+        EXPECT_EQ(std::count(first.begin(), first.end(), 0xFF102030u) == 64 * 64, !c.texture && c.cutSomewhere) << c.name;
+    }
+    gl.SetPixelProgram(0);
+    gl.SetRenderState(rs::AlphaTestEnable, 0);
+    gl.SetTexture(0, nullptr);
+    gl.SetTexture(1, nullptr);
+    picture->Release();
+}
+
 // A picture uploaded once lives on in GL alone; locking or reading it again gives back the bytes it
 // was given, and a change after that is drawn.
 TEST(GLDevice, AnUploadedPictureReadsBackAsItWasWrittenAndTakesChanges) {
