@@ -204,6 +204,75 @@ TEST(GLDevice, IndexedVertexBlendingMovesVerticesByThePalette) {
     CloseGLTestWindow(window);
 }
 
+// An indexed draw from deep inside a pooled buffer shows the vertices its indices and base name,
+// for 16- and 32-bit indices: green over the left half, where the rest of the buffer would paint
+// red over the right half.
+TEST(GLDevice, AnIndexedDrawFromAPooledBufferShowsTheVerticesItNames) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    void* window = OpenGLTestWindow(320, 240);
+    ASSERT_NE(window, nullptr);
+    {
+        Nuvor3D root;
+        root.SetRenderBackend(CreateGLDevice());
+        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
+                              0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
+        NuvorDevice& dev = *root.GetDevice();
+        RenderDevice& gl = *dev.GetD3DDevice();
+        struct Vertex {
+            float x, y, z, rhw;
+            uint32_t colour;
+        };
+        constexpr uint32_t kCount = 40, kFirst = 30;
+        std::vector<Vertex> records(kCount);
+        for (uint32_t i = 0; i < kCount; ++i)
+            records[i] = {i % 2 ? 320.0f : 160.0f, i % 4 >= 2 ? 240.0f : 0.0f, 0.5f, 1.0f, 0xFFFF0000u};
+        const float left[4][2] = {{0, 0}, {160, 0}, {0, 240}, {160, 240}};
+        for (uint32_t i = 0; i < 4; ++i) records[kFirst + i] = {left[i][0], left[i][1], 0.5f, 1.0f, 0xFF00FF00u};
+        VertexBuffer* vertices = nullptr;
+        ASSERT_EQ(gl.CreateVertexBuffer(uint32_t(kCount * sizeof(Vertex)), 0, 0x044, pool::Managed, &vertices), result::Ok);
+        void* bytes = nullptr;
+        ASSERT_EQ(vertices->Lock(0, 0, &bytes, 0), result::Ok);
+        std::memcpy(bytes, records.data(), kCount * sizeof(Vertex));
+        vertices->Unlock();
+        // The quad's indices from 10 up with a base of 20.
+        const uint32_t quad[6] = {10, 11, 12, 12, 11, 13};
+        for (uint32_t size : {2u, 4u}) {
+            IndexBuffer* indices = nullptr;
+            ASSERT_EQ(gl.CreateIndexBuffer(6 * size, 0, size == 4 ? fmt::Index32 : fmt::Index16, pool::Managed, &indices),
+                      result::Ok);
+            ASSERT_EQ(indices->Lock(0, 0, &bytes, 0), result::Ok);
+            for (uint32_t i = 0; i < 6; ++i) {
+                if (size == 4) std::memcpy(static_cast<uint8_t*>(bytes) + 4 * i, &quad[i], 4);
+                else {
+                    const uint16_t v = uint16_t(quad[i]);
+                    std::memcpy(static_cast<uint8_t*>(bytes) + 2 * i, &v, 2);
+                }
+            }
+            indices->Unlock();
+            dev.BeginFrame(0, 0, 0);
+            gl.SetRenderState(rs::ZEnable, 0);
+            gl.SetRenderState(rs::CullMode, cull::None);
+            gl.SetRenderState(rs::Lighting, 0);
+            gl.SetTexture(0, nullptr);
+            gl.SetFVF(0x044);
+            gl.SetStreamSource(0, vertices, 0, sizeof(Vertex));
+            gl.SetIndices(indices);
+            ASSERT_EQ(gl.DrawIndexedPrimitive(prim::TriangleList, int32_t(kFirst - 10), 0, kCount, 0, 2), result::Ok);
+            std::vector<uint32_t> pixels;
+            ASSERT_EQ(gl.ReadBackBuffer(80, 120, 1, 1, pixels), result::Ok);
+            EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0x00FF00u) << size << "-byte indices";
+            ASSERT_EQ(gl.ReadBackBuffer(240, 120, 1, 1, pixels), result::Ok);
+            EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0u) << size << "-byte indices";
+            gl.SetIndices(nullptr);
+            indices->Release();
+        }
+        gl.SetStreamSource(0, nullptr, 0, 0);
+        vertices->Release();
+        root.Shutdown();
+    }
+    CloseGLTestWindow(window);
+}
+
 // A volume texture on stage 3 reaches a pass program as uVolume[3]: each depth slice its colour,
 // and the stage counts as holding no 2D texture.
 TEST(GLDevice, PassProgramsSampleVolumeTextures) {
@@ -380,6 +449,72 @@ TEST(GLDevice, AStageStateDrawnOftenDrawsTheSameWithItsOwnProgram) {
     }
     gl.SetRenderState(rs::AlphaTestEnable, 0);
     gl.SetTexture(0, nullptr);
+    picture->Release();
+}
+
+// A pass program drawn often in one state (its textures, alpha test and fog) gets a variant of its
+// own for that state: every draw of it, before and after, gives the same pixels as the general program.
+TEST(GLDevice, APassProgramDrawnOftenInOneStateDrawsTheSameWithItsOwnVariant) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    Texture* picture = nullptr;
+    ASSERT_EQ(gl.CreateTexture(64, 64, 1, 0, fmt::A8R8G8B8, pool::Managed, &picture), result::Ok);
+    LockedRect box{};
+    ASSERT_EQ(picture->LockRect(0, box, 0), result::Ok);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(box.bits) + y * uint32_t(box.pitch))[x] =
+                (x * 4) << 24 | (x * 4) << 16 | (y * 4) << 8 | 0x40;
+    picture->UnlockRect(0);
+    gl.SetSamplerState(0, samp::MinFilter, samp::FilterPoint);
+    gl.SetSamplerState(0, samp::MagFilter, samp::FilterPoint);
+    gl.SetSamplerState(0, samp::MipFilter, samp::FilterNone);
+    std::string error;
+    const uint32_t program = gl.CreatePixelProgram(
+        "void main() {\n"
+        "    vec4 c = uHasTex[0] ? texture(uTex[0], vTex0) : vec4(0.2, 0.4, 0.6, 0.8);\n"
+        "    if (uHasTex[1]) c.rgb *= 0.5;\n"
+        "    if (!AlphaPasses(c.a)) discard;\n"
+        "    if (uFog) c.rgb = mix(uFogColor.rgb, c.rgb, vFog);\n"
+        "    fragColor = c;\n"
+        "}\n",
+        error);
+    ASSERT_NE(program, 0u) << error;
+    struct Case {
+        const char* name;
+        bool texture, secondTexture;
+        uint32_t alphaFunc;  // 0: no alpha test
+        bool cutSomewhere;
+    };
+    const Case cases[] = {
+        {"texture, cut out where its alpha is low", true, false, cmp::Greater, true},
+        {"texture, no alpha test", true, false, 0, false},
+        {"no texture, darkened by the second", false, true, cmp::GreaterEqual, false},
+        {"no texture, all cut out", false, false, cmp::Less, true},
+    };
+    gl.SetPixelProgram(program);
+    std::vector<uint32_t> first, now;
+    for (const Case& c : cases) {
+        gl.SetRenderState(rs::AlphaTestEnable, c.alphaFunc ? 1 : 0);
+        gl.SetRenderState(rs::AlphaFunc, c.alphaFunc);
+        gl.SetRenderState(rs::AlphaRef, 0x7F);
+        gl.SetTexture(0, c.texture ? picture : nullptr);
+        gl.SetTexture(1, c.secondTexture ? picture : nullptr);
+        for (int draw = 0; draw < 80; ++draw) {
+            ASSERT_EQ(gl.Clear(clear::Target, 0xFF102030u, 1.0f, 0), result::Ok);
+            ASSERT_EQ(DrawScreenQuad(gl), result::Ok);
+            ASSERT_EQ(gl.ReadBackBuffer(0, 0, 64, 64, draw == 0 ? first : now), result::Ok);
+            if (draw > 0) ASSERT_EQ(now, first) << c.name << ", draw " << draw;
+        }
+        EXPECT_EQ(std::count(first.begin(), first.end(), 0xFF102030u) > 0, c.cutSomewhere) << c.name;
+        EXPECT_EQ(std::count(first.begin(), first.end(), 0xFF102030u) == 64 * 64, !c.texture && c.cutSomewhere) << c.name;
+    }
+    gl.SetPixelProgram(0);
+    gl.SetRenderState(rs::AlphaTestEnable, 0);
+    gl.SetTexture(0, nullptr);
+    gl.SetTexture(1, nullptr);
     picture->Release();
 }
 

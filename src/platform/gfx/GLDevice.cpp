@@ -240,21 +240,24 @@ void main() {
 }
 )";
 
-// What an effect pass's pixel program is given before its own source.
-const char* kPixelProgramHeader = R"(#version 330 core
+// What an effect pass's pixel program is given before its own source (after the version line, and
+// for a program made for one state of the device, that state's constants: FIXED_STATE).
+const char* kPixelProgramHeader = R"(
 in vec4 vColor;
 in vec2 vTex0, vTex1;
 in float vFog;
 in vec3 vWorldPos, vNormal, vViewDir;
 uniform sampler2D uTex[8];
-uniform bool uHasTex[8];
 uniform sampler3D uVolume[8];
 uniform samplerCube uCube[8];
+#ifndef FIXED_STATE
+uniform bool uHasTex[8];
 uniform bool uFog;
-uniform vec4 uFogColor;
-uniform vec4 uTFactor;
 uniform bool uAlphaTest;
 uniform int uAlphaFunc;
+#endif
+uniform vec4 uFogColor;
+uniform vec4 uTFactor;
 uniform float uAlphaRef;
 out vec4 fragColor;
 // The device's alpha test, for programs that cut out.
@@ -311,12 +314,45 @@ GLenum PrimitiveMode(uint32_t t) {
     }
 }
 
+// The lowest and highest of a draw's indices.
+struct VertexRange {
+    uint32_t lowest, highest;
+};
+VertexRange IndexRange(const uint8_t* indices, uint32_t indexSize, uint32_t count) {
+    if (count == 0) return {0, 0};
+    uint32_t lowest = ~0u, highest = 0;
+    auto scan = [&](const auto* p) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t v = p[i];
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+    };
+    if (indexSize == 4) scan(reinterpret_cast<const uint32_t*>(indices));
+    else scan(reinterpret_cast<const uint16_t*>(indices));
+    return {lowest, highest};
+}
+
 uint32_t FormatFromBits(int bits) { return bits >= 24 ? fmt::X8R8G8B8 : fmt::R5G6B5; }
 
 // An effect pass's pixel program: compiled when the effect loads, linked on its first draw.
+// A pass program's own variant for one state of the device: which stages hold a 2D texture (a bit
+// each), the alpha test's function (0: off) and fog.
+using PassStateKey = std::array<int32_t, 3>;
+
+// The software rasteriser runs a program's branches on uniforms both ways, and a program that may
+// discard keeps the depth test after the shading; a variant with the state as constants has neither.
+struct PassVariant {
+    uint32_t draws = 0;
+    GLuint program = 0;
+    bool failed = false;
+};
+
 struct PixelProgram {
     GLuint fragment;  // compiled, waiting for the first draw
     GLuint program;   // linked
+    std::string source;  // the pass's own text, for its variants
+    std::map<PassStateKey, PassVariant> variants;
 };
 
 class GLDevice final : public RenderDevice {
@@ -521,11 +557,11 @@ public:
             error = "no device";
             return 0;
         }
-        const std::string text = std::string(kPixelProgramHeader) + source;
+        const std::string text = std::string(kShaderVersion) + kPixelProgramHeader + source;
         if (auto known = m_programBySource.find(text); known != m_programBySource.end()) return known->second;
         GLuint fs = Compile(GL_FRAGMENT_SHADER, text.c_str(), &error);
         if (!fs) return 0;
-        m_pixelPrograms.push_back(PixelProgram{fs, 0});
+        m_pixelPrograms.push_back(PixelProgram{fs, 0, source, {}});
         m_programCount = uint32_t(m_pixelPrograms.size());
         m_programBySource.emplace(text, m_programCount);
         return m_programCount;
@@ -613,7 +649,10 @@ protected:
         for (const PixelProgram& p : m_pixelPrograms) {
             if (p.program) glDeleteProgram(p.program);
             if (p.fragment) glDeleteShader(p.fragment);
+            for (const auto& [key, variant] : p.variants)
+                if (variant.program) glDeleteProgram(variant.program);
         }
+        m_passVariantsMade = 0;
         m_pixelPrograms.clear();
         m_programBySource.clear();
         if (m_programVertex) glDeleteShader(m_programVertex);
@@ -660,19 +699,18 @@ protected:
         BindTarget();
         ApplyViewport();
         ApplyState();
-        uint32_t vertexCount = c.vertexCount;
+        // Only the vertices the indices reach go up: a leaf or mesh drawn from a pooled buffer would
+        // otherwise send every vertex below its own with each draw.
+        uint32_t vertexCount = c.vertexCount, firstVertex = 0;
         if (c.indices) {
-            uint32_t maxIndex = 0;
-            for (uint32_t i = 0; i < c.vertexCount; ++i) {
-                uint32_t v = c.indexSize == 4 ? reinterpret_cast<const uint32_t*>(c.indices)[i]
-                                              : reinterpret_cast<const uint16_t*>(c.indices)[i];
-                maxIndex = std::max(maxIndex, v);
-            }
-            vertexCount = maxIndex + c.vertexBase + 1;
+            const VertexRange range = IndexRange(c.indices, c.indexSize, c.vertexCount);
+            firstVertex = range.lowest + c.vertexBase;
+            vertexCount = range.highest - range.lowest + 1;
         }
         glBindVertexArray(CurrentVao());
         glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * c.stride), c.vertices, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * c.stride),
+                     c.vertices + size_t(firstVertex) * c.stride, GL_STREAM_DRAW);
         if (c.elementCount)
             SetupDeclaration(c.elements, c.elementCount, c.stride);
         else
@@ -683,7 +721,7 @@ protected:
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(c.vertexCount) * c.indexSize), c.indices,
                          GL_STREAM_DRAW);
             glDrawElementsBaseVertex(mode, GLsizei(c.vertexCount), c.indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                                     nullptr, GLint(c.vertexBase));
+                                     nullptr, GLint(c.vertexBase) - GLint(firstVertex));
         } else {
             glDrawArrays(mode, 0, GLsizei(c.vertexCount));
         }
@@ -965,16 +1003,54 @@ private:
     // The pass's program, linked on its first draw; 0 (the fixed pipeline draws) when it cannot link.
     GLuint LinkedProgram(PixelProgram& p) {
         if (p.program || !p.fragment) return p.program;
+        p.program = LinkPassProgram(p.fragment);
+        glDeleteShader(p.fragment);
+        p.fragment = 0;
+        return p.program;
+    }
+
+    // The pass's variant for the state once that state has been drawn often, else its general program.
+    GLuint PassProgram(PixelProgram& p, GLuint general, const PassStateKey& key) {
+        auto it = p.variants.find(key);
+        if (it == p.variants.end()) {
+            if (m_passVariantsMade >= kPassVariantsAtMost) return general;
+            it = p.variants.emplace(key, PassVariant{}).first;
+        }
+        PassVariant& v = it->second;
+        if (v.program) return v.program;
+        if (v.failed || m_passVariantsMade >= kPassVariantsAtMost || ++v.draws < kDrawsBeforeOwnProgram) return general;
+        char constants[320];
+        std::snprintf(constants, sizeof constants,
+                      "#define FIXED_STATE 1\n"
+                      "const bool uHasTex[8] = bool[8](%s, %s, %s, %s, %s, %s, %s, %s);\n"
+                      "const bool uAlphaTest = %s;\n"
+                      "const int uAlphaFunc = %d;\n"
+                      "const bool uFog = %s;\n",
+                      key[0] & 1 ? "true" : "false", key[0] & 2 ? "true" : "false", key[0] & 4 ? "true" : "false",
+                      key[0] & 8 ? "true" : "false", key[0] & 16 ? "true" : "false", key[0] & 32 ? "true" : "false",
+                      key[0] & 64 ? "true" : "false", key[0] & 128 ? "true" : "false", key[1] != 0 ? "true" : "false",
+                      key[1], key[2] ? "true" : "false");
+        const std::string text = std::string(kShaderVersion) + constants + kPixelProgramHeader + p.source;
+        std::string error;
+        const GLuint fragment = Compile(GL_FRAGMENT_SHADER, text.c_str(), &error);
+        v.program = fragment ? LinkPassProgram(fragment) : 0;
+        if (fragment) glDeleteShader(fragment);
+        v.failed = v.program == 0;
+        if (v.program) ++m_passVariantsMade;
+        return v.program ? v.program : general;
+    }
+
+    // A pass program of the fragment stage with the common vertex stage, its samplers on their units;
+    // 0 when it cannot link.
+    GLuint LinkPassProgram(GLuint fragment) {
         if (!m_programVertex) m_programVertex = Compile(GL_VERTEX_SHADER, kVertexShader);
         if (!m_programVertex) return 0;
         GLuint program = glCreateProgram();
         glAttachShader(program, m_programVertex);
-        glAttachShader(program, p.fragment);
+        glAttachShader(program, fragment);
         glLinkProgram(program);
         glDetachShader(program, m_programVertex);
-        glDetachShader(program, p.fragment);
-        glDeleteShader(p.fragment);
-        p.fragment = 0;
+        glDetachShader(program, fragment);
         GLint ok = 0;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
         if (!ok) {
@@ -993,7 +1069,6 @@ private:
         const GLint cubeUnits[8] = {kCubeUnit, kCubeUnit + 1, kCubeUnit + 2, kCubeUnit + 3,
                                     kCubeUnit + 4, kCubeUnit + 5, kCubeUnit + 6, kCubeUnit + 7};
         glUniform1iv(glGetUniformLocation(program, "uCube"), 8, cubeUnits);
-        p.program = program;
         return program;
     }
 
@@ -1362,10 +1437,18 @@ private:
             fogMode = int(m_rs[rs::FogTableMode] != fog::None ? m_rs[rs::FogTableMode] : m_rs[rs::FogVertexMode]);
         GLint hasTex[kMaxStages];
         for (uint32_t s = 0; s < kMaxStages; ++s) hasTex[s] = m_textures[s] && !m_textures[s]->IsVolume() && !m_textures[s]->IsCube();
-        m_activeProgram = m_pixelProgram && m_pixelProgram <= m_pixelPrograms.size()
-                              ? LinkedProgram(m_pixelPrograms[m_pixelProgram - 1])
-                              : 0;
+        PixelProgram* pass = m_pixelProgram && m_pixelProgram <= m_pixelPrograms.size()
+                                 ? &m_pixelPrograms[m_pixelProgram - 1]
+                                 : nullptr;
+        m_activeProgram = pass ? LinkedProgram(*pass) : 0;
         m_effectActive = m_activeProgram != 0;
+        if (m_effectActive) {
+            int32_t textured = 0;
+            for (uint32_t st = 0; st < kMaxStages; ++st) textured |= hasTex[st] ? 1 << st : 0;
+            const PassStateKey key{textured, m_rs[rs::AlphaTestEnable] != 0 ? int32_t(m_rs[rs::AlphaFunc]) : 0,
+                                   fogMode != 0};
+            m_activeProgram = PassProgram(*pass, m_activeProgram, key);
+        }
         if (!m_effectActive) m_activeProgram = FixedProgram(CurrentStageKey(hasTex, fogMode != 0));
         glUseProgram(m_activeProgram);
         ProgramUniforms& u = ActiveUniforms();
@@ -1524,6 +1607,9 @@ private:
     static constexpr uint32_t kStageProgramsAtMost = 12;
     static constexpr uint32_t kStageStatesCounted = 256;  // states counted towards a program at most
     static constexpr uint32_t kDrawsBeforeOwnProgram = 32;
+    // Pass variants made at most (each, like a stage program, a megabyte or more of machine code).
+    static constexpr uint32_t kPassVariantsAtMost = 8;
+    uint32_t m_passVariantsMade = 0;
     std::vector<PixelProgram> m_pixelPrograms;  // handle n is entry n - 1
     std::unordered_map<std::string, uint32_t> m_programBySource;
     GLuint m_programVertex = 0;  // the vertex stage every pixel program links with
