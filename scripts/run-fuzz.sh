@@ -57,8 +57,15 @@ seeds="$build/seeds"
 phase "fuzz seeds" bash "$here/scripts/fuzz-seeds.sh" "$tools_build" "$seeds"
 # Leaks inside system libraries (fontconfig's configuration) are not ours to mend.
 export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-# Targets run side by side, one per core; each one's closing lines are printed in order once it ends.
-jobs="${KAVEL_FUZZ_JOBS:-$(nproc)}"
+# Targets run side by side, three a core; each one's closing lines are printed in order once it ends.
+# A bounded run spends about half its time waiting (its own threads and sockets, the sanitizer's
+# symbolizer): the 82 targets one after the other on one core took 290 s for 155 processor seconds,
+# so one a core left a two-core machine half idle.
+# At most two a GiB of memory (a target with the sanitizers takes 100-300 MB).
+jobs="$(( $(nproc) * 3 ))"
+memory_gib="$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo)"
+if [ "$memory_gib" -ge 1 ] && [ "$jobs" -gt $((memory_gib * 2)) ]; then jobs=$((memory_gib * 2)); fi
+jobs="${KAVEL_FUZZ_JOBS:-$jobs}"
 logs="$build/logs"
 rm -rf "$logs"
 mkdir -p "$logs"
