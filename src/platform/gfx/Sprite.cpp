@@ -168,8 +168,20 @@ Result Sprite::Flush() {
                     filters[k] = d.GetSamplerState(0, kFilterStates[k]);
                     d.SetSamplerState(0, kFilterStates[k], k == 2 ? samp::FilterNone : samp::FilterPoint);
                 }
+            // White quads take the texel as it is: modulating by one changes nothing, and the pixel
+            // stage then reads no vertex colour (a rasteriser interpolates it for every pixel).
+            const bool white = std::all_of(m_quads.begin() + ptrdiff_t(begin), m_quads.begin() + ptrdiff_t(end),
+                                           [](const Quad& q) { return q.colour == 0xFFFFFFFFu; });
+            if (white) {
+                d.SetTextureStageState(0, tss::ColorOp, tss::OpSelectArg1);
+                d.SetTextureStageState(0, tss::AlphaOp, tss::OpSelectArg1);
+            }
             d.SetFVF(fvf::XYZRHW | fvf::Diffuse | fvf::Tex1);
             d.DrawPrimitiveUP(prim::TriangleList, uint32_t(screen.size() / 3), screen.data(), sizeof(ScreenVertex));
+            if (white) {
+                d.SetTextureStageState(0, tss::ColorOp, tss::OpModulate);
+                d.SetTextureStageState(0, tss::AlphaOp, tss::OpModulate);
+            }
             if (exact)
                 for (int k = 0; k < 3; ++k) d.SetSamplerState(0, kFilterStates[k], filters[k]);
         }

@@ -94,6 +94,29 @@ TEST_F(TextRenderTest, PicturesScaleAboutTheirCentreAndWhollyHiddenOnesAreSkippe
     EXPECT_FLOAT_EQ(y1, 115.0f);
 }
 
+// A run of white pictures takes its texels as they are (no vertex colour to modulate by); a run
+// with any tinted picture modulates, and the stage's own operations come back after each draw.
+TEST_F(TextRenderTest, WhitePicturesSkipTheColourModulation) {
+    gfx::Texture* other = new gfx::Texture(16, 16, 1, 0, gfx::fmt::A8R8G8B8);
+    Picture(1, 1, 2);
+    Picture(2, 2, 2);
+    Texts().QueueSprite({0, 0, 8, 8}, 0x80FFFFFFu, 3, 3, other, 0.0f, 1.0f, 2, 0);
+    Picture(4, 4, 2);
+    Picture(5, 5, 2, 0xFFFF0000u);
+    Texts().DrawFrame();
+    other->Release();
+    const auto& draws = engine.device->draws;
+    ASSERT_EQ(draws.size(), 3u);
+    const uint32_t ops[3] = {gfx::tss::OpSelectArg1, gfx::tss::OpModulate, gfx::tss::OpModulate};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(draws[i].colorOp0, ops[i]) << i;
+        EXPECT_EQ(draws[i].alphaOp0, ops[i]) << i;
+        EXPECT_EQ(draws[i].colorArg1_0, gfx::tss::ArgTexture) << i;
+    }
+    EXPECT_EQ(engine.device->GetTextureStageState(0, gfx::tss::ColorOp), gfx::tss::OpModulate);
+    EXPECT_EQ(engine.device->GetTextureStageState(0, gfx::tss::AlphaOp), gfx::tss::OpModulate);
+}
+
 TEST_F(TextRenderTest, BrightBlendPicturesGetABatchOfTheirOwn) {
     Picture(1, 1, 2);
     Picture(2, 2, 2, 0xFFFFFFFFu, 1.0f, 1);
