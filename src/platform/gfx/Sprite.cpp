@@ -94,6 +94,7 @@ void Sprite::DrawQuad(Texture* texture, float x0, float y0, float x1, float y1, 
 // atlas): joined, the login window's 14 draws became 6.
 void Sprite::GroupScreenRuns() {
     m_runs.clear();
+    bool moved = false;  // a quad joined a draw before the last
     for (Quad& q : m_quads) {
         float left = q.corner[0].x, top = q.corner[0].y, right = left, bottom = top;
         for (const Vector3& c : q.corner) {
@@ -115,6 +116,7 @@ void Sprite::GroupScreenRuns() {
         if (joined == m_runs.size()) {
             m_runs.push_back({q.texture, q.exact, left, top, right, bottom});
         } else {
+            moved = moved || joined + 1 != m_runs.size();
             Run& r = m_runs[joined];
             r.left = std::min(r.left, left);
             r.top = std::min(r.top, top);
@@ -123,7 +125,8 @@ void Sprite::GroupScreenRuns() {
         }
         q.run = uint32_t(joined);
     }
-    std::stable_sort(m_quads.begin(), m_quads.end(), [](const Quad& a, const Quad& b) { return a.run < b.run; });
+    if (moved)
+        std::stable_sort(m_quads.begin(), m_quads.end(), [](const Quad& a, const Quad& b) { return a.run < b.run; });
 }
 
 // Sorted or placed in the world: a draw for each stretch of one texture.
