@@ -5,6 +5,15 @@
 // empty frame is the eight sprites of the 320 x 200 login window (its background, the two input
 // boxes and three buttons) and six texts, shaded by llvmpipe (the eight sprites alone took about
 // 2x the empty frame on two loaded cores). The start-up's shadow object and sky are not made here.
+// The baseline does all of the device work the login frame does every frame (the clear, the fade,
+// the flat layers' finish, the present), so the ratio is not a lower bound. Most of the empty frame
+// (about four fifths of its process CPU under perf) is llvmpipe's threads filling the 1024 x 768
+// colour and depth-stencil buffers, 6 MB a frame: a memory-bound fill whose speed follows the other
+// cores' memory traffic, so on a shared machine both sides swing together (0.9 to 2.3 ms an empty
+// frame minutes apart) and only interleaved repetitions' medians compare. Of the login frame's cost
+// over it, about 107,000 textured and blended pixels (64,000 of them the window's background) take
+// the most: llvmpipe's shaders are a quarter of the frame, its linear path being refused to a frame
+// buffer with a depth buffer.
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"

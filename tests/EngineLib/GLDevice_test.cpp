@@ -609,6 +609,42 @@ TEST(GLDevice, SpritesShowTheirTexelsOneToOneAndFilterWhenScaled) {
     picture->Release();
 }
 
+// A font whose atlas fills up in the middle of a sprite batch starts it over: the glyphs already
+// waiting in the batch still show as they were laid out.
+TEST(GLDevice, GlyphsWaitingInABatchSurviveTheirFontsAtlasStartingOver) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(640, 240));
+    RenderDevice& gl = engine.Device();
+    FontDesc desc;
+    desc.height = 120;  // about 30 capitals fill the atlas
+    desc.face = "DejaVu Sans";
+    Font* font = nullptr;
+    ASSERT_TRUE(Succeeded(CreateFont(desc, &font)));
+    Sprite* sprite = nullptr;
+    ASSERT_EQ(CreateSprite(&gl, &sprite), result::Ok);
+    const auto draw = [&](bool crowd) {
+        EXPECT_EQ(gl.Clear(clear::Target, 0xFF000000u, 1.0f, 0), result::Ok);
+        EXPECT_EQ(sprite->Begin(sprite::AlphaBlend), result::Ok);
+        Rect first{0, 0, 640, 120};
+        font->DrawSpriteText(sprite, u"ABCDEFGH", first, 0, 0xFFFFFFFFu);
+        if (crowd) {
+            Rect second{0, 120, 640, 240};
+            font->DrawSpriteText(sprite, u"IJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", second, 0,
+                                 0xFFFFFFFFu);
+        }
+        EXPECT_EQ(sprite->End(), result::Ok);
+        std::vector<uint32_t> pixels;
+        EXPECT_EQ(gl.ReadBackBuffer(0, 0, 640, 120, pixels), result::Ok);
+        return pixels;
+    };
+    const std::vector<uint32_t> alone = draw(false);
+    EXPECT_GT(std::count_if(alone.begin(), alone.end(), [](uint32_t p) { return (p & 0xFFFFFFu) == 0xFFFFFFu; }), 1000);
+    EXPECT_EQ(draw(true), alone);
+    sprite->Release();
+    font->Release();
+}
+
 // The engine's own effect files, as the data folder gets them.
 std::string EffectSource(const std::string& file) {
     std::ifstream in(std::string(KAVEL_SOURCE_DIR) + "/data/shaders/" + file);

@@ -375,7 +375,9 @@ private:
             m_rowHeight = 0;
         }
         if (m_penY + h + 1 > kAtlasSize) {
-            // Start over: the glyphs placed so far are laid out again on use.
+            // Start over: the glyphs placed so far are laid out again on use. Quads of the old
+            // layout waiting in a sprite batch are drawn first, while the texture still holds it.
+            if (Sprite* sprite = Sink()) sprite->Flush();
             std::fill(m_atlas.begin(), m_atlas.end(), uint8_t(0));
             m_glyphs.clear();
             m_penX = m_penY = m_rowHeight = 0;

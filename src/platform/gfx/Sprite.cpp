@@ -87,6 +87,63 @@ void Sprite::DrawQuad(Texture* texture, float x0, float y0, float x1, float y1, 
     m_quads.push_back(q);
 }
 
+// Screen quads in request order go into draws of one texture and sampling each. A quad overlapping
+// nothing drawn since an earlier draw of its own may join that draw: the pixels it covers are
+// covered by no quad it then moves ahead of, so every pixel gets the same quads in the same order.
+// A window's pictures and texts alternate between a few textures (the frame, the buttons, the font's
+// atlas): joined, the login window's 14 draws became 6.
+void Sprite::GroupScreenRuns() {
+    m_runs.clear();
+    bool moved = false;  // a quad joined a draw before the last
+    for (Quad& q : m_quads) {
+        float left = q.corner[0].x, top = q.corner[0].y, right = left, bottom = top;
+        for (const Vector3& c : q.corner) {
+            left = std::min(left, c.x);
+            right = std::max(right, c.x);
+            top = std::min(top, c.y);
+            bottom = std::max(bottom, c.y);
+        }
+        q.exact = TexelsOnPixels(q);
+        size_t joined = m_runs.size();
+        for (size_t k = m_runs.size(), looked = 0; k-- > 0 && looked < kRunsLookedBack; ++looked) {
+            const Run& r = m_runs[k];
+            if (r.texture == q.texture && r.exact == q.exact) {
+                joined = k;
+                break;
+            }
+            if (left < r.right && r.left < right && top < r.bottom && r.top < bottom) break;
+        }
+        if (joined == m_runs.size()) {
+            m_runs.push_back({q.texture, q.exact, left, top, right, bottom});
+        } else {
+            moved = moved || joined + 1 != m_runs.size();
+            Run& r = m_runs[joined];
+            r.left = std::min(r.left, left);
+            r.top = std::min(r.top, top);
+            r.right = std::max(r.right, right);
+            r.bottom = std::max(r.bottom, bottom);
+        }
+        q.run = uint32_t(joined);
+    }
+    if (moved)
+        std::stable_sort(m_quads.begin(), m_quads.end(), [](const Quad& a, const Quad& b) { return a.run < b.run; });
+}
+
+// Sorted or placed in the world: a draw for each stretch of one texture.
+void Sprite::GroupConsecutiveRuns() {
+    uint32_t run = 0;
+    for (size_t i = 0; i < m_quads.size(); ++i) {
+        if (i > 0 && m_quads[i].texture != m_quads[i - 1].texture) ++run;
+        m_quads[i].run = run;
+    }
+    for (size_t begin = 0, end = 0; begin < m_quads.size(); begin = end) {
+        bool exact = true;
+        for (end = begin; end < m_quads.size() && m_quads[end].run == m_quads[begin].run; ++end)
+            exact = exact && TexelsOnPixels(m_quads[end]);
+        for (size_t i = begin; i < end; ++i) m_quads[i].exact = exact;
+    }
+}
+
 void Sprite::SetStates() {
     RenderDevice& d = *m_device;
     if (m_flags & sprite::AlphaBlend) {
@@ -117,10 +174,15 @@ Result Sprite::Flush() {
     else if (m_flags & sprite::SortDepthFrontToBack)
         std::stable_sort(m_quads.begin(), m_quads.end(), [](const Quad& a, const Quad& b) { return a.depth < b.depth; });
 
+    const bool billboard = (m_flags & sprite::Billboard) != 0;
+    if (billboard || (m_flags & (sprite::SortTexture | sprite::SortDepthBackToFront | sprite::SortDepthFrontToBack)))
+        GroupConsecutiveRuns();
+    else
+        GroupScreenRuns();
+
     RenderDevice& d = *m_device;
     Texture* savedTexture = d.GetTexture(0);
     if (savedTexture) savedTexture->AddRef();
-    const bool billboard = (m_flags & sprite::Billboard) != 0;
     // Pre-transformed pixels for the screen; positions in view space for billboards.
     struct ScreenVertex {
         float x, y, z, rhw;
@@ -138,7 +200,7 @@ Result Sprite::Flush() {
     size_t begin = 0;
     while (begin < m_quads.size()) {
         size_t end = begin;
-        while (end < m_quads.size() && m_quads[end].texture == m_quads[begin].texture) ++end;
+        while (end < m_quads.size() && m_quads[end].run == m_quads[begin].run) ++end;
         screen.clear();
         space.clear();
         for (size_t i = begin; i < end; ++i) {
@@ -160,16 +222,27 @@ Result Sprite::Flush() {
             // Quads that lay their texels one to one on whole pixels sample each texel at its centre:
             // filtering there gives the texel itself, and the point sampler gives it for less work
             // (the software rasteriser's filtered reads were a fifth of the login frame).
-            const bool exact = std::all_of(m_quads.begin() + ptrdiff_t(begin), m_quads.begin() + ptrdiff_t(end),
-                                           [](const Quad& q) { return TexelsOnPixels(q); });
+            const bool exact = m_quads[begin].exact;
             uint32_t filters[3] = {};
             if (exact)
                 for (int k = 0; k < 3; ++k) {
                     filters[k] = d.GetSamplerState(0, kFilterStates[k]);
                     d.SetSamplerState(0, kFilterStates[k], k == 2 ? samp::FilterNone : samp::FilterPoint);
                 }
+            // White quads take the texel as it is: modulating by one changes nothing, and the pixel
+            // stage then reads no vertex colour (a rasteriser interpolates it for every pixel).
+            const bool white = std::all_of(m_quads.begin() + ptrdiff_t(begin), m_quads.begin() + ptrdiff_t(end),
+                                           [](const Quad& q) { return q.colour == 0xFFFFFFFFu; });
+            if (white) {
+                d.SetTextureStageState(0, tss::ColorOp, tss::OpSelectArg1);
+                d.SetTextureStageState(0, tss::AlphaOp, tss::OpSelectArg1);
+            }
             d.SetFVF(fvf::XYZRHW | fvf::Diffuse | fvf::Tex1);
             d.DrawPrimitiveUP(prim::TriangleList, uint32_t(screen.size() / 3), screen.data(), sizeof(ScreenVertex));
+            if (white) {
+                d.SetTextureStageState(0, tss::ColorOp, tss::OpModulate);
+                d.SetTextureStageState(0, tss::AlphaOp, tss::OpModulate);
+            }
             if (exact)
                 for (int k = 0; k < 3; ++k) d.SetSamplerState(0, kFilterStates[k], filters[k]);
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The sprite object in place of the device library's sprite: textured quads placed by a transform,
-// collected between Begin and End and drawn in as few draws as their textures allow.
+// collected between Begin and End and drawn in as few draws as their textures allow: on the screen a
+// quad joins an earlier draw of its texture when it overlaps nothing drawn after that draw.
 // Screen mode places quads in pixels (pre-transformed vertices). Billboard mode places them in view
 // space (world and view transforms identity for the draw, the device's projection kept): the
 // world-space name tags use it with an orthographic projection and depth testing.
@@ -48,9 +49,19 @@ private:
         float u0, v0, u1, v1;
         uint32_t colour;
         float depth;
+        uint32_t run = 0;  // the draw it goes into
+        bool exact = false;
+    };
+    // A draw's quads: one texture and one sampling.
+    struct Run {
+        Texture* texture;
+        bool exact;
+        float left, top, right, bottom;  // the screen box of its quads
     };
     void SetStates();
     static bool TexelsOnPixels(const Quad& q);
+    void GroupScreenRuns();
+    void GroupConsecutiveRuns();
 
     struct Saved {
         uint32_t rs[5] = {};
@@ -64,6 +75,10 @@ private:
     Matrix4 m_transform;
     static constexpr size_t kKeptQuads = 4096;
     std::vector<Quad> m_quads;
+    std::vector<Run> m_runs;
+    // Runs a quad looks back over for one of its texture: bounds the grouping's work for a crowd of
+    // texts of many fonts.
+    static constexpr size_t kRunsLookedBack = 16;
     size_t m_drawCalls = 0;
 };
 

@@ -42,7 +42,7 @@ struct TextRenderTest : ::testing::Test {
     }
 };
 
-TEST_F(TextRenderTest, LayersDrawInOrderAndTextsBreakTheBatch) {
+TEST_F(TextRenderTest, LayersDrawInOrderAndTextsShareTheirBatch) {
     Picture(1, 1, 3, 0xFF000003u);
     Picture(2, 2, 3, 0xFF000004u);
     Picture(3, 3, 1, 0xFF000001u);
@@ -54,9 +54,8 @@ TEST_F(TextRenderTest, LayersDrawInOrderAndTextsBreakTheBatch) {
     ASSERT_EQ(draws.size(), 5u);
     const uint32_t order[5] = {0xFF000001u, 0xFF000002u, 0xFF000005u, 0xFF000003u, 0xFF000004u};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(draws[i].colour, order[i]) << i;
-    // Layer 1 alone; layer 2 closes its batch for the text (drawn in a batch of its own) and opens a
-    // new one; layer 3 shares one.
-    EXPECT_EQ(sprite->Sequence(), "BDEBDEBEBDEBDDE");
+    // A batch a layer: the text goes into layer 2's with its pictures.
+    EXPECT_EQ(sprite->Sequence(), "BDEBDDEBDDE");
     ASSERT_EQ(font->drawn.size(), 1u);
     EXPECT_EQ(font->drawn[0].text, u"between");
     EXPECT_EQ(sprite->Of('B')[0].flags, gfx::sprite::AlphaBlend);
@@ -92,6 +91,69 @@ TEST_F(TextRenderTest, PicturesScaleAboutTheirCentreAndWhollyHiddenOnesAreSkippe
     EXPECT_FLOAT_EQ(y0, 95.0f);
     EXPECT_FLOAT_EQ(x1, 115.0f);
     EXPECT_FLOAT_EQ(y1, 115.0f);
+}
+
+// In a batch a picture joins an earlier draw of its texture and sampling, unless it overlaps a
+// picture drawn since: the device gets fewer draws and every pixel the same pictures in order.
+TEST_F(TextRenderTest, PicturesJoinAnEarlierDrawOfTheirTextureUnlessTheyOverlapWhatCameBetween) {
+    gfx::Texture* textures[3] = {picture, new gfx::Texture(16, 16, 1, 0, gfx::fmt::A8R8G8B8),
+                                 new gfx::Texture(16, 16, 1, 0, gfx::fmt::A8R8G8B8)};
+    struct Put {
+        int texture, x, y;
+        float scale = 1.0f;
+    };
+    struct Draw {
+        int texture;
+        uint32_t quads;
+    };
+    const struct {
+        const char* what;
+        std::vector<Put> puts;
+        std::vector<Draw> draws;
+    } cases[] = {
+        {"apart", {{0, 0, 0}, {1, 20, 0}, {0, 40, 0}, {1, 60, 0}}, {{0, 2}, {1, 2}}},
+        {"over the one between", {{0, 0, 0}, {1, 20, 0}, {0, 25, 5}}, {{0, 1}, {1, 1}, {0, 1}}},
+        {"edge to edge", {{0, 0, 0}, {1, 10, 0}, {0, 20, 0}}, {{0, 2}, {1, 1}}},
+        {"past an earlier overlap", {{0, 0, 0}, {1, 5, 5}, {2, 40, 0}, {1, 60, 0}}, {{0, 1}, {1, 2}, {2, 1}}},
+        {"another sampling", {{0, 0, 0}, {0, 40, 0, 2.0f}}, {{0, 1}, {0, 1}}},
+    };
+    for (const auto& c : cases) {
+        engine.device->draws.clear();
+        for (const Put& p : c.puts)
+            Texts().QueueSprite({0, 0, 10, 10}, 0xFFFFFFFFu, p.x, p.y, textures[p.texture], 0.0f, p.scale, 2, 0);
+        Texts().DrawFrame();
+        const auto& draws = engine.device->draws;
+        ASSERT_EQ(draws.size(), c.draws.size()) << c.what;
+        for (size_t i = 0; i < draws.size(); ++i) {
+            EXPECT_EQ(draws[i].texture0, textures[c.draws[i].texture]) << c.what << " " << i;
+            EXPECT_EQ(draws[i].primitiveCount, 2 * c.draws[i].quads) << c.what << " " << i;
+        }
+    }
+    textures[1]->Release();
+    textures[2]->Release();
+}
+
+// A run of white pictures takes its texels as they are (no vertex colour to modulate by); a run
+// with any tinted picture modulates, and the stage's own operations come back after each draw.
+TEST_F(TextRenderTest, WhitePicturesSkipTheColourModulation) {
+    gfx::Texture* other = new gfx::Texture(16, 16, 1, 0, gfx::fmt::A8R8G8B8);
+    Picture(1, 1, 2);
+    Picture(2, 2, 2);
+    Texts().QueueSprite({0, 0, 8, 8}, 0x80FFFFFFu, 3, 3, other, 0.0f, 1.0f, 2, 0);
+    Picture(4, 4, 2);
+    Picture(5, 5, 2, 0xFFFF0000u);
+    Texts().DrawFrame();
+    other->Release();
+    const auto& draws = engine.device->draws;
+    ASSERT_EQ(draws.size(), 3u);
+    const uint32_t ops[3] = {gfx::tss::OpSelectArg1, gfx::tss::OpModulate, gfx::tss::OpModulate};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(draws[i].colorOp0, ops[i]) << i;
+        EXPECT_EQ(draws[i].alphaOp0, ops[i]) << i;
+        EXPECT_EQ(draws[i].colorArg1_0, gfx::tss::ArgTexture) << i;
+    }
+    EXPECT_EQ(engine.device->GetTextureStageState(0, gfx::tss::ColorOp), gfx::tss::OpModulate);
+    EXPECT_EQ(engine.device->GetTextureStageState(0, gfx::tss::AlphaOp), gfx::tss::OpModulate);
 }
 
 TEST_F(TextRenderTest, BrightBlendPicturesGetABatchOfTheirOwn) {

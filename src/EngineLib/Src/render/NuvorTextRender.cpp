@@ -296,14 +296,8 @@ void NuvorTextRender::DrawLayer(int layer) {
     for (TextRenderRecord* r : list) {
         switch (r->kind) {
         case TextRenderRecord::kSprite: DrawSpriteRecord(static_cast<SpriteRecord*>(r)); break;
-        case TextRenderRecord::kText:
-            EndSpriteBatch();
-            DrawTextRecord(static_cast<TextRecord*>(r));
-            break;
-        case TextRenderRecord::kCharsetText:
-            EndSpriteBatch();
-            DrawCharsetTextRecord(static_cast<CharsetTextRecord*>(r));
-            break;
+        case TextRenderRecord::kText: DrawTextRecord(static_cast<TextRecord*>(r)); break;
+        case TextRenderRecord::kCharsetText: DrawCharsetTextRecord(static_cast<CharsetTextRecord*>(r)); break;
         default: break;
         }
         ReleaseRecord(r);
@@ -353,7 +347,9 @@ void NuvorTextRender::DrawScreenText(Font* font, const std::u16string& text, Rec
     if (!font || !d) return;
     static constexpr int kOutline[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     if (flags & textflag::HalfScale) {
-        // Laid out at twice the size and drawn at half through the sprite.
+        // Laid out at twice the size and drawn at half through a sprite batch of its own (its
+        // filtering states hold for the whole batch).
+        EndSpriteBatch();
         Sprite* s = SpriteObject();
         if (!s || Failed(s->Begin(sprite::AlphaBlend | sprite::SortTexture))) return;
         for (uint32_t state : {samp::MagFilter, samp::MinFilter, samp::MipFilter})
@@ -381,12 +377,15 @@ void NuvorTextRender::DrawScreenText(Font* font, const std::u16string& text, Rec
         s->End();
         return;
     }
-    // The shadow or outline passes and the text go through one sprite batch, in the same order and
-    // states: the passes share the font's atlas, so they take one draw where each was one of its own
-    // (a software rasteriser's cost of a small draw is mostly the draw itself). Without a sprite the
-    // font draws straight to the device.
+    // The shadow or outline passes and the text go into the layer's sprite batch with its pictures,
+    // in the same order and states: the passes and the layer's other texts share the font's atlas, so
+    // they take one draw where each was one of its own (a software rasteriser's cost of a small draw
+    // is mostly the draw itself). Without a sprite the font draws straight to the device.
     Sprite* s = SpriteObject();
-    const bool batched = s && Succeeded(s->Begin(sprite::AlphaBlend));
+    if (s && !m_batchOpen && Succeeded(s->Begin(sprite::AlphaBlend))) m_batchOpen = true;
+    const bool batched = s && m_batchOpen;
+    // Glyphs are placed in screen pixels; a picture's transform is not theirs.
+    if (batched) s->SetTransform(Matrix4::Identity());
     const auto pass = [&](Rect& r, uint32_t c) {
         if (batched) font->DrawSpriteText(s, text, r, format, c);
         else font->DrawText(d, text, r, format, c);
@@ -404,7 +403,6 @@ void NuvorTextRender::DrawScreenText(Font* font, const std::u16string& text, Rec
         }
     }
     pass(rect, colour);
-    if (batched) s->End();
 }
 
 void NuvorTextRender::DrawTextRecord(TextRecord* r) {
