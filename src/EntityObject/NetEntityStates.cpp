@@ -63,6 +63,19 @@ constexpr int32_t kModeVisitShop = TargetSelectClass::kModeVisitShop;
 
 CPlayer* AsPlayer(NetEntityClass2* e) { return e && e->IsPlayer() ? dynamic_cast<CPlayer*>(e) : nullptr; }
 
+// An attack command's target becomes the attacker's attack target. The local player's command can be
+// played frames after the server sent it: a pick-up, talk or shop visit the player ordered since
+// stands (the loot clicked after the killing blow is still taken).
+void TakeCommandTarget(NetEntityClass2& attacker, NetEntityClass2* target) {
+    TargetSelectClass* select = attacker.targetSelect.get();
+    if (!select) return;
+    const int32_t order = select->GetAttackMode();
+    const bool ordered = order == TargetSelectClass::kModePickUp || order == TargetSelectClass::kModeInteract ||
+                         order == kModeVisitShop;
+    if (attacker.IsLocalPlayer() && ordered) return;
+    select->SetAttackTarget(target);
+}
+
 // The length of the cross product of two directions from the point the server knows.
 float CourseSine(const Vector3& from, const Vector3& position, const Vector3& target) {
     Vector3 u(position.x - from.x, position.y - from.y, position.z - from.z);
@@ -878,7 +891,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     NotePvPHits(currentNetCommand);
                     CountMonsterHits(currentNetCommand);
                     if (NetEntityClass2* target = primaryTarget()) {
-                        if (targetSelect) targetSelect->SetAttackTarget(target);
+                        TakeCommandTarget(*this, target);
                         FaceEntity(target);
                         CircleFenceManager* fences = CircleFenceManager::GetInstance();
                         bool pushable = player && target->IsMonster() && !skillSlots.IsActionLocked() &&
@@ -946,7 +959,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     NotePvPHits(currentNetCommand);
                     CountMonsterHits(currentNetCommand);
                     if (NetEntityClass2* target = primaryTarget()) {
-                        if (targetSelect) targetSelect->SetAttackTarget(target);
+                        TakeCommandTarget(*this, target);
                         FaceEntity(target);
                     }
                     if (local) combatTimer = 0.0;
@@ -1454,7 +1467,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         CountMonsterHits(command);
                         if (NetEntityClass2* target = primaryTarget()) {
                             FaceEntity(target);
-                            if (targetSelect) targetSelect->SetAttackTarget(target);
+                            TakeCommandTarget(*this, target);
                             if (player && target->IsMonster() && MeleeSkillPushes(this, command->skillId, target)) {
                                 CalculatePush(false, target);
                                 ApplyPush(target);
@@ -1510,7 +1523,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         ridingReport();
                         NotePvPHits(command);
                         if (NetEntityClass2* target = primaryTarget()) {
-                            if (targetSelect) targetSelect->SetAttackTarget(target);
+                            TakeCommandTarget(*this, target);
                             FaceEntity(target);
                         }
                         if (local) combatTimer = 0.0;

@@ -9,6 +9,7 @@
 #include "Frame/MsgRoute.h"
 #include "Frame/NetCommandManager.h"
 #include "Interface/UIMgr.h"
+#include "Interface/TargetSelect.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
@@ -451,6 +452,39 @@ TEST_F(NetCommands, AffectsAndDisablingStates) {
     EXPECT_EQ(local->GetState(), 0xE0001u);
     EXPECT_TRUE(local->GetTargetSelect()->GetAttackTargetId().IsNull());
     GetNetCommandPool().Release(stun);
+}
+
+TEST_F(NetCommands, TheLocalPlayersAttackPlayedAfterItsPickUpOrderLeavesTheOrder) {
+    // The killing blow's command is played after the player asked for the loot (a starved client
+    // plays it frames late): the loot stays the attack target. Without such an order the command's
+    // target becomes the attack target.
+    NetEntityClass2* local = Add(kPlayer, 0x100, 1);
+    g_pPlayerEntity = static_cast<CPlayer*>(local);
+    NetEntityClass2* wolf = Add(kMonster, 1, 2, {100, 0, 0});
+    NetEntityClass2* loot = Add(NetEntityClass2::kItemModelKind, 1, 3, {0, 0, 100});
+    TargetSelectClass* select = local->GetTargetSelect();
+    ASSERT_NE(select, nullptr);
+    auto blowPlayed = [&] {
+        Queue(kit::NetCommandBuilder().Attack(local->key).Mode(1).Target(wolf->key, 257, 50).Get());
+        ASSERT_TRUE(local->ProcessNetCommands());
+        ASSERT_EQ(local->nextState.code, 0x20001u);
+        // Straight into the attack state: an idle frame first would take the loot beside the player.
+        MsgRoute::GetInstance()->SendMsg(0.0f, kMsgChangeState, local->key, local->key, StateId(0x20001));
+        ASSERT_EQ(local->GetState(), 0x20001u);
+    };
+    select->SetAttackTarget(loot);
+    ASSERT_EQ(select->GetAttackMode(), TargetSelectClass::kModePickUp);
+    blowPlayed();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(select->GetAttackTargetId(), loot->key);
+    EXPECT_EQ(select->GetAttackMode(), TargetSelectClass::kModePickUp);
+
+    MsgRoute::GetInstance()->SendMsg(0.0f, kMsgChangeState, local->key, local->key, StateId(0x60006));
+    ASSERT_EQ(local->GetState(), 0x60006u);
+    select->StopAttack();
+    blowPlayed();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(select->GetAttackTargetId(), wolf->key);
 }
 
 TEST_F(NetCommands, TwoEntitiesStunningEachOtherApplyEachCommandOnce) {

@@ -18,6 +18,9 @@ namespace costume_road_test {
 
 constexpr uint32_t kStylist = 0x50005;  // job 1036: the costume row
 constexpr uint32_t kStylistId = 0x2A1;
+constexpr int kCostumeRow = 261;  // the stylist's menu action that asks for the costume bank
+// An NPC figure's model built: "model: <game folder>\model\npc\npc_merchant.qbf: 4 materials, ...".
+constexpr const char* kNpcModelTrace = "\\model\\npc\\";
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kRobe = 3101;             // the festival robe (item_icon.qtx)
 constexpr uint32_t kIconColour = 0xE628C8;   // item_icon.qtx: 230 40 200
@@ -54,18 +57,6 @@ protected:
     }
     void TearDown() override { road.client.process.Kill(); }
 
-    std::vector<uint32_t> Picture(const Rect& r) {
-        std::vector<uint32_t> rgb;
-        road.client.x.ReadPixels(road.client.window.window, r.x, r.y, r.w, r.h, rgb);
-        return rgb;
-    }
-    double Changed(const Rect& r, const std::vector<uint32_t>& before) {
-        const auto now = Picture(r);
-        if (now.size() != before.size() || now.empty()) return 0.0;
-        size_t differ = 0;
-        for (size_t i = 0; i < now.size(); ++i) differ += now[i] != before[i];
-        return double(differ) / double(now.size());
-    }
     void SaveShot(const std::string& name) {
         kit::WindowShot shot;
         if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked(name);
@@ -125,31 +116,22 @@ protected:
 TEST_F(CostumeRoad, TheCostumeRowOpensTheCostumeBankWhoseRobeMovesByDrag) {
     Enter();
     if (IsSkipped() || HasFatalFailure()) return;
-    const int w = road.client.window.width, h = road.client.window.height;
-    const Rect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};  // NpcTalk.ui, centred
-    const auto empty = Picture(menu);
     const auto& scene = road.scene;
-    // The stylist appears where the player stands (the 51-byte NPC appear).
+    // The stylist appears where the player stands (the 51-byte NPC appear); the pointer looks for it
+    // once its model is built (the first NPC model of the scene).
+    const size_t npcModels = road.client.process.CountInStderr(kNpcModelTrace);
     ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
                                                         .U32(kStylist).U32(kStylistId).F32(scene.x).F32(scene.y)
                                                         .F32(scene.z).F32(0).F32(0).F32(0)
                                                         .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
-    bool shown = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, w / 2, h / 2 + dy, 3));
-        if ((shown = kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 400))) break;
-    }
-    SaveShot("costume-menu");
-    ASSERT_TRUE(shown) << road.client.Stderr();
-
-    // The costume row is the menu's last row: the rows are tried from the bottom up. Its request is the
-    // stylist's type word and id.
+    ASSERT_TRUE(road.client.process.WaitForMoreInStderr(kNpcModelTrace, npcModels, 10000)) << road.client.Stderr();
+    // Right-clicked where the pointer finds it; its menu traces where the costume row is drawn, and that
+    // row is clicked once. Its request is the stylist's type word and id.
     road.server.ClearReceived();
-    const kit::GameServerDouble::Frame* open = nullptr;
-    for (int row = 280; row > 30 && !open; row -= 6) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
-        open = WaitFor(0x1D2F, 300);
-    }
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kStylist, 0, kCostumeRow, why)) << why << "\n" << road.client.Stderr();
+    SaveShot("costume-menu");
+    const kit::GameServerDouble::Frame* open = WaitFor(0x1D2F, 10000);
     ASSERT_NE(open, nullptr) << road.client.Stderr();
     EXPECT_EQ(open->body, (std::vector<uint8_t>{0x05, 0x00, 0x05, 0x00, 0xA1, 0x02, 0x00, 0x00}));
 
