@@ -53,6 +53,8 @@ else
   phase "fuzz seed tools" cmake --build "$tools_build" --parallel "${KAVEL_JOBS:-$(nproc)}" --target "${seed_targets[@]}"
 fi
 phase "fuzz build" cmake --build "$build" --parallel "${KAVEL_JOBS:-$(nproc)}" --target "${fuzz_targets[@]}"
+# KAVEL_FUZZ_BUILD_ONLY=1: the build alone (CI makes it beside its tests, then runs the targets).
+if [ "${KAVEL_FUZZ_BUILD_ONLY:-0}" = 1 ]; then exit 0; fi
 seeds="$build/seeds"
 phase "fuzz seeds" bash "$here/scripts/fuzz-seeds.sh" "$tools_build" "$seeds"
 # Leaks inside system libraries (fontconfig's configuration) are not ours to mend.

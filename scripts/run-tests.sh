@@ -57,9 +57,26 @@ export MALLOC_TOP_PAD_="${MALLOC_TOP_PAD_:-67108864}"
 # test, and its worker threads only added hand-overs (a set of real-client suites on two cores took
 # about 10 % less processor time without them).
 export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
-own_temp_folder
-if [ -z "${DISPLAY:-}" ]; then
-  phase tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 300
-else
-  phase tests ctest --output-on-failure -j "$jobs" --timeout 300
+# KAVEL_BESIDE_TESTS (CI: its fuzzing build) runs beside the tests at the lowest priority: it takes the
+# processor time the real-client tests leave idle while they wait on their clients (5-8 % of the test
+# phase on two cores) and hardly any of theirs. Its output goes to beside-tests.log in the build folder.
+beside=""
+if [ -n "${KAVEL_BESIDE_TESTS:-}" ]; then
+  nice -n 19 bash -c "$KAVEL_BESIDE_TESTS" > "$build/beside-tests.log" 2>&1 &
+  beside=$!
 fi
+own_temp_folder
+code=0
+if [ -z "${DISPLAY:-}" ]; then
+  phase tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 300 || code=$?
+else
+  phase tests ctest --output-on-failure -j "$jobs" --timeout 300 || code=$?
+fi
+if [ -n "$beside" ]; then
+  if ! phase "beside the tests, after them" wait "$beside"; then
+    echo "what ran beside the tests failed:" >&2
+    tail -n 40 "$build/beside-tests.log" >&2
+    code=1
+  fi
+fi
+exit "$code"
