@@ -42,8 +42,11 @@ bool IEquals(const std::string& a, const char* b) {
 
 // Directory listings kept for the case-insensitive lookups: the game asks for many names that are
 // missing or spelt in another case, and listing a large folder for each of them costs more than the
-// rest of start-up. A listing is reused while its folder's change time is unchanged; a folder changed
-// in the last two seconds is listed afresh, as the file system's clock is coarser than its changes.
+// rest of start-up. A listing is reused while its folder's change time is unchanged. A folder changed
+// within its file system's clock step of now is listed afresh, as a later change could keep the same
+// time: two seconds for whole-second times (FAT's step), a tenth of a second where the times carry
+// fractions (ext4, tmpfs: the kernel's tick), so that a folder laid out just before the client starts
+// (every test's) is listed once and not for each name looked up during start-up.
 struct Listing {
     timespec changed{};
     std::vector<std::string> names;
@@ -60,6 +63,15 @@ bool ReadListing(const std::string& dir, std::vector<std::string>& names) {
     return true;
 }
 
+constexpr int64_t kNsPerSecond = 1000000000;
+constexpr int64_t kWholeSecondStepNs = 2 * kNsPerSecond;
+constexpr int64_t kFractionStepNs = kNsPerSecond / 10;
+
+bool ListingSettled(const timespec& changed, const timespec& now) {
+    const int64_t age = (int64_t(now.tv_sec) - changed.tv_sec) * kNsPerSecond + (now.tv_nsec - changed.tv_nsec);
+    return age >= (changed.tv_nsec != 0 ? kFractionStepNs : kWholeSecondStepNs);
+}
+
 // Looks for name in dir without regard to ASCII case; empty when nothing matches.
 std::string FindInsensitive(const std::string& dir, const std::string& name) {
     const std::string path = dir.empty() ? "/" : dir;
@@ -67,7 +79,7 @@ std::string FindInsensitive(const std::string& dir, const std::string& name) {
     if (::stat(path.c_str(), &st) != 0) return {};
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    const bool settled = now.tv_sec - st.st_mtim.tv_sec >= 2;
+    const bool settled = ListingSettled(st.st_mtim, now);
     std::lock_guard<std::mutex> g(g_listingLock);
     auto it = g_listings.find(path);
     const bool fresh = it != g_listings.end() && it->second.changed.tv_sec == st.st_mtim.tv_sec &&

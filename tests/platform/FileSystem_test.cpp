@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,6 +52,44 @@ TEST(PathResolver, WholeLowerCasedGamePathsKeepTheFoldersSpellingAndSeeNewFiles)
     root.WriteFile("Game-Folder/World/New.Bin", "y");
     EXPECT_EQ(plat::ResolvePath(lower(game + "/World/New.Bin")), game + "/World/New.Bin");
     plat::SetGameFolderOverride("");
+}
+
+// A listing is kept once its folder's time is a clock step old: a tenth of a second for a time with
+// a fraction, two seconds for a whole-second one. The folder's time is put back after a file is
+// added, so only a listing made afresh sees the file.
+TEST(PathResolver, KeepsAFoldersListingOnceItsTimeIsAClockStepOld) {
+    struct Case {
+        const char* what;
+        int64_t ageNs;
+        bool wholeSecond;
+        bool seesNewFile;
+    };
+    const Case cases[] = {
+        {"fraction, half a second old", 500000000, false, false},
+        {"fraction, changed just now", 20000000, false, true},
+        {"whole second, one second old", 1000000000, true, true},
+        {"whole second, three seconds old", 3000000000, true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        kit::TempDataRoot root;
+        const std::string folder = "Folder" + std::to_string(n++);
+        root.WriteFile(folder + "/Old.bin", "x");
+        const std::string dir = root.Path() + "/" + folder;
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const int64_t at = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec - c.ageNs;
+        timespec when{time_t(at / 1000000000), long(at % 1000000000)};
+        if (c.wholeSecond) when.tv_nsec = 0;
+        if (!c.wholeSecond && when.tv_nsec == 0) when.tv_nsec = 1;
+        const timespec times[2] = {when, when};
+        ASSERT_EQ(utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+        EXPECT_EQ(plat::ResolvePath(dir + "/NEW.BIN"), dir + "/NEW.BIN") << c.what;
+        root.WriteFile(folder + "/New.Bin", "y");
+        ASSERT_EQ(utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+        const std::string expected = dir + (c.seesNewFile ? "/New.Bin" : "/NEW.BIN");
+        EXPECT_EQ(plat::ResolvePath(dir + "/NEW.BIN"), expected) << c.what;
+    }
 }
 
 TEST(PathResolver, ReadsAndSizesThroughTheResolver) {
