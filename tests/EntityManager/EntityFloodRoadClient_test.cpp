@@ -27,12 +27,14 @@ constexpr uint16_t kFloodNewNpc = 0x1202, kFloodDelEntity = 0x1204, kFloodKeepAl
 constexpr uint32_t kFloodCount = 100000;
 // The second flood, for what each flood leaves: past the limit too, and quicker to send.
 constexpr uint32_t kSecondFloodCount = 20000;
-// The frames a second the client keeps with its limit's worth of NPCs around it, counted by its own
-// frame counter against the processor time it took (the software renderer on the client's thread):
-// 18-20 with the crowd on a machine loaded beside it, where the clock showed 15.7-19.7 on a core of
-// its own and 4-6 with eight suites on two cores; 18.7-22.7 (four at a time) since the figures past
-// the draw budget are posed only when drawn. Before the draw budget: 0.4-1.9 by the clock.
-constexpr double kFloodMinFrameRate = 15.0;
+// The crowd's frames against the same client's frames without it, each counted by its own frame
+// counter against the processor time it took (the software renderer on the client's thread), so
+// that the machine's load, which slows both, cancels out: an absolute floor of 15 (the crowd kept
+// 18.7-22.7 on a machine of its own) failed at 14.5 on two cores shared with other suites. Before
+// the draw budget a crowd frame cost ten times and more a frame without it (0.4-1.9 frames a second
+// by the clock against some 20); with it the crowd kept 0.43-0.59 of the frames without it on two
+// cores shared with three other real-client suites and four spinning programs (ten floods).
+constexpr double kFloodMinFrameShare = 0.3;
 constexpr const char* kFloodFrameRateTrace = "frame rate: ";
 // What a flood may leave above the level before it. The software renderer (llvmpipe) kept in its
 // context what it took for the crowd's frames: +11 to +14 % with its rasteriser threads, as a
@@ -188,8 +190,10 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
     EXPECT_TRUE(kit::Eventually([&] { return client.process.CountInStderr("model: ") > models; }, 20000))
         << "the merchant's model did not load";
     const long start = FloodSettledKb(pid, 5000);
-    std::printf("flood: %.1f frames a second before\n", FloodFrameRate(client, 2));
+    const double alone = FloodFramesPerProcessorSecond(client, 3);
+    std::printf("flood: %.1f frames a processor second before\n", alone);
     std::fflush(stdout);
+    ASSERT_GT(alone, 0.0) << "no frames before the flood";
     const auto flood = [&](uint32_t first, uint32_t count, long& peak) {
         for (uint32_t i = 0; i < count; ++i) {
             const float dx = float(int(i % 100) - 50) * 20.0f, dz = float(int(i / 100 % 100) - 50) * 20.0f;
@@ -202,10 +206,10 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         // a second).
         ASSERT_TRUE(FloodLetFramesPass(client, kFloodBudgetSettleFrames)) << "the frames stopped with the crowd";
         const double frames = FloodFramesPerProcessorSecond(client, 3);
-        std::printf("flood: %u appearances, %.1f frames a processor second with the crowd, %ld kB\n", count,
-                    frames, FloodResidentKb(pid));
+        std::printf("flood: %u appearances, %.1f frames a processor second with the crowd (%.2f of those before), %ld kB\n",
+                    count, frames, frames / alone, FloodResidentKb(pid));
         std::fflush(stdout);
-        EXPECT_GE(frames, kFloodMinFrameRate) << "the crowd took the frames";
+        EXPECT_GE(frames, alone * kFloodMinFrameShare) << "the crowd took the frames";
         for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(road.server.SendFrame(kFloodDelEntity, FloodDelete(first + i)));
         ASSERT_TRUE(FloodEchoesKeepAlive(road, ++keepAlive, 20000)) << "frames stopped after the deletes";
         // The high-water mark: the crowd's drawing goes on growing after any one sample.

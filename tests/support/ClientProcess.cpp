@@ -235,6 +235,16 @@ size_t ClientProcess::CountInStderr(const std::string& text) {
     return n;
 }
 
+size_t ClientProcess::FindInStderr(const std::string& text, size_t from) {
+    DrainStderr(0);
+    return from > m_stderr.size() ? std::string::npos : m_stderr.find(text, from);
+}
+
+size_t ClientProcess::StderrSize() {
+    DrainStderr(0);
+    return m_stderr.size();
+}
+
 bool ClientProcess::WaitForMoreInStderr(const std::string& text, size_t before, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -902,14 +912,38 @@ bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, 
 
 namespace {
 
-// The pointer moved to x, y and one input tick let pass, which picks what lies under it: a slow frame
-// cannot make a search pass the figure by. Counts the ticks the client did not take in a row in untaken.
-bool PointAndLook(ShownClient& client, const std::string& trace, int x, int y, int& untaken) {
-    const size_t before = client.process.CountInStderr(trace);
-    client.x.MovePointer(client.window.window, x, y);
-    untaken = LetATickPass(client) ? 0 : untaken + 1;
-    return Eventually([&] { return client.process.CountInStderr(trace) > before; }, 20);
-}
+// A search's looks, each a point the pointer moves to and one input tick let pass: the frame that
+// takes the tick's key picks what lies under the pointer and traces it after that key. A starved
+// client may write the trace only after the look has stopped waiting for it; the next look's key,
+// taken by a later frame, then tells whose it is: written before that key, the point before.
+class PointerLooks {
+public:
+    PointerLooks(ShownClient& client, const std::string& trace) : m_client(client), m_trace(trace) {}
+
+    // True with x, y set to the point the trace came from (the one given or the one before).
+    bool At(int& x, int& y) {
+        ClientProcess& process = m_client.process;
+        const size_t mark = process.StderrSize();
+        m_client.x.MovePointer(m_client.window.window, x, y);
+        const bool taken = LetATickPass(m_client);
+        m_untaken = taken ? 0 : m_untaken + 1;
+        if (taken && m_lastMark != std::string::npos) {
+            const size_t key = std::min(process.FindInStderr("raw key DIK 0x2A up", mark),
+                                        process.FindInStderr("raw key *** up", mark));
+            if (process.FindInStderr(m_trace, m_lastMark) < key) return x = m_lastX, y = m_lastY, true;
+        }
+        m_lastMark = mark, m_lastX = x, m_lastY = y;
+        return Eventually([&] { return process.FindInStderr(m_trace, mark) != std::string::npos; }, 20);
+    }
+    int Untaken() const { return m_untaken; }
+
+private:
+    ShownClient& m_client;
+    const std::string& m_trace;
+    size_t m_lastMark = std::string::npos;
+    int m_lastX = 0, m_lastY = 0;
+    int m_untaken = 0;  // the ticks not taken in a row
+};
 
 // A client that took no key for three ticks' waits in a row (gone, or stuck) ends a search: each of
 // its hundreds of points would wait seconds.
@@ -926,14 +960,14 @@ void PointerToCorner(ShownClient& client) {
 bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy, int dx) {
     const int w = client.window.width, h = client.window.height;
     PointerToCorner(client);
-    int untaken = 0;
+    PointerLooks looks(client, trace);
     for (int ring = 0; ring <= 10; ++ring)
         for (int i = 0; i < std::max(1, ring * 8); ++i) {
             const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
             x = w / 2 + dx + int(ring * 26 * std::cos(angle)), y = h / 2 + dy + int(ring * 26 * std::sin(angle));
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            if (PointAndLook(client, trace, x, y, untaken)) return true;
-            if (untaken >= kUntakenTicksToGiveUp) return false;
+            if (looks.At(x, y)) return true;
+            if (looks.Untaken() >= kUntakenTicksToGiveUp) return false;
         }
     return false;
 }
@@ -948,15 +982,15 @@ bool PointAtHoverBeside(ShownClient& client, const std::string& what, int& x, in
     // and up, each from the player out to both sides: a few ticks where the rings take hundreds.
     constexpr int kRowsBelowMiddle[] = {44, 20, 68, 96};
     constexpr int kStep = 24, kHalfWidth = 240;
-    int untaken = 0;
+    PointerLooks looks(client, trace);
     for (int row : kRowsBelowMiddle)
         for (int out = 0; out <= kHalfWidth; out += kStep)
             for (int side : {-1, 1}) {
                 if (out == 0 && side > 0) continue;
                 x = w / 2 + side * out, y = h / 2 + row;
                 if (x < 0 || y < 0 || x >= w || y >= h) continue;
-                if (PointAndLook(client, trace, x, y, untaken)) return true;
-                if (untaken >= kUntakenTicksToGiveUp) return false;
+                if (looks.At(x, y)) return true;
+                if (looks.Untaken() >= kUntakenTicksToGiveUp) return false;
             }
     // It stood elsewhere (a moment's run away): the whole search.
     return PointAtTrace(client, trace, x, y);

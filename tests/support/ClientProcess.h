@@ -78,6 +78,10 @@ public:
     size_t CountInStderr(const std::string& text);
     // Waits at most timeoutMs until text stands in standard error more than `before` times.
     bool WaitForMoreInStderr(const std::string& text, size_t before, int timeoutMs);
+    // Where text first stands in standard error at or after the offset from, or npos; with
+    // StderrSize, tells which of two traces the child wrote first.
+    size_t FindInStderr(const std::string& text, size_t from);
+    size_t StderrSize();
     void Kill();
 
     // Set before Start: the child's standard output goes to this file (else nowhere).
