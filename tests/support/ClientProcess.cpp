@@ -945,9 +945,10 @@ private:
     int m_untaken = 0;  // the ticks not taken in a row
 };
 
-// A client that took no key for three ticks' waits in a row (gone, or stuck) ends a search: each of
-// its hundreds of points would wait seconds.
-constexpr int kUntakenTicksToGiveUp = 3;
+// A client that took no key for six ticks' waits in a row (30 s: gone, or stuck) ends a search: each
+// of its hundreds of points would wait seconds. A client building the figures about it on two starved
+// cores went 15 s without a frame now and then.
+constexpr int kUntakenTicksToGiveUp = 6;
 
 // From the window's corner: a pointer already resting on the figure was traced before the search.
 void PointerToCorner(ShownClient& client) {

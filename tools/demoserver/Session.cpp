@@ -370,6 +370,10 @@ bool Session::Game() {
         // What the others did and said.
         for (Mailbox::Frame& f : mailbox->Take()) Send(f.opcode, f.body);
         m_pending = server.TakeReceived();
+        // The frames that came just before the close are played first: the link's reader may have
+        // taken them and the close between the take above and the look at the link (a last move
+        // before a quit was lost so, and the character was saved where it stood before it).
+        if (m_pending.empty() && server.WaitForClientClosed(0)) m_pending = server.TakeReceived();
         if (m_pending.empty() && server.WaitForClientClosed(0)) {
             DungeonLeftWorld(*this);
             ArenaLeftWorld(*this);
