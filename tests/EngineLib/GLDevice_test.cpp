@@ -26,6 +26,23 @@ using namespace gfx;
 
 namespace {
 
+// A 64 x 64 picture whose alpha and red grow to the right and green downwards, sampled point by
+// point on stage 0: each pixel drawn from it tells which texel it took.
+void MakeGradientPicture(RenderDevice& gl, Texture*& picture) {
+    ASSERT_EQ(gl.CreateTexture(64, 64, 1, 0, fmt::A8R8G8B8, pool::Managed, &picture), result::Ok);
+    LockedRect box{};
+    ASSERT_EQ(picture->LockRect(0, box, 0), result::Ok);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(box.bits) + y * uint32_t(box.pitch))[x] =
+                (x * 4) << 24 | (x * 4) << 16 | (y * 4) << 8 | 0x40;
+    picture->UnlockRect(0);
+    gl.SetSamplerState(0, samp::MinFilter, samp::FilterPoint);
+    gl.SetSamplerState(0, samp::MagFilter, samp::FilterPoint);
+    gl.SetSamplerState(0, samp::MipFilter, samp::FilterNone);
+}
+
+
 // A white quad over the whole 64 x 64 target, already transformed, with texture coordinates.
 struct ScreenVertex {
     float x, y, z, rhw;
@@ -400,17 +417,7 @@ TEST(GLDevice, AStageStateDrawnOftenDrawsTheSameWithItsOwnProgram) {
     ASSERT_TRUE(engine.Start(64, 64));
     RenderDevice& gl = engine.Device();
     Texture* picture = nullptr;
-    ASSERT_EQ(gl.CreateTexture(64, 64, 1, 0, fmt::A8R8G8B8, pool::Managed, &picture), result::Ok);
-    LockedRect box{};
-    ASSERT_EQ(picture->LockRect(0, box, 0), result::Ok);
-    for (uint32_t y = 0; y < 64; ++y)
-        for (uint32_t x = 0; x < 64; ++x)
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(box.bits) + y * uint32_t(box.pitch))[x] =
-                (x * 4) << 24 | (x * 4) << 16 | (y * 4) << 8 | 0x40;
-    picture->UnlockRect(0);
-    gl.SetSamplerState(0, samp::MinFilter, samp::FilterPoint);
-    gl.SetSamplerState(0, samp::MagFilter, samp::FilterPoint);
-    gl.SetSamplerState(0, samp::MipFilter, samp::FilterNone);
+    ASSERT_NO_FATAL_FAILURE(MakeGradientPicture(gl, picture));
     gl.SetRenderState(rs::TextureFactor, 0xFF2060A0u);
     struct Case {
         const char* name;
@@ -460,17 +467,7 @@ TEST(GLDevice, APassProgramDrawnOftenInOneStateDrawsTheSameWithItsOwnVariant) {
     ASSERT_TRUE(engine.Start(64, 64));
     RenderDevice& gl = engine.Device();
     Texture* picture = nullptr;
-    ASSERT_EQ(gl.CreateTexture(64, 64, 1, 0, fmt::A8R8G8B8, pool::Managed, &picture), result::Ok);
-    LockedRect box{};
-    ASSERT_EQ(picture->LockRect(0, box, 0), result::Ok);
-    for (uint32_t y = 0; y < 64; ++y)
-        for (uint32_t x = 0; x < 64; ++x)
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(box.bits) + y * uint32_t(box.pitch))[x] =
-                (x * 4) << 24 | (x * 4) << 16 | (y * 4) << 8 | 0x40;
-    picture->UnlockRect(0);
-    gl.SetSamplerState(0, samp::MinFilter, samp::FilterPoint);
-    gl.SetSamplerState(0, samp::MagFilter, samp::FilterPoint);
-    gl.SetSamplerState(0, samp::MipFilter, samp::FilterNone);
+    ASSERT_NO_FATAL_FAILURE(MakeGradientPicture(gl, picture));
     std::string error;
     const uint32_t program = gl.CreatePixelProgram(
         "void main() {\n"
