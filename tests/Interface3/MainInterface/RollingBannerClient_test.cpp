@@ -25,9 +25,9 @@ namespace {
 constexpr int kBannerSwitch = 217;
 constexpr int kBannerRise = 70, kBannerLine = 20;  // the text's line: from 70 px above the bottom, 20 high
 constexpr int kFirstScrollMs = 100000;             // 61 one-second ticks, on a loaded machine
-// The one minute's ticks before the 61st, less a second: the client counts its frames' steps, which
-// run up to a few tenths ahead of the wall clock over a minute.
-constexpr auto kCountDown = std::chrono::seconds(59);
+// The one minute's ticks before the 61st, less five seconds: the client counts its frames' steps,
+// which ran up to 1.9 s ahead of the test's clock over the minute (a run on thirteen cores).
+constexpr auto kCountDown = std::chrono::seconds(55);
 
 // The banner's colour 0xFFFF99 as the font draws it: light yellow, its blue well below red and green.
 bool BannerYellow(uint32_t rgb) {
