@@ -26,6 +26,13 @@ using namespace gfx;
 
 namespace {
 
+// The engine's root on the GL device in a 320 x 240 test window, with the client's shaders.
+bool InitOnGLDevice(Nuvor3D& root, void* window) {
+    root.SetRenderBackend(CreateGLDevice());
+    return root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20,
+                     25u << 20, 0.7f, 50.0f, 8000.0f, 0, 1, 1, 0);
+}
+
 // A 64 x 64 picture whose alpha and red grow to the right and green downwards, sampled point by
 // point on stage 0: each pixel drawn from it tells which texel it took.
 void MakeGradientPicture(RenderDevice& gl, Texture*& picture) {
@@ -75,9 +82,7 @@ TEST(GLDevice, ClearsFadesAndReadsBack) {
     {
         kit::ScriptedClock clock;
         Nuvor3D root;
-        root.SetRenderBackend(CreateGLDevice());
-        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
-                              0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
+        ASSERT_TRUE(InitOnGLDevice(root, window));
         NuvorDevice& dev = *root.GetDevice();
         RenderDevice& gl = *dev.GetD3DDevice();
         EXPECT_EQ(dev.GetBackBufferWidth(), 320);
@@ -119,9 +124,7 @@ TEST(GLDevice, QueuedPictureAndTextShowInTheFrame) {
     ASSERT_NE(window, nullptr);
     {
         Nuvor3D root;
-        root.SetRenderBackend(CreateGLDevice());
-        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
-                              0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
+        ASSERT_TRUE(InitOnGLDevice(root, window));
         NuvorDevice& dev = *root.GetDevice();
         RenderDevice& gl = *dev.GetD3DDevice();
         NuvorTextRender texts;
@@ -174,9 +177,7 @@ TEST(GLDevice, IndexedVertexBlendingMovesVerticesByThePalette) {
     ASSERT_NE(window, nullptr);
     {
         Nuvor3D root;
-        root.SetRenderBackend(CreateGLDevice());
-        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
-                              0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
+        ASSERT_TRUE(InitOnGLDevice(root, window));
         NuvorDevice& dev = *root.GetDevice();
         RenderDevice& gl = *dev.GetD3DDevice();
         // position, normal, coordinate, blend indices, weights: the 52-byte skinned record.
@@ -230,9 +231,7 @@ TEST(GLDevice, AnIndexedDrawFromAPooledBufferShowsTheVerticesItNames) {
     ASSERT_NE(window, nullptr);
     {
         Nuvor3D root;
-        root.SetRenderBackend(CreateGLDevice());
-        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
-                              0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
+        ASSERT_TRUE(InitOnGLDevice(root, window));
         NuvorDevice& dev = *root.GetDevice();
         RenderDevice& gl = *dev.GetD3DDevice();
         struct Vertex {
@@ -782,9 +781,7 @@ TEST(GLDevice, ATexturePassDuringAnotherThreadsFrameWaitsAndGivesTheWindowBack) 
     {
         kit::ScriptedClock clock;
         Nuvor3D root;
-        root.SetRenderBackend(CreateGLDevice());
-        ASSERT_TRUE(root.Init((kit::ShaderRoot() + "/client").c_str(), window, true, 320, 240, 60u << 20, 80u << 20, 60u << 20, 25u << 20,
-                              0.7f, 50.0f, 8000.0f, 0, 1, 1, 0));
+        ASSERT_TRUE(InitOnGLDevice(root, window));
         NuvorDevice& dev = *root.GetDevice();
         RenderDevice& gl = *dev.GetD3DDevice();
         RenderToSurface* pass = nullptr;
