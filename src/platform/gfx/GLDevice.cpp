@@ -175,6 +175,33 @@ void main() {
 }
 )";
 
+// The vertex stage of pretransformed (screen) vertices alone: the general stage's first branch. A
+// program of its own for a flat state links with it, so its making costs the rasteriser little.
+const char* kFlatVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPos;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aTex0;
+layout(location = 4) in vec2 aTex1;
+uniform vec4 uViewport;
+uniform mat4 uTexMatrix0;
+uniform bool uTexTransform0;
+uniform bool uHasColor;
+uniform float uTargetFlip;
+out vec4 vColor;
+out vec2 vTex0, vTex1;
+out float vFog;
+void main() {
+    vTex0 = uTexTransform0 ? (uTexMatrix0 * vec4(aTex0, 1.0, 0.0)).xy : aTex0;
+    vTex1 = aTex1;
+    vFog = 1.0;
+    float x = (aPos.x - uViewport.x) / uViewport.z * 2.0 - 1.0;
+    float y = 1.0 - (aPos.y - uViewport.y) / uViewport.w * 2.0;
+    gl_Position = vec4(x, y * uTargetFlip, aPos.z * 2.0 - 1.0, 1.0);
+    gl_ClipDistance[0] = 1.0;
+    vColor = uHasColor ? aColor : vec4(1.0);
+}
+)";
+
 const char* kShaderVersion = "#version 330 core\n";
 
 // The fixed pipeline's pixel stage. A program made for one state of the stages gives these
@@ -645,6 +672,7 @@ protected:
             if (p.program) glDeleteProgram(p.program);
         m_stagePrograms.clear();
         m_stageProgramsMade = 0;
+        m_flatProgramsMade = 0;
         m_effectActive = false;
         for (const PixelProgram& p : m_pixelPrograms) {
             if (p.program) glDeleteProgram(p.program);
@@ -657,6 +685,8 @@ protected:
         m_programBySource.clear();
         if (m_programVertex) glDeleteShader(m_programVertex);
         m_programVertex = 0;
+        if (m_flatVertex) glDeleteShader(m_flatVertex);
+        m_flatVertex = 0;
         m_programCount = 0;
         m_pixelProgram = 0;
         m_locations.clear();
@@ -923,10 +953,11 @@ private:
     }
 
     // The pixel stage's settings that pick a program of its own: the two stages' ops and
-    // arguments, which stages have a texture, the alpha test and fog.
-    using StageKey = std::array<int32_t, 16>;
+    // arguments, which stages have a texture, the alpha test and fog; and whether the vertices are
+    // pretransformed (a flat program has a vertex stage of its own).
+    using StageKey = std::array<int32_t, 17>;
 
-    StageKey CurrentStageKey(const GLint (&hasTex)[kMaxStages], bool fog) const {
+    StageKey CurrentStageKey(const GLint (&hasTex)[kMaxStages], bool fog, bool pretransformed) const {
         StageKey key{};
         size_t k = 0;
         for (int s = 0; s < 2; ++s) {
@@ -940,6 +971,7 @@ private:
         }
         key[k++] = m_rs[rs::AlphaTestEnable] != 0 ? GLint(m_rs[rs::AlphaFunc]) : 0;
         key[k++] = fog;
+        key[k++] = pretransformed;
         return key;
     }
 
@@ -955,17 +987,21 @@ private:
         }
         StageProgram& p = it->second;
         if (p.program) return p.program;
-        if (p.failed || m_stageProgramsMade >= kStageProgramsAtMost || ++p.draws < kDrawsBeforeOwnProgram)
+        const bool flat = key[16] != 0;
+        uint32_t& made = flat ? m_flatProgramsMade : m_stageProgramsMade;
+        if (p.failed || made >= (flat ? kFlatProgramsAtMost : kStageProgramsAtMost) ||
+            ++p.draws < (flat ? kDrawsBeforeOwnFlatProgram : kDrawsBeforeOwnProgram))
             return m_program;
         p.program = LinkStageProgram(key);
         p.failed = p.program == 0;
-        if (p.program) ++m_stageProgramsMade;
+        if (p.program) ++made;
         return p.program ? p.program : m_program;
     }
 
     GLuint LinkStageProgram(const StageKey& key) {
-        if (!m_programVertex) m_programVertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-        if (!m_programVertex) return 0;
+        GLuint& vertex = key[16] ? m_flatVertex : m_programVertex;
+        if (!vertex) vertex = Compile(GL_VERTEX_SHADER, key[16] ? kFlatVertexShader : kVertexShader);
+        if (!vertex) return 0;
         char constants[640];
         std::snprintf(constants, sizeof constants,
                       "#define FIXED_STATE 1\n"
@@ -982,10 +1018,10 @@ private:
         GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str());
         if (!fs) return 0;
         GLuint program = glCreateProgram();
-        glAttachShader(program, m_programVertex);
+        glAttachShader(program, vertex);
         glAttachShader(program, fs);
         glLinkProgram(program);
-        glDetachShader(program, m_programVertex);
+        glDetachShader(program, vertex);
         glDetachShader(program, fs);
         glDeleteShader(fs);
         GLint ok = 0;
@@ -1449,7 +1485,7 @@ private:
                                    fogMode != 0};
             m_activeProgram = PassProgram(*pass, m_activeProgram, key);
         }
-        if (!m_effectActive) m_activeProgram = FixedProgram(CurrentStageKey(hasTex, fogMode != 0));
+        if (!m_effectActive) m_activeProgram = FixedProgram(CurrentStageKey(hasTex, fogMode != 0, pretransformed));
         glUseProgram(m_activeProgram);
         ProgramUniforms& u = ActiveUniforms();
         const bool flipped = TargetIsTexture();
@@ -1607,6 +1643,10 @@ private:
     static constexpr uint32_t kStageProgramsAtMost = 12;
     static constexpr uint32_t kStageStatesCounted = 256;  // states counted towards a program at most
     static constexpr uint32_t kDrawsBeforeOwnProgram = 32;
+    uint32_t m_flatProgramsMade = 0;
+    static constexpr uint32_t kFlatProgramsAtMost = 16;
+    static constexpr uint32_t kDrawsBeforeOwnFlatProgram = 2;
+    GLuint m_flatVertex = 0;  // the vertex stage of the flat programs
     // Pass variants made at most (each, like a stage program, a megabyte or more of machine code).
     static constexpr uint32_t kPassVariantsAtMost = 8;
     uint32_t m_passVariantsMade = 0;
