@@ -9,15 +9,16 @@
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
+#include "platform/Clock.h"
 #include "platform/DirectInput.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "utility/ScreenShot.h"
 #include "devtools/WindowShots.h"
 
-#include <string>
-
+#include <cstdio>
 #include <map>
+#include <string>
 
 SceneRequestRecord SceneRequest;
 
@@ -70,11 +71,15 @@ void DocFrameManagerClass2::SwitchFrame() {
     const int kind = SceneRequest.value;
     SceneRequest.Reset();
     auto it = Creators().find(kind);
+    const double cpuBeforeNext = plat::ProcessCpuSeconds();
     // The new frame's constructor may post the next request.
     DocFrameClass* next = it != Creators().end() ? it->second() : nullptr;
     // A kind that cannot be made keeps the old frame rather than leaving none to run; the game
     // frame is built ahead and adopted, so a request for the frame in place changes nothing.
     if (!next || next == m_pCurrentFrame) return;
+    if (m_pCurrentFrame) TraceFrameCost(cpuBeforeNext);
+    m_frameCpuStart = cpuBeforeNext;
+    m_displays = 0;
     m_Kind = kind;
     delete m_pCurrentFrame;
     m_pCurrentFrame = next;
@@ -83,6 +88,14 @@ void DocFrameManagerClass2::SwitchFrame() {
     plat::ReturnFreedHeap();
     const std::string line = "frame " + std::to_string(kind) + " current";
     DeveloperTrace(line.c_str());
+}
+
+void DocFrameManagerClass2::TraceFrameCost(double cpuNow) const {
+    if (GetCVarValue(kFrameRateTraceVariable) == 0.0) return;
+    char line[128];
+    std::snprintf(line, sizeof line, "frame %d: %d display steps, %.0f ms of processor time", m_Kind, m_displays,
+                  (cpuNow - m_frameCpuStart) * 1000.0);
+    DeveloperTrace(line);
 }
 
 void DocFrameManagerClass2::ProcessRequest() {
@@ -133,7 +146,10 @@ void DocFrameManagerClass2::Display(double dt) {
         root->BeginFrame(r, g, b, float(GetCVarValue("LIGHTR")), float(GetCVarValue("LIGHTG")),
                          float(GetCVarValue("LIGHTB")));
     }
-    if (m_pCurrentFrame) m_pCurrentFrame->Display(dt);
+    if (m_pCurrentFrame) {
+        m_pCurrentFrame->Display(dt);
+        ++m_displays;
+    }
     // The arrows queued for this frame were drawn by the scene; none may outlive it.
     EffectSynthesizer::ClearArrows();
     if (drawing) {

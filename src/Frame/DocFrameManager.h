@@ -78,7 +78,13 @@ public:
     void OnMouseWheel(int steps);
 
 private:
+    // With the frame-rate trace on, the frame being left: its display steps and the processor time
+    // from its construction to cpuNow (process seconds, before the next frame is built).
+    void TraceFrameCost(double cpuNow) const;
+
     int m_Kind = DOCFRAME_SYSTEM;
     NetLocker* m_pLocker = nullptr;
     DocFrameClass* m_pCurrentFrame = nullptr;
+    int m_displays = 0;            // display steps of the current frame
+    double m_frameCpuStart = 0.0;  // process processor seconds when it began to be built
 };

@@ -11,6 +11,7 @@
 #include <string>
 
 const char* const kDeveloperTraceVariable = "DeveloperTraceLevel";
+const char* const kFrameRateTraceVariable = "DeveloperFrameRateTrace";
 
 namespace {
 constexpr int kTraceMessageType = 12;

@@ -5,6 +5,8 @@
 // Console variable choosing where DeveloperTrace writes: 4 chat and debugger output, 2 chat,
 // 1 debugger output, anything else nowhere.
 extern const char* const kDeveloperTraceVariable;
+// Console variable that, set, traces the frame rate each second and what each frame (screen) cost.
+extern const char* const kFrameRateTraceVariable;
 
 void DeveloperTrace(const char* text);
 

@@ -158,7 +158,7 @@ void TraceFrameRate() {
     if (secondStart < 0.0) secondStart = now;
     ++frames;
     if (now - secondStart < 1.0) return;
-    const double trace = GetCVarValue("DeveloperFrameRateTrace");
+    const double trace = GetCVarValue(kFrameRateTraceVariable);
     if (trace != 0.0) {
         char line[256];
         std::snprintf(line, sizeof line, "frame rate: %.1f a second, longest frame %.1f ms", frames / (now - secondStart),

@@ -42,6 +42,12 @@ ClockSource& CurrentClock() { return *g_clock.load(); }
 uint64_t PerfCounter() { return CurrentClock().NowNanoseconds(); }
 
 double CoarsePerfSeconds() { return double(CurrentClock().CoarseNanoseconds()) * 1e-9; }
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0.0;
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 uint64_t PerfFrequency() { return 1000000000ull; }
 
 uint32_t TickCount() { return uint32_t(CurrentClock().NowNanoseconds() / 1000000ull); }

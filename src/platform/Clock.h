@@ -33,6 +33,8 @@ uint64_t PerfFrequency();
 inline double PerfSeconds() { return double(PerfCounter()) / double(PerfFrequency()); }
 // The performance counter's seconds read cheaply, up to a few milliseconds behind PerfSeconds.
 double CoarsePerfSeconds();
+// Processor seconds the whole process has used (every thread, user and system).
+double ProcessCpuSeconds();
 
 // Millisecond tick since an arbitrary origin; wraps at 2^32 like the original.
 uint32_t TickCount();

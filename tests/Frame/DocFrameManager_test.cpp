@@ -9,6 +9,8 @@
 #include "app/ClientLoginInfo.h"
 #include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
+#include "app/DeveloperTrace.h"
+#include "platform/DebugOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,37 @@ TEST_F(FrameManager, SwitchesOnTheNextInputAndForwards) {
         EXPECT_EQ(m.GetCurrentFrameId(), DOCFRAME_GAME);
     }
     EXPECT_EQ(trace, "I2 U D K65 W-2 D ~2 I3 ~3 ");
+}
+
+// With the frame-rate trace on, a frame that is left traces its display steps and the processor
+// time from its construction; off, nothing is traced.
+TEST_F(FrameManager, TheFrameRateTraceNamesWhatAFrameCostWhenItIsLeft) {
+    static std::string s_debug;
+    s_debug.clear();
+    const plat::DebugOutputSink previous = plat::SetDebugOutputSink([](const char* text) { s_debug += text; s_debug += '|'; });
+    CVariableManagerClass variables;
+    variables.SetVariable(kDeveloperTraceVariable, "1");
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_SYSTEM, [] { return static_cast<DocFrameClass*>(new TraceFrame(2)); });
+    DocFrameManagerClass2::RegisterFrameCreator(DOCFRAME_GAME, [] { return static_cast<DocFrameClass*>(new TraceFrame(3)); });
+    for (const char* on : {"1", "0"}) {
+        variables.SetVariable(kFrameRateTraceVariable, on);
+        s_debug.clear();
+        DocFrameManagerClass2 m;
+        m.RequestSystemFrame();
+        m.Input(0.05);
+        for (int i = 0; i < 3; ++i) m.Display(0.05);
+        m.RequestFrame(DOCFRAME_GAME);
+        m.Input(0.05);
+        ASSERT_EQ(m.GetCurrentFrameId(), DOCFRAME_GAME);
+        const size_t at = s_debug.find("frame 2: 3 display steps, ");
+        if (*on == '1') {
+            ASSERT_NE(at, std::string::npos) << s_debug;
+            EXPECT_NE(s_debug.find(" ms of processor time|frame 3 current|", at), std::string::npos) << s_debug;
+        } else {
+            EXPECT_EQ(s_debug.find("display steps"), std::string::npos) << s_debug;
+        }
+    }
+    plat::SetDebugOutputSink(previous);
 }
 
 }  // namespace
