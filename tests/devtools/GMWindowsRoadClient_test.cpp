@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -172,18 +173,15 @@ TEST(BlackPointRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
             return shot.Read(client.x, client.window) &&
                    shot.BoxOf(kMenuColour, kTolerance, menu.left, menu.top, menu.right, menu.bottom, menu.count) &&
                    menu.count > 2000;
-        }, 500);
+        }, 10000);
     };
-    const int cx = client.window.width / 2, cy = client.window.height / 2;
-    int px = -1, py = -1;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, -20, -40}) {
-        ASSERT_TRUE(client.x.Click(client.window.window, cx, cy + dy, 3));
-        if (menuShown()) {
-            px = cx, py = cy + dy;
-            break;
-        }
-    }
-    ASSERT_GE(px, 0) << client.Stderr();
+    // Found where the pointer rests on it (the client's hover trace names it) and right-clicked once.
+    char hover[48];
+    std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(other.type), unsigned(other.id));
+    int px = 0, py = 0;
+    ASSERT_TRUE(kit::PointAtTrace(client, hover, px, py)) << hover << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, px, py, 3));
+    ASSERT_TRUE(menuShown()) << client.Stderr();
     // Closed again, a left click selects the player; the menu's tenth entry (the GM's) opens 274.
     kit::PressKey(client, "Escape");
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();

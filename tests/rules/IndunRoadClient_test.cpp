@@ -19,6 +19,7 @@
 namespace {
 
 constexpr uint32_t kKeeper = 0x50014;      // job 46: the party dungeon entrance row (data/tables/NPC.tsv)
+constexpr int kEntranceRow = 138;
 constexpr uint32_t kPlayerType = 0x30180;  // the sample human male
 constexpr uint32_t kRoadDungeonId = 0x0A0B0C0D;
 constexpr uint32_t kMapId = 64;  // the first row of data/tables/indunmap.tsv: "edungeon01"
@@ -28,11 +29,6 @@ constexpr int kPictureWidth = 256, kPictureHeight = 64;
 std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) {
     const std::string s = b.Str();
     return std::vector<uint8_t>(s.begin(), s.end());
-}
-
-std::vector<uint8_t> KeeperAppear(uint32_t type, uint32_t id, float x, float y, float z) {
-    return RoadBytes(kit::LeBytes().U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0).I32(100).I32(100).I32(0)
-                     .I32(0).U16(1).U8(0));
 }
 
 // The dungeon floor's teal, however lit: green and blue well above red.
@@ -93,21 +89,12 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
     const int w = road.client.window.width, h = road.client.window.height;
     EXPECT_LT(Share(IndunTeal, 0, h / 2, w, h / 2, "indun-world"), 0.05);
 
-    // The dungeon keeper beside the player: a right click opens its talk menu (NpcTalk.ui, centred),
-    // whose entrance row asks 0x2501.
-    ASSERT_TRUE(road.server.SendFrame(0x1202, KeeperAppear(kKeeper, 604, scene.x, scene.y, scene.z)));
-    const int cx = w / 2, cy = h / 2;
-    const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
-    bool asked = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        MoveAndClick(cx, cy + dy, 3);
-        ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
-        for (int row = 32; row < 200 && !asked; row += 12) {
-            MoveAndClick(menuX + 60, menuY + row, 1);
-            asked = Asked(0x2501, 300);
-        }
-        if (asked) break;
-    }
+    // The dungeon keeper beside the player, right-clicked where the pointer finds it: its talk menu's
+    // entrance row, clicked once where the menu traces it, asks 0x2501.
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kKeeper, 604)) << road.client.Stderr();
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kKeeper, 0, kEntranceRow, why)) << why << "\n" << road.client.Stderr();
+    const bool asked = Asked(0x2501, 10000);
     ASSERT_TRUE(asked) << road.client.Stderr();
     EXPECT_EQ(Find(0x2501)->body, (std::vector<uint8_t>{0, 0}));
 

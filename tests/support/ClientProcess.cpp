@@ -997,24 +997,36 @@ bool PointAtHoverBeside(ShownClient& client, const std::string& what, int& x, in
     return PointAtTrace(client, trace, x, y);
 }
 
-bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int action, std::string& why, int dy) {
+bool RightClickEntity(ShownClient& client, uint32_t type, std::string& why, int dy, int dx) {
     char hover[32];
-    std::snprintf(hover, sizeof hover, "entity 0x%08X", npcType);
+    std::snprintf(hover, sizeof hover, "entity 0x%08X", type);
     int x = 0, y = 0;
     if (!PointAtHover(client, hover, x, y, dy, dx)) return why = std::string("not found: ") + hover, false;
-    const std::string row = "npc menu row: action " + std::to_string(action) + " at ";
-    const size_t rows = client.process.CountInStderr(row);
     if (!client.x.Click(client.window.window, x, y, 3)) return why = "no right click", false;
-    if (!Eventually([&] { return client.process.CountInStderr(row) > rows; }, 10000))
+    return true;
+}
+
+std::string NpcMenuRowTrace(int action) { return "npc menu row: action " + std::to_string(action) + " at "; }
+
+bool ClickNpcMenuRow(ShownClient& client, int action, size_t from, std::string& why, int timeoutMs) {
+    const std::string row = NpcMenuRowTrace(action);
+    if (!Eventually([&] { return client.process.FindInStderr(row, from) != std::string::npos; }, timeoutMs))
         return why = "no menu row of action " + std::to_string(action), false;
+    // The menu drawn last: one built again since shows its rows where that one traced them.
     const std::string log = client.Stderr();
+    const size_t at = log.rfind(row);
     int rowX = 0, rowY = 0;
-    if (std::sscanf(log.c_str() + log.rfind(row) + row.size(), "%d, %d", &rowX, &rowY) != 2)
+    if (at == std::string::npos || at < from || std::sscanf(log.c_str() + at + row.size(), "%d, %d", &rowX, &rowY) != 2)
         return why = "an unreadable row trace", false;
     client.x.MovePointer(client.window.window, rowX, rowY);
     LetATickPass(client);
     if (!client.x.Click(client.window.window, rowX, rowY, 1)) return why = "no click on the row", false;
     return true;
+}
+
+bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int action, std::string& why, int dy) {
+    const size_t from = client.process.StderrSize();
+    return RightClickEntity(client, npcType, why, dy, dx) && ClickNpcMenuRow(client, action, from, why);
 }
 
 RecordingBrowser::RecordingBrowser(const TempDataRoot& root) : m_folder(root.Path() + "/browser-stand-in") {

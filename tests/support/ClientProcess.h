@@ -266,10 +266,18 @@ bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs = 1
 // dx right of it), until the game frame traces that it rests on a what ("foe", "item", "entity"): x, y
 // where that is.
 bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, int dy = 0, int dx = 0);
-// The NPC of the type found as PointAtHover finds it (dx right of the middle) and right-clicked; its
-// talk menu's row of the action (the client traces each row's place as the menu is drawn) is then
-// clicked once. False, with why, when the NPC, the menu or the row did not come.
-// The search starts dx right of and dy below the middle.
+// The entity of the type (an NPC, a monster) found as PointAtHover finds it ("entity 0x0005001E"),
+// the search starting dx right of and dy below the middle, and right-clicked once there. False, with
+// why, when it was not found or the click could not be sent.
+bool RightClickEntity(ShownClient& client, uint32_t type, std::string& why, int dy = 0, int dx = 0);
+// What the talk menu traces of the row of an action as it draws it: "npc menu row: action 7 at ".
+std::string NpcMenuRowTrace(int action);
+// The row of the action in a talk menu drawn after the offset `from` of the client's stderr (taken
+// before the click that opens it; the menu may be open already) clicked once where the menu traced
+// it, the row waited for up to timeoutMs. False, with why, when no such row came.
+bool ClickNpcMenuRow(ShownClient& client, int action, size_t from, std::string& why, int timeoutMs = 10000);
+// The NPC of the type right-clicked as RightClickEntity does, then its talk menu's row of the action
+// clicked once as ClickNpcMenuRow does. False, with why, when the NPC, the menu or the row did not come.
 bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int action, std::string& why, int dy = 0);
 // A figure beside the player (a foe biting it, loot at its feet) looked for first in the rows where
 // such a figure shows, each a tick, then as PointAtHover: on a slow client the rings would reach it

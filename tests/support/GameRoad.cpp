@@ -1,6 +1,7 @@
 #include "support/GameRoad.h"
 #include <cstdlib>
 
+#include "support/EntityMessageBodies.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
@@ -60,6 +61,12 @@ bool GameRoad::EnterCharacterChoice(const TempDataRoot& root, std::string& why, 
 }
 
 bool GameRoad::WaitForRequest(uint16_t opcode, int timeoutMs) { return WaitForOpcode(server, opcode, timeoutMs); }
+
+bool GameRoad::ShowNpcAtPlayer(uint32_t type, uint32_t id, int timeoutMs) {
+    const size_t models = client.process.CountInStderr(kNpcModelTrace);
+    return server.SendFrame(0x1202, EntityAppearBody(type, id, scene.x, scene.y, scene.z, 100, 1)) &&
+           client.process.WaitForMoreInStderr(kNpcModelTrace, models, timeoutMs);
+}
 
 bool GameRoad::EnterGameFrame(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {
     // The character screen starts the first character once the list is in.

@@ -100,6 +100,12 @@ public:
     bool TypeChatLine(const std::string& line);
     // Waits for the first frame with that opcode among the client's frames; false on time-out.
     bool WaitForRequest(uint16_t opcode, int timeoutMs);
+    // An NPC of the type appears where the player stands (the 51-byte appear, life 100, level 1); true
+    // once its figure is built, for a pointer to find it. The client traces a model's first build
+    // only: for an NPC whose model was not built before.
+    bool ShowNpcAtPlayer(uint32_t type, uint32_t id, int timeoutMs = 10000);
+    // What the client traces as it builds an NPC figure's model ("model: ...\model\npc\npc_smith.qbf").
+    static constexpr const char* kNpcModelTrace = "\\model\\npc\\";
     // The map-login steps answered on the way.
     std::vector<uint16_t> answeredSteps;
     // Runs with each map-login request before its answer goes out: the client shows its loading

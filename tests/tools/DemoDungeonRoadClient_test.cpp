@@ -20,8 +20,9 @@
 namespace {
 
 constexpr int kDelveWaitMs = 20000;
+constexpr uint32_t kKeeper = 0x50014, kSteward = 0x500D0;  // jobs 46 and 52
+constexpr int kEntranceRow = 138, kLeaveRow = 149;        // their menu actions
 constexpr uint32_t kEnterFrame = 0x283C48;  // dungeon_enter_frame.qtx.solid: the enter and stage reward windows
-constexpr uint32_t kMenuFrame = 0x3A2C1E;   // NpcTalk.ui
 constexpr uint32_t kScoreFrame = 0x24342C;  // dungeon_score_frame.qtx.solid
 
 // The dungeon floor's teal, however lit: green and blue well above red.
@@ -71,31 +72,13 @@ protected:
         kit::LetATickPass(client);
         ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     }
-    // The NPC of the type and id under the pointer (the hover trace; the eye starts dx, dy from the
-    // middle), right-clicked: its talk menu (NpcTalk.ui, 260 x 300, centred) opens; its rows are
-    // clicked from the top until the demo logs what the row asks (a row that closes the menu
-    // without it opens the menu again for the next).
-    void UseRow(uint32_t type, uint32_t id, int dx, int dy, const std::string& logged) {
-        char hover[64];
-        std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", type, id);
-        int x = 0, y = 0;
-        ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y, dy, dx)) << hover << client.Stderr();
-        const int w = client.window.width, h = client.window.height;
-        const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
-        auto menuShown = [&] {
-            kit::WindowShot shot;
-            return shot.Read(client.x, client.window) && shot.CountIn(kMenuFrame, 4, menuX, menuY, 260, 300) > 260 * 300 / 3;
-        };
-        bool used = false;
-        for (int row = 32; row < 240 && !used; row += 8) {
-            if (!menuShown()) {
-                ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
-                ASSERT_TRUE(kit::Eventually(menuShown, kDelveWaitMs)) << client.Stderr();
-            }
-            ASSERT_TRUE(client.x.Click(client.window.window, menuX + 60, menuY + row, 1));
-            used = Logged(logged, 250);
-        }
-        ASSERT_TRUE(used) << logged << "\n" << demo.process.Stderr();
+    // The NPC of the type under the pointer (the hover trace; the eye starts dx, dy from the middle),
+    // right-clicked, and its talk menu's row of the action clicked once where the menu traces it; then
+    // the demo logs what the row asks.
+    void UseRow(uint32_t type, int dx, int dy, int action, const std::string& logged) {
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(client, type, dx, action, why, dy)) << why << "\n" << client.Stderr();
+        ASSERT_TRUE(Logged(logged)) << logged << "\n" << demo.process.Stderr();
     }
 
     kit::DemoServer demo;
@@ -113,7 +96,7 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
     ASSERT_TRUE(Logged("bytes) honor status (")) << demo.process.Stderr();
     Press(270 + 12, 45 + 6);
     // The keeper stands right of the start point and a little nearer the camera.
-    ASSERT_NO_FATAL_FAILURE(UseRow(0x50014, 700, w / 8, h / 16, "bytes) dungeon entrance ("));
+    ASSERT_NO_FATAL_FAILURE(UseRow(kKeeper, w / 8, h / 16, kEntranceRow, "bytes) dungeon entrance ("));
     // The enter window's question: Enter (its button at 50, 86 of the window).
     int left = 0, top = 0;
     ASSERT_TRUE(WindowOf(kEnterFrame, 280, left, top, "delve-enter")) << client.Stderr();
@@ -128,8 +111,8 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
     ASSERT_TRUE(Logged("is in the dungeon")) << demo.process.Stderr();
     EXPECT_TRUE(WindowOf(kScoreFrame, 200, left, top, "delve-score")) << client.Stderr();
 
-    // The steward's rows: the dice wait for the clear (refused), the second row leads back to the meadow.
-    ASSERT_NO_FATAL_FAILURE(UseRow(0x500D0, 701, -w / 8, 0, "bytes) dungeon left ("));
+    // The steward's second row (the first, the dice, waits for the clear) leads back to the meadow.
+    ASSERT_NO_FATAL_FAILURE(UseRow(kSteward, -w / 8, 0, kLeaveRow, "bytes) dungeon left ("));
     double meadow = 0.0;
     EXPECT_TRUE(kit::Eventually([&] { return (meadow = Share(kit::MeadowGreen, 0, h / 2, w, h / 8, "delve-back")) > 0.3; },
                                 kDelveWaitMs)) << meadow;

@@ -18,6 +18,9 @@
 
 namespace demo_guild_members_test {
 
+constexpr uint32_t kWarehouseKeeper = 0x5001E, kWarKeeper = 0x5001F;
+constexpr int kWarehouseRow = 46, kGuildWarRow = 45;  // their menu actions (jobs 7 and 267)
+
 using kit::DemoAnswered;
 
 class DemoGuildRoad : public ::testing::Test {
@@ -47,19 +50,11 @@ protected:
             << demo.process.Stderr();
     }
     void ExpectEveryRequestAnswered() { EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr(); }
-    // The NPC the hover names (what: "entity 0x0005001E"), searched from dy, dx off the middle and
-    // right-clicked: its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E) shows.
-    void OpenTalkMenu(const std::string& what, int dy, int dx) {
-        kit::ShownClient& client = game.client;
-        int x = 0, y = 0;
-        ASSERT_TRUE(kit::PointAtHover(client, what, x, y, dy, dx)) << client.Stderr();
-        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
-        const int menuX = (client.window.width - 260) / 2, menuY = (client.window.height - 300) / 2;
-        ASSERT_TRUE(kit::Eventually([&] {
-            std::vector<uint32_t> rgb;
-            client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, rgb);
-            return kit::CountNear(rgb, 0x3A2C1E, 4) > size_t(260 * 300) / 3;
-        }, 5000)) << client.Stderr();
+    // The NPC of the type, searched from dy, dx off the middle where the hover names it, right-clicked,
+    // and its talk menu's row of the action clicked once where the menu traces it.
+    void ClickMenuRow(uint32_t npcType, int action, int dy, int dx) {
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(game.client, npcType, dx, action, why, dy)) << why << "\n" << game.client.Stderr();
     }
 
     kit::DemoServer demo;
@@ -146,17 +141,10 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     const int w = client.window.width, h = client.window.height;
     ASSERT_TRUE(game.OnTheGameScreen()) << client.Stderr();
 
-    // The keeper (left of the middle, behind the postman) right-clicked: its talk menu (NpcTalk.ui,
-    // 260 x 300, centred, frame 0x3A2C1E); its rows from the top until the warehouse's first page is
-    // asked for.
-    const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
-    ASSERT_NO_FATAL_FAILURE(OpenTalkMenu("entity 0x0005001E", -h / 10, -w / 4));
-    bool opened = false;
-    for (int row = 32; row < 240 && !opened; row += 6) {
-        ASSERT_TRUE(game.Press(menuX + 60, menuY + row));
-        opened = DemoAnswered(demo, "guild warehouse", 0, 400);
-    }
-    ASSERT_TRUE(opened) << demo.process.Stderr();
+    // The keeper (left of the middle, behind the postman) right-clicked where the pointer finds it; its
+    // talk menu's warehouse row, clicked once where the menu traces it, asks for the first page.
+    ASSERT_NO_FATAL_FAILURE(ClickMenuRow(kWarehouseKeeper, kWarehouseRow, -h / 10, -w / 4));
+    ASSERT_TRUE(DemoAnswered(demo, "guild warehouse", 0, 10000)) << demo.process.Stderr();
     const auto openedAt = std::chrono::steady_clock::now();
     game.SaveShot("guild-warehouse-open");
 
@@ -199,13 +187,13 @@ TEST_F(DemoGuildWarRoadClient, TheMasterChallengesTheWayfarersAndTheSituationPag
     kit::ShownClient& client = game.client;
     const int w = client.window.width, h = client.window.height;
 
-    // The keeper (200 left of the start point, 450 out: left of the middle and up) right-clicked: its
-    // talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E); its rows, one click on each (18
-    // high), from the foot up (the guild-war row is the last, below the shop's), until the guild-war
-    // window (Guild_Npc_War_1.ui, 540 x 340, centred, its ground 0x282C46 around the menu) shows.
-    // Its guilds page asks for the guild list.
+    // The keeper (200 left of the start point, 450 out: left of the middle and up) right-clicked where
+    // the pointer finds it; its talk menu's guild-war row (below the shop's), clicked once where the
+    // menu traces it, opens the guild-war window (Guild_Npc_War_1.ui, 540 x 340, centred, its ground
+    // 0x282C46 where the menu stood). Its guilds page asks for the guild list.
     const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
-    ASSERT_NO_FATAL_FAILURE(OpenTalkMenu("entity 0x0005001F", -h / 8, -w / 6));
+    const size_t lists = demo.process.CountInStderr(") guild list (");
+    ASSERT_NO_FATAL_FAILURE(ClickMenuRow(kWarKeeper, kGuildWarRow, -h / 8, -w / 6));
     game.SaveShot("guild-war-menu");
     const int gx = w / 2 - 270, gy = h / 2 - 170, rowsY = gy + 72;
     const auto windowShown = [&] {
@@ -213,13 +201,7 @@ TEST_F(DemoGuildWarRoadClient, TheMasterChallengesTheWayfarersAndTheSituationPag
         client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, rgb);
         return kit::CountNear(rgb, 0x282C46, 3) > size_t(260 * 300) / 2;
     };
-    const size_t lists = demo.process.CountInStderr(") guild list (");
-    bool opened = false;
-    for (int row = 250; row > 30 && !opened; row -= 18) {
-        ASSERT_TRUE(game.Press(menuX + 60, menuY + row));
-        opened = kit::Eventually(windowShown, 700);
-    }
-    ASSERT_TRUE(opened) << "no guild-war window\n" << client.Stderr();
+    ASSERT_TRUE(kit::Eventually(windowShown, 10000)) << "no guild-war window\n" << client.Stderr();
     ASSERT_TRUE(DemoAnswered(demo, "guild list", lists)) << demo.process.Stderr();
 
     // Its list from 10, 52: the rows below the 20 of its header, 20 apart, the guild's name in the

@@ -35,6 +35,11 @@ namespace {
 
 constexpr int kStepWaitMs = 30000;
 constexpr uint32_t kIconColour = 0xE628C8;  // the sample item icon
+// The town's NPCs and the talk-menu actions of their rows the walks use.
+constexpr uint32_t kMerchant = 0x50003, kPostman = 0x50007, kPetKeeper = 0x50008, kConsigner = 0x50020;
+constexpr uint32_t kTravelMerchant = 0x50066;
+constexpr int kMerchantTradeRow = 47;  // the first of the merchant's two trade rows
+constexpr int kShopRow = 2, kMailRow = 204, kConsignRow = 20, kGuildRow = 17, kQuestRow = 9;
 
 struct Rect {
     int x, y, w, h;
@@ -287,33 +292,19 @@ protected:
         ASSERT_NO_FATAL_FAILURE(BuyGoods(shop, 0, bought));
     }
 
-    // The merchant stands at the player's right (the banker at the left): right-clicks from the middle
-    // rightwards until its talk menu (NpcTalk.ui, 260 x 300, centred, frame 0x3A2C1E, its place to
-    // menu) opens.
-    void OpenTheMerchantsMenu(Rect& menu) {
-        const int w = client.window.width, h = client.window.height;
-        menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};
-        const Rect at = menu;
-        auto menuShown = [&] { return kit::CountNear(Picture(client, at), 0x3A2C1E, 4) > size_t(260 * 300) / 3; };
-        bool talked = false;
-        static constexpr int kSteps[] = {0, -40, 40, -80, 80, -120, 120, -160, 160, 200};
-        static constexpr int kRightSteps[] = {0, 40, 80, 120, 160, 200};
-        for (int dy : kSteps)
-            for (int dx : kRightSteps) {
-                if (talked) break;
-                ASSERT_TRUE(client.x.Click(client.window.window, w / 2 + dx, h / 2 + dy, 3));
-                talked = kit::Eventually(menuShown, 250);
-            }
+    // The merchant stands at the player's right (the banker at the left): looked for from there, where
+    // the hover names it, right-clicked, and its talk menu's row of the action clicked once where the
+    // menu traces it.
+    void ClickTheMerchantsRow(int action) {
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(client, kMerchant, client.window.width / 8, action, why)) << why << "\n"
+                                                                                                     << client.Stderr();
         SaveShot("demo-menu");
-        ASSERT_TRUE(talked) << client.Stderr();
     }
 
     // The merchant's talk menu and its trade row: the shop (its place to shop) beside the inventory.
     void OpenTheShop(Rect& shopAt) {
         const int w = client.window.width, h = client.window.height;
-        Rect menu{};
-        ASSERT_NO_FATAL_FAILURE(OpenTheMerchantsMenu(menu));
-
         // The trade row opens the shop with the inventory at the right edge.
         const Rect inventory{w - 300, 0, 300, h};
         const auto inventoryBefore = Picture(client, inventory);
@@ -323,11 +314,8 @@ protected:
             for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
             return double(differ) / double(std::max<size_t>(1, now.size()));
         };
-        bool opened = false;
-        for (int y = 32; y < 200 && !opened; y += 6) {
-            ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + y, 1));
-            opened = kit::Eventually([&] { return changedShare(inventoryBefore) > 0.3; }, 400);
-        }
+        ASSERT_NO_FATAL_FAILURE(ClickTheMerchantsRow(kMerchantTradeRow));
+        const bool opened = kit::Eventually([&] { return changedShare(inventoryBefore) > 0.3; }, 10000);
         ASSERT_TRUE(opened) << client.Stderr();
         ASSERT_TRUE(ShopShown(shopAt, 5000)) << client.Stderr();
         SaveShot("demo-shop");
@@ -404,27 +392,17 @@ class DemoStrikeRoadClient : public DemoRoadClient {};
 class DemoPostRoadClient : public DemoRoadClient {
 protected:
     // The NPC of the type under the pointer (the client's hover trace names it; the eye starts at a
-    // quarter of the width to its side), right-clicked: its talk menu (NpcTalk.ui, 260 x 300, centred,
-    // frame 0x3A2C1E) opens; then its rows are clicked from the top until the demo's log shows the
-    // answered request.
-    void UseNpcRow(uint32_t type, int side, const std::string& answered) {
-        UseNpcRowUntil(type, side, [&] { return client.process.WaitForStderr(answered, 400); }, answered);
+    // quarter of the width to its side), right-clicked, and its talk menu's row of the action clicked
+    // once where the menu traces it; then the demo's log shows the answered request, or done() (a wait
+    // on what the row opens) holds.
+    void UseNpcRow(uint32_t type, int side, int action, const std::string& answered) {
+        UseNpcRowUntil(type, side, action, [&] { return client.process.WaitForStderr(answered, kStepWaitMs); }, answered);
     }
-    void UseNpcRowUntil(uint32_t type, int side, const std::function<bool()>& done, const std::string& what) {
-        char hover[32];
-        std::snprintf(hover, sizeof hover, "entity 0x%08X", type);
-        int x = 0, y = 0;
-        ASSERT_TRUE(kit::PointAtHover(client, hover, x, y, 0, side * client.window.width / 4)) << hover << "\n" << client.Stderr();
-        const Rect menu = Centred(260, 300, 0, 0, 260, 300);
-        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
-        ASSERT_TRUE(kit::Eventually([&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; },
-                                    5000)) << client.Stderr();
-        bool used = false;
-        for (int row = 32; row < 240 && !used; row += 6) {
-            ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + row, 1));
-            used = done();
-        }
-        ASSERT_TRUE(used) << what << "\n" << client.Stderr();
+    void UseNpcRowUntil(uint32_t type, int side, int action, const std::function<bool()>& done, const std::string& what) {
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(client, type, side * client.window.width / 4, action, why)) << why << "\n"
+                                                                                                       << client.Stderr();
+        ASSERT_TRUE(done()) << what << "\n" << client.Stderr();
     }
     // The centre of the first item icon (the sample icon's colour) in the inventory at the right edge,
     // right of fromX (0: anywhere in it): the red potions of the first bag slot, when nothing covers it.
@@ -677,7 +655,6 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
     const int w = client.window.width, h = client.window.height;
-    Rect menu{};
     const Rect dialog{w / 2 - 210, h - 53 - 300, 420, 300};  // window 139: centred, 53 above the foot
     auto changed = [&](const Rect& r, const std::vector<uint32_t>& before) {
         const auto now = Picture(client, r);
@@ -685,18 +662,10 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
         for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
         return double(differ) / double(std::max<size_t>(1, now.size()));
     };
-    // The menu's rows from the foot up until the quest dialog shows.
-    auto questRow = [&] {
-        const auto without = Picture(client, dialog);
-        bool shown = false;
-        for (int y = 250; y > 30 && !shown; y -= 8) {
-            ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + y, 1));
-            shown = kit::Eventually([&] { return changed(dialog, without) > 0.5; }, 400);
-        }
-        ASSERT_TRUE(shown) << client.Stderr();
-    };
-    ASSERT_NO_FATAL_FAILURE(OpenTheMerchantsMenu(menu));
-    ASSERT_NO_FATAL_FAILURE(questRow());
+    // The merchant's quest row, clicked once where the menu traces it, shows the quest dialog.
+    const auto without = Picture(client, dialog);
+    ASSERT_NO_FATAL_FAILURE(ClickTheMerchantsRow(kQuestRow));
+    ASSERT_TRUE(kit::Eventually([&] { return changed(dialog, without) > 0.5; }, 10000)) << client.Stderr();
     SaveShot("demo-quest-offer");
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Accept
     ASSERT_TRUE(WaitForTrace("bytes) quest accept (")) << client.Stderr();
@@ -738,7 +707,7 @@ TEST_F(DemoPostRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsP
     ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
 
     // The postman's mail row opens the mailbox (post_recive.ui, 480 x 360, centred).
-    ASSERT_NO_FATAL_FAILURE(UseNpcRow(0x50007, -1, "bytes) mailbox ("));  // left of the banker
+    ASSERT_NO_FATAL_FAILURE(UseNpcRow(kPostman, -1, kMailRow, "bytes) mailbox ("));  // left of the banker
     ASSERT_TRUE(client.process.WaitForStderr("bytes) mail list (", kStepWaitMs)) << client.Stderr();
     const Rect list = Centred(480, 360, 0, 0, 480, 360);
     Tick();
@@ -810,7 +779,7 @@ TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
     // walking by behind the menu hides only a little of it).
     const size_t meadow = Greenish(before);
     const auto changed = [&] { return Greenish(Picture(client, side)) < meadow / 4; };
-    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50020, 1, [&] { return kit::Eventually(changed, 400); }, "the consignment window"));
+    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(kConsigner, 1, kConsignRow, [&] { return kit::Eventually(changed, 10000); }, "the consignment window"));
     Tick();
     SaveShot("demo-consign-search");
 
@@ -1015,11 +984,12 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
 }
 
 // Pixels near a colour in the main chat tab's list (the tab anchored bottom left; the list right of
-// its scroll bar).
+// its scroll bar), from its first row below the tab buttons down: with few lines in it, a new line
+// stands in the first rows.
 int ChatListCount(kit::ShownClient& client, uint32_t colour) {
     kit::WindowShot shot;
     if (!shot.Read(client.x, client.window)) return -1;
-    return shot.CountIn(colour, 6, 28, shot.height - 240 + 22, 328, 172);
+    return shot.CountIn(colour, 6, 28, shot.height - 262, 328, 216);
 }
 
 // The residents by keys and clicks: Tamsin answers a whisper typed in the chat line; the messenger
@@ -1407,16 +1377,13 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
 // her: she joins and is listed.
 class DemoGuildRoadClient : public DemoPostRoadClient {
 protected:
-    static constexpr const char* kRegistrar = "entity 0x0005003E";
-    // The registrar's talk menu (NpcTalk.ui, 260 x 300, centred) by a right click on it.
-    void OpenTheRegistrarsMenu(Rect& menu) {
-        int x = 0, y = 0;
-        menu = Centred(260, 300, 0, 0, 260, 300);
-        const Rect at = menu;
-        ASSERT_TRUE(kit::PointAtHover(client, kRegistrar, x, y, 0, -client.window.width / 5)) << client.Stderr();
-        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
-        ASSERT_TRUE(kit::Eventually([&] { return kit::CountNear(Picture(client, at), 0x3A2C1E, 4) > size_t(260 * 300) / 3; },
-                                    5000)) << client.Stderr();
+    static constexpr uint32_t kRegistrar = 0x5003E;
+    // The registrar (left of the middle) right-clicked where the hover names it, and its talk menu's row
+    // of the action clicked once where the menu traces it.
+    void ClickTheRegistrarsRow(int action) {
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(client, kRegistrar, -client.window.width / 5, action, why)) << why << "\n"
+                                                                                                        << client.Stderr();
     }
 };
 
@@ -1432,17 +1399,11 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
         return double(differ) / double(std::max<size_t>(1, now.size()));
     };
 
-    // The charter: its row (below the guild row) from the menu's foot up, Accept.
-    Rect menu{};
-    ASSERT_NO_FATAL_FAILURE(OpenTheRegistrarsMenu(menu));
-    SaveShot("demo-guild-menu");
+    // The charter: its quest row (below the guild row), Accept.
     const auto without = Picture(client, dialog);
-    bool shown = false;
-    for (int row = 250; row > 30 && !shown; row -= 8) {
-        ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + row, 1));
-        shown = kit::Eventually([&] { return changed(dialog, without) > 0.5; }, 400);
-    }
-    ASSERT_TRUE(shown) << client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(ClickTheRegistrarsRow(kQuestRow));
+    SaveShot("demo-guild-menu");
+    ASSERT_TRUE(kit::Eventually([&] { return changed(dialog, without) > 0.5; }, 10000)) << client.Stderr();
     SaveShot("demo-guild-charter-offer");
     // Accepted within the registrar's reach, the charter is signed at once (the client reports its
     // objective); the quest window then offers Complete.
@@ -1458,13 +1419,8 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
 
     // The guild row (the first row below the greeting) opens the founding window (GuildName.ui,
     // 240 x 120, centred): the name typed into its box, Enter, and the confirmation's OK.
-    ASSERT_NO_FATAL_FAILURE(OpenTheRegistrarsMenu(menu));
-    bool opened = false;
-    for (int row = 32; row < 240 && !opened; row += 6) {
-        ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + row, 1));
-        opened = client.process.WaitForStderr("guild founding window open", 400);
-    }
-    ASSERT_TRUE(opened) << client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(ClickTheRegistrarsRow(kGuildRow));
+    ASSERT_TRUE(client.process.WaitForStderr("guild founding window open", kStepWaitMs)) << client.Stderr();
     Tick();
     SaveShot("demo-guild-found-window");
     const Rect found = Centred(240, 120, 0, 0, 240, 120);
@@ -1576,7 +1532,7 @@ protected:
     // 273 in the shop) tried until its first cell shows goods, those goods and Buy: the demo logs the sale.
     void BuyFirstGoodsOf(uint32_t type, int side, const std::string& sold, uint32_t icon = kIconColour) {
         Rect shop{};
-        ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(type, side, [&] { return ShopShown(shop, 400); }, "the shop"));
+        ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(type, side, kShopRow, [&] { return ShopShown(shop, 10000); }, "the shop"));
         ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, sold, icon));
     }
     // In an open shop: the page buttons tried until the first cell shows goods of the icon's colour,
@@ -1640,7 +1596,7 @@ TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideAndTheTown
     EXPECT_GT(Lighter(Picture(client, Rect{mx + 91 + 180, my + 71 + 218, 152, 32}), 200), 200u) << "no name on the map";
     kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");
 
-    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsOf(0x50066, -1, "travel merchant: buy ("));
+    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsOf(kTravelMerchant, -1, "travel merchant: buy ("));
     // The bags (open beside the shop): the potions, the town scroll, the Hillside scroll; a double click
     // on it: it is used, the player placed at the portal on the Hillside (its map piece, next to the
     // meadow's, was loaded with it); the demo answers the report.
@@ -1698,7 +1654,7 @@ TEST_F(DemoPetKeeperRoadClient, ThePetKeepersTeleportPetIsSummonedShowsItsStatus
     // pet status (Mini_Pet.ui at (0, 117), its frame 0x221E30) shows; double-clicked again: put away.
     // Its food first (on the shop's second page, icon 0xF0DC28: it lands in the bags), then the pet.
     Rect shop{};
-    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50008, -1, [&] { return ShopShown(shop, 400); }, "the pet keeper's shop"));
+    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(kPetKeeper, -1, kShopRow, [&] { return ShopShown(shop, 10000); }, "the pet keeper's shop"));
     ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", kFoodIconColour));
     ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38, shop.y + 273, 1));
     ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", kPetIconColour));

@@ -19,6 +19,7 @@ namespace {
 constexpr uint32_t kSnapshotClear = 0x0E1922;
 constexpr uint32_t kStylist = 0x50005;      // job 1036: the style shop row (data/tables/NPC.tsv)
 constexpr uint32_t kStylistId = 605;
+constexpr int kStyleShopRow = 52;
 constexpr uint32_t kPlayerType = 0x30180;   // the sample human male
 
 std::vector<uint8_t> CharacterBytes(const kit::LeBytes& b) {
@@ -53,7 +54,7 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
-    const int W = client.window.width, H = client.window.height;
+    const int H = client.window.height;
     const auto& scene = road.scene;
     auto borders = [&](int x, int y, int w, int h) {
         kit::WindowShot shot;
@@ -109,39 +110,15 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     EXPECT_TRUE(kit::Eventually([&] { return borders(statusX, statusY, 300, 520) <= closedStatus + 50; }, 15000))
         << client.Stderr();
 
-    // The stylist beside the player; a right click down the middle of the screen finds it.
-    ASSERT_TRUE(road.server.SendFrame(0x1202, CharacterBytes(kit::LeBytes()
-                                                                 .U32(kStylist).U32(kStylistId).F32(scene.x).F32(scene.y)
-                                                                 .F32(scene.z).F32(0).F32(0).F32(0)
-                                                                 .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
-    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
-    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
-    const int menuX = (W - 260) / 2, menuY = (H - 300) / 2;  // NpcTalk.ui, centred
-    std::vector<uint32_t> noMenu;
-    ASSERT_TRUE(client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, noMenu));
-    auto menuShown = [&] {
-        std::vector<uint32_t> now;
-        if (!client.x.ReadPixels(client.window.window, menuX, menuY, 260, 300, now) || now.size() != noMenu.size()) return false;
-        size_t differ = 0;
-        for (size_t i = 0; i < now.size(); ++i) differ += now[i] != noMenu[i];
-        return differ * 2 > now.size();
-    };
-    bool menu = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        ASSERT_TRUE(client.x.Click(client.window.window, W / 2, H / 2 + dy, 3));
-        if ((menu = kit::Eventually(menuShown, 400))) break;
-    }
-    save("stylist-menu");
-    ASSERT_TRUE(menu) << client.Stderr();
-
-    // "Style_Shop.ui": left-anchored 20 px from the edge, centred 40 px below the middle.
+    // The stylist beside the player, right-clicked where the pointer finds it; its style shop row,
+    // clicked once where the menu traces it, opens "Style_Shop.ui": left-anchored 20 px from the edge,
+    // centred 40 px below the middle.
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kStylist, kStylistId)) << client.Stderr();
     const int shopX = 20, shopY = H / 2 + 40 - 250;
     const int closedShop = borders(shopX, shopY, 280, 500);
-    bool opened = false;
-    for (int row = 32; row < 220 && !opened; row += 6) {
-        ASSERT_TRUE(client.x.Click(client.window.window, menuX + 60, menuY + row, 1));
-        opened = kit::Eventually([&] { return borders(shopX, shopY, 280, 500) > closedShop + 300; }, 400);
-    }
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kStylist, 0, kStyleShopRow, why)) << why << "\n" << client.Stderr();
+    save("stylist-menu");
+    const bool opened = kit::Eventually([&] { return borders(shopX, shopY, 280, 500) > closedShop + 300; }, 10000);
     save("style-shop");
     ASSERT_TRUE(opened) << client.Stderr();
     // The snapshot box (12, 24, 256 x 256) shows snapshot target 0, rendered from the player's copy

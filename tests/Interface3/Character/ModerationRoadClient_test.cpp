@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -102,22 +103,19 @@ TEST(ModerationRoadClient, ThePrisonButtonOpensTheAutoCheckWindowAndReportNamesT
     ASSERT_TRUE(kit::Eventually([&] { return !frameShown(); }, 8000)) << client.Stderr();
     Pause(300);
 
-    // A right click down the middle of the screen finds the other player (its menu opens at the
-    // cursor); Escape closes the menu and a left click there selects the player.
-    const int cx = W / 2, cy = H / 2;
-    int clickY = -1;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, -20, -40}) {
-        ASSERT_TRUE(client.x.Click(client.window.window, cx, cy + dy, 3));
-        if (kit::Eventually([&] { return Count(client, kMenuColour, 0, 0, W, H) > 2000; }, 500)) {
-            clickY = cy + dy;
-            break;
-        }
-    }
-    ASSERT_GE(clickY, 0) << client.Stderr();
+    // The other player, found where the pointer rests on it (the client's hover trace names it), is
+    // right-clicked once: its menu opens at the cursor. Escape closes the menu and a left click there
+    // selects the player.
+    char hover[48];
+    std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(kOtherType), unsigned(kOtherId));
+    int clickX = 0, clickY = 0;
+    ASSERT_TRUE(kit::PointAtTrace(client, hover, clickX, clickY)) << hover << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, clickX, clickY, 3));
+    ASSERT_TRUE(kit::Eventually([&] { return Count(client, kMenuColour, 0, 0, W, H) > 2000; }, 10000)) << client.Stderr();
     Save(client, "auto-check-player-menu");
     PressKey(client, "Escape");
     ASSERT_TRUE(kit::Eventually([&] { return Count(client, kMenuColour, 0, 0, W, H) < 100; }, 4000));
-    ASSERT_TRUE(client.x.Click(client.window.window, cx, clickY));
+    ASSERT_TRUE(client.x.Click(client.window.window, clickX, clickY));
     Pause(500);
     Save(client, "auto-check-selected");
 

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr uint32_t kPostman = 0x50007;  // job 57: the mail row
+constexpr int kMailRow = 204;
 constexpr uint32_t kPostmanId = 603;
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kLetterItem = 3001, kLetterItemId = 0x61;  // its icon is 230 40 200
@@ -96,28 +97,15 @@ protected:
 TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent) {
     const auto& scene = road.scene;
     const uint32_t me = uint32_t(scene.characterId);
-    // The postman appears under the player; the middle of the screen is right-clicked until its talk
-    // menu (NpcTalk.ui, 260 x 300, centred) shows.
-    const MailRect menu{(W - 260) / 2, (H - 300) / 2, 260, 300};
-    const auto empty = Picture(menu);
-    ASSERT_TRUE(road.server.SendFrame(0x1202, MailClientBytes(kit::LeBytes()
-                                                                  .U32(kPostman).U32(kPostmanId).F32(scene.x).F32(scene.y)
-                                                                  .F32(scene.z).F32(0).F32(0).F32(0).I32(100).I32(100)
-                                                                  .I32(0).I32(0).U16(1).U8(0))));
-    bool shown = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        Click(W / 2, H / 2 + dy, 3);
-        if ((shown = kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 400))) break;
-    }
-    SaveShot("mail-postman-menu");
-    ASSERT_TRUE(shown) << road.client.Stderr();
-    // Below the greeting, the mail row: a click on it asks the server to open the mailbox.
+    // The postman appears under the player and is right-clicked where the pointer finds it; below the
+    // greeting of its talk menu, the mail row, clicked once where the menu traces it, asks the server
+    // to open the mailbox.
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kPostman, kPostmanId)) << road.client.Stderr();
     road.server.ClearReceived();
-    const kit::GameServerDouble::Frame* open = nullptr;
-    for (int row = 32; row < 240 && !open; row += 6) {
-        Click(menu.x + 60, menu.y + row);
-        open = Wait(0x260C, 300);
-    }
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kPostman, 0, kMailRow, why)) << why << "\n" << road.client.Stderr();
+    SaveShot("mail-postman-menu");
+    const kit::GameServerDouble::Frame* open = Wait(0x260C, 10000);
     ASSERT_NE(open, nullptr) << road.client.Stderr();
     EXPECT_EQ(open->body, MailClientBytes(kit::LeBytes().U32(me).U32(kPostmanId)));
 

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr uint32_t kRecaller = 0x50006;     // job 5: the recall row
+constexpr int kRecallRow = 36;
 constexpr uint32_t kDialogButton = 0x46506E;  // login_button.qtx.solid, the dialogs' buttons
 
 struct Area {
@@ -103,29 +104,15 @@ TEST_F(SocialWindowsClient, TheDKeyOpensTheEmotesAndAnEmoteClickSendsIt) {
 
 TEST_F(SocialWindowsClient, TheRecallersRowOpensTheRecallWindowAndARecallGoesOut) {
     kit::ShownClient& client = road.client;
-    const auto& scene = road.scene;
-    const Area menu{(W - 260) / 2, (H - 300) / 2, 260, 300};  // NpcTalk.ui, centred
-    const auto empty = Pixels(client, menu);
-    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kRecaller, 605, scene.x, scene.y, scene.z, 100, 1)));
-    // Right clicks down the middle of the screen until one reaches the recaller under the player.
-    bool menuShown = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        Click(W / 2, H / 2 + dy, 3);
-        if (kit::Eventually([&] { return ChangedShare(client, menu, empty) > 0.5; }, 400)) {
-            menuShown = true;
-            break;
-        }
-    }
-    ASSERT_TRUE(menuShown) << client.Stderr();
-    Save("recaller-menu");
-
-    // The greeting takes no click; the recall row opens window 119, which asks for list B.
+    // The recaller appears under the player and is right-clicked where the pointer finds it; the
+    // greeting takes no click, and the recall row, clicked once where the menu traces it, opens window
+    // 119, which asks for list B.
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kRecaller, 605)) << client.Stderr();
     road.server.ClearReceived();
-    bool asked = false;
-    for (int row = 32; row < 200 && !asked; row += 6) {
-        Click(menu.x + 60, menu.y + row);
-        asked = road.WaitForRequest(0x1A30, 300);
-    }
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kRecaller, 0, kRecallRow, why)) << why << "\n" << client.Stderr();
+    Save("recaller-menu");
+    const bool asked = road.WaitForRequest(0x1A30, 10000);
     ASSERT_TRUE(asked) << client.Stderr();
     EXPECT_EQ(Sent(road, 0x1A30), std::vector<uint8_t>{0});
 

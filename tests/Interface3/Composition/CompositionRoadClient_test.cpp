@@ -21,13 +21,13 @@
 
 namespace composition_road_test {
 
-constexpr uint32_t kComposer = 0x50015;  // job 1026: the weapon composition row (action 15)
+constexpr uint32_t kComposer = 0x50015;  // job 1026: the weapon composition row
 constexpr uint32_t kComposerId = 609;
+constexpr int kCompositionRow = 15;
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kShortSword = 3001, kTrainingSword = 3002, kRareSword = 3950;
 constexpr uint32_t kIconColour = 0xE628C8;  // item_icon.qtx: 230 40 200
 constexpr uint32_t kFrame = 0x481E60;       // collate_w_r_frame.qtx: 72 30 96
-constexpr uint32_t kTalk = 0x3A2C1E;        // npctalk_frame.qtx: 58 44 30
 constexpr int kTolerance = 8;
 constexpr uint16_t kRequest = 0x143B;  // the extended request of content switch 121
 // "Collate_W_R.ui": 440 x 330; the first row's cells (controls 15, 16) at (8, 80) and (48, 80),
@@ -95,27 +95,12 @@ protected:
             return false;
         }, timeoutMs);
     }
-    // A right click on the NPC standing in front of the player until its talk menu shows.
-    bool OpenTalkMenu(Rect& menu) {
-        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-            if (!road.client.x.Click(road.client.window.window, cx, cy + dy, 3)) return false;
-            if (kit::Eventually([&] {
-                    kit::WindowShot shot = Shot("compo-menu");
-                    int count = 0, right = 0, bottom = 0;
-                    return shot.BoxOf(kTalk, 3, menu.x, menu.y, right, bottom, count) && (menu.w = right - menu.x + 1) > 200;
-                }, 400))
-                return true;
-        }
-        return false;
-    }
-    // The NPC at the player's place, facing it.
-    bool SpawnNpc(uint32_t type, uint32_t id) {
-        const auto& scene = road.scene;
-        return road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
-                                                       .U32(type).U32(id).F32(scene.x).F32(scene.y)
-                                                       .F32(scene.z).F32(0).F32(0).F32(0)
-                                                       .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0)));
+    // The NPC appears at the player's place; it is right-clicked where the pointer finds it and its
+    // talk menu's row of the action clicked once where the menu traces it.
+    void ClickMenuRow(uint32_t type, uint32_t id, int action) {
+        ASSERT_TRUE(road.ShowNpcAtPlayer(type, id)) << road.client.Stderr();
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, type, 0, action, why)) << why << "\n" << road.client.Stderr();
     }
     // The top-left pixel of every icon in the rectangle, row by row (an icon is 32 pixels square).
     std::vector<std::pair<int, int>> Icons(const Rect& r) {
@@ -162,16 +147,9 @@ protected:
 };
 
 TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
-    ASSERT_TRUE(SpawnNpc(kComposer, kComposerId));
-    Rect menu{};
-    ASSERT_TRUE(OpenTalkMenu(menu)) << road.client.Stderr();
     // The composition row opens window 38 and the inventory.
-    bool shown = false;
-    for (int row = 32; row < 220 && !shown; row += 6) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
-        shown = FindPage(400);
-    }
-    ASSERT_TRUE(shown) << road.client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(ClickMenuRow(kComposer, kComposerId, kCompositionRow));
+    ASSERT_TRUE(FindPage(10000)) << road.client.Stderr();
     const Rect inventory{road.client.window.width - 301, 0, 301, road.client.window.height};
     std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] { return (icons = Icons(inventory)).size() == 2; }, 5000))
@@ -241,7 +219,8 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
 class OptionItemRoad : public CompositionRoad {
 protected:
     OptionItemRoad() { bag = {{kShard, 0x61, 0}, {kShard, 0x62, 1}, {kShard, 0x63, 2}}; }
-    static constexpr uint32_t kOptionComposer = 0x5001A, kOptionComposerId = 611;
+    static constexpr uint32_t kOptionComposer = 0x5001A, kOptionComposerId = 611;  // job 1038
+    static constexpr int kOptionItemRow = 105;
     static constexpr uint32_t kShard = 3960, kBlade = 3961;
     static constexpr uint32_t kOptionFrame = 0x1B6E40;  // trade_collate_1_frame.qtx: 27 110 64
     static constexpr uint32_t kAscentFrame = 0x401B6E;  // skill_a_frame.qtx: 64 27 110
@@ -251,18 +230,11 @@ protected:
 TEST_F(OptionItemRoad, TheOptionComposerMakesTheBladeFromThreeShards) {
     // 5,000 in the purse.
     ASSERT_TRUE(road.server.SendFrame(0x1506, Bytes(kit::LeBytes().U8(0).U32(5000).U32(0).U32(5000).U32(0))));
-    ASSERT_TRUE(SpawnNpc(kOptionComposer, kOptionComposerId));
-    Rect menu{};
-    ASSERT_TRUE(OpenTalkMenu(menu)) << road.client.Stderr();
-    // The option item row is the last of the menu's rows: tried from the bottom up.
-    bool shown = false;
-    for (int row = 220; row >= 32 && !shown; row -= 6) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
-        shown = FindPage(400, kOptionFrame, 340, 340);
-        ASSERT_EQ(Pixels(kAscentFrame, Rect{0, 0, road.client.window.width, road.client.window.height}), 0)
-            << "the ascent skill row opened" << road.client.Stderr();
-    }
-    ASSERT_TRUE(shown) << road.client.Stderr();
+    // The option item row opens the page on tab 12, not the ascent skill row's.
+    ASSERT_NO_FATAL_FAILURE(ClickMenuRow(kOptionComposer, kOptionComposerId, kOptionItemRow));
+    ASSERT_TRUE(FindPage(10000, kOptionFrame, 340, 340)) << road.client.Stderr();
+    EXPECT_EQ(Pixels(kAscentFrame, Rect{0, 0, road.client.window.width, road.client.window.height}), 0)
+        << "the ascent skill row opened" << road.client.Stderr();
     const Rect inventory{road.client.window.width - 301, 0, 301, road.client.window.height};
     std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] { return (icons = Icons(inventory)).size() == 3; }, 5000))

@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr uint32_t kRoadSmith = 0x5000D;          // job 1041: the weapon recipes row (action 93)
+constexpr uint32_t kRoadSmith = 0x5000D;          // job 1041: the weapon recipes row
+constexpr int kRecipeRow = 93;
 constexpr uint32_t kRoadPlayerType = 0x30180;     // the sample human male
 constexpr uint32_t kRoadSwordRecipe = 0x4B0010;   // the generated sword recipe
 constexpr uint32_t kRoadFrame = 0x22463C;         // craft_frame.qtx: 34 70 60
 constexpr uint32_t kRoadRecipeIcon = 0xF0DC78;    // recipe_icon.qtx: 240 220 120
 constexpr uint32_t kRoadIcon = 0xE628C8;          // item_icon.qtx: 230 40 200
 constexpr uint32_t kRoadBar = 0x28DC3C;           // craft_bar.qtx: 40 220 60
-constexpr uint32_t kRoadTalk = 0x3A2C1E;          // npctalk_frame.qtx: 58 44 30
 
 std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) {
     const std::string s = b.Str();
@@ -89,34 +89,15 @@ protected:
 };
 
 TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
-    const auto& scene = road.scene;
     // The server makes the player a weaponsmith (second profession 5).
     ASSERT_TRUE(road.server.SendFrame(0x230E, {0, 5}));
-    // The smith appears under the player; a right click opens its talk menu.
-    ASSERT_TRUE(road.server.SendFrame(0x1202, RoadBytes(kit::LeBytes()
-                                                            .U32(kRoadSmith).U32(604).F32(scene.x).F32(scene.y)
-                                                            .F32(scene.z).F32(0).F32(0).F32(0).I32(100).I32(100)
-                                                            .I32(0).I32(0).U16(1).U8(0))));
-    const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-    RoadBox menu;
-    bool opened = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
-        opened = kit::Eventually([&] {
-            kit::WindowShot shot = Shot("craft-menu");
-            return shot.BoxOf(kRoadTalk, 3, menu.left, menu.top, menu.right, menu.bottom, menu.count) && menu.Width() > 200;
-        }, 400);
-        if (opened) break;
-    }
-    ASSERT_TRUE(opened) << road.client.Stderr();
-    // Its recipe row sends 0x2307 {0}.
+    // The smith appears under the player; a right click opens its talk menu, whose recipe row sends
+    // 0x2307 {0}.
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kRoadSmith, 604)) << road.client.Stderr();
     road.server.ClearReceived();
-    bool asked = false;
-    for (int row = 32; row < 200 && !asked; row += 6) {
-        ASSERT_TRUE(Click(menu.left + 60, menu.top + row));
-        asked = Asked(0x2307, 300);
-    }
-    ASSERT_TRUE(asked) << road.client.Stderr();
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kRoadSmith, 0, kRecipeRow, why)) << why << "\n" << road.client.Stderr();
+    ASSERT_TRUE(Asked(0x2307, 10000)) << road.client.Stderr();
     EXPECT_EQ(RoadFind(road.server.Received(), 0x2307)->body, std::vector<uint8_t>{0});
 
     // The hand-written list: result 0, a byte, the sword recipe, then empty places.

@@ -19,7 +19,8 @@
 
 namespace extraction_road {
 
-constexpr uint32_t kExtractor = 0x50017;  // job 1046: the extraction row (command 103)
+constexpr uint32_t kExtractor = 0x50017;  // job 1046: the extraction row
+constexpr int kExtractionRow = 103;
 constexpr uint32_t kExtractorId = 612;
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kSword = 3002, kSwordId = 0x91;  // the training sword, with a decomposition record
@@ -28,7 +29,6 @@ constexpr uint32_t kFrame = 0x611F8F;      // extraction_frame.qtx: 97 31 143
 constexpr uint32_t kSwordIcon = 0xE628C8;  // item_icon.qtx: 230 40 200
 constexpr uint32_t kOreIcon = 0x9696A0;    // ore_icon.qtx: 150 150 160
 constexpr uint32_t kWhetstoneIcon = 0x3CC8E6;  // whetstone_icon.qtx: 60 200 230
-constexpr uint32_t kTalk = 0x3A2C1E;       // npctalk_frame.qtx: 58 44 30
 constexpr int kTolerance = 6;
 
 struct Box {
@@ -98,34 +98,17 @@ protected:
 };
 
 TEST_F(ExtractionRoad, TheExtractorRowOpens350WhoseRequestAndAnswerTurnTheSwordIntoItsResults) {
-    const auto& scene = road.scene;
-    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::ToVector(kit::LeBytes()
-                                                                .U32(kExtractor).U32(kExtractorId).F32(scene.x).F32(scene.y)
-                                                                .F32(scene.z).F32(0).F32(0).F32(0).I32(100).I32(100)
-                                                                .I32(0).I32(0).U16(1).U8(0).Str())));
-    // The eye finds the extractor under the pointer (the client's hover trace names it); one right click.
-    char hover[48];
-    std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(kExtractor), unsigned(kExtractorId));
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtTrace(road.client, hover, x, y)) << hover << road.client.Stderr();
-    ASSERT_TRUE(road.client.x.Click(road.client.window.window, x, y, 3));
-    Box menu;
-    const bool opened = kit::Eventually([&] {
-        return Shot("extraction-menu").BoxOf(kTalk, 3, menu.left, menu.top, menu.right, menu.bottom, menu.count) &&
-               menu.Width() > 200;
-    }, 5000);
-    ASSERT_TRUE(opened) << road.client.Stderr();
-
-    // The extraction row opens window 350: its frame picture appears, 300 pixels wide.
+    // The eye finds the extractor under the pointer (the client's hover trace names it); one right
+    // click, and its extraction row, clicked once where the menu traces it, opens window 350: its
+    // frame picture appears, 300 pixels wide.
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kExtractor, kExtractorId)) << road.client.Stderr();
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kExtractor, 0, kExtractionRow, why)) << why << "\n" << road.client.Stderr();
     Box frame;
-    bool shown = false;
-    for (int row = 32; row < 220 && !shown; row += 6) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.left + 60, menu.top + row, 1));
-        shown = kit::Eventually([&] {
-            return Shot("extraction-350").BoxOf(kFrame, 3, frame.left, frame.top, frame.right, frame.bottom, frame.count) &&
-                   frame.Width() >= 296;
-        }, 300);
-    }
+    const bool shown = kit::Eventually([&] {
+        return Shot("extraction-350").BoxOf(kFrame, 3, frame.left, frame.top, frame.right, frame.bottom, frame.count) &&
+               frame.Width() >= 296;
+    }, 10000);
     ASSERT_TRUE(shown) << road.client.Stderr();
     EXPECT_LE(frame.Width(), 304);
 

@@ -20,13 +20,13 @@
 
 namespace reinforce_road {
 
-constexpr uint32_t kReinforcer = 0x50012;      // job 1053: the reinforcement row (action 121)
+constexpr uint32_t kReinforcer = 0x50012;      // job 1053: the reinforcement row
+constexpr int kReinforceRow = 121;
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kSword = 3002, kSwordId = 0x91;  // the training sword, kind 1, attribute 1 of 11
 constexpr uint32_t kStone = 0x2F1201, kStoneId = 0x92;
 constexpr uint32_t kFrame = 0x3C2864;          // reinforce_frame.qtx: 60 40 100
 constexpr uint32_t kIcon = 0xE628C8;           // item_icon.qtx: 230 40 200
-constexpr uint32_t kTalk = 0x3A2C1E;           // npctalk_frame.qtx: 58 44 30
 constexpr int kTolerance = 6;
 
 struct Box {
@@ -135,34 +135,16 @@ protected:
 };
 
 TEST_F(ReinforceRoad, TheReinforcerRowOpens392WhoseRequestAndAnswerRaiseTheSword) {
-    const auto& scene = road.scene;
-    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::ToVector(kit::LeBytes()
-                                                                .U32(kReinforcer).U32(612).F32(scene.x).F32(scene.y)
-                                                                .F32(scene.z).F32(0).F32(0).F32(0).I32(100).I32(100)
-                                                                .I32(0).I32(0).U16(1).U8(0).Str())));
-    const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-    Box menu;
-    bool opened = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
-        opened = kit::Eventually([&] {
-            return Shot("reinforce-menu").BoxOf(kTalk, 3, menu.left, menu.top, menu.right, menu.bottom, menu.count) &&
-                   menu.Width() > 200;
-        }, 400);
-        if (opened) break;
-    }
-    ASSERT_TRUE(opened) << road.client.Stderr();
-
-    // The reinforcement row opens window 392: its frame picture appears, 240 pixels wide.
+    // The reinforcer appears at the player's feet, is right-clicked where the pointer finds it, and its
+    // reinforcement row opens window 392: its frame picture appears, 240 pixels wide.
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kReinforcer, 612)) << road.client.Stderr();
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kReinforcer, 0, kReinforceRow, why)) << why << "\n" << road.client.Stderr();
     Box frame;
-    bool shown = false;
-    for (int row = 32; row < 220 && !shown; row += 6) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.left + 60, menu.top + row, 1));
-        shown = kit::Eventually([&] {
-            return Shot("reinforce-392").BoxOf(kFrame, 3, frame.left, frame.top, frame.right, frame.bottom, frame.count) &&
-                   frame.Width() >= 236;
-        }, 300);
-    }
+    const bool shown = kit::Eventually([&] {
+        return Shot("reinforce-392").BoxOf(kFrame, 3, frame.left, frame.top, frame.right, frame.bottom, frame.count) &&
+               frame.Width() >= 236;
+    }, 10000);
     ASSERT_TRUE(shown) << road.client.Stderr();
     EXPECT_LE(frame.Width(), 244);
     EXPECT_GT(frame.count, 240 * 150);

@@ -23,10 +23,10 @@
 namespace area_npc_road_test {
 
 constexpr uint32_t kWarKeeper = 0x5001C;   // job 267: the area-occupation war row (data/tables/NPC.tsv)
+constexpr int kWarRow = 66;                // its menu action
 constexpr uint32_t kWarGate = 0x5001B;     // job 16: straight to the war entrance
 constexpr uint32_t kPlayerType = 0x30180;  // the sample human male
 // The page's pictures (data/textures/bitmaps/interface4/ui/areawar_*.qtx.solid).
-constexpr uint32_t kTalkFrame = 0x3A2C1E;  // npctalk_frame.qtx: 58 44 30
 constexpr uint32_t kRateFrame = 0x284628;  // areawar_rate_frame.qtx: 40 70 40
 constexpr uint32_t kFrame = 0x1E2C46, kArea1 = 0xFA0A82, kArea2 = 0x0AFA82, kArea3 = 0xFA820A;
 constexpr int kPageWidth = 420, kPageHeight = 300;
@@ -42,11 +42,6 @@ constexpr uint32_t kBanner0 = 0xC82828, kBanner5 = 0xC828C8, kBanner6 = 0x9628C8
 std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) {
     const std::string s = b.Str();
     return std::vector<uint8_t>(s.begin(), s.end());
-}
-
-std::vector<uint8_t> NpcAppear(uint32_t type, uint32_t id, float x, float y, float z) {
-    return RoadBytes(kit::LeBytes().U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0).I32(100).I32(100).I32(0)
-                     .I32(0).U16(1).U8(0));
 }
 
 // 0x2204 page 1 of 1: "Oaks" (the player's, areas 1 and 3) and "Elms" (no area), 4268 bytes.
@@ -93,51 +88,24 @@ protected:
         road.client.x.Click(road.client.window.window, x, y, button);
     }
 
-    // An NPC of that type appears beside the player; right clicks down its body until shown(shot).
-    bool ClickNpcUntil(uint32_t type, uint32_t id, kit::WindowShot& shot,
-                       const std::function<bool(const kit::WindowShot&)>& shown) {
-        const auto& scene = road.scene;
-        if (!road.server.SendFrame(0x1202, NpcAppear(type, id, scene.x, scene.y, scene.z))) return false;
+    // An NPC of that type appears beside the player and is right-clicked once where the pointer finds it.
+    bool RightClickNpc(uint32_t type, uint32_t id, std::string& why) {
+        why = "no NPC figure";
+        if (!road.ShowNpcAtPlayer(type, id)) return false;
         road.server.ClearReceived();
-        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-            MoveAndClick(cx, cy + dy, 3);
-            if (kit::Eventually([&] { return shot.Read(road.client.x, road.client.window) && shown(shot); }, 400))
-                return true;
-        }
-        return false;
+        return kit::RightClickEntity(road.client, type, why);
     }
 
     // The war open to applications (state 1); the war keeper beside the player: a right click opens
     // its talk menu, whose war row opens 204 on its application page, which asks for the list. The
     // page's origin is found by its frame.
     void OpenWarPage() {
-        const int w = road.client.window.width, h = road.client.window.height;
         ASSERT_TRUE(road.server.SendFrame(0x2201, {1, 1}));
-        const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;  // NpcTalk.ui, centred
-        kit::WindowShot menu;
-        const bool shown = ClickNpcUntil(kWarKeeper, 605, menu, [&](const kit::WindowShot& shot) {
-            return shot.CountIn(kTalkFrame, 6, menuX, menuY, 260, 300) >= 260 * 300 / 2;
-        });
-        menu.SaveIfAsked("areawar-menu");
-        ASSERT_TRUE(shown) << road.client.Stderr();
-        // The menu's rows with a text are drawn in the service colour (yellow), each a band of yellow
-        // lines: the shop row ("Buy and sell") first, the war row next.
-        auto yellowLine = [&](int y) {
-            for (int x = menuX + 10; x < menuX + 250; ++x) {
-                const uint32_t rgb = menu.At(x, y);
-                if ((rgb >> 16 & 0xFF) > 200 && (rgb >> 8 & 0xFF) > 200 && (rgb & 0xFF) < 80) return true;
-            }
-            return false;
-        };
-        int rowY = -1, bands = 0;
-        for (int y = menuY + 30; y < menuY + 290 && rowY < 0; ++y) {
-            if (!yellowLine(y) || yellowLine(y - 1)) continue;
-            if (++bands == 2) rowY = y + 4;
-        }
-        ASSERT_GE(rowY, 0) << "no service row in the menu";
-        MoveAndClick(menuX + 60, rowY, 1);
-        const bool asked = Asked(0x2204, 4000);
+        std::string why;
+        const size_t from = road.client.process.StderrSize();
+        ASSERT_TRUE(RightClickNpc(kWarKeeper, 605, why)) << why << "\n" << road.client.Stderr();
+        ASSERT_TRUE(kit::ClickNpcMenuRow(road.client, kWarRow, from, why)) << why << "\n" << road.client.Stderr();
+        const bool asked = Asked(0x2204, 10000);
         ASSERT_TRUE(asked) << road.client.Stderr();
         EXPECT_EQ(Find(0x2204)->body, (std::vector<uint8_t>{0}));
 
@@ -171,10 +139,12 @@ protected:
         ASSERT_TRUE(road.server.SendFrame(0x2104, RoadBytes(table)));
         ASSERT_TRUE(road.server.SendFrame(0x2201, {3, 5}));
         ASSERT_TRUE(road.server.SendFrame(0x2219, {1, 0}));
+        std::string why;
+        ASSERT_TRUE(RightClickNpc(kWarGate, 606, why)) << why << "\n" << road.client.Stderr();
         kit::WindowShot shot;
-        const bool shown = ClickNpcUntil(kWarGate, 606, shot, [&](const kit::WindowShot& s) {
-            return FindWarWindow(s, 240, 180, winX, winY);
-        });
+        const bool shown = kit::Eventually([&] {
+            return shot.Read(road.client.x, road.client.window) && FindWarWindow(shot, 240, 180, winX, winY);
+        }, 10000);
         shot.SaveIfAsked("areawar-entrance");
         ASSERT_TRUE(shown) << road.client.Stderr();
         // Area 1's box checked; the other two hidden.

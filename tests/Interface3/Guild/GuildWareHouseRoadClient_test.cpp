@@ -22,6 +22,8 @@ constexpr uint32_t kKeeper = 0x5001E;  // job 7: the guild warehouse row (data/t
 constexpr uint32_t kKeeperId = 610;    // 0x262
 constexpr uint32_t kWarNpc = 0x5001F;  // job 267: the guild-war row without switch 98
 constexpr uint32_t kWarNpcId = 611;
+constexpr int kWarehouseRow = 46;  // the menu actions of the two rows
+constexpr int kGuildWarRow = 45;
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kSword = 3001;
 constexpr uint32_t kIconColour = 0xE628C8;
@@ -56,43 +58,16 @@ protected:
     void TearDown() override { road.client.process.Kill(); }
     virtual std::string ExtraConfig() const { return {}; }
 
-    // An NPC of that type appears at the player's feet; right clicks round the screen's middle until its
-    // talk menu (NpcTalk.ui, centred) shows.
-    void OpenTalkMenu(uint32_t type, uint32_t id) {
-        const auto& scene = road.scene;
-        const int w = road.client.window.width, h = road.client.window.height;
-        menuX = (w - 260) / 2, menuY = (h - 300) / 2;
-        kit::WindowShot before;
-        ASSERT_TRUE(before.Read(road.client.x, road.client.window));
-        ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
-                                                            .U32(type).U32(id).F32(scene.x).F32(scene.y)
-                                                            .F32(scene.z).F32(0).F32(0).F32(0)
-                                                            .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
-        const auto menuChanged = [&] {
-            kit::WindowShot now;
-            if (!now.Read(road.client.x, road.client.window)) return false;
-            int differ = 0;
-            for (int y = menuY; y < menuY + 300; y += 4)
-                for (int x = menuX; x < menuX + 260; x += 4) differ += now.At(x, y) != before.At(x, y);
-            return differ > 65 * 75 / 2;
-        };
-        const int cx = w / 2, cy = h / 2;
-        bool shown = false;
-        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-            ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
-            if ((shown = kit::Eventually(menuChanged, 400))) break;
-        }
-        ASSERT_TRUE(shown) << road.client.Stderr();
-    }
-    // Clicks down the menu's first rows until the client sends that opcode; null when no row did.
-    const kit::GameServerDouble::Frame* ClickRowUntil(uint16_t opcode) {
+    // An NPC of that type appears at the player's feet; it is right-clicked where the pointer finds it
+    // and its talk menu's row of the action clicked once where the menu traces it. The first frame of
+    // the opcode the row sends; null when none came.
+    const kit::GameServerDouble::Frame* ClickMenuRow(uint32_t type, uint32_t id, int action, uint16_t opcode) {
+        std::string why = "no NPC figure";
         road.server.ClearReceived();
-        const kit::GameServerDouble::Frame* sent = nullptr;
-        for (int row = 32; row < 220 && !sent; row += 6) {
-            if (!road.client.x.Click(road.client.window.window, menuX + 60, menuY + row, 1)) return nullptr;
-            sent = WaitFor(opcode, 300);
-        }
-        return sent;
+        if (road.ShowNpcAtPlayer(type, id) && kit::ClickNpcMenuAction(road.client, type, 0, action, why))
+            return WaitFor(opcode, 10000);
+        ADD_FAILURE() << why << "\n" << road.client.Stderr();
+        return nullptr;
     }
 
     // The first frame of that opcode the client sent; null on time-out.
@@ -136,14 +111,13 @@ protected:
 
     kit::TempDataRoot root;
     kit::GameRoad road;
-    int pageX = 0, pageY = 0, menuX = 0, menuY = 0;
+    int pageX = 0, pageY = 0;
     std::vector<kit::GameServerDouble::Frame> received;
 };
 
 TEST_F(GuildWareHouseRoad, TheWarehouseRowOpensThePageWhichTakesADeposit) {
-    ASSERT_NO_FATAL_FAILURE(OpenTalkMenu(kKeeper, kKeeperId));
-    // The first service row is the warehouse row: the first page asks for inventory 151.
-    const kit::GameServerDouble::Frame* open = ClickRowUntil(0x1D20);
+    // The warehouse row: the first page asks for inventory 151.
+    const kit::GameServerDouble::Frame* open = ClickMenuRow(kKeeper, kKeeperId, kWarehouseRow, 0x1D20);
     ASSERT_NE(open, nullptr) << road.client.Stderr();
     EXPECT_EQ(open->body, (std::vector<uint8_t>{0x62, 0x02, 0x00, 0x00, 151}));
     const auto opened = std::chrono::steady_clock::now();
@@ -191,8 +165,7 @@ protected:
 };
 
 TEST_F(GuildWarNpcRoad, TheGuildWarRowOpensTheNpcWindowWhichAsksForTheGuilds) {
-    ASSERT_NO_FATAL_FAILURE(OpenTalkMenu(kWarNpc, kWarNpcId));
-    const kit::GameServerDouble::Frame* asked = ClickRowUntil(0x1C20);
+    const kit::GameServerDouble::Frame* asked = ClickMenuRow(kWarNpc, kWarNpcId, kGuildWarRow, 0x1C20);
     ASSERT_NE(asked, nullptr) << road.client.Stderr();
     EXPECT_TRUE(asked->body.empty());
 }

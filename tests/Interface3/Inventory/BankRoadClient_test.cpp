@@ -18,6 +18,7 @@
 namespace bank_road_test {
 
 constexpr uint32_t kBanker = 0x5000C;  // job 1: the bank row
+constexpr int kBankRow = 18;
 constexpr uint32_t kBankerId = 608;    // 0x260
 constexpr uint32_t kPlayerType = 0x30180;
 // The generated short sword and its icon's colour; the bank page's frame picture.
@@ -59,24 +60,9 @@ protected:
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
-        const int w = road.client.window.width, h = road.client.window.height;
-        menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};  // NpcTalk.ui, centred
-        empty = Picture(menu);
     }
     void TearDown() override { road.client.process.Kill(); }
 
-    std::vector<uint32_t> Picture(const Rect& r) {
-        std::vector<uint32_t> rgb;
-        road.client.x.ReadPixels(road.client.window.window, r.x, r.y, r.w, r.h, rgb);
-        return rgb;
-    }
-    double Changed(const Rect& r, const std::vector<uint32_t>& before) {
-        const auto now = Picture(r);
-        if (now.size() != before.size() || now.empty()) return 0.0;
-        size_t differ = 0;
-        for (size_t i = 0; i < now.size(); ++i) differ += now[i] != before[i];
-        return double(differ) / double(now.size());
-    }
     void SaveShot(const std::string& name) {
         kit::WindowShot shot;
         if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked(name);
@@ -131,36 +117,20 @@ protected:
 
     kit::TempDataRoot root;
     kit::GameRoad road;
-    Rect menu{};
     Rect bank{};
-    std::vector<uint32_t> empty;
     std::vector<kit::GameServerDouble::Frame> received;
 };
 
 TEST_F(BankRoad, TheBankRowOpensTheBankWhoseItemsMoveByDragAndTakeADeposit) {
-    const auto& scene = road.scene;
-    // The banker appears where the player stands (the 51-byte NPC appear).
-    ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
-                                                        .U32(kBanker).U32(kBankerId).F32(scene.x).F32(scene.y)
-                                                        .F32(scene.z).F32(0).F32(0).F32(0)
-                                                        .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
-    const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-    bool shown = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
-        if ((shown = kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 400))) break;
-    }
-    SaveShot("bank-menu");
-    ASSERT_TRUE(shown) << road.client.Stderr();
-
-    // The greeting rows take no click; the first service row is the bank row: 0x1D2A with the banker's
-    // type word, its id and a zero byte.
+    // The banker appears where the player stands and is right-clicked where the pointer finds it. The
+    // greeting rows take no click; the bank row, clicked once where the menu traces it, sends 0x1D2A
+    // with the banker's type word, its id and a zero byte.
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kBanker, kBankerId)) << road.client.Stderr();
     road.server.ClearReceived();
-    const kit::GameServerDouble::Frame* open = nullptr;
-    for (int row = 32; row < 220 && !open; row += 6) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
-        open = WaitFor(0x1D2A, 300);
-    }
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kBanker, 0, kBankRow, why)) << why << "\n" << road.client.Stderr();
+    SaveShot("bank-menu");
+    const kit::GameServerDouble::Frame* open = WaitFor(0x1D2A, 10000);
     ASSERT_NE(open, nullptr) << road.client.Stderr();
     EXPECT_EQ(open->body, (std::vector<uint8_t>{0x0C, 0x00, 0x05, 0x00, 0x60, 0x02, 0x00, 0x00, 0x00}));
 

@@ -19,8 +19,6 @@ namespace costume_road_test {
 constexpr uint32_t kStylist = 0x50005;  // job 1036: the costume row
 constexpr uint32_t kStylistId = 0x2A1;
 constexpr int kCostumeRow = 261;  // the stylist's menu action that asks for the costume bank
-// An NPC figure's model built: "model: <game folder>\model\npc\npc_merchant.qbf: 4 materials, ...".
-constexpr const char* kNpcModelTrace = "\\model\\npc\\";
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kRobe = 3101;             // the festival robe (item_icon.qtx)
 constexpr uint32_t kIconColour = 0xE628C8;   // item_icon.qtx: 230 40 200
@@ -116,15 +114,9 @@ protected:
 TEST_F(CostumeRoad, TheCostumeRowOpensTheCostumeBankWhoseRobeMovesByDrag) {
     Enter();
     if (IsSkipped() || HasFatalFailure()) return;
-    const auto& scene = road.scene;
     // The stylist appears where the player stands (the 51-byte NPC appear); the pointer looks for it
     // once its model is built (the first NPC model of the scene).
-    const size_t npcModels = road.client.process.CountInStderr(kNpcModelTrace);
-    ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
-                                                        .U32(kStylist).U32(kStylistId).F32(scene.x).F32(scene.y)
-                                                        .F32(scene.z).F32(0).F32(0).F32(0)
-                                                        .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
-    ASSERT_TRUE(road.client.process.WaitForMoreInStderr(kNpcModelTrace, npcModels, 10000)) << road.client.Stderr();
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kStylist, kStylistId)) << road.client.Stderr();
     // Right-clicked where the pointer finds it; its menu traces where the costume row is drawn, and that
     // row is clicked once. Its request is the stylist's type word and id.
     road.server.ClearReceived();

@@ -20,13 +20,13 @@
 
 namespace lowering_road {
 
-constexpr uint32_t kLowerer = 0x50018;            // job 1031: the enchant lowering row (action 39)
+constexpr uint32_t kLowerer = 0x50018;            // job 1031: the enchant lowering row
+constexpr int kLoweringRow = 39;
 constexpr uint32_t kLowererId = 0x283;
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kSword = 3001, kSwordId = 0x95;  // the short sword, strength 1 lowering costs 1,000
 constexpr uint32_t kFrame = 0x482860;             // lowering_stat_frame.qtx: 72 40 96
 constexpr uint32_t kIcon = 0xE628C8;              // item_icon.qtx: 230 40 200
-constexpr uint32_t kTalk = 0x3A2C1E;              // npctalk_frame.qtx: 58 44 30
 constexpr int kTolerance = 6;
 
 struct LrBox {
@@ -124,36 +124,18 @@ protected:
 };
 
 TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerTheSword) {
-    const auto& scene = road.scene;
-    // 10,000 in the purse, then the lowerer where the player stands.
+    // 10,000 in the purse, then the lowerer where the player stands, right-clicked where the pointer
+    // finds it. Its lowering row, clicked once where the menu traces it, opens window 40 on its stat
+    // panel: the frame picture, 300 pixels wide.
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 10000, 10000)));
-    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::ToVector(kit::LeBytes()
-                                                                .U32(kLowerer).U32(kLowererId).F32(scene.x).F32(scene.y)
-                                                                .F32(scene.z).F32(0).F32(0).F32(0).I32(100).I32(100)
-                                                                .I32(0).I32(0).U16(1).U8(0).Str())));
-    const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-    LrBox menu;
-    bool opened = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
-        opened = kit::Eventually([&] {
-            return Shot("lowering-menu").BoxOf(kTalk, 3, menu.left, menu.top, menu.right, menu.bottom, menu.count) &&
-                   menu.Width() > 200;
-        }, 400);
-        if (opened) break;
-    }
-    ASSERT_TRUE(opened) << road.client.Stderr();
-
-    // The lowering row opens window 40 on its stat panel: the frame picture, 300 pixels wide.
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kLowerer, kLowererId)) << road.client.Stderr();
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kLowerer, 0, kLoweringRow, why)) << why << "\n" << road.client.Stderr();
     LrBox frame;
-    bool shown = false;
-    for (int row = 32; row < 220 && !shown; row += 6) {
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.left + 60, menu.top + row, 1));
-        shown = kit::Eventually([&] {
-            return Shot("lowering-40").BoxOf(kFrame, 3, frame.left, frame.top, frame.right, frame.bottom, frame.count) &&
-                   frame.Width() >= 290;
-        }, 300);
-    }
+    const bool shown = kit::Eventually([&] {
+        return Shot("lowering-40").BoxOf(kFrame, 3, frame.left, frame.top, frame.right, frame.bottom, frame.count) &&
+               frame.Width() >= 290;
+    }, 10000);
     ASSERT_TRUE(shown) << road.client.Stderr();
     EXPECT_LE(frame.Width(), 304);
     EXPECT_GT(frame.count, 300 * 150);

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr uint32_t kMerchant = 0x50003;  // shop kind 257
+constexpr int kTradeRow = 47;             // its first trade row's menu action
 constexpr uint32_t kGuide = 0x50004;     // function 8
 constexpr uint32_t kPlayerType = 0x30180;  // the sample human male
 
@@ -26,13 +27,6 @@ std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-// The 51-byte NPC appear: key, position, direction, life and mana, level.
-std::vector<uint8_t> NpcAppear(uint32_t type, uint32_t id, float x, float y, float z) {
-    auto body = Bytes(kit::LeBytes()
-                          .U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0)
-                          .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0));
-    return body;
-}
 
 struct Rect {
     int x, y, w, h;
@@ -84,18 +78,13 @@ protected:
 
     bool MenuShown() { return Changed(road.client, menu, empty) > 0.5; }
 
-    // Right-clicks down the middle of the screen, below the camera's look point, until done() says
-    // the click reached the NPC standing under the player; the point that did is kept.
-    bool RightClickTheNpc(const std::function<bool()>& done) {
-        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-            if (!road.client.x.Click(road.client.window.window, cx, cy + dy, 3)) return false;
-            if (kit::Eventually(done, 400)) {
-                clickX = cx, clickY = cy + dy;
-                return true;
-            }
-        }
-        return false;
+    // The NPC of the type appears under the player and is right-clicked once where the pointer finds
+    // it; menuFrom marks the client's output before the menu that may open.
+    void RightClickTheNpc(uint32_t type, uint32_t id) {
+        ASSERT_TRUE(road.ShowNpcAtPlayer(type, id)) << road.client.Stderr();
+        menuFrom = road.client.process.StderrSize();
+        std::string why;
+        ASSERT_TRUE(kit::RightClickEntity(road.client, type, why)) << why << "\n" << road.client.Stderr();
     }
 
     // The shop's page (NpcTrade1_1.ui, 260 x 330) by its frame picture's colour: the top-left end of
@@ -127,12 +116,11 @@ protected:
         ASSERT_TRUE(road.client.x.ReadPixels(road.client.window.window, menu.x + 10, menu.y + 30, 240, 60, list));
         EXPECT_GT(std::count_if(list.begin(), list.end(), [&](uint32_t p) { return p != list.front(); }), 50);
         SaveShot("npc-merchant-menu");
-        // The greeting rows take no click; the first service row is the trade row.
-        bool opened = false;
-        for (int row = 32; row < 200 && !opened; row += 6) {
-            ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, menu.y + row, 1));
-            opened = kit::Eventually([&] { return Changed(road.client, Inventory(), inventoryBefore) > 0.3; }, 400);
-        }
+        // The greeting rows take no click; the trade row is clicked once where the menu traces it.
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuRow(road.client, kTradeRow, menuFrom, why)) << why << "\n" << road.client.Stderr();
+        const bool opened =
+            kit::Eventually([&] { return Changed(road.client, Inventory(), inventoryBefore) > 0.3; }, 10000);
         SaveShot("npc-merchant-clicked");
         ASSERT_TRUE(opened) << road.client.Stderr();
         // The shop's first page shows the merchant's five weapons, the short sword's icon in its first cell
@@ -168,16 +156,15 @@ protected:
     // The inventory (300 wide) opens at the right edge of the screen.
     Rect Inventory() const { return Rect{road.client.window.width - 300, 0, 300, road.client.window.height}; }
     void OpenTheGuidesMenu() {
-        const auto& scene = road.scene;
-        ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kGuide, 602, scene.x, scene.y, scene.z)));
-        const bool asked = RightClickTheNpc([&] { return Find(road.server.Received(), 0x1A1F) != nullptr; });
+        ASSERT_NO_FATAL_FAILURE(RightClickTheNpc(kGuide, 602));
+        const bool asked = kit::Eventually([&] { return Find(road.server.Received(), 0x1A1F) != nullptr; }, 10000);
         ASSERT_TRUE(asked) << road.client.Stderr();
         EXPECT_EQ(Find(road.server.Received(), 0x1A1F)->body,
                   (std::vector<uint8_t>{0x04, 0x00, 0x05, 0x00, 0x5A, 0x02, 0x00, 0x00}));
         EXPECT_FALSE(MenuShown());
         // The answer (result 0, the NPC, levels 10 to 30) opens the menu.
         ASSERT_TRUE(road.server.SendFrame(0x1A1F, Bytes(kit::LeBytes().U8(0).U32(kGuide).U32(602).I32(10).I32(30))));
-        const bool shown = kit::Eventually([&] { return MenuShown(); }, 3000);
+        const bool shown = kit::Eventually([&] { return MenuShown(); }, 10000);
         SaveShot("npc-menu");
         ASSERT_TRUE(shown) << road.client.Stderr();
     }
@@ -187,7 +174,7 @@ protected:
     Rect menu{};
     Rect shop{};
     std::vector<uint32_t> empty;
-    int clickX = 0, clickY = 0;
+    size_t menuFrom = 0;
 };
 
 // The guide asks the server for its menu with its key when it is right-clicked; the answer opens it.
@@ -214,10 +201,9 @@ class NpcMenuShopRoad : public NpcMenuRoad {};
 // The trade row opens the inventory and the shop's page with the sword in cell 4; a click selects it,
 // Buy sends the purchase and its answer shows in the inventory.
 TEST_F(NpcMenuShopRoad, TheMerchantsTradeRowOpensTheShopAndTheInventory) {
-    const auto& scene = road.scene;
     const auto inventoryBefore = Picture(road.client, Inventory());
-    ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
-    ASSERT_TRUE(RightClickTheNpc([&] { return MenuShown(); })) << road.client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(RightClickTheNpc(kMerchant, 603));
+    ASSERT_TRUE(kit::Eventually([&] { return MenuShown(); }, 10000)) << road.client.Stderr();
     BuyTheSwordFromTheMenu(inventoryBefore);
 }
 
@@ -228,13 +214,12 @@ TEST_F(NpcMenuShopRoad, TheMerchantsTradeRowOpensTheShopAndTheInventory) {
 class NpcMenuPurchaseRoad : public NpcMenuShopRoad {};
 
 TEST_F(NpcMenuPurchaseRoad, TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInventory) {
-    const auto& scene = road.scene;
     const auto inventoryBefore = Picture(road.client, Inventory());
-    ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
-    ASSERT_TRUE(kit::Eventually([&] {
-        road.server.SendFrame(0x1A1F, Bytes(kit::LeBytes().U8(0).U32(kMerchant).U32(603).I32(0).I32(0)));
-        return kit::Eventually([&] { return MenuShown(); }, 500);
-    }, 5000)) << road.client.Stderr();
+    // Once the merchant's figure stands in the scene, the answer opens its menu.
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kMerchant, 603)) << road.client.Stderr();
+    menuFrom = road.client.process.StderrSize();
+    ASSERT_TRUE(road.server.SendFrame(0x1A1F, Bytes(kit::LeBytes().U8(0).U32(kMerchant).U32(603).I32(0).I32(0))));
+    ASSERT_TRUE(kit::Eventually([&] { return MenuShown(); }, 10000)) << road.client.Stderr();
     BuyTheSwordFromTheMenu(inventoryBefore);
     if (HasFatalFailure()) return;
 

@@ -22,24 +22,19 @@ namespace npc_service_road {
 
 // The generated samples (data/tables/NPC.tsv, ItemScroll.tsv, data/ui/npcservice.txt).
 constexpr uint32_t kTicketFerryman = 0x5000A, kTempleKeeper = 0x5000B;
+constexpr int kTicketRow = 64, kTempleRow = 65;  // their menu actions (jobs 15 and 18)
 constexpr uint32_t kFerryTicket = 0x2E0002, kFerryTicketId = 0x81;
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kServiceFrame = 0x286040;  // npcservice_frame.qtx: 40 96 64
 constexpr uint32_t kTicketIcon = 0xE628C8;    // item_icon.qtx: 230 40 200
-constexpr uint32_t kTalkFrame = 0x3A2C1E;     // npctalk_frame.qtx: 58 44 30
 constexpr int kTolerance = 6;
 
 std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
 constexpr uint32_t kConsigner = 0x50020;
+constexpr int kConsignRow = 20;  // job 1030
 constexpr uint32_t kConsignFrame = 0x283454;  // consign_frame.qtx: 40 52 84
 constexpr uint32_t kDialogButton = 0x46506E;  // login_button.qtx: the dialogs' buttons
-
-// The 51-byte NPC appear: key, position, direction, life and mana, level.
-std::vector<uint8_t> NpcAppear(uint32_t type, uint32_t id, float x, float y, float z) {
-    return RoadBytes(kit::LeBytes().U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0)
-                         .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0));
-}
 
 const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
     for (const auto& frame : frames)
@@ -72,22 +67,6 @@ protected:
     }
     bool Click(int x, int y, unsigned button = 1) { return road.client.x.Click(road.client.window.window, x, y, button); }
 
-    // The NPC appears where the player stands; right clicks down the middle of the screen reach it
-    // and its talk menu (the talk frame's colour) opens.
-    void OpenMenuOf(uint32_t type, uint32_t id) {
-        const auto& s = road.scene;
-        ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(type, id, s.x, s.y, s.z)));
-        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-        menu = Centred(260, 300);  // NpcTalk.ui
-        bool shown = false;
-        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-            ASSERT_TRUE(Click(cx, cy + dy, 3));
-            shown = kit::Eventually([&] { return Covered(menu, kTalkFrame); }, 400);
-            if (shown) break;
-        }
-        shot.SaveIfAsked("npcservice-menu");
-        ASSERT_TRUE(shown) << road.client.Stderr();
-    }
     // A window of the layouts' anchor 4: centred in the client window.
     Box Centred(int width, int height) const {
         const int w = road.client.window.width, h = road.client.window.height;
@@ -98,19 +77,13 @@ protected:
         const int width = box.right - box.left + 1, height = box.bottom - box.top + 1;
         return Shot() && shot.CountIn(colour, kTolerance, box.left, box.top, width, height) >= width * height / 2;
     }
-    // Clicks down the menu's rows until the service window's frame shows.
-    void OpenServiceRow(const Box& window, uint32_t frame = kServiceFrame) {
-        bool opened = false;
-        for (int row = 32; row < 240 && !opened; row += 6) {
-            ASSERT_TRUE(Click(menu.left + 60, menu.top + row));
-            opened = kit::Eventually([&] { return Covered(window, frame); }, 400);
-            // The row's action closed the menu: no further clicks; a loaded machine may take a while to
-            // show the window.
-            if (!opened && !Covered(menu, kTalkFrame)) {
-                opened = kit::Eventually([&] { return Covered(window, frame); }, 5000);
-                break;
-            }
-        }
+    // The NPC appears where the player stands and is right-clicked where the pointer finds it; its talk
+    // menu's row of the action, clicked once where the menu traces it, shows the service window's frame.
+    void OpenServiceRow(uint32_t type, uint32_t id, int action, const Box& window, uint32_t frame = kServiceFrame) {
+        ASSERT_TRUE(road.ShowNpcAtPlayer(type, id)) << road.client.Stderr();
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, type, 0, action, why)) << why << "\n" << road.client.Stderr();
+        const bool opened = kit::Eventually([&] { return Covered(window, frame); }, 10000);
         shot.SaveIfAsked("npcservice-window");
         ASSERT_TRUE(opened) << road.client.Stderr();
     }
@@ -119,16 +92,13 @@ protected:
     std::string extraConfig;
     kit::GameRoad road;
     kit::WindowShot shot;
-    Box menu;
 };
 
 // The ferryman's ticket window: the ticket dragged from the bag names its destination (the text box
 // is drawn over), and Use sends the ticket and the NPC.
 TEST_F(NpcServiceRoad, TheFerryTicketFromTheBagShowsItsDestinationAndIsHandedOver) {
-    OpenMenuOf(kTicketFerryman, 611);
-    if (HasFatalFailure()) return;
     const Box ticketWindow = Centred(240, 180);  // NpcQuest_Ticket.ui
-    OpenServiceRow(ticketWindow);
+    OpenServiceRow(kTicketFerryman, 611, kTicketRow, ticketWindow);
     if (HasFatalFailure()) return;
 
     // The bag: the ticket's icon.
@@ -188,10 +158,8 @@ TEST_F(TempleEntranceRoad, TheTempleEntranceAsksAndTheYesMovesThePlayer) {
     // The fee, and a chosen revive point (portal value 3).
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
     ASSERT_TRUE(road.server.SendFrame(0x180D, RoadBytes(kit::LeBytes().U8(0).I32(3))));
-    OpenMenuOf(kTempleKeeper, 612);
-    if (HasFatalFailure()) return;
     const Box temple = Centred(240, 140);  // NpcQuest_Ticket_2.ui
-    OpenServiceRow(temple);
+    OpenServiceRow(kTempleKeeper, 612, kTempleRow, temple);
     if (HasFatalFailure()) return;
 
     // Enter (30, 104; 70 x 22): the NPC's id and a zero word.
@@ -242,10 +210,8 @@ protected:
 };
 
 TEST_F(ConsignmentRoad, TheSearchReadsTheServicePageAndDrawsItsOffers) {
-    OpenMenuOf(kConsigner, 613);
-    if (HasFatalFailure()) return;
     const Box window = Centred(566, 400);  // Trade_Consignment_1.ui
-    OpenServiceRow(window, kConsignFrame);
+    OpenServiceRow(kConsigner, 613, kConsignRow, window, kConsignFrame);
     if (HasFatalFailure()) return;
 
     // The first row's name box (226, 80; 84 x 16) is bare frame before the search.

@@ -22,8 +22,8 @@ namespace recycle_road {
 constexpr uint32_t kSword = 3001, kBlade = 2622441;
 constexpr uint32_t kIconColour = 0xE628C8;    // item_icon.qtx: 230 40 200
 constexpr uint32_t kServiceFrame = 0x286040;  // npcservice_frame.qtx: 40 96 64
-constexpr uint32_t kTalkFrame = 0x3A2C1E;     // npctalk_frame.qtx: 58 44 30
 constexpr uint32_t kExchanger = 0x50013;      // job 1060: the status exchange row (data/tables/NPC.tsv)
+constexpr int kExchangeRow = 270;
 constexpr int kTolerance = 8;
 
 struct Rect {
@@ -86,28 +86,9 @@ protected:
         return icons;
     }
 
-    // The NPC appears where the player stands; the eye finds it under the pointer (the client's hover
-    // trace names it), one right click there opens its talk menu (NpcTalk.ui, 260 x 300).
-    void OpenMenuOf(uint32_t type, uint32_t id) {
-        const auto& s = road.scene;
-        const std::string appear = kit::LeBytes().U32(type).U32(id).F32(s.x).F32(s.y).F32(s.z).F32(0).F32(0).F32(0)
-                                       .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0).Str();
-        ASSERT_TRUE(road.server.SendFrame(0x1202, std::vector<uint8_t>(appear.begin(), appear.end())));
-        char hover[48];
-        std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(type), unsigned(id));
-        int x = 0, y = 0;
-        ASSERT_TRUE(kit::PointAtTrace(road.client, hover, x, y)) << hover << road.client.Stderr();
-        menu = Centred(260, 300);
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, x, y, 3));
-        const bool shown = kit::Eventually([&] { return Count(kTalkFrame, menu) > menu.w * menu.h / 2; }, 5000);
-        shot.SaveIfAsked("exchange-menu");
-        ASSERT_TRUE(shown) << road.client.Stderr();
-    }
-
     kit::TempDataRoot root;
     kit::GameRoad road;
     kit::WindowShot shot;
-    Rect menu{};
 };
 
 TEST_F(RecycleRoad, TwoSwordsRecycledIntoANewItemShownInTheResultWindowAndTheBag) {
@@ -183,15 +164,14 @@ class StatusExchangeRoad : public RecycleRoad {};
 // material asks for mode 0 with zero item fields and stat code 120.
 TEST_F(StatusExchangeRoad, TheStatusExchangersRowOpensTheExchangeAndStartAsks) {
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
-    OpenMenuOf(kExchanger, 613);
-    if (HasFatalFailure()) return;
+    // The exchanger appears where the player stands and is right-clicked where the eye finds it (the
+    // client's hover trace names it); its row, clicked once where the menu traces it, opens 587.
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kExchanger, 613)) << road.client.Stderr();
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kExchanger, 0, kExchangeRow, why)) << why << "\n" << road.client.Stderr();
     const Rect exchange = Centred(360, 330);
-    bool opened = false;
-    for (int row = 32; row < 240 && !opened; row += 6) {
-        ASSERT_TRUE(Press(menu.x + 60, menu.y + row));
-        opened = kit::Eventually([&] { return Count(kServiceFrame, exchange) > exchange.w * exchange.h / 3; }, 400);
-        if (!opened && Count(kTalkFrame, menu) < menu.w * menu.h / 2) break;
-    }
+    const bool opened =
+        kit::Eventually([&] { return Count(kServiceFrame, exchange) > exchange.w * exchange.h / 3; }, 10000);
     shot.SaveIfAsked("exchange-window");
     ASSERT_TRUE(opened) << road.client.Stderr();
 

@@ -24,11 +24,11 @@ namespace shop_road {
 
 constexpr uint32_t kMerchant = 0x50003;  // shop kind 257; its first page has the coupon-buy control
 constexpr uint32_t kKeeper = 0x50019;    // job 272: the transcendence mall row
+constexpr int kTradeRow = 47, kMallRow = 271;  // their menu actions (the trade row the first of two)
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kCoupon = 0x2F1C40, kCouponId = 0xC1;  // kind 36, coupon_icon.qtx
 constexpr uint32_t kKnives = 3003;  // kind 5, stacks of 20: the merchant's second page
 constexpr uint32_t kShopFrame = 0x2E3446;  // the frame picture 0x310: 46 52 70
-constexpr uint32_t kTalk = 0x3A2C1E;       // npctalk_frame.qtx: 58 44 30
 constexpr uint32_t kCouponIcon = 0x28DC5A;  // coupon_icon.qtx: 40 220 90
 constexpr uint32_t kItemIcon = 0xE628C8;   // item_icon.qtx: 230 40 200
 constexpr int kTolerance = 6;
@@ -87,25 +87,12 @@ protected:
         }
         ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
     }
-    // The NPC appears where the player stands; right-clicks down the middle of the screen open its
-    // talk menu.
-    void OpenMenuOf(uint32_t type, uint32_t id) {
-        const auto& scene = road.scene;
-        ASSERT_TRUE(road.server.SendFrame(0x1202, Vec(kit::LeBytes()
-                                                          .U32(type).U32(id).F32(scene.x).F32(scene.y).F32(scene.z)
-                                                          .F32(0).F32(0).F32(0).I32(100).I32(100).I32(0).I32(0)
-                                                          .U16(1).U8(0))));
-        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-        bool opened = false;
-        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-            ASSERT_TRUE(road.client.x.Click(road.client.window.window, cx, cy + dy, 3));
-            opened = kit::Eventually([&] {
-                return Shot("shop-menu").BoxOf(kTalk, 3, menu.left, menu.top, menu.right, menu.bottom, menu.count) &&
-                       menu.Width() > 200;
-            }, 400);
-            if (opened) break;
-        }
-        ASSERT_TRUE(opened) << road.client.Stderr();
+    // The NPC appears where the player stands, is right-clicked where the pointer finds it, and its
+    // talk menu's row of the action is clicked once where the menu traces it.
+    void ClickMenuRow(uint32_t type, uint32_t id, int action) {
+        ASSERT_TRUE(road.ShowNpcAtPlayer(type, id)) << road.client.Stderr();
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, type, 0, action, why)) << why << "\n" << road.client.Stderr();
     }
     // The top-left corner of a window drawn on the frame picture: the start of the first run of
     // `run` frame pixels in a row, left of `limit`.
@@ -123,30 +110,20 @@ protected:
         }
         return false;
     }
-    // Clicks down the menu's rows until check() holds.
-    bool ClickRowsUntil(const std::function<bool()>& check) {
-        for (int row = 32; row < 220; row += 6) {
-            if (!road.client.x.Click(road.client.window.window, menu.left + 60, menu.top + row, 1)) return false;
-            if (kit::Eventually(check, 400)) return true;
-        }
-        return false;
-    }
-
     kit::TempDataRoot root;
     kit::GameRoad road;
-    Box menu;
 };
 
 TEST_F(ShopRoad, ACouponDraggedIntoTheDialogBuysWithTheDiscountMessage) {
     Start(2);
     if (IsSkipped() || HasFatalFailure()) return;
-    OpenMenuOf(kMerchant, 603);
+    ClickMenuRow(kMerchant, 603, kTradeRow);
     if (HasFatalFailure()) return;
     // The trade row opens the shop's first page (260 wide) left of the inventory (300 wide, at the
     // right edge, its cells sharing the frame colour).
     const int inventoryLeft = road.client.window.width - 300;
     Box shop;
-    ASSERT_TRUE(ClickRowsUntil([&] { return FindFrame(200, inventoryLeft, shop); })) << road.client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] { return FindFrame(200, inventoryLeft, shop); }, 10000)) << road.client.Stderr();
     // The coupon lies in the bag's first cell.
     Box coupon;
     ASSERT_TRUE(kit::Eventually([&] {
@@ -232,11 +209,11 @@ class TranscendenceMallRoad : public ShopRoad {};
 TEST_F(TranscendenceMallRoad, TheTranscendenceKeepersRowOpensTheMallWhoseBuySendsTheRequest) {
     Start(1);
     if (IsSkipped() || HasFatalFailure()) return;
-    OpenMenuOf(kKeeper, 620);
+    ClickMenuRow(kKeeper, 620, kMallRow);
     if (HasFatalFailure()) return;
     // The mall's frame (Transcendence_Mall.ui, 440 x 540): a run of 400 frame pixels.
     Box mall;
-    ASSERT_TRUE(ClickRowsUntil([&] { return FindFrame(400, road.client.window.width, mall); })) << road.client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] { return FindFrame(400, road.client.window.width, mall); }, 10000)) << road.client.Stderr();
     Shot("mall-open");
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 10000, 10000)));
     road.server.ClearReceived();

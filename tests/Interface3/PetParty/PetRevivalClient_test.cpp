@@ -22,7 +22,8 @@
 namespace pet_revival_client {
 
 constexpr uint32_t kPetType = 0x3E0003, kPetId = 0x75, kScrollType = 0x2F1003, kScrollId = 0x76;
-constexpr uint32_t kKeeper = 0x50008, kKeeperId = 604;
+constexpr uint32_t kKeeper = 0x50008, kKeeperId = 604;  // job 263
+constexpr int kRevivalRow = 49;                        // its pet revival row's action
 constexpr uint32_t kPetIcon = 0x28C8DC, kScrollIcon = 0xF0DC28, kPetFrame = 0x221E30;
 
 std::vector<uint8_t> RevivalBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
@@ -109,40 +110,20 @@ TEST(PetRevivalClient, TheKeepersRowRevivesADeadPetForMoney) {
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
 
-    // The keeper appears under the player; a right click down the middle of the screen reaches it
-    // and its talk menu (NpcTalk.ui, 260 x 300, centred) shows. Its function code carries the shop
-    // bit, so a (textless) trade row comes first; the revival row is the one written in the service
-    // rows' yellow. Its click opens window 51 with the inventory.
-    const RevivalRect menu{(w - 260) / 2, (h - 300) / 2, 260, 300};
-    const auto empty = RevivalPicture(client, menu);
-    const auto& scene = road.scene;
-    ASSERT_TRUE(road.server.SendFrame(
-        0x1202, RevivalBytes(kit::LeBytes().U32(kKeeper).U32(kKeeperId).F32(scene.x).F32(scene.y).F32(scene.z)
-                                 .F32(0).F32(0).F32(0).I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
+    // The keeper appears under the player and is right-clicked where the pointer finds it; its talk
+    // menu (a textless trade row first: its function code carries the shop bit) traces where its
+    // revival row is drawn, and that row, clicked once, opens window 51 with the inventory.
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kKeeper, kKeeperId)) << client.Stderr();
     kit::WindowShot shot;
     int left = 0, top = 0;
     auto openRevival = [&](const std::string& name) {
-        bool shown = false;
-        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-            if (!client.x.Click(client.window.window, w / 2, h / 2 + dy, 3)) return false;
-            if ((shown = kit::Eventually([&] { return RevivalChanged(client, menu, empty) > 0.5; }, 400))) break;
-        }
-        if (!shown || !shot.Read(client.x, client.window)) return false;
-        shot.SaveIfAsked(name + "-menu");
-        int first = -1, last = -1;
-        for (int yy = menu.y; yy < menu.y + menu.h; ++yy)
-            for (int xx = menu.x; xx < menu.x + menu.w; ++xx)
-                if (kit::WindowShot::Near(shot.At(xx, yy), 0xFFFF00, 8)) {
-                    if (first < 0) first = yy;
-                    last = yy;
-                }
-        if (first < 0 || !client.x.Click(client.window.window, menu.x + 40, (first + last) / 2, 1)) return false;
+        if (!kit::ClickNpcMenuAction(client, kKeeper, 0, kRevivalRow, why)) return false;
         const bool opened =
-            kit::Eventually([&] { return shot.Read(client.x, client.window) && FindRevivalWindow(shot, left, top); }, 3000);
+            kit::Eventually([&] { return shot.Read(client.x, client.window) && FindRevivalWindow(shot, left, top); }, 10000);
         shot.SaveIfAsked(name);
         return opened;
     };
-    ASSERT_TRUE(openRevival("revival-window")) << client.Stderr();
+    ASSERT_TRUE(openRevival("revival-window")) << why << "\n" << client.Stderr();
 
     // The pet's bag cell lies left of the scroll's (cells 40 pixels apart); dragged onto the pet slot
     // (104, 40) its icon shows there.
@@ -185,7 +166,7 @@ TEST(PetRevivalClient, TheKeepersRowRevivesADeadPetForMoney) {
     if (shot.Read(client.x, client.window)) shot.SaveIfAsked("revival-answered");
 
     // The dead mark is gone: the keeper's row again, and the pet dropped on the slot is refused.
-    ASSERT_TRUE(openRevival("revival-again")) << client.Stderr();
+    ASSERT_TRUE(openRevival("revival-again")) << why << "\n" << client.Stderr();
     ASSERT_TRUE(client.x.Drag(client.window.window, scrollX - 40, scrollY, left + 120, top + 56));
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();

@@ -24,10 +24,10 @@ namespace indun_list_road {
 constexpr uint32_t kListFrame = 0x1E283C;  // 30 40 60 (data/textures/.../dungeon_list_frame.qtx.solid)
 constexpr uint32_t kRow = 0xAA6E28;        // 170 110 40 (dungeon_list_row.qtx.solid)
 constexpr uint32_t kRankFrame = 0x3C1E46;  // 60 30 70 (dungeon_rank_frame.qtx.solid)
-constexpr uint32_t kTalkFrame = 0x3A2C1E;  // 58 44 30 (npctalk_frame.qtx.solid)
 constexpr uint32_t kMallFrame = 0x2C2440;  // 44 36 64 (dungeon_mall_frame.qtx.solid)
 constexpr uint32_t kItemIcon = 0xE628C8;   // 230 40 200 (item_icon.qtx.solid, the goods' icon)
 constexpr uint32_t kMerchant = 0x5001D;    // job 53: the point mall row (data/tables/NPC.tsv)
+constexpr int kMallRow = 145;              // its menu action
 constexpr uint32_t kGoods = 4010;          // the mall's first goods (data/tables/ItemTradeMall.tsv)
 constexpr uint32_t kDigit7 = 0xAA28FA;     // 170 40 250 (dungeon_rank_digit7.qtx.solid)
 // edungeon_list.ui: rows of 26 from (10, 34) every 30; the row button at (252, 36), 54 x 22; next
@@ -185,37 +185,23 @@ class IndunMallRoad : public IndunListRoad {};
 TEST_F(IndunMallRoad, TheMerchantsRowOpensTheMallWhoseBuyBringsTheItem) {
     // 1,000 dungeon points (0x251D: the balance's halves at 9 and 13), then the merchant beside the player.
     ASSERT_TRUE(road.server.SendFrame(0x251D, kit::ToVector(kit::LeBytes().Zeros(9).U32(1000).U32(0).Str())));
-    const auto& s = road.scene;
-    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kMerchant, 0x2B1, s.x, s.y, s.z, 100, 1)));
+    // It is right-clicked where the pointer finds it, and its mall row, clicked once where the menu
+    // traces it, opens the mall.
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kMerchant, 0x2B1)) << road.client.Stderr();
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kMerchant, 0, kMallRow, why)) << why << "\n" << road.client.Stderr();
     auto count = [&](uint32_t colour, int x, int y, int w, int h) {
         kit::WindowShot shot;
         return shot.Read(road.client.x, road.client.window) ? shot.CountIn(colour, 6, x, y, w, h) : 0;
     };
     const int W = road.client.window.width, H = road.client.window.height;
-    const int menuX = (W - 260) / 2, menuY = (H - 300) / 2;  // NpcTalk.ui, centred
-    auto menuShown = [&] { return count(kTalkFrame, menuX, menuY, 260, 300) > 260 * 300 / 2; };
-    bool shown = false;
-    for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-        road.client.x.MovePointer(road.client.window.window, W / 2, H / 2 + dy);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_TRUE(road.client.x.Click(road.client.window.window, W / 2, H / 2 + dy, 3));
-        if ((shown = kit::Eventually(menuShown, 400))) break;
-    }
-    ASSERT_TRUE(shown) << road.client.Stderr();
-
-    // The menu's rows from the top down until the mall opens.
     auto mallBox = [&](int& l, int& t) {
         kit::WindowShot shot;
         int right = -1, bottom = -1, n = 0;
         return shot.Read(road.client.x, road.client.window) && shot.BoxOf(kMallFrame, 3, l, t, right, bottom, n) &&
                right - l + 1 >= 400 && bottom - t + 1 >= 300;
     };
-    bool opened = false;
-    for (int row = 30; row < 280 && !opened; row += 8) {
-        if (!menuShown()) break;
-        Click(menuX + 60, menuY + row);
-        opened = kit::Eventually([&] { return mallBox(left, top); }, 600);
-    }
+    const bool opened = kit::Eventually([&] { return mallBox(left, top); }, 10000);
     ASSERT_TRUE(opened) << road.client.Stderr();
 
     road.server.ClearReceived();

@@ -19,15 +19,9 @@ namespace mercenary_road {
 
 constexpr uint32_t kBroker = 0x50016, kBrokerId = 0x2A7;  // data/tables/NPC.tsv
 constexpr uint32_t kPlayerType = 0x30180;
-constexpr uint32_t kTalkFrame = 0x3A2C1E;  // npctalk_frame.qtx
+constexpr int kRankingRow = 147, kListRow = 152;           // the broker's menu actions (job 54)
 constexpr uint32_t kPageFrame = 0x34285A;  // honor_frame.qtx, the list's and the ranking's frame
-constexpr uint32_t kPopupFrame = 0x5A321E;  // honor_popup.qtx, the register popup's frame
 constexpr int kTolerance = 6;
-
-std::vector<uint8_t> NpcAppear(uint32_t type, uint32_t id, float x, float y, float z) {
-    return kit::AsVector(kit::LeBytes().U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0)
-                             .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0).Str());
-}
 
 size_t Count(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
     return size_t(std::count_if(frames.begin(), frames.end(), [&](const auto& f) { return f.opcode == opcode; }));
@@ -52,10 +46,7 @@ protected:
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
-        const int w = road.client.window.width, h = road.client.window.height;
-        menu = Box{(w - 260) / 2, (h - 300) / 2, (w - 260) / 2 + 259, (h - 300) / 2 + 299, 0};  // NpcTalk.ui
-        const auto& s = road.scene;
-        ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kBroker, kBrokerId, s.x, s.y, s.z)));
+        ASSERT_TRUE(road.ShowNpcAtPlayer(kBroker, kBrokerId)) << road.client.Stderr();
     }
     void TearDown() override { road.client.process.Kill(); }
 
@@ -66,49 +57,13 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_TRUE(x11.Click(road.client.window.window, x, y, button));
     }
-    bool MenuShown() {
-        const int width = menu.right - menu.left + 1, height = menu.bottom - menu.top + 1;
-        return Shot() && shot.CountIn(kTalkFrame, kTolerance, menu.left, menu.top, width, height) >= width * height / 2;
-    }
-    // Right clicks down the middle of the screen reach the broker standing under the player.
-    void OpenMenu() {
-        const int cx = road.client.window.width / 2, cy = road.client.window.height / 2;
-        bool shown = false;
-        for (int dy : {0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, -20, -40}) {
-            ClickAt(cx, cy + dy, 3);
-            shown = kit::Eventually([&] { return MenuShown(); }, 400);
-            if (shown) break;
-        }
-        shot.SaveIfAsked("mercenary-menu");
-        ASSERT_TRUE(shown) << road.client.Stderr();
-    }
-    // Clicks the menu's rows from 'from' down until the double receives 'opcode'; a window another
-    // row opened (the ranking again, the register popup) is closed by its own button first. The row
-    // that sent is kept.
-    void ClickRowUntil(uint16_t opcode, int from, int& row) {
-        for (row = from; row < 240; row += 6) {
-            CloseStrayWindows();
-            if (!MenuShown()) {
-                OpenMenu();
-                if (HasFatalFailure()) return;
-            }
-            ClickAt(menu.left + 60, menu.top + row);
-            if (kit::Eventually([&] { return Find(road.server.Received(), opcode) != nullptr; }, 500)) return;
-        }
-        FAIL() << "no row sent " << std::hex << opcode << "\n" << road.client.Stderr();
-    }
-    // The ranking (its frame's top at the layout's 90) by its close button (438, 2); the register
-    // popup (380, 200; its frame picture) by its cancel button (140, 118; 90 x 22).
-    void CloseStrayWindows() {
-        Box box;
-        if (FrameBox(box) && box.count > 100000 && box.top < 100) {
-            ClickAt(box.left + 438 + 10, box.top + 2 + 10);
-            kit::Eventually([&] { Box b; return !FrameBox(b) || b.count < 1000; }, 3000);
-        }
-        if (Shot() && shot.CountIn(kPopupFrame, kTolerance, 380, 200, 260, 150) > 10000) {
-            ClickAt(380 + 140 + 45, 200 + 118 + 11);
-            kit::Eventually([&] { return Shot() && shot.CountIn(kPopupFrame, kTolerance, 380, 200, 260, 150) < 1000; }, 3000);
-        }
+    // The broker right-clicked where the pointer finds it and its talk menu's row of the action clicked
+    // once where the menu traces it; the double's first frame of the opcode the row sends waited for.
+    void ClickRowFor(int action, uint16_t opcode) {
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kBroker, 0, action, why)) << why << "\n" << road.client.Stderr();
+        ASSERT_TRUE(kit::Eventually([&] { return Find(road.server.Received(), opcode) != nullptr; }, 10000))
+            << "no row sent " << std::hex << opcode << "\n" << road.client.Stderr();
     }
     bool FrameBox(Box& box) {
         return Shot() && shot.BoxOf(kPageFrame, kTolerance, box.left, box.top, box.right, box.bottom, box.count);
@@ -125,17 +80,13 @@ protected:
     kit::TempDataRoot root;
     kit::GameRoad road;
     kit::WindowShot shot;
-    Box menu;
 };
 
 TEST_F(MercenaryRoad, TheBrokersRowsOpenTheListAndTheRankingWhichAsksOnce) {
-    OpenMenu();
-    if (HasFatalFailure()) return;
     road.server.ClearReceived();
 
     // The ranking row: the ranking window opens and asks for the kill ranking with the broker's key.
-    int rankingRow = 0;
-    ClickRowUntil(0x1462, 32, rankingRow);
+    ClickRowFor(kRankingRow, 0x1462);
     if (HasFatalFailure()) return;
     if (Shot()) shot.SaveIfAsked("mercenary-ranking");
     const auto rankingFrames = road.server.Received();
@@ -148,8 +99,7 @@ TEST_F(MercenaryRoad, TheBrokersRowsOpenTheListAndTheRankingWhichAsksOnce) {
 
     // The list row, below the ranking row: 0x1A32 equal to the hand-written nine bytes.
     road.server.ClearReceived();
-    int listRow = 0;
-    ClickRowUntil(0x1A32, rankingRow + 6, listRow);
+    ClickRowFor(kListRow, 0x1A32);
     if (HasFatalFailure()) return;
     const auto frames = road.server.Received();
     const auto* list = Find(frames, 0x1A32);
@@ -179,9 +129,8 @@ TEST_F(MercenaryRoad, TheBrokersRowsOpenTheListAndTheRankingWhichAsksOnce) {
 
     // The ranking row again: the window opens, but 0x1462 is not asked for a second time.
     road.server.ClearReceived();
-    if (!MenuShown()) OpenMenu();
-    if (HasFatalFailure()) return;
-    ClickAt(menu.left + 60, menu.top + rankingRow);
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kBroker, 0, kRankingRow, why)) << why << "\n" << road.client.Stderr();
     ASSERT_TRUE(kit::Eventually([&] { return FrameBox(ranking) && ranking.count > 100000; }, 5000)) << road.client.Stderr();
     // The pause proves the window opened again asks for nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
