@@ -78,6 +78,9 @@ public:
     size_t CountInStderr(const std::string& text);
     // Waits at most timeoutMs until text stands in standard error more than `before` times.
     bool WaitForMoreInStderr(const std::string& text, size_t before, int timeoutMs);
+    // Waits at most timeoutMs until seen() holds, checking it again as soon as the child writes to
+    // standard error (and at least every 50 ms): for a condition on the child's traces.
+    bool WaitUntil(const std::function<bool()>& seen, int timeoutMs);
     // Where text first stands in standard error at or after the offset from, or npos; with
     // StderrSize, tells which of two traces the child wrote first.
     size_t FindInStderr(const std::string& text, size_t from);
@@ -92,9 +95,11 @@ public:
 
 private:
     void DrainStderr(int waitMs);
+    void AwaitStderr(int waitMs);
 
     pid_t m_pid = -1;
     int m_stderrFd = -1;
+    bool m_stderrEnded = false;  // the write end closed: nothing more will come
     std::string m_stderr;
 };
 
@@ -271,6 +276,11 @@ bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, 
 // clicked once. False, with why, when the NPC, the menu or the row did not come.
 // The search starts dx right of and dy below the middle.
 bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int action, std::string& why, int dy = 0);
+// The talk menu rows of the action traced so far: taken before the right click that opens a menu.
+size_t MenuRowTraces(ShownClient& client, int action);
+// The row of the action in the talk menu opened since rowsBefore (its place as the client traced it)
+// clicked once, the pointer resting on it for an input tick first.
+bool ClickMenuRow(ShownClient& client, int action, size_t rowsBefore, std::string& why);
 // A figure beside the player (a foe biting it, loot at its feet) looked for first in the rows where
 // such a figure shows, each a tick, then as PointAtHover: on a slow client the rings would reach it
 // only after seconds.
