@@ -276,7 +276,7 @@ protected:
 
     // A trace line more than count times (count: the lines there were before the step).
     bool WaitForMore(const std::string& text, size_t count) {
-        return kit::Eventually([&] { return client.process.CountInStderr(text) > count; }, kStepWaitMs);
+        return client.process.WaitForMoreInStderr(text, count, kStepWaitMs);
     }
 
     // The merchant's talk menu, its trade row, the shop's first goods (the short sword) and Buy: the
@@ -411,20 +411,36 @@ protected:
         UseNpcRowUntil(type, side, [&] { return client.process.WaitForStderr(answered, 400); }, answered);
     }
     void UseNpcRowUntil(uint32_t type, int side, const std::function<bool()>& done, const std::string& what) {
-        char hover[32];
-        std::snprintf(hover, sizeof hover, "entity 0x%08X", type);
-        int x = 0, y = 0;
-        ASSERT_TRUE(kit::PointAtHover(client, hover, x, y, 0, side * client.window.width / 4)) << hover << "\n" << client.Stderr();
+        ASSERT_NO_FATAL_FAILURE(OpenNpcMenu(type, side));
         const Rect menu = Centred(260, 300, 0, 0, 260, 300);
-        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
-        ASSERT_TRUE(kit::Eventually([&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; },
-                                    5000)) << client.Stderr();
         bool used = false;
         for (int row = 32; row < 240 && !used; row += 6) {
             ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + row, 1));
             used = done();
         }
         ASSERT_TRUE(used) << what << "\n" << client.Stderr();
+    }
+    // The same by the row the client traced for the action as it drew the menu: one click on it,
+    // then done (which waits for what the row opens).
+    void UseNpcActionUntil(uint32_t type, int side, int action, const std::function<bool()>& done, const std::string& what) {
+        size_t rows = 0;
+        ASSERT_NO_FATAL_FAILURE(OpenNpcMenu(type, side, action, &rows));
+        std::string why;
+        ASSERT_TRUE(kit::ClickMenuRow(client, action, rows, why)) << why << "\n" << client.Stderr();
+        ASSERT_TRUE(done()) << what << "\n" << client.Stderr();
+    }
+    // The NPC found and right-clicked until its talk menu shows; the rows of the action traced before
+    // it opened go to rowsBefore when asked.
+    void OpenNpcMenu(uint32_t type, int side, int action = 0, size_t* rowsBefore = nullptr) {
+        char hover[32];
+        std::snprintf(hover, sizeof hover, "entity 0x%08X", type);
+        int x = 0, y = 0;
+        ASSERT_TRUE(kit::PointAtHover(client, hover, x, y, 0, side * client.window.width / 4)) << hover << "\n" << client.Stderr();
+        const Rect menu = Centred(260, 300, 0, 0, 260, 300);
+        if (rowsBefore) *rowsBefore = kit::MenuRowTraces(client, action);
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
+        ASSERT_TRUE(kit::Eventually([&] { return kit::CountNear(Picture(client, menu), 0x3A2C1E, 4) > size_t(260 * 300) / 3; },
+                                    5000)) << client.Stderr();
     }
     // The centre of the first item icon (the sample icon's colour) in the inventory at the right edge,
     // right of fromX (0: anywhere in it): the red potions of the first bag slot, when nothing covers it.
@@ -1408,12 +1424,15 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
 class DemoGuildRoadClient : public DemoPostRoadClient {
 protected:
     static constexpr const char* kRegistrar = "entity 0x0005003E";
-    // The registrar's talk menu (NpcTalk.ui, 260 x 300, centred) by a right click on it.
-    void OpenTheRegistrarsMenu(Rect& menu) {
+    static constexpr int kGuildRow = 17;  // the registrar's menu action that opens the founding window
+    // The registrar's talk menu (NpcTalk.ui, 260 x 300, centred) by a right click on it; the guild
+    // rows traced before it opened go to guildRowsBefore when asked.
+    void OpenTheRegistrarsMenu(Rect& menu, size_t* guildRowsBefore = nullptr) {
         int x = 0, y = 0;
         menu = Centred(260, 300, 0, 0, 260, 300);
         const Rect at = menu;
         ASSERT_TRUE(kit::PointAtHover(client, kRegistrar, x, y, 0, -client.window.width / 5)) << client.Stderr();
+        if (guildRowsBefore) *guildRowsBefore = kit::MenuRowTraces(client, kGuildRow);
         ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
         ASSERT_TRUE(kit::Eventually([&] { return kit::CountNear(Picture(client, at), 0x3A2C1E, 4) > size_t(260 * 300) / 3; },
                                     5000)) << client.Stderr();
@@ -1458,13 +1477,12 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
 
     // The guild row (the first row below the greeting) opens the founding window (GuildName.ui,
     // 240 x 120, centred): the name typed into its box, Enter, and the confirmation's OK.
-    ASSERT_NO_FATAL_FAILURE(OpenTheRegistrarsMenu(menu));
-    bool opened = false;
-    for (int row = 32; row < 240 && !opened; row += 6) {
-        ASSERT_TRUE(client.x.Click(client.window.window, menu.x + 60, menu.y + row, 1));
-        opened = client.process.WaitForStderr("guild founding window open", 400);
-    }
-    ASSERT_TRUE(opened) << client.Stderr();
+    // The guild row where the menu drew it (the client traces each row's place).
+    size_t rows = 0;
+    std::string why;
+    ASSERT_NO_FATAL_FAILURE(OpenTheRegistrarsMenu(menu, &rows));
+    ASSERT_TRUE(kit::ClickMenuRow(client, kGuildRow, rows, why)) << why << "\n" << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("guild founding window open", 5000)) << client.Stderr();
     Tick();
     SaveShot("demo-guild-found-window");
     const Rect found = Centred(240, 120, 0, 0, 240, 120);
@@ -1572,11 +1590,12 @@ class DemoTravelRoadClient : public DemoPostRoadClient {
 protected:
     static constexpr uint32_t kMeadowColour = 0x5C9646, kHillColour = 0x84806E;  // the map pictures
     static constexpr uint32_t kPetIconColour = 0x28C8DC, kFoodIconColour = 0xF0DC28;
+    static constexpr int kShopRow = 2;  // the talk menu's action that opens an NPC's shop
     // The shop of an NPC (the type, on the side of the screen), its page buttons (58 apart from 38 x
     // 273 in the shop) tried until its first cell shows goods, those goods and Buy: the demo logs the sale.
     void BuyFirstGoodsOf(uint32_t type, int side, const std::string& sold, uint32_t icon = kIconColour) {
         Rect shop{};
-        ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(type, side, [&] { return ShopShown(shop, 400); }, "the shop"));
+        ASSERT_NO_FATAL_FAILURE(UseNpcActionUntil(type, side, kShopRow, [&] { return ShopShown(shop, 5000); }, "the shop"));
         ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, sold, icon));
     }
     // In an open shop: the page buttons tried until the first cell shows goods of the icon's colour,
@@ -1698,7 +1717,8 @@ TEST_F(DemoPetKeeperRoadClient, ThePetKeepersTeleportPetIsSummonedShowsItsStatus
     // pet status (Mini_Pet.ui at (0, 117), its frame 0x221E30) shows; double-clicked again: put away.
     // Its food first (on the shop's second page, icon 0xF0DC28: it lands in the bags), then the pet.
     Rect shop{};
-    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(0x50008, -1, [&] { return ShopShown(shop, 400); }, "the pet keeper's shop"));
+    ASSERT_NO_FATAL_FAILURE(
+        UseNpcActionUntil(0x50008, -1, kShopRow, [&] { return ShopShown(shop, 5000); }, "the pet keeper's shop"));
     ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", kFoodIconColour));
     ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38, shop.y + 273, 1));
     ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", kPetIconColour));
