@@ -172,7 +172,9 @@ bool ClientProcess::Start(const std::string& program, const std::vector<std::str
         ::_exit(127);
     }
     ::close(fds[1]);
+    if (m_stderrFd >= 0) ::close(m_stderrFd);
     m_stderrFd = fds[0];
+    m_stderrEnded = false;
     ::fcntl(m_stderrFd, F_SETFL, O_NONBLOCK);
     m_pid = pid;
     return true;
@@ -185,8 +187,37 @@ void ClientProcess::DrainStderr(int waitMs) {
     char buf[4096];
     for (;;) {
         ssize_t n = ::read(m_stderrFd, buf, sizeof buf);
+        if (n == 0) m_stderrEnded = true;
         if (n <= 0) break;
         m_stderr.append(buf, size_t(n));
+    }
+}
+
+void ClientProcess::AwaitStderr(int waitMs) {
+    if (waitMs <= 0) return;
+    if (m_stderrFd < 0 || m_stderrEnded) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        return;
+    }
+    const size_t before = m_stderr.size();
+    DrainStderr(waitMs);
+    // The rest of a burst (a frame writes its lines together) is taken with it.
+    if (m_stderr.size() > before) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        DrainStderr(0);
+    } else if (m_stderrEnded) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    }
+}
+
+bool ClientProcess::WaitUntil(const std::function<bool()>& seen, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        DrainStderr(0);
+        if (seen()) return true;
+        const int left = MsLeft(deadline);
+        if (left == 0) return false;
+        AwaitStderr(std::min(left, 50));
     }
 }
 
@@ -217,14 +248,13 @@ bool ClientProcess::WaitForStderr(const std::string& text, int timeoutMs) {
 }
 
 int ClientProcess::WaitForAnyInStderr(const std::vector<std::string>& texts, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        const std::string seen = Stderr();
+    int found = -1;
+    WaitUntil([&] {
         for (size_t i = 0; i < texts.size(); ++i)
-            if (seen.find(texts[i]) != std::string::npos) return int(i);
-        if (std::chrono::steady_clock::now() >= deadline) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+            if (m_stderr.find(texts[i]) != std::string::npos) return found = int(i), true;
+        return false;
+    }, timeoutMs);
+    return found;
 }
 
 size_t ClientProcess::CountInStderr(const std::string& text) {
@@ -246,12 +276,7 @@ size_t ClientProcess::StderrSize() {
 }
 
 bool ClientProcess::WaitForMoreInStderr(const std::string& text, size_t before, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (CountInStderr(text) > before) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    return WaitUntil([&] { return CountInStderr(text) > before; }, timeoutMs);
 }
 
 std::string ClientProcess::ThreadStacks() const {
@@ -933,7 +958,7 @@ public:
             if (process.FindInStderr(m_trace, m_lastMark) < key) return x = m_lastX, y = m_lastY, true;
         }
         m_lastMark = mark, m_lastX = x, m_lastY = y;
-        return Eventually([&] { return process.FindInStderr(m_trace, mark) != std::string::npos; }, 20);
+        return process.WaitUntil([&] { return process.FindInStderr(m_trace, mark) != std::string::npos; }, 20);
     }
     int Untaken() const { return m_untaken; }
 
@@ -1010,7 +1035,7 @@ std::string NpcMenuRowTrace(int action) { return "npc menu row: action " + std::
 
 bool ClickNpcMenuRow(ShownClient& client, int action, size_t from, std::string& why, int timeoutMs) {
     const std::string row = NpcMenuRowTrace(action);
-    if (!Eventually([&] { return client.process.FindInStderr(row, from) != std::string::npos; }, timeoutMs))
+    if (!client.process.WaitUntil([&] { return client.process.FindInStderr(row, from) != std::string::npos; }, timeoutMs))
         return why = "no menu row of action " + std::to_string(action), false;
     // The menu drawn last: one built again since shows its rows where that one traced them.
     const std::string log = client.Stderr();

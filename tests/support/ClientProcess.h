@@ -78,6 +78,9 @@ public:
     size_t CountInStderr(const std::string& text);
     // Waits at most timeoutMs until text stands in standard error more than `before` times.
     bool WaitForMoreInStderr(const std::string& text, size_t before, int timeoutMs);
+    // Waits at most timeoutMs until seen() holds, checking it again as soon as the child writes to
+    // standard error (and at least every 50 ms): for a condition on the child's traces.
+    bool WaitUntil(const std::function<bool()>& seen, int timeoutMs);
     // Where text first stands in standard error at or after the offset from, or npos; with
     // StderrSize, tells which of two traces the child wrote first.
     size_t FindInStderr(const std::string& text, size_t from);
@@ -92,9 +95,11 @@ public:
 
 private:
     void DrainStderr(int waitMs);
+    void AwaitStderr(int waitMs);
 
     pid_t m_pid = -1;
     int m_stderrFd = -1;
+    bool m_stderrEnded = false;  // the write end closed: nothing more will come
     std::string m_stderr;
 };
 

@@ -281,7 +281,7 @@ protected:
 
     // A trace line more than count times (count: the lines there were before the step).
     bool WaitForMore(const std::string& text, size_t count) {
-        return kit::Eventually([&] { return client.process.CountInStderr(text) > count; }, kStepWaitMs);
+        return client.process.WaitForMoreInStderr(text, count, kStepWaitMs);
     }
 
     // The merchant's talk menu, its trade row, the shop's first goods (the short sword) and Buy: the
