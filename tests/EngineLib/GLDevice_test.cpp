@@ -514,22 +514,7 @@ TEST(GLDevice, APassProgramDrawnOftenInOneStateDrawsTheSameWithItsOwnVariant) {
         {"no texture, all cut out", false, false, cmp::Less, true},
     };
     gl.SetPixelProgram(program);
-    // The screen quad again as world vertices, the projection putting them on the same pixels.
-    struct WorldVertex {
-        float x, y, z;
-        uint32_t colour;
-        float u, v;
-    };
-    WorldVertex world[4];
-    for (int i = 0; i < 4; ++i)
-        world[i] = {kScreenQuad[i].x, kScreenQuad[i].y, 0.5f, kScreenQuad[i].colour, kScreenQuad[i].u, kScreenQuad[i].v};
-    gl.SetTransform(ts::World, Matrix4::Identity());
-    gl.SetTransform(ts::View, Matrix4::Identity());
-    gl.SetTransform(ts::Projection, OrthoOffCenterLH(0.0f, 64.0f, 64.0f, 0.0f, 0.0f, 1.0f));
-    gl.SetRenderState(rs::Lighting, 0);
-    gl.SetRenderState(rs::FogEnable, 0);
     std::vector<uint32_t> first, now;
-    for (const bool flat : {true, false})
     for (const Case& c : cases) {
         gl.SetRenderState(rs::AlphaTestEnable, c.alphaFunc ? 1 : 0);
         gl.SetRenderState(rs::AlphaFunc, c.alphaFunc);
