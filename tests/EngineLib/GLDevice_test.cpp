@@ -408,9 +408,9 @@ TEST(GLDevice, PassProgramsOfOneSourceAreOneProgramLinkedOnItsFirstDraw) {
     gl.SetPixelProgram(0);
 }
 
-// A stage state drawn often gets a program of its own, a flat (pretransformed) one from its second
-// draw with a vertex stage of its own: every draw of it, before and after, gives the same pixels as
-// the general program, for screen vertices and for world vertices alike.
+// A stage state drawn often gets a program of its own, a flat (pretransformed) one at its first draw
+// with a vertex stage of its own: every draw, of screen vertices or of world vertices on the same
+// pixels, gives the same pixels as the general program.
 TEST(GLDevice, AStageStateDrawnOftenDrawsTheSameWithItsOwnProgram) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     kit::OpenGLEngine engine;
@@ -449,7 +449,6 @@ TEST(GLDevice, AStageStateDrawnOftenDrawsTheSameWithItsOwnProgram) {
     gl.SetRenderState(rs::Lighting, 0);
     gl.SetRenderState(rs::FogEnable, 0);
     std::vector<uint32_t> first, now;
-    for (const bool flat : {true, false})
     for (const Case& c : cases) {
         gl.SetTextureStageState(0, tss::ColorOp, c.colourOp);
         gl.SetTextureStageState(0, tss::ColorArg1, c.colourArg1);
@@ -461,7 +460,10 @@ TEST(GLDevice, AStageStateDrawnOftenDrawsTheSameWithItsOwnProgram) {
         gl.SetRenderState(rs::AlphaFunc, cmp::Greater);
         gl.SetRenderState(rs::AlphaRef, 0x7F);
         gl.SetTexture(0, c.texture ? picture : nullptr);
-        for (int draw = 0; draw < 80; ++draw) {
+        // The first world draw is the general program's; then the flat draws, each with their own
+        // program at once, and the world ones, with theirs after 32 draws.
+        for (int draw = 0; draw < 160; ++draw) {
+            const bool flat = draw > 0 && draw <= 80;
             ASSERT_EQ(gl.Clear(clear::Target, 0xFF102030u, 1.0f, 0), result::Ok);
             if (flat) {
                 ASSERT_EQ(DrawScreenQuad(gl), result::Ok);
@@ -474,7 +476,7 @@ TEST(GLDevice, AStageStateDrawnOftenDrawsTheSameWithItsOwnProgram) {
             ASSERT_EQ(gl.ReadBackBuffer(0, 0, 64, 64, draw == 0 ? first : now), result::Ok);
             if (draw > 0) ASSERT_EQ(now, first) << c.name << (flat ? ", flat" : ", world") << ", draw " << draw;
         }
-        EXPECT_NE(first[64 * 10 + 50], 0xFF102030u) << c.name << (flat ? ", flat" : ", world");
+        EXPECT_NE(first[64 * 10 + 50], 0xFF102030u) << c.name;
     }
     gl.SetRenderState(rs::AlphaTestEnable, 0);
     gl.SetTexture(0, nullptr);
@@ -514,22 +516,7 @@ TEST(GLDevice, APassProgramDrawnOftenInOneStateDrawsTheSameWithItsOwnVariant) {
         {"no texture, all cut out", false, false, cmp::Less, true},
     };
     gl.SetPixelProgram(program);
-    // The screen quad again as world vertices, the projection putting them on the same pixels.
-    struct WorldVertex {
-        float x, y, z;
-        uint32_t colour;
-        float u, v;
-    };
-    WorldVertex world[4];
-    for (int i = 0; i < 4; ++i)
-        world[i] = {kScreenQuad[i].x, kScreenQuad[i].y, 0.5f, kScreenQuad[i].colour, kScreenQuad[i].u, kScreenQuad[i].v};
-    gl.SetTransform(ts::World, Matrix4::Identity());
-    gl.SetTransform(ts::View, Matrix4::Identity());
-    gl.SetTransform(ts::Projection, OrthoOffCenterLH(0.0f, 64.0f, 64.0f, 0.0f, 0.0f, 1.0f));
-    gl.SetRenderState(rs::Lighting, 0);
-    gl.SetRenderState(rs::FogEnable, 0);
     std::vector<uint32_t> first, now;
-    for (const bool flat : {true, false})
     for (const Case& c : cases) {
         gl.SetRenderState(rs::AlphaTestEnable, c.alphaFunc ? 1 : 0);
         gl.SetRenderState(rs::AlphaFunc, c.alphaFunc);

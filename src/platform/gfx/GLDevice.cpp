@@ -1645,7 +1645,7 @@ private:
     static constexpr uint32_t kDrawsBeforeOwnProgram = 32;
     uint32_t m_flatProgramsMade = 0;
     static constexpr uint32_t kFlatProgramsAtMost = 16;
-    static constexpr uint32_t kDrawsBeforeOwnFlatProgram = 2;
+    static constexpr uint32_t kDrawsBeforeOwnFlatProgram = 1;
     GLuint m_flatVertex = 0;  // the vertex stage of the flat programs
     // Pass variants made at most (each, like a stage program, a megabyte or more of machine code).
     static constexpr uint32_t kPassVariantsAtMost = 8;
