@@ -11,9 +11,11 @@
 // colour and depth-stencil buffers, 6 MB a frame: a memory-bound fill whose speed follows the other
 // cores' memory traffic, so on a shared machine both sides swing together (0.9 to 2.3 ms an empty
 // frame minutes apart) and only interleaved repetitions' medians compare. Of the login frame's cost
-// over it, about 107,000 textured and blended pixels (64,000 of them the window's background) take
-// the most: llvmpipe's shaders are a quarter of the frame, its linear path being refused to a frame
-// buffer with a depth buffer.
+// over it, about 66,000 textured and blended pixels take the most (the window's 320 x 200 background
+// and the input boxes' first layer less the 41,000 pixels that the opaque boxes and buttons drawn
+// over them cover, which the sprite batch leaves out): llvmpipe's shaders are a quarter of the frame,
+// waiting mostly on their texel gathers, its linear path being refused to a frame buffer with a depth
+// buffer.
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"

@@ -630,6 +630,62 @@ TEST(GLDevice, SpritesShowTheirTexelsOneToOneAndFilterWhenScaled) {
     picture->Release();
 }
 
+// Pictures under an opaque one drawn later in the batch leave out what it covers: the frame is the
+// one each picture drawn in a batch of its own gives, pixel for pixel.
+TEST(GLDevice, PicturesUnderAnOpaqueOneShowTheSameFrameWithoutTheCoveredPixels) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    // A patterned opaque background, a see-through stripe and an opaque box over both.
+    auto picture = [&gl](uint32_t w, uint32_t h, uint32_t (*texel)(uint32_t, uint32_t)) {
+        Texture* t = nullptr;
+        EXPECT_EQ(gl.CreateTexture(w, h, 1, 0, fmt::A8R8G8B8, pool::Managed, &t), result::Ok);
+        LockedRect box{};
+        EXPECT_EQ(t->LockRect(0, box, 0), result::Ok);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(box.bits) + y * uint32_t(box.pitch))[x] = texel(x, y);
+        t->UnlockRect(0);
+        return t;
+    };
+    Texture* back = picture(64, 64, [](uint32_t x, uint32_t y) { return 0xFF000000u | x * 4 << 16 | y * 4 << 8 | 0x30; });
+    Texture* stripe = picture(8, 8, [](uint32_t x, uint32_t) { return (x * 32) << 24 | 0xC02010u; });
+    Texture* box = picture(16, 16, [](uint32_t x, uint32_t y) { return 0xFF000000u | (x + y) * 8 << 8 | 0x90; });
+    ASSERT_TRUE(box->IsOpaque());
+    Sprite* sprite = nullptr;
+    ASSERT_EQ(CreateSprite(&gl, &sprite), result::Ok);
+    struct Put {
+        Texture* texture;
+        Rect source;
+        float x, y;
+    };
+    const Put puts[] = {{back, {4, 2, 52, 50}, 3, 5}, {stripe, {0, 0, 8, 8}, 20, 14}, {box, {0, 0, 16, 16}, 16, 10},
+                        {box, {2, 2, 14, 14}, 40, 40}};
+    // As the interface's layers draw: no depth test.
+    gl.SetRenderState(rs::ZEnable, 0);
+    std::vector<uint32_t> frames[2];
+    for (int apart = 0; apart < 2; ++apart) {
+        ASSERT_EQ(gl.Clear(clear::Target, 0xFF000000u, 1.0f, 0), result::Ok);
+        if (!apart) ASSERT_EQ(sprite->Begin(sprite::AlphaBlend), result::Ok);
+        for (const Put& p : puts) {
+            if (apart) ASSERT_EQ(sprite->Begin(sprite::AlphaBlend), result::Ok);
+            sprite->SetTransform(Transformation2D(nullptr, nullptr, 0.0f, p.x, p.y));
+            ASSERT_EQ(sprite->Draw(p.texture, &p.source, 0xFFFFFFFFu), result::Ok);
+            if (apart) ASSERT_EQ(sprite->End(), result::Ok);
+        }
+        if (!apart) ASSERT_EQ(sprite->End(), result::Ok);
+        ASSERT_EQ(gl.ReadBackBuffer(0, 0, 64, 64, frames[apart]), result::Ok);
+    }
+    size_t differing = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) differing += (frames[0][i] & 0xFFFFFFu) != (frames[1][i] & 0xFFFFFFu);
+    EXPECT_EQ(differing, 0u);
+    // The box shows its own texels where it lies over the background and the stripe.
+    EXPECT_EQ(frames[0][size_t(10 + 5) * 64 + 16 + 5] & 0xFFFFFFu, uint32_t(5 + 5) * 8 << 8 | 0x90u);
+    sprite->Release();
+    for (Texture* t : {back, stripe, box}) t->Release();
+}
+
 // A font whose atlas fills up in the middle of a sprite batch starts it over: the glyphs already
 // waiting in the batch still show as they were laid out.
 TEST(GLDevice, GlyphsWaitingInABatchSurviveTheirFontsAtlasStartingOver) {

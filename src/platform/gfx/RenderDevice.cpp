@@ -191,6 +191,38 @@ std::vector<uint8_t>& Texture::Bytes(uint32_t level) const {
     return l.bytes;
 }
 
+bool Texture::IsOpaque() const {
+    if (m_opaqueVersion == m_version) return m_opaque;
+    m_opaqueVersion = m_version;
+    m_opaque = false;
+    if (m_levels.empty() || m_volume || m_cube || (m_usage & usage::RenderTarget)) return false;
+    switch (m_format) {
+    case fmt::X8R8G8B8: case fmt::R5G6B5: case fmt::X1R5G5B5: case fmt::X4R4G4B4: return m_opaque = true;
+    case fmt::A8R8G8B8: case fmt::A1R5G5B5: case fmt::A4R4G4B4: break;
+    default: return false;
+    }
+    const Level& l = m_levels[0];
+    // A level the backend alone holds is read into a scratch copy: the texture keeps no bytes for it.
+    std::vector<uint8_t> scratch;
+    const std::vector<uint8_t>* bytes = &l.bytes;
+    if (l.dropped) {
+        BackendTextureReader reader = s_textureReader.load();
+        scratch.resize(l.byteCount);
+        if (!reader || !reader(*this, 0, scratch.data(), scratch.size())) return false;
+        bytes = &scratch;
+    }
+    if (bytes->size() < l.byteCount) return false;
+    const uint8_t* b = bytes->data();
+    bool opaque = true;
+    if (m_format == fmt::A8R8G8B8) {
+        for (size_t i = 3; i < l.byteCount && opaque; i += 4) opaque = b[i] == 0xFF;
+    } else {
+        const uint16_t full = m_format == fmt::A1R5G5B5 ? 0x8000 : 0xF000;
+        for (size_t i = 0; i + 1 < l.byteCount && opaque; i += 2) opaque = (uint16_t(b[i] | b[i + 1] << 8) & full) == full;
+    }
+    return m_opaque = opaque;
+}
+
 Result Texture::LockRect(uint32_t level, LockedRect& out, uint32_t flags) {
     if (level >= m_levels.size() || m_levels[level].locked) return result::InvalidCall;
     if (flags & lock::Discard) m_levels[level].dropped = false;  // written anew: nothing to read back

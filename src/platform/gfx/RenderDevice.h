@@ -164,6 +164,10 @@ public:
     // Frees the levels' bytes (none locked) once the backend holds the pictures; the next lock or
     // read of a level reads it back through the backend's texture reader.
     void DropBytes();
+    // Whether no texel of the top level lets what is below show through: a format without alpha, or
+    // full alpha throughout. Worked out once for each version of the picture (a 2D picture the CPU
+    // wrote; never a render target's, a volume or a cube).
+    bool IsOpaque() const;
     uint32_t backendName = 0;  // GL texture name
     uint32_t backendVersion = 0;
 
@@ -185,6 +189,8 @@ private:
     std::vector<Level> m_levels;
     uint32_t m_version = 0;
     uint32_t m_lod = 0;
+    mutable uint32_t m_opaqueVersion = ~0u;
+    mutable bool m_opaque = false;
 };
 
 // What the device did since its counts were last taken, for a developer's trace of what a frame costs

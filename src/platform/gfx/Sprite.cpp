@@ -144,6 +144,81 @@ void Sprite::GroupConsecutiveRuns() {
     }
 }
 
+// Whether a white quad's draw leaves each pixel it covers as its texel: normal blending (or none),
+// no test that may drop a pixel, no second stage or program between the texel and the pixel.
+bool Sprite::DrawsTexelsAsTheyAre() const {
+    const RenderDevice& d = *m_device;
+    const bool blending = d.GetRenderState(rs::AlphaBlendEnable) != 0;
+    if (blending && (d.GetRenderState(rs::SrcBlend) != blend::SrcAlpha || d.GetRenderState(rs::DestBlend) != blend::InvSrcAlpha))
+        return false;
+    return d.GetRenderState(rs::AlphaTestEnable) == 0 && d.GetRenderState(rs::StencilEnable) == 0 &&
+           d.GetRenderState(rs::ZEnable) == 0 && d.GetTextureStageState(1, tss::ColorOp) == tss::OpDisable &&
+           d.GetPixelProgram() == 0;
+}
+
+// A pixel that a later opaque picture of the batch covers one texel a pixel, in white, shows that
+// picture's texel whatever was drawn there before: the quads below leave such pixels out. A window's
+// background under its boxes and buttons was drawn twice over for nothing (a software rasteriser
+// pays for every texel it reads).
+void Sprite::CutCoveredParts() {
+    struct Box {
+        float left, top, right, bottom;
+    };
+    auto boxOf = [](const Quad& q) { return Box{q.corner[0].x, q.corner[0].y, q.corner[3].x, q.corner[3].y}; };
+    std::vector<std::pair<size_t, Box>> covers;
+    for (size_t i = 0; i < m_quads.size() && covers.size() < kCoversAtMost; ++i) {
+        const Quad& q = m_quads[i];
+        if (q.exact && q.colour == 0xFFFFFFFFu && q.texture->GetLOD() == 0 && q.texture->IsOpaque())
+            covers.emplace_back(i, boxOf(q));
+    }
+    if (covers.empty() || !DrawsTexelsAsTheyAre()) return;
+    m_cut.clear();
+    std::vector<Box> pieces, next;
+    for (size_t i = 0; i < m_quads.size(); ++i) {
+        const Quad& q = m_quads[i];
+        pieces.assign(1, boxOf(q));
+        bool cut = false;
+        for (const auto& [at, c] : covers) {
+            if (!q.exact || at <= i || pieces.size() > kPiecesAtMost) continue;
+            next.clear();
+            for (const Box& p : pieces) {
+                if (c.left >= p.right || p.left >= c.right || c.top >= p.bottom || p.top >= c.bottom) {
+                    next.push_back(p);
+                    continue;
+                }
+                cut = true;
+                const float top = std::max(p.top, c.top), bottom = std::min(p.bottom, c.bottom);
+                if (p.top < top) next.push_back({p.left, p.top, p.right, top});
+                if (bottom < p.bottom) next.push_back({p.left, bottom, p.right, p.bottom});
+                if (p.left < c.left) next.push_back({p.left, top, c.left, bottom});
+                if (c.right < p.right) next.push_back({c.right, top, p.right, bottom});
+            }
+            pieces.swap(next);
+        }
+        if (!cut || pieces.size() > kPiecesAtMost) {
+            m_cut.push_back(q);
+            continue;
+        }
+        // The pieces keep the texels they showed: whole pixels over whole texels.
+        const float w = float(q.texture->Width()), h = float(q.texture->Height());
+        const float du = (q.u1 - q.u0) / (q.corner[3].x - q.corner[0].x), dv = (q.v1 - q.v0) / (q.corner[3].y - q.corner[0].y);
+        const float tu = std::round(q.u0 * w), tv = std::round(q.v0 * h);
+        for (const Box& p : pieces) {
+            Quad piece = q;
+            piece.corner[0] = {p.left, p.top, q.corner[0].z};
+            piece.corner[1] = {p.right, p.top, q.corner[1].z};
+            piece.corner[2] = {p.left, p.bottom, q.corner[2].z};
+            piece.corner[3] = {p.right, p.bottom, q.corner[3].z};
+            piece.u0 = (tu + (p.left - q.corner[0].x) * du * w) / w;
+            piece.u1 = (tu + (p.right - q.corner[0].x) * du * w) / w;
+            piece.v0 = (tv + (p.top - q.corner[0].y) * dv * h) / h;
+            piece.v1 = (tv + (p.bottom - q.corner[0].y) * dv * h) / h;
+            m_cut.push_back(piece);
+        }
+    }
+    m_quads.swap(m_cut);
+}
+
 void Sprite::SetStates() {
     RenderDevice& d = *m_device;
     if (m_flags & sprite::AlphaBlend) {
@@ -179,6 +254,7 @@ Result Sprite::Flush() {
         GroupConsecutiveRuns();
     else
         GroupScreenRuns();
+    if (!billboard) CutCoveredParts();
 
     RenderDevice& d = *m_device;
     Texture* savedTexture = d.GetTexture(0);

@@ -62,6 +62,8 @@ private:
     static bool TexelsOnPixels(const Quad& q);
     void GroupScreenRuns();
     void GroupConsecutiveRuns();
+    bool DrawsTexelsAsTheyAre() const;
+    void CutCoveredParts();
 
     struct Saved {
         uint32_t rs[5] = {};
@@ -79,6 +81,10 @@ private:
     // Runs a quad looks back over for one of its texture: bounds the grouping's work for a crowd of
     // texts of many fonts.
     static constexpr size_t kRunsLookedBack = 16;
+    // Opaque quads a batch cuts the pixels of the quads below out of, and the pieces a quad may
+    // become: bound the work for a crowd of pictures.
+    static constexpr size_t kCoversAtMost = 32, kPiecesAtMost = 16;
+    std::vector<Quad> m_cut;
     size_t m_drawCalls = 0;
 };
 

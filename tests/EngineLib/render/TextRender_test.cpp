@@ -133,6 +133,66 @@ TEST_F(TextRenderTest, PicturesJoinAnEarlierDrawOfTheirTextureUnlessTheyOverlapW
     textures[2]->Release();
 }
 
+// A picture under a later opaque one of the same batch (one texel a pixel, in white) leaves out the
+// pixels it covers, its other pieces showing the texels they did; a tinted, see-through, earlier or
+// bright-blend picture covers nothing.
+TEST_F(TextRenderTest, PicturesUnderAnOpaquePictureLeaveOutWhatItCovers) {
+    gfx::Texture* opaque = new gfx::Texture(16, 16, 1, 0, gfx::fmt::X8R8G8B8);
+    gfx::Texture* holed = new gfx::Texture(16, 16, 1, 0, gfx::fmt::A8R8G8B8);
+    gfx::LockedRect box{};
+    ASSERT_EQ(holed->LockRect(0, box, 0), gfx::result::Ok);
+    std::memset(box.bits, 0xFF, size_t(box.pitch) * 16);
+    static_cast<uint8_t*>(box.bits)[box.pitch * 9 + 4 * 7 + 3] = 0xFE;
+    holed->UnlockRect(0);
+    struct ScreenVertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+        float u, v;
+    };
+    const struct {
+        const char* what;
+        gfx::Texture* cover;
+        uint32_t colour;
+        bool coverFirst;
+        uint8_t flags;
+        float shownArea;  // of the 20 x 20 picture under the cover at (5, 5)
+    } cases[] = {
+        {"opaque over it", opaque, 0xFFFFFFFFu, false, 0, 400.0f - 15.0f * 15.0f},
+        {"full alpha throughout", holed, 0xFFFFFFFFu, false, 0, 400.0f},
+        {"tinted", opaque, 0xFFFF0000u, false, 0, 400.0f},
+        {"drawn before it", opaque, 0xFFFFFFFFu, true, 0, 400.0f},
+        {"bright blend", opaque, 0xFFFFFFFFu, false, 1, 400.0f},
+    };
+    for (const auto& c : cases) {
+        engine.device->draws.clear();
+        if (c.coverFirst) Texts().QueueSprite({0, 0, 16, 16}, c.colour, 5, 5, c.cover, 0.0f, 1.0f, 2, c.flags);
+        Picture(0, 0, 2, 0xFFFFFFFFu, 1.0f, 0, {0, 0, 20, 20});
+        if (!c.coverFirst) Texts().QueueSprite({0, 0, 16, 16}, c.colour, 5, 5, c.cover, 0.0f, 1.0f, 2, c.flags);
+        Texts().DrawFrame();
+        float area = 0;
+        bool sameTexels = true;
+        for (const auto& d : engine.device->draws) {
+            if (d.texture0 != picture) continue;
+            const auto* v = reinterpret_cast<const ScreenVertex*>(d.vertices.data());
+            for (size_t q = 0; q + 6 <= d.vertices.size() / sizeof(ScreenVertex); q += 6) {
+                area += (v[q + 1].x - v[q].x) * (v[q + 2].y - v[q].y);
+                for (size_t k = q; k < q + 6; ++k)
+                    sameTexels = sameTexels && std::fabs(v[k].u * 64.0f - v[k].x) < 1e-3f &&
+                                 std::fabs(v[k].v * 32.0f - v[k].y) < 1e-3f;
+            }
+        }
+        EXPECT_FLOAT_EQ(area, c.shownArea) << c.what;
+        EXPECT_TRUE(sameTexels) << c.what;
+    }
+    // The picture's opacity follows its changes.
+    ASSERT_EQ(holed->LockRect(0, box, 0), gfx::result::Ok);
+    static_cast<uint8_t*>(box.bits)[box.pitch * 9 + 4 * 7 + 3] = 0xFF;
+    holed->UnlockRect(0);
+    EXPECT_TRUE(holed->IsOpaque());
+    opaque->Release();
+    holed->Release();
+}
+
 // A run of white pictures takes its texels as they are (no vertex colour to modulate by); a run
 // with any tinted picture modulates, and the stage's own operations come back after each draw.
 TEST_F(TextRenderTest, WhitePicturesSkipTheColourModulation) {
