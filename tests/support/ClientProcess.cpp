@@ -998,6 +998,26 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
     return false;
 }
 
+namespace {
+
+// Looks along the row from fromX out to both sides, halfWidth at most: 1 when found (x, y set), 0
+// when not, -1 when the client stopped taking keys.
+int LookAlongRow(ShownClient& client, PointerLooks& looks, int fromX, int rowY, int halfWidth, int& x, int& y) {
+    constexpr int kStep = 24;
+    const int w = client.window.width, h = client.window.height;
+    for (int out = 0; out <= halfWidth; out += kStep)
+        for (int side : {-1, 1}) {
+            if (out == 0 && side > 0) continue;
+            x = fromX + side * out, y = rowY;
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            if (looks.At(x, y)) return 1;
+            if (looks.Untaken() >= kUntakenTicksToGiveUp) return -1;
+        }
+    return 0;
+}
+
+}  // namespace
+
 bool PointAtHoverBeside(ShownClient& client, const std::string& what, int& x, int& y) {
     const std::string trace = "hover " + what + " ";
     const int w = client.window.width, h = client.window.height;
@@ -1007,19 +1027,20 @@ bool PointAtHoverBeside(ShownClient& client, const std::string& what, int& x, in
     // player's own figure, so one hidden behind it is found there too. Rows from the middle one down
     // and up, each from the player out to both sides: a few ticks where the rings take hundreds.
     constexpr int kRowsBelowMiddle[] = {44, 20, 68, 96};
-    constexpr int kStep = 24, kHalfWidth = 240;
     PointerLooks looks(client, trace);
     for (int row : kRowsBelowMiddle)
-        for (int out = 0; out <= kHalfWidth; out += kStep)
-            for (int side : {-1, 1}) {
-                if (out == 0 && side > 0) continue;
-                x = w / 2 + side * out, y = h / 2 + row;
-                if (x < 0 || y < 0 || x >= w || y >= h) continue;
-                if (looks.At(x, y)) return true;
-                if (looks.Untaken() >= kUntakenTicksToGiveUp) return false;
-            }
+        if (const int found = LookAlongRow(client, looks, w / 2, h / 2 + row, 240, x, y); found != 0) return found > 0;
     // It stood elsewhere (a moment's run away): the whole search.
     return PointAtTrace(client, trace, x, y);
+}
+
+bool PointAtTraceAlong(ShownClient& client, const std::string& trace, int& x, int& y) {
+    const int fromX = x, rowY = y;
+    PointerToCorner(client);
+    PointerLooks looks(client, trace);
+    if (const int found = LookAlongRow(client, looks, fromX, rowY, client.window.width, x, y); found != 0) return found > 0;
+    const int w = client.window.width, h = client.window.height;
+    return PointAtTrace(client, trace, x, y, rowY - h / 2, fromX - w / 2);
 }
 
 bool RightClickEntity(ShownClient& client, uint32_t type, std::string& why, int dy, int dx) {

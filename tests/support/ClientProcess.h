@@ -291,6 +291,10 @@ bool PointAtHoverBeside(ShownClient& client, const std::string& what, int& x, in
 // The same search until the client writes the trace text (a whole hover line with its end, to find
 // one entity by its id: "hover entity 0x00030104 3\n").
 bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy = 0, int dx = 0);
+// For a figure seen before at (x, y): the camera follows the player, so as the player walks or turns a
+// figure standing on the ground moves along the screen's rows. Its row first, from there out to both
+// sides, then PointAtTrace's rings about that point.
+bool PointAtTraceAlong(ShownClient& client, const std::string& trace, int& x, int& y);
 // An item carried as a hand does: the pointer rests on it, the button goes down, the pointer moves in
 // five steps to the place, rests, the button comes up there and the pointer goes to the corner (so that
 // no tool tip covers what the drop changed). False when a button could not be sent.
