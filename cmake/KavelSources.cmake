@@ -60,7 +60,7 @@ endforeach()
 set(KAVEL_GAME_AND_MODEL_SOURCES ${KAVEL_GAME_SOURCES})
 list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_MODEL_SOURCES})
 
-# KAVEL_COLD_UNOPTIMISED (CI): the folders whose code runs per click, per message or per opened window
+# KAVEL_COLD_UNOPTIMISED (CI): the folders whose code runs per click or per opened window
 # rather than per frame are compiled unoptimised, in about half the processor time of -O1, at no cost
 # to the tests, whose time is the software GL driver's and the engine's. Each library's share of them
 # is an object library of its own (a header precompiled optimised is refused by an unoptimised source),
