@@ -138,11 +138,11 @@ int Main(int argc, char** argv);  // BenchMain.cpp
 #define KAVEL_BENCH_CONCAT2(a, b) a##b
 #define KAVEL_BENCH_CONCAT(a, b) KAVEL_BENCH_CONCAT2(a, b)
 #define KAVEL_BENCH_PAIR(measured, baseline, goal)                                              \
-    [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchPair, __LINE__) =           \
+    [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchPair, __COUNTER__) =       \
         kavelbench::AddPair(__FILE__, measured, baseline, goal)
 #define KAVEL_BENCH_SCALED_PAIR(measured, baseline, scale, goal)                                 \
-    [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchPair, __LINE__) =           \
+    [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchPair, __COUNTER__) =       \
         kavelbench::AddPair(__FILE__, measured, baseline, goal, scale)
 #define KAVEL_BENCH_ALONE(name)                                                                  \
-    [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchAlone, __LINE__) =          \
+    [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchAlone, __COUNTER__) =      \
         kavelbench::AddAlone(__FILE__, name)

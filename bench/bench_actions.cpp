@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace bench_actions {
 
 constexpr int kEntities = 100, kCommands = 20;
 
@@ -73,6 +73,7 @@ void BM_SortedVectorScan(benchmark::State& state) {
 }
 BENCHMARK(BM_SortedVectorScan);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_RunDueCommands", "BM_SortedVectorScan", 5.4);
+
+}  // namespace bench_actions

@@ -18,7 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace bench_cardtable {
 
 struct CardTableRig {
     kit::UiImages images;
@@ -102,5 +102,4 @@ BENCHMARK(BM_PlainSpriteDraws)->Unit(benchmark::kMicrosecond);
 
 KAVEL_BENCH_PAIR("BM_CardTableFrame", "BM_PlainSpriteDraws", 4);
 
-}  // namespace
-
+}  // namespace bench_cardtable

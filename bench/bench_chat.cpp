@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bench_chat {
 
 constexpr int kLines = 10000;
 
@@ -176,8 +176,9 @@ void BM_PlainSixTabs(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSixTabs)->Unit(benchmark::kMillisecond);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_SinkIntoSixTabs", "BM_PlainSixTabs", 8.7);
 KAVEL_BENCH_PAIR("BM_SixPlainListBoxes", "BM_PlainSixTabs", 16);
 KAVEL_BENCH_PAIR("BM_FiftySpeakersForASecondWithFifteenFrames", "BM_PlainSixTabsForASecond", 6);
+
+}  // namespace bench_chat

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace bench_chatflood {
 
 constexpr int kSpeakers = 50, kLinesPerSpeaker = 5, kLowestFrameRate = 15;
 
@@ -138,7 +138,8 @@ BENCHMARK(BM_RealClientQuietSecond)->Iterations(5)->UseRealTime()->Unit(benchmar
 void BM_RealClientFiftySpeakersSecond(benchmark::State& state) { RunSeconds(state, true); }
 BENCHMARK(BM_RealClientFiftySpeakersSecond)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-}  // namespace
 
 KAVEL_BENCH_ALONE("BM_RealClientQuietSecond");
 KAVEL_BENCH_ALONE("BM_RealClientFiftySpeakersSecond");
+
+}  // namespace bench_chatflood

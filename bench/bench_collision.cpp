@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench_collision {
 
 constexpr int kCells = 100;
 constexpr float kCellSize = 100.0f;
@@ -99,6 +99,7 @@ void BM_EveryTriangle(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryTriangle);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_MeshQuadtree", "BM_EveryTriangle", 0.04);
+
+}  // namespace bench_collision

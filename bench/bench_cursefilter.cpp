@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bench_cursefilter {
 
 struct WordSet {
     std::vector<std::string> words;
@@ -76,9 +76,10 @@ void BM_FindPerWord(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * 200);
 }
 
-}  // namespace
 
 BENCHMARK(BM_FilterCurseWords)->Arg(1000)->Arg(4000);
 BENCHMARK(BM_FindPerWord)->Arg(1000)->Arg(4000);
 KAVEL_BENCH_PAIR("BM_FilterCurseWords/1000", "BM_FindPerWord/1000", 0.44);
 KAVEL_BENCH_PAIR("BM_FilterCurseWords/4000", "BM_FindPerWord/4000", 0.16);
+
+}  // namespace bench_cursefilter

@@ -14,7 +14,7 @@
 #include <list>
 #include <memory>
 
-namespace {
+namespace bench_entity {
 
 constexpr int kBatch = 64;
 
@@ -128,8 +128,9 @@ BENCHMARK(BM_ImmediateNewDelete);
 BENCHMARK(BM_DelayedPooled);
 BENCHMARK(BM_DelayedNewDelete);
 
-}  // namespace
 
 // Pooled records at least as fast as new and delete.
 KAVEL_BENCH_PAIR("BM_ImmediatePooled", "BM_ImmediateNewDelete", 1.0);
 KAVEL_BENCH_PAIR("BM_DelayedPooled", "BM_DelayedNewDelete", 1.0);
+
+}  // namespace bench_entity

@@ -18,7 +18,7 @@
 
 #include <memory>
 
-namespace {
+namespace bench_gameframe {
 
 constexpr int kEntities = 500;
 constexpr double kStep = 1.0 / 60.0;
@@ -72,6 +72,7 @@ void BM_DirectSubsystemCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectSubsystemCalls);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_GameFrameTick", "BM_DirectSubsystemCalls", 3.4);
+
+}  // namespace bench_gameframe

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench_groundloot {
 
 constexpr int kDroppers = 200, kItemsEach = 5;
 
@@ -70,9 +70,10 @@ void BM_LookupPerItem(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kDroppers * kItemsEach);
 }
 
-}  // namespace
 
 BENCHMARK(BM_FlushPerDropper);
 BENCHMARK(BM_LookupPerItem);
 
 KAVEL_BENCH_PAIR("BM_FlushPerDropper", "BM_LookupPerItem", 1.0);
+
+}  // namespace bench_groundloot

@@ -24,7 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace {
+namespace bench_guild {
 
 constexpr int kGuilds = 200, kPlayers = 500;
 
@@ -194,9 +194,10 @@ BENCHMARK(BM_PlainBoxDraws)->Unit(benchmark::kMicrosecond);
 
 KAVEL_BENCH_PAIR("BM_FormationRebuildAndDraw", "BM_PlainBoxDraws", 3.8);
 
-}  // namespace
 
 // Against the rule evaluated on plain records: within 5x. The precomputed answer alone shows what a
 // cache of the rule would save (the rule's walk is about 18 guild lookups a query).
 KAVEL_BENCH_PAIR("BM_IsHostileGuild", "BM_PlainHostileRule", 5.0);
 KAVEL_BENCH_ALONE("BM_PlainSetLookup");
+
+}  // namespace bench_guild

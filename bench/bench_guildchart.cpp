@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bench_guildchart {
 
 struct FullChart {
     GuildDataManager guild;
@@ -59,7 +59,6 @@ void BM_BottomUpRanks(benchmark::State& state) {
 }
 BENCHMARK(BM_BottomUpRanks);
 
-}  // namespace
 
 // The baseline computes only the ranks. The refresh also does what the member tab must show: the
 // node table rebuilt before and after (members placed by their formation level and slot), each
@@ -67,3 +66,5 @@ BENCHMARK(BM_BottomUpRanks);
 // boxes (level and name; rank, tier and place), which re-lay their text. The captions are nearly all
 // of it; the goal guards that cost.
 KAVEL_BENCH_PAIR("BM_RefreshChart", "BM_BottomUpRanks", 250.0);
+
+}  // namespace bench_guildchart

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace bench_huntassistant {
 
 constexpr int kCandidates = 200;
 
@@ -65,9 +65,10 @@ void BM_PlainNearestScan(benchmark::State& state) {
     }
 }
 
-}  // namespace
 
 BENCHMARK(BM_AssistantFindTarget);
 BENCHMARK(BM_PlainNearestScan);
 
 KAVEL_BENCH_PAIR("BM_AssistantFindTarget", "BM_PlainNearestScan", 0.92);
+
+}  // namespace bench_huntassistant

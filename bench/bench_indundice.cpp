@@ -17,7 +17,7 @@
 #include <array>
 #include <memory>
 
-namespace {
+namespace bench_indundice {
 
 constexpr int kLayers = 4;
 constexpr float kFrame = 1.0f / 30.0f;
@@ -98,6 +98,7 @@ void BM_PlainImageDraws(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainImageDraws);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_DiceFrame", "BM_PlainImageDraws", 5.6);
+
+}  // namespace bench_indundice

@@ -27,7 +27,7 @@
 
 #include <memory>
 
-namespace {
+namespace bench_inventory {
 
 constexpr uint32_t kPotion = 0x280010;
 constexpr int kCells = 60;
@@ -109,6 +109,7 @@ void BM_DrawPlainIcons(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPlainIcons);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_DrawInventoryCells", "BM_DrawPlainIcons", 21);
+
+}  // namespace bench_inventory

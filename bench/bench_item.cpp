@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace bench_item {
 
 struct ItemFixture {
     kit::TempDataRoot root;
@@ -70,7 +70,6 @@ void BM_StdMapLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_StdMapLookup);
 
-}  // namespace
 
 // The carried weight over full inventories (equipment 30, main 60, four bags of 64) against the
 // same rule worked out plainly (the main inventory by its weight factor, rounded after each item;
@@ -178,3 +177,5 @@ KAVEL_BENCH_PAIR("BM_GetAttributeScript", "BM_StdMapLookup", 8.4);
 KAVEL_BENCH_PAIR("BM_GetAttributeReinforced", "BM_StdMapLookup", 11);
 KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_PlainWeightSum", 5.0);
 KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_FlatWeightSum", 14);
+
+}  // namespace bench_item

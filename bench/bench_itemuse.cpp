@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench_itemuse {
 
 struct UseCase {
     uint32_t type;
@@ -75,6 +75,7 @@ void BM_UseItemDirectBranch(benchmark::State& state) {
 }
 BENCHMARK(BM_UseItemDirectBranch);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_UseItemRules", "BM_UseItemDirectBranch", 8.6);
+
+}  // namespace bench_itemuse

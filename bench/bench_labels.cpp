@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench_labels {
 
 constexpr int kPlayers = 200, kMonsters = 100;
 
@@ -85,8 +85,9 @@ void BM_NamesQueuedDirectly(benchmark::State& state) {
     }
 }
 
-}  // namespace
 
 BENCHMARK(BM_LabelsThroughTheWindow);
 BENCHMARK(BM_NamesQueuedDirectly);
 KAVEL_BENCH_PAIR("BM_LabelsThroughTheWindow", "BM_NamesQueuedDirectly", 5.9);
+
+}  // namespace bench_labels

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bench_listbox {
 
 std::vector<std::string> ChatLines() {
     std::vector<std::string> lines;
@@ -125,7 +125,8 @@ void BM_DequeOfStrings(benchmark::State& state) {
 }
 BENCHMARK(BM_DequeOfStrings);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_PlainWrapIntoDeque", 3.0);
 KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_DequeOfStrings", 21);
+
+}  // namespace bench_listbox

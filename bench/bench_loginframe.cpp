@@ -45,7 +45,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace bench_loginframe {
 
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr double kStep = 1.0 / 60.0;
@@ -129,6 +129,7 @@ void BM_EmptyClearAndPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyClearAndPresent)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_LoginScreenFrame", "BM_EmptyClearAndPresent", 2.0);
+
+}  // namespace bench_loginframe

@@ -16,7 +16,7 @@
 
 #include <vector>
 
-namespace {
+namespace bench_minibar {
 
 constexpr int kBarX = 900, kBarY = 180;
 
@@ -59,9 +59,10 @@ void BM_PlainSeventeenControls(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSeventeenControls)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
 
 // The baseline stores 17 positions. The bar hides all 23 of its controls, places and shows the 17 it
 // lists through the window's controls, takes the click on its slide-out button and runs a slide
 // frame: window work of about 2 us against a few stores. The goal guards it.
 KAVEL_BENCH_PAIR("BM_MergedBarLayoutAndSlide", "BM_PlainSeventeenControls", 60.0);
+
+}  // namespace bench_minibar

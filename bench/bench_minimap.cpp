@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench_minimap {
 
 using KavelMiniMap::KavelMapManager;
 
@@ -73,6 +73,7 @@ void BM_PlainLayerCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLayerCopy)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_MiniMapFrame", "BM_PlainLayerCopy", 20);
+
+}  // namespace bench_minimap

@@ -16,7 +16,7 @@
 
 #include <vector>
 
-namespace {
+namespace bench_mousepick {
 
 constexpr int kEntities = 2000;
 
@@ -79,6 +79,7 @@ void BM_EveryEntitysBounds(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryEntitysBounds);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_PickEntityUnderCursor", "BM_EveryEntitysBounds", 0.46);
+
+}  // namespace bench_mousepick

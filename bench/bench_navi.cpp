@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench_navi {
 
 constexpr int kTiles = 16;
 constexpr int kTileCells = 16;
@@ -155,6 +155,7 @@ void BM_FindPathNative(benchmark::State& state) {
 }
 BENCHMARK(BM_FindPathNative);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_FindPathConverted", "BM_FindPathNative", 2.1);
+
+}  // namespace bench_navi

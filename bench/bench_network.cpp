@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace bench_network {
 
 constexpr int kBatch = 32;
 constexpr int kSizes[] = {8, 64, 300, 1000};
@@ -181,8 +181,9 @@ void BM_MemcpySendBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpySendBaseline)->UseRealTime()->MinTime(1.0);
 
-}  // namespace
 
 // Goal: the core moves at least 0.3x the messages a second of the bare memcpy-and-send, so a batch
 // takes at most 1 / 0.3 of the baseline's time.
 KAVEL_BENCH_PAIR("BM_NetworkCore", "BM_MemcpySendBaseline", 1.0 / 0.3);
+
+}  // namespace bench_network

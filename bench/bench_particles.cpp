@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench_particles {
 
 constexpr int kSystems = 20;
 constexpr int kPerSystem = 45;
@@ -66,9 +66,10 @@ void BM_PlainVectorFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVectorFrame);
 
-}  // namespace
 
 // The baseline only advances positions. A system also runs its emitters (spawning into its particle
 // pool) and its affectors, gives the dead back, and renders every particle into the particle batch,
 // which the baseline does not do at all. The goal guards that road.
 KAVEL_BENCH_PAIR("BM_ParticleSystemsFrame", "BM_PlainVectorFrame", 30.0);
+
+}  // namespace bench_particles

@@ -27,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench_petwindow {
 
 constexpr uint32_t kBenchDragonItem = 0x2F000A;
 
@@ -104,5 +104,4 @@ BENCHMARK(BM_KeptRowsFrame)->Unit(benchmark::kMicrosecond);
 
 KAVEL_BENCH_PAIR("BM_PetWindowFrame", "BM_KeptRowsFrame", 4.6);
 
-}  // namespace
-
+}  // namespace bench_petwindow

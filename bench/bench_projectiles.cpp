@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench_projectiles {
 
 constexpr int kControllers = 100, kObjects = 5;
 
@@ -95,6 +95,7 @@ void BM_PlainShotsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainShotsFrame);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_ProjectileFrame", "BM_PlainShotsFrame", 4.9);
+
+}  // namespace bench_projectiles

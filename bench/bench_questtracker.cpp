@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench_questtracker {
 
 constexpr int kRecords = 2000;
 constexpr int kGivers = 40;
@@ -95,5 +95,4 @@ BENCHMARK(BM_PlainLevelWindowWalk)->Unit(benchmark::kMicrosecond);
 // The goal guards that cost.
 KAVEL_BENCH_PAIR("BM_TrackerFillAvailable", "BM_PlainLevelWindowWalk", 65.0);
 
-}  // namespace
-
+}  // namespace bench_questtracker

@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench_resources {
 
 class LoadedResource : public NuvorBaseResource {
 public:
@@ -65,6 +65,7 @@ void BM_StdMapResourceLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_StdMapResourceLookup);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_GetResourceCached", "BM_StdMapResourceLookup", 0.15);
+
+}  // namespace bench_resources

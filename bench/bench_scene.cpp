@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench_scene {
 
 constexpr int kSpheres = 10000;
 constexpr int kMoving = 2000;
@@ -191,10 +191,11 @@ BENCHMARK(BM_QueriesOnlySphereTree);
 BENCHMARK(BM_QueriesOnlyEverySphere);
 BENCHMARK(BM_CrowdInsert)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_FrameSphereTree", "BM_FrameEverySphere", 1.8);
 KAVEL_BENCH_PAIR("BM_MoveOnlySphereTree", "BM_MoveOnlyEverySphere", 2.1);
 KAVEL_BENCH_PAIR("BM_QueriesOnlySphereTree", "BM_QueriesOnlyEverySphere", 0.68);
 KAVEL_BENCH_SCALED_PAIR("BM_CrowdInsert/10000", "BM_CrowdInsert/1000", 10.0, 2.0);
 KAVEL_BENCH_SCALED_PAIR("BM_CrowdInsert/40000", "BM_CrowdInsert/1000", 40.0, 2.0);
+
+}  // namespace bench_scene

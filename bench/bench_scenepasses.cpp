@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench_scenepasses {
 
 constexpr int kEntities = 5000;
 
@@ -68,8 +68,9 @@ void BM_VisibilityAndSortEveryEntity(benchmark::State& state) {
     state.counters["visible"] = double(visible.size());
 }
 
-}  // namespace
 
 BENCHMARK(BM_VisibilityAndSortSceneGraph);
 BENCHMARK(BM_VisibilityAndSortEveryEntity);
 KAVEL_BENCH_PAIR("BM_VisibilityAndSortSceneGraph", "BM_VisibilityAndSortEveryEntity", 0.24);
+
+}  // namespace bench_scenepasses

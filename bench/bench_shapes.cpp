@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench_shapes {
 
 constexpr int kCylinders = 200;
 constexpr int32_t kSegments = 24;
@@ -86,6 +86,7 @@ void BM_CylindersEachBuildItsBuffers(benchmark::State& state) {
 }
 BENCHMARK(BM_CylindersEachBuildItsBuffers);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_CylindersThroughTheStore", "BM_CylindersEachBuildItsBuffers", 0.2);
+
+}  // namespace bench_shapes

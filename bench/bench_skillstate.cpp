@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench_skillstate {
 
 struct Scene {
     kit::CursorState cursor;
@@ -81,6 +81,7 @@ void BM_PrecomputedCells(benchmark::State& state) {
 }
 BENCHMARK(BM_PrecomputedCells);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_SkillStateShowAndHitTest", "BM_PrecomputedCells", 8.3);
+
+}  // namespace bench_skillstate

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace bench_skillupdate {
 
 constexpr int kSkills = 120, kCooling = 40, kAffects = 40;
 
@@ -92,6 +92,7 @@ void BM_PlainWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWalk);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_SkillSlotsUpdate", "BM_PlainWalk", 14);
+
+}  // namespace bench_skillupdate

@@ -35,7 +35,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-namespace {
+namespace bench_tables {
 
 struct TableSet {
     kit::TempDataRoot root;
@@ -315,7 +315,6 @@ void BM_RegionSubBlockLookup(benchmark::State& state) {
     state.SetLabel(kLabels[mode]);
 }
 
-}  // namespace
 
 BENCHMARK(BM_RegionSubBlockLookup)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
@@ -341,3 +340,5 @@ KAVEL_BENCH_PAIR("BM_LoadEntityTemplates", "BM_ReadRawEntityTemplates", 16);
 KAVEL_BENCH_PAIR("BM_TextMgrStartUp", "BM_ReadRawTextMgr", 30);
 // Its counters say the bytes read from the kernel against the sub-block's own.
 KAVEL_BENCH_ALONE("BM_RegionSubBlockLookup");
+
+}  // namespace bench_tables

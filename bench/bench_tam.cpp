@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bench_tam {
 
 constexpr int kFiles = 3000;
 
@@ -174,7 +174,6 @@ void BM_RawWholeDataFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.totalBytes));
 }
 
-}  // namespace
 
 BENCHMARK(BM_ArchiveMapped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveUnmapped)->Unit(benchmark::kMillisecond);
@@ -189,3 +188,5 @@ KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawWholeDataFile", 9.4);
 KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawPiecesOfDataFile", 2);
 KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawWholeDataFile", 7.4);
 KAVEL_BENCH_PAIR("BM_PlainFilesClientPath", "BM_PlainFilesFopen", 7.5);
+
+}  // namespace bench_tam

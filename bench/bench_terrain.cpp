@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench_terrain {
 
 constexpr float kCell = 32.0f;
 constexpr int32_t kPieces = 2;  // 2 x 2 pieces
@@ -114,8 +114,9 @@ void BM_PlainTriangleHeight(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainTriangleHeight);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_TerrainGetHeight", "BM_PlainTriangleHeight", 5.0);
 // The nearest sample alone: the least a height can cost.
 KAVEL_BENCH_ALONE("BM_PlainNearestSample");
+
+}  // namespace bench_terrain

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
+namespace bench_terrain_frame {
 
 constexpr float kCell = 64.0f, kLeaf = 16.0f * kCell;
 
@@ -92,5 +92,6 @@ void BM_TerrainFrameByFrustumAndDistance(benchmark::State& state) {
 }
 BENCHMARK(BM_TerrainFrameByFrustumAndDistance);
 
-}  // namespace
 KAVEL_BENCH_PAIR("BM_TerrainFrameWithOcclusion", "BM_TerrainFrameByFrustumAndDistance", 0.98);
+
+}  // namespace bench_terrain_frame

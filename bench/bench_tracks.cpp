@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench_tracks {
 
 constexpr int kKeys = 60;
 constexpr float kDuration = 2.0f;
@@ -90,6 +90,7 @@ void BM_BinarySearchSample(benchmark::State& state) {
 }
 BENCHMARK(BM_BinarySearchSample);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_TrackSample", "BM_BinarySearchSample", 1.3);
+
+}  // namespace bench_tracks

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bench_tradesearch {
 
 constexpr int kOffers = 20;
 
@@ -104,6 +104,7 @@ void BM_StdSortFourKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_StdSortFourKeys);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_TradeSearchFourSorts", "BM_StdSortFourKeys", 15);
+
+}  // namespace bench_tradesearch

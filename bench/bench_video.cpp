@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace bench_video {
 
 constexpr int kWidth = 640, kHeight = 480;
 
@@ -57,8 +57,9 @@ void BM_PlainPixelLoop(benchmark::State& state) {
     }
 }
 
-}  // namespace
 
 BENCHMARK(BM_CopyFrameToTexture);
 BENCHMARK(BM_PlainPixelLoop);
 KAVEL_BENCH_PAIR("BM_CopyFrameToTexture", "BM_PlainPixelLoop", 1.8);
+
+}  // namespace bench_video

@@ -21,7 +21,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace bench_water {
 
 constexpr float kCell = 64.0f, kLeaf = 16.0f * kCell;
 
@@ -152,7 +152,8 @@ void BM_WaterEveryLeafSelectOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_WaterEveryLeafSelectOnly);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_WaterTreeSelectAndDraw", "BM_WaterEveryLeafOneByOne", 3.1);
 KAVEL_BENCH_PAIR("BM_WaterTreeSelectOnly", "BM_WaterEveryLeafSelectOnly", 2.8);
+
+}  // namespace bench_water

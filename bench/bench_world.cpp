@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace bench_world {
 
 constexpr float kTile = 512.0f * 512.0f;
 constexpr int kRecordsPerTile = 5000;
@@ -96,6 +96,7 @@ void BM_ScanEveryRecordByDistance(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanEveryRecordByDistance);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_UpdateAroundPosition", "BM_ScanEveryRecordByDistance", 0.57);
+
+}  // namespace bench_world

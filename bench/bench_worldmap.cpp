@@ -47,7 +47,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace bench_worldmap {
 
 constexpr float kWorldMapTile = 262144.0f;
 constexpr int kWorldMapNpcs = 40, kWorldMapParty = 5, kWorldMapWaypoints = 300, kDungeonCell = 300;
@@ -261,8 +261,9 @@ void BM_PlainDungeonSpriteQueue(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainDungeonSpriteQueue)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
 
 KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 6.0);
 KAVEL_BENCH_PAIR("BM_WorldMapTownFrame", "BM_PlainTownSpriteQueue", 9.0);
 KAVEL_BENCH_PAIR("BM_WorldMapDungeonFrame", "BM_PlainDungeonSpriteQueue", 9.0);
+
+}  // namespace bench_worldmap

@@ -60,6 +60,37 @@ endforeach()
 set(KAVEL_GAME_AND_MODEL_SOURCES ${KAVEL_GAME_SOURCES})
 list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_MODEL_SOURCES})
 
+# KAVEL_COLD_UNOPTIMISED (CI): the folders whose code runs per click or per opened window
+# rather than per frame are compiled unoptimised, in about half the processor time of -O1, at no cost
+# to the tests, whose time is the software GL driver's and the engine's. Each library's share of them
+# is an object library of its own (a header precompiled optimised is refused by an unoptimised source),
+# whose objects go into the library's archive; its batches are the library's own.
+set(KAVEL_COLD_FOLDERS Interface3 Frame Sheet3 devtools item Skill quest rules Text action)
+set(KAVEL_GAME_COLD_SOURCES "")
+set(KAVEL_MODEL_COLD_SOURCES "")
+if(KAVEL_COLD_UNOPTIMISED AND NOT KAVEL_FUZZ)
+  list(JOIN KAVEL_COLD_FOLDERS "|" cold)
+  foreach(part GAME MODEL)
+    set(KAVEL_${part}_COLD_SOURCES ${KAVEL_${part}_SOURCES})
+    list(FILTER KAVEL_${part}_COLD_SOURCES INCLUDE REGEX "^${KAVEL_SRC}/(${cold})/")
+    list(FILTER KAVEL_${part}_SOURCES EXCLUDE REGEX "^${KAVEL_SRC}/(${cold})/")
+  endforeach()
+endif()
+# kavel_unoptimised_part(library sources...): the library's cold sources, compiled unoptimised into its
+# archive, with its usage requirements.
+function(kavel_unoptimised_part library)
+  if(ARGC LESS 2)
+    return()
+  endif()
+  set(part ${library}Unoptimised)
+  add_library(${part} OBJECT ${ARGN})
+  target_compile_options(${part} PRIVATE -O0)
+  kavel_precompile(${part})
+  kavel_unity(${part} KavelGame ${KAVEL_GAME_AND_MODEL_SOURCES})
+  target_link_libraries(${part} PRIVATE $<TARGET_PROPERTY:${library},LINK_LIBRARIES>)
+  target_sources(${library} PRIVATE $<TARGET_OBJECTS:${part}>)
+endfunction()
+
 add_library(KavelPlatform STATIC ${KAVEL_PLATFORM_SOURCES})
 kavel_precompile(KavelPlatform)
 kavel_unity(KavelPlatform)
@@ -137,6 +168,8 @@ target_sources(KavelGame INTERFACE $<TARGET_OBJECTS:KavelGameSeams>)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 target_link_libraries(KavelModel PRIVATE PkgConfig::TINYXML)
 target_link_libraries(KavelGame PRIVATE PkgConfig::TINYXML)
+kavel_unoptimised_part(KavelModel ${KAVEL_MODEL_COLD_SOURCES})
+kavel_unoptimised_part(KavelGame ${KAVEL_GAME_COLD_SOURCES})
 
 # Launcher and patcher (subsystem 28). KavelLauncher holds its code for the tests; the shared library
 # Patchgate is that code plus its one export (src/Launcher/PatchgateExport.cpp), for a loader program.

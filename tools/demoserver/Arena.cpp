@@ -57,7 +57,7 @@ int32_t ResidentId(Session& s, const char* name, Character& out) {
 }
 
 // 0x2801 (10 bytes): the entrance's Enter.
-const char* Enter(Session& s, const kit::LeView& in) {
+const char* EnterArena(Session& s, const kit::LeView& in) {
     ArenaState& a = s.arena;
     if (a.step != ArenaState::kOutside) {
         s.Send(0x2801, kit::BattlefieldEnterAnswer(rules::kBattlefieldAlreadyIn, 0));
@@ -111,7 +111,7 @@ bool NearArenaPortal(float x, float z) {
 }
 
 // 0x8002 after the entry: the client's report of the arena portal it put the player at.
-const char* Arrived(Session& s, const kit::LeView& in) {
+const char* ArenaArrived(Session& s, const kit::LeView& in) {
     ArenaState& a = s.arena;
     const float x = in.F32(0), y = in.F32(4), z = in.F32(8);
     if (!in.Has(0, 21) || in.U8(12) != rules::kArenaWarpKind || !std::isfinite(y) || !NearArenaPortal(x, z)) {
@@ -323,7 +323,7 @@ const char* HandleArenaRequest(Session& s, uint16_t opcode, const std::vector<ui
         case 0x2806:
             SendSchedule(s);
             return "battlefield schedule";
-        case 0x2801: return Enter(s, in);
+        case 0x2801: return EnterArena(s, in);
         case 0x280A: return MallBuy(s, in);
         case 0x2807: {
             const uint32_t id = in.U32(0);
@@ -345,7 +345,7 @@ const char* HandleArenaRequest(Session& s, uint16_t opcode, const std::vector<ui
             s.Send(0x280B, {rules::kStayTold});
             TakeOut(s);
             return "battlefield stay: idle, taken out";
-        case 0x8002: return a.step == ArenaState::kWarping ? Arrived(s, in) : nullptr;
+        case 0x8002: return a.step == ArenaState::kWarping ? ArenaArrived(s, in) : nullptr;
         case 0x1307: {
             if (a.step == ArenaState::kOutside || !a.opponentId || in.U32(4) != uint32_t(a.opponentId) ||
                 in.U32(0) != a.opponentType)

@@ -43,7 +43,7 @@ kit::LeBytes RoomState(Session& s, uint8_t count) {
     return kit::CardRoomStateBytes(Key(s), Key(s), Key(s), Key(s), rules::kAnte, 0, bytes, count);
 }
 
-const char* Open(Session& s, const kit::LeView& in) {
+const char* OpenCards(Session& s, const kit::LeView& in) {
     // Out of reach (or a forged id) the talk is an ordinary one: the menu, without the hall.
     if (!in.Has(0, 8) || in.U32(4) != rules::kDealerId || s.Dead() || !s.NearNpc(rules::kDealerType, rules::kDealerReach))
         return nullptr;
@@ -140,7 +140,7 @@ void OfferTurn(Session& s) {
     s.Send(0x033B, kit::CardBettingBegin(Key(s), Key(s), Choices(s), rules::kAnte));
 }
 
-const char* Bet(Session& s, const kit::LeView& in) {
+const char* CardBet(Session& s, const kit::LeView& in) {
     CardState& c = s.cards;
     if (!in.Has(0, 1) || !c.awaitingBet) return "card bet refused: not the player's turn";
     const uint8_t bits = in.U8(0);
@@ -192,7 +192,7 @@ const char* Close(Session& s) {
 const char* HandleCardRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     const kit::LeView in(body);
     switch (opcode) {
-        case 0x1A1F: return in.Has(0, 4) && in.U32(0) == rules::kDealerType ? Open(s, in) : nullptr;
+        case 0x1A1F: return in.Has(0, 4) && in.U32(0) == rules::kDealerType ? OpenCards(s, in) : nullptr;
         case 0x0329: return Channel(s, in);
         case 0x032A: return LeaveChannel(s);
         case 0x032B: return RoomList(s);
@@ -200,7 +200,7 @@ const char* HandleCardRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x032E: return EnterRoom(s, in);
         case 0x032F: return "card lobby";  // no answer of its own
         case 0x0331: return ExitRoom(s, in);
-        case 0x033C: return Bet(s, in);
+        case 0x033C: return CardBet(s, in);
         case 0x034B:
             s.Send(0x034B, kit::CardMoneyAnswer(s.cards.inHall ? 0 : rules::kCardsChannelFull, s.me.money - s.cards.paid));
             return "card money";

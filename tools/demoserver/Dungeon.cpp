@@ -75,7 +75,7 @@ const char* StageInfoRequest(Session& s, const kit::LeView& in) {
 }
 
 // 0x2505 (5 bytes): the enter window's Enter: the dungeon's map.
-const char* Enter(Session& s, const kit::LeView& in) {
+const char* EnterDungeon(Session& s, const kit::LeView& in) {
     DungeonState& d = s.dungeon;
     const bool ok = in.Has(0, 5) && d.step == Step::kAsked && in.U32(0) == d.key && in.U8(4) == rules::kEntryMode && !s.Dead();
     s.Send(0x2505, kit::IndunEnterAnswer(ok ? 0 : rules::kDungeonWrongStep, ok ? rules::kDungeonMap : 0));
@@ -263,7 +263,7 @@ const char* Left(Session& s, const kit::LeView& in) {
 }
 
 // 0x251A (empty): the open dungeons: the player's own while it runs.
-const char* RoomList(Session& s) {
+const char* DungeonRoomList(Session& s) {
     std::vector<kit::IndunRoomBytes> rooms;
     if (s.dungeon.step == Step::kInside)
         rooms.push_back({0, 0, rules::kDungeonType, s.dungeon.key,
@@ -305,14 +305,14 @@ const char* HandleDungeonRequest(Session& s, uint16_t opcode, const std::vector<
     switch (opcode) {
         case 0x2501: return EnterParty(s, in);
         case 0x250B: return StageInfoRequest(s, in);
-        case 0x2505: return Enter(s, in);
+        case 0x2505: return EnterDungeon(s, in);
         case 0x2506: return Stage(s, in);
         case 0x2513: return MapLoaded(s, in);
         case 0x251F: return DiceStart(s, in);
         case 0x2520: return DiceAction(s, in);
         case 0x2507: return Leave(s, in);
         case 0x2508: return Left(s, in);
-        case 0x251A: return RoomList(s);
+        case 0x251A: return DungeonRoomList(s);
         case 0x251B: return RoomMembers(s, in);
         case 0x1207:
         case 0x1211:

@@ -32,7 +32,7 @@ bool HasRod(Session& s) {
 }
 
 // 0x030C: the client stands in the fishing room and enters its zone; a player without a rod is given one.
-const char* Enter(Session& s, const kit::LeView& in) {
+const char* EnterFishing(Session& s, const kit::LeView& in) {
     const bool ok = in.Has(0, 1) && InRoom(s) && !s.Dead();
     s.fishing.inZone = ok;
     s.Send(0x030C, kit::FishingCodeAnswer(ok ? 0 : rules::kFishingNotHere));
@@ -64,7 +64,7 @@ const char* AnglerBuy(Session& s, uint16_t opcode, const kit::LeView& in) {
 }
 
 // 0x030D: the client left the room; any line out is drawn in.
-const char* Leave(Session& s, const kit::LeView& in) {
+const char* LeaveFishing(Session& s, const kit::LeView& in) {
     if (!in.Has(0, 1)) {
         s.Send(0x030D, kit::FishingCodeAnswer(rules::kFishingNotNow));
         return "fishing zone leave refused: short";
@@ -193,8 +193,8 @@ const char* Roulette(Session& s, uint16_t opcode, const kit::LeView& in) {
 const char* HandleFishingRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     const kit::LeView in(body);
     switch (opcode) {
-        case 0x030C: return Enter(s, in);
-        case 0x030D: return Leave(s, in);
+        case 0x030C: return EnterFishing(s, in);
+        case 0x030D: return LeaveFishing(s, in);
         case 0x030E: return Cast(s, in);
         case 0x0310: return Hook(s, in);
         case 0x0312: return Stop(s, in);

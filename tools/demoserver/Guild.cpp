@@ -279,7 +279,7 @@ const char* InviteReply(Session& s, const kit::LeView& in) {
 }
 
 // 0x1C06: a member other than the master leaves.
-const char* Leave(Session& s, const kit::LeView&) {
+const char* LeaveGuild(Session& s, const kit::LeView&) {
     Guild g;
     uint8_t grade = 0;
     uint8_t code = Mine(s, g, grade);
@@ -477,7 +477,7 @@ const char* HandleGuildRequest(Session& s, uint16_t opcode, const kit::LeView& i
         case 0x1C05: return InviteReply(s, in);
         case 0x210D: return OldInvite(s, in);
         case 0x1C25: return Relations(s, in);
-        case 0x1C06: return Leave(s, in);
+        case 0x1C06: return LeaveGuild(s, in);
         case 0x1C07: return Expel(s, in);
         case 0x1C08:
         case 0x1C1C: return InviteByName(s, opcode, in);

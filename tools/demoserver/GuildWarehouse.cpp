@@ -27,13 +27,13 @@ struct Stored {
     int page = 0, slot = 0;
 };
 
-bool MakeTable(sqlite3* db) { return sqlite3_exec(db, kItemsTable, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool MakeWarehouseTable(sqlite3* db) { return sqlite3_exec(db, kItemsTable, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // The guild's items of one page (every page: -1), by slot.
 std::vector<Stored> ItemsOf(WorldStore& store, int32_t guild, int page) {
     std::vector<Stored> out;
     store.InTransaction([&](sqlite3* db) {
-        if (!MakeTable(db)) return false;
+        if (!MakeWarehouseTable(db)) return false;
         Statement s(db, "SELECT item, type, stack, page, slot FROM guild_warehouse_items WHERE guild = ?1 AND"
                         " (?2 < 0 OR page = ?2) ORDER BY page, slot");
         s.Bind(1, int64_t(guild)).Bind(2, int64_t(page));
@@ -104,7 +104,7 @@ const char* Deposit(Session& s, const kit::LeView& in) {
             Statement row(db, "INSERT INTO guild_warehouse_items VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
             row.Bind(1, int64_t(moved.id)).Bind(2, int64_t(g.id)).Bind(3, int64_t(moved.type)).Bind(4, int64_t(moved.stack));
             row.Bind(5, int64_t(page)).Bind(6, int64_t(slot));
-            return MakeTable(db) && s.store.Save(after) && row.Run();
+            return MakeWarehouseTable(db) && s.store.Save(after) && row.Run();
         });
         if (!stored) code = rules::kGuildNotFound;
     }

@@ -45,7 +45,7 @@ std::vector<uint8_t> ListAnswer(uint8_t result, uint8_t kind, int64_t money, con
     return kit::BytesOf(b);
 }
 
-const char* List(Session& s, const kit::LeView& in) {
+const char* MarketList(Session& s, const kit::LeView& in) {
     const uint8_t kind = in.U8(0);
     if (!in.Has(0, 1) || (kind != kRegisterList && kind != kStorageList)) {
         s.Send(0x1D19, ListAnswer(rules::kMarketFailed, kind, 0, {}));
@@ -132,7 +132,7 @@ const char* TakeItem(Session& s, const kit::LeView& in) {
 }
 
 // 0x1D1E: the storage's money (up to what it holds) into the purse.
-const char* TakeMoney(Session& s, const kit::LeView& in) {
+const char* TakeMarketMoney(Session& s, const kit::LeView& in) {
     const int64_t amount = in.I64(0);
     Character after = s.me;
     after.money += amount;
@@ -178,12 +178,12 @@ std::string Lower(std::string text) {
 
 const char* HandleMarketRequest(Session& s, uint16_t opcode, const kit::LeView& in) {
     switch (opcode) {
-        case 0x1D19: return List(s, in);
+        case 0x1D19: return MarketList(s, in);
         case 0x1D1A: return Register(s, in);
         case 0x1D1B: return Cancel(s, in);
         case 0x1D1C: return Buy(s, in);
         case 0x1D1D: return TakeItem(s, in);
-        case 0x1D1E: return TakeMoney(s, in);
+        case 0x1D1E: return TakeMarketMoney(s, in);
         default: return nullptr;
     }
 }

@@ -160,7 +160,7 @@ bool Revived(Session& s, uint32_t item, PetState& pet) {
 
 // 0x0115 (10 bytes: the pet keeper's id, the pet item's id, its inventory and slot): a dead pet revived
 // for the price of its level; it comes back hungry (kPetRevivalFeed less feed experience, at least 1 left).
-const char* Revive(Session& s, const kit::LeView& in) {
+const char* RevivePet(Session& s, const kit::LeView& in) {
     Item* item = in.Has(0, 10) ? s.me.FindItem(in.U32(4)) : nullptr;
     PetState pet;
     const bool atKeeper = in.U32(0) == rules::kPetKeeperId &&
@@ -349,7 +349,7 @@ const char* HandlePetRequest(Session& s, uint16_t opcode, const std::vector<uint
         case 0x0107:
         case 0x010A: return CarryReady(s, opcode, in);
         case 0x0108: return Carry(s, in);
-        case 0x0115: return Revive(s, in);
+        case 0x0115: return RevivePet(s, in);
         case 0x011E: return ReviveByScroll(s, in);
         case 0x0124: return RebirthCountUp(s, in);
         case 0x1B02: return PositionReport(s, in);

@@ -108,7 +108,7 @@ const char* OpenBox(Session& s, const kit::LeView& in) {
 // (0x1004). The received window shows whichever of its two pages came last, and it asks for the
 // second after the first: so the second holds every received mail not kept, returned ones too (their
 // kind word marks them), and the first the letters alone.
-const char* List(Session& s, const kit::LeView& in) {
+const char* ListPost(Session& s, const kit::LeView& in) {
     const uint32_t kind = in.U32(8);
     if (!in.Has(0, 16) || !Mine(s, in, 0) || !(kind == 11 || kind == 0x100B || kind == 4 || kind == 0x1004)) {
         s.Send(0x2602, kit::MailListBody(rules::kMailFailed, kind, {}, 0));
@@ -222,7 +222,7 @@ const char* Read(Session& s, const kit::LeView& in) {
 }
 
 // 0x2608: an attached item goes to the first free bag slot, once.
-const char* TakeItem(Session& s, const kit::LeView& in) {
+const char* TakePostItem(Session& s, const kit::LeView& in) {
     Mail mail;
     const uint32_t key = in.U32(4), type = in.U32(8), id = in.U32(12);
     auto it = mail.items.end();
@@ -248,7 +248,7 @@ const char* TakeItem(Session& s, const kit::LeView& in) {
 }
 
 // 0x2609: the attached money goes to the purse, once.
-const char* TakeMoney(Session& s, const kit::LeView& in) {
+const char* TakePostMoney(Session& s, const kit::LeView& in) {
     Mail mail;
     const bool found = in.Has(0, 16) && Mine(s, in, 0) && OwnMail(s, in.U32(4), mail) && mail.money > 0 &&
                        mail.money == in.I64(8);
@@ -310,13 +310,13 @@ const char* Return(Session& s, const kit::LeView& in) {
 const char* HandleMailRequest(Session& s, uint16_t opcode, const kit::LeView& in) {
     switch (opcode) {
         case 0x2601: return Alarm(s, in);
-        case 0x2602: return List(s, in);
+        case 0x2602: return ListPost(s, in);
         case 0x2603: return Keep(s, in);
         case 0x2604: return Delete(s, in);
         case 0x2605: return Return(s, in);
         case 0x2607: return Read(s, in);
-        case 0x2608: return TakeItem(s, in);
-        case 0x2609: return TakeMoney(s, in);
+        case 0x2608: return TakePostItem(s, in);
+        case 0x2609: return TakePostMoney(s, in);
         case 0x260A: return SendMail(s, in);
         case 0x260B: return CheckAddressee(s, in);
         case 0x260C: return OpenBox(s, in);
