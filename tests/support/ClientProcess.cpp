@@ -958,7 +958,9 @@ public:
             if (process.FindInStderr(m_trace, m_lastMark) < key) return x = m_lastX, y = m_lastY, true;
         }
         m_lastMark = mark, m_lastX = x, m_lastY = y;
-        return process.WaitUntil([&] { return process.FindInStderr(m_trace, mark) != std::string::npos; }, 20);
+        // A look lasts at least one poll (50 ms) past the tick: the hover is traced by a frame's update,
+        // which a starved client may run well after it took the tick's key.
+        return Eventually([&] { return process.FindInStderr(m_trace, mark) != std::string::npos; }, 20);
     }
     int Untaken() const { return m_untaken; }
 

@@ -123,7 +123,7 @@ bool LetATickPass(ShownClient& client) {
     };
     const size_t before = released();
     PressKey(client, "Shift_L");
-    return client.process.WaitUntil([&] { return released() > before; }, 5000);
+    return Eventually([&] { return released() > before; }, 5000);
 }
 
 bool GameRoad::TypeChatLine(const std::string& line) { return kit::TypeChatLine(client, line); }
