@@ -39,7 +39,9 @@ TEST(DemoReinforcerRoadClient, TheTrainingSwordCarriedOntoTheReinforcersWindowIs
     const int h = client.window.height;
 
     ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
-    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kReinforcer, 0, kReinforceRow, why, h * 3 / 10)) << why << "\n" << client.Stderr();
+    // On a miss the demo's log says where it put the character (its walks, the map login).
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kReinforcer, 0, kReinforceRow, why, h * 3 / 10))
+        << why << "\n" << client.Stderr() << "\nthe demo:\n" << demo.process.Stderr();
     int left = 0, top = 0, right = 0, bottom = 0, count = 0;
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
