@@ -172,9 +172,7 @@ bool ClientProcess::Start(const std::string& program, const std::vector<std::str
         ::_exit(127);
     }
     ::close(fds[1]);
-    if (m_stderrFd >= 0) ::close(m_stderrFd);
     m_stderrFd = fds[0];
-    m_stderrEnded = false;
     ::fcntl(m_stderrFd, F_SETFL, O_NONBLOCK);
     m_pid = pid;
     return true;
@@ -187,37 +185,8 @@ void ClientProcess::DrainStderr(int waitMs) {
     char buf[4096];
     for (;;) {
         ssize_t n = ::read(m_stderrFd, buf, sizeof buf);
-        if (n == 0) m_stderrEnded = true;
         if (n <= 0) break;
         m_stderr.append(buf, size_t(n));
-    }
-}
-
-void ClientProcess::AwaitStderr(int waitMs) {
-    if (waitMs <= 0) return;
-    if (m_stderrFd < 0 || m_stderrEnded) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
-        return;
-    }
-    const size_t before = m_stderr.size();
-    DrainStderr(waitMs);
-    // The rest of a burst (a frame writes its lines together) is taken with it.
-    if (m_stderr.size() > before) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        DrainStderr(0);
-    } else if (m_stderrEnded) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
-    }
-}
-
-bool ClientProcess::WaitUntil(const std::function<bool()>& seen, int timeoutMs) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        DrainStderr(0);
-        if (seen()) return true;
-        const int left = MsLeft(deadline);
-        if (left == 0) return false;
-        AwaitStderr(std::min(left, 50));
     }
 }
 
@@ -248,13 +217,14 @@ bool ClientProcess::WaitForStderr(const std::string& text, int timeoutMs) {
 }
 
 int ClientProcess::WaitForAnyInStderr(const std::vector<std::string>& texts, int timeoutMs) {
-    int found = -1;
-    WaitUntil([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const std::string seen = Stderr();
         for (size_t i = 0; i < texts.size(); ++i)
-            if (m_stderr.find(texts[i]) != std::string::npos) return found = int(i), true;
-        return false;
-    }, timeoutMs);
-    return found;
+            if (seen.find(texts[i]) != std::string::npos) return int(i);
+        if (std::chrono::steady_clock::now() >= deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 size_t ClientProcess::CountInStderr(const std::string& text) {
@@ -276,7 +246,12 @@ size_t ClientProcess::StderrSize() {
 }
 
 bool ClientProcess::WaitForMoreInStderr(const std::string& text, size_t before, int timeoutMs) {
-    return WaitUntil([&] { return CountInStderr(text) > before; }, timeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (CountInStderr(text) > before) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 std::string ClientProcess::ThreadStacks() const {
@@ -958,8 +933,6 @@ public:
             if (process.FindInStderr(m_trace, m_lastMark) < key) return x = m_lastX, y = m_lastY, true;
         }
         m_lastMark = mark, m_lastX = x, m_lastY = y;
-        // A look lasts at least one poll (50 ms) past the tick: the hover is traced by a frame's update,
-        // which a starved client may run well after it took the tick's key.
         return Eventually([&] { return process.FindInStderr(m_trace, mark) != std::string::npos; }, 20);
     }
     int Untaken() const { return m_untaken; }
@@ -1000,26 +973,6 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
     return false;
 }
 
-namespace {
-
-// Looks along the row from fromX out to both sides, halfWidth at most: 1 when found (x, y set), 0
-// when not, -1 when the client stopped taking keys.
-int LookAlongRow(ShownClient& client, PointerLooks& looks, int fromX, int rowY, int halfWidth, int& x, int& y) {
-    constexpr int kStep = 24;
-    const int w = client.window.width, h = client.window.height;
-    for (int out = 0; out <= halfWidth; out += kStep)
-        for (int side : {-1, 1}) {
-            if (out == 0 && side > 0) continue;
-            x = fromX + side * out, y = rowY;
-            if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            if (looks.At(x, y)) return 1;
-            if (looks.Untaken() >= kUntakenTicksToGiveUp) return -1;
-        }
-    return 0;
-}
-
-}  // namespace
-
 bool PointAtHoverBeside(ShownClient& client, const std::string& what, int& x, int& y) {
     const std::string trace = "hover " + what + " ";
     const int w = client.window.width, h = client.window.height;
@@ -1029,20 +982,19 @@ bool PointAtHoverBeside(ShownClient& client, const std::string& what, int& x, in
     // player's own figure, so one hidden behind it is found there too. Rows from the middle one down
     // and up, each from the player out to both sides: a few ticks where the rings take hundreds.
     constexpr int kRowsBelowMiddle[] = {44, 20, 68, 96};
+    constexpr int kStep = 24, kHalfWidth = 240;
     PointerLooks looks(client, trace);
     for (int row : kRowsBelowMiddle)
-        if (const int found = LookAlongRow(client, looks, w / 2, h / 2 + row, 240, x, y); found != 0) return found > 0;
+        for (int out = 0; out <= kHalfWidth; out += kStep)
+            for (int side : {-1, 1}) {
+                if (out == 0 && side > 0) continue;
+                x = w / 2 + side * out, y = h / 2 + row;
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                if (looks.At(x, y)) return true;
+                if (looks.Untaken() >= kUntakenTicksToGiveUp) return false;
+            }
     // It stood elsewhere (a moment's run away): the whole search.
     return PointAtTrace(client, trace, x, y);
-}
-
-bool PointAtTraceAlong(ShownClient& client, const std::string& trace, int& x, int& y) {
-    const int fromX = x, rowY = y;
-    PointerToCorner(client);
-    PointerLooks looks(client, trace);
-    if (const int found = LookAlongRow(client, looks, fromX, rowY, client.window.width, x, y); found != 0) return found > 0;
-    const int w = client.window.width, h = client.window.height;
-    return PointAtTrace(client, trace, x, y, rowY - h / 2, fromX - w / 2);
 }
 
 bool RightClickEntity(ShownClient& client, uint32_t type, std::string& why, int dy, int dx) {
@@ -1058,7 +1010,7 @@ std::string NpcMenuRowTrace(int action) { return "npc menu row: action " + std::
 
 bool ClickNpcMenuRow(ShownClient& client, int action, size_t from, std::string& why, int timeoutMs) {
     const std::string row = NpcMenuRowTrace(action);
-    if (!client.process.WaitUntil([&] { return client.process.FindInStderr(row, from) != std::string::npos; }, timeoutMs))
+    if (!Eventually([&] { return client.process.FindInStderr(row, from) != std::string::npos; }, timeoutMs))
         return why = "no menu row of action " + std::to_string(action), false;
     // The menu drawn last: one built again since shows its rows where that one traced them.
     const std::string log = client.Stderr();

@@ -78,9 +78,6 @@ public:
     size_t CountInStderr(const std::string& text);
     // Waits at most timeoutMs until text stands in standard error more than `before` times.
     bool WaitForMoreInStderr(const std::string& text, size_t before, int timeoutMs);
-    // Waits at most timeoutMs until seen() holds, checking it again as soon as the child writes to
-    // standard error (and at least every 50 ms): for a condition on the child's traces.
-    bool WaitUntil(const std::function<bool()>& seen, int timeoutMs);
     // Where text first stands in standard error at or after the offset from, or npos; with
     // StderrSize, tells which of two traces the child wrote first.
     size_t FindInStderr(const std::string& text, size_t from);
@@ -95,11 +92,9 @@ public:
 
 private:
     void DrainStderr(int waitMs);
-    void AwaitStderr(int waitMs);
 
     pid_t m_pid = -1;
     int m_stderrFd = -1;
-    bool m_stderrEnded = false;  // the write end closed: nothing more will come
     std::string m_stderr;
 };
 
@@ -291,10 +286,6 @@ bool PointAtHoverBeside(ShownClient& client, const std::string& what, int& x, in
 // The same search until the client writes the trace text (a whole hover line with its end, to find
 // one entity by its id: "hover entity 0x00030104 3\n").
 bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy = 0, int dx = 0);
-// For a figure seen before at (x, y): the camera follows the player, so as the player walks or turns a
-// figure standing on the ground moves along the screen's rows. Its row first, from there out to both
-// sides, then PointAtTrace's rings about that point.
-bool PointAtTraceAlong(ShownClient& client, const std::string& trace, int& x, int& y);
 // An item carried as a hand does: the pointer rests on it, the button goes down, the pointer moves in
 // five steps to the place, rests, the button comes up there and the pointer goes to the corner (so that
 // no tool tip covers what the drop changed). False when a button could not be sent.

@@ -303,12 +303,12 @@ bool GameRoad::OpenInterface(std::string& why, const std::vector<uint8_t>& answe
     }
     // The answer lays the interface out again (the chat windows made anew among others): a step
     // taken before the client has read it would be undone by it, on a loaded machine seconds later.
-    if (!client.process.WaitForMoreInStderr(kSetFileLaidOut, before, kStepWaitMs)) {
+    if (!Eventually([&] { return client.process.CountInStderr(kSetFileLaidOut) > before; }, kStepWaitMs)) {
         why = "the set-file answer was never laid out\n" + client.Stderr();
         return false;
     }
     // A test's first look at the screen sees the new layout.
-    if (!client.process.WaitForMoreInStderr(kSetFileOnScreenTrace, shownBefore, kStepWaitMs)) {
+    if (!Eventually([&] { return client.process.CountInStderr(kSetFileOnScreenTrace) > shownBefore; }, kStepWaitMs)) {
         why = "the laid-out interface was never drawn\n" + client.Stderr();
         return false;
     }
@@ -354,7 +354,7 @@ void PressKey(ShownClient& client, const std::string& key) {
 bool PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std::string& pressNote) {
     const size_t before = client.process.CountInStderr(pressNote);
     PressKey(client, key);
-    return client.process.WaitForMoreInStderr(pressNote, before, 5000);
+    return Eventually([&] { return client.process.CountInStderr(pressNote) > before; }, 5000);
 }
 
 bool TypeChatLine(ShownClient& client, const std::string& line) {
@@ -363,14 +363,14 @@ bool TypeChatLine(ShownClient& client, const std::string& line) {
     const size_t opened = client.process.CountInStderr("chat input: open");
     const size_t entered = client.process.CountInStderr("chat input: line entered");
     PressKey(client, "Return");
-    if (!client.process.WaitForMoreInStderr("chat input: open", opened, 10000)) return false;
+    if (!Eventually([&] { return client.process.CountInStderr("chat input: open") > opened; }, 10000)) return false;
     for (char c : line) {
         if (c == '/') PressKey(client, "slash");
         else if (c == ' ') PressKey(client, "space");
         else PressKey(client, std::string(1, c));
     }
     PressKey(client, "Return");
-    return client.process.WaitForMoreInStderr("chat input: line entered", entered, 10000);
+    return Eventually([&] { return client.process.CountInStderr("chat input: line entered") > entered; }, 10000);
 }
 
 }  // namespace kit

@@ -281,7 +281,7 @@ protected:
 
     // A trace line more than count times (count: the lines there were before the step).
     bool WaitForMore(const std::string& text, size_t count) {
-        return client.process.WaitForMoreInStderr(text, count, kStepWaitMs);
+        return kit::Eventually([&] { return client.process.CountInStderr(text) > count; }, kStepWaitMs);
     }
 
     // The merchant's talk menu, its trade row, the shop's first goods (the short sword) and Buy: the
@@ -436,13 +436,9 @@ protected:
         std::smatch id;
         const std::string log = client.Stderr();
         ASSERT_TRUE(std::regex_search(log, id, std::regex(R"(is shown the stall "Mira's[^"]*" of character (\d+))"))) << log;
-        const std::string trace = "hover entity 0x00030104 " + id[1].str() + "\n";
-        if (m_miraSeen) {
-            x = m_miraX, y = m_miraY;
-            ASSERT_TRUE(kit::PointAtTraceAlong(client, trace, x, y)) << client.Stderr();
-        } else {
-            ASSERT_TRUE(kit::PointAtTrace(client, trace, x, y, client.window.height / 8, -client.window.width / 4)) << client.Stderr();
-        }
+        const int w = client.window.width, h = client.window.height;
+        const int dx = m_miraSeen ? m_miraX - w / 2 : -w / 4, dy = m_miraSeen ? m_miraY - h / 2 : h / 8;
+        ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + id[1].str() + "\n", x, y, dy, dx)) << client.Stderr();
         m_miraSeen = true, m_miraX = x, m_miraY = y;
     }
     bool m_miraSeen = false;
