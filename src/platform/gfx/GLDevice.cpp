@@ -956,6 +956,7 @@ private:
     // arguments, which stages have a texture, the alpha test and fog; and whether the vertices are
     // pretransformed (a flat program has a vertex stage of its own).
     using StageKey = std::array<int32_t, 17>;
+    static constexpr size_t kPretransformedKey = 16;  // the key's last entry
 
     StageKey CurrentStageKey(const GLint (&hasTex)[kMaxStages], bool fog, bool pretransformed) const {
         StageKey key{};
@@ -971,7 +972,7 @@ private:
         }
         key[k++] = m_rs[rs::AlphaTestEnable] != 0 ? GLint(m_rs[rs::AlphaFunc]) : 0;
         key[k++] = fog;
-        key[k++] = pretransformed;
+        key[kPretransformedKey] = pretransformed;
         return key;
     }
 
@@ -987,7 +988,7 @@ private:
         }
         StageProgram& p = it->second;
         if (p.program) return p.program;
-        const bool flat = key[16] != 0;
+        const bool flat = key[kPretransformedKey] != 0;
         uint32_t& made = flat ? m_flatProgramsMade : m_stageProgramsMade;
         if (p.failed || made >= (flat ? kFlatProgramsAtMost : kStageProgramsAtMost) ||
             ++p.draws < (flat ? kDrawsBeforeOwnFlatProgram : kDrawsBeforeOwnProgram))
@@ -999,8 +1000,9 @@ private:
     }
 
     GLuint LinkStageProgram(const StageKey& key) {
-        GLuint& vertex = key[16] ? m_flatVertex : m_programVertex;
-        if (!vertex) vertex = Compile(GL_VERTEX_SHADER, key[16] ? kFlatVertexShader : kVertexShader);
+        const bool flat = key[kPretransformedKey] != 0;
+        GLuint& vertex = flat ? m_flatVertex : m_programVertex;
+        if (!vertex) vertex = Compile(GL_VERTEX_SHADER, flat ? kFlatVertexShader : kVertexShader);
         if (!vertex) return 0;
         char constants[640];
         std::snprintf(constants, sizeof constants,

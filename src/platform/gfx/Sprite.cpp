@@ -176,10 +176,14 @@ void Sprite::CutCoveredParts() {
     std::vector<Box> pieces, next;
     for (size_t i = 0; i < m_quads.size(); ++i) {
         const Quad& q = m_quads[i];
+        if (!q.exact) {
+            m_cut.push_back(q);
+            continue;
+        }
         pieces.assign(1, boxOf(q));
         bool cut = false;
         for (const auto& [at, c] : covers) {
-            if (!q.exact || at <= i || pieces.size() > kPiecesAtMost) continue;
+            if (at <= i || pieces.size() > kPiecesAtMost) continue;
             next.clear();
             for (const Box& p : pieces) {
                 if (c.left >= p.right || p.left >= c.right || c.top >= p.bottom || p.top >= c.bottom) {
