@@ -631,12 +631,15 @@ void GameDocFrameClass::UpdateCursor() {
         return;
     }
     if (entity->key != m_tracedHover) {
-        // Which entity the pointer rests on, as the click would pick it: lets a walk through the
-        // world find a moving figure without guessing its colours.
-        char line[96];
-        std::snprintf(line, sizeof line, "hover %s 0x%08X %u", entity->GetKind() == kKindGroundItem ? "item"
+        // Which entity the pointer rests on, as the click would pick it, and the pointer place it was
+        // picked at: lets a walk through the world find a moving figure without guessing its colours,
+        // and click where this frame saw it even when the trace comes a frame or two late.
+        const InputDeviceClass* input = InputDeviceClass::GetInstance();
+        char line[128];
+        std::snprintf(line, sizeof line, "hover %s 0x%08X %u at %d, %d", entity->GetKind() == kKindGroundItem ? "item"
                       : IsInteractiveNetKind(entity->key) && g_pPlayerEntity->IsHostileTo(entity) ? "foe" : "entity",
-                      unsigned(entity->key.type), unsigned(entity->key.id));
+                      unsigned(entity->key.type), unsigned(entity->key.id), input ? input->m_MouseX : 0,
+                      input ? input->m_MouseY : 0);
         DeveloperTrace(line);
         m_tracedHover = entity->key;
     }

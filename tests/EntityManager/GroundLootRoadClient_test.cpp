@@ -86,7 +86,7 @@ TEST(GroundLootRoadClient, AWolfsLootAppearsAtItsDeathIsPickedUpAndTheGuideSpeak
     // Two clicks on the pouch (the first selects it, the second takes it), found with the pointer at
     // the player's feet below the camera's look point: the request goes out.
     int px = 0, py = 0;
-    ASSERT_TRUE(kit::PointAtTrace(client, "hover item 0x000B0001 801\n", px, py, 130)) << client.Stderr();
+    ASSERT_TRUE(kit::PointAtTrace(client, "hover item 0x000B0001 801 at ", px, py, 130)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, px, py, 1));
     kit::LetATickPass(client);
     ASSERT_TRUE(client.x.Click(client.window.window, px, py, 1));

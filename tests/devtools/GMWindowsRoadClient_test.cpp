@@ -177,7 +177,7 @@ TEST(BlackPointRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
     };
     // Found where the pointer rests on it (the client's hover trace names it) and right-clicked once.
     char hover[48];
-    std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(other.type), unsigned(other.id));
+    std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u at ", unsigned(other.type), unsigned(other.id));
     int px = 0, py = 0;
     ASSERT_TRUE(kit::PointAtTrace(client, hover, px, py)) << hover << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, px, py, 3));

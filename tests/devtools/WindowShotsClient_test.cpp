@@ -442,7 +442,7 @@ protected:
             kit::WindowShot placed;
             kit::WaitForStillScreen(client, placed, 5000);
             char hover[48];
-            std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(type), unsigned(id));
+            std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u at ", unsigned(type), unsigned(id));
             int x = 0, y = 0;
             ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y)) << hover;
             ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));

@@ -107,7 +107,7 @@ protected:
     // Finds the merchant at the player's feet with the pointer and right-clicks it once: its menu opens.
     bool OpenTheMenu(const std::vector<uint32_t>& empty) {
         int x = 0, y = 0;
-        if (!kit::PointAtTrace(road.client, "hover entity 0x00050003 603\n", x, y)) return false;
+        if (!kit::PointAtTrace(road.client, "hover entity 0x00050003 603 at ", x, y)) return false;
         if (!road.client.x.Click(road.client.window.window, x, y, 3)) return false;
         return kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 5000);
     }

@@ -912,37 +912,45 @@ bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, 
 
 namespace {
 
+// Where the client picked what the hover line at `at` names: the line ends "at X, Y". False while the
+// line is not all written yet or has no place.
+bool TracedPlace(ClientProcess& process, size_t at, int& x, int& y) {
+    const std::string log = process.Stderr();
+    const size_t end = log.find('\n', at);
+    if (end == std::string::npos) return false;
+    const size_t place = log.find(" at ", at);
+    return place < end && std::sscanf(log.c_str() + place + 4, "%d, %d", &x, &y) == 2;
+}
+
 // A search's looks, each a point the pointer moves to and one input tick let pass: the frame that
-// takes the tick's key picks what lies under the pointer and traces it after that key. A starved
-// client may write the trace only after the look has stopped waiting for it; the next look's key,
-// taken by a later frame, then tells whose it is: written before that key, the point before.
+// takes the tick's key picks what lies under the pointer and traces it with the place it picked at. A
+// starved client may write the trace only after a later look: the place in the line, not the look
+// that was waiting, tells where the figure is.
 class PointerLooks {
 public:
-    PointerLooks(ShownClient& client, const std::string& trace) : m_client(client), m_trace(trace) {}
+    PointerLooks(ShownClient& client, const std::string& trace)
+        : m_client(client), m_trace(trace), m_from(client.process.StderrSize()) {}
 
-    // True with x, y set to the point the trace came from (the one given or the one before).
+    // True with x, y set to the place the client traced the figure at since the search began.
     bool At(int& x, int& y) {
         ClientProcess& process = m_client.process;
-        const size_t mark = process.StderrSize();
         m_client.x.MovePointer(m_client.window.window, x, y);
         const bool taken = LetATickPass(m_client);
         m_untaken = taken ? 0 : m_untaken + 1;
-        if (taken && m_lastMark != std::string::npos) {
-            const size_t key = std::min(process.FindInStderr("raw key DIK 0x2A up", mark),
-                                        process.FindInStderr("raw key *** up", mark));
-            if (process.FindInStderr(m_trace, m_lastMark) < key) return x = m_lastX, y = m_lastY, true;
-        }
-        m_lastMark = mark, m_lastX = x, m_lastY = y;
-        return Eventually([&] { return process.FindInStderr(m_trace, mark) != std::string::npos; }, 20);
+        size_t at = std::string::npos;
+        const bool seen = Eventually([&] {
+            at = process.FindInStderr(m_trace, m_from);
+            return at != std::string::npos && TracedPlace(process, at, x, y);
+        }, 20);
+        return seen;
     }
     int Untaken() const { return m_untaken; }
 
 private:
     ShownClient& m_client;
     const std::string& m_trace;
-    size_t m_lastMark = std::string::npos;
-    int m_lastX = 0, m_lastY = 0;
-    int m_untaken = 0;  // the ticks not taken in a row
+    const size_t m_from;  // the client's stderr when the search began
+    int m_untaken = 0;    // the ticks not taken in a row
 };
 
 // A client that took no key for six ticks' waits in a row (30 s: gone, or stuck) ends a search: each

@@ -264,7 +264,7 @@ bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs = 1
 
 // Moves the pointer as a person's eye searches, in rings out from the window's middle (dy below it,
 // dx right of it), until the game frame traces that it rests on a what ("foe", "item", "entity"): x, y
-// where that is.
+// the pointer place the frame traced it at.
 bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, int dy = 0, int dx = 0);
 // The entity of the type (an NPC, a monster) found as PointAtHover finds it ("entity 0x0005001E"),
 // the search starting dx right of and dy below the middle, and right-clicked once there. False, with
@@ -283,8 +283,8 @@ bool ClickNpcMenuAction(ShownClient& client, uint32_t npcType, int dx, int actio
 // such a figure shows, each a tick, then as PointAtHover: on a slow client the rings would reach it
 // only after seconds.
 bool PointAtHoverBeside(ShownClient& client, const std::string& what, int& x, int& y);
-// The same search until the client writes the trace text (a whole hover line with its end, to find
-// one entity by its id: "hover entity 0x00030104 3\n").
+// The same search until the client writes the trace text (to find one entity by its id, the hover
+// line up to its place: "hover entity 0x00030104 3 at ").
 bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy = 0, int dx = 0);
 // An item carried as a hand does: the pointer rests on it, the button goes down, the pointer moves in
 // five steps to the place, rests, the button comes up there and the pointer goes to the corner (so that

@@ -122,7 +122,7 @@ TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPage
         << log;
     const uint32_t bramType = uint32_t(std::stoul(bram[1].str(), nullptr, 16));
     char hover[64];
-    std::snprintf(hover, sizeof hover, "hover foe 0x%08X %s\n", bramType, bram[2].str().c_str());
+    std::snprintf(hover, sizeof hover, "hover foe 0x%08X %s at ", bramType, bram[2].str().c_str());
 
     // The battle begins after the gates: a click on Bram selects him (the player turns to him), a
     // second where he now shows strikes. He fights back and falls.

@@ -69,7 +69,7 @@ protected:
     // hall's channel page (420 x 300, centred) opens.
     void OpenTheHall() {
         char hover[64];
-        std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", kDealer, kDealerId);
+        std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u at ", kDealer, kDealerId);
         int x = 0, y = 0;
         ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y, h / 20, w / 4)) << client.Stderr();
         ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));

@@ -96,7 +96,7 @@ TEST_F(DemoGuildMembersRoadClient, TheMastersMenuOnWrenInvitesHerAndTheGuildWind
     // Wren under the pointer (the hover trace names her by id), right-clicked: the player menu (100
     // wide, rows of 22 from 24 down, at the pointer); its fifth row asks to invite her to the guild.
     int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + std::to_string(wren) + "\n", x, y, -h / 10, -w / 10))
+    ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + std::to_string(wren) + " at ", x, y, -h / 10, -w / 10))
         << client.Stderr();
     const size_t menus = client.process.CountInStderr(kit::WindowOpenTrace(CPlayerFloatMenu::kWindowId));
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));

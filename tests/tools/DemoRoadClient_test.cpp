@@ -438,7 +438,7 @@ protected:
         ASSERT_TRUE(std::regex_search(log, id, std::regex(R"(is shown the stall "Mira's[^"]*" of character (\d+))"))) << log;
         const int w = client.window.width, h = client.window.height;
         const int dx = m_miraSeen ? m_miraX - w / 2 : -w / 4, dy = m_miraSeen ? m_miraY - h / 2 : h / 8;
-        ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + id[1].str() + "\n", x, y, dy, dx)) << client.Stderr();
+        ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + id[1].str() + " at ", x, y, dy, dx)) << client.Stderr();
         m_miraSeen = true, m_miraX = x, m_miraY = y;
     }
     bool m_miraSeen = false;
@@ -1494,7 +1494,7 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     const std::string log = client.Stderr();
     ASSERT_TRUE(std::regex_search(log, wren, std::regex(R"(the resident Wren is character (\d+))"))) << log;
     int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + wren[1].str() + "\n", x, y, -h / 10, -w / 10))
+    ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + wren[1].str() + " at ", x, y, -h / 10, -w / 10))
         << client.Stderr();
     const Rect playerMenu{x, y, 100, 244};
     const auto noMenu = Picture(client, playerMenu);

@@ -107,7 +107,7 @@ TEST(ModerationRoadClient, ThePrisonButtonOpensTheAutoCheckWindowAndReportNamesT
     // right-clicked once: its menu opens at the cursor. Escape closes the menu and a left click there
     // selects the player.
     char hover[48];
-    std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(kOtherType), unsigned(kOtherId));
+    std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u at ", unsigned(kOtherType), unsigned(kOtherId));
     int clickX = 0, clickY = 0;
     ASSERT_TRUE(kit::PointAtTrace(client, hover, clickX, clickY)) << hover << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, clickX, clickY, 3));

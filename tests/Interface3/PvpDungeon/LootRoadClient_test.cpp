@@ -131,7 +131,7 @@ TEST_F(LootRoad, TheLootRowOpensTheAllItemsPageWithItsIconsAndThePersonalTabAsks
     // A keeper of job 8 asks the server for its menu (0x1A1F with its key); the answer opens it.
     // The eye finds it under the pointer (the client's hover trace names it); one right click.
     char hover[48];
-    std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u\n", unsigned(kKeeper), unsigned(kKeeperId));
+    std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u at ", unsigned(kKeeper), unsigned(kKeeperId));
     int x = 0, y = 0;
     ASSERT_TRUE(kit::PointAtTrace(road.client, hover, x, y)) << hover << road.client.Stderr();
     PointAndClick(x, y, 3);
