@@ -83,6 +83,19 @@ void Seed(const fs::path& dir, const std::string& name, uint8_t first, const std
 }
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+// A whole file in one read (empty when it cannot be read): a stream iterator takes a byte a call,
+// which at -O0 (CI's tools) was most of the writer's 13 s.
+std::string ReadText(const std::filesystem::path& path) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    std::ifstream in(path, std::ios::binary);
+    if (ec || !in) return {};
+    std::string text(size_t(size), '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    return text;
+}
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) { return Bytes(ReadText(path)); }
 
 void PutFrame(std::vector<uint8_t>& out, uint16_t opcode, const std::vector<uint8_t>& body) {
     out.push_back(uint8_t(opcode));
@@ -190,8 +203,7 @@ void TableSeeds(const fs::path& dir, const std::string& sources) {
                 if (entry.path().extension() != ".tsv") continue;
                 const TableLayout* layout = FindTableLayout(entry.path().stem().string() + ".bin");
                 if (!layout) continue;
-                std::ifstream in(entry.path(), std::ios::binary);
-                std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                const std::string source = ReadText(entry.path());
                 const size_t at = LayoutIndex(layout);
                 Seed(dir, "data-text-" + layout->fileName, fuzzkit::TableSelector(layouts + at), Bytes(source));
                 std::vector<uint8_t> bytes;
@@ -1171,10 +1183,6 @@ void NaviSeeds(const fs::path& dir) {
     Seed(dir, "navt-tile", 2, tile);
 }
 
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The screens' smaller files (byte 0 the reader, byte 1 its option): the data's charInfos.xml for
 // a kind of each race and for no kind, a gate information file whole and one byte short through
@@ -2428,8 +2436,7 @@ void LauncherSettingSeeds(const fs::path& dir, const fs::path& src) {
     const std::pair<const char*, uint8_t> files[] = {
         {"LauncherSettingTable.xml", 0}, {"LauncherInterfaceTable.xml", 1}, {"LauncherDevFlag.xml", 2}};
     for (const auto& [name, mode] : files) {
-        std::ifstream in(src / "launcher" / name, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = ReadText(src / "launcher" / name);
         if (!text.empty()) Seed(dir, name, mode, Bytes(text));
     }
     Seed(dir, "answer-default", 3 | (7 << 2), Bytes("KAVEL|5|1|ok|DEFAULT"));
