@@ -60,20 +60,45 @@ endforeach()
 set(KAVEL_GAME_AND_MODEL_SOURCES ${KAVEL_GAME_SOURCES})
 list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_MODEL_SOURCES})
 
-# KAVEL_COLD_UNOPTIMISED (CI): the folders whose code runs per click or per opened window
+# KAVEL_COLD_UNOPTIMISED (CI): the folders whose code runs per click, per message or per opened window
 # rather than per frame are compiled unoptimised, in about half the processor time of -O1, at no cost
 # to the tests, whose time is the software GL driver's and the engine's. Each library's share of them
 # is an object library of its own (a header precompiled optimised is refused by an unoptimised source),
-# whose objects go into the library's archive; its batches are the library's own.
-set(KAVEL_COLD_FOLDERS Interface3 Frame Sheet3 devtools item Skill quest rules Text action)
+# whose objects go into the library's archive; its batches are the library's own. Network: the game's
+# message handlers (the transport is a library of its own and stays optimised).
+set(KAVEL_COLD_FOLDERS Interface3 Frame Sheet3 devtools item Skill quest rules Text action Network)
+# In CI's fuzzing build (KAVEL_FUZZ_REUSE) the cold files the fuzz targets feed are compiled so too, with
+# both sanitizers and the coverage instrumentation, and the entities', the world's and the navigation
+# streams' files with them: the targets read one small input at a time, their runs are bounded in time,
+# and the sanitized client road opens a few windows, gets a few hundred messages and shows a handful of
+# entities. The per-frame engine, the platform's readers, the archives, the tables and the effects stay
+# at -O1, where the road and the targets spend their time (every file at -O0 made the road 24 s from 5
+# and the runs 8 s longer; this mix: road 4.8 s against 5.4 s, runs 39 s against 42 s, on three cores).
 set(KAVEL_GAME_COLD_SOURCES "")
 set(KAVEL_MODEL_COLD_SOURCES "")
-if(KAVEL_COLD_UNOPTIMISED AND NOT KAVEL_FUZZ)
-  list(JOIN KAVEL_COLD_FOLDERS "|" cold)
+if(KAVEL_COLD_UNOPTIMISED AND (NOT KAVEL_FUZZ OR KAVEL_FUZZ_REUSE))
+  set(cold_folders ${KAVEL_COLD_FOLDERS})
+  if(KAVEL_FUZZ)
+    list(APPEND cold_folders EntityObject EntityManager PathFind)
+  endif()
+  list(JOIN cold_folders "|" cold)
   foreach(part GAME MODEL)
     set(KAVEL_${part}_COLD_SOURCES ${KAVEL_${part}_SOURCES})
     list(FILTER KAVEL_${part}_COLD_SOURCES INCLUDE REGEX "^${KAVEL_SRC}/(${cold})/")
-    list(FILTER KAVEL_${part}_SOURCES EXCLUDE REGEX "^${KAVEL_SRC}/(${cold})/")
+    if(KAVEL_FUZZ)
+      # Only the fed ones are compiled here; the library takes the others' objects from the reused build.
+      set(fed_cold "")
+      foreach(src ${KAVEL_${part}_COLD_SOURCES})
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+        if(rel IN_LIST KAVEL_FUZZ_FED)
+          list(APPEND fed_cold ${src})
+        endif()
+      endforeach()
+      set(KAVEL_${part}_COLD_SOURCES ${fed_cold})
+    endif()
+    if(KAVEL_${part}_COLD_SOURCES)
+      list(REMOVE_ITEM KAVEL_${part}_SOURCES ${KAVEL_${part}_COLD_SOURCES})
+    endif()
   endforeach()
 endif()
 # kavel_unoptimised_part(library sources...): the library's cold sources, compiled unoptimised into its
@@ -159,10 +184,15 @@ target_link_libraries(KavelGame PUBLIC KavelModel KavelTransport EngineLib Kavel
 # The seams every program built on the game takes in (their start-up installs the transport's callbacks
 # before main, so they must be linked as an object, not pulled from an archive): compiled once, where
 # each program compiled its own copy of a source that reads half the game's headers.
-add_library(KavelGameSeams OBJECT ${KAVEL_SRC}/app/GameSeams.cpp)
-kavel_precompile(KavelGameSeams)
-target_link_libraries(KavelGameSeams PRIVATE KavelModel)
-target_sources(KavelGame INTERFACE $<TARGET_OBJECTS:KavelGameSeams>)
+if(KAVEL_FUZZ AND KAVEL_FUZZ_REUSE)
+  # No fuzz target feeds them: the reused build's object (9 CPU-s with its header, instrumented).
+  target_sources(KavelGame INTERFACE ${KAVEL_FUZZ_REUSE}/CMakeFiles/KavelGameSeams.dir/src/app/GameSeams.cpp.o)
+else()
+  add_library(KavelGameSeams OBJECT ${KAVEL_SRC}/app/GameSeams.cpp)
+  kavel_precompile(KavelGameSeams)
+  target_link_libraries(KavelGameSeams PRIVATE KavelModel)
+  target_sources(KavelGame INTERFACE $<TARGET_OBJECTS:KavelGameSeams>)
+endif()
 # TinyXML: the character information of the creation screens, the model's XML texts (utility/XmlText)
 # and the launcher's settings.
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)

@@ -4,7 +4,10 @@
 // destructors), so repeated runs leave nothing behind.
 #include <stdlib.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -36,6 +39,12 @@ inline const std::string& Scratch(const char* name) {
     static ScratchFolder folder(name);
     static const std::string path = folder.Path().empty() ? std::string("/nonexistent-kavel-fuzz") : folder.Path();
     return path;
+}
+
+// Writes the bytes as the whole file at path (made or emptied first).
+inline void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 }  // namespace fuzzkit

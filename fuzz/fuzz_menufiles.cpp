@@ -27,16 +27,11 @@
 namespace {
 
 enum MenuFileReader : uint8_t { kGuide = 0, kGreeting = 1, kFirstTimeFlags = 2 };
-constexpr uint8_t kReaderCount = 3;
+constexpr uint8_t kMenuReaderCount = 3;
 constexpr uint8_t kPackedBit = 0x01, kTranslatorsBit = 0x02, kMissingFlagsBit = 0x04;
 constexpr size_t kPageFiles = 8;
 // The flags reader's own bound on the file it reads.
 constexpr size_t kFlagsFileLimit = 4096;
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
 
 std::string ReadBack(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -72,7 +67,7 @@ void Guide(const MenuFilesFolder& folder, uint8_t option, const uint8_t* data, s
         while (end < size && data[end] != 0) ++end;
         const std::string path = part == 0 ? folder.root + "/bitmaps/interface4/kavelguide/help_00.txt"
                                            : folder.root + "/guide/p" + std::to_string(part - 1) + ".txt";
-        WriteFile(path, data + at, end - at);
+        fuzzkit::WriteBytes(path, data + at, end - at);
         if (end >= size) break;
         at = end + 1;
     }
@@ -90,8 +85,8 @@ void Guide(const MenuFilesFolder& folder, uint8_t option, const uint8_t* data, s
 }
 
 void Greeting(const MenuFilesFolder& folder, uint8_t option, const uint8_t* data, size_t size) {
-    WriteFile(folder.root + "/bitmaps/interface4/npcscript/hi.txt", data, size);
-    WriteFile(folder.root + "/trans/bitmaps/interface4/npcscript/hi.txt", data, size);
+    fuzzkit::WriteBytes(folder.root + "/bitmaps/interface4/npcscript/hi.txt", data, size);
+    fuzzkit::WriteBytes(folder.root + "/trans/bitmaps/interface4/npcscript/hi.txt", data, size);
     // A key keeps its first value: the settings are cleared for each input.
     static CContentsManager contents;
     contents.ClearValues();
@@ -118,7 +113,7 @@ void FirstTimeFlags(const MenuFilesFolder& folder, uint8_t option, const uint8_t
     const bool missing = option & kMissingFlagsBit;
     std::error_code error;
     std::filesystem::remove(path, error);
-    if (valid && !missing) WriteFile(path, data, size);
+    if (valid && !missing) fuzzkit::WriteBytes(path, data, size);
     CFirstChecker checker(folder.flags, name);
     const bool readable = valid && (missing || size <= kFlagsFileLimit);
     for (int n = -1; n <= CFirstChecker::kFlags; ++n) {
@@ -145,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)sinkSet;
     if (size < 2) return 0;
     const uint8_t pick = data[0], option = data[1];
-    switch (pick % kReaderCount) {
+    switch (pick % kMenuReaderCount) {
         case kGuide: Guide(folder, option, data + 2, size - 2); break;
         case kGreeting: Greeting(folder, option, data + 2, size - 2); break;
         default: FirstTimeFlags(folder, option, data + 2, size - 2); break;

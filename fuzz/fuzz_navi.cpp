@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string& Root() {
+const std::string& NaviRoot() {
     static const std::string root = [] {
         return fuzzkit::Scratch("fuzz-navi") + "/";
     }();
@@ -35,7 +35,7 @@ void Use(KavelRecast::KavelNaviMeshMgr& manager) {
     const float above[3] = {4, 5, 4}, below[3] = {4, -5, 4};
     manager.RaycastTiles(above, below, t, {0, 0, 2, 2});
     KavelRecast::KavelNaviMeshStream stream;
-    stream.Save((Root() + "out.navi").c_str(), &manager);
+    stream.Save((NaviRoot() + "out.navi").c_str(), &manager);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t mode = data[0];
     data++;
     size--;
-    const std::string path = Root() + "in.navi";
+    const std::string path = NaviRoot() + "in.navi";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 1: {
-            CTamFileSystem tam(false, true, Root().c_str(), false);
+            CTamFileSystem tam(false, true, NaviRoot().c_str(), false);
             KavelRecast::KavelNaviMeshMgr manager;
             if (LoadNaviFromTam(path.c_str(), &manager)) Use(manager);
             break;

@@ -27,11 +27,6 @@ const std::string& PatchRoot() {
     return root;
 }
 
-void Put(const std::string& path, const uint8_t* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
 void Lists(const uint8_t* data, size_t size) {
     uint32_t version = 0;
     std::string error;
@@ -63,7 +58,7 @@ void Mrp(const uint8_t* data, size_t size, bool fromFile) {
     MCFileSource fileSource(file);
     MCByteSource* source = &memory;
     if (fromFile) {
-        Put(path, data, size);
+        fuzzkit::WriteBytes(path, data, size);
         if (!file.OpenReadable(path)) return;
         source = &fileSource;
     }
@@ -92,7 +87,7 @@ void Payload(const uint8_t* data, size_t size, bool mrp) {
 
 void LocalFiles(const uint8_t* data, size_t size) {
     const std::string log = PatchRoot() + "/down.log";
-    Put(log, data, size);
+    fuzzkit::WriteBytes(log, data, size);
     std::vector<SXMLFILE> records;
     if (patchfmt::ReadTransferLog(log, records) && !records.empty()) {
         (void)patchfmt::TransferLogHas(records, records.back());
@@ -120,12 +115,12 @@ void PackSet(const uint8_t* data, size_t size, bool directory, bool keepHeader) 
     std::vector<uint8_t>& original = directory ? tel : pak;
     if (keepHeader && bytes.size() >= 8) std::copy(original.begin(), original.begin() + 8, bytes.begin());
     original = bytes;
-    Put(PatchRoot() + "/k.pak", pak.data(), pak.size());
-    Put(PatchRoot() + "/k.tel", tel.data(), tel.size());
+    fuzzkit::WriteBytes(PatchRoot() + "/k.pak", pak.data(), pak.size());
+    fuzzkit::WriteBytes(PatchRoot() + "/k.tel", tel.data(), tel.size());
     const std::string cfg = TamConfigLine("k\\", "k.pak", "") + "\n";
-    Put(PatchRoot() + "/tam.cfg", reinterpret_cast<const uint8_t*>(cfg.data()), cfg.size());
+    fuzzkit::WriteBytes(PatchRoot() + "/tam.cfg", reinterpret_cast<const uint8_t*>(cfg.data()), cfg.size());
     const std::string fresh = "fresh";
-    Put(PatchRoot() + "/x.new", reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size());
+    fuzzkit::WriteBytes(PatchRoot() + "/x.new", reinterpret_cast<const uint8_t*>(fresh.data()), fresh.size());
 
     patchgate::CTamFileSystem::SetFreeSpaceProbe(&PlentyOfSpace);
     patchgate::CTamFileSystem packs(true, PatchRoot());

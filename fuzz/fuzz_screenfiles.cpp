@@ -26,15 +26,10 @@
 namespace {
 
 enum ScreenFileReader : uint8_t { kCharInfos = 0, kPackedGateInfo = 1, kDiskGateInfo = 2, kBoardGame = 3 };
-constexpr uint8_t kReaderCount = 4;
+constexpr uint8_t kScreenReaderCount = 4;
 constexpr uint8_t kOwnDigestBit = 0x01, kCapitalsBit = 0x02;
 // Far below any size limit of the readers.
 constexpr size_t kShortFile = 65536;
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
 
 // The digest as the setting names it, computed apart from the client's reader.
 std::string Sha256Hex(const uint8_t* data, size_t size, bool capitals) {
@@ -77,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)sinkSet;
     if (size < 2) return 0;
     const uint8_t pick = data[0], option = data[1];
-    switch (pick % kReaderCount) {
+    switch (pick % kScreenReaderCount) {
         case kCharInfos: {
             const auto& kinds = CharacterKinds();
             // One past the table: a type word of no kind finds no text.
@@ -90,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case kPackedGateInfo:
         case kDiskGateInfo: {
             const std::string path = folder.root + "/world/region/gateinfo.gat";
-            WriteFile(path, data + 1, size - 1);
-            const bool packed = pick % kReaderCount == kPackedGateInfo;
+            fuzzkit::WriteBytes(path, data + 1, size - 1);
+            const bool packed = pick % kScreenReaderCount == kPackedGateInfo;
             bool read = false;
             if (packed) {
                 CTamFileSystem files(false, true, folder.root.c_str(), false);
@@ -106,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         default: {
             const std::string program = folder.root + "/BoardGame/KavelBaduki/KavelBaduki.exe";
-            WriteFile(program, data + 2, size - 2);
+            fuzzkit::WriteBytes(program, data + 2, size - 2);
             ::chmod(program.c_str(), 0700);
             const bool own = option & kOwnDigestBit;
             std::string wanted = Sha256Hex(data + 2, size - 2, option & kCapitalsBit);

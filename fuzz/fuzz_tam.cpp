@@ -25,12 +25,7 @@ private:
     uint64_t m_now = 0;
 };
 
-void Put(const std::string& path, const uint8_t* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-const std::string& Root() {
+const std::string& TamRoot() {
     static const std::string root = [] {
         return fuzzkit::Scratch("fuzz-tam") + "/";
     }();
@@ -56,7 +51,7 @@ void Exercise(CTamFileSystem& fs) {
     static const char* names[] = {"k\\a.bin", "k\\sub\\b.bin", "k\\gone.bin", "k\\", "other\\c.bin", "k\\\xE9.bin"};
     std::vector<uint8_t> buf(4096);
     for (const char* name : names) {
-        const std::string path = Root() + name;
+        const std::string path = TamRoot() + name;
         fs.GetFileSize(path.c_str());
         TamFileHandle* h = fs.Open(path.c_str());
         if (!h) continue;
@@ -66,7 +61,7 @@ void Exercise(CTamFileSystem& fs) {
     // Configurations naming many keys open more archives than the limit: eviction and reopening.
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < 48; ++i) {
-            const std::string path = Root() + "k" + std::to_string(i) + "\\a.bin";
+            const std::string path = TamRoot() + "k" + std::to_string(i) + "\\a.bin";
             if (TamFileHandle* h = fs.Open(path.c_str())) {
                 if (i % 7 == 0) ReadAround(fs, h, buf);
                 fs.Close(h);
@@ -97,22 +92,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> pak, tel;
     std::string cfg;
     fuzzkit::TamFixture(pak, tel, cfg);
-    Put(Root() + "k.pak", pak.data(), pak.size());
-    Put(Root() + "k.tel", tel.data(), tel.size());
-    Put(Root() + "tam.cfg", reinterpret_cast<const uint8_t*>(cfg.data()), cfg.size());
+    fuzzkit::WriteBytes(TamRoot() + "k.pak", pak.data(), pak.size());
+    fuzzkit::WriteBytes(TamRoot() + "k.tel", tel.data(), tel.size());
+    fuzzkit::WriteBytes(TamRoot() + "tam.cfg", reinterpret_cast<const uint8_t*>(cfg.data()), cfg.size());
 
     switch (mode % 3) {
         case 0: {
             // Keep the real header's magic and pairing word half of the time so records get parsed.
             std::vector<uint8_t> bytes(data, data + size);
             if ((mode & 8) && bytes.size() >= 8) std::copy(tel.begin(), tel.begin() + 8, bytes.begin());
-            Put(Root() + "k.tel", bytes.data(), bytes.size());
+            fuzzkit::WriteBytes(TamRoot() + "k.tel", bytes.data(), bytes.size());
             break;
         }
-        case 1: Put(Root() + "tam.cfg", data, size); break;
-        default: Put(Root() + "k.pak", data, size); break;
+        case 1: fuzzkit::WriteBytes(TamRoot() + "tam.cfg", data, size); break;
+        default: fuzzkit::WriteBytes(TamRoot() + "k.pak", data, size); break;
     }
-    CTamFileSystem fs(true, true, Root().c_str(), (mode & 4) != 0);
+    CTamFileSystem fs(true, true, TamRoot().c_str(), (mode & 4) != 0);
     Exercise(fs);
     return 0;
 }

@@ -23,10 +23,11 @@ if [ "${KAVEL_CI:-0}" = 1 ]; then
   # the build takes about a quarter less processor time.
   args+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG"
     -DKAVEL_BENCH_UNOPTIMISED=ON)
-  # The code the client runs per click or per opened window rather than per frame (the windows but
-  # their base classes, the items, skills, quests and rules: cmake/KavelSources.cmake) and the demo
-  # server unoptimised: their batches compile in about half the processor time (the screens' 317 CPU-s
-  # became about 190, the demo server's 76 about 23, in batches), while the client's frames
+  # The code the client runs per click, per message or per opened window rather than per frame (the
+  # windows but their base classes, the items, skills, quests, rules and message handlers:
+  # cmake/KavelSources.cmake) and the demo server unoptimised: their batches compile in about half
+  # the processor time (the screens' 317 CPU-s became about 190, the demo server's 76 about 23, in
+  # batches), while the client's frames
   # (scripts/measure-frame.sh: login 5.1-5.3 ms, game 52-54 ms of processor time) and a set of seven
   # real-client suites on two cores (50-51 s, 75-79 CPU-s) took what they took before.
   args+=(-DKAVEL_COLD_UNOPTIMISED=ON)

@@ -40,7 +40,7 @@ namespace {
 using guildmsg::ClampCount;
 
 GuildDataManager* Model() { return g_pGuildDataMgr; }
-CPlayer* Local() { return g_pPlayerEntity; }
+CPlayer* GuildLocal() { return g_pPlayerEntity; }
 
 std::string GuildText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
@@ -61,7 +61,7 @@ bool GuildShort(const MessageBody& body, uint32_t opcode, int32_t needed) {
     return MessageBodyTooShort(body, opcode, needed, "guild message");
 }
 
-CPlayer* FindPlayer(uint32_t id) { return g_pSceneGraph ? dynamic_cast<CPlayer*>(g_pSceneGraph->FindPlayerById(id)) : nullptr; }
+CPlayer* FindGuildPlayer(uint32_t id) { return g_pSceneGraph ? dynamic_cast<CPlayer*>(g_pSceneGraph->FindPlayerById(id)) : nullptr; }
 
 void CloseBoxesOfKind(int kind) {
     screens::CloseBoxes(0, kind);
@@ -108,8 +108,8 @@ int Unflat_GuildInfoBlock(CProtocolData* packet) {
 int Unflat_GuildJoinRequest(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || GuildShort(body, kGuildJoinRequestOpcode, 8)) return 0;
-    if (CPlayer* asker = FindPlayer(body.U32(4))) m->ShowJoinRequest(asker->key.type, asker->GetCharacterId());
+    if (!m || !GuildLocal() || GuildShort(body, kGuildJoinRequestOpcode, 8)) return 0;
+    if (CPlayer* asker = FindGuildPlayer(body.U32(4))) m->ShowJoinRequest(asker->key.type, asker->GetCharacterId());
     return 0;
 }
 
@@ -130,7 +130,7 @@ int Unflat_GuildJoinAnswer(CProtocolData* packet) {
 int Unflat_GuildLeave(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || GuildShort(body, kGuildLeaveOpcode, 1)) return 0;
+    if (!m || !GuildLocal() || GuildShort(body, kGuildLeaveOpcode, 1)) return 0;
     if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
     else m->OnLeaveAnswer();
     return 0;
@@ -139,7 +139,7 @@ int Unflat_GuildLeave(CProtocolData* packet) {
 int Unflat_GuildSecede(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || GuildShort(body, kGuildSecedeOpcode, 1)) return 0;
+    if (!m || !GuildLocal() || GuildShort(body, kGuildSecedeOpcode, 1)) return 0;
     if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
     else m->OnLeaveAnswer2();
     return 0;
@@ -156,7 +156,7 @@ int Unflat_GuildGradeChanged(CProtocolData* packet) {
         for (GuildListMember& entry : *list)
             if (entry.characterId == member) entry.grade = grade;
     Deliver18(guildmsg::kMemberGradeSet, body.Bytes(1), 5);
-    if (CPlayer* player = Local(); player && player->GetCharacterId() == member) player->SetGuildGrade(grade);
+    if (CPlayer* player = GuildLocal(); player && player->GetCharacterId() == member) player->SetGuildGrade(grade);
     return 0;
 }
 
@@ -173,7 +173,7 @@ int Unflat_GuildNoticeSet(CProtocolData* packet) {
 int Unflat_AllianceProposal(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || GuildShort(body, kGuildAllianceAskOpcode, 22)) return 0;
+    if (!m || !GuildLocal() || GuildShort(body, kGuildAllianceAskOpcode, 22)) return 0;
     m->ShowAllianceProposal(body.I32(0), body.Text(4, 18));
     return 0;
 }
@@ -232,7 +232,7 @@ int Unflat_WarRefuse(CProtocolData* packet) {
 
 int Unflat_GradeNotice(CProtocolData* packet) {
     const MessageBody body(packet);
-    CPlayer* player = Local();
+    CPlayer* player = GuildLocal();
     if (!player || GuildShort(body, RCM_GUILD_GRADE_NOTIFY, 1)) return 0;
     if (body.U8(0) > 0) player->SetGuildGrade(body.U8(0));
     return 0;
@@ -393,7 +393,7 @@ int Unflat_OldCreate(CProtocolData* packet) {
 int Unflat_OldInfo(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || GuildShort(body, RCM_GUILD_OLD_INFO, 245)) return 0;
+    if (!m || !GuildLocal() || GuildShort(body, RCM_GUILD_OLD_INFO, 245)) return 0;
     m->ApplyGuildInfo(body.Bytes(0));
     Tell287(guildmsg::kGuildTextsChanged);
     return 0;
@@ -404,7 +404,7 @@ int Unflat_OldMemberTable(CProtocolData* packet) {
     GuildDataManager* m = Model();
     if (!m || GuildShort(body, RCM_GUILD_OLD_MEMBER_LIST, 2)) return 0;
     if (RecipientNames* names = KeptRecipientNames())
-        names->SetGuild(body.Bytes(0), body.Size(), Local() ? Local()->GetCharacterId() : 0);
+        names->SetGuild(body.Bytes(0), body.Size(), GuildLocal() ? GuildLocal()->GetCharacterId() : 0);
     m->ApplyMemberTable(ClampCount(body.U8(0), guildmsg::kMemberTableMax, body.Size(), 2, GuildMemberInfo::kWireSize),
                         body.Bytes(2));
     return 0;
@@ -417,7 +417,7 @@ int Unflat_OldMemberOnline(CProtocolData* packet) {
     const uint32_t id = body.U32(0);
     const bool online = body.U8(25) == 1;
     if (GuildMemberInfo* info = m->FindMemberInfo(id)) info->online = online;
-    const bool me = Local() && Local()->GetCharacterId() == id;
+    const bool me = GuildLocal() && GuildLocal()->GetCharacterId() == id;
     if (!online) PostGuildLine(body.Text(4, 21) + GuildText(7565), 22);
     else if (!me) PostGuildLine(body.Text(4, 21) + GuildText(7564), 22);
     RefreshWindow287();
@@ -430,7 +430,7 @@ int Unflat_OldMemberJoined(CProtocolData* packet) {
     if (!m || !IsGameStarted() || GuildShort(body, RCM_GUILD_OLD_MEMBER_JOINED, 55)) return 0;
     const uint32_t id = body.U32(0);
     m->OnMemberJoined(id, body.U32(4), body.Text(8, 21), body.U8(29), body.I32(33), body.Text(37, 18));
-    if (Local() && id != Local()->GetCharacterId())
+    if (GuildLocal() && id != GuildLocal()->GetCharacterId())
         if (RecipientNames* names = KeptRecipientNames()) names->AddGuild(body.Text(8, 21));
     // Guild-size objectives of quests and achievements count again.
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->NotifySubQuestEvent(3, -1);
@@ -441,7 +441,7 @@ int Unflat_OldMemberJoined(CProtocolData* packet) {
 int Unflat_OldMemberLeft(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    CPlayer* player = Local();
+    CPlayer* player = GuildLocal();
     if (!m || !player || !IsGameStarted() || GuildShort(body, RCM_GUILD_OLD_MEMBER_LEFT, 48)) return 0;
     const uint32_t id = body.U32(0);
     m->OnMemberLeft2(id, body.Text(4, 21), body.I32(25), body.Text(29, 18), body.U8(47) != 0);
@@ -460,7 +460,7 @@ int Unflat_OldMemberLeft(CProtocolData* packet) {
 int Unflat_OldDissolved(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    CPlayer* player = Local();
+    CPlayer* player = GuildLocal();
     if (!m || !player || GuildShort(body, RCM_GUILD_OLD_DISSOLVED, 4)) return 0;
     const int32_t guild = body.I32(0);
     if (RecipientNames* names = KeptRecipientNames()) names->ClearGuild();
@@ -475,7 +475,7 @@ int Unflat_OldDissolved(CProtocolData* packet) {
 int Unflat_OldPlayerGuild(CProtocolData* packet) {
     const MessageBody body(packet);
     if (GuildShort(body, RCM_GUILD_OLD_PLAYER_GUILD, 26)) return 0;
-    if (CPlayer* player = FindPlayer(body.U32(0))) {
+    if (CPlayer* player = FindGuildPlayer(body.U32(0))) {
         player->SetGuildId(body.U32(4));
         const std::string name = body.Text(8, 18);
         if (!name.empty()) player->SetGuildName(name);
@@ -486,7 +486,7 @@ int Unflat_OldPlayerGuild(CProtocolData* packet) {
 int Unflat_OldPlayerLeft(CProtocolData* packet) {
     const MessageBody body(packet);
     if (!Model() || !IsGameStarted() || GuildShort(body, RCM_GUILD_OLD_PLAYER_LEFT, 4)) return 0;
-    if (CPlayer* player = FindPlayer(body.U32(0))) {
+    if (CPlayer* player = FindGuildPlayer(body.U32(0))) {
         player->SetGuildId(0);
         player->SetGuildName(std::string());
         player->guildAuthority = 0;
@@ -506,12 +506,12 @@ int Unflat_OldNotice(CProtocolData* packet) {
 int Unflat_OldInvite(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    if (!m || !Local() || GuildShort(body, kOldGuildInviteOpcode, 5)) return 0;
+    if (!m || !GuildLocal() || GuildShort(body, kOldGuildInviteOpcode, 5)) return 0;
     const int code = body.U8(0);
     if (code == 198) return 0;
     if (code != 0) return m->ShowGuildResult(code), 0;
     const uint32_t inviter = body.U32(1);
-    const CPlayer* found = FindPlayer(inviter);
+    const CPlayer* found = FindGuildPlayer(inviter);
     m->ShowGuildInvitation(found ? found->key.type : 0, inviter);
     return 0;
 }
@@ -519,7 +519,7 @@ int Unflat_OldInvite(CProtocolData* packet) {
 int Unflat_OldInviteReply(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
-    CPlayer* player = Local();
+    CPlayer* player = GuildLocal();
     if (!m || GuildShort(body, kOldGuildInviteReplyOpcode, 10)) return 0;
     if (body.U8(0) != 0) {
         m->ShowGuildResult(body.U8(0));
@@ -577,7 +577,7 @@ int Unflat_OldMemberChanged(CProtocolData* packet) {
     if (!m || GuildShort(body, RCM_GUILD_OLD_MEMBER_CHANGED, 6)) return 0;
     const uint32_t id = body.U32(0);
     const int bits = body.U8(4), grade = body.U8(5);
-    if (CPlayer* player = Local(); player && player->GetCharacterId() == id) {
+    if (CPlayer* player = GuildLocal(); player && player->GetCharacterId() == id) {
         player->SetGuildGrade(grade);
         m->SetOwnAuthority(uint8_t(bits));
         PostGuildLine(GuildText(7741));
@@ -678,8 +678,8 @@ int Unflat_OldSkillPoints(CProtocolData* packet) {
 int Unflat_OldTimedNotice(CProtocolData* packet) {
     const MessageBody body(packet);
     if (GuildShort(body, RCM_GUILD_OLD_TIMED_NOTICE, 12)) return 0;
-    const CPlayer* player = FindPlayer(body.U32(4));
-    if (!player && Local() && Local()->GetCharacterId() == body.U32(4)) player = Local();
+    const CPlayer* player = FindGuildPlayer(body.U32(4));
+    if (!player && GuildLocal() && GuildLocal()->GetCharacterId() == body.U32(4)) player = GuildLocal();
     if (!player) return 0;
     const int seconds = body.I32(8);
     char line[512];

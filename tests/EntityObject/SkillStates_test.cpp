@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr uint32_t kMonster = 4, kPlayer = 3;
+constexpr uint32_t kSkillMonster = 4, kSkillPlayer = 3;
 
 class SkillStates : public ::testing::Test {
 protected:
@@ -91,8 +91,8 @@ protected:
 };
 
 TEST_F(SkillStates, ACastOnATargetThatDiedStandsAndReleasesTheCommand) {
-    auto* monster = Add(kMonster, 1, 20, {100, 0, 0}, 0x80002, 0);
-    auto* player = Add<CPlayer>(kPlayer, 0x100, 2);
+    auto* monster = Add(kSkillMonster, 1, 20, {100, 0, 0}, 0x80002, 0);
+    auto* player = Add<CPlayer>(kSkillPlayer, 0x100, 2);
     NetCommand* cast = Cast(player->key, 100, monster->key);
     player->currentNetCommand = cast;
     Request(player, 0xE0001);
@@ -101,7 +101,7 @@ TEST_F(SkillStates, ACastOnATargetThatDiedStandsAndReleasesTheCommand) {
     EXPECT_EQ(CNetCommandManager::GetInstance()->CountCommands(player), 0);
 
     // A living target: the cast shows and the command is still handed back; the cast goes on.
-    auto* living = Add(kMonster, 1, 21, {100, 0, 0});
+    auto* living = Add(kSkillMonster, 1, 21, {100, 0, 0});
     player->currentNetCommand = Cast(player->key, 100, living->key);
     player->skillSlots.lastCastKind = 100;
     Request(player, 0xE0001);
@@ -116,8 +116,8 @@ TEST_F(SkillStates, ACastOnATargetThatDiedStandsAndReleasesTheCommand) {
 }
 
 TEST_F(SkillStates, ChargesEndAfterTwoSecondsAndTwoSkillsStrikeAfterwards) {
-    auto* monster = Add(kMonster, 1, 20, {60, 0, 0});
-    auto* player = Add<CPlayer>(kPlayer, 0x100, 2);
+    auto* monster = Add(kSkillMonster, 1, 20, {60, 0, 0});
+    auto* player = Add<CPlayer>(kSkillPlayer, 0x100, 2);
     player->currentNetCommand = Attack(player->key, 174, monster->key);
     Request(player, 0xE0005);
     ASSERT_EQ(player->GetState(), 0xE0005u);
@@ -145,8 +145,8 @@ TEST_F(SkillStates, ThePullReportIsTwentyTwoBytesAndARidingRunUnderADisablingAff
     kit::GameServerDouble server;
     ASSERT_TRUE(kit::ConnectToDouble(core, server));
 
-    auto* monster = Add(kMonster, 1, 20, {300, 0, 0}, 0x6001C);
-    auto* local = Add<CPlayer>(kPlayer, 0x100, 1, {1, 2, 3});
+    auto* monster = Add(kSkillMonster, 1, 20, {300, 0, 0}, 0x6001C);
+    auto* local = Add<CPlayer>(kSkillPlayer, 0x100, 1, {1, 2, 3});
     g_pPlayerEntity = local;
     local->currentNetCommand = Attack(local->key, 1072, monster->key);
     Request(local, 0xE0006);
@@ -173,8 +173,8 @@ TEST_F(SkillStates, ThePathWalkToAnAttackTargetLeavesTheServersAttackAndGivesUpF
     ASSERT_TRUE(kit::ConnectToDouble(core, server));
     HCamera camera;
     camera.SetPathMove(true);
-    auto* monster = Add(kMonster, 1, 20, {1000, 0, 0});
-    auto* local = Add<CPlayer>(kPlayer, 0x100, 1, {0, 0, 0});
+    auto* monster = Add(kSkillMonster, 1, 20, {1000, 0, 0});
+    auto* local = Add<CPlayer>(kSkillPlayer, 0x100, 1, {0, 0, 0});
     g_pPlayerEntity = local;
     local->serverPosition = Vector3(5, 0, 0);
     TargetSelectClass* select = local->GetTargetSelect();
@@ -207,7 +207,7 @@ TEST_F(SkillStates, ThePathWalkToAnAttackTargetLeavesTheServersAttackAndGivesUpF
 }
 
 TEST_F(SkillStates, RidingStatesAndTheHoldsEnd) {
-    auto* rider = Add<CPlayer>(kPlayer, 0x100, 2);
+    auto* rider = Add<CPlayer>(kSkillPlayer, 0x100, 2);
     Ride(rider);
     Request(rider, 0x60014);
     EXPECT_EQ(rider->GetState(), 0x60014u);
@@ -224,7 +224,7 @@ TEST_F(SkillStates, RidingStatesAndTheHoldsEnd) {
     EXPECT_FLOAT_EQ(rider->moveTarget.x, 0.0f);
 
     // A stun on foot ends once no stun is on.
-    auto* monster = Add(kMonster, 1, 20);
+    auto* monster = Add(kSkillMonster, 1, 20);
     Request(monster, 0x120001);
     EXPECT_EQ(monster->GetState(), 0x120001u);
     monster->RunUpdate();
@@ -235,7 +235,7 @@ TEST_F(SkillStates, ANewStatePlaysTheOldCommandsOutAndRidingRunsLeavePrints) {
     CActionMaster master;
     CAniNameTable names;
     SetAniNameTable(&names);
-    auto* player = Add<CPlayer>(kPlayer, 0x100, 2);
+    auto* player = Add<CPlayer>(kSkillPlayer, 0x100, 2);
     auto* actor = static_cast<kit::LoadedActor*>(player->GetActor());
     actor->SetClipLength(1.0f);
     const std::string run = names.GetName(133), stand = names.GetName(131);
@@ -290,9 +290,9 @@ TEST_F(SkillStates, ANewStatePlaysTheOldCommandsOutAndRidingRunsLeavePrints) {
 }
 
 TEST_F(SkillStates, AMeleeSkillPushesAMonsterApartUnlessTheSkillOrTheTargetForbidsIt) {
-    auto* player = Add<CPlayer>(kPlayer, 0x100, 2);
+    auto* player = Add<CPlayer>(kSkillPlayer, 0x100, 2);
     // Two bodies at 30: the melee skill pushes the monster out to the attacker's reach.
-    auto* monster = Add(kMonster, 1, 20, {30, 0, 0});
+    auto* monster = Add(kSkillMonster, 1, 20, {30, 0, 0});
     player->currentNetCommand = Attack(player->key, 100, monster->key);
     Request(player, 0xE0003);
     ASSERT_EQ(player->GetState(), 0xE0003u);
@@ -308,7 +308,7 @@ TEST_F(SkillStates, AMeleeSkillPushesAMonsterApartUnlessTheSkillOrTheTargetForbi
     uint32_t id = 30;
     for (const Case& c : kept) {
         Request(player, 0x60006);
-        auto* target = Add(kMonster, 1, ++id, {30, 0, 0});
+        auto* target = Add(kSkillMonster, 1, ++id, {30, 0, 0});
         if (c.affect) {
             AffectSkillRecord record;
             record.SetKind(c.affect);
@@ -324,8 +324,8 @@ TEST_F(SkillStates, AMeleeSkillPushesAMonsterApartUnlessTheSkillOrTheTargetForbi
 }
 
 TEST_F(SkillStates, AnArcherResumesItsAttackOnlyWithArrowsOn) {
-    auto* monster = Add(kMonster, 1, 20, {300, 0, 0});
-    auto* local = Add<CPlayer>(kPlayer, 0x400, 1);
+    auto* monster = Add(kSkillMonster, 1, 20, {300, 0, 0});
+    auto* local = Add<CPlayer>(kSkillPlayer, 0x400, 1);
     g_pPlayerEntity = local;
     CWeaponScript bow, arrows;
     bow.attributes.Set(IAT_ITEM_TYPE, 11);

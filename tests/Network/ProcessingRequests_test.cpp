@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr auto Body = kit::BodyOf;
 
 // An item reference as the tables give it: u32 type, u32 id, u8 inventory, u8 slot.
 kit::LeBytes& Ref(kit::LeBytes& b, uint32_t type, uint32_t id, uint8_t inventory, uint8_t slot) {
@@ -87,38 +86,38 @@ TEST_F(ProcessingRequests, EachRequestGoesOutWithItsOpcodeAndBody) {
     const std::vector<CraftActionItem> stacks = {{NuvorID2(0x2C0404, 0x44), 3, 0, 5}, {NuvorID2(0x2C0202, 0x22), 2, 9, 255}};
     const std::vector<kit::SentRequestCase> cases = {
         {"weapon composition, charms and special item", [&] {
-             return SendRareComposition(false, npc, {7001, &work, &side, &material}, nullptr, nullptr); }, 0x1427, Body(rare)},
+             return SendRareComposition(false, npc, {7001, &work, &side, &material}, nullptr, nullptr); }, 0x1427, kit::BodyOf(rare)},
         {"the same under the newer composition switch", [&] {
-             return SendRareComposition(true, npc, {7001, &work, &side, &material}, nullptr, nullptr); }, 0x143B, Body(rare)},
+             return SendRareComposition(true, npc, {7001, &work, &side, &material}, nullptr, nullptr); }, 0x143B, kit::BodyOf(rare)},
         {"upgrade composition", [&] { return SendUpgradeComposition(false, npc.id, {7002, &work, &side, &ticket}); }, 0x1429,
-         Body(upgrade)},
-        {"armor set of two rows", [&] { return SendMultiComposition(true, npc, setRows); }, 0x143C, Body(multi)},
+         kit::BodyOf(upgrade)},
+        {"armor set of two rows", [&] { return SendMultiComposition(true, npc, setRows); }, 0x143C, kit::BodyOf(multi)},
         {"potion of one row, padded to ten", [&] { return SendPotionComposition(false, npc.id, potionRows); }, 0x1D29,
-         Body(potion)},
+         kit::BodyOf(potion)},
         {"ascent skill stone", [&] { return SendAscentSkillComposition(npc.id, 0x2C03E9, ascentMaterials); }, 0x1442,
-         Body(ascent)},
+         kit::BodyOf(ascent)},
         {"option item without materials held", [&] { return SendOptionItemComposition(npc, {}, 7006, 3); }, 0x144D,
-         Body(option)},
+         kit::BodyOf(option)},
         {"reinforce with side item, option and ticket",
-         [&] { return SendItemReinforce(work, &side, 80, 0x1234, &ticket); }, 0x1453, Body(reinforce)},
+         [&] { return SendItemReinforce(work, &side, 80, 0x1234, &ticket); }, 0x1453, kit::BodyOf(reinforce)},
         {"reinforce of the work item alone", [&] { return SendItemReinforce(work, nullptr, 0, 0, nullptr); }, 0x1453,
-         Body(reinforceBare)},
-        {"safe reinforce by scroll", [&] { return SendSafeReinforce(work, ticket, 12); }, 0x1472, Body(safe)},
-        {"extraction at the NPC", [&] { return SendExtraction(work, npc); }, 0x2309, Body(extraction)},
+         kit::BodyOf(reinforceBare)},
+        {"safe reinforce by scroll", [&] { return SendSafeReinforce(work, ticket, 12); }, 0x1472, kit::BodyOf(safe)},
+        {"extraction at the NPC", [&] { return SendExtraction(work, npc); }, 0x2309, kit::BodyOf(extraction)},
         {"equipment reinforce with side item", [&] { return SendEquipReinforce(work, side, &material, 9); }, 0x230F,
-         Body(equip)},
+         kit::BodyOf(equip)},
         {"equipment reinforce without one: slot 255", [&] { return SendEquipReinforce(work, side, nullptr, 9); }, 0x230F,
-         Body(equipBare)},
-        {"socket boost", [&] { return SendSlotBoost(false, work, side, 2); }, 0x2310, Body(boost)},
-        {"premium socket boost", [&] { return SendSlotBoost(true, work, side, 2); }, 0x2320, Body(boost)},
-        {"transcendence stone", [&] { return SendTranscendenceStone(7007, side, work); }, 0x231F, Body(stone)},
+         kit::BodyOf(equipBare)},
+        {"socket boost", [&] { return SendSlotBoost(false, work, side, 2); }, 0x2310, kit::BodyOf(boost)},
+        {"premium socket boost", [&] { return SendSlotBoost(true, work, side, 2); }, 0x2320, kit::BodyOf(boost)},
+        {"transcendence stone", [&] { return SendTranscendenceStone(7007, side, work); }, 0x231F, kit::BodyOf(stone)},
         {"transcendence asked at the NPC", [&] { return SendTranscendenceConfirm(npc); }, 0x2322,
-         Body(kit::LeBytes().U32(0x50001).U32(0x0A0B))},
-        {"gauge action of two stacks", [&] { return SendCraftActionItems(stacks); }, 0x230D, Body(actions)},
+         kit::BodyOf(kit::LeBytes().U32(0x50001).U32(0x0A0B))},
+        {"gauge action of two stacks", [&] { return SendCraftActionItems(stacks); }, 0x230D, kit::BodyOf(actions)},
         {"processing at the NPC", [&] { return SendProcessingRequest(7008, npc); }, 0x2315,
-         Body(kit::LeBytes().U32(7008).U32(0x50001).U32(0x0A0B))},
-        {"recipe state", [] { return SendRecipeStateRequest(7009); }, 0x2308, Body(kit::LeBytes().U32(7009))},
-        {"production started", [] { return SendCraftStart(7010); }, 0x230A, Body(kit::LeBytes().U32(7010))},
+         kit::BodyOf(kit::LeBytes().U32(7008).U32(0x50001).U32(0x0A0B))},
+        {"recipe state", [] { return SendRecipeStateRequest(7009); }, 0x2308, kit::BodyOf(kit::LeBytes().U32(7009))},
+        {"production started", [] { return SendCraftStart(7010); }, 0x230A, kit::BodyOf(kit::LeBytes().U32(7010))},
         {"watch time", [] { return SendCraftWatchTimeRequest(); }, 0x1827, {}},
     };
     kit::ExpectSentRequests(core, server, cases);

@@ -34,6 +34,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/DataTableSchemas.h"
+#include "support/SentRequests.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
@@ -59,7 +60,6 @@ namespace {
 
 constexpr uint32_t kPlayerType = 0x30100, kMonsterType = 0x40001;
 
-std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 // The 50-byte affect event: event, entity key, the 36-byte record, value, result.
 std::vector<uint8_t> AffectBody(uint8_t event, const EntityKey& key, uint16_t kind, uint8_t result,
@@ -67,7 +67,7 @@ std::vector<uint8_t> AffectBody(uint8_t event, const EntityKey& key, uint16_t ki
     kit::LeBytes b;
     b.U8(event).U32(key.type).U32(key.id).Bytes(kit::AffectRecordBytes(kind, level, 500, duration, caster));
     b.U32(uint32_t(value)).U8(result);
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 // The 33-byte cast record, then (count - 1) further targets of 8 bytes.
@@ -79,7 +79,7 @@ std::vector<uint8_t> CastBody(const EntityKey& caster, uint16_t kind, uint8_t ev
     const EntityKey first = targets.empty() ? EntityKey() : targets[0];
     b.U32(first.type).U32(first.id);
     for (size_t i = 1; i < targets.size(); ++i) b.U32(targets[i].type).U32(targets[i].id);
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 class SkillMessages : public ::testing::Test {
@@ -259,33 +259,33 @@ TEST_F(SkillMessages, CastNoticesQueueCommandsWithTheirTargets) {
 
 TEST_F(SkillMessages, LearnUseAndGuildAnswers) {
     local->skillSlots.learnRequestPending = true;
-    Dispatch(kSkillLearnOpcode, V(kit::LeBytes().U32(0).U16(700).U8(3).U8(0).U16(12)));
+    Dispatch(kSkillLearnOpcode, kit::BodyOf(kit::LeBytes().U32(0).U16(700).U8(3).U8(0).U16(12)));
     EXPECT_FALSE(local->skillSlots.learnRequestPending);
     ASSERT_NE(local->skillSlots.GetSkill(700), nullptr);
     EXPECT_EQ(local->skillSlots.GetSkill(700)->level, 3);
     EXPECT_EQ(local->GetStatus()->skillPoints, 12);
-    Dispatch(kSkillLearnOpcode, V(kit::LeBytes().U32(0).U16(700).U8(4).U8(0).U16(11)));
+    Dispatch(kSkillLearnOpcode, kit::BodyOf(kit::LeBytes().U32(0).U16(700).U8(4).U8(0).U16(11)));
     EXPECT_EQ(local->skillSlots.GetSkill(700)->level, 4);
 
     Switch(102, true);
-    Dispatch(kSkillLearnOpcode, V(kit::LeBytes().U32(0).U16(36901).U8(1).U8(1).U16(40)));
+    Dispatch(kSkillLearnOpcode, kit::BodyOf(kit::LeBytes().U32(0).U16(36901).U8(1).U8(1).U16(40)));
     ASSERT_NE(local->skillSlots.GetSkill(36901), nullptr);
     EXPECT_EQ(local->skillSlots.GetSkill(36901)->guildValue, 1);
     EXPECT_EQ(guild.GetGuildSkillPoints(), 40);
 
     local->skillSlots.requestInFlight = true;
-    Dispatch(kSkillUseOpcode, V(kit::LeBytes().U32(6).U16(700).U8(0)));
+    Dispatch(kSkillUseOpcode, kit::BodyOf(kit::LeBytes().U32(6).U16(700).U8(0)));
     EXPECT_FALSE(local->skillSlots.requestInFlight);
-    Dispatch(kSkillUseExOpcode, V(kit::LeBytes().U32(0).U16(700).Zeros(4)));
+    Dispatch(kSkillUseExOpcode, kit::BodyOf(kit::LeBytes().U32(0).U16(700).Zeros(4)));
     EXPECT_EQ(Lines().size(), 1u);  // the refused use only
 
     // The guild's list keeps guild kinds only; the points answer suspends the guild skills.
     kit::LeBytes list;
     list.U16(36901).U8(2).U16(700).U8(5).U16(41100).U8(1).Zeros(3 * 97);
-    Dispatch(kSkillGuildListOpcode, V(list));
+    Dispatch(kSkillGuildListOpcode, kit::BodyOf(list));
     EXPECT_EQ(guild.GetGuildSkills(), (std::map<uint16_t, uint8_t>{{36901, 2}, {41100, 1}}));
     local->skillSlots.GetSkill(36901)->guildValue = 0;
-    Dispatch(kSkillGuildPointsOpcode, V(kit::LeBytes().U32(0).U32(1).U32(77)));
+    Dispatch(kSkillGuildPointsOpcode, kit::BodyOf(kit::LeBytes().U32(0).U32(1).U32(77)));
     EXPECT_EQ(local->skillSlots.GetSkill(36901)->guildValue, 1);
     EXPECT_EQ(guild.GetGuildSkillPoints(), 77);
 
@@ -306,17 +306,17 @@ TEST_F(SkillMessages, RequestsGoOutByteExact) {
     auto frames = kit::TakeSentFrames(core, server, 4);
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames[0].opcode, kSkillUseOpcode);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(1).U16(700).U32(0x01020304).U8(7).F32(1.5f).F32(0.0f).F32(-2.0f)));
-    EXPECT_EQ(frames[1].body, V(kit::LeBytes().U16(0x1234)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U8(1).U16(700).U32(0x01020304).U8(7).F32(1.5f).F32(0.0f).F32(-2.0f)));
+    EXPECT_EQ(frames[1].body, kit::BodyOf(kit::LeBytes().U16(0x1234)));
     // The message skills keep 30 characters of their text (160 for the long ones), then 7 zeros.
     EXPECT_EQ(frames[2].opcode, kSkillUseExOpcode);
-    EXPECT_EQ(frames[2].body, V(kit::LeBytes().U16(36874).U8(1).U16(30).Bytes(std::string(30, 'x')).Zeros(7)));
-    EXPECT_EQ(frames[3].body, V(kit::LeBytes().U16(700).U32(9).U32(33).U8(1)));
+    EXPECT_EQ(frames[2].body, kit::BodyOf(kit::LeBytes().U16(36874).U8(1).U16(30).Bytes(std::string(30, 'x')).Zeros(7)));
+    EXPECT_EQ(frames[3].body, kit::BodyOf(kit::LeBytes().U16(700).U32(9).U32(33).U8(1)));
 
     // A skill teleport moves the player and reports the arrival as kind 14 with the skill; a
     // destination that is no number moves nobody.
     auto teleport = [](uint8_t result, float x) {
-        return V(kit::LeBytes().U8(result).U16(4120).F32(x).F32(20.0f).F32(300.0f));
+        return kit::BodyOf(kit::LeBytes().U8(result).U16(4120).F32(x).F32(20.0f).F32(300.0f));
     };
     Dispatch(kSkillTeleportOpcode, teleport(0, std::nanf("")));
     Dispatch(kSkillTeleportOpcode, teleport(1, 100.0f));
@@ -327,9 +327,9 @@ TEST_F(SkillMessages, RequestsGoOutByteExact) {
     frames = kit::TakeSentFrames(core, server, 2);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].opcode, 0x260E);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(0)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U8(0)));
     EXPECT_EQ(frames[1].opcode, 0x8002);
-    EXPECT_EQ(frames[1].body, V(kit::LeBytes().F32(100.0f).F32(20.0f).F32(300.0f).U8(14).U32(4120).U32(0)));
+    EXPECT_EQ(frames[1].body, kit::BodyOf(kit::LeBytes().F32(100.0f).F32(20.0f).F32(300.0f).U8(14).U32(4120).U32(0)));
 }
 
 TEST_F(SkillMessages, EscapeStopsOnlyALongCastWithMoreThanASecondLeft) {
@@ -361,7 +361,7 @@ TEST_F(SkillMessages, EscapeStopsOnlyALongCastWithMoreThanASecondLeft) {
     auto frames = kit::TakeSentFrames(core, server, 1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, kSkillCastStopOpcode);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U16(702)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U16(702)));
 }
 
 // A skill-made item: a new one takes the record's place with its stack, one the player holds only
@@ -465,11 +465,11 @@ TEST_F(SkillMessages, EraseForgetsLearnedSkillsButKeepsAffects) {
     Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 5000, 0));
     kit::LeBytes refused;
     refused.U8(3).U8(1).Zeros(176).U16(33).Zeros(2);
-    Dispatch(kSkillEraseOpcode, V(refused));
+    Dispatch(kSkillEraseOpcode, kit::BodyOf(refused));
     EXPECT_NE(local->skillSlots.GetSkill(700), nullptr);
     kit::LeBytes erase;
     erase.U8(0).U8(1).Zeros(176).U16(33).Zeros(2);
-    EXPECT_EQ(Dispatch(kSkillEraseOpcode, V(erase)), 0);
+    EXPECT_EQ(Dispatch(kSkillEraseOpcode, kit::BodyOf(erase)), 0);
     EXPECT_EQ(local->skillSlots.GetSkill(700), nullptr);
     EXPECT_TRUE(local->skillSlots.HasAffect(5000));
     EXPECT_EQ(local->GetStatus()->skillPoints, 33);
@@ -489,24 +489,24 @@ TEST_F(SkillMessages, WindowStepsFollowTheAnswersAndNotices) {
 
     // The warp skill's answer frees the portal-warp window; another skill's does not.
     warp->pending = true;
-    Dispatch(kSkillUseOpcode, V(kit::LeBytes().U32(0).U16(700).U8(0)));
+    Dispatch(kSkillUseOpcode, kit::BodyOf(kit::LeBytes().U32(0).U16(700).U8(0)));
     EXPECT_TRUE(warp->pending);
-    Dispatch(kSkillUseOpcode, V(kit::LeBytes().U32(5).U16(4115).U8(0)));
+    Dispatch(kSkillUseOpcode, kit::BodyOf(kit::LeBytes().U32(5).U16(4115).U8(0)));
     EXPECT_FALSE(warp->pending);
 
     // The guild list keeps guild kinds only (the skill page refreshes from the guild model).
     kit::LeBytes list;
     list.U16(36900).U8(2).U16(700).U8(1).U16(36901).U8(1).Zeros(300 - 9);
-    Dispatch(kSkillGuildListOpcode, V(list));
+    Dispatch(kSkillGuildListOpcode, kit::BodyOf(list));
     EXPECT_EQ(guild.GetGuildSkills(), (std::map<uint16_t, uint8_t>{{36900, 2}, {36901, 1}}));
-    Dispatch(kSkillGuildPointsOpcode, V(kit::LeBytes().U32(0).U32(0).U32(17)));
+    Dispatch(kSkillGuildPointsOpcode, kit::BodyOf(kit::LeBytes().U32(0).U32(0).U32(17)));
     EXPECT_EQ(guild.GetGuildSkillPoints(), 17);
 
     // The erase window applies an accepted erase answer; a refused one changes nothing.
     local->GetStatus()->skillPoints = 4;
-    Dispatch(kSkillEraseOpcode, V(kit::LeBytes().U8(3).U8(1).Zeros(176).U16(33).Zeros(2)));
+    Dispatch(kSkillEraseOpcode, kit::BodyOf(kit::LeBytes().U8(3).U8(1).Zeros(176).U16(33).Zeros(2)));
     EXPECT_EQ(local->GetStatus()->skillPoints, 4);
-    Dispatch(kSkillEraseOpcode, V(kit::LeBytes().U8(0).U8(1).Zeros(176).U16(33).Zeros(2)));
+    Dispatch(kSkillEraseOpcode, kit::BodyOf(kit::LeBytes().U8(0).U8(1).Zeros(176).U16(33).Zeros(2)));
     EXPECT_EQ(local->GetStatus()->skillPoints, 33);
     EXPECT_EQ(erase->GetMode(), 0);
 
@@ -561,7 +561,7 @@ TEST_F(SkillMessages, AMonstersSkillActionOnThePlayerQueuesItsLargeIcon) {
         kit::LeBytes b(368);
         b.At(0).U32(casterType).U32(casterId).U8(4).U16(700).U8(1).U32(0).U8(0).U8(1);
         b.I32(0).U32(local->key.type).U32(local->key.id).U32(256).I32(5).I32(3).I32(10).I32(7).U16(1).U8(0);
-        return V(b);
+        return kit::BodyOf(b);
     };
     EXPECT_TRUE(CSkillIcon_Direct::IsEligibleCaster(0x40002));
     EXPECT_FALSE(CSkillIcon_Direct::IsEligibleCaster(0x40003));
@@ -579,7 +579,7 @@ TEST_F(SkillMessages, AMonstersSkillActionOnThePlayerQueuesItsLargeIcon) {
 TEST_F(SkillMessages, PartyWarpAskNamesTheMemberAndTheRegion) {
     CUIMsgBoxMgr boxes;
     auto ask = [](uint8_t result, uint32_t member) {
-        return V(kit::LeBytes().U8(result).U32(uint32_t(-1200)).U32(40).U32(3300).U32(member));
+        return kit::BodyOf(kit::LeBytes().U8(result).U32(uint32_t(-1200)).U32(40).U32(3300).U32(member));
     };
     kit::JoinParty(*local->GetParty(), 77, 0x30101, "Ara");
     kit::JoinParty(*local->GetParty(), 78, 0x30102);
@@ -629,7 +629,7 @@ TEST_F(SkillMessages, ReservedSkillGoesOutWhenItsSkillIsIdle) {
     auto frames = kit::TakeSentFrames(core, server, 1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, kSkillUseOpcode);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(1).U16(700).U32(monster->key.id).U8(1).Zeros(12)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U8(1).U16(700).U32(monster->key.id).U8(1).Zeros(12)));
 
     // While the answer is outstanding the next one waits; an unanswered request lets go after 4 s.
     slots.ReserveSkill(bolt);
@@ -647,7 +647,7 @@ TEST_F(SkillMessages, ReservedSkillGoesOutWhenItsSkillIsIdle) {
     EXPECT_EQ(slots.pendingRequest, nullptr);
     frames = kit::TakeSentFrames(core, server, 1);
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(1).U16(701).U32(local->key.id).U8(0).Zeros(12)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U8(1).U16(701).U32(local->key.id).U8(0).Zeros(12)));
     slots.GetSkill(700)->state = kSkillCooling;
     slots.ReserveSkill(bolt);
     EXPECT_FALSE(local->UseReservedSkill());
@@ -678,7 +678,7 @@ TEST_F(SkillMessages, SkillIconUseRequestsTheSkill) {
     EXPECT_TRUE(slots.RequestUseSkill(701));
     auto frames = kit::TakeSentFrames(core, server, 1);
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(1).U16(701).U32(local->key.id).U8(0).Zeros(12)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U8(1).U16(701).U32(local->key.id).U8(0).Zeros(12)));
     // Within the second after a request every use is refused.
     EXPECT_FALSE(slots.RequestUseSkill(710));
     clock.AdvanceMs(1100);
@@ -703,7 +703,7 @@ TEST_F(SkillMessages, SkillIconUseRequestsTheSkill) {
     EXPECT_TRUE(local->UseReservedSkill());
     frames = kit::TakeSentFrames(core, server, 1);
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(1).U16(710).U32(monster->key.id).U8(0).Zeros(12)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U8(1).U16(710).U32(monster->key.id).U8(0).Zeros(12)));
     // While that request waits for its answer nothing more is asked.
     clock.AdvanceMs(1100);
     slots.Update();

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr uint32_t kSword = 0x280001, kRing19 = 0x280002, kRing20 = 0x280003, kKind140 = 0x280004,
-                   kKind233 = 0x280005, kBag = 0x280006;
+constexpr uint32_t kManagerSword = 0x280001, kRing19 = 0x280002, kRing20 = 0x280003, kKind140 = 0x280004,
+                   kKind233 = 0x280005, kManagerBag = 0x280006;
 
 class NuvorItemManagerTest : public ::testing::Test {
 protected:
@@ -28,12 +28,12 @@ protected:
         kit::WriteRequiredItemData(root);
         const TableLayout& layout = ItemWeaponTableLayout();
         kit::RecordFileBuilder weapons(layout);
-        kit::AddItemRecord(weapons, layout, int(kSword), "Sword", 1);
+        kit::AddItemRecord(weapons, layout, int(kManagerSword), "Sword", 1);
         kit::AddItemRecord(weapons, layout, int(kRing19), "Ring", 19);
         kit::AddItemRecord(weapons, layout, int(kRing20), "Other ring", 20);
         kit::AddItemRecord(weapons, layout, int(kKind140), "Wing", 140);
         kit::AddItemRecord(weapons, layout, int(kKind233), "Odd", 233);
-        kit::AddItemRecord(weapons, layout, int(kBag), "Bag", 28);
+        kit::AddItemRecord(weapons, layout, int(kManagerBag), "Bag", 28);
         weapons.WriteTo(root, "data/ItemWeapon.bin");
         factory = std::make_unique<CEntityFactory>();
         items = std::make_unique<NuvorItemManager>(root.Path(), 0);
@@ -69,7 +69,7 @@ TEST_F(NuvorItemManagerTest, MissingScriptsAreReportedWithTheirCodes) {
     EXPECT_EQ(r[1].body, "CreateItem Fail with NuvorID2 item type : 28ffff ");
     EXPECT_EQ(r[2].body, "CreateItem Fail with qr_NewEntityItem  item type : 28ffff ");
 
-    std::unique_ptr<NuvorItem> item(items->CreateItemFromEntityItem(QR_NewEntityItem{kSword, 4, 0, 5}, nullptr));
+    std::unique_ptr<NuvorItem> item(items->CreateItemFromEntityItem(QR_NewEntityItem{kManagerSword, 4, 0, 5}, nullptr));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->inven, 0);
     EXPECT_EQ(item->slot, 5);
@@ -79,35 +79,35 @@ TEST_F(NuvorItemManagerTest, OtherPlayersBagRecordsAreRefusedAndTheLocalPlayersP
     CPlayerEntity local, other;
     g_pPlayerEntity = &local;
     kit::BugReportRecorder reports;
-    EXPECT_EQ(items->CreateAndAddItem(Record(kSword, 7, 3, 0), &other, true), nullptr);
+    EXPECT_EQ(items->CreateAndAddItem(Record(kManagerSword, 7, 3, 0), &other, true), nullptr);
     ASSERT_EQ(reports.Reports().size(), 1u);
     EXPECT_EQ(reports.Reports()[0].subject, "Other Client Item info QR_Item");
 
     local.GetItemSlotManager()->OpenInventory(3, 10);
-    NuvorItem* placed = items->CreateAndAddItem(Record(kSword, 7, 3, 2), &local, true);
+    NuvorItem* placed = items->CreateAndAddItem(Record(kManagerSword, 7, 3, 2), &local, true);
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(local.GetItemSlotManager()->GetItem(3, 2), placed);
     EXPECT_EQ(placed->inven, 3);
 
     // A closed bag refuses the item: reported and not leaked.
-    EXPECT_EQ(items->CreateAndAddItem(Record(kSword, 8, 4, 0), &local, true), nullptr);
+    EXPECT_EQ(items->CreateAndAddItem(Record(kManagerSword, 8, 4, 0), &local, true), nullptr);
     EXPECT_EQ(reports.Reports().size(), 2u);
 }
 
 TEST_F(NuvorItemManagerTest, TimedItemsExpireByUseOrByStart) {
     CPlayerEntity local;
     g_pPlayerEntity = &local;
-    CItemScript* script = items->GetItemScriptManager()->Find(int(kSword));
+    CItemScript* script = items->GetItemScriptManager()->Find(int(kManagerSword));
     script->attributes.Set(IAT_TIMER_TYPE, 1000030);
-    QR_ITEM used = Record(kSword, 1, 1, 0);
+    QR_ITEM used = Record(kManagerSword, 1, 1, 0);
     used.options[0] = {kOptionUsedSecondsLow, 100};
     EXPECT_EQ(items->CreateAndAddItem(used, &local, true)->expireTime, 1700.0);
 
     script->attributes.Set(IAT_TIMER_TYPE, kTimerNone);
-    EXPECT_EQ(items->CreateAndAddItem(Record(kSword, 2, 1, 1), &local, true)->expireTime, 0.0);
+    EXPECT_EQ(items->CreateAndAddItem(Record(kManagerSword, 2, 1, 1), &local, true)->expireTime, 0.0);
 
     script->attributes.Set(IAT_TIMER_TYPE, 10);
-    QR_ITEM started = Record(kSword, 3, 1, 2);
+    QR_ITEM started = Record(kManagerSword, 3, 1, 2);
     started.options[0] = {kOptionStartTimeLow, 0};
     started.options[1] = {kOptionStartTimeHigh, 1};  // start 65536 s
     EXPECT_EQ(items->CreateAndAddItem(started, &local, true)->expireTime, 65536.0 + 600.0);
@@ -127,7 +127,7 @@ TEST_F(NuvorItemManagerTest, EquipSlotsByKindWithRingsFillingFreeSlots) {
     std::unique_ptr<NuvorItem> other(make(kRing20, 101));
     EXPECT_EQ(NuvorItemManager::GetEquipSlot(ring.get()), 9);
     EXPECT_EQ(NuvorItemManager::GetEquipSlot(other.get()), 9);
-    std::unique_ptr<NuvorItem> wing(make(kKind140, 5)), odd(make(kKind233, 6)), sword(make(kSword, 7));
+    std::unique_ptr<NuvorItem> wing(make(kKind140, 5)), odd(make(kKind233, 6)), sword(make(kManagerSword, 7));
     EXPECT_EQ(NuvorItemManager::GetEquipSlot(wing.get()), 23);
     EXPECT_EQ(NuvorItemManager::GetEquipSlot(odd.get()), -1);
     EXPECT_EQ(NuvorItemManager::GetEquipSlot(sword.get()), 5);
@@ -160,8 +160,8 @@ TEST_F(NuvorItemManagerTest, CarryRoomCountsThreeTimesTheLimitAndAnUnknownLimitC
     CPlayerEntity local;
     g_pPlayerEntity = &local;
     NuvorItemSlotManager* slots = local.GetItemSlotManager();
-    CItemScript* script = items->GetItemScriptManager()->Find(int(kSword));
-    std::unique_ptr<NuvorItem> item(items->CreateItemFromID2(NuvorID2(kSword, 1)));
+    CItemScript* script = items->GetItemScriptManager()->Find(int(kManagerSword));
+    std::unique_ptr<NuvorItem> item(items->CreateItemFromID2(NuvorID2(kManagerSword, 1)));
     local.GetStatus()->valueE = 0;
     EXPECT_EQ(items->CheckCarryRoom(&local, item.get()), 15);  // limit 0
     local.GetStatus()->valueE = 100;  // the status record's weight limit

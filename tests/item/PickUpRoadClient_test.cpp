@@ -2,6 +2,7 @@
 // player; the pick-up key walks there and asks for it (0x1504, 8 bytes); the server's answer puts
 // the sample short sword into the bag and the inventory window shows its icon; three waiting event
 // items make the client ask for their list and the mini map show its event button.
+#include "support/SentRequests.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -18,10 +19,9 @@ namespace {
 
 constexpr uint32_t kPouch = 0xB0001, kPouchId = 801;
 // The generated sample short sword and its icon's colour (see the inventory client test).
-constexpr uint32_t kSwordType = 3001, kSwordId = 0x61;
+constexpr uint32_t kPickUpSwordType = 3001, kSwordId = 0x61;
 constexpr uint32_t kIconColour = 0xE628C8;
 
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
 bool SentFrame(kit::GameRoad& road, uint16_t opcode, std::vector<uint8_t>& body) {
     for (const auto& frame : road.server.Received())
@@ -53,9 +53,9 @@ TEST(PickUpRoadClient, ThePickUpKeyWalksToThePouchAndTheAnsweredItemShowsInTheIn
 
     // A pouch nobody guards (48 bytes: key, position, angles, no dropper, item type, a word), a few
     // steps from the player.
-    const auto pouch = Bytes(kit::LeBytes()
+    const auto pouch = kit::BodyOf(kit::LeBytes()
                                  .U32(kPouch).U32(kPouchId).F32(s.x + 120).F32(s.y).F32(s.z).F32(0).F32(0).F32(0)
-                                 .U32(0).U32(0).U32(kSwordType).U32(0));
+                                 .U32(0).U32(0).U32(kPickUpSwordType).U32(0));
     ASSERT_EQ(pouch.size(), 48u);
     ASSERT_TRUE(road.server.SendFrame(0x1201, pouch));
     ASSERT_TRUE(client.process.WaitForStderr("item_pouch.qbf: ", 15000)) << client.Stderr();
@@ -74,7 +74,7 @@ TEST(PickUpRoadClient, ThePickUpKeyWalksToThePouchAndTheAnsweredItemShowsInTheIn
 
     // The answer (67 bytes: result, picker, the item record, skip flag) puts the sword in bag 1, slot 0.
     kit::QrItemBytes sword;
-    sword.type = kSwordType, sword.id = kSwordId, sword.inventory = 1, sword.slot = 0, sword.stack = 1;
+    sword.type = kPickUpSwordType, sword.id = kSwordId, sword.inventory = 1, sword.slot = 0, sword.stack = 1;
     const auto answer = kit::PickUpAnswer(0, uint32_t(s.characterId), sword);
     ASSERT_EQ(answer.size(), 67u);
     ASSERT_TRUE(road.server.SendFrame(0x1504, answer));

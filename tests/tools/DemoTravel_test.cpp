@@ -26,7 +26,7 @@ using kit::GatePort;
 using kit::InGame;
 using kit::StopWith;
 
-constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660;
+constexpr uint32_t kTravelNpc = 0x50066, kTravelMerchantId = 660;
 constexpr uint32_t kHillsideScroll = 0x2E0004, kTownScroll = 0x2E0001;
 constexpr uint8_t kRefused = 31;
 
@@ -37,7 +37,7 @@ std::vector<uint8_t> BuyAt(uint32_t npc, uint32_t npcId, uint32_t goods, uint8_t
 // A bought Hillside scroll: its item id and bag slot.
 bool BuyScroll(GameLink& link, uint32_t& id, uint8_t& slot) {
     std::vector<uint8_t> b;
-    if (!link.Ask(0x1513, BuyAt(kTravelMerchant, kTravelMerchantId, kHillsideScroll, 1), b) || b.at(0) != 0) return false;
+    if (!link.Ask(0x1513, BuyAt(kTravelNpc, kTravelMerchantId, kHillsideScroll, 1), b) || b.at(0) != 0) return false;
     id = kit::LeView(b).U32(5);
     slot = b.at(1 + 51);
     return true;
@@ -65,15 +65,15 @@ TEST(DemoTravel, TheHillsideScrollTakesThePlayerToTheHillsideKeptAfterARestartAn
         ASSERT_TRUE(link.Gate(listed) && link.Create("Rover", id) == 0 && link.Enter(id, money)) << demo.process.Stderr();
         // The travel merchant stands beside the start point.
         std::vector<uint8_t> b;
-        ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(0) == kTravelMerchant; }));
+        ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(0) == kTravelNpc; }));
         EXPECT_EQ(kit::LeView(b).U32(4), kTravelMerchantId);
         uint32_t scroll = 0;
         uint8_t slot = 0;
         ASSERT_TRUE(BuyScroll(link, scroll, slot));
         EXPECT_EQ(slot, 2) << "after the potions and the town scroll";
-        ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelMerchant, kTravelMerchantId, 0x3001, 1), b));
+        ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelNpc, kTravelMerchantId, 0x3001, 1), b));
         EXPECT_EQ(b.at(0), 1) << "not the travel merchant's goods";
-        ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelMerchant, 603, kHillsideScroll, 1), b));
+        ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelNpc, 603, kHillsideScroll, 1), b));
         EXPECT_EQ(b.at(0), 1) << "under another NPC's id";
         ASSERT_TRUE(link.Ask(0x1513, BuyAt(0x50008, 661, kHillsideScroll, 1), b));
         EXPECT_EQ(b.at(0), 1) << "not the pet keeper's goods";
@@ -155,7 +155,7 @@ TEST(DemoTravel, AWarpToAnUnknownPlaceWithoutAScrollOrAwayFromThePortalSendsTheP
     EXPECT_EQ(b.at(0), 1) << "no such item";
     ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kHillsideScroll, scroll, 1, uint8_t(slot + 1), 0x30180, uint32_t(game.id)), b));
     EXPECT_EQ(b.at(0), 1) << "not in that slot";
-    ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelMerchant, kTravelMerchantId, kHillsideScroll, 2), b));
+    ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelNpc, kTravelMerchantId, kHillsideScroll, 2), b));
     ASSERT_EQ(b.at(0), 0);
     scroll = kit::LeView(b).U32(5);
     slot = b.at(1 + 51);
@@ -188,7 +188,7 @@ TEST(DemoTravel, TheWorldMapScrollTakesThePlayerToTheTownPortalItsGoButtonNamedA
         const char* what;
     };
     std::vector<uint8_t> b;
-    ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelMerchant, kTravelMerchantId, kWorldMapScroll, 4), b));
+    ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelNpc, kTravelMerchantId, kWorldMapScroll, 4), b));
     ASSERT_EQ(b.at(0), 0);
     EXPECT_EQ(kit::LeView(b).I64(62), 10000 - 4 * 300) << "four scrolls paid";
     const uint32_t scroll = kit::LeView(b).U32(5);

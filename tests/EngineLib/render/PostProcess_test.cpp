@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace {
+// A namespace of the file's own, so that its using-directive stays out of the other tests of its batch.
+namespace postprocess_tests {
 
 using namespace gfx;
 
@@ -372,4 +374,5 @@ TEST(PostProcessOnOpenGL, AProgramThatDoesNotCompileIsRefusedWithItsReason) {
     EXPECT_NE(gl.Device().CreatePixelProgram("void main() { fragColor = vec4(1.0); }\n", error), 0u);
 }
 
+}  // namespace postprocess_tests
 }  // namespace

@@ -43,7 +43,7 @@ std::vector<uint16_t> Samples(const std::function<uint16_t(int32_t, int32_t)>& a
     return s;
 }
 
-void ShaderModel2(gfx::RecordingDevice& d) {
+void DrawingShaderModel2(gfx::RecordingDevice& d) {
     d.caps.vertexShaderVersion = gfx::caps::VertexShaderVersion(2, 0);
     d.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
 }
@@ -61,7 +61,7 @@ struct DrawingFixture : ::testing::Test {
     kit::MessageBoxRecorder boxes;
     kit::RecordingEngine engine;
     std::unique_ptr<NuvorTerrainManager> manager;
-    void (*script)(gfx::RecordingDevice&) = ShaderModel2;
+    void (*script)(gfx::RecordingDevice&) = DrawingShaderModel2;
 
     void SetUp() override {
         ASSERT_TRUE(engine.Start(script, (root.Path() + "/client").c_str()));

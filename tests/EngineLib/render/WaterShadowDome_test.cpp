@@ -39,7 +39,7 @@ namespace {
 constexpr int32_t kDomeSide = 513;
 constexpr float kDomeCell = 64.0f;
 
-std::string Le32(uint32_t v) {
+std::string DomeLe32(uint32_t v) {
     std::string out(4, '\0');
     for (int i = 0; i < 4; ++i) out[size_t(i)] = char(v >> (8 * i));
     return out;
@@ -47,7 +47,7 @@ std::string Le32(uint32_t v) {
 
 // An image map: engine string "EMP", width, height, rows of blue, green, red.
 std::string Emp(int32_t w, int32_t h, uint8_t value) {
-    std::string s = Le32(3) + "EMP" + Le32(uint32_t(w)) + Le32(uint32_t(h));
+    std::string s = DomeLe32(3) + "EMP" + DomeLe32(uint32_t(w)) + DomeLe32(uint32_t(h));
     s.append(size_t(w) * size_t(h) * 3, char(value));
     return s;
 }
@@ -70,7 +70,7 @@ const char* const kTextMesh =
     " }\n"
     "}\n";
 
-void RenderTargets(gfx::RecordingDevice& d) {
+void DomeRenderTargets(gfx::RecordingDevice& d) {
     d.renderTargetFormats.insert(gfx::fmt::A8R8G8B8);
     d.caps.vertexShaderVersion = gfx::caps::VertexShaderVersion(2, 0);
     d.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
@@ -445,11 +445,11 @@ TEST_F(WaterFixture, DisabledPostTargetLeavesTheDeviceAlone) {
 // caps2 at 112), then the texels.
 std::string DdsVolume(uint32_t w, uint32_t h, uint32_t d, uint32_t pfFlags, uint32_t bits, uint32_t fourCC,
                       const uint32_t masks[4], uint32_t caps2, size_t texelBytes) {
-    std::string s = "DDS " + Le32(124) + Le32(0x1007 | 0x800000) + Le32(h) + Le32(w) + Le32(0) + Le32(d) + Le32(1);
-    for (int i = 0; i < 11; ++i) s += Le32(0);
-    s += Le32(32) + Le32(pfFlags) + Le32(fourCC) + Le32(bits);
-    for (int i = 0; i < 4; ++i) s += Le32(masks[i]);
-    s += Le32(0x1000) + Le32(caps2) + Le32(0) + Le32(0) + Le32(0);
+    std::string s = "DDS " + DomeLe32(124) + DomeLe32(0x1007 | 0x800000) + DomeLe32(h) + DomeLe32(w) + DomeLe32(0) + DomeLe32(d) + DomeLe32(1);
+    for (int i = 0; i < 11; ++i) s += DomeLe32(0);
+    s += DomeLe32(32) + DomeLe32(pfFlags) + DomeLe32(fourCC) + DomeLe32(bits);
+    for (int i = 0; i < 4; ++i) s += DomeLe32(masks[i]);
+    s += DomeLe32(0x1000) + DomeLe32(caps2) + DomeLe32(0) + DomeLe32(0) + DomeLe32(0);
     for (size_t i = 0; i < texelBytes; ++i) s += char(i & 0xFF);
     return s;
 }
@@ -489,13 +489,13 @@ std::string DdsCube(uint32_t size, uint32_t caps2, bool dxt1, size_t cut = 0) {
     const uint32_t argb[4] = {0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u}, none[4] = {0, 0, 0, 0};
     std::string s = DdsVolume(size, size, 0, dxt1 ? 0x4 : 0x41, dxt1 ? 0 : 32, dxt1 ? 0x31545844u : 0,
                               dxt1 ? none : argb, caps2, 0);
-    s.replace(8, 4, Le32(0x1007));  // no depth
+    s.replace(8, 4, DomeLe32(0x1007));  // no depth
     for (uint32_t f = 0; f < 6; ++f) {
         if (dxt1) {
             // One block: both end colours pure red (0xF800), every index 0.
-            for (uint32_t b = 0; b < ((size + 3) / 4) * ((size + 3) / 4); ++b) s += Le32(0xF800F800u) + Le32(0);
+            for (uint32_t b = 0; b < ((size + 3) / 4) * ((size + 3) / 4); ++b) s += DomeLe32(0xF800F800u) + DomeLe32(0);
         } else {
-            for (uint32_t i = 0; i < size * size; ++i) s += Le32(0xFF000000u | (f * 0x10u));
+            for (uint32_t i = 0; i < size * size; ++i) s += DomeLe32(0xFF000000u | (f * 0x10u));
         }
     }
     s.resize(s.size() - cut);
@@ -518,8 +518,8 @@ TEST(DdsCubeReader, ReadsTheSixFacesAndRefusesTheRest) {
     const struct { std::string bytes, reason; } bad[] = {
         {DdsCube(2, 0x200 | 0xFC00, false, 1), "ends early"},
         {DdsCube(2, 0x200 | 0x0C00, false), "not a full cube"},
-        {DdsCube(2, 0x200 | 0xFC00, false).replace(12, 8, Le32(4096) + Le32(4096)), "size"},
-        {DdsCube(2, 0x200 | 0xFC00, false).replace(12, 8, Le32(2) + Le32(4)), "size"},
+        {DdsCube(2, 0x200 | 0xFC00, false).replace(12, 8, DomeLe32(4096) + DomeLe32(4096)), "size"},
+        {DdsCube(2, 0x200 | 0xFC00, false).replace(12, 8, DomeLe32(2) + DomeLe32(4)), "size"},
         {"DDS short", "not a DDS"},
     };
     for (const auto& b : bad) {

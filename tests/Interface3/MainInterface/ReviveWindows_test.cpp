@@ -75,7 +75,7 @@ std::string MurdererLayout() {
 
 // "Trade_Window.ui", the child dialog's frame: nine frame images, OK, Cancel, the entry's three
 // pieces, a text box and the preset button.
-std::string TradeWindowLayout() {
+std::string ReviveTradeWindowLayout() {
     kit::UiLayoutFile file;
     for (int i = 0; i < 9; ++i) file.images.push_back(kit::LayoutControl(1, 0, 0, 8, 8));
     int x = 0;
@@ -107,7 +107,7 @@ protected:
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
         root.WriteFile("bitmaps/interface4/ui/revive_revive.ui", RespawnLayout());
         root.WriteFile("bitmaps/interface4/ui/revive_window.ui", MurdererLayout());
-        root.WriteFile("bitmaps/interface4/ui/trade_window.ui", TradeWindowLayout());
+        root.WriteFile("bitmaps/interface4/ui/trade_window.ui", ReviveTradeWindowLayout());
         player = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 77).At(0, 0, 0).Insert(world.Scene()));
         g_pPlayerEntity = player;
         respawn = new CUIRespawn(&ui, 400, 300, 202, 110);
