@@ -172,7 +172,9 @@ bool ClientProcess::Start(const std::string& program, const std::vector<std::str
         ::_exit(127);
     }
     ::close(fds[1]);
+    if (m_stderrFd >= 0) ::close(m_stderrFd);
     m_stderrFd = fds[0];
+    m_stderrEnded = false;
     ::fcntl(m_stderrFd, F_SETFL, O_NONBLOCK);
     m_pid = pid;
     return true;
@@ -185,8 +187,37 @@ void ClientProcess::DrainStderr(int waitMs) {
     char buf[4096];
     for (;;) {
         ssize_t n = ::read(m_stderrFd, buf, sizeof buf);
+        if (n == 0) m_stderrEnded = true;
         if (n <= 0) break;
         m_stderr.append(buf, size_t(n));
+    }
+}
+
+void ClientProcess::AwaitStderr(int waitMs) {
+    if (waitMs <= 0) return;
+    if (m_stderrFd < 0 || m_stderrEnded) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        return;
+    }
+    const size_t before = m_stderr.size();
+    DrainStderr(waitMs);
+    // The rest of a burst (a frame writes its lines together) is taken with it.
+    if (m_stderr.size() > before) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        DrainStderr(0);
+    } else if (m_stderrEnded) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    }
+}
+
+bool ClientProcess::WaitUntil(const std::function<bool()>& seen, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        DrainStderr(0);
+        if (seen()) return true;
+        const int left = MsLeft(deadline);
+        if (left == 0) return false;
+        AwaitStderr(std::min(left, 50));
     }
 }
 
@@ -217,14 +248,13 @@ bool ClientProcess::WaitForStderr(const std::string& text, int timeoutMs) {
 }
 
 int ClientProcess::WaitForAnyInStderr(const std::vector<std::string>& texts, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        const std::string seen = Stderr();
+    int found = -1;
+    WaitUntil([&] {
         for (size_t i = 0; i < texts.size(); ++i)
-            if (seen.find(texts[i]) != std::string::npos) return int(i);
-        if (std::chrono::steady_clock::now() >= deadline) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+            if (m_stderr.find(texts[i]) != std::string::npos) return found = int(i), true;
+        return false;
+    }, timeoutMs);
+    return found;
 }
 
 size_t ClientProcess::CountInStderr(const std::string& text) {
@@ -240,18 +270,26 @@ size_t ClientProcess::FindInStderr(const std::string& text, size_t from) {
     return from > m_stderr.size() ? std::string::npos : m_stderr.find(text, from);
 }
 
+std::string ClientProcess::StderrLineAt(size_t at) {
+    DrainStderr(0);
+    const size_t end = at < m_stderr.size() ? m_stderr.find('\n', at) : std::string::npos;
+    return end == std::string::npos ? std::string() : m_stderr.substr(at, end - at);
+}
+
 size_t ClientProcess::StderrSize() {
     DrainStderr(0);
     return m_stderr.size();
 }
 
 bool ClientProcess::WaitForMoreInStderr(const std::string& text, size_t before, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (CountInStderr(text) > before) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (text.empty()) return WaitUntil([] { return false; }, timeoutMs);
+    // Counted as CountInStderr counts, each wake reading on from the last whole one.
+    size_t count = 0, from = 0;
+    return WaitUntil([&] {
+        for (size_t at = m_stderr.find(text, from); at != std::string::npos; at = m_stderr.find(text, from))
+            ++count, from = at + text.size();
+        return count > before;
+    }, timeoutMs);
 }
 
 std::string ClientProcess::ThreadStacks() const {
@@ -915,11 +953,9 @@ namespace {
 // Where the client picked what the hover line at `at` names: the line ends "at X, Y". False while the
 // line is not all written yet or has no place.
 bool TracedPlace(ClientProcess& process, size_t at, int& x, int& y) {
-    const std::string log = process.Stderr();
-    const size_t end = log.find('\n', at);
-    if (end == std::string::npos) return false;
-    const size_t place = log.find(" at ", at);
-    return place < end && std::sscanf(log.c_str() + place + 4, "%d, %d", &x, &y) == 2;
+    const std::string line = process.StderrLineAt(at);
+    const size_t place = line.find(" at ");
+    return place != std::string::npos && std::sscanf(line.c_str() + place + 4, "%d, %d", &x, &y) == 2;
 }
 
 // A search's looks, each a point the pointer moves to and one input tick let pass: the frame that
@@ -931,22 +967,23 @@ public:
     PointerLooks(ShownClient& client, const std::string& trace)
         : m_client(client), m_trace(trace), m_from(client.process.StderrSize()) {}
 
-    // True with x, y set to the place the client traced the figure at since the search began.
+    // True with x, y set to the place the client traced the figure at since the search began: the
+    // trace of this look, or a late one of a look before (then the pointer is not moved).
     bool At(int& x, int& y) {
-        ClientProcess& process = m_client.process;
+        if (Traced(x, y)) return true;
         m_client.x.MovePointer(m_client.window.window, x, y);
         const bool taken = LetATickPass(m_client);
         m_untaken = taken ? 0 : m_untaken + 1;
-        size_t at = std::string::npos;
-        const bool seen = Eventually([&] {
-            at = process.FindInStderr(m_trace, m_from);
-            return at != std::string::npos && TracedPlace(process, at, x, y);
-        }, 20);
-        return seen;
+        return Traced(x, y);
     }
     int Untaken() const { return m_untaken; }
 
 private:
+    bool Traced(int& x, int& y) {
+        const size_t at = m_client.process.FindInStderr(m_trace, m_from);
+        return at != std::string::npos && TracedPlace(m_client.process, at, x, y);
+    }
+
     ShownClient& m_client;
     const std::string& m_trace;
     const size_t m_from;  // the client's stderr when the search began
@@ -964,12 +1001,43 @@ void PointerToCorner(ShownClient& client) {
     LetATickPass(client);
 }
 
+// Where the client last traced what the trace names before the search, from the end of its line ("at
+// X, Y"); false when it never did.
+bool LastTracedPlace(ClientProcess& process, const std::string& trace, int& x, int& y) {
+    const std::string log = process.Stderr();
+    for (size_t at = log.rfind(trace); at != std::string::npos; at = at ? log.rfind(trace, at - 1) : std::string::npos)
+        if (TracedPlace(process, at, x, y)) return true;
+    return false;
+}
+
+// Looks along the row from fromX out to both sides, halfWidth at most: 1 when found (x, y set), 0
+// when not, -1 when the client stopped taking keys.
+int LookAlongRow(ShownClient& client, PointerLooks& looks, int fromX, int rowY, int halfWidth, int& x, int& y) {
+    constexpr int kStep = 24;
+    const int w = client.window.width, h = client.window.height;
+    for (int out = 0; out <= halfWidth; out += kStep)
+        for (int side : {-1, 1}) {
+            if (out == 0 && side > 0) continue;
+            x = fromX + side * out, y = rowY;
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            if (looks.At(x, y)) return 1;
+            if (looks.Untaken() >= kUntakenTicksToGiveUp) return -1;
+        }
+    return 0;
+}
+
 }  // namespace
 
 bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y, int dy, int dx) {
     const int w = client.window.width, h = client.window.height;
+    int lastX = 0, lastY = 0;
+    const bool tracedBefore = LastTracedPlace(client.process, trace, lastX, lastY);
     PointerToCorner(client);
     PointerLooks looks(client, trace);
+    // Seen before: the camera follows the player, so as the player walks or turns a figure standing on
+    // the ground moves along the screen's rows. Its row first, a quarter of the width to both sides.
+    if (tracedBefore)
+        if (const int found = LookAlongRow(client, looks, lastX, lastY, w / 4, x, y); found != 0) return found > 0;
     for (int ring = 0; ring <= 10; ++ring)
         for (int i = 0; i < std::max(1, ring * 8); ++i) {
             const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
@@ -990,17 +1058,9 @@ bool PointAtHoverBeside(ShownClient& client, const std::string& what, int& x, in
     // player's own figure, so one hidden behind it is found there too. Rows from the middle one down
     // and up, each from the player out to both sides: a few ticks where the rings take hundreds.
     constexpr int kRowsBelowMiddle[] = {44, 20, 68, 96};
-    constexpr int kStep = 24, kHalfWidth = 240;
     PointerLooks looks(client, trace);
     for (int row : kRowsBelowMiddle)
-        for (int out = 0; out <= kHalfWidth; out += kStep)
-            for (int side : {-1, 1}) {
-                if (out == 0 && side > 0) continue;
-                x = w / 2 + side * out, y = h / 2 + row;
-                if (x < 0 || y < 0 || x >= w || y >= h) continue;
-                if (looks.At(x, y)) return true;
-                if (looks.Untaken() >= kUntakenTicksToGiveUp) return false;
-            }
+        if (const int found = LookAlongRow(client, looks, w / 2, h / 2 + row, 240, x, y); found != 0) return found > 0;
     // It stood elsewhere (a moment's run away): the whole search.
     return PointAtTrace(client, trace, x, y);
 }
@@ -1018,7 +1078,7 @@ std::string NpcMenuRowTrace(int action) { return "npc menu row: action " + std::
 
 bool ClickNpcMenuRow(ShownClient& client, int action, size_t from, std::string& why, int timeoutMs) {
     const std::string row = NpcMenuRowTrace(action);
-    if (!Eventually([&] { return client.process.FindInStderr(row, from) != std::string::npos; }, timeoutMs))
+    if (!client.process.WaitUntil([&] { return client.process.FindInStderr(row, from) != std::string::npos; }, timeoutMs))
         return why = "no menu row of action " + std::to_string(action), false;
     // The menu drawn last: one built again since shows its rows where that one traced them.
     const std::string log = client.Stderr();

@@ -78,10 +78,16 @@ public:
     size_t CountInStderr(const std::string& text);
     // Waits at most timeoutMs until text stands in standard error more than `before` times.
     bool WaitForMoreInStderr(const std::string& text, size_t before, int timeoutMs);
+    // Waits at most timeoutMs until seen() holds, checking it again as soon as the child writes to
+    // standard error (and at least every 50 ms): for a condition on the child's traces.
+    bool WaitUntil(const std::function<bool()>& seen, int timeoutMs);
     // Where text first stands in standard error at or after the offset from, or npos; with
     // StderrSize, tells which of two traces the child wrote first.
     size_t FindInStderr(const std::string& text, size_t from);
     size_t StderrSize();
+    // The line of standard error from the offset at to its end, without the end; empty while the
+    // line is not all written.
+    std::string StderrLineAt(size_t at);
     void Kill();
 
     // Set before Start: the child's standard output goes to this file (else nowhere).
@@ -92,9 +98,11 @@ public:
 
 private:
     void DrainStderr(int waitMs);
+    void AwaitStderr(int waitMs);
 
     pid_t m_pid = -1;
     int m_stderrFd = -1;
+    bool m_stderrEnded = false;  // the write end closed: nothing more will come
     std::string m_stderr;
 };
 
@@ -264,7 +272,10 @@ bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs = 1
 
 // Moves the pointer as a person's eye searches, in rings out from the window's middle (dy below it,
 // dx right of it), until the game frame traces that it rests on a what ("foe", "item", "entity"): x, y
-// the pointer place the frame traced it at.
+// the pointer place the frame traced it at. One the frame traced before is looked for first along the
+// row it was last traced on (the camera follows the player: a figure on the ground moves along the rows
+// as the player walks or turns), a quarter of the width to both sides. Each look lets one input tick
+// pass, woken by its trace.
 bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, int dy = 0, int dx = 0);
 // The entity of the type (an NPC, a monster) found as PointAtHover finds it ("entity 0x0005001E"),
 // the search starting dx right of and dy below the middle, and right-clicked once there. False, with

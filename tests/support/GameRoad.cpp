@@ -118,12 +118,13 @@ bool TypeLoginByHand(ShownClient& client, const std::string& id, const std::stri
 // Its release is waited for too: a click right after must not be taken as a Shift click. A password
 // box holding the keyboard traces the release without its key code.
 bool LetATickPass(ShownClient& client) {
-    auto released = [&] {
-        return client.process.CountInStderr("raw key DIK 0x2A up") + client.process.CountInStderr("raw key *** up");
-    };
-    const size_t before = released();
+    ClientProcess& process = client.process;
+    const size_t from = process.StderrSize();
     PressKey(client, "Shift_L");
-    return Eventually([&] { return released() > before; }, 5000);
+    return process.WaitUntil([&] {
+        return process.FindInStderr("raw key DIK 0x2A up", from) != std::string::npos ||
+               process.FindInStderr("raw key *** up", from) != std::string::npos;
+    }, 5000);
 }
 
 bool GameRoad::TypeChatLine(const std::string& line) { return kit::TypeChatLine(client, line); }
@@ -303,12 +304,12 @@ bool GameRoad::OpenInterface(std::string& why, const std::vector<uint8_t>& answe
     }
     // The answer lays the interface out again (the chat windows made anew among others): a step
     // taken before the client has read it would be undone by it, on a loaded machine seconds later.
-    if (!Eventually([&] { return client.process.CountInStderr(kSetFileLaidOut) > before; }, kStepWaitMs)) {
+    if (!client.process.WaitForMoreInStderr(kSetFileLaidOut, before, kStepWaitMs)) {
         why = "the set-file answer was never laid out\n" + client.Stderr();
         return false;
     }
     // A test's first look at the screen sees the new layout.
-    if (!Eventually([&] { return client.process.CountInStderr(kSetFileOnScreenTrace) > shownBefore; }, kStepWaitMs)) {
+    if (!client.process.WaitForMoreInStderr(kSetFileOnScreenTrace, shownBefore, kStepWaitMs)) {
         why = "the laid-out interface was never drawn\n" + client.Stderr();
         return false;
     }
@@ -354,7 +355,7 @@ void PressKey(ShownClient& client, const std::string& key) {
 bool PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std::string& pressNote) {
     const size_t before = client.process.CountInStderr(pressNote);
     PressKey(client, key);
-    return Eventually([&] { return client.process.CountInStderr(pressNote) > before; }, 5000);
+    return client.process.WaitForMoreInStderr(pressNote, before, 5000);
 }
 
 bool TypeChatLine(ShownClient& client, const std::string& line) {
@@ -363,14 +364,14 @@ bool TypeChatLine(ShownClient& client, const std::string& line) {
     const size_t opened = client.process.CountInStderr("chat input: open");
     const size_t entered = client.process.CountInStderr("chat input: line entered");
     PressKey(client, "Return");
-    if (!Eventually([&] { return client.process.CountInStderr("chat input: open") > opened; }, 10000)) return false;
+    if (!client.process.WaitForMoreInStderr("chat input: open", opened, 10000)) return false;
     for (char c : line) {
         if (c == '/') PressKey(client, "slash");
         else if (c == ' ') PressKey(client, "space");
         else PressKey(client, std::string(1, c));
     }
     PressKey(client, "Return");
-    return Eventually([&] { return client.process.CountInStderr("chat input: line entered") > entered; }, 10000);
+    return client.process.WaitForMoreInStderr("chat input: line entered", entered, 10000);
 }
 
 }  // namespace kit

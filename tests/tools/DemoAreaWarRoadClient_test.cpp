@@ -75,7 +75,7 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoStrikesItsStatueAn
 
     // The keeper (200 left of the start point, 450 out) and its "Area occupation war" row (action
     // 66): the application page (GuildWar_1.ui, 420 x 300, its frame 0x1E2C46) asks for the list.
-    ASSERT_TRUE(kit::ClickNpcMenuAction(client, 0x5001F, -w / 6, 66, why, -h / 8)) << why << client.Stderr();
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, 0x5001F, -w / 7, 66, why, -h / 16)) << why << client.Stderr();
     ASSERT_TRUE(kit::DemoAnswered(demo, "war applications", 0, 5000)) << demo.process.Stderr();
     int left = 0, top = 0, right = -1, bottom = -1, count = 0;
     ASSERT_TRUE(kit::Eventually([&] {
@@ -104,10 +104,10 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoStrikesItsStatueAn
         return log.find("war: state 2 for Demo") != std::string::npos || log.find("war: state 3 for Demo") != std::string::npos;
     }, 40000)) << demo.process.Stderr();
 
-    // The gate (450 left of the start point, 520 out: left and up of the middle) right-clicked: the
+    // The gate (450 left of the start point, 520 out: well left of the middle) right-clicked: the
     // entrance window (GuildWar_Entrance.ui, 240 x 180, centred) opens at once, area 2 chosen.
     int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001B", x, y, -h / 7, -w / 4)) << client.Stderr();
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001B", x, y, 0, -w * 2 / 7)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
     ASSERT_TRUE(client.process.WaitForStderr("window 217 open", 5000)) << client.Stderr();
     game.SaveShot("area-war-entrance");

@@ -95,8 +95,8 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
     ASSERT_TRUE(Logged("bytes) kill list (")) << demo.process.Stderr();
     ASSERT_TRUE(Logged("bytes) honor status (")) << demo.process.Stderr();
     Press(270 + 12, 45 + 6);
-    // The keeper stands right of the start point and a little nearer the camera.
-    ASSERT_NO_FATAL_FAILURE(UseRow(kKeeper, w / 8, h / 16, kEntranceRow, "bytes) dungeon entrance ("));
+    // The keeper stands right of the start point and a little farther from the camera.
+    ASSERT_NO_FATAL_FAILURE(UseRow(kKeeper, w / 6, -h / 16, kEntranceRow, "bytes) dungeon entrance ("));
     // The enter window's question: Enter (its button at 50, 86 of the window).
     int left = 0, top = 0;
     ASSERT_TRUE(WindowOf(kEnterFrame, 280, left, top, "delve-enter")) << client.Stderr();

@@ -281,7 +281,7 @@ protected:
 
     // A trace line more than count times (count: the lines there were before the step).
     bool WaitForMore(const std::string& text, size_t count) {
-        return kit::Eventually([&] { return client.process.CountInStderr(text) > count; }, kStepWaitMs);
+        return client.process.WaitForMoreInStderr(text, count, kStepWaitMs);
     }
 
     // The merchant's talk menu, its trade row, the shop's first goods (the short sword) and Buy: the
@@ -429,15 +429,15 @@ class DemoMarketRoadClient : public DemoPostRoadClient {};
 class DemoTradeRoadClient : public DemoPostRoadClient {
 protected:
     // Mira under the pointer: her id from the demo's log (it shows her stall to every client that
-    // comes), then the eye's search from where she was last seen (at first left of the middle) until
-    // the client's hover trace names her.
+    // comes), then the eye's search from where she was last seen (at first well left of the middle)
+    // until the client's hover trace names her.
     void PointAtMira(int& x, int& y) {
         ASSERT_TRUE(WaitForTrace("is shown the stall")) << client.Stderr();
         std::smatch id;
         const std::string log = client.Stderr();
         ASSERT_TRUE(std::regex_search(log, id, std::regex(R"(is shown the stall "Mira's[^"]*" of character (\d+))"))) << log;
         const int w = client.window.width, h = client.window.height;
-        const int dx = m_miraSeen ? m_miraX - w / 2 : -w / 4, dy = m_miraSeen ? m_miraY - h / 2 : h / 8;
+        const int dx = m_miraSeen ? m_miraX - w / 2 : -w * 3 / 8, dy = m_miraSeen ? m_miraY - h / 2 : h / 8;
         ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + id[1].str() + " at ", x, y, dy, dx)) << client.Stderr();
         m_miraSeen = true, m_miraX = x, m_miraY = y;
     }
@@ -1494,7 +1494,7 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     const std::string log = client.Stderr();
     ASSERT_TRUE(std::regex_search(log, wren, std::regex(R"(the resident Wren is character (\d+))"))) << log;
     int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + wren[1].str() + " at ", x, y, -h / 10, -w / 10))
+    ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + wren[1].str() + " at ", x, y, 0, -w / 20))
         << client.Stderr();
     const Rect playerMenu{x, y, 100, 244};
     const auto noMenu = Picture(client, playerMenu);
@@ -1654,7 +1654,11 @@ TEST_F(DemoPetKeeperRoadClient, ThePetKeepersTeleportPetIsSummonedShowsItsStatus
     // pet status (Mini_Pet.ui at (0, 117), its frame 0x221E30) shows; double-clicked again: put away.
     // Its food first (on the shop's second page, icon 0xF0DC28: it lands in the bags), then the pet.
     Rect shop{};
-    ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(kPetKeeper, -1, kShopRow, [&] { return ShopShown(shop, 10000); }, "the pet keeper's shop"));
+    // The keeper stands left of the middle and nearer the camera, where the player comes in.
+    std::string why;
+    const int w = client.window.width, h = client.window.height;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kPetKeeper, -w / 7, kShopRow, why, h * 2 / 9)) << why << "\n" << client.Stderr();
+    ASSERT_TRUE(ShopShown(shop, 10000)) << "the pet keeper's shop\n" << client.Stderr();
     ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", kFoodIconColour));
     ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38, shop.y + 273, 1));
     ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", kPetIconColour));

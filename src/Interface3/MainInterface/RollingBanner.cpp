@@ -3,6 +3,7 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
+#include "app/base/ConsoleVariables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +30,8 @@ void CRollingBanner::SetBanners(const uint8_t* notice, size_t size) {
         m_slots[i].message.assign(text, strnlen(text, kTextSize - 1));
         m_slots[i].period = m_slots[i].countdown = int(entry[1]) * 60;
     }
+    if (const double first = GetCVarValue(kFirstCountDownVariable); first > 0.0)
+        for (Slot& slot : m_slots) slot.countdown = std::min(slot.countdown, int(std::min(first, 3600.0)));
     for (Slot& slot : m_slots) slot.enabled = slot.period != 0 && !slot.message.empty();
 }
 

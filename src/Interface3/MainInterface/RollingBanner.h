@@ -22,6 +22,9 @@ public:
     static constexpr int kEntrySize = 203, kTextSize = 201;
     static constexpr int kFont = 4, kColourIndex = 44;
     static constexpr int kScrollStep = 2;
+    // Developer setting: a list's first count-down lasts at most this many seconds (a test starts
+    // where the text comes in); the slots' periods and every later count-down stay as the list says.
+    static constexpr const char* kFirstCountDownVariable = "DeveloperBannerCountDown";
 
     struct Slot {
         int period = 0;     // seconds

@@ -26,6 +26,7 @@
 #include "Interface3/MainInterface/UIWatch.h"
 #include "Interface/UIControlTextBox.h"
 #include "app/ServerTime.h"
+#include "app/base/ConsoleVariables.h"
 #include "utility/Timer.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
@@ -71,6 +72,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -228,6 +230,33 @@ TEST_F(NoticeWindows, TheBannerListIsReadWithinItsFieldsAndAMinuteBannerQueuesOn
     EXPECT_EQ(Dispatch(0x1834, NV(kit::LeBytes().U8(1).U8(0).U8(2).Text("later", 201).Zeros(2843 - 204))), 0);
     EXPECT_EQ(banner->GetSlot(0).message, "later");
     EXPECT_EQ(banner->GetCurrentText(), std::string(200, 'A'));
+}
+
+// The developer count-down only shortens a list's first count-down: never lengthens it, and the slot's
+// period stays the list's minutes.
+TEST_F(NoticeWindows, TheDeveloperCountDownShortensOnlyTheListsFirstCountDown) {
+    auto* banner = Add(new CRollingBanner(&ui));
+    std::optional<CVariableManagerClass> own;
+    CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    if (!variables) variables = &own.emplace();
+    const std::vector<uint8_t> list = NV(kit::LeBytes().U8(1).U8(0).U8(1).Text("soon", 201).Zeros(2843 - 204));
+    const struct {
+        const char* setting;
+        int countdown;
+    } cases[] = {{"3", 3}, {"600", 60}, {"0", 60}, {"-5", 60}};
+    for (const auto& c : cases) {
+        variables->SetVariable(CRollingBanner::kFirstCountDownVariable, c.setting);
+        EXPECT_EQ(Dispatch(0x1834, list), 0);
+        EXPECT_EQ(banner->GetSlot(0).countdown, c.countdown) << c.setting;
+        EXPECT_EQ(banner->GetSlot(0).period, 60) << c.setting;
+    }
+    variables->SetVariable(CRollingBanner::kFirstCountDownVariable, "3");
+    EXPECT_EQ(Dispatch(0x1834, list), 0);
+    for (int tick = 1; tick <= 3; ++tick) banner->Update(1.0f);
+    EXPECT_TRUE(banner->Queue().empty());
+    banner->Update(1.0f);  // the fourth tick
+    EXPECT_EQ(banner->GetCurrentText(), "soon");
+    variables->SetVariable(CRollingBanner::kFirstCountDownVariable, "0");
 }
 
 TEST_F(NoticeWindows, ACountDownOfNoSecondsMovesAtTheFirstUpdateAndThenCloses) {

@@ -2,8 +2,11 @@
 // content switch 217 turned on (the window-picture tool's switch file): the interface laid out on
 // entry runs the resolution step, which opens the rolling banner; the server's list with one
 // announcement of one minute then scrolls its text in from the right edge along the bottom of the
-// screen, read back from the screen, and its pixels there change as it moves on. With
+// screen, read back from the screen, and its pixels there change as it moves on. The developer
+// setting shortens the list's first count-down to a few seconds (the minute itself is
+// NoticeWindows' unit case). With
 // KAVEL_WINDOW_SHEETS naming a folder (scripts/window-shots.sh) its picture goes there as window-405.png.
+#include "Interface3/MainInterface/RollingBanner.h"
 #include "devtools/WindowShots.h"
 #include "support/GameRoad.h"
 #include "support/NoticeBodies.h"
@@ -24,10 +27,11 @@ namespace {
 
 constexpr int kBannerSwitch = 217;
 constexpr int kBannerRise = 70, kBannerLine = 20;  // the text's line: from 70 px above the bottom, 20 high
-constexpr int kFirstScrollMs = 100000;             // 61 one-second ticks, on a loaded machine
-// The one minute's ticks before the 61st, less five seconds: the client counts its frames' steps,
-// which ran up to 1.9 s ahead of the test's clock over the minute (a run on thirteen cores).
-constexpr auto kCountDown = std::chrono::seconds(55);
+constexpr int kFirstCountDown = 8;                 // seconds, in place of the list's minute
+constexpr int kFirstScrollMs = 40000;              // nine one-second ticks, on a loaded machine
+// The count-down's ticks less two seconds: the first tick may come at once, and the client counts its
+// frames' steps, which ran up to 1.9 s ahead of the test's clock over a minute.
+constexpr auto kCountDown = std::chrono::seconds(kFirstCountDown - 2);
 
 // The banner's colour 0xFFFF99 as the font draws it: light yellow, its blue well below red and green.
 bool BannerYellow(uint32_t rgb) {
@@ -50,7 +54,9 @@ protected:
     void SetUp() override {
         if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
         std::string why;
-        ASSERT_TRUE(road.EnterGameFrame(root, why, std::string("setvariable ") + CWindowShots::kVariable + " " + shots + "\n"))
+        ASSERT_TRUE(road.EnterGameFrame(root, why,
+                                        std::string("setvariable ") + CWindowShots::kVariable + " " + shots + "\nsetvariable " +
+                                            CRollingBanner::kFirstCountDownVariable + " " + std::to_string(kFirstCountDown) + "\n"))
             << why;
         ASSERT_TRUE(kit::SwitchContents(root, "shots", road.client, std::to_string(kBannerSwitch)));
         ASSERT_TRUE(road.OpenInterface(why)) << why;
@@ -64,17 +70,17 @@ protected:
 
 TEST_F(RollingBannerClient, AnAnnouncementOfOneMinuteScrollsInFromTheRightAlongTheBottom) {
     kit::ShownClient& client = road.client;
-    const auto sent = std::chrono::steady_clock::now();
-    ASSERT_TRUE(road.server.SendFrame(0x1834, kit::RollingBannerList({{1, "The harvest fair opens in the town square at dusk"}})));
-    // The screen without the text, read while the minute is counted down.
+    // The screen without the text.
     kit::WindowShot before;
     kit::WaitForStillScreen(client, before, 15000);
-    // Nothing scrolls before the first minute has been counted down.
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(road.server.SendFrame(0x1834, kit::RollingBannerList({{1, "The harvest fair opens in the town square at dusk"}})));
+    // Nothing scrolls before the count-down has run.
     kit::WindowShot first;
     ASSERT_TRUE(kit::Eventually([&] {
         return first.Read(client.x, client.window) && YellowInLine(first, before).size() >= 12;
     }, kFirstScrollMs)) << client.Stderr();
-    EXPECT_GE(std::chrono::steady_clock::now() - sent, kCountDown) << "the text came before its minute";
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, kCountDown) << "the text came before its count-down";
     first.SaveIfAsked("rolling-banner");
     // Its picture for the docs: the line across the screen.
     const int top = client.window.height - kBannerRise;
