@@ -450,7 +450,7 @@ int SceneGraphClass::PlayerDrawLimit() {
     return options ? options->visibleCharacters : TierCharacterCount(0);
 }
 
-void SceneGraphClass::RenderScene() {
+void SceneGraphClass::RenderScene(const std::function<void()>& drawGround) {
     m_infoOnlyPlayers.clear();
     for (EntityObjectClass* entity : m_visible)
         if (NuvorActorClass* actor = entity->GetActor()) actor->SetDrawn(false);
@@ -460,7 +460,8 @@ void SceneGraphClass::RenderScene() {
             if (entity->key.Kind() == EntityKinds::kMonster) entity->Update();
     if (g_pPlayerEntity) SortVisibleByDistance(g_pPlayerEntity->position);
     // This frame's tree shadows lie on the ground before anything stands on it.
-    if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
+    CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance();
+    if (trees && !drawGround) trees->Draw();
     NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
     const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
     const int limit = PlayerDrawLimit();
@@ -485,6 +486,11 @@ void SceneGraphClass::RenderScene() {
     // Players beyond the number drawn in full still carry their labels, once their model is there.
     for (EntityObjectClass* entity : m_infoOnlyPlayers)
         if (NuvorActorClass* actor = entity->GetActor(); actor && actor->IsLoaded()) screens::DrawEntityInfo(entity);
+    if (drawGround) {
+        if (m_root) m_root->FlushOpaqueMeshes();
+        drawGround();
+        if (trees) trees->Draw();
+    }
     if (m_root) m_root->FlushFrame(false);
     if (m_root && m_root->ShadowMode() == 2) RenderProjectedShadows(frustum, limit);
     for (EntityObjectClass* entity : m_visible)

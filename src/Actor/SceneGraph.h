@@ -9,6 +9,7 @@
 #include "EntityManager/EntityManager.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,7 +65,11 @@ public:
     // first; and while the water draws its reflection, the reflected players.
     void UpdateVisibility();
     void UpdateEntities();
-    void RenderScene();
+    // drawGround, when given, draws the ground (and what lies on it) right after the opaque models:
+    // the software rasteriser then skips the ground's shading wherever a figure already stands in
+    // front of it (the ground's shading is the frame's dearest). Before anything blended, so the
+    // shadows, effects and translucent models still lie over it.
+    void RenderScene(const std::function<void()>& drawGround = {});
     void RenderReflections();
     // Per-object projected shadows (shadow mode 2): textures for the local player and the
     // characters in view, at most this many new ones a frame; the receivers drawn after the models.

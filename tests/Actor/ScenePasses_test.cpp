@@ -128,6 +128,25 @@ TEST_F(ScenePasses, SlowFramesWithNoMoreThanTheFloorInViewKeepTheBudget) {
     EXPECT_EQ(Scene().OtherCharacterBudget(), SceneGraphClass::kOtherCharacterDrawLimit);
 }
 
+// The ground comes once a frame, after the models in view were drawn; a scene that draws nothing
+// leaves it to the caller.
+TEST_F(ScenePasses, TheGroundIsDrawnOnceAfterTheModelsAndNotWhileDrawingIsOff) {
+    EntityObjectClass* wolf = Character(4, 7, 100.0f);
+    Scene().UpdateVisibility();
+    int grounds = 0;
+    bool afterTheModels = false;
+    const auto ground = [&] {
+        ++grounds;
+        afterTheModels = Drawn(wolf) && Drawn(local);
+    };
+    Scene().RenderScene(ground);
+    EXPECT_EQ(grounds, 1);
+    EXPECT_TRUE(afterTheModels);
+    Scene().drawing = 0;
+    Scene().RenderScene(ground);
+    EXPECT_EQ(grounds, 1);
+}
+
 TEST_F(ScenePasses, DrawingOffClearsTheMarksAndDrawsNothing) {
     EntityObjectClass* wolf = Character(4, 7, 100.0f);
     Scene().UpdateVisibility();

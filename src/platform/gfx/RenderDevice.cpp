@@ -223,6 +223,49 @@ bool Texture::IsOpaque() const {
     return m_opaque = opaque;
 }
 
+bool Texture::IsOneColour(uint32_t& argb) const {
+    if (m_oneColourVersion != m_version) {
+        m_oneColourVersion = m_version;
+        m_oneColour = false;
+        const bool noAlpha = m_format == fmt::X8R8G8B8;
+        if (m_levels.empty() || m_volume || m_cube || (m_usage & usage::RenderTarget) ||
+            (m_format != fmt::A8R8G8B8 && !noAlpha))
+            return false;
+        const uint32_t mask = noAlpha ? 0x00FFFFFFu : 0xFFFFFFFFu;
+        bool first = true, same = true;
+        for (uint32_t level = 0; level < m_levels.size() && same; ++level) {
+            const Level& l = m_levels[level];
+            // A level the backend alone holds is read into a scratch copy, as for IsOpaque.
+            std::vector<uint8_t> scratch;
+            const std::vector<uint8_t>* bytes = &l.bytes;
+            if (l.dropped) {
+                BackendTextureReader reader = s_textureReader.load();
+                scratch.resize(l.byteCount);
+                if (!reader || !reader(*this, level, scratch.data(), scratch.size())) return false;
+                bytes = &scratch;
+            }
+            if (bytes->size() < l.byteCount || l.byteCount < 4) return false;
+            const uint8_t* b = bytes->data();
+            // Rows may be padded: only each row's texels count.
+            const size_t rowBytes = size_t(l.width) * 4;
+            for (uint32_t y = 0; y < l.height && same; ++y) {
+                const uint8_t* row = b + size_t(y) * l.pitch;
+                if (size_t(row - b) + rowBytes > l.byteCount) return false;
+                for (size_t x = 0; x < rowBytes && same; x += 4) {
+                    const uint32_t texel = (uint32_t(row[x]) | uint32_t(row[x + 1]) << 8 | uint32_t(row[x + 2]) << 16 |
+                                            uint32_t(row[x + 3]) << 24) & mask;
+                    if (first) m_colour = texel, first = false;
+                    same = texel == m_colour;
+                }
+            }
+        }
+        m_oneColour = same && !first;
+        if (noAlpha) m_colour |= 0xFF000000u;
+    }
+    if (m_oneColour) argb = m_colour;
+    return m_oneColour;
+}
+
 Result Texture::LockRect(uint32_t level, LockedRect& out, uint32_t flags) {
     if (level >= m_levels.size() || m_levels[level].locked) return result::InvalidCall;
     if (flags & lock::Discard) m_levels[level].dropped = false;  // written anew: nothing to read back

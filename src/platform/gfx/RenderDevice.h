@@ -168,6 +168,10 @@ public:
     // full alpha throughout. Worked out once for each version of the picture (a 2D picture the CPU
     // wrote; never a render target's, a volume or a cube).
     bool IsOpaque() const;
+    // Whether every texel of every level is one colour (out: it as 0xAARRGGBB, alpha full for X8R8G8B8):
+    // sampled with any filter or coordinates it gives that colour. A8R8G8B8 and X8R8G8B8 2D pictures the
+    // CPU wrote only; worked out once for each version.
+    bool IsOneColour(uint32_t& argb) const;
     uint32_t backendName = 0;  // GL texture name
     uint32_t backendVersion = 0;
 
@@ -191,6 +195,9 @@ private:
     uint32_t m_lod = 0;
     mutable uint32_t m_opaqueVersion = ~0u;
     mutable bool m_opaque = false;
+    mutable uint32_t m_oneColourVersion = ~0u;
+    mutable bool m_oneColour = false;
+    mutable uint32_t m_colour = 0;
 };
 
 // What the device did since its counts were last taken, for a developer's trace of what a frame costs

@@ -193,6 +193,26 @@ TEST_F(ShaderMeshFixture, TranslucentEntriesWaitForADrawnFrameAndALostDeviceDrop
     engine.Device().SetDeviceLost(false);
 }
 
+// The game draws the ground between the two: the opaque models alone first, the translucent ones
+// still queued for the frame's flush.
+TEST_F(ShaderMeshFixture, TheOpaqueFlushDrawsTheOpaqueModelsAloneAndLeavesTheTranslucentQueued) {
+    auto opaque = MakeInstance(gfx::Vector3(0, 0, 0));
+    auto translucent = MakeInstance(gfx::Vector3(500, 0, 0));
+    ASSERT_TRUE(opaque->Render());
+    ASSERT_TRUE(translucent->Render(254));
+    const size_t queued = Renderer().AlphaCount();
+    ASSERT_GE(queued, 1u);
+    engine.device->draws.clear();
+    engine.root->FlushOpaqueMeshes();
+    const size_t opaqueDraws = engine.device->draws.size();
+    EXPECT_GT(opaqueDraws, 0u);
+    EXPECT_EQ(Renderer().OpaqueEffectCount(), 0u);
+    EXPECT_EQ(Renderer().AlphaCount(), queued);
+    engine.root->FlushFrame(false);
+    EXPECT_GT(engine.device->draws.size(), opaqueDraws);
+    EXPECT_EQ(Renderer().AlphaCount(), 0u);
+}
+
 TEST_F(ShaderMeshFixture, AlphaKindsTakeBonesWithoutTheWorldAndTheEffectAddsIt) {
     auto instance = MakeInstance(gfx::Vector3(300, 0, 0));
     ASSERT_TRUE(instance->Render(255, 255, 255, 255, 1, 5));

@@ -161,6 +161,10 @@ void Nuvor3D::PresentFrame() {
     if (m_device) m_device->Present();
 }
 
+void Nuvor3D::FlushOpaqueMeshes() {
+    if (m_shaderMesh) m_shaderMesh->FlushOpaque();
+}
+
 int Nuvor3D::FlushFrame(bool skip) {
     // The ground streams its blocks around the camera before the frame's drawers need them.
     if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->Update();

@@ -60,6 +60,8 @@ public:
     // the queued opaque actor meshes, then, unless skip is set, the actor billboards and the
     // queued translucent actor meshes. Returns the caches' trimming result (0: nothing
     // trimmed).
+    // The queued opaque models alone (FlushFrame draws the rest and whatever is queued after this).
+    void FlushOpaqueMeshes();
     int FlushFrame(bool skip);
     void Shutdown();
 

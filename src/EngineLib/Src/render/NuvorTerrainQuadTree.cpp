@@ -738,12 +738,25 @@ void NuvorTerrainQuadTree::DrawLeafStrip(const NuvorTerrainQNode& leaf, int32_t 
     m_effect->End();
 }
 
+float NuvorTerrainQuadTree::TexelChannel(uint32_t byte) {
+    // As the rasteriser turns an 8-bit channel into a float: the byte times the float nearest 1/255.
+    return float(byte & 0xFFu) * float(1.0 / 255.0);
+}
+
 void NuvorTerrainQuadTree::RenderSinglePass() {
     StartEffect();
     std::map<int32_t, std::vector<NuvorTerrainQNode*>> groups;
     for (NuvorTerrainQNode* leaf : m_visible) groups[CountLeafLayers(*leaf)].push_back(leaf);
     TerrainLayerSet* layers = m_piece->GetLayers();
-    m_effect->SetTexture(effectparam::BaseTex0, layers ? layers->GetLayerTexture(0) : nullptr);
+    gfx::Texture* base = layers ? layers->GetLayerTexture(0) : nullptr;
+    // A base layer of one colour is drawn as that colour: its texture read was a fifth of the
+    // ground's cost on the software rasteriser (in town 16-19 ms a frame, 13-15 without it).
+    uint32_t colour = 0xFFFFFFFFu;
+    const bool oneColour = base && base->IsOneColour(colour);
+    m_effect->SetTexture(effectparam::BaseTex0, oneColour ? nullptr : base);
+    const float baseColour[4] = {TexelChannel(colour >> 16), TexelChannel(colour >> 8), TexelChannel(colour),
+                                 TexelChannel(colour >> 24)};
+    m_effect->SetVector(effectparam::BaseColour, baseColour);
     NuvorImageTexture* lightMap = m_piece->GetLightMapTexture();
     m_effect->SetTexture(effectparam::LightMap, lightMap ? lightMap->GetTexture() : nullptr);
     const TerrainSharedList& strips = m_manager->GetLeafStrips();
