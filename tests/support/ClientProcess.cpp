@@ -958,6 +958,12 @@ bool TracedPlace(ClientProcess& process, size_t at, int& x, int& y) {
     return place != std::string::npos && std::sscanf(line.c_str() + place + 4, "%d, %d", &x, &y) == 2;
 }
 
+// From the window's corner: a pointer already resting on the figure was traced before the search.
+void PointerToCorner(ShownClient& client) {
+    client.x.MovePointer(client.window.window, 1, 1);
+    LetATickPass(client);
+}
+
 // A search's looks, each a point the pointer moves to and one input tick let pass: the frame that
 // takes the tick's key picks what lies under the pointer and traces it with the place it picked at. A
 // starved client may write the trace only after a later look: the place in the line, not the look
@@ -978,6 +984,25 @@ public:
     }
     int Untaken() const { return m_untaken; }
 
+    // The figure found at x, y still there: the pointer from the corner (on nothing, so that the
+    // client traces its hover afresh) back to the place, where the client traces it again. A late trace
+    // may name a place the figure, or the camera, has left since, or that another figure walked into.
+    // False (and the looks go on from the client's output of now) when the trace did not come.
+    bool Confirm(int& x, int& y) {
+        ClientProcess& process = m_client.process;
+        PointerToCorner(m_client);
+        const size_t from = process.StderrSize();
+        m_client.x.MovePointer(m_client.window.window, x, y);
+        LetATickPass(m_client);
+        size_t at = std::string::npos;
+        const int confirmMs = 2000;  // a starved client traces a hover a frame or two after the tick
+        if (process.WaitUntil([&] { return (at = process.FindInStderr(m_trace, from)) != std::string::npos; }, confirmMs) &&
+            TracedPlace(process, at, x, y))
+            return true;
+        m_from = process.StderrSize();
+        return false;
+    }
+
 private:
     bool Traced(int& x, int& y) {
         const size_t at = m_client.process.FindInStderr(m_trace, m_from);
@@ -986,7 +1011,7 @@ private:
 
     ShownClient& m_client;
     const std::string& m_trace;
-    const size_t m_from;  // the client's stderr when the search began
+    size_t m_from;        // the client's stderr when the search began (or its last find failed)
     int m_untaken = 0;    // the ticks not taken in a row
 };
 
@@ -994,12 +1019,9 @@ private:
 // of its hundreds of points would wait seconds. A client building the figures about it on two starved
 // cores went 15 s without a frame now and then.
 constexpr int kUntakenTicksToGiveUp = 6;
-
-// From the window's corner: a pointer already resting on the figure was traced before the search.
-void PointerToCorner(ShownClient& client) {
-    client.x.MovePointer(client.window.window, 1, 1);
-    LetATickPass(client);
-}
+// How long a search looks for a figure that has not shown: about what one pass of the rings took when
+// each look waited 100 ms.
+constexpr int kSearchMs = 40000;
 
 // Where the client last traced what the trace names before the search, from the end of its line ("at
 // X, Y"); false when it never did.
@@ -1020,7 +1042,7 @@ int LookAlongRow(ShownClient& client, PointerLooks& looks, int fromX, int rowY, 
             if (out == 0 && side > 0) continue;
             x = fromX + side * out, y = rowY;
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            if (looks.At(x, y)) return 1;
+            if (looks.At(x, y) && looks.Confirm(x, y)) return 1;
             if (looks.Untaken() >= kUntakenTicksToGiveUp) return -1;
         }
     return 0;
@@ -1038,14 +1060,19 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
     // the ground moves along the screen's rows. Its row first, a quarter of the width to both sides.
     if (tracedBefore)
         if (const int found = LookAlongRow(client, looks, lastX, lastY, w / 4, x, y); found != 0) return found > 0;
-    for (int ring = 0; ring <= 10; ++ring)
-        for (int i = 0; i < std::max(1, ring * 8); ++i) {
-            const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
-            x = w / 2 + dx + int(ring * 26 * std::cos(angle)), y = h / 2 + dy + int(ring * 26 * std::sin(angle));
-            if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            if (looks.At(x, y)) return true;
-            if (looks.Untaken() >= kUntakenTicksToGiveUp) return false;
-        }
+    // The rings again until the figure shows: a person keeps looking, and one built late (its model
+    // read on a starved client) is not there on the first pass, which takes a few seconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSearchMs);
+    do {
+        for (int ring = 0; ring <= 10; ++ring)
+            for (int i = 0; i < std::max(1, ring * 8); ++i) {
+                const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
+                x = w / 2 + dx + int(ring * 26 * std::cos(angle)), y = h / 2 + dy + int(ring * 26 * std::sin(angle));
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                if (looks.At(x, y) && looks.Confirm(x, y)) return true;
+                if (looks.Untaken() >= kUntakenTicksToGiveUp) return false;
+            }
+    } while (std::chrono::steady_clock::now() < deadline);
     return false;
 }
 
