@@ -630,6 +630,50 @@ TEST(GLDevice, SpritesShowTheirTexelsOneToOneAndFilterWhenScaled) {
     picture->Release();
 }
 
+// A small picture of one colour is read as one texel: under linear filters and mipmaps it still draws
+// exactly its colour, and a picture with one texel off is filtered as before.
+TEST(GLDevice, APictureOfOneColourDrawsItsColourAndAnyOtherIsFilteredAsBefore) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    Texture* picture = nullptr;
+    ASSERT_EQ(gl.CreateTexture(16, 16, 2, 0, fmt::A8R8G8B8, pool::Managed, &picture), result::Ok);
+    const uint32_t colour = 0xFF468C3Cu;
+    const auto paint = [&](bool oneTexelOff) {
+        for (uint32_t level = 0; level < 2; ++level) {
+            LockedRect box{};
+            ASSERT_EQ(picture->LockRect(level, box, 0), result::Ok);
+            for (uint32_t y = 0; y < (16u >> level); ++y)
+                for (uint32_t x = 0; x < (16u >> level); ++x)
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(box.bits) + y * uint32_t(box.pitch))[x] =
+                        oneTexelOff && level == 0 && x == 5 && y == 5 ? 0xFFFFFFFFu : colour;
+            picture->UnlockRect(level);
+        }
+    };
+    for (uint32_t state : {samp::MinFilter, samp::MagFilter, samp::MipFilter}) gl.SetSamplerState(0, state, samp::FilterLinear);
+    gl.SetTexture(0, picture);
+    for (bool oneTexelOff : {false, true, false}) {
+        paint(oneTexelOff);
+        ASSERT_EQ(gl.Clear(clear::Target, 0xFF000000u, 1.0f, 0), result::Ok);
+        ASSERT_EQ(DrawScreenQuad(gl), result::Ok);
+        std::vector<uint32_t> pixels;
+        ASSERT_EQ(gl.ReadBackBuffer(0, 0, 64, 64, pixels), result::Ok);
+        size_t coloured = 0, between = 0;
+        for (uint32_t p : pixels) {
+            if ((p & 0xFFFFFFu) == (colour & 0xFFFFFFu)) ++coloured;
+            else if ((p & 0xFFFFFFu) != 0xFFFFFFu) ++between;
+        }
+        if (oneTexelOff) {
+            EXPECT_GT(between, 0u) << "the white texel blends into its neighbours";
+        } else {
+            EXPECT_EQ(coloured, pixels.size());
+        }
+    }
+    gl.SetTexture(0, nullptr);
+    picture->Release();
+}
+
 // Pictures under an opaque one drawn later in the batch leave out what it covers: the frame is the
 // one each picture drawn in a batch of its own gives, pixel for pixel.
 TEST(GLDevice, PicturesUnderAnOpaqueOneShowTheSameFrameWithoutTheCoveredPixels) {

@@ -1292,6 +1292,12 @@ private:
         }
     }
 
+    // A texture small enough to look at whole once for each picture it is given.
+    static bool SampledWhole(const Texture& t) {
+        return t.Width() * t.Height() <= kOneColourTexelsAtMost && !(t.Usage() & (usage::RenderTarget | usage::Dynamic));
+    }
+    static constexpr uint32_t kOneColourTexelsAtMost = 64 * 64;
+
     void BindTextures() {
         // A pass program may read every stage; the fixed pipeline reads two.
         const int stages = m_effectActive ? int(kMaxStages) : 2;
@@ -1340,6 +1346,16 @@ private:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, GLint(t->GetLOD()));
             uint32_t mip = m_samp[s][samp::MipFilter];
             GLint minf;
+            // A small picture of one colour gives that colour under every filter: read as one texel of
+            // its base level, the software rasteriser's cheapest sampling (the figures' 8 x 8 textures).
+            uint32_t colour = 0;
+            if (SampledWhole(*t) && t->IsOneColour(colour)) {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+                continue;
+            }
             if (t->Levels() <= 1 || mip == samp::FilterNone) minf = filter(m_samp[s][samp::MinFilter]);
             else if (m_samp[s][samp::MinFilter] == samp::FilterPoint)
                 minf = mip == samp::FilterPoint ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_LINEAR;
