@@ -22,9 +22,11 @@
 #include <sstream>
 #include <thread>
 
-using namespace gfx;
-
 namespace {
+// A namespace of the file's own, so that its using-directive stays out of the other tests of its batch.
+namespace gl_device_tests {
+
+using namespace gfx;
 
 // The engine's root on the GL device in a 320 x 240 test window, with the client's shaders.
 bool InitOnGLDevice(Nuvor3D& root, void* window) {
@@ -1010,4 +1012,5 @@ TEST(GLDevice, AfterARenewedContextPicturesTargetsAndDrawsAreAsBefore) {
     }
 }
 
+}  // namespace gl_device_tests
 }  // namespace

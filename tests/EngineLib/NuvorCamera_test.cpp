@@ -4,9 +4,11 @@
 
 #include <cmath>
 
-using namespace gfx;
-
 namespace {
+// A namespace of the file's own, so that its using-directive stays out of the other tests of its batch.
+namespace nuvor_camera_tests {
+
+using namespace gfx;
 
 void ExpectVec(const Vector3& v, float x, float y, float z, float tol = 1e-4f) {
     EXPECT_NEAR(v.x, x, tol);
@@ -195,4 +197,5 @@ TEST(NuvorLight, FadesOverItsLifetime) {
     EXPECT_EQ(permanent.GetSlot(), -1);
 }
 
+}  // namespace nuvor_camera_tests
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <cstring>
 
-using namespace gfx;
-
 namespace {
+// A namespace of the file's own, so that its using-directive stays out of the other tests of its batch.
+namespace nuvor_device_tests {
+
+using namespace gfx;
 
 struct CapsCase {
     const char* description;
@@ -431,4 +433,5 @@ TEST_F(DeviceFixture, IsNightFollowsTheSunHeight) {
     EXPECT_TRUE(dev->IsNight());
 }
 
+}  // namespace nuvor_device_tests
 }  // namespace

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <vector>
 
-using namespace gfx;
-
 namespace {
+// A namespace of the file's own, so that its using-directive stays out of the other tests of its batch.
+namespace nuvor_frustum_tests {
+
+using namespace gfx;
 
 TEST(NuvorFrustum, SphereTouchingAPlaneIsInside) {
     NuvorFrustum f;
@@ -206,4 +208,5 @@ TEST_F(ShadowMapFixture, PerspectivePathGivesAFiniteMatrix) {
     EXPECT_LT(map->GetLightNear(), 0.0f);
 }
 
+}  // namespace nuvor_frustum_tests
 }  // namespace

@@ -5,6 +5,7 @@
 // and plays its voice.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/SoundFiles.h"
 #include "support/TestKit.h"
 
@@ -19,11 +20,6 @@ namespace {
 constexpr uint32_t kLootWolf = 0x40001, kWolfId = 701, kLootPouch = 0xB0001, kPouchId = 801, kGuide = 0x50004;
 // The sample tones (data/sound/sounds.txt): the item drop and the guide's voice.
 constexpr double kDropHertz = 1760.0, kVoiceHertz = 587.0;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 bool Sent(kit::GameRoad& road, uint16_t opcode, std::vector<uint8_t>* body = nullptr) {
     for (const auto& frame : road.server.Received())
@@ -48,14 +44,14 @@ TEST(GroundLootRoadClient, AWolfsLootAppearsAtItsDeathIsPickedUpAndTheGuideSpeak
     const auto& s = road.scene;
 
     // The wolf beside the player (51 bytes), its model loaded for it.
-    ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
+    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::BodyOf(kit::LeBytes()
                                                         .U32(kLootWolf).U32(kWolfId).F32(s.x + 150).F32(s.y).F32(s.z)
                                                         .F32(0).F32(0).F32(0).I32(500).I32(500).I32(0).I32(0)
                                                         .U16(3).U8(0))));
     ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();
 
     // Its loot, at the player's feet (48 bytes: key, position, angles, dropper, item type, a word).
-    const auto loot = Bytes(kit::LeBytes()
+    const auto loot = kit::BodyOf(kit::LeBytes()
                                 .U32(kLootPouch).U32(kPouchId).F32(s.x).F32(s.y).F32(s.z).F32(0).F32(0).F32(0)
                                 .U32(kLootWolf).U32(kWolfId).U32(2001).U32(0));
     ASSERT_EQ(loot.size(), 48u);
@@ -70,14 +66,14 @@ TEST(GroundLootRoadClient, AWolfsLootAppearsAtItsDeathIsPickedUpAndTheGuideSpeak
     EXPECT_FALSE(Sent(road, 0x1504));
     // The clicks walked the player off; the server puts it back beside its loot (32 bytes: a word,
     // the key, life and mana, the position).
-    ASSERT_TRUE(road.server.SendFrame(0x1206, Bytes(kit::LeBytes()
+    ASSERT_TRUE(road.server.SendFrame(0x1206, kit::BodyOf(kit::LeBytes()
                                                         .U32(0).U32(0x30180).U32(uint32_t(s.characterId)).I32(500)
                                                         .I32(500).F32(s.x).F32(s.y).F32(s.z))));
 
     // The server's word that the wolf fell to an affect (50 bytes: event 6, the wolf's key, the
     // affect record of skill 101, result 3): it dies (0x80001) and its loot appears on that frame,
     // with the drop sound.
-    const auto fell = Bytes(kit::LeBytes(50).At(0).U8(6).U32(kLootWolf).U32(kWolfId).U16(101).At(49).U8(3));
+    const auto fell = kit::BodyOf(kit::LeBytes(50).At(0).U8(6).U32(kLootWolf).U32(kWolfId).U16(101).At(49).U8(3));
     ASSERT_EQ(fell.size(), 50u);
     ASSERT_TRUE(road.server.SendFrame(0x1604, fell));
     ASSERT_TRUE(client.process.WaitForStderr("item_pouch.qbf: ", 15000)) << client.Stderr();
@@ -110,7 +106,7 @@ TEST(GroundLootRoadClient, AWolfsLootAppearsAtItsDeathIsPickedUpAndTheGuideSpeak
         return count;
     };
     const int redBefore = talkRed(before);
-    ASSERT_TRUE(road.server.SendFrame(0x2516, Bytes(kit::LeBytes().U8(1).U32(kGuide).U32(602))));
+    ASSERT_TRUE(road.server.SendFrame(0x2516, kit::BodyOf(kit::LeBytes().U8(1).U32(kGuide).U32(602))));
     int redAfter = redBefore;
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot now;

@@ -7,6 +7,7 @@
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/LoopbackServers.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,6 @@ namespace {
 // the picture shows what they wait for, within this bound.
 constexpr int kDrawnWaitMs = 30000;
 
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
-
 std::vector<uint32_t> Screen(kit::ShownClient& client) {
     std::vector<uint32_t> rgb;
     client.x.ReadPixels(client.window.window, 0, 0, client.window.width, client.window.height, rgb);
@@ -44,7 +40,7 @@ size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 
 // The 51-byte monster appear: key, position, direction, life and mana, level.
 std::vector<uint8_t> MonsterAppear(uint32_t type, uint32_t id, float x, float y, float z) {
-    return Bytes(kit::LeBytes()
+    return kit::BodyOf(kit::LeBytes()
                      .U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0)
                      .I32(500).I32(500).I32(0).I32(0).U16(3).U8(0));
 }
@@ -69,7 +65,7 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
     ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();
 
     // The server walks it away (move state 0x60006).
-    const auto move = Bytes(kit::LeBytes()
+    const auto move = kit::BodyOf(kit::LeBytes()
                                 .U32(0x40001).U32(701).U32(0x60006).F32(s.x + 150).F32(s.y).F32(s.z)
                                 .F32(s.x + 900).F32(s.y).F32(s.z).U32(0).U32(0));
     ASSERT_EQ(move.size(), 44u);
@@ -77,13 +73,13 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
 
     // A scarecrow trap (kind 65, sub-type 9) beside the player: 44 bytes. It starts standing and the
     // server puts it in its move state, both valid states of a trap.
-    const auto trap = Bytes(kit::LeBytes().U32(0x410009).U32(703).F32(s.x - 150).F32(s.y).F32(s.z + 150).U8(0).I32(0)
+    const auto trap = kit::BodyOf(kit::LeBytes().U32(0x410009).U32(703).F32(s.x - 150).F32(s.y).F32(s.z + 150).U8(0).I32(0)
                                 .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0));
     ASSERT_EQ(trap.size(), 44u);
     ASSERT_TRUE(road.server.SendFrame(0x120B, trap));
     // Its template, the kind-65 row of Trap.bin, names its own model, loaded for it.
     EXPECT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_scarecrow.qbf: ", 10000)) << client.Stderr();
-    const auto trapState = Bytes(kit::LeBytes()
+    const auto trapState = kit::BodyOf(kit::LeBytes()
                                      .U32(0x410009).U32(703).U32(0x60006).F32(s.x - 150).F32(s.y).F32(s.z + 150)
                                      .F32(s.x - 150).F32(s.y).F32(s.z + 150).U32(0).U32(0));
     ASSERT_TRUE(road.server.SendFrame(0x1205, trapState));
@@ -100,7 +96,7 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
 
     // A skill teleport a few steps on: the player is put there and reports its arrival (kind 14,
     // the skill).
-    ASSERT_TRUE(road.server.SendFrame(0x160E, Bytes(kit::LeBytes().U8(0).U16(4120).F32(s.x + 60).F32(s.y).F32(s.z))));
+    ASSERT_TRUE(road.server.SendFrame(0x160E, kit::BodyOf(kit::LeBytes().U8(0).U16(4120).F32(s.x + 60).F32(s.y).F32(s.z))));
     EXPECT_TRUE(kit::Eventually([&] {
         for (const auto& frame : road.server.Received())
             if (frame.opcode == 0x8002 && frame.body.size() == 21 && frame.body[12] == 14)

@@ -36,6 +36,7 @@
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "tables/IndunTables.h"
@@ -52,8 +53,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 std::vector<std::string> g_boxPages;
 void RecordBoxPage(const std::string& address) { g_boxPages.push_back(address); }
@@ -120,37 +119,37 @@ TEST_F(MsgBoxActions, EachKindSendsItsRequestForItsAnswers) {
         std::vector<uint8_t> body;
     };
     const std::vector<Case> cases = {
-        {12, 1, 0, false, 0x1C04, V(kit::LeBytes().U32(kOther).U32(100))},
+        {12, 1, 0, false, 0x1C04, kit::BodyOf(kit::LeBytes().U32(kOther).U32(100))},
         {13, 2, 0, false, 0, {}},
-        {13, 0, 0, false, 0x1C05, V(kit::LeBytes().U8(0).U32(100).U32(kOther))},
-        {13, 1, 0, false, 0x1C05, V(kit::LeBytes().U8(1).U32(100).U32(kOther))},
+        {13, 0, 0, false, 0x1C05, kit::BodyOf(kit::LeBytes().U8(0).U32(100).U32(kOther))},
+        {13, 1, 0, false, 0x1C05, kit::BodyOf(kit::LeBytes().U8(1).U32(100).U32(kOther))},
         {14, 1, 0, false, 0, {}},
         {15, 1, 0, false, 0x1C06, {}},
         {15, 0, 0, false, 0, {}},
-        {18, 1, 0, false, 0x1C01, V(kit::LeBytes(26).At(18).U32(kOv1).U32(kOther))},
-        {18, 1, 0, true, 0x2101, V(kit::LeBytes(30).At(18).U32(kOv1).U32(kOther).U32(0))},
-        {19, 0, 0, false, 0x1C10, V(kit::LeBytes().U8(0).U32(kOther))},
-        {21, 1, 0x1234, false, 0x8001, V(kit::LeBytes().U8(1).U32(kOther).U16(0x1234))},
-        {22, 1, 0x1234, false, 0x8001, V(kit::LeBytes().U8(2).U32(kOther).U16(0))},
-        {23, 1, 0, false, 0x1306, V(kit::LeBytes().U32(kOther).U32(kOv1).U8(1))},
-        {31, 1, 0, false, 0x1818, V(kit::LeBytes().U32(kOv1).U32(kOther).U8(1).U32(0))},
+        {18, 1, 0, false, 0x1C01, kit::BodyOf(kit::LeBytes(26).At(18).U32(kOv1).U32(kOther))},
+        {18, 1, 0, true, 0x2101, kit::BodyOf(kit::LeBytes(30).At(18).U32(kOv1).U32(kOther).U32(0))},
+        {19, 0, 0, false, 0x1C10, kit::BodyOf(kit::LeBytes().U8(0).U32(kOther))},
+        {21, 1, 0x1234, false, 0x8001, kit::BodyOf(kit::LeBytes().U8(1).U32(kOther).U16(0x1234))},
+        {22, 1, 0x1234, false, 0x8001, kit::BodyOf(kit::LeBytes().U8(2).U32(kOther).U16(0))},
+        {23, 1, 0, false, 0x1306, kit::BodyOf(kit::LeBytes().U32(kOther).U32(kOv1).U8(1))},
+        {31, 1, 0, false, 0x1818, kit::BodyOf(kit::LeBytes().U32(kOv1).U32(kOther).U8(1).U32(0))},
         {32, 1, 0, false, 0x1C1A, {}},
-        {35, 0, 0, false, 0x1C24, V(kit::LeBytes().U32(kOther).U8(0))},
-        {39, 1, 0, false, 0x210D, V(kit::LeBytes().U32(kOther))},
-        {40, 1, 0, false, 0x210E, V(kit::LeBytes().U8(1).U32(kOther))},
+        {35, 0, 0, false, 0x1C24, kit::BodyOf(kit::LeBytes().U32(kOther).U8(0))},
+        {39, 1, 0, false, 0x210D, kit::BodyOf(kit::LeBytes().U32(kOther))},
+        {40, 1, 0, false, 0x210E, kit::BodyOf(kit::LeBytes().U8(1).U32(kOther))},
         {41, 1, 0, false, 0x2110, {}},
-        {42, 1, 0, false, 0x2111, V(kit::LeBytes().U32(kOther).U8(0).U16(0))},
+        {42, 1, 0, false, 0x2111, kit::BodyOf(kit::LeBytes().U32(kOther).U8(0).U16(0))},
         {43, 0, 0, false, 0, {}},
-        {48, 1, 0, false, 0x160C, V(kit::LeBytes().U32(1))},
+        {48, 1, 0, false, 0x160C, kit::BodyOf(kit::LeBytes().U32(1))},
         {49, 1, 7, false, 0, {}},
-        {49, 1, 7, true, 0x8001, V(kit::LeBytes().U8(1).U32(kOther).U16(7))},
-        {50, 0, 0x4321, false, 0x160B, V(kit::LeBytes(13).At(0).U16(0x4321).U16(0))},
-        {50, 1, 0x4321, false, 0x160B, V(kit::LeBytes(13).At(0).U16(0x4321).U16(1))},
-        {51, 1, 0x55, false, 0x1609, V(kit::LeBytes().U16(0x55))},
+        {49, 1, 7, true, 0x8001, kit::BodyOf(kit::LeBytes().U8(1).U32(kOther).U16(7))},
+        {50, 0, 0x4321, false, 0x160B, kit::BodyOf(kit::LeBytes(13).At(0).U16(0x4321).U16(0))},
+        {50, 1, 0x4321, false, 0x160B, kit::BodyOf(kit::LeBytes(13).At(0).U16(0x4321).U16(1))},
+        {51, 1, 0x55, false, 0x1609, kit::BodyOf(kit::LeBytes().U16(0x55))},
         {54, 1, 0, false, 0x1A1A, {}},
         {63, 1, 4, false, 0, {}},
-        {63, 1, 7, false, 0x230E, V(kit::LeBytes().U32(kOv1).U32(kOther).U8(7))},
-        {63, 1, 2, false, 0x2301, V(kit::LeBytes().U32(kOv1).U32(kOther).U8(2))},
+        {63, 1, 7, false, 0x230E, kit::BodyOf(kit::LeBytes().U32(kOv1).U32(kOther).U8(7))},
+        {63, 1, 2, false, 0x2301, kit::BodyOf(kit::LeBytes().U32(kOv1).U32(kOther).U8(2))},
         {91, 1, 0, false, 0, {}},
     };
     for (const Case& c : cases) {
@@ -198,7 +197,7 @@ TEST_F(MsgBoxActions, RecallIsRefusedIntoTheGatedAreaWhileItsQuestIsOpen) {
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1305);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U32(kOther)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U32(kOther)));
     boxes.Update(0.0f);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].get(), third);
@@ -271,7 +270,6 @@ TEST_F(MsgBoxActions, QuitCounterWebPagesFeesAndTheBoxsOwnRequestBlock) {
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
-
 // The kinds whose step acts on an item of the box or on a window: the request each answer sends
 // (byte for byte), or what it changes in the item, the slot manager or the window.
 class MsgBoxItemActions : public MsgBoxActions {
@@ -306,7 +304,7 @@ protected:
         window->Activate();
         return window;
     }
-    std::vector<uint8_t> Ref() const { return V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3)); }
+    std::vector<uint8_t> Ref() const { return kit::BodyOf(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3)); }
 
     kit::TempDataRoot root;
     std::unique_ptr<NuvorItemManager> items;
@@ -350,13 +348,13 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
     const std::vector<Case> cases = {
         // Point reset items: the request leaves once the three-second gauge ran; Cancel ends the use.
         {26, 1, none, 0x1417, Ref(), [&] { return reset->IsBusy(); }},
-        {27, 1, none, 0x1418, V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U8(1)), yes},
+        {27, 1, none, 0x1418, kit::BodyOf(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U8(1)), yes},
         {38, 1, none, 0x1433, Ref(), yes},
         {26, 0, [&] { item->inUse = true; }, 0, {}, [&] { return !item->inUse && !reset->IsBusy(); }},
         // The class change needs bit 1 of the type word; Cancel ends the use with 104.
         {34, 1, none, 0, {}, yes},
         {34, 1, [&] { local->key.type = 0x30102; }, 0x141C,
-         V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U32(0x30103)), [&] {
+         kit::BodyOf(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U32(0x30103)), [&] {
              local->key.type = 0x30100;
              return true;
          }},
@@ -367,7 +365,7 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
         // The item a box waits on: each OK sends its reference, each other answer lets it go.
         // The kind-130 item: OK sends {0, id, bag, slot} with no pending request; Cancel lets it go.
         {53, 1, [&] { item->SetAttribute(IAT_ITEM_TYPE, 130), slots->request.useItem = item; }, 0x1446,
-         V(kit::LeBytes().U32(0).U32(kItemId).U8(1).U8(3)), [&] { return item->inUse && !slots->IsRequestPending(); }},
+         kit::BodyOf(kit::LeBytes().U32(0).U32(kItemId).U8(1).U8(3)), [&] { return item->inUse && !slots->IsRequestPending(); }},
         {53, 0, [&] { item->SetAttribute(IAT_ITEM_TYPE, 130), waiting(); }, 0, {},
          [&] {
              item->SetAttribute(IAT_ITEM_TYPE, kind);
@@ -390,7 +388,7 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
          }},
         {70, 0, none, 0, {}, [&] { return !item->inUse && !slots->IsRequestPending(); }},
         {76, 1, [&] { slots->SetPendingExtraItem(item), rooms.Add(IndunListEntry{0, 2, 0x01020304, 9, 0}); }, 0x2528,
-         V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U32(0x01020304).U8(9)),
+         kit::BodyOf(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U32(0x01020304).U8(9)),
          [&] { return restrict->GetChosenRow() == 0; }},
         {76, 1, [&] { slots->SetPendingExtraItem(item), rooms.Clear(); }, 0, {}, yes},  // no room to reset
         {77, 1, none, 0x2502, {1}, yes},
@@ -454,11 +452,11 @@ TEST_F(MsgBoxItemActions, PointResetUseSendsOneRequestAfterItsGauge) {
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1417);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(5)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(5)));
     for (int i = 0; i < 3; ++i) reset->Update(CPointResetItemUse::kGaugeSeconds);
     EXPECT_TRUE(Sent(0).empty());
     ASSERT_TRUE(reset->IsBusy());
-    ASSERT_TRUE(server.SendFrame(0x1417, V(kit::LeBytes(205).At(0).U8(0).U32(kItemType).U32(kItemId).U8(1).U8(5).U8(2)
+    ASSERT_TRUE(server.SendFrame(0x1417, kit::BodyOf(kit::LeBytes(205).At(0).U8(0).U32(kItemType).U32(kItemId).U8(1).U8(5).U8(2)
                                                .At(188).I32(7).U8(1))));
     ASSERT_TRUE(kit::Eventually([&] {
         core.ProcessNetwork(kFrameGame);
@@ -508,7 +506,7 @@ TEST_F(MsgBoxItemActions, PointResetUseEndsWithoutItsAnswer) {
     const std::function<void()> ends[] = {
         [&] {
             reset->Update(1.0f);
-            ASSERT_TRUE(server.SendFrame(0x1417, V(kit::LeBytes(205).At(0).U8(0).U32(kItemType).U32(kItemId).U8(1)
+            ASSERT_TRUE(server.SendFrame(0x1417, kit::BodyOf(kit::LeBytes(205).At(0).U8(0).U32(kItemType).U32(kItemId).U8(1)
                                                        .U8(3).U8(5).At(188).I32(7).U8(1))));
             ASSERT_TRUE(kit::Eventually([&] {
                 core.ProcessNetwork(kFrameGame);
@@ -568,7 +566,7 @@ TEST_F(MsgBoxItemActions, GroundDropMovesTheCarriedStackAndTheCursorLetsGo) {
             // The whole stack of five leaves from where the cursor took it (0x1502).
             ASSERT_EQ(frames.size(), 1u);
             EXPECT_EQ(frames[0].opcode, 0x1502);
-            EXPECT_EQ(frames[0].body, V(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U8(5)));
+            EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U32(kItemType).U32(kItemId).U8(1).U8(3).U8(5)));
         }
         boxes.CloseAllBoxes();
     }
@@ -627,14 +625,14 @@ TEST_F(MsgBoxActions, DungeonMemberStateAnswerClosesTheSummonQuestions) {
     Box(21);
     Box(21);
     Box(15);
-    ASSERT_TRUE(server.SendFrame(0x2502, V(kit::LeBytes().U8(2).U8(0).U32(kOther))));
+    ASSERT_TRUE(server.SendFrame(0x2502, kit::BodyOf(kit::LeBytes().U8(2).U8(0).U32(kOther))));
     ASSERT_TRUE(kit::Eventually([&] {
         core.ProcessNetwork(kFrameGame);
         boxes.Update(0.0f);
         return boxes.GetBoxes().size() == 1u;
     }, 3000));
     EXPECT_FALSE(boxes.HasBoxOfKind(21));
-    ASSERT_TRUE(server.SendFrame(0x2502, V(kit::LeBytes().U8(5).U8(0).U32(kOther))));
+    ASSERT_TRUE(server.SendFrame(0x2502, kit::BodyOf(kit::LeBytes().U8(5).U8(0).U32(kOther))));
     ASSERT_TRUE(kit::Eventually([&] {
         core.ProcessNetwork(kFrameGame);
         return !chat.lines.empty();

@@ -46,6 +46,7 @@
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
@@ -57,13 +58,11 @@
 
 namespace {
 
-std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
-
 // 0x1813 / 0x1814 from their offset table: sequence, key, reason, signed amount, new value.
 std::vector<uint8_t> ChangeBody(const EntityKey& key, uint8_t reason, int32_t amount, int32_t value) {
     kit::LeBytes b;
     b.U32(7).U32(key.type).U32(key.id).U8(reason).U32(uint32_t(amount)).U32(uint32_t(value));
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 // 0x180A: sequence, key, level, stat points, skill points, 2 bytes, life, max life, mana, max mana.
@@ -71,7 +70,7 @@ std::vector<uint8_t> LevelBody(const EntityKey& key, int32_t level, int32_t stat
     kit::LeBytes b;
     b.U32(9).U32(key.type).U32(key.id).U32(uint32_t(level)).U32(uint32_t(statPoints)).U16(4).U16(0);
     b.U32(500).U32(600).U32(70).U32(80);
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 class CharacterStatusMessages : public ::testing::Test {
@@ -175,7 +174,7 @@ TEST_F(CharacterStatusMessages, LifeAndManaChangesPrintTheirLinesAndOnlySomeReas
 TEST_F(CharacterStatusMessages, LifeManaNoticeReportsNegativeValuesAndSendsOneDyingState) {
     kit::LeBytes b;
     b.U32(3).U8(0).U32(other->key.type).U32(other->key.id).U32(0).U32(200).U32(uint32_t(-5)).U32(90);
-    EXPECT_EQ(Dispatch(kLifeManaOpcode, V(b)), 0);
+    EXPECT_EQ(Dispatch(kLifeManaOpcode, kit::BodyOf(b)), 0);
     EXPECT_EQ(other->GetMaxLife(), 200);
     EXPECT_EQ(other->GetState(), 0x80001u);
     // (The dying state of an entity without a model adds its own report.)
@@ -188,7 +187,7 @@ TEST_F(CharacterStatusMessages, LifeManaNoticeReportsNegativeValuesAndSendsOneDy
     // Already dying: the values stay and no second state change is asked for.
     kit::LeBytes again;
     again.U32(4).U8(0).U32(other->key.type).U32(other->key.id).U32(0).U32(300).U32(1).U32(1);
-    EXPECT_EQ(Dispatch(kLifeManaOpcode, V(again)), 0);
+    EXPECT_EQ(Dispatch(kLifeManaOpcode, kit::BodyOf(again)), 0);
     EXPECT_EQ(other->GetMaxLife(), 200);
     EXPECT_EQ(other->GetState(), 0x80001u);
 }
@@ -233,7 +232,7 @@ TEST_F(CharacterStatusMessages, ExperienceRecoveryOfferAndItsAnswer) {
     kit::LeBytes none;
     none.U32(0).U32(0).F32(1.5f).U32(0).U32(0);
     local->lostExperience[0] = 77;
-    EXPECT_EQ(Dispatch(kExpRecoveryInfoOpcode, V(none)), 0);
+    EXPECT_EQ(Dispatch(kExpRecoveryInfoOpcode, kit::BodyOf(none)), 0);
     EXPECT_EQ(local->lostExperience[0], 0u);
     EXPECT_TRUE(Posted("T2916"));
 
@@ -243,7 +242,7 @@ TEST_F(CharacterStatusMessages, ExperienceRecoveryOfferAndItsAnswer) {
     ui.AddWindow(menu);
     kit::LeBytes offer;
     offer.U32(1000).U32(0).F32(2.5f).U32(8).U32(9);
-    EXPECT_EQ(Dispatch(kExpRecoveryInfoOpcode, V(offer)), 0);
+    EXPECT_EQ(Dispatch(kExpRecoveryInfoOpcode, kit::BodyOf(offer)), 0);
     EXPECT_EQ(local->lostExperience[0], 1000u);
     EXPECT_EQ(local->expRecoveryValues[1], 9u);
     EXPECT_TRUE(boxes.HasBoxOfKind(kExpRecoveryBoxKind));
@@ -267,7 +266,7 @@ TEST_F(CharacterStatusMessages, ExperienceRecoveryOfferAndItsAnswer) {
 
     kit::LeBytes answer;
     answer.U8(0).U32(500).U32(0).U32(1234).U32(0);
-    EXPECT_EQ(Dispatch(kExpRecoveryOpcode, V(answer)), 0);
+    EXPECT_EQ(Dispatch(kExpRecoveryOpcode, kit::BodyOf(answer)), 0);
     EXPECT_EQ(local->GetStatus()->money, 1234);
     EXPECT_EQ(local->GetStatus()->experience, 500);
 }
@@ -276,7 +275,7 @@ TEST_F(CharacterStatusMessages, ClassGaugeAndShortBodies) {
     EXPECT_EQ(local->classGaugeMax, 1000);
     kit::LeBytes gauge;
     gauge.U32(40).U32(800);
-    EXPECT_EQ(Dispatch(kClassGaugeOpcode, V(gauge)), 0);
+    EXPECT_EQ(Dispatch(kClassGaugeOpcode, kit::BodyOf(gauge)), 0);
     EXPECT_EQ(local->classGauge, 40);
     EXPECT_EQ(local->classGaugeMax, 800);
     for (uint32_t op : {kLifeManaOpcode, kLifeChangeOpcode, kManaChangeOpcode, kCharLevelOpcode, kExpRecoveryOpcode,
@@ -485,14 +484,14 @@ TEST_F(CharacterStatusMessages, BankMoneyAnswersAndTheMoneyExchange) {
     banker->thirdValue = 55;
     kit::LeBytes refused;
     refused.U8(41).U64(1000).U64(9000);
-    EXPECT_EQ(Dispatch(kBankMoneyInOpcode, V(refused)), 0);
+    EXPECT_EQ(Dispatch(kBankMoneyInOpcode, kit::BodyOf(refused)), 0);
     EXPECT_TRUE(boxes.HasBoxOfKind(9));
     EXPECT_EQ(banker->bankMoney[0], 0);
     EXPECT_EQ(banker->thirdValue, 55);
 
     kit::LeBytes in;
     in.U8(0).U64(1234567).U64(9000);
-    EXPECT_EQ(Dispatch(kBankMoneyInOpcode, V(in)), 0);
+    EXPECT_EQ(Dispatch(kBankMoneyInOpcode, kit::BodyOf(in)), 0);
     EXPECT_EQ(banker->bankMoney[0], 9000);
     EXPECT_EQ(banker->bankMoney[1], 9000);
     EXPECT_EQ(banker->thirdValue, 0);
@@ -500,24 +499,24 @@ TEST_F(CharacterStatusMessages, BankMoneyAnswersAndTheMoneyExchange) {
 
     kit::LeBytes out;
     out.U8(0).U64(500).U64(8500).U64(77);
-    EXPECT_EQ(Dispatch(kBankMoneyOutOpcode, V(out)), 0);
+    EXPECT_EQ(Dispatch(kBankMoneyOutOpcode, kit::BodyOf(out)), 0);
     EXPECT_EQ(banker->bankMoney[0], 8500);
     EXPECT_EQ(banker->secondValue, 77);
     EXPECT_TRUE(Posted("500T1905006"));
     // Amounts at both ends of the range are told as they are.
     kit::LeBytes lowest;
     lowest.U8(0).U64(0x8000000000000000ull).U64(8500).U64(77);
-    EXPECT_EQ(Dispatch(kBankMoneyOutOpcode, V(lowest)), 0);
+    EXPECT_EQ(Dispatch(kBankMoneyOutOpcode, kit::BodyOf(lowest)), 0);
     EXPECT_TRUE(Posted("-9,223,372,036,854,775,808T1905006"));
     kit::LeBytes highest;
     highest.U8(0).U64(0x7FFFFFFFFFFFFFFFull).U64(8500).U64(77);
-    EXPECT_EQ(Dispatch(kBankMoneyOutOpcode, V(highest)), 0);
+    EXPECT_EQ(Dispatch(kBankMoneyOutOpcode, kit::BodyOf(highest)), 0);
     EXPECT_TRUE(Posted("9,223,372,036,854,775,807T1905006"));
 
     // A refused exchange tells the wait in minutes and seconds.
     kit::LeBytes wait;
     wait.U8(3).I32(125).I32(0);
-    EXPECT_EQ(Dispatch(kMoneyExchangeOpcode, V(wait)), 0);
+    EXPECT_EQ(Dispatch(kMoneyExchangeOpcode, kit::BodyOf(wait)), 0);
     EXPECT_TRUE(Posted("T1905010 2 T5036 5 T8012 T1905011"));
 }
 
@@ -570,7 +569,7 @@ TEST_F(CharacterStatusMessages, ServiceAnswersTable) {
     Connect();
     kit::LeBytes echo;
     echo.U32(0xA1B2C3D4).U32(0);
-    EXPECT_EQ(Dispatch(kEchoOpcode, V(echo)), 0);
+    EXPECT_EQ(Dispatch(kEchoOpcode, kit::BodyOf(echo)), 0);
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, kEchoOpcode);
@@ -630,7 +629,7 @@ TEST_F(CharacterStatusMessages, RecallQuestionAcceptedSendsTheAcceptance) {
     kit::LeBytes question;
     question.U32(0).I32(4242).Zeros(12);
     question.Text("Robin", 21);
-    EXPECT_EQ(Dispatch(kRecallQuestionOpcode, V(question)), 0);
+    EXPECT_EQ(Dispatch(kRecallQuestionOpcode, kit::BodyOf(question)), 0);
     CUIMsgBox* box = boxes.FindBoxByKind(kRecallQuestionBoxKind);
     ASSERT_NE(box, nullptr);
     Connect();
@@ -652,7 +651,7 @@ TEST_F(CharacterStatusMessages, LoginRelationsAndMessengerLists) {
     kit::LeBytes relations;
     relations.U8(2).U32(11).I32(1).U32(12).I32(2).Zeros(18 * 8).U8(200).U32(13).I32(3).Zeros(19 * 8);
     ASSERT_EQ(relations.Size(), 322u);
-    EXPECT_EQ(Dispatch(0xD10B, V(relations)), 0);
+    EXPECT_EQ(Dispatch(0xD10B, kit::BodyOf(relations)), 0);
     ASSERT_NE(guild.FindGuild(30), nullptr);
     EXPECT_EQ(guild.FindGuild(30)->hostileGuilds, (std::vector<int32_t>{11, 12}));
     EXPECT_EQ(guild.FindGuild(30)->allyGuildId, 40);
@@ -670,13 +669,13 @@ TEST_F(CharacterStatusMessages, LoginRelationsAndMessengerLists) {
     ui.AddWindow(messenger);
     kit::LeBytes blocks;
     blocks.U8(0).U8(2).I32(501).Text("Mallory", 21).Text("", 41).I32(502).Text("Trudy", 21).Text("", 41);
-    EXPECT_EQ(Dispatch(0xD10D, V(blocks)), 0);
+    EXPECT_EQ(Dispatch(0xD10D, kit::BodyOf(blocks)), 0);
     EXPECT_TRUE(messenger->IsBlocked(501));
     EXPECT_TRUE(messenger->IsBlocked(502));
     // A count beyond the entries the body holds blocks only what is there.
     kit::LeBytes cut;
     cut.U8(0).U8(50).I32(503);
-    EXPECT_EQ(Dispatch(0xD10D, V(cut)), 0);
+    EXPECT_EQ(Dispatch(0xD10D, kit::BodyOf(cut)), 0);
     EXPECT_FALSE(messenger->IsBlocked(503));
     EXPECT_EQ(Dispatch(0xD10C, {8, 0}), 0);
     EXPECT_TRUE(Posted("T7807"));  // the messenger's text of result 8
@@ -686,10 +685,10 @@ TEST_F(CharacterStatusMessages, LoginRelationsAndMessengerLists) {
 TEST_F(CharacterStatusMessages, EntityEffectNeedsItsEntityAndDivorceAnswers) {
     kit::LeBytes effect;
     effect.U32(0x40001).U32(99).U8(0).U8(0);
-    EXPECT_EQ(Dispatch(kEntityEffectOpcode, V(effect)), 1);  // no such entity
+    EXPECT_EQ(Dispatch(kEntityEffectOpcode, kit::BodyOf(effect)), 1);  // no such entity
     kit::LeBytes known;
     known.U32(other->key.type).U32(other->key.id).U8(0).U8(1);
-    EXPECT_EQ(Dispatch(kEntityEffectOpcode, V(known)), 0);
+    EXPECT_EQ(Dispatch(kEntityEffectOpcode, kit::BodyOf(known)), 0);
     EXPECT_EQ(Dispatch(kSetDivorceOpcode, {156}), 0);
     EXPECT_TRUE(Posted("T4328"));
     EXPECT_FALSE(Posted("T4317"));
@@ -702,17 +701,17 @@ TEST_F(CharacterStatusMessages, SiegeNoticesNeedACastleTheSiegeDataKnows) {
     SiegeCastleTable siege(nullptr);
     kit::LeBytes add;
     add.Zeros(22).U32(3).U8(2);
-    EXPECT_EQ(Dispatch(kSiegeCastleAddOpcode, V(add)), 0);
+    EXPECT_EQ(Dispatch(kSiegeCastleAddOpcode, kit::BodyOf(add)), 0);
     EXPECT_EQ(siege.FindCastle(3), nullptr);  // no castle definition: nothing is added
     kit::LeBytes state;
     state.I32(3).U8(0).U8(7);
-    EXPECT_EQ(Dispatch(kSiegeCastleStateOpcode, V(state)), 0);
+    EXPECT_EQ(Dispatch(kSiegeCastleStateOpcode, kit::BodyOf(state)), 0);
     kit::LeBytes remove;
     remove.Zeros(22).U32(3);
-    EXPECT_EQ(Dispatch(kSiegeCastleRemoveOpcode, V(remove)), 0);
+    EXPECT_EQ(Dispatch(kSiegeCastleRemoveOpcode, kit::BodyOf(remove)), 0);
     kit::LeBytes building;
     building.U32(0x320004).U32(0x0301).U8(7);
-    EXPECT_EQ(Dispatch(kSiegeBuildingStateOpcode, V(building)), 0);
+    EXPECT_EQ(Dispatch(kSiegeBuildingStateOpcode, kit::BodyOf(building)), 0);
     EXPECT_EQ(siege.FindCastle(3), nullptr);
     EXPECT_EQ(Dispatch(kSiegeBuildingStateOpcode, std::vector<uint8_t>(8, 0)), 0);  // short: reported
     EXPECT_EQ(reports.Reports().size(), 1u);

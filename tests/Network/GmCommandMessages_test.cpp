@@ -16,6 +16,7 @@
 #include "support/EntityKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -28,8 +29,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> Body(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 class GmAnswers : public ::testing::Test {
 protected:
@@ -80,7 +79,7 @@ protected:
 };
 
 TEST_F(GmAnswers, CharacterInformationLines) {
-    const auto body = Body(kit::LeBytes()
+    const auto body = kit::BodyOf(kit::LeBytes()
                                .U8(0).U32(0x30105).U32(901).F32(1.5f).F32(2.0f).F32(-3.25f).I16(42)
                                .Text("Hero", 16).I32(900).I32(850).I32(300).I32(120).U64(1234567890123ULL));
     ASSERT_EQ(body.size(), 63u);
@@ -101,7 +100,7 @@ TEST_F(GmAnswers, FullCharacterInformationLinesInOrder) {
     b.At(95).I16(88).I16(99);
     b.At(199).Text("Second", 16).U64(1234567).U64(0).U64(1000).U64(999);
     b.At(247).I16(0).I16(5).Text("Hero", 21).I32(0).I32(90061).U8(7).I32(-1).I32(2);
-    const auto body = Body(b);
+    const auto body = kit::BodyOf(b);
     ASSERT_EQ(body.size(), 289u);
     const std::string grade5 = GuildDataManager::GetGradeName(5);
     EXPECT_EQ(Lines(body, 0x1B19), (std::vector<std::string>{
@@ -116,7 +115,7 @@ TEST_F(GmAnswers, ListDumpPrintsAtMostSixtyEntries) {
     kit::LeBytes b;
     b.U8(0).U8(0).I16(61);
     for (int i = 0; i < 60; ++i) b.Text("F" + std::to_string(i), 18).Text("S" + std::to_string(i), 21).I16(int16_t(i - 1));
-    const auto body = Body(b);
+    const auto body = kit::BodyOf(b);
     ASSERT_EQ(body.size(), 2464u);
     const auto lines = Lines(body, 0x1B26);
     ASSERT_EQ(lines.size(), 60u);
@@ -141,7 +140,7 @@ TEST_F(GmAnswers, WarTimesInLocalTime) {
     tzset();
     // 2026-12-16 10:00:00 UTC, and 61 s and one day later.
     const uint32_t t = 1797415200u;
-    const auto lines = Lines(Body(kit::LeBytes(14).At(0).U8(0).U32(t).U32(t + 61).U32(t + 86400)), 0x1B29);
+    const auto lines = Lines(kit::BodyOf(kit::LeBytes(14).At(0).U8(0).U32(t).U32(t + 61).U32(t + 86400)), 0x1B29);
     if (before) setenv("TZ", saved.c_str(), 1);
     else unsetenv("TZ");
     tzset();
@@ -151,15 +150,15 @@ TEST_F(GmAnswers, WarTimesInLocalTime) {
 
 TEST_F(GmAnswers, ServerTimePrintsAndLeavesTheClockAlone) {
     const std::time_t now = std::time(nullptr);
-    EXPECT_EQ(Lines(Body(kit::LeBytes().U8(0).U16(1999).U8(1).U8(2).U8(3).U8(4).U8(5)), 0x1B12),
+    EXPECT_EQ(Lines(kit::BodyOf(kit::LeBytes().U8(0).U16(1999).U8(1).U8(2).U8(3).U8(4).U8(5)), 0x1B12),
               std::vector<std::string>{"1999-1-2 3:4:5T110055"});
     EXPECT_LT(std::abs(double(std::time(nullptr) - now)), 5.0);
-    EXPECT_EQ(Lines(Body(kit::LeBytes().U8(1).U16(1999).U8(1).U8(2).U8(3).U8(4).U8(5)), 0x1B12),
+    EXPECT_EQ(Lines(kit::BodyOf(kit::LeBytes().U8(1).U16(1999).U8(1).U8(2).U8(3).U8(4).U8(5)), 0x1B12),
               std::vector<std::string>{"T110056"});
 }
 
 TEST_F(GmAnswers, ConsignmentReportsForGameMastersOnly) {
-    const auto body = Body(kit::LeBytes().U8(9).Text("Alpha", 21).Text("Beta", 16));
+    const auto body = kit::BodyOf(kit::LeBytes().U8(9).Text("Alpha", 21).Text("Beta", 16));
     player.authorityLevel = 10;
     EXPECT_TRUE(Lines(body, 0x1B10).empty());
     player.authorityLevel = 11;
@@ -170,21 +169,21 @@ TEST_F(GmAnswers, ItemBlockAndRestrictionOfTheLocalPlayerAndOthers) {
     NuvorItemSlotManager* slots = player.GetItemSlotManager();
     ASSERT_NE(slots, nullptr);
     // Switch 0 naming the local player puts the block on.
-    EXPECT_EQ(Lines(Body(kit::LeBytes().U8(0).U8(0).Text("Me", 29)), 0x1B17), std::vector<std::string>{"T1064"});
+    EXPECT_EQ(Lines(kit::BodyOf(kit::LeBytes().U8(0).U8(0).Text("Me", 29)), 0x1B17), std::vector<std::string>{"T1064"});
     EXPECT_EQ(slots->itemLock, 1);
-    EXPECT_EQ(Lines(Body(kit::LeBytes().U8(0).U8(1).Text("Me", 29)), 0x1B17), std::vector<std::string>{"T1065"});
+    EXPECT_EQ(Lines(kit::BodyOf(kit::LeBytes().U8(0).U8(1).Text("Me", 29)), 0x1B17), std::vector<std::string>{"T1065"});
     EXPECT_EQ(slots->itemLock, 0);
-    EXPECT_EQ(Lines(Body(kit::LeBytes().U8(0).U8(1).Text("Ann", 29)), 0x1B17), std::vector<std::string>{"Ann  T1065"});
-    EXPECT_EQ(Lines(Body(kit::LeBytes().U8(0).U8(0).Text("Ann", 29)), 0x1B17), std::vector<std::string>{"AnnT1063"});
+    EXPECT_EQ(Lines(kit::BodyOf(kit::LeBytes().U8(0).U8(1).Text("Ann", 29)), 0x1B17), std::vector<std::string>{"Ann  T1065"});
+    EXPECT_EQ(Lines(kit::BodyOf(kit::LeBytes().U8(0).U8(0).Text("Ann", 29)), 0x1B17), std::vector<std::string>{"AnnT1063"});
     // A name that fills its field without an end is not printed.
-    EXPECT_EQ(Lines(Body(kit::LeBytes().U8(4).U8(0).Text(std::string(29, 'x'), 29)), 0x1B17),
+    EXPECT_EQ(Lines(kit::BodyOf(kit::LeBytes().U8(4).U8(0).Text(std::string(29, 'x'), 29)), 0x1B17),
               std::vector<std::string>{"T1066"});
-    EXPECT_EQ(Lines(Body(kit::LeBytes().U8(0).I32(15).Text("Ann", 29)), 0x1B16),
+    EXPECT_EQ(Lines(kit::BodyOf(kit::LeBytes().U8(0).I32(15).Text("Ann", 29)), 0x1B16),
               std::vector<std::string>{"AnnT2338 15 T2339"});
     // Without a local player nothing happens.
     g_pPlayerEntity = nullptr;
-    EXPECT_TRUE(Lines(Body(kit::LeBytes().U8(0).U8(0).Text("Me", 29)), 0x1B17).empty());
-    EXPECT_TRUE(Lines(Body(kit::LeBytes().U8(0).I32(15).Text("Ann", 29)), 0x1B16).empty());
+    EXPECT_TRUE(Lines(kit::BodyOf(kit::LeBytes().U8(0).U8(0).Text("Me", 29)), 0x1B17).empty());
+    EXPECT_TRUE(Lines(kit::BodyOf(kit::LeBytes().U8(0).I32(15).Text("Ann", 29)), 0x1B16).empty());
 }
 
 TEST_F(GmAnswers, HidePlayerHidesAShownPlayer) {
@@ -192,10 +191,10 @@ TEST_F(GmAnswers, HidePlayerHidesAShownPlayer) {
     ASSERT_NE(other, nullptr);
     other->SetConditionFlags(0);
     EXPECT_EQ(other->shownFlag, 1);
-    Lines(Body(kit::LeBytes().U32(0).U32(900).U8(1)), 0x1B1F);
+    Lines(kit::BodyOf(kit::LeBytes().U32(0).U32(900).U8(1)), 0x1B1F);
     EXPECT_NE(other->conditionWord & CPlayer::kHidden, 0u);
     EXPECT_EQ(other->shownFlag, 0);
-    Lines(Body(kit::LeBytes().U32(0).U32(900).U8(2)), 0x1B1F);
+    Lines(kit::BodyOf(kit::LeBytes().U32(0).U32(900).U8(2)), 0x1B1F);
     EXPECT_EQ(other->conditionWord & CPlayer::kHidden, 0u);
     EXPECT_EQ(other->shownFlag, 1);
 }

@@ -2,6 +2,7 @@
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
 #include "support/LoopbackServers.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,6 @@
 #include <thread>
 
 namespace {
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 std::string Bodies(const kit::HttpTestServer& reports) {
     std::string all;
@@ -70,7 +66,7 @@ TEST(WorldEntityClient, GateAnswersRefusesAWrongTrapAndAsksAStatueOwnersName) {
     EXPECT_TRUE(reports.Requests().empty()) << Bodies(reports);
 
     // Kind 64 where a trap (65) belongs: 44 bytes.
-    const auto trap = Bytes(kit::LeBytes().U32(0x400001).U32(5).F32(0).F32(0).F32(0).U8(0).I32(0)
+    const auto trap = kit::BodyOf(kit::LeBytes().U32(0x400001).U32(5).F32(0).F32(0).F32(0).U8(0).I32(0)
                                 .I32(1).I32(1).I32(1).I32(1).U16(1).U8(0));
     ASSERT_EQ(trap.size(), 44u);
     ASSERT_TRUE(gate.SendFrame(0x120B, trap));
@@ -78,7 +74,7 @@ TEST(WorldEntityClient, GateAnswersRefusesAWrongTrapAndAsksAStatueOwnersName) {
         << Bodies(reports);
 
     // A statue of guild 0x01020304, which the client does not know: 60 bytes.
-    const auto statue = Bytes(kit::LeBytes()
+    const auto statue = kit::BodyOf(kit::LeBytes()
                                   .U32(0x470001).U32(900).F32(0).F32(0).F32(0).F32(0).F32(0).F32(0)
                                   .I32(1000).I32(1000).I32(0).I32(0).U16(1).U8(0)
                                   .I32(0x01020304).U8(0).I32(0));

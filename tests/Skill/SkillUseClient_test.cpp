@@ -5,6 +5,7 @@
 #include "Network/NuvorID.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,6 @@ constexpr uint32_t kFrameBorder = 0xC8B478;   // frame.qtx.ppm's border: the swe
 constexpr const char* kServiceLine = "setvariable DeveloperServiceTag KV_4.0.0.0\n";  // content 78: Home
 constexpr uint16_t kPowerStrike = 100;  // data/tables/skill.tsv: Type 8, range 300, casting 2 s (the cast gauge counts whole seconds)
 constexpr uint32_t kWolfId = 701;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 // The road of one use; the cast gauge and the slot's explain box are looked at only when asked.
 void SlotKeyRoad(bool castGaugeAndExplain) {
@@ -59,7 +55,7 @@ void SlotKeyRoad(bool castGaugeAndExplain) {
     };
     // The wolf in range (300 and both radii), targeted with Home.
     const auto& s = road.scene;
-    ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
+    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::BodyOf(kit::LeBytes()
                                                         .U32(0x40001).U32(kWolfId).F32(s.x + 150).F32(s.y).F32(s.z)
                                                         .F32(0).F32(0).F32(0).I32(500).I32(500).I32(0).I32(0).U16(3).U8(0))));
     ASSERT_TRUE(client.process.WaitForStderr("mon_wolf.qbf", 10000)) << client.Stderr();
@@ -89,7 +85,7 @@ void SlotKeyRoad(bool castGaugeAndExplain) {
     // The cast notices: the cast starts (the gauge shows), then the skill is active and cools.
     const EntityKey self(s.typeWord, uint32_t(s.characterId));
     auto cast = [&](uint8_t phase) {
-        return Bytes(kit::LeBytes().U32(self.type).U32(self.id).U16(kPowerStrike).U8(phase).Zeros(12).U8(0).U8(1)
+        return kit::BodyOf(kit::LeBytes().U32(self.type).U32(self.id).U16(kPowerStrike).U8(phase).Zeros(12).U8(0).U8(1)
                          .U32(0x40001).U32(kWolfId));
     };
     const int bordersBefore = count(0, 0, client.window.width, client.window.height);

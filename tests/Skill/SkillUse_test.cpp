@@ -31,6 +31,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/SkillKit.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -45,8 +46,6 @@ namespace {
 
 constexpr uint32_t kPlayerType = 0x30100, kMonsterType = 0x40001;
 constexpr uint16_t kBolt = 700, kAura = 701, kCooling = 710, kCast = 711, kLong = 712;
-
-std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 SkillCastRecord Cast(const EntityKey& caster, uint16_t kind, uint8_t phase, const EntityKey& target = EntityKey()) {
     SkillCastRecord cast;
@@ -175,8 +174,8 @@ TEST_F(SkillUse, RequestsLeaveByTypeAndTimeOut) {
     ASSERT_TRUE(Skills().RequestUseSkill(kAura));  // now it switches off
     frames = Sent(2);
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(1).U16(kAura).U32(1).U8(0).Zeros(12)));
-    EXPECT_EQ(frames[1].body, V(kit::LeBytes().U8(0).U16(kAura).U32(1).U8(0).Zeros(12)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U8(1).U16(kAura).U32(1).U8(0).Zeros(12)));
+    EXPECT_EQ(frames[1].body, kit::BodyOf(kit::LeBytes().U8(0).U16(kAura).U32(1).U8(0).Zeros(12)));
 }
 
 // The cooldown clock: the watchdog frees a cooldown the server never ends 5 s past its local end,
@@ -248,7 +247,7 @@ TEST_F(SkillUse, CastCancelNeedsALongCast) {
     const auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, kSkillCastStopOpcode);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U16(713)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U16(713)));
 }
 
 // The use checks and the weapon requirements as one table of cases.
@@ -339,7 +338,7 @@ TEST_F(SkillUse, SpecialAndAreaBodies) {
     frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, kSkillUseExOpcode);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U16(36935).U32(0).U32(0).U8(0)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U16(36935).U32(0).U32(0).U8(0)));
     EXPECT_FALSE(Skills().RequestGuildAreaSkill(36935, 0, 0));
     EXPECT_EQ(Lines(), std::vector<std::string>{"T1905171/10"});
 }
@@ -417,13 +416,13 @@ TEST_F(SkillUse, LearnAnswersAndTheirTimeOut) {
         CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
         return answer->unpack(&data);
     };
-    dispatch(V(kit::LeBytes().U32(0).U16(kBolt).U8(2).U8(0).U16(2)));
+    dispatch(kit::BodyOf(kit::LeBytes().U32(0).U16(kBolt).U8(2).U8(0).U16(2)));
     ASSERT_NE(Skills().GetSkill(kBolt), nullptr);
     EXPECT_EQ(Skills().GetSkill(kBolt)->level, 2);
     EXPECT_EQ(local->GetStatus()->skillPoints, 2);
-    dispatch(V(kit::LeBytes().U32(0).U16(kBolt).U8(9).U8(0).U16(1)));   // level out of range
-    dispatch(V(kit::LeBytes().U32(0).U16(0).U8(1).U8(0).U16(1)));       // no kind
-    dispatch(V(kit::LeBytes().U32(0).U16(4444).U8(1).U8(0).U16(1)));    // no such skill
+    dispatch(kit::BodyOf(kit::LeBytes().U32(0).U16(kBolt).U8(9).U8(0).U16(1)));   // level out of range
+    dispatch(kit::BodyOf(kit::LeBytes().U32(0).U16(0).U8(1).U8(0).U16(1)));       // no kind
+    dispatch(kit::BodyOf(kit::LeBytes().U32(0).U16(4444).U8(1).U8(0).U16(1)));    // no such skill
     EXPECT_EQ(Skills().GetSkill(kBolt)->level, 2);
     EXPECT_EQ(Skills().GetSkill(0), nullptr);
     EXPECT_EQ(Skills().GetSkill(4444), nullptr);

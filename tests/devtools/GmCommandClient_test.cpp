@@ -7,6 +7,7 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,6 @@ std::vector<kit::GameServerDouble::Frame> FramesOf(kit::GameServerDouble& server
         if (frame.opcode == opcode) found.push_back(frame);
     return found;
 }
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 // The chat core's normal line of the character: own id, length, no links, the text.
 std::vector<uint8_t> SayBody(int32_t characterId, const std::string& text) {
@@ -61,7 +60,7 @@ TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
     ASSERT_TRUE(kit::TypeChatLine(client, "/create 3001"));
     sent = kit::Eventually([&] { return !FramesOf(road.server, 0x1B09).empty(); }, 15000);
     ASSERT_TRUE(sent) << client.Stderr();
-    const std::vector<uint8_t> request = Bytes(kit::LeBytes().Text("3001", 161).I32(1));
+    const std::vector<uint8_t> request = kit::BodyOf(kit::LeBytes().Text("3001", 161).I32(1));
     ASSERT_EQ(request.size(), 165u);
     EXPECT_EQ(FramesOf(road.server, 0x1B09).front().body, request);
     EXPECT_TRUE(FramesOf(road.server, 0x1F03).empty()) << "a slash line went out as chat";
@@ -73,7 +72,7 @@ TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
     item.inventory = 1;
     item.slot = 0;
     item.stack = 1;
-    const std::vector<uint8_t> answer = Bytes(kit::LeBytes().U8(0).Bytes(item.Bytes()));
+    const std::vector<uint8_t> answer = kit::BodyOf(kit::LeBytes().U8(0).Bytes(item.Bytes()));
     ASSERT_EQ(answer.size(), 62u);
     ASSERT_TRUE(road.server.SendFrame(0x1B09, answer));
     int icon = 0;

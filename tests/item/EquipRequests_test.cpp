@@ -22,6 +22,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -39,8 +40,6 @@ namespace {
 constexpr uint32_t kSwordType = 0x280101, kAxeType = 0x280102, kBowType = 0x280103, kCrossbowType = 0x280104;
 constexpr uint32_t kArrowType = 0x290105, kBagType = 0x2A0107, kShieldType = 0x2B0108,
                    kCostumeType = 0x2C0109, kToolType = 0x2D010A, kRingType = 0x2E010B, kDaggerType = 0x28010C;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
 // 0x150B / 0x150D answer, 187 bytes: result, item type, item id, inventory, equipment (or target) slot.
 std::vector<uint8_t> EquipAnswerBody(uint8_t result, uint32_t type, uint32_t id, uint8_t inven, uint8_t slot) {
@@ -144,7 +143,7 @@ TEST_F(EquipRequests, ImmediateRequestsMoveAtOnceAndAnErrorAnswerRollsThemBack) 
     ASSERT_TRUE(slots->TryEquip(5, 1, 3));
     auto f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x150B);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSwordType).U32(0x11223344).U8(1).U8(3).U8(5)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kSwordType).U32(0x11223344).U8(1).U8(3).U8(5)));
     EXPECT_EQ(slots->GetItem(0, 5), sword);
     EXPECT_EQ(slots->GetItem(1, 3), nullptr);
     EXPECT_EQ(sword->inven, 0);
@@ -177,7 +176,7 @@ TEST_F(EquipRequests, ImmediateRequestsMoveAtOnceAndAnErrorAnswerRollsThemBack) 
     ASSERT_TRUE(slots->TryUnEquip(5, 1, 9));
     f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x150D);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSwordType).U32(0x11223344).U8(0).U8(5).U8(1).U8(9)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kSwordType).U32(0x11223344).U8(0).U8(5).U8(1).U8(9)));
     EXPECT_EQ(slots->GetItem(1, 9), sword);
     EXPECT_FALSE(Shows(5));
     Answer(0x150D, EquipAnswerBody(7, kSwordType, 0x11223344, 1, 9));
@@ -191,7 +190,7 @@ TEST_F(EquipRequests, ImmediateRequestsMoveAtOnceAndAnErrorAnswerRollsThemBack) 
     ASSERT_TRUE(slots->TryExchangeEquip(5, 1, 4));
     f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x150F);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kAxeType).U32(0x55667788).U8(1).U8(4)
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kAxeType).U32(0x55667788).U8(1).U8(4)
                                    .U32(kSwordType).U32(0x11223344).U8(0).U8(5)));
     EXPECT_EQ(slots->GetItem(0, 5), axe);
     EXPECT_EQ(slots->GetItem(1, 4), sword);
@@ -235,7 +234,7 @@ TEST_F(EquipRequests, ConfirmedRequestsMoveOnlyWhenTheAnswerSaysSo) {
     NuvorItem* axe = Give(kAxeType, 3, "Axe", 0x32, 1, 4);
     ASSERT_TRUE(slots->TryEquip(5, 1, 3));
     auto f = Sent(1);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSwordType).U32(0x31).U8(1).U8(3).U8(5)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kSwordType).U32(0x31).U8(1).U8(3).U8(5)));
     EXPECT_EQ(slots->GetItem(1, 3), sword);
     EXPECT_EQ(slots->GetItem(0, 5), nullptr);
     EXPECT_FALSE(slots->TryEquip(5, 1, 4));  // code 96 while one waits
@@ -253,7 +252,7 @@ TEST_F(EquipRequests, ConfirmedRequestsMoveOnlyWhenTheAnswerSaysSo) {
 
     ASSERT_TRUE(slots->TryExchangeEquip(5, 1, 4));
     f = Sent(1);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kAxeType).U32(0x32).U8(1).U8(4).U32(kSwordType).U32(0x31).U8(0).U8(5)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kAxeType).U32(0x32).U8(1).U8(4).U32(kSwordType).U32(0x31).U8(0).U8(5)));
     EXPECT_EQ(slots->GetItem(0, 5), sword);
     Answer(0x150F, SwapEquipAnswerBody(0, {kSwordType, 0x31, 1, 4, 0}, {kAxeType, 0x32, 0, 5, 0}));
     EXPECT_EQ(slots->GetItem(0, 5), axe);
@@ -261,7 +260,7 @@ TEST_F(EquipRequests, ConfirmedRequestsMoveOnlyWhenTheAnswerSaysSo) {
 
     ASSERT_TRUE(slots->TryUnEquip(5, 1, 9));
     f = Sent(1);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kAxeType).U32(0x32).U8(0).U8(5).U8(1).U8(9)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kAxeType).U32(0x32).U8(0).U8(5).U8(1).U8(9)));
     EXPECT_EQ(slots->GetItem(0, 5), axe);
     Answer(0x150D, EquipAnswerBody(4, kAxeType, 0x32, 1, 9));
     EXPECT_TRUE(Posted("AxeT3102", 11));
@@ -384,7 +383,7 @@ TEST_F(EquipRequests, AmmunitionIsPutOnOrReportedMissing) {
     NuvorItem* arrows = Give(kArrowType, 29, "Arrow", 0x62, 1, 7);
     EXPECT_EQ(slots->CheckAmmunition(bow), 0);
     auto f = Sent(1);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kArrowType).U32(0x62).U8(1).U8(7).U8(13)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kArrowType).U32(0x62).U8(1).U8(7).U8(13)));
     EXPECT_EQ(slots->GetItem(0, 13), arrows);
     Answer(0x150B, EquipAnswerBody(0, kArrowType, 0x62, 1, 13));
     slots->TakeOffEquipment(5);

@@ -4,9 +4,11 @@
 
 #include <cmath>
 
-using namespace gfx;
-
 namespace {
+// A namespace of the file's own, so that its using-directive stays out of the other tests of its batch.
+namespace gfx_math_tests {
+
+using namespace gfx;
 
 void ExpectVec(const Vector3& v, float x, float y, float z) {
     EXPECT_NEAR(v.x, x, 1e-5f);
@@ -185,4 +187,5 @@ TEST(EntityMathHelpers, RotateYInPlaceTransformPointAndInt64Compare) {
     EXPECT_TRUE(gfx::Int64LessOrEqual(0x7FFFFFFFll, 0x80000000u, 0));  // low words unsigned
 }
 
+}  // namespace gfx_math_tests
 }  // namespace

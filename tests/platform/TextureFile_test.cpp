@@ -7,9 +7,11 @@
 #include <stb/stb_image_write.h>
 #include <gtest/gtest.h>
 
-using namespace gfx;
-
 namespace {
+// A namespace of the file's own, so that its using-directive stays out of the other tests of its batch.
+namespace texture_file_tests {
+
+using namespace gfx;
 
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
@@ -179,4 +181,5 @@ TEST(ImageLoader, CommonFormatsThroughStbAndTheDeviceMakesTheTexture) {
     texture->Release();
 }
 
+}  // namespace texture_file_tests
 }  // namespace

@@ -6,6 +6,7 @@
 // quest-under-way mark over the guide the letter goes to.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 #include "utility/ScreenIds.h"
 
@@ -29,14 +30,9 @@ constexpr uint32_t kGladPortrait = 0x28A0C8; // npc_merchant_glad.qtx: 40 160 20
 constexpr int kPortraitPixels = 96 * 96;
 constexpr int kTolerance = 12;
 
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
-
 // The 51-byte NPC appear: key, position, direction, life and mana, level.
 std::vector<uint8_t> NpcAppear(uint32_t type, uint32_t id, float x, float y, float z) {
-    return Bytes(kit::LeBytes().U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0)
+    return kit::BodyOf(kit::LeBytes().U32(type).U32(id).F32(x).F32(y).F32(z).F32(0).F32(0).F32(0)
                      .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0));
 }
 
@@ -100,7 +96,7 @@ protected:
     // The server's level notice for the player: level 3 takes the letter (levels 1-115) but not the
     // wolves (5-20), so the merchant has one quest to offer.
     void SetPlayerLevel(int level) {
-        ASSERT_TRUE(road.server.SendFrame(0x180A, Bytes(kit::LeBytes().U32(1).U32(kPlayerType)
+        ASSERT_TRUE(road.server.SendFrame(0x180A, kit::BodyOf(kit::LeBytes().U32(1).U32(kPlayerType)
                                                             .U32(uint32_t(road.scene.characterId)).I32(level).I32(0)
                                                             .U16(0).U16(0).I32(100).I32(100).I32(50).I32(50))));
     }
@@ -210,7 +206,7 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     // The server accepts: the acceptance dialog follows the offer with the merchant's glad portrait;
     // the guide, who finishes the quest and is the target of its current objective, shows
     // "Quest_Success"; the dialog's close button closes window 139.
-    ASSERT_TRUE(road.server.SendFrame(0x1A03, Bytes(kit::LeBytes().U8(0).U32(1))));
+    ASSERT_TRUE(road.server.SendFrame(0x1A03, kit::BodyOf(kit::LeBytes().U8(0).U32(1))));
     EXPECT_TRUE(kit::Eventually([&] { return CountIn(kGladPortrait, portrait) > kPortraitPixels * 9 / 10; }, 5000))
         << road.client.Stderr();
     EXPECT_EQ(CountIn(kTalkPortrait, portrait), 0);

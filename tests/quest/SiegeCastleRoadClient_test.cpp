@@ -5,6 +5,7 @@
 // data/model/buildingsiege/siege_keep.txt, which a read-back screenshot finds.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,6 @@ constexpr uint32_t kCastleBinder = 0x32012C, kKeepCenter = 0x3200C8;
 constexpr uint32_t kCastleIndex = 7;
 // siege_keep_stone.qtx.solid (150, 40, 200) as the sample world's light draws it: about half.
 constexpr uint32_t kKeepStone = 0x4C146E;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 TEST(SiegeCastleClient, AShownBinderAndItsAddedCastleDrawTheKeepsCenter) {
     const char* display = std::getenv("DISPLAY");
@@ -45,18 +41,18 @@ TEST(SiegeCastleClient, AShownBinderAndItsAddedCastleDrawTheKeepsCenter) {
     ASSERT_GE(before, 0);
 
     // 0x1208 (56 bytes): key, position, angles, life, mana and their maxima, level, two flags.
-    const auto binder = Bytes(kit::LeBytes()
+    const auto binder = kit::BodyOf(kit::LeBytes()
                                   .U32(kCastleBinder).U32(kCastleIndex)
                                   .F32(2000.0f).F32(3916.0f).F32(2700.0f)
                                   .Zeros(12).I32(1).I32(1).I32(0).I32(0).U16(1).U8(0).U8(0).Zeros(4));
     ASSERT_EQ(binder.size(), 56u);
     ASSERT_TRUE(road.server.SendFrame(0x1208, binder));
     // 0x1E05 (27 bytes): the castle's global index at 22 and its type at 26.
-    const auto add = Bytes(kit::LeBytes().Zeros(22).U32(kCastleIndex).U8(1));
+    const auto add = kit::BodyOf(kit::LeBytes().Zeros(22).U32(kCastleIndex).U8(1));
     ASSERT_EQ(add.size(), 27u);
     ASSERT_TRUE(road.server.SendFrame(0x1E05, add));
     // 0x1E0B (9 bytes): the center's key (0xC0000000 | ((type + 199) << 16) + index) and status 2.
-    const auto status = Bytes(kit::LeBytes().U32(kKeepCenter).U32(0xC0000000u | ((200u << 16) + kCastleIndex)).U8(2));
+    const auto status = kit::BodyOf(kit::LeBytes().U32(kKeepCenter).U32(0xC0000000u | ((200u << 16) + kCastleIndex)).U8(2));
     ASSERT_EQ(status.size(), 9u);
     ASSERT_TRUE(road.server.SendFrame(0x1E0B, status));
 

@@ -6,6 +6,7 @@
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,6 @@ constexpr uint32_t kEventFrame = 0x342C46;  // 52 44 70
 constexpr uint32_t kEventStamp = 0xDC2828;  // 220 40 40
 constexpr uint32_t kDigit0 = 0xFAFAFA, kDigit3 = 0xFA00C8, kDigit7 = 0xA000FA;
 constexpr int kTolerance = 3;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 struct Box {
     int left = 0, top = 0, right = -1, bottom = -1, count = 0;
@@ -99,7 +95,7 @@ TEST_F(EventRoad, TheWatchersRequestsTheAttendanceCardTheLuckyWheelsAndTheLevelN
     // The answer: 12:00:00, 12 May 2026.
     kit::LeBytes time;
     time.I32(0).I32(0).I32(12).I32(12).I32(4).I32(126).I32(2).I32(131).I32(0);
-    ASSERT_TRUE(road.server.SendFrame(0x1A23, Bytes(time)));
+    ASSERT_TRUE(road.server.SendFrame(0x1A23, kit::BodyOf(time)));
     ASSERT_TRUE(Asked(0x1849, 8000)) << road.client.Stderr();
     ASSERT_EQ(Frames(0x1D34).size(), 1u);
     EXPECT_EQ(Frames(0x1D34)[0].body, (std::vector<uint8_t>{0}));
@@ -129,7 +125,7 @@ TEST_F(EventRoad, TheWatchersRequestsTheAttendanceCardTheLuckyWheelsAndTheLevelN
     kit::LeBytes lucky;
     lucky.U8(0).U8(7).U8(14).U8(21).U8(28).U8(35).U8(42).U8(49);
     lucky.U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(7).U8(0).I32(0);
-    ASSERT_TRUE(road.server.SendFrame(0x184A, Bytes(lucky)));
+    ASSERT_TRUE(road.server.SendFrame(0x184A, kit::BodyOf(lucky)));
     Box window;
     ASSERT_TRUE(FrameBox(window, 390)) << road.client.Stderr();
     road.server.ClearReceived();
@@ -156,7 +152,7 @@ TEST_F(EventRoad, TheWatchersRequestsTheAttendanceCardTheLuckyWheelsAndTheLevelN
     kit::LeBytes level;
     level.U32(9).U32(road.scene.typeWord).U32(uint32_t(road.scene.characterId)).U32(37).U32(3).U16(4).U16(0);
     level.U32(500).U32(600).U32(70).U32(80);
-    ASSERT_TRUE(road.server.SendFrame(0x180A, Bytes(level)));
+    ASSERT_TRUE(road.server.SendFrame(0x180A, kit::BodyOf(level)));
     const int nx = (road.client.window.width - 1024) / 2, ny = road.client.window.height / 5;
     int tens = 0, ones = 0;
     EXPECT_TRUE(kit::Eventually([&] {

@@ -7,6 +7,7 @@
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,6 @@ constexpr uint32_t kRoadDungeonId = 0x0A0B0C0D;
 constexpr uint32_t kMapId = 64;  // the first row of data/tables/indunmap.tsv: "edungeon01"
 // The stage-start picture (data/textures/bitmaps/interface4/Enchant/EDungeon_StageStart.qtx.solid).
 constexpr int kPictureWidth = 256, kPictureHeight = 64;
-
-std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 // The dungeon floor's teal, however lit: green and blue well above red.
 bool IndunTeal(uint32_t rgb) {
@@ -101,16 +97,16 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
     // The information answer (result 0, entry mode 1, type 0, elemental kind, the dungeon's id)
     // brings the enter request {id, mode}.
     road.server.ClearReceived();
-    ASSERT_TRUE(road.server.SendFrame(0x2503, RoadBytes(kit::LeBytes().U32(0).U8(1).U8(0).U8(0).U32(kRoadDungeonId))));
+    ASSERT_TRUE(road.server.SendFrame(0x2503, kit::BodyOf(kit::LeBytes().U32(0).U8(1).U8(0).U8(0).U32(kRoadDungeonId))));
     ASSERT_TRUE(Asked(0x2505, 4000)) << road.client.Stderr();
     EXPECT_EQ(Find(0x2505)->body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A, 0x01}));
     // The enter answer (result 0, map 64) brings the stage request {mode, id, map}.
-    ASSERT_TRUE(road.server.SendFrame(0x2505, RoadBytes(kit::LeBytes().U8(0).U32(kMapId))));
+    ASSERT_TRUE(road.server.SendFrame(0x2505, kit::BodyOf(kit::LeBytes().U8(0).U32(kMapId))));
     ASSERT_TRUE(Asked(0x2506, 4000)) << road.client.Stderr();
     EXPECT_EQ(Find(0x2506)->body, (std::vector<uint8_t>{0x01, 0x0D, 0x0C, 0x0B, 0x0A, 0x40, 0x00, 0x00, 0x00}));
     // The stage answer puts the player in the middle of tile (6, 5) and brings the map-loaded notice.
     const float x = 6 * 262144.0f + 131072.0f, z = 5 * 262144.0f + 131072.0f;
-    ASSERT_TRUE(road.server.SendFrame(0x2506, RoadBytes(kit::LeBytes().U8(0).U8(0).F32(x).F32(4000.0f).F32(z))));
+    ASSERT_TRUE(road.server.SendFrame(0x2506, kit::BodyOf(kit::LeBytes().U8(0).U8(0).F32(x).F32(4000.0f).F32(z))));
     ASSERT_TRUE(Asked(0x2513, 8000)) << road.client.Stderr();
     EXPECT_EQ(Find(0x2513)->body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A, 0x40, 0x00, 0x00, 0x00}));
     ASSERT_TRUE(road.server.SendFrame(0x2513, {0, 0, 0, 0}));
@@ -124,9 +120,9 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
     }, 10000)) << floor << "\n" << road.client.Stderr();
 
     // Stage 2 (a normal stage of type 0), then its start: the picture, centred a quarter down.
-    ASSERT_TRUE(road.server.SendFrame(0x250B, RoadBytes(kit::LeBytes().I32(0).I32(1).I32(1).I32(2).I32(10).I32(0))));
+    ASSERT_TRUE(road.server.SendFrame(0x250B, kit::BodyOf(kit::LeBytes().I32(0).I32(1).I32(1).I32(2).I32(10).I32(0))));
     ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
-    ASSERT_TRUE(road.server.SendFrame(0x250D, RoadBytes(kit::LeBytes().U32(1).U32(0).U32(60))));
+    ASSERT_TRUE(road.server.SendFrame(0x250D, kit::BodyOf(kit::LeBytes().U32(1).U32(0).U32(60))));
     const int px = w / 2 - kPictureWidth / 2, py = h / 4 - kPictureHeight / 2;
     double picture = 0.0;
     EXPECT_TRUE(kit::Eventually([&] {
@@ -153,7 +149,7 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
     EXPECT_EQ(Find(0x250A)->body, (std::vector<uint8_t>{0, 0x0D, 0x0C, 0x0B, 0x0A}));
     // Accepted: the light spins and, 1.5 s later, the board confirms the change {1, id}.
     road.server.ClearReceived();
-    ASSERT_TRUE(road.server.SendFrame(0x250A, RoadBytes(kit::LeBytes().U32(0).U8(0).U32(0).U32(0))));
+    ASSERT_TRUE(road.server.SendFrame(0x250A, kit::BodyOf(kit::LeBytes().U32(0).U8(0).U32(0).U32(0))));
     ASSERT_TRUE(Asked(0x250A, 5000)) << road.client.Stderr();
     EXPECT_EQ(Find(0x250A)->body, (std::vector<uint8_t>{1, 0x0D, 0x0C, 0x0B, 0x0A}));
 }
@@ -167,7 +163,7 @@ class IndunEnterRoad : public IndunRoad {};
 TEST_F(IndunEnterRoad, TheEnterWindowConfirmsTheEntry) {
     constexpr uint32_t kEnterFrame = 0x283C48;  // 40 60 72 (data/textures/bitmaps/interface4/ui/dungeon_enter_frame.qtx.solid)
     road.server.ClearReceived();
-    ASSERT_TRUE(road.server.SendFrame(0x2503, RoadBytes(kit::LeBytes().U32(0).U8(3).U8(0).U8(0).U32(kRoadDungeonId))));
+    ASSERT_TRUE(road.server.SendFrame(0x2503, kit::BodyOf(kit::LeBytes().U32(0).U8(3).U8(0).U8(0).U32(kRoadDungeonId))));
     ASSERT_TRUE(Asked(0x250B, 4000)) << road.client.Stderr();
     EXPECT_EQ(Find(0x250B)->body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A}));
     EXPECT_EQ(Find(0x2505), nullptr);
@@ -188,7 +184,7 @@ TEST_F(IndunEnterRoad, TheEnterWindowConfirmsTheEntry) {
         kit::LeBytes b;
         b.U8(type);
         for (int reel = 0; reel < 3; ++reel) b.I32(reel).U8(2).U16(0).U16(0);
-        return RoadBytes(b);
+        return kit::BodyOf(b);
     };
     ASSERT_TRUE(road.server.SendFrame(0x2520, notice(1)));
     ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();

@@ -33,6 +33,7 @@
 #include "support/EntityKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -49,14 +50,12 @@ namespace indun_run_test {
 
 constexpr uint32_t kDungeonId = 0x0A0B0C0D;
 
-std::vector<uint8_t> V(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
-
 // A dice notice: the type byte and three records {value, count, bonus, extra}.
 std::vector<uint8_t> DiceNotice(uint8_t type, const std::array<std::array<int, 4>, 3>& reels) {
     kit::LeBytes b;
     b.U8(type);
     for (const auto& r : reels) b.I32(r[0]).U8(uint8_t(r[1])).U16(uint16_t(r[2])).U16(uint16_t(r[3]));
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 class IndunRunWindows : public ::testing::Test {
@@ -98,7 +97,7 @@ protected:
         return !server.WaitForFrames(1, 150);
     }
     CIndunSystem* Enter(uint8_t kind, uint8_t type = 0) {
-        EXPECT_EQ(Dispatch(0x2503, V(kit::LeBytes().U32(0).U8(3).U8(type).U8(kind).U32(kDungeonId))), 0);
+        EXPECT_EQ(Dispatch(0x2503, kit::BodyOf(kit::LeBytes().U32(0).U8(3).U8(type).U8(kind).U32(kDungeonId))), 0);
         return frame.GetIndunLogic();
     }
     void Click(CUIBase& window, int control) {
@@ -167,7 +166,7 @@ TEST_F(IndunRunWindows, TheElementalEntryWindow) {
     // Stage 0 keeps the layout's text; stage 3 of a type without stage rows reads 3 / 0.
     enter->Update(0.1f);
     EXPECT_EQ(Text(*enter, CUIIndunEnter::kStageText), "");
-    ASSERT_EQ(Dispatch(0x250B, V(kit::LeBytes().I32(0).I32(1).I32(1).I32(3).I32(10).I32(0))), 0);
+    ASSERT_EQ(Dispatch(0x250B, kit::BodyOf(kit::LeBytes().I32(0).I32(1).I32(1).I32(3).I32(10).I32(0))), 0);
     enter->Update(0.1f);
     EXPECT_EQ(Text(*enter, CUIIndunEnter::kStageText), "3 / 0");
     // A press inside and a release outside: no button, and the window no longer follows the cursor.
@@ -216,11 +215,11 @@ TEST_F(IndunRunWindows, TheMissionDungeonEntryAndTimeLeft) {
     Sent(1);  // the mission information request
     ASSERT_TRUE(ui.IsWindowOpen(527));
     // First time 0, second 90: not initialised, no times.
-    ASSERT_EQ(Dispatch(0x252C, V(kit::LeBytes().I32(0).I32(7).I32(90).I32(0))), 0);
+    ASSERT_EQ(Dispatch(0x252C, kit::BodyOf(kit::LeBytes().I32(0).I32(7).I32(90).I32(0))), 0);
     enter->Update(0.1f);
     EXPECT_FALSE(enter->IsInitialised());
     EXPECT_EQ(Text(*enter, 6), "");
-    ASSERT_EQ(Dispatch(0x252C, V(kit::LeBytes().I32(3725).I32(7).I32(90).I32(0))), 0);
+    ASSERT_EQ(Dispatch(0x252C, kit::BodyOf(kit::LeBytes().I32(3725).I32(7).I32(90).I32(0))), 0);
     enter->Update(0.1f);
     EXPECT_TRUE(enter->IsInitialised());
     enter->Update(0.1f);
@@ -235,7 +234,7 @@ TEST_F(IndunRunWindows, TheMissionDungeonEntryAndTimeLeft) {
     EXPECT_FALSE(ui.IsWindowOpen(527));
     // 526: a day left reads 24 : 00 : 00.
     const uint32_t now = CIndunSystem::ServerSeconds();
-    ASSERT_EQ(Dispatch(0x250D, V(kit::LeBytes().U32(6).U32(now).U32(86400))), 0);
+    ASSERT_EQ(Dispatch(0x250D, kit::BodyOf(kit::LeBytes().U32(6).U32(now).U32(86400))), 0);
     mission->Update(0.1f);
     EXPECT_EQ(Text(*mission, 1), "24 : 00 : 00");
 }
@@ -249,8 +248,8 @@ TEST_F(IndunRunWindows, TheMissionWindowsProgressTimerAndGauge) {
     Enter(0);
     auto gauge = [&] { return mission->GetControl(mission->GetImageIndex())->GetWidth(); };
     // Kind 1 (image 1), 3 of 4.
-    ASSERT_EQ(Dispatch(0x250B, V(kit::LeBytes().I32(1).I32(1).I32(1).I32(2).I32(4).I32(0))), 0);
-    ASSERT_EQ(Dispatch(0x250C, V(kit::LeBytes().U32(3))), 0);
+    ASSERT_EQ(Dispatch(0x250B, kit::BodyOf(kit::LeBytes().I32(1).I32(1).I32(1).I32(2).I32(4).I32(0))), 0);
+    ASSERT_EQ(Dispatch(0x250C, kit::BodyOf(kit::LeBytes().U32(3))), 0);
     ui.OpenWindow(CUIIndunMission::kWindowId, 0);
     EXPECT_EQ(mission->GetImageIndex(), 1);
     mission->Show();
@@ -259,9 +258,9 @@ TEST_F(IndunRunWindows, TheMissionWindowsProgressTimerAndGauge) {
     EXPECT_FALSE(mission->GetControl(CUIIndunMission::kTimer)->IsVisible());
     // Kind 3 (image 2) running with 90 of 180 s left.
     ui.CloseWindow(CUIIndunMission::kWindowId);
-    ASSERT_EQ(Dispatch(0x250B, V(kit::LeBytes().I32(3).I32(1).I32(1).I32(2).I32(4).I32(0))), 0);
+    ASSERT_EQ(Dispatch(0x250B, kit::BodyOf(kit::LeBytes().I32(3).I32(1).I32(1).I32(2).I32(4).I32(0))), 0);
     const uint32_t now = CIndunSystem::ServerSeconds();
-    ASSERT_EQ(Dispatch(0x250D, V(kit::LeBytes().U32(1).U32(now - 90).U32(180))), 0);
+    ASSERT_EQ(Dispatch(0x250D, kit::BodyOf(kit::LeBytes().U32(1).U32(now - 90).U32(180))), 0);
     ui.OpenWindow(CUIIndunMission::kWindowId, 0);
     EXPECT_EQ(mission->GetImageIndex(), 2);
     mission->Show();
@@ -269,11 +268,11 @@ TEST_F(IndunRunWindows, TheMissionWindowsProgressTimerAndGauge) {
     EXPECT_EQ(gauge(), 85);
     EXPECT_EQ(Text(*mission, CUIIndunMission::kProgress), "0 / 4");
     // Equal start and end: full.
-    ASSERT_EQ(Dispatch(0x250D, V(kit::LeBytes().U32(1).U32(now + 50).U32(0))), 0);
+    ASSERT_EQ(Dispatch(0x250D, kit::BodyOf(kit::LeBytes().U32(1).U32(now + 50).U32(0))), 0);
     mission->Show();
     EXPECT_EQ(gauge(), CUIIndunMission::kGaugeWidth);
     // Not running: "00 : 00" and full.
-    ASSERT_EQ(Dispatch(0x250D, V(kit::LeBytes().U32(6).U32(now - 90).U32(180))), 0);
+    ASSERT_EQ(Dispatch(0x250D, kit::BodyOf(kit::LeBytes().U32(6).U32(now - 90).U32(180))), 0);
     mission->Show();
     EXPECT_EQ(Text(*mission, CUIIndunMission::kTimer), "00 : 00");
     EXPECT_EQ(gauge(), CUIIndunMission::kGaugeWidth);
@@ -311,9 +310,9 @@ TEST_F(IndunRunWindows, TheScoreBoardAndTheElementalChange) {
     auto* dungeon = dynamic_cast<CIndunElement*>(Enter(0));
     ASSERT_NE(dungeon, nullptr);
     // Stage 2 of 2, stage elemental 2, party elemental 1, count 7; 125 s left.
-    ASSERT_EQ(Dispatch(0x250B, V(kit::LeBytes().I32(0).I32(2).I32(1).I32(2).I32(10).I32(7))), 0);
+    ASSERT_EQ(Dispatch(0x250B, kit::BodyOf(kit::LeBytes().I32(0).I32(2).I32(1).I32(2).I32(10).I32(7))), 0);
     const uint32_t now = CIndunSystem::ServerSeconds();
-    ASSERT_EQ(Dispatch(0x250D, V(kit::LeBytes().U32(1).U32(now - 10).U32(135))), 0);
+    ASSERT_EQ(Dispatch(0x250D, kit::BodyOf(kit::LeBytes().U32(1).U32(now - 10).U32(135))), 0);
     ui.OpenWindow(CUIIndunScore::kWindowId, 0);
     EXPECT_EQ(Text(*score, CUIIndunScore::kTime), "02 : 05");
     EXPECT_EQ(Text(*score, CUIIndunScore::kStage), "2 / 2");
@@ -325,7 +324,7 @@ TEST_F(IndunRunWindows, TheScoreBoardAndTheElementalChange) {
     score->Update(0.1f);
     EXPECT_EQ(sentences->QueuedCount(), 1u);
     EXPECT_EQ(score->GetLitSignImage(), nullptr);
-    ASSERT_EQ(Dispatch(0x250D, V(kit::LeBytes().U32(1).U32(now).U32(3600))), 0);
+    ASSERT_EQ(Dispatch(0x250D, kit::BodyOf(kit::LeBytes().U32(1).U32(now).U32(3600))), 0);
     score->Update(0.1f);
     EXPECT_EQ(Text(*score, CUIIndunScore::kTime), "00 : 00");
     // A member who does not lead the party sends nothing.
@@ -340,7 +339,7 @@ TEST_F(IndunRunWindows, TheScoreBoardAndTheElementalChange) {
     EXPECT_EQ(frames[0].opcode, 0x250A);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0, 0x0D, 0x0C, 0x0B, 0x0A}));
     // Accepted: the light spins; the button is ignored; the confirmation leaves once after 1.5 s.
-    ASSERT_EQ(Dispatch(0x250A, V(kit::LeBytes().U32(0).U8(0).U32(0).U32(0))), 0);
+    ASSERT_EQ(Dispatch(0x250A, kit::BodyOf(kit::LeBytes().U32(0).U8(0).U32(0).U32(0))), 0);
     EXPECT_EQ(score->GetSpinPhase(), CUIIndunScore::kRequested);
     Click(*score, CUIIndunScore::kChange);
     for (int i = 1; i <= 7; ++i) {
@@ -356,7 +355,7 @@ TEST_F(IndunRunWindows, TheScoreBoardAndTheElementalChange) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{1, 0x0D, 0x0C, 0x0B, 0x0A}));
     // Changed to party elemental 3, count 9: from light 5 the light runs 1, 2, 3 and settles.
-    ASSERT_EQ(Dispatch(0x250A, V(kit::LeBytes().U32(0).U8(1).U32(3).U32(9))), 0);
+    ASSERT_EQ(Dispatch(0x250A, kit::BodyOf(kit::LeBytes().U32(0).U8(1).U32(3).U32(9))), 0);
     EXPECT_EQ(score->GetSpinPhase(), CUIIndunScore::kAnswered);
     for (int light = 1; light <= 3; ++light) {
         score->Update(0.03f);
@@ -378,8 +377,8 @@ TEST_F(IndunRunWindows, TheScoreBoardAndTheElementalChange) {
     // A failed confirmation ends the spin.
     Click(*score, CUIIndunScore::kChange);
     Sent(1);
-    ASSERT_EQ(Dispatch(0x250A, V(kit::LeBytes().U32(0).U8(0).U32(0).U32(0))), 0);
-    ASSERT_EQ(Dispatch(0x250A, V(kit::LeBytes().U32(5).U8(1).U32(0).U32(0))), 0);
+    ASSERT_EQ(Dispatch(0x250A, kit::BodyOf(kit::LeBytes().U32(0).U8(0).U32(0).U32(0))), 0);
+    ASSERT_EQ(Dispatch(0x250A, kit::BodyOf(kit::LeBytes().U32(5).U8(1).U32(0).U32(0))), 0);
     EXPECT_EQ(score->GetSpinPhase(), CUIIndunScore::kFinish);
     score->Update(0.03f);
     EXPECT_EQ(score->GetSpinPhase(), CUIIndunScore::kIdle);
@@ -543,10 +542,10 @@ TEST_F(IndunRunWindows, TheDiceButtons) {
     ui.AddWindow(dice);
     Enter(0);
     ASSERT_EQ(Dispatch(0x2520, DiceNotice(1, {{{0, 2, 0, 0}, {0, 2, 0, 0}, {0, 2, 0, 0}}})), 0);
-    ASSERT_EQ(Dispatch(0x250B, V(kit::LeBytes().I32(0).I32(1).I32(1).I32(1).I32(10).I32(0))), 0);
+    ASSERT_EQ(Dispatch(0x250B, kit::BodyOf(kit::LeBytes().I32(0).I32(1).I32(1).I32(1).I32(10).I32(0))), 0);
     Click(*dice, CUIIndunDice::kGiveUp);
     EXPECT_TRUE(NothingSent());
-    ASSERT_EQ(Dispatch(0x250B, V(kit::LeBytes().I32(0).I32(1).I32(1).I32(2).I32(10).I32(0))), 0);
+    ASSERT_EQ(Dispatch(0x250B, kit::BodyOf(kit::LeBytes().I32(0).I32(1).I32(1).I32(2).I32(10).I32(0))), 0);
     Click(*dice, CUIIndunDice::kGo);
     Click(*dice, CUIIndunDice::kGiveUp);
     auto frames = Sent(2);
@@ -595,7 +594,7 @@ TEST_F(IndunRunWindows, ExtraAmountsAndBadRecords) {
 }
 
 TEST(DiceReelRecord, ReadFieldByField) {
-    const std::vector<uint8_t> bytes = V(kit::LeBytes()
+    const std::vector<uint8_t> bytes = kit::BodyOf(kit::LeBytes()
                                              .I32(-2).U8(200).U16(0xFFFE).U16(3)
                                              .I32(0x01020304).U8(1).U16(2).U16(0)
                                              .I32(3).U8(0).U16(0).U16(0x8000));

@@ -4,6 +4,7 @@
 // next frame the client moves there and reports the arrival with 0x8002 (kind 2).
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,6 @@
 #include <vector>
 
 namespace portal_trigger_client {
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 float FloatAt(const std::vector<uint8_t>& body, size_t at) {
     float v = 0;
@@ -60,7 +56,7 @@ TEST(PortalTriggerClient, AGroundClickWalksIntoThePortalTriggerAndTheArrivalIsRe
     ASSERT_EQ(body.size(), 21u);
     EXPECT_GT(FloatAt(body, 4), 0.0f);
     std::fill(body.begin() + 4, body.begin() + 8, uint8_t(0));
-    EXPECT_EQ(body, Bytes(kit::LeBytes().F32(3500.0f).F32(0.0f).F32(1500.0f).U8(2).U32(0).U32(463)));
+    EXPECT_EQ(body, kit::BodyOf(kit::LeBytes().F32(3500.0f).F32(0.0f).F32(1500.0f).U8(2).U32(0).U32(463)));
     client.process.Kill();
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string Le32(uint32_t v) {
+std::string EmpLe32(uint32_t v) {
     std::string out(4, '\0');
     for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(v >> (8 * i));
     return out;
@@ -14,7 +14,7 @@ std::string Le32(uint32_t v) {
 
 // Stored row k, pixel x, byte b = (k * 7 + x * 3 + b) & 0xFF.
 std::string Emp(int32_t w, int32_t h, const std::string& magic = "EMP", int32_t rowsWritten = -1) {
-    std::string s = Le32(static_cast<uint32_t>(magic.size())) + magic + Le32(w) + Le32(h);
+    std::string s = EmpLe32(static_cast<uint32_t>(magic.size())) + magic + EmpLe32(w) + EmpLe32(h);
     if (rowsWritten < 0) rowsWritten = h;
     for (int32_t k = 0; k < rowsWritten; ++k)
         for (int32_t x = 0; x < w; ++x)
@@ -33,7 +33,7 @@ protected:
 }  // namespace
 
 TEST_F(EmpImageTest, StoresRowsTopFirst) {
-    std::string s = Le32(3) + "EMP" + Le32(2) + Le32(2) + "AAAaaa" + "BBBbbb";
+    std::string s = EmpLe32(3) + "EMP" + EmpLe32(2) + EmpLe32(2) + "AAAaaa" + "BBBbbb";
     root.WriteFile("bitmap/terrain/layer.emp", s);
     EmpImage img(Bitmaps(), 2048);
     std::string name = "some\\folder\\Layer.bmp";

@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t kPostman = 0x50007;  // job 57: the mail row
 constexpr int kMailRow = 204;
 constexpr uint32_t kPostmanId = 603;
-constexpr uint32_t kPlayerType = 0x30180;
+constexpr uint32_t kMailPlayerType = 0x30180;
 constexpr uint32_t kLetterItem = 3001, kLetterItemId = 0x61;  // its icon is 230 40 200
 constexpr uint32_t kIconColour = 0xE628C8;
 
@@ -37,7 +37,7 @@ protected:
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
         std::string why;
-        road.scene.typeWord = kPlayerType;
+        road.scene.typeWord = kMailPlayerType;
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
         W = road.client.window.width;

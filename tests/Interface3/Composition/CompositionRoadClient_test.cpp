@@ -8,6 +8,7 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,6 @@ constexpr uint16_t kRequest = 0x143B;  // the extended request of content switch
 // "Collate_W_R.ui": 440 x 330; the first row's cells (controls 15, 16) at (8, 80) and (48, 80),
 // 36 pixels square; compose (control 35) at (8, 296), 80 x 24.
 constexpr int kWidth = 440, kCellY = 80, kCellA = 8, kCellB = 48, kCell = 36;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 struct Rect {
     int x, y, w, h;
@@ -180,7 +176,7 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     want.U32(kTrainingSword).U32(0x52).U8(1).U8(1);
     want.Zeros(30);
     const auto received = road.server.Received();
-    EXPECT_EQ(Find(received, kRequest)->body, Bytes(want));
+    EXPECT_EQ(Find(received, kRequest)->body, kit::BodyOf(want));
 
     // The extended answer (67 bytes): code 0, success, materials kept as a u32 (0), the rare sword
     // in bag slot 5.
@@ -191,7 +187,7 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     made.slot = 5;
     kit::LeBytes answer(67);
     answer.At(0).U8(0).U8(1).U32(0).Bytes(made.Bytes());
-    ASSERT_TRUE(road.server.SendFrame(kRequest, Bytes(answer)));
+    ASSERT_TRUE(road.server.SendFrame(kRequest, kit::BodyOf(answer)));
     // The gauge still runs: the materials stay in their cells.
     if (std::chrono::steady_clock::now() - clicked < std::chrono::milliseconds(3000))
         EXPECT_GT(Pixels(kIconColour, Cell(kCellA), "compo-running"), 32 * 32 / 2);
@@ -209,7 +205,6 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     // The rare sword lies in neither of the materials' places.
     EXPECT_TRUE(after[0] != swordA && after[0] != swordB);
 }
-
 
 // The option composer's talk menu: its option item row opens window 38 on tab 12
 // ("08_Trade_Collate_1.ui"); the first recipe row (three option shards make the option blade for
@@ -229,7 +224,7 @@ protected:
 
 TEST_F(OptionItemRoad, TheOptionComposerMakesTheBladeFromThreeShards) {
     // 5,000 in the purse.
-    ASSERT_TRUE(road.server.SendFrame(0x1506, Bytes(kit::LeBytes().U8(0).U32(5000).U32(0).U32(5000).U32(0))));
+    ASSERT_TRUE(road.server.SendFrame(0x1506, kit::BodyOf(kit::LeBytes().U8(0).U32(5000).U32(0).U32(5000).U32(0))));
     // The option item row opens the page on tab 12, not the ascent skill row's.
     ASSERT_NO_FATAL_FAILURE(ClickMenuRow(kOptionComposer, kOptionComposerId, kOptionItemRow));
     ASSERT_TRUE(FindPage(10000, kOptionFrame, 340, 340)) << road.client.Stderr();
@@ -278,7 +273,7 @@ TEST_F(OptionItemRoad, TheOptionComposerMakesTheBladeFromThreeShards) {
     empty.stack = 0;
     for (int i = 0; i < 7; ++i) want.Bytes(empty.Bytes());
     want.U32(kBlade).U8(3);
-    EXPECT_EQ(Find(road.server.Received(), 0x144D)->body, Bytes(want));
+    EXPECT_EQ(Find(road.server.Received(), 0x144D)->body, kit::BodyOf(want));
 
     // The answer: done, made, the blade in bag slot 5, a fee of 1,000.
     const kit::WindowShot purse = Shot("option-purse-before");
@@ -289,7 +284,7 @@ TEST_F(OptionItemRoad, TheOptionComposerMakesTheBladeFromThreeShards) {
     blade.slot = 5;
     kit::LeBytes answer(682);
     answer.At(0).U8(0).U8(1).At(3).Bytes(blade.Bytes()).At(674).U32(1000).U32(0);
-    ASSERT_TRUE(road.server.SendFrame(0x144D, Bytes(answer)));
+    ASSERT_TRUE(road.server.SendFrame(0x144D, kit::BodyOf(answer)));
     std::vector<std::pair<int, int>> after;
     ASSERT_TRUE(kit::Eventually([&] { return (after = Icons(inventory)).size() == 1; }, 10000))
         << after.size() << road.client.Stderr();

@@ -7,6 +7,7 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,6 @@ constexpr uint32_t kRoadFrame = 0x22463C;         // craft_frame.qtx: 34 70 60
 constexpr uint32_t kRoadRecipeIcon = 0xF0DC78;    // recipe_icon.qtx: 240 220 120
 constexpr uint32_t kRoadIcon = 0xE628C8;          // item_icon.qtx: 230 40 200
 constexpr uint32_t kRoadBar = 0x28DC3C;           // craft_bar.qtx: 40 220 60
-
-std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 const kit::GameServerDouble::Frame* RoadFind(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
     for (const auto& frame : frames)
@@ -103,7 +99,7 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     // The hand-written list: result 0, a byte, the sword recipe, then empty places.
     kit::LeBytes list(1602);
     list.At(0).U8(0).U8(0).U32(kRoadSwordRecipe);
-    ASSERT_TRUE(road.server.SendFrame(0x2307, RoadBytes(list)));
+    ASSERT_TRUE(road.server.SendFrame(0x2307, kit::BodyOf(list)));
     RoadBox sort;
     ASSERT_TRUE(FrameBox(sort, 300)) << road.client.Stderr();
     // The generated categories: the short sword's and the practice blade's icons in places 0 and 1.
@@ -128,7 +124,7 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     EXPECT_EQ(RoadFind(road.server.Received(), 0x2308)->body, (std::vector<uint8_t>{0x10, 0x00, 0x4B, 0x00}));
 
     // The 13-byte answer opens the recipe window; produce sends 0x230A with the recipe id.
-    ASSERT_TRUE(road.server.SendFrame(0x2308, RoadBytes(kit::LeBytes(13).At(0).U8(0).U32(0).I32(0).I32(1))));
+    ASSERT_TRUE(road.server.SendFrame(0x2308, kit::BodyOf(kit::LeBytes(13).At(0).U8(0).U32(0).I32(0).I32(1))));
     RoadBox recipe;
     ASSERT_TRUE(kit::Eventually([&] { return FrameBox(recipe, 280, 200) && recipe.Width() < 310; }, 5000))
         << road.client.Stderr();
@@ -143,7 +139,7 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     // The 102-byte answer with three successful steps opens the gauge; its bar grows.
     kit::LeBytes start(102);
     start.At(0).U8(0).U8(3).U8(1).U8(1).U8(1);
-    ASSERT_TRUE(road.server.SendFrame(0x230A, RoadBytes(start)));
+    ASSERT_TRUE(road.server.SendFrame(0x230A, kit::BodyOf(start)));
     RoadBox gauge;
     ASSERT_TRUE(kit::Eventually([&] { return FrameBox(gauge, 340, 200) && gauge.Width() < 380; }, 5000))
         << road.client.Stderr();
@@ -165,7 +161,7 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     sword.slot = 7;
     kit::LeBytes product(70);
     product.At(0).U8(0).I32(50).I32(0).Bytes(sword.Bytes());
-    ASSERT_TRUE(road.server.SendFrame(0x230B, RoadBytes(product)));
+    ASSERT_TRUE(road.server.SendFrame(0x230B, kit::BodyOf(product)));
     // The gauge ends after its three steps and opens the result window over it with the icon.
     const int resultX = gauge.left + (360 - 200) / 2, resultY = gauge.top + (180 - 140) / 2;
     EXPECT_TRUE(kit::Eventually([&] {

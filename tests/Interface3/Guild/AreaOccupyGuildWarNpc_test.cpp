@@ -34,6 +34,7 @@
 #include "support/EntityKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -48,8 +49,6 @@
 namespace area_npc_test {
 
 constexpr uint32_t kMe = 100;
-
-std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 struct Guild {
     uint32_t id;
@@ -72,7 +71,7 @@ std::vector<uint8_t> ApplicationPage(uint8_t page, uint8_t last, const std::vect
         EXPECT_EQ(b.Size() - at, 71u);
     }
     b.At(4268);
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 class AreaOccupyNpc : public ::testing::Test {
@@ -357,7 +356,7 @@ std::vector<uint8_t> OrderAnswer(uint8_t area, int32_t count, const std::vector<
         b.U8(e.order).I16(e.first).I32(e.second).Text(e.guildName, 18).Text(e.masterName, 21).U16(e.addedPoints)
             .U32(e.tenths);
     b.At(214);
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 // The order page asks for area 1 when it opens (a player with a guild grade), per area on its buttons,
@@ -427,7 +426,7 @@ TEST_F(AreaOccupyNpc, FlagsNoticeAndDestroyedObjectsPostTheirLines) {
     world.AddTemplate(0x470001).Name = "Gate";
     local->SetGuildId(300);
     auto destroyed = [&](uint32_t type, uint32_t attacker, uint32_t owner) {
-        return V(kit::LeBytes().U32(type).U32(9).U32(attacker).U32(owner));
+        return kit::BodyOf(kit::LeBytes().U32(type).U32(9).U32(attacker).U32(owner));
     };
     Dispatch(0x221B, destroyed(0x470001, 1, 2));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Gate T2404/12", "Gate T2404/12"}));
@@ -463,7 +462,7 @@ TEST_F(AreaOccupyNpc, WarObjectNoticeSetsTheStatue) {
     guild.GetOrCreateGuild(11)->name = "Alpha";
     Sent(0);
     auto notice = [](uint32_t id, int32_t life, int32_t mana, int32_t owner, int32_t value) {
-        return V(kit::LeBytes().U32(0x470001).U32(id).I32(life).I32(mana).I32(owner).I32(value));
+        return kit::BodyOf(kit::LeBytes().U32(0x470001).U32(id).I32(life).I32(mana).I32(owner).I32(value));
     };
     EXPECT_EQ(Dispatch(0x221C, notice(9, 700, -5, 11, 4096)), 0);
     EXPECT_EQ(statue->statueValue, 4096);
@@ -510,8 +509,8 @@ TEST_F(AreaOccupyNpc, BannersShowTheWarState) {
     } cases[] = {{0x2201, {2, 1}, 1, 320},
                  {0x2201, {3, 1}, 0, 320},
                  {0x2201, {4, 1}, 7, 320},
-                 {0x221D, V(kit::LeBytes().U32(0x470001).U32(0)), 5, 320},
-                 {0x221E, V(kit::LeBytes().U32(0x470001).U32(0)), 5, 320},
+                 {0x221D, kit::BodyOf(kit::LeBytes().U32(0x470001).U32(0)), 5, 320},
+                 {0x221E, kit::BodyOf(kit::LeBytes().U32(0x470001).U32(0)), 5, 320},
                  {0x221F, {0}, 3, 320}};
     for (const Case& c : cases) {
         ui.CloseWindow(309);
@@ -526,7 +525,7 @@ TEST_F(AreaOccupyNpc, BannersShowTheWarState) {
     EXPECT_EQ(banner->GetImageControl(3)->GetX(), (W - 320) / 2);
     EXPECT_EQ(banner->GetImageControl(4)->GetX(), (W - 320) / 2 + 160);
     ui.CloseWindow(309);
-    EXPECT_EQ(Dispatch(0x221D, V(kit::LeBytes().U32(0x470099).U32(0))), 0);
+    EXPECT_EQ(Dispatch(0x221D, kit::BodyOf(kit::LeBytes().U32(0x470099).U32(0))), 0);
     EXPECT_FALSE(ui.IsWindowOpen(309));
     EXPECT_NE(Dispatch(0x221D, std::vector<uint8_t>(7)), 0);
     EXPECT_NE(Dispatch(0x221F, {}), 0);
@@ -585,7 +584,7 @@ std::vector<uint8_t> AlliancePage(uint8_t page, uint8_t pages, const std::vector
         EXPECT_EQ(b.Size() - at, 69u);
     }
     b.At(4148);
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 class AreaOccupyAlliance : public AreaOccupyNpc {
@@ -712,22 +711,22 @@ TEST_F(AreaOccupyAlliance, AnswersAndTheRequestDialog) {
     guilds.push_back({kMe, "Mine", "Me"});
     Dispatch(0x2216, AlliancePage(1, 1, guilds));
     Lines();
-    Dispatch(0x2206, V(kit::LeBytes().U8(0).U32(3)));
-    Dispatch(0x2206, V(kit::LeBytes().U8(11).U32(3)));
+    Dispatch(0x2206, kit::BodyOf(kit::LeBytes().U8(0).U32(3)));
+    Dispatch(0x2206, kit::BodyOf(kit::LeBytes().U8(11).U32(3)));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"G3T70227/12", "T70255/6"}));
 
-    Dispatch(0x2208, V(kit::LeBytes().U8(0).U8(1).U32(kMe).U32(4).Text("G4", 18).At(28)));
+    Dispatch(0x2208, kit::BodyOf(kit::LeBytes().U8(0).U8(1).U32(kMe).U32(4).Text("G4", 18).At(28)));
     EXPECT_EQ(war->Alliances().at(4).allyName, "Mine");
     EXPECT_EQ(war->Alliances().at(kMe).allyName, "G4");
     Alliance().Show();
     const int top = Alliance().List()->GetTopIndex();
     EXPECT_EQ(Alliance().RowState(3 - top), 2);
-    Dispatch(0x2208, V(kit::LeBytes().U8(0).U8(0).U32(kMe).U32(5).Text("G5", 18).At(28)));
-    Dispatch(0x2208, V(kit::LeBytes().U8(0).U8(0).U32(9).U32(kMe).Text("G5", 18).At(28)));
+    Dispatch(0x2208, kit::BodyOf(kit::LeBytes().U8(0).U8(0).U32(kMe).U32(5).Text("G5", 18).At(28)));
+    Dispatch(0x2208, kit::BodyOf(kit::LeBytes().U8(0).U8(0).U32(9).U32(kMe).Text("G5", 18).At(28)));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T70230/12", "T70293/12"}));
     EXPECT_NE(Dispatch(0x2208, std::vector<uint8_t>(27)), 0);
 
-    Dispatch(0x2217, V(kit::LeBytes().U8(0).U32(4).At(23)));
+    Dispatch(0x2217, kit::BodyOf(kit::LeBytes().U8(0).U32(4).At(23)));
     EXPECT_EQ(war->Alliances().at(4).allyName, "");
     EXPECT_EQ(war->Alliances().at(kMe).allyName, "");
 
@@ -749,7 +748,7 @@ TEST_F(AreaOccupyAlliance, AnswersAndTheRequestDialog) {
     // 0x2207: window 215 opens with the asking guild; accept answers {1, id} and closes it.
     auto* dialog = new CUIAreaOccupyGuildWarAllianceReqDlg(&ui);
     ui.AddWindow(dialog);
-    Dispatch(0x2207, V(kit::LeBytes().U32(77).Text("Asker", 18)));
+    Dispatch(0x2207, kit::BodyOf(kit::LeBytes().U32(77).Text("Asker", 18)));
     EXPECT_TRUE(ui.IsWindowOpen(215));
     EXPECT_TRUE(dialog->IsOpenable());
     EXPECT_EQ(dialog->RequestingGuild(), 77u);
@@ -776,7 +775,7 @@ std::vector<uint8_t> NpcList(uint8_t kind, int64_t total, const std::vector<NpcR
     b.U8(result).U8(kind).I32(int32_t(rows.size())).U64(uint64_t(total));
     for (const NpcRow& r : rows) b.U32(r.type).U32(r.id).U64(uint64_t(r.money)).U8(r.rateA).U8(r.rateB);
     b.At(1814);
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 // 0x2211 (28 bytes) and 0x2227 (20 bytes) from their byte tables.
@@ -784,13 +783,13 @@ std::vector<uint8_t> NpcRates(uint32_t type, uint32_t id, uint8_t sell, int32_t 
     kit::LeBytes b;
     b.U8(0).U8(0).U32(type).U32(id).U8(sell).I32(sellAmount).U32(0).U8(buy).I32(buyAmount).U32(0);
     EXPECT_EQ(b.Size(), 28u);
-    return V(b);
+    return kit::BodyOf(b);
 }
 std::vector<uint8_t> KindRates(uint8_t sell, int32_t sellAmount, uint8_t buy, int32_t buyAmount) {
     kit::LeBytes b;
     b.U8(0).U8(0).U8(sell).I32(sellAmount).U32(0).U8(buy).I32(buyAmount).U32(0);
     EXPECT_EQ(b.Size(), 20u);
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 constexpr uint32_t kSeller = 0x50101, kGuard = 0x50102;
@@ -994,13 +993,13 @@ TEST_F(AreaOccupyPossession, RateAnswersReachTheWindowsAndTheNpc) {
     EXPECT_EQ(ComboList(*Possession().BuyWindow(), 9)->GetCurSel(), 3);
     EXPECT_NE(Dispatch(0x2211, std::vector<uint8_t>(27)), 0);
 
-    Dispatch(0x2212, V(kit::LeBytes().U8(0).U8(0).U32(kGuard).U32(8)));
+    Dispatch(0x2212, kit::BodyOf(kit::LeBytes().U8(0).U8(0).U32(kGuard).U32(8)));
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x2211);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{1, 0x02, 0x01, 0x05, 0x00, 8, 0, 0, 0}));
     EXPECT_EQ(Lines(), std::vector<std::string>{"T70250/12"});
-    Dispatch(0x2212, V(kit::LeBytes().U8(11).U8(0).U32(kGuard).U32(8)));
+    Dispatch(0x2212, kit::BodyOf(kit::LeBytes().U8(11).U8(0).U32(kGuard).U32(8)));
     EXPECT_EQ(Lines(), std::vector<std::string>{"T70255/6"});
     EXPECT_TRUE(Sent(0).empty());
     Dispatch(0x2228, {0});

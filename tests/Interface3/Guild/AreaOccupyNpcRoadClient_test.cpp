@@ -11,6 +11,7 @@
 #include "support/GameRoad.h"
 #include "support/GuildBodies.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +40,6 @@ constexpr uint32_t kNotice = 0xF1EF2D;      // window 204's timed notice
 // The banners (areawin_banner*.qtx.solid): picture 0 alone, pictures 5 and 6 the halves of banner 5.
 constexpr uint32_t kBanner0 = 0xC82828, kBanner5 = 0xC828C8, kBanner6 = 0x9628C8;
 
-std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
-
 // 0x2204 page 1 of 1: "Oaks" (the player's, areas 1 and 3) and "Elms" (no area), 4268 bytes.
 std::vector<uint8_t> TwoGuildPage(uint32_t own) {
     kit::LeBytes b;
@@ -51,7 +47,7 @@ std::vector<uint8_t> TwoGuildPage(uint32_t own) {
     b.U32(own).Text("Oaks", 18).Text("Tester", 21).I16(30).I16(1).Text("", 18).U8(0x05).U8(0).I16(12).U16(0);
     b.U32(own + 1).Text("Elms", 18).Text("Eve", 21).I16(20).I16(2).Text("", 18).U8(0).U8(0).I16(8).U16(0);
     b.At(4268);
-    return RoadBytes(b);
+    return kit::BodyOf(b);
 }
 
 bool Bright(uint32_t rgb) { return (rgb >> 16 & 0xFF) > 150 && (rgb >> 8 & 0xFF) > 150; }
@@ -136,7 +132,7 @@ protected:
         const auto& scene = road.scene;
         kit::LeBytes table;
         table.U8(1).U8(0).Bytes(kit::MemberInfoBytes(kPlayerType, uint32_t(scene.characterId), scene.name, 5, 0xFF));
-        ASSERT_TRUE(road.server.SendFrame(0x2104, RoadBytes(table)));
+        ASSERT_TRUE(road.server.SendFrame(0x2104, kit::BodyOf(table)));
         ASSERT_TRUE(road.server.SendFrame(0x2201, {3, 5}));
         ASSERT_TRUE(road.server.SendFrame(0x2219, {1, 0}));
         std::string why;
@@ -222,7 +218,7 @@ TEST_F(AreaOccupyPossessionRoad, ThePossessionPageListsTheNpcsAndItsBuyWindowApp
     road.server.ClearReceived();
     kit::LeBytes list;
     list.U8(0).U8(1).I32(1).U64(20500).U32(kWarKeeper).U32(605).U64(20500).U8(10).U8(15).At(1814);
-    ASSERT_TRUE(road.server.SendFrame(0x2210, RoadBytes(list)));
+    ASSERT_TRUE(road.server.SendFrame(0x2210, kit::BodyOf(list)));
     ASSERT_TRUE(Asked(0x2227, 4000)) << road.client.Stderr();
     EXPECT_EQ(Find(0x2227)->body, (std::vector<uint8_t>{1}));
     const int rowX = pageX + 10, rowY = pageY + 72 + 20;
@@ -249,7 +245,7 @@ TEST_F(AreaOccupyPossessionRoad, ThePossessionPageListsTheNpcsAndItsBuyWindowApp
     // The keeper's rates select its row; +5 makes the buy rate 9; Apply sends it for the keeper.
     kit::LeBytes rates;
     rates.U8(0).U8(0).U32(kWarKeeper).U32(605).U8(12).I32(700).U32(0).U8(14).I32(800).U32(0);
-    ASSERT_TRUE(road.server.SendFrame(0x2211, RoadBytes(rates)));
+    ASSERT_TRUE(road.server.SendFrame(0x2211, kit::BodyOf(rates)));
     ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     road.server.ClearReceived();
     MoveAndClick(buyX + 150 + 10, buyY + 124 + 10, 1);
@@ -277,7 +273,7 @@ TEST_F(AreaOccupyAllianceRoad, TheAlliancePageListsTheGuildsAndAsksARowsGuild) {
     b.U32(own + 1).Text("Eve", 21).Text("Elms", 18).I16(20).U16(0).Text("", 18).I32(8);
     b.U32(own + 2).Text("Pat", 21).Text("Pines", 18).I16(20).U16(0).Text("Firs", 18).I32(9);
     b.At(4148);
-    ASSERT_TRUE(road.server.SendFrame(0x2216, RoadBytes(b)));
+    ASSERT_TRUE(road.server.SendFrame(0x2216, kit::BodyOf(b)));
     const int listX = pageX + 10, rowsY = pageY + 50 + 20;
     kit::WindowShot shot;
     auto brightIn = [&](int y) {
@@ -404,13 +400,13 @@ TEST_F(AreaOccupyWarRoad, WarObjectsTheDestructionNoticeAndTheBanners) {
     statue.U32(kStatue).U32(702).F32(scene.x - 300).F32(scene.y).F32(scene.z).F32(0).F32(0).F32(0).I32(1000).I32(1000)
         .I32(0).I32(0).U16(1).U8(0).I32(0).U8(0).I32(4097);
     ASSERT_EQ(statue.Size(), 60u);
-    ASSERT_TRUE(road.server.SendFrame(0x120C, RoadBytes(statue)));
+    ASSERT_TRUE(road.server.SendFrame(0x120C, kit::BodyOf(statue)));
     ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     road.server.ClearReceived();
     // 0x221C, 24 bytes: kind word, id, life, mana, owner guild, display value. The owner is unknown.
     kit::LeBytes object;
     object.U32(kStatue).U32(702).I32(800).I32(0).U32(0x0A0B0C0D).I32(0);
-    ASSERT_TRUE(road.server.SendFrame(0x221C, RoadBytes(object)));
+    ASSERT_TRUE(road.server.SendFrame(0x221C, kit::BodyOf(object)));
     ASSERT_TRUE(Asked(0x212A, 4000)) << road.client.Stderr();
     EXPECT_EQ(Find(0x212A)->body, (std::vector<uint8_t>{0x0D, 0x0C, 0x0B, 0x0A}));
 
@@ -424,7 +420,7 @@ TEST_F(AreaOccupyWarRoad, WarObjectsTheDestructionNoticeAndTheBanners) {
     }, 15000));
     const int before = shot.CountIn(kNotice, 12, 0, bandY, w, bandH);
     // 0x221B, 16 bytes: the destroyed object's type word and id, the attacking and the owner guild.
-    ASSERT_TRUE(road.server.SendFrame(0x221B, RoadBytes(kit::LeBytes().U32(kStatue).U32(702).U32(own).U32(own + 1))));
+    ASSERT_TRUE(road.server.SendFrame(0x221B, kit::BodyOf(kit::LeBytes().U32(kStatue).U32(702).U32(own).U32(own + 1))));
     int notice = 0;
     ASSERT_TRUE(kit::Eventually([&] {
         if (!shot.Read(road.client.x, road.client.window)) return false;
@@ -444,7 +440,7 @@ TEST_F(AreaOccupyWarRoad, WarObjectsTheDestructionNoticeAndTheBanners) {
     }, 4000)) << red << "\n" << road.client.Stderr();
     shot.SaveIfAsked("areawar-banner0");
     // 0x221D, 8 bytes (a type word with a template): banner 5, its two halves side by side.
-    ASSERT_TRUE(road.server.SendFrame(0x221D, RoadBytes(kit::LeBytes().U32(kStatue).U32(0))));
+    ASSERT_TRUE(road.server.SendFrame(0x221D, kit::BodyOf(kit::LeBytes().U32(kStatue).U32(0))));
     int left = 0, right = 0;
     ASSERT_TRUE(kit::Eventually([&] {
         if (!shot.Read(road.client.x, road.client.window)) return false;

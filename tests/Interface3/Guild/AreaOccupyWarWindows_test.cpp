@@ -42,6 +42,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/SkillKit.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -56,8 +57,6 @@
 namespace area_windows_test {
 
 constexpr uint32_t kMe = 100;
-
-std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 // 0x2220 as the demo sends it; the count may name more entries than the record holds.
 std::vector<uint8_t> Points(int32_t count, int32_t seconds, std::vector<std::pair<uint32_t, uint32_t>> entries) {
@@ -252,7 +251,7 @@ TEST_F(AreaWarWindows, ATicketEntrySendsTheObserverRequest) {
     ui.OpenWindow(219, 0);
     Click(*step2, 5);
     EXPECT_EQ(One(), (std::pair<uint16_t, std::vector<uint8_t>>{
-                         0x222D, V(kit::LeBytes().U8(1).U8(3).U32(0x1F0101).U32(0x01020304).U8(2).U8(7))}));
+                         0x222D, kit::BodyOf(kit::LeBytes().U8(1).U8(3).U32(0x1F0101).U32(0x01020304).U8(2).U8(7))}));
     // The entrance makes the next entry a war entry again.
     ui.OpenWindow(217, 0);
     EXPECT_EQ(step2->mode, CUIAreaOccupyGuildWarEntranceStep2::kWarEntry);
@@ -331,7 +330,7 @@ TEST_F(AreaWarWindows, TheInformationWindowShowsTheLeadingGuilds) {
     EXPECT_EQ(One(), (std::pair<uint16_t, std::vector<uint8_t>>{0x212A, {33, 0, 0, 0}}));
     kit::LeBytes summary;
     summary.U8(0).I32(33).I32(0).Text("Gamma", 18).Text("Cid", 21).I16(8).U16(0);
-    Dispatch(0x212A, V(summary));
+    Dispatch(0x212A, kit::BodyOf(summary));
     EXPECT_EQ(TextOf(*info, 4), "Gamma");
     EXPECT_NE(Dispatch(0x2220, std::vector<uint8_t>(39)), 0);
     // Outside the war areas the window asks to close.
@@ -386,7 +385,7 @@ TEST_F(AreaWarWindows, AnOwnersNoticeAsksTheScoreForFreshPoints) {
     owners.U8(0).U8(1).I32(9).I32(0).I32(int32_t(kMe));
     owners.At(38);
     local->SetGuildId(kMe);
-    ASSERT_EQ(Dispatch(0x2223, V(owners)), 0);
+    ASSERT_EQ(Dispatch(0x2223, kit::BodyOf(owners)), 0);
     EXPECT_EQ(One(), (std::pair<uint16_t, std::vector<uint8_t>>{0x2218, {0}}));
     EXPECT_EQ(score->GetOwnCount(), 1);
 }
@@ -422,7 +421,7 @@ TEST_F(AreaWarWindows, CurrentPointsShowTheAnswer) {
     kit::LeBytes answer;
     answer.U8(0).U8(0).U32(1200).U32(34).I32(-5).Text("Fort", 21);
     ASSERT_EQ(answer.Size(), 35);
-    Dispatch(0x2218, V(answer));
+    Dispatch(0x2218, kit::BodyOf(answer));
     EXPECT_EQ(TextOf(*points, 3), "1,234");
     EXPECT_EQ(TextOf(*points, 4), "1,200");
     EXPECT_EQ(TextOf(*points, 5), "34");
@@ -558,13 +557,13 @@ TEST_F(AreaWarWindows, ObserverPagesAndTheAreaPopUp) {
     kit::LeBytes areas;
     areas.U8(0).U8(0).U64(5).U8(2).U64(12345678901234ull).U8(4).U64(9);
     ASSERT_EQ(areas.Size(), 28);
-    Dispatch(0x2231, V(areas));
+    Dispatch(0x2231, kit::BodyOf(areas));
     CUIBase* popUp = observer->GetAreaState();
     EXPECT_EQ(TextOf(*popUp, 2), "0");
     EXPECT_EQ(TextOf(*popUp, 3), "12345678901234");
     EXPECT_EQ(TextOf(*popUp, 4), "0");
     areas.At(0).U8(3);
-    Dispatch(0x2231, V(areas));
+    Dispatch(0x2231, kit::BodyOf(areas));
     EXPECT_EQ(observer->GetAreaState()->values[1], 12345678901234ull);
 
     ui.CloseWindow(220);
@@ -622,9 +621,9 @@ TEST_F(AreaWarWindows, TheWarMapsMarksClicksAndSkillChoice) {
     Dispatch(0x2224, {7});
     EXPECT_EQ(Lines(), std::vector<std::string>{"Undifined ErrorCode../12"});
 
-    Dispatch(0x2225, V(kit::LeBytes().U8(1).U32(kMe).I16(30).I16(40)));  // another area
+    Dispatch(0x2225, kit::BodyOf(kit::LeBytes().U8(1).U32(kMe).I16(30).I16(40)));  // another area
     EXPECT_FALSE(map->IsMarkShown(CUIWorldMap_GuildWar::kOwnGuild));
-    Dispatch(0x2225, V(kit::LeBytes().U8(3).U32(kMe).I16(30).I16(40)));
+    Dispatch(0x2225, kit::BodyOf(kit::LeBytes().U8(3).U32(kMe).I16(30).I16(40)));
     EXPECT_TRUE(map->IsMarkShown(CUIWorldMap_GuildWar::kOwnGuild));
     EXPECT_FALSE(map->IsMarkShown(CUIWorldMap_GuildWar::kAlliedGuild));
 
@@ -635,7 +634,7 @@ TEST_F(AreaWarWindows, TheWarMapsMarksClicksAndSkillChoice) {
     ASSERT_TRUE(ui.IsWindowOpen(78));
     EXPECT_TRUE(map->IsOpenedForSkill());
     ui.CloseWindow(78);
-    EXPECT_EQ(One(), (std::pair<uint16_t, std::vector<uint8_t>>{0x160B, V(kit::LeBytes().U16(36935).U32(0).U32(0).U8(0))}));
+    EXPECT_EQ(One(), (std::pair<uint16_t, std::vector<uint8_t>>{0x160B, kit::BodyOf(kit::LeBytes().U16(36935).U32(0).U32(0).U8(0))}));
     ui.OpenWindow(78, 0);
     ui.CloseWindow(78);
     EXPECT_TRUE(Sent(0).empty());

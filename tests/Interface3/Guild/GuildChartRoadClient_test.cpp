@@ -7,6 +7,7 @@
 #include "support/GameRoad.h"
 #include "support/GuildBodies.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,6 @@ constexpr const char* kChartServiceLine = "setvariable DeveloperServiceTag KV_4.
 constexpr uint32_t kRoadMaster = 4242, kChartPlaced = 601, kChartFree = 602;
 // guildchart_*.qtx.solid: the rank 1 dot and the rank 1 detail box.
 constexpr uint32_t kRankOneDot = 0x28C83C, kRankOneBox = 0x14641E;
-
-std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 TEST(GuildChartRoadClient, TheChartShowsThePlacesAndADraggedMemberIsPlaced) {
     if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
@@ -41,14 +40,14 @@ TEST(GuildChartRoadClient, TheChartShowsThePlacesAndADraggedMemberIsPlaced) {
     kit::LeBytes record;
     record.U32(kRoadMaster).Text("Ours", 18).Text("", 101).Text("", 101).U32(0).U32(0).U32(0).U8(0).U8(0).U32(0).U8(0).U16(0);
     ASSERT_EQ(record.Str().size(), 245u);
-    ASSERT_TRUE(road.server.SendFrame(0x2103, RoadBytes(record)));
+    ASSERT_TRUE(road.server.SendFrame(0x2103, kit::BodyOf(record)));
     // 0x2104: count, one byte, the 49-byte entries.
     kit::LeBytes table;
     table.U8(3).U8(0);
     table.Bytes(kit::MemberInfoBytes(0x30100, kRoadMaster, "Me", 5, 0xFF, 1, 1));
     table.Bytes(kit::MemberInfoBytes(0x30100, kChartPlaced, "Ann", 2, 0x44, 2, 1));
     table.Bytes(kit::MemberInfoBytes(0x30100, kChartFree, "bob", 1, 0x04));
-    ASSERT_TRUE(road.server.SendFrame(0x2104, RoadBytes(table)));
+    ASSERT_TRUE(road.server.SendFrame(0x2104, kit::BodyOf(table)));
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
 
@@ -86,10 +85,10 @@ TEST(GuildChartRoadClient, TheChartShowsThePlacesAndADraggedMemberIsPlaced) {
     std::vector<uint8_t> body;
     for (const auto& frame : road.server.Received())
         if (frame.opcode == 0x2111) body = frame.body;
-    EXPECT_EQ(body, RoadBytes(kit::LeBytes().U32(kChartFree).U8(2).U16(2)));
+    EXPECT_EQ(body, kit::BodyOf(kit::LeBytes().U32(kChartFree).U8(2).U16(2)));
 
     // The place change: the right child's box shows Bob's rank box.
-    ASSERT_TRUE(road.server.SendFrame(0x2112, RoadBytes(kit::LeBytes().U32(kChartFree).U8(2).U16(2))));
+    ASSERT_TRUE(road.server.SendFrame(0x2112, kit::BodyOf(kit::LeBytes().U32(kChartFree).U8(2).U16(2))));
     EXPECT_TRUE(kit::Eventually([&] { return count(kRankOneBox, ax + 165, ay + 248, 86, 35) > 200; }, 5000))
         << client.Stderr();
     {

@@ -19,6 +19,7 @@
 #include "support/GuildBodies.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -30,8 +31,6 @@
 namespace guild_war_npc_test {
 
 constexpr uint32_t kMe = 100;
-
-std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 class GuildWarNpc : public ::testing::Test {
 protected:
@@ -192,7 +191,7 @@ TEST_F(GuildWarNpc, DialogsKeepTheirOwnGuildAndOnlyTheFirstTakesClicks) {
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1C0F);
     EXPECT_EQ(f[0].body.size(), 4u);
-    EXPECT_EQ(f[0].body, V(kit::LeBytes().I32(7)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().I32(7)));
 
     // The challenge goes to its own guild (8) with the typed percent; 101 and text are refused.
     for (const char* typed : {"101", "abc"}) {
@@ -206,7 +205,7 @@ TEST_F(GuildWarNpc, DialogsKeepTheirOwnGuildAndOnlyTheFirstTakesClicks) {
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1C12);
-    EXPECT_EQ(f[0].body, V(kit::LeBytes().I32(8).Zeros(8).U8(100)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().I32(8).Zeros(8).U8(100)));
 
     // Closing the window deletes the open dialogs without their actions.
     war->OpenAllianceDialog(7);
@@ -237,7 +236,7 @@ TEST_F(GuildWarNpc, SituationRowButtonsNeedSwitch50) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1C23);
-    EXPECT_EQ(f[0].body, V(kit::LeBytes().I32(8)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().I32(8)));
 
     Release(*war->SituationPage(), 12);  // past the last row
     EXPECT_EQ(war->WarEndDialog(), nullptr);
@@ -251,7 +250,7 @@ TEST_F(GuildWarNpc, SituationRowButtonsNeedSwitch50) {
     Answer(war->AllianceDialog(), 1);
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
-    EXPECT_EQ(f[0].body, V(kit::LeBytes().I32(7)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().I32(7)));
 }
 
 // Rows from hand-written answers: the reject page's day and time cells, the application page's money,

@@ -8,6 +8,7 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +32,6 @@ constexpr uint32_t kFrame = 0x343028;  // guildbank_frame.qtx: 52 48 40
 constexpr int kTolerance = 8;
 // "Guild_Npc_War_Bank_01.ui": slots in rows of 10 from (14, 30), 38 apart; the money box at (44, 150).
 constexpr int kCellX = 14, kCellY = 30, kCellPitch = 38, kFrameWidth = 410;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 class GuildWareHouseRoad : public ::testing::Test {
 protected:
@@ -130,7 +126,7 @@ TEST_F(GuildWareHouseRoad, TheWarehouseRowOpensThePageWhichTakesADeposit) {
     sword.id = 0x61;
     sword.inventory = 151;
     sword.slot = 0;
-    ASSERT_TRUE(road.server.SendFrame(0x1D20, Bytes(kit::LeBytes().U8(0).U32(12345).U32(0).U8(151).U8(1).Bytes(sword.Bytes()))));
+    ASSERT_TRUE(road.server.SendFrame(0x1D20, kit::BodyOf(kit::LeBytes().U8(0).U32(12345).U32(0).U8(151).U8(1).Bytes(sword.Bytes()))));
     EXPECT_TRUE(kit::Eventually([&] { return IconPixels(0) > 32 * 32 / 2; }, 5000)) << road.client.Stderr();
     EXPECT_LT(IconPixels(1), 32);
     EXPECT_TRUE(kit::Eventually([&] { return MoneyPixels() > 3 * zeroPixels; }, 3000)) << zeroPixels << " " << MoneyPixels();

@@ -27,6 +27,7 @@
 #include "support/EntityKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -39,8 +40,6 @@
 namespace guild_warehouse_test {
 
 constexpr uint32_t kMe = 100, kKeeper = 0x5001E, kKeeperId = 700, kPotion = 0x280010;
-
-std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 class GuildWareHouseWindow : public ::testing::Test {
 protected:
@@ -143,12 +142,12 @@ TEST_F(GuildWareHouseWindow, PagesAskForTheirContentsAndTheKeeperMustStayNear) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D20);
-    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(kKeeperId).U8(151)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kKeeperId).U8(151)));
     for (int page : {9, 10, 11}) {
         house->ShowPage(page);
         f = Sent(1);
         ASSERT_EQ(f.size(), 1u);
-        EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(kKeeperId).U8(uint8_t(161 + page))));
+        EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kKeeperId).U8(uint8_t(161 + page))));
     }
     house->ShowPage(11);
     EXPECT_TRUE(Sent(0).empty());
@@ -220,7 +219,7 @@ TEST_F(GuildWareHouseWindow, DropsMergeSplitAndDeposit) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D27);
-    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(kKeeperId).U32(7).U8(151).U8(0).U32(8).U8(151).U8(1).U8(2)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kKeeperId).U32(7).U8(151).U8(0).U32(8).U8(151).U8(1).U8(2)));
     EXPECT_EQ(f[0].body.size(), 17u);
 
     cursor.Mouse().SetPickedObject(bundle, CMouseHandler::kGuildWarehouseItem);
@@ -241,7 +240,7 @@ TEST_F(GuildWareHouseWindow, DropsMergeSplitAndDeposit) {
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D26);
-    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(kKeeperId).U32(7).U8(151).U8(0).U8(151).U8(5).U8(3)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kKeeperId).U32(7).U8(151).U8(0).U8(151).U8(5).U8(3)));
 
     // A bag item dropped on an empty slot: the deposit, and the cursor is cleared.
     auto* bagItem = new NuvorItem(NuvorID2(kPotion, 40), nullptr);
@@ -254,7 +253,7 @@ TEST_F(GuildWareHouseWindow, DropsMergeSplitAndDeposit) {
     f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1D21);
-    EXPECT_EQ(f[0].body, V(kit::LeBytes().U32(kKeeperId).U32(40).U8(1).U8(0).U8(151).U8(6)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kKeeperId).U32(40).U8(1).U8(0).U8(151).U8(6)));
 }
 
 // Money out by a member who is not the master: result 110 and nothing sent.

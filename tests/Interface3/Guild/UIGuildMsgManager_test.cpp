@@ -29,6 +29,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -45,8 +46,6 @@ namespace guildmsgtest {
 
 constexpr uint32_t kMe = 100;
 constexpr uint32_t kItemType = 0x280010;  // sample items 4020-4024 of the donation tests
-
-std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 // A 131-byte rank entry record as the 0x211A answer carries it.
 kit::LeBytes& RankRecord(kit::LeBytes& out, const std::string& name, int level, int32_t cls, const std::string& text) {
@@ -180,7 +179,7 @@ TEST_F(GuildMsgManager, RequestsGoOutAsHandWrittenBodies) {
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x2118);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().Text("Annie", 21).U8(12).U8(3).Text("Hello %s", 101)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().Text("Annie", 21).U8(12).U8(3).Text("Hello %s", 101)));
     EXPECT_EQ(notice.GetEditText(36), "");  // sent: the form empties
 
     // Delete: the selected entry's name in 21 bytes.
@@ -188,13 +187,13 @@ TEST_F(GuildMsgManager, RequestsGoOutAsHandWrittenBodies) {
     list.U8(0).U8(2);
     RankRecord(list, "Ann", 12, 3, "Hello");
     RankRecord(list, "Bob", 40, 1, "Hi");
-    Dispatch(0x211A, V(list));
+    Dispatch(0x211A, kit::BodyOf(list));
     dynamic_cast<CUIControlListBox*>(notice.GetControl(11))->SetCurSel(1);
     ASSERT_TRUE(notice.DeleteRankEntry());
     frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x2119);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().Text("Bob", 21)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().Text("Bob", 21)));
 
     // Notice (101) and the rate (4): the rate steps up within the reserved bounds.
     notice.SetEditText(35, "Meet at 8");
@@ -204,9 +203,9 @@ TEST_F(GuildMsgManager, RequestsGoOutAsHandWrittenBodies) {
     frames = Sent(2);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].opcode, 0x2116);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().Text("Meet at 8", 101)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().Text("Meet at 8", 101)));
     EXPECT_EQ(frames[1].opcode, 0x2120);
-    EXPECT_EQ(frames[1].body, V(kit::LeBytes().I32(7)));
+    EXPECT_EQ(frames[1].body, kit::BodyOf(kit::LeBytes().I32(7)));
 
     // Broadcast (103): the text as typed, then the two numbers.
     Msg().ShowPage(293);
@@ -218,7 +217,7 @@ TEST_F(GuildMsgManager, RequestsGoOutAsHandWrittenBodies) {
     frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x2117);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().Text("100% ready", 101).U8(3).U8(10)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().Text("100% ready", 101).U8(3).U8(10)));
     EXPECT_EQ(ranks.GetEditText(34), "");
 }
 
@@ -288,7 +287,7 @@ TEST_F(GuildMsgManager, RankAndDonationAnswers) {
     two.U8(0).U8(2);
     RankRecord(two, "Ann", 12, 1, "Hello");
     RankRecord(two, "Bob", 40, 99, "Hi");  // a class index naming no class
-    Dispatch(0x211A, V(two));
+    Dispatch(0x211A, kit::BodyOf(two));
     for (auto [id, list] : {std::pair{292, 11}, {467, 11}, {293, 12}})
         EXPECT_EQ(ListColumn0(Page(id), list), (std::vector<std::string>{"Ann", "Bob"})) << id;
     EXPECT_EQ(Msg().GetRankEntry(1)->classIndex, 99);
@@ -299,7 +298,7 @@ TEST_F(GuildMsgManager, RankAndDonationAnswers) {
     ASSERT_EQ(full.Str().size(), 1312u);
     ASSERT_TRUE(Msg().RequestRankEntries());
     Sent(1);
-    Dispatch(0x211A, V(full));
+    Dispatch(0x211A, kit::BodyOf(full));
     EXPECT_EQ(Msg().GetRankEntries().size(), 10u);
 
     // Slot 0 empty and slot 5 filled count one item, and items stay locked.
@@ -330,14 +329,14 @@ TEST_F(GuildMsgManager, RankAndDonationAnswers) {
     ASSERT_TRUE(Msg().SendDonation());
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(3).U32(kItemType).U32(4021).U8(1).U8(1).U32(kItemType).U32(4022).U8(1).U8(2)
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U8(3).U32(kItemType).U32(4021).U8(1).U8(1).U32(kItemType).U32(4022).U8(1).U8(2)
                                     .U32(kItemType).U32(4020).U8(1).U8(0).Zeros(90)));
     kit::LeBytes refused;
     refused.U8(0).U8(3);
     for (uint32_t id : {4020u, 4021u, 4022u}) refused.U32(kItemType).U32(id).U16(0);
     refused.Zeros(122 - 32);
     chat.lines.clear();
-    Dispatch(0x211C, V(refused));
+    Dispatch(0x211C, kit::BodyOf(refused));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"0/3T7752"}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(bags.GetItem(1, i), gifts[size_t(i)]);
     EXPECT_FALSE(gifts[0]->inUse);
@@ -351,7 +350,7 @@ TEST_F(GuildMsgManager, RankAndDonationAnswers) {
     }
     ASSERT_TRUE(Msg().SendDonation());
     Sent(1);
-    Dispatch(0x211C, V(kit::LeBytes().U8(0).U8(1).U32(kItemType).U32(4021).U16(0).Zeros(110)));
+    Dispatch(0x211C, kit::BodyOf(kit::LeBytes().U8(0).U8(1).U32(kItemType).U32(4021).U16(0).Zeros(110)));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"2/3T7752"}));
     EXPECT_EQ(bags.GetItem(1, 0), nullptr);
     EXPECT_EQ(bags.GetItem(1, 1), gifts[1]);
@@ -391,7 +390,7 @@ TEST_F(GuildMsgManager, AuthorityAllyAttackRoadAndBroadcastWait) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x212D);
     EXPECT_EQ(frames[0].body, std::vector<uint8_t>{1});
-    Dispatch(0x212D, V(kit::LeBytes().U8(0).U8(1).U8(5).Zeros(16)));
+    Dispatch(0x212D, kit::BodyOf(kit::LeBytes().U8(0).U8(1).U8(5).Zeros(16)));
     EXPECT_EQ(BoxText(Page(467), 41), "T700528");
     EXPECT_EQ(BoxText(Page(467), 42), "T700528");
 

@@ -16,6 +16,7 @@
 #include "support/CurseFile.h"
 #include "support/EngineReports.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -26,8 +27,6 @@
 #include <vector>
 
 namespace guildskillmsgtest {
-
-std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 class GuildSkillMessages : public ::testing::Test {
 protected:
@@ -102,7 +101,7 @@ TEST_F(GuildSkillMessages, AnswersGoOutByteExact) {
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x160B);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U16(36899).U8(1).Zeros(10)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U16(36899).U8(1).Zeros(10)));
     EXPECT_EQ(window->GetOpenCount(), 2);  // the dialog stays until the skill side closes it
 
     window->BringToTop(&slogan);
@@ -111,7 +110,7 @@ TEST_F(GuildSkillMessages, AnswersGoOutByteExact) {
     window->Update(0.1f);
     frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U16(36874).U8(1).U16(30).Bytes(std::string(30, 's')).Zeros(7)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U16(36874).U8(1).U16(30).Bytes(std::string(30, 's')).Zeros(7)));
     char left[64] = {};
     slogan.GetInput()->GetText(left);
     EXPECT_STREQ(left, "");  // emptied for the next answer
@@ -122,8 +121,8 @@ TEST_F(GuildSkillMessages, AnswersGoOutByteExact) {
     EXPECT_TRUE(Click(slogan, CUIGuildSkillMessage::kYes));
     frames = Sent(2);
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U16(36874).U8(0).U16(0).Zeros(7)));
-    EXPECT_EQ(frames[1].body, V(kit::LeBytes().U16(36874).U8(0).U16(0).Zeros(7)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U16(36874).U8(0).U16(0).Zeros(7)));
+    EXPECT_EQ(frames[1].body, kit::BodyOf(kit::LeBytes().U16(36874).U8(0).U16(0).Zeros(7)));
 }
 
 // Dialogs at one place stack 10 pixels apart; closing the last queues window 299 for closing.

@@ -6,6 +6,7 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +29,6 @@ constexpr uint32_t kBankFrame = 0x265440;  // 38 84 64
 constexpr int kTolerance = 8;
 // The 54-cell page ("07_Bank_54.ui"): cells in rows of 9 from (14, 30), 38 pixels apart.
 constexpr int kCellX = 14, kCellY = 30, kCellPitch = 38;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 struct Rect {
     int x, y, w, h;
@@ -145,7 +141,7 @@ TEST_F(BankRoad, TheBankRowOpensTheBankWhoseItemsMoveByDragAndTakeADeposit) {
         sword.slot = uint8_t(i);
         list.At(11 + 61 * i).Bytes(sword.Bytes());
     }
-    ASSERT_TRUE(road.server.SendFrame(0x1D2A, Bytes(list)));
+    ASSERT_TRUE(road.server.SendFrame(0x1D2A, kit::BodyOf(list)));
     ASSERT_TRUE(FindBank()) << road.client.Stderr();
     SaveShot("bank-open");
     EXPECT_TRUE(kit::Eventually([&] { return IconIn(BankCell(0)) && IconIn(BankCell(1)); }, 5000));

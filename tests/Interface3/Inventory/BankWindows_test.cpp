@@ -33,6 +33,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/TableKit.h"
 #include "tables/EquipItemTableSchemas.h"
 #include "utility/ScreenPort.h"
@@ -51,8 +52,6 @@ constexpr uint32_t kPotion = 0x280010, kSword = 0x280011, kHerb = 0x280013;
 constexpr uint32_t kRefusedKinds[] = {0x280020, 0x280021, 0x280022, 0x280023};  // kinds 43, 44, 45, 110
 constexpr uint32_t kBankerType = 0x5000C, kBankerId = 77;
 constexpr int kIconImage = NuvorItemManager::kMissingIconImage;
-
-std::vector<uint8_t> V(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
 class BankWindows : public ::testing::Test {
 protected:
@@ -264,7 +263,7 @@ TEST_F(BankWindows, ManagerDropsBecomeMoveSplitMergeAndSwapRequests) {
     EXPECT_NE(bank->splitInput, nullptr);
     EXPECT_TRUE(NothingSent());
     // The 9-byte split answer: result, new id, source, its stack left, target, the new stack.
-    EXPECT_EQ(Dispatch(0x1D15, V(kit::LeBytes().U8(0).U32(0x2222).U8(0).U8(2).U8(4).U8(3))), 0);
+    EXPECT_EQ(Dispatch(0x1D15, kit::BodyOf(kit::LeBytes().U8(0).U32(0x2222).U8(0).U8(2).U8(4).U8(3))), 0);
     EXPECT_FALSE(bank->RequestBusy());
     ASSERT_NE(bank->GetItem(4), nullptr);
     EXPECT_EQ(bank->GetItem(4)->GetId(), NuvorID2(kPotion, 0x2222));
@@ -275,7 +274,7 @@ TEST_F(BankWindows, ManagerDropsBecomeMoveSplitMergeAndSwapRequests) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{77, 0, 0, 0, 0x11, 0x11, 0, 0, 0, 5, 2}));
     EXPECT_EQ(bank->splitInput, nullptr);
-    EXPECT_EQ(Dispatch(0x1D15, V(kit::LeBytes().U8(9).U32(0).U8(0).U8(0).U8(0).U8(0))), 0);
+    EXPECT_EQ(Dispatch(0x1D15, kit::BodyOf(kit::LeBytes().U8(9).U32(0).U8(0).U8(0).U8(0).U8(0))), 0);
 
     // A stack of 6 dropped on a stack of 5: a swap with max 10 ({banker id, source, target}), a merge
     // of 6 with max 20.
@@ -292,7 +291,7 @@ TEST_F(BankWindows, ManagerDropsBecomeMoveSplitMergeAndSwapRequests) {
     CarryBankItem(six);
     EXPECT_EQ(bank->DropBankItem(0, false), BankWindowCore::BankDrop::kRefused);
     EXPECT_TRUE(NothingSent());
-    EXPECT_EQ(Dispatch(0x1D17, V(kit::LeBytes().U8(0).U8(10).U8(0))), 0);
+    EXPECT_EQ(Dispatch(0x1D17, kit::BodyOf(kit::LeBytes().U8(0).U8(10).U8(0))), 0);
     EXPECT_EQ(bank->GetItem(0), six);
     EXPECT_EQ(bank->GetItem(10), five);
     EXPECT_EQ(six->GetSlot(), 0);
@@ -304,7 +303,7 @@ TEST_F(BankWindows, ManagerDropsBecomeMoveSplitMergeAndSwapRequests) {
     EXPECT_EQ(frames[0].opcode, 0x1D16);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{77, 0, 0, 0, 0x33, 0x33, 0, 0, 0, 10, 6}));
     // The merge answer: source 0 with 0 left is deleted, the target holds 11.
-    EXPECT_EQ(Dispatch(0x1D16, V(kit::LeBytes().U8(0).U8(0).U8(0).U8(10).U8(11))), 0);
+    EXPECT_EQ(Dispatch(0x1D16, kit::BodyOf(kit::LeBytes().U8(0).U8(0).U8(0).U8(10).U8(11))), 0);
     EXPECT_EQ(bank->GetItem(0), nullptr);
     EXPECT_EQ(five->GetAttribute(IAT_CUR_STACK), 11);
     // Bundles are never split: text 1905213.
@@ -378,7 +377,7 @@ TEST_F(BankWindows, TheBankerSwapsOrMergesByTheStackLimitAndRefusesSomeDeposits)
     EXPECT_EQ(frames[0].body,
               (std::vector<uint8_t>{0x0C, 0x00, 0x05, 0x00, 77, 0, 0, 0, 0x51, 0, 0, 0, 1, 3, 7}));
     // The 6-byte answer: result, item id, bank slot. The item leaves the bags for bank slot 7.
-    EXPECT_EQ(Dispatch(0x1D0E, V(kit::LeBytes().U8(0).U32(0x51).U8(7))), 0);
+    EXPECT_EQ(Dispatch(0x1D0E, kit::BodyOf(kit::LeBytes().U8(0).U32(0x51).U8(7))), 0);
     EXPECT_EQ(bank->GetSlotItem(7), sword);
     EXPECT_EQ(slots->GetItem(1, 3), nullptr);
     EXPECT_FALSE(slots->IsRequestPending());
@@ -392,7 +391,7 @@ std::vector<uint8_t> BankList(uint8_t result, int64_t money, uint8_t size, const
     kit::LeBytes b(6599);
     b.At(0).U8(result).U32(uint32_t(money)).I32(int32_t(money >> 32)).U8(size).U8(uint8_t(count < 0 ? records.size() : size_t(count)));
     for (size_t i = 0; i < records.size(); ++i) b.At(11 + 61 * int(i)).Bytes(records[i].Bytes());
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 kit::QrItemBytes Record(uint32_t type, uint32_t id, uint8_t slot, uint8_t stack = 1) {
@@ -456,7 +455,7 @@ TEST_F(BankWindows, ExtendedAndRemoteListsFromTheirByteTables) {
     // 0x1D2B, 6607 bytes: money, size, two extension values, count, records.
     kit::LeBytes ex(6607);
     ex.At(0).U8(0).U32(500).I32(0).U8(72).U32(11).U32(22).U8(1).At(19).Bytes(Record(kSword, 0x70, 60).Bytes());
-    EXPECT_EQ(Dispatch(0x1D2B, V(ex)), 0);
+    EXPECT_EQ(Dispatch(0x1D2B, kit::BodyOf(ex)), 0);
     EXPECT_TRUE(ui.IsWindowOpen(CUIBankMgr::kWindowId));
     EXPECT_FALSE(bank->remote);
     EXPECT_EQ(bank->bankMoney[0], 500);
@@ -474,7 +473,7 @@ TEST_F(BankWindows, ExtendedAndRemoteListsFromTheirByteTables) {
     kit::LeBytes remote(6610);
     remote.At(0).U8(0).U32(kPotion).U32(0x99).U8(1).U8(4).U8(2).U32(7).I32(0).U8(54).U8(1);
     remote.At(22).Bytes(Record(kSword, 0x71, 5).Bytes());
-    EXPECT_EQ(Dispatch(0x1448, V(remote)), 0);
+    EXPECT_EQ(Dispatch(0x1448, kit::BodyOf(remote)), 0);
     EXPECT_TRUE(ui.IsWindowOpenWithParam(CUIBankMgr::kWindowId, 1));
     EXPECT_TRUE(bank->remote);
     EXPECT_NE(bank->GetItem(5), nullptr);
@@ -487,21 +486,21 @@ TEST_F(BankWindows, MoveSwapAndMergeAnswers) {
     NuvorItem* a = Make(kPotion, 1, 4);
     bank->PutItem(a, 0, 1);
     // 0x1D14, 3 bytes: result, slot, target.
-    EXPECT_EQ(Dispatch(0x1D14, V(kit::LeBytes().U8(0).U8(0).U8(9))), 0);
+    EXPECT_EQ(Dispatch(0x1D14, kit::BodyOf(kit::LeBytes().U8(0).U8(0).U8(9))), 0);
     EXPECT_EQ(bank->GetSlotItem(9), a);
     EXPECT_EQ(a->GetSlot(), 9);
     // A swap naming an empty slot changes nothing.
-    EXPECT_EQ(Dispatch(0x1D17, V(kit::LeBytes().U8(0).U8(9).U8(30))), 0);
+    EXPECT_EQ(Dispatch(0x1D17, kit::BodyOf(kit::LeBytes().U8(0).U8(9).U8(30))), 0);
     EXPECT_EQ(bank->GetSlotItem(9), a);
     EXPECT_EQ(bank->GetSlotItem(30), nullptr);
     // A merge leaving 3 keeps the source.
     NuvorItem* b = Make(kPotion, 2, 4);
     bank->PutItem(b, 10, 1);
-    EXPECT_EQ(Dispatch(0x1D16, V(kit::LeBytes().U8(0).U8(9).U8(3).U8(10).U8(5))), 0);
+    EXPECT_EQ(Dispatch(0x1D16, kit::BodyOf(kit::LeBytes().U8(0).U8(9).U8(3).U8(10).U8(5))), 0);
     EXPECT_EQ(a->GetAttribute(IAT_CUR_STACK), 3);
     EXPECT_EQ(b->GetAttribute(IAT_CUR_STACK), 5);
     // The bank money notice: 8 bytes, low then high.
-    EXPECT_EQ(Dispatch(0x1D13, V(kit::LeBytes().U32(1).I32(2))), 0);
+    EXPECT_EQ(Dispatch(0x1D13, kit::BodyOf(kit::LeBytes().U32(1).I32(2))), 0);
     EXPECT_EQ(bank->bankMoney[0], (int64_t(2) << 32) | 1);
 }
 

@@ -6,6 +6,7 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,6 @@ constexpr uint32_t kBadukiFrame = 0x1E606E;   // baduki_frame.qtx: 30 96 110
 constexpr int kTolerance = 8;
 // "08_costumeinven.ui": 370 x 300, the cells in rows of 9 from (14, 30), 38 pixels apart.
 constexpr int kCellX = 14, kCellY = 30, kCellPitch = 38;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 struct Rect {
     int x, y, w, h;
@@ -133,7 +129,7 @@ TEST_F(CostumeRoad, TheCostumeRowOpensTheCostumeBankWhoseRobeMovesByDrag) {
     list.At(0).U8(0).U8(54).U8(1);
     list.At(3).U32(kRobe).U32(0x71);
     list.At(3 + 50).U8(0).U8(0).U8(1);
-    ASSERT_TRUE(road.server.SendFrame(0x1D2F, Bytes(list)));
+    ASSERT_TRUE(road.server.SendFrame(0x1D2F, kit::BodyOf(list)));
     ASSERT_TRUE(FindFrame(kCostumeFrame, 300, bank, 370, 300)) << road.client.Stderr();
     SaveShot("costume-open");
     ASSERT_TRUE(kit::Eventually([&] { return IconIn(Cell(0)); }, 5000)) << road.client.Stderr();

@@ -32,6 +32,7 @@
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -72,8 +73,6 @@ constexpr uint32_t kPotion = 0x280010, kSword = 0x280011, kTimed = 0x280012;
 constexpr uint32_t kCounted = 0x2C0020, kUnlimited = 0x2C0021, kMount = 0x3D0001;
 constexpr int kIconImage = NuvorItemManager::kMissingIconImage;
 constexpr int kCell = 32;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
 const int kBodyCells[] = {30, 6, 12, 18, 24, 36, 42, 48, 54, 60};
 
@@ -264,7 +263,7 @@ TEST_F(Inventory, ACellPressedAndReleasedKeepsTheItemOnTheCursorAndADragMovesIt)
     EXPECT_TRUE(Release(window, 9));
     auto f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x1507);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(0x11223344).U8(1).U8(3).U8(1).U8(9)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kSword).U32(0x11223344).U8(1).U8(3).U8(1).U8(9)));
     EXPECT_EQ(window.GetDropCellSlot(), 9);
 }
 
@@ -277,7 +276,7 @@ TEST_F(Inventory, StacksMergeUpToTheirMaximumAndAFullStackIsSwapped) {
     EXPECT_TRUE(Release(window, 1));
     auto f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x1509);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x10).U8(1).U8(0).U32(kPotion).U32(0x20).U8(1).U8(1).U8(4)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kPotion).U32(0x10).U8(1).U8(0).U32(kPotion).U32(0x20).U8(1).U8(1).U8(4)));
     slots->MergeStackResult(false, {}, {});
     // Counts travel in one byte: more is refused, not cut.
     window.SetPickSource(carried, 1, 0);
@@ -292,7 +291,7 @@ TEST_F(Inventory, StacksMergeUpToTheirMaximumAndAFullStackIsSwapped) {
     EXPECT_TRUE(window.DropOnCell(1, 2));
     f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x150A);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x10).U8(1).U8(0).U32(kPotion).U32(0x30).U8(1).U8(2)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kPotion).U32(0x10).U8(1).U8(0).U32(kPotion).U32(0x30).U8(1).U8(2)));
 }
 
 TEST_F(Inventory, ReleasesOverABusyCellOrTheOwnCellPutTheItemBack) {
@@ -337,7 +336,7 @@ TEST_F(Inventory, AMoveToAFullBagIsRefusedWithItsTextAndNeverSent) {
     EXPECT_TRUE(window.DropOnTab(2, 15));
     auto f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x1507);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(1).U8(1).U8(0).U8(2).U8(4)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kSword).U32(1).U8(1).U8(0).U8(2).U8(4)));
 }
 
 TEST_F(Inventory, TheCountInputChecksTheAmountBeforeAnythingGoesOut) {
@@ -374,7 +373,7 @@ TEST_F(Inventory, TheCountInputChecksTheAmountBeforeAnythingGoesOut) {
     window.Update(0.0f);
     auto f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x1508);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kPotion).U32(0x10).U8(1).U8(0).U8(1).U8(1).U8(5)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kPotion).U32(0x10).U8(1).U8(0).U8(1).U8(1).U8(5)));
 }
 
 TEST_F(Inventory, MoneyDropsAreCheckedAndSentAsFourBytes) {
@@ -537,13 +536,13 @@ TEST_F(Inventory, BankWithdrawalsMoveTheItemFromTheBankWindowIntoTheBags) {
     };
     // A refusal keeps the item in the bank and ends the request.
     EXPECT_EQ(withdraw(inBank, 11)[0].opcode, 0x1D0F);
-    EXPECT_EQ(Dispatch(0x1D0F, Bytes(kit::LeBytes().U8(2).U8(1).U8(3))), 0);
+    EXPECT_EQ(Dispatch(0x1D0F, kit::BodyOf(kit::LeBytes().U8(2).U8(1).U8(3))), 0);
     EXPECT_FALSE(slots->IsRequestPending());
     EXPECT_EQ(banker->bankItems.GetItem(5), inBank);
     EXPECT_EQ(slots->GetItem(1, 3), nullptr);
     // Accepted: the bags own the item at the answer's place.
     withdraw(inBank, 11);
-    EXPECT_EQ(Dispatch(0x1D0F, Bytes(kit::LeBytes().U8(0).U8(1).U8(3))), 0);
+    EXPECT_EQ(Dispatch(0x1D0F, kit::BodyOf(kit::LeBytes().U8(0).U8(1).U8(3))), 0);
     EXPECT_EQ(slots->GetItem(1, 3), inBank);
     EXPECT_EQ(banker->bankItems.GetItem(5), nullptr);
     EXPECT_FALSE(inBank->inUse);
@@ -569,7 +568,7 @@ TEST_F(Inventory, BankWithdrawalsMoveTheItemFromTheBankWindowIntoTheBags) {
     costume->currentPage = 0;
     EXPECT_EQ(withdraw(robe, 28)[0].opcode, 0x1D31);
     cursor.Mouse().SetPickedObject(robe, 28);
-    EXPECT_EQ(Dispatch(0x1D31, Bytes(kit::LeBytes().U8(0).U8(1).U8(4))), 0);
+    EXPECT_EQ(Dispatch(0x1D31, kit::BodyOf(kit::LeBytes().U8(0).U8(1).U8(4))), 0);
     EXPECT_EQ(slots->GetItem(1, 4), robe);
     EXPECT_EQ(costume->bankItems.CountItems(), 0);
     EXPECT_FALSE(cursor.Mouse().HasPickedObject());
@@ -581,7 +580,7 @@ TEST_F(Inventory, BankWithdrawalsMoveTheItemFromTheBankWindowIntoTheBags) {
     // A place the bags refuse leaves the item with the bank.
     robe = costume->bankItems.GetItem(2);
     withdraw(robe, 28);
-    EXPECT_EQ(Dispatch(0x1D31, Bytes(kit::LeBytes().U8(0).U8(1).U8(4))), 0);
+    EXPECT_EQ(Dispatch(0x1D31, kit::BodyOf(kit::LeBytes().U8(0).U8(1).U8(4))), 0);
     EXPECT_EQ(costume->bankItems.GetItem(2), robe);
     EXPECT_FALSE(slots->IsRequestPending());
     cursor.Mouse().Clear();
@@ -618,12 +617,12 @@ TEST_F(Inventory, GuildWarehouseTakesMoveTheListedItemIntoTheBags) {
         cursor.Mouse().Clear();
     };
     take();
-    EXPECT_EQ(Dispatch(0x1D22, Bytes(kit::LeBytes().U8(110).U32(0x4321).U8(1).U8(6))), 0);
+    EXPECT_EQ(Dispatch(0x1D22, kit::BodyOf(kit::LeBytes().U8(110).U32(0x4321).U8(1).U8(6))), 0);
     EXPECT_FALSE(slots->IsRequestPending());
     EXPECT_EQ(house->FindItemById(0x4321, nullptr, nullptr), item);
     EXPECT_FALSE(item->inUse);
     take();
-    EXPECT_EQ(Dispatch(0x1D22, Bytes(kit::LeBytes().U8(0).U32(0x4321).U8(1).U8(6))), 0);
+    EXPECT_EQ(Dispatch(0x1D22, kit::BodyOf(kit::LeBytes().U8(0).U32(0x4321).U8(1).U8(6))), 0);
     EXPECT_EQ(slots->GetItem(1, 6), item);
     EXPECT_EQ(house->FindItemById(0x4321, nullptr, nullptr), nullptr);
     // A new listing of the page replaces what it held.
@@ -704,7 +703,7 @@ TEST_F(Inventory, LevelBoxesAndTheGroundDropBoxActOnTheirOk) {
         const auto f = Sent(1);
         ASSERT_EQ(f.size(), 1u);
         EXPECT_EQ(f[0].opcode, 0x1426);
-        EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(7).U32(kSword)));
+        EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(7).U32(kSword)));
         EXPECT_TRUE(slots->IsRequestPending());
         slots->request.Clear();
         boxes.CloseAllBoxes();
@@ -720,7 +719,7 @@ TEST_F(Inventory, LevelBoxesAndTheGroundDropBoxActOnTheirOk) {
     const auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(f[0].opcode, 0x1502);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(9).U8(1).U8(2).U8(1)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kSword).U32(9).U8(1).U8(2).U8(1)));
     cursor.Mouse().Clear();
 }
 
@@ -737,7 +736,7 @@ TEST_F(Inventory, ItemsGoToTheGroundUnlessAStorageWindowIsOpen) {
     window.DropItemOnGround(sword, 1, 4, 1);
     auto f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x1502);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(7).U8(1).U8(4).U8(1)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kSword).U32(7).U8(1).U8(4).U8(1)));
 }
 
 TEST_F(Inventory, CellsDrawGreyedBusyItemsCountsAndLongSweepsAtTheirProportion) {
@@ -779,7 +778,6 @@ TEST_F(Inventory, TheWeightGaugeFillsHalfItsImageAtAFullLoad) {
     EXPECT_EQ(CInven::WeightHintText(301.0f), 1611);
 }
 
-
 TEST_F(Inventory, EquipmentComesOffIntoACellAtOnceAndARefusalPutsItBack) {
     CItemInventory window(&ui, 10, 10, 300, 520);
     NuvorItem* sword = items->CreateItemFromID2(NuvorID2(kSword, 0x55));
@@ -789,7 +787,7 @@ TEST_F(Inventory, EquipmentComesOffIntoACellAtOnceAndARefusalPutsItBack) {
     EXPECT_EQ(cursor.Mouse().GetPickedItem(), nullptr);
     auto f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x150D);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(0x55).U8(0).U8(5).U8(1).U8(7)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kSword).U32(0x55).U8(0).U8(5).U8(1).U8(7)));
     EXPECT_EQ(slots->GetItem(1, 7), sword);
     // A refusal puts it back on; success keeps it in the cell.
     std::vector<uint8_t> answer(kEquipAnswerSize, 0);
@@ -823,7 +821,7 @@ TEST_F(Inventory, EquipmentComesOffIntoACellAtOnceAndARefusalPutsItBack) {
     slots->DeleteSlotItem(slots->GetItem(2, 3), __LINE__, __FILE__, nullptr);
     EXPECT_TRUE(window.DropOnTab(2, 15));
     f = Sent(1);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(0x55).U8(0).U8(5).U8(2).U8(3)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kSword).U32(0x55).U8(0).U8(5).U8(2).U8(3)));
 }
 
 TEST_F(Inventory, ShortcutIconsOfWindow30AreNamedRestartAndUnknownWindowsHaveNoName) {
@@ -840,7 +838,7 @@ TEST_F(Inventory, ABagCarriedOntoTheTabOfAnEmptyBagSlotIsPutOn) {
     EXPECT_TRUE(window.DropOnTab(3, 16));
     auto f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x150B);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(kSword).U32(0x77).U8(1).U8(4).U8(16)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kSword).U32(0x77).U8(1).U8(4).U8(16)));
     EXPECT_EQ(cursor.Mouse().GetPickedItem(), nullptr);
 }
 
@@ -863,14 +861,14 @@ TEST_F(Inventory, ADoubleClickUsesThePotionAndItsAnswerStartsTheCooldown) {
     auto f = Sent(1);
     ASSERT_EQ(f.size(), 1u) << LastLine();
     EXPECT_EQ(f[0].opcode, 0x1413);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U32(0x2B0007).U32(0x99).U8(1).U8(2)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(0x2B0007).U32(0x99).U8(1).U8(2)));
     EXPECT_TRUE(slots->IsRequestPending());
     // A second use waits for the answer.
     window.OnLButtonDblClk();
     EXPECT_TRUE(NothingSent());
     // The answer: value, result 0, the potion and its place, life, max life, gained, mana, max mana,
     // gained, the stack left.
-    EXPECT_EQ(Dispatch(0x1413, Bytes(kit::LeBytes().I32(0).U8(0).U32(0x2B0007).U32(0x99).U8(1).U8(2).I32(80).I32(100)
+    EXPECT_EQ(Dispatch(0x1413, kit::BodyOf(kit::LeBytes().I32(0).U8(0).U32(0x2B0007).U32(0x99).U8(1).U8(2).I32(80).I32(100)
                                          .I32(30).I32(50).I32(60).I32(0).U8(2))),
               0);
     EXPECT_FALSE(slots->IsRequestPending());
@@ -915,9 +913,9 @@ TEST_F(Inventory, TheGuildMoneyTransferIsCheckedSentAndItsAnswerSetsTheMoney) {
     ASSERT_TRUE(send_->Send());
     auto f = Sent(1);
     EXPECT_EQ(f[0].opcode, 0x2124);
-    EXPECT_EQ(f[0].body, Bytes(kit::LeBytes().U64(1200)));
+    EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U64(1200)));
     // The 9-byte answer: the amount sent and text 90004, then the new money.
-    EXPECT_EQ(Dispatch(0x2124, Bytes(kit::LeBytes().U8(0).U64(3800))), 0);
+    EXPECT_EQ(Dispatch(0x2124, kit::BodyOf(kit::LeBytes().U8(0).U64(3800))), 0);
     EXPECT_EQ(LastLine(), "1200T90004");
     EXPECT_EQ(player->GetStatus()->money, 3800);
     EXPECT_EQ(send_->GetPendingAmount(), 0);

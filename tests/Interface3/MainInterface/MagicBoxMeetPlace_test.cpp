@@ -51,6 +51,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -88,8 +89,6 @@ std::string Layout(const std::vector<int>& types) {
 
 const std::vector<int> kTreasure = {0, 0, 0, 0, 0, 0, 2, 10, 10, 10};
 
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
-
 // The 630-byte open answer: result 0, the box, no key, count, the records of the given types.
 std::vector<uint8_t> OpenAnswer(int count, const std::vector<uint32_t>& types) {
     kit::LeBytes b(630);
@@ -101,7 +100,7 @@ std::vector<uint8_t> OpenAnswer(int count, const std::vector<uint32_t>& types) {
         r.stack = 1;
         b.At(20 + 61 * int(i)).Bytes(r.Bytes());
     }
-    return Bytes(b);
+    return kit::BodyOf(b);
 }
 
 class PeripheryWindows : public ::testing::Test {
@@ -266,7 +265,7 @@ TEST_F(PeripheryWindows, ADoubleClickTakesOneItemAndTheAnswerLeavesAHole) {
     taken.inventory = 1;
     taken.slot = 3;
     taken.stack = 1;
-    ASSERT_EQ(kit::DispatchBody(core, 0x1411, Bytes(kit::LeBytes().U8(0).Bytes(taken.Bytes()))), 0);
+    ASSERT_EQ(kit::DispatchBody(core, 0x1411, kit::BodyOf(kit::LeBytes().U8(0).Bytes(taken.Bytes()))), 0);
     EXPECT_NE(slots->GetItem(1, 3), nullptr);
     EXPECT_EQ(window->GetItemCount(), 2);
     EXPECT_EQ(TypeIn(window->GetItem(0)), kFirstType);

@@ -8,6 +8,7 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +29,6 @@ constexpr uint32_t kBoxFrame = 0x5C3C18;
 constexpr int kTolerance = 8;
 // "Treasure.ui" (240 x 160): places at (12, 30) and (12, 68), 32 x 32; the close button at (214, 2).
 constexpr int kPlaceX = 12, kFirstPlaceY = 30, kPlacePitch = 38, kCloseX = 224, kCloseY = 12;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 struct Rect {
     int x, y, w, h;
@@ -99,7 +95,7 @@ TEST_F(MagicBoxRoad, TheBoxShowsItsItemsTakesOneByDoubleClickAndTheMeetingPlaceM
     const auto& scene = road.scene;
     const auto window = road.client.window.window;
     // The box appears beside the player (the 51-byte appear).
-    ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
+    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::BodyOf(kit::LeBytes()
                                                         .U32(kBoxType).U32(kBoxId).F32(scene.x + 100.0f).F32(scene.y)
                                                         .F32(scene.z).F32(0).F32(0).F32(0)
                                                         .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
@@ -114,7 +110,7 @@ TEST_F(MagicBoxRoad, TheBoxShowsItsItemsTakesOneByDoubleClickAndTheMeetingPlaceM
         sword.stack = 1;
         open.At(20 + 61 * i).Bytes(sword.Bytes());
     }
-    ASSERT_TRUE(road.server.SendFrame(0x140D, Bytes(open)));
+    ASSERT_TRUE(road.server.SendFrame(0x140D, kit::BodyOf(open)));
     const bool found = FindBox();
     SaveShot("magicbox-open");
     ASSERT_TRUE(found) << road.client.Stderr();

@@ -27,6 +27,7 @@
 #include "support/EngineTestKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 #include "support/TextureFiles.h"
 #include "support/UiKit.h"
@@ -44,7 +45,7 @@ constexpr float kTile = 262144.0f;
 std::vector<uint8_t> SearchAnswer(uint8_t result, const std::string& name, int32_t word, float x, float y, float z) {
     kit::LeBytes b(38);
     b.At(0).U8(result).At(1).Text(name, 21).At(22).I32(word).At(26).F32(x).F32(y).F32(z);
-    return kit::ToVector(b.Str());
+    return kit::BodyOf(b);
 }
 
 uint32_t Green(uint32_t, uint32_t, uint32_t) { return 0xFF20C040u; }

@@ -5,6 +5,7 @@
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,6 @@ namespace {
 constexpr uint32_t kReviveBack = 0x5A1E5A;    // revive_back.qtx.solid, the respawn window's back
 constexpr uint32_t kReviveButton = 0x289646;  // revive_button.qtx.solid (40, 150, 70)
 constexpr int kTolerance = 8;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 TEST(ReviveClient, ThePlayerDiesRevivesAtTheResetAndRestartsToTheCharacterScreen) {
     const char* display = std::getenv("DISPLAY");
@@ -56,12 +52,12 @@ TEST(ReviveClient, ThePlayerDiesRevivesAtTheResetAndRestartsToTheCharacterScreen
     ASSERT_EQ(reviveBackPixels(), 0) << client.Stderr();
 
     // The server names the revive point (0x180D answer: accepted, point 613).
-    ASSERT_TRUE(server.SendFrame(0x180D, Bytes(kit::LeBytes(5).At(0).U8(0).I32(613))));
+    ASSERT_TRUE(server.SendFrame(0x180D, kit::BodyOf(kit::LeBytes(5).At(0).U8(0).I32(613))));
     // The life message of the local player with life 0 (0x1806: sequence, a byte, the key, life,
     // maximum life, mana, maximum mana).
     const auto life = kit::LeBytes(29).At(0).U32(50000).U8(0).U32(road.scene.typeWord).U32(uint32_t(road.scene.characterId))
                           .I32(0).I32(500).I32(40).I32(100);
-    ASSERT_TRUE(server.SendFrame(0x1806, Bytes(life)));
+    ASSERT_TRUE(server.SendFrame(0x1806, kit::BodyOf(life)));
     int back = 0;
     EXPECT_TRUE(kit::Eventually([&] {
         back = reviveBackPixels();
@@ -84,8 +80,8 @@ TEST(ReviveClient, ThePlayerDiesRevivesAtTheResetAndRestartsToTheCharacterScreen
     const float x = road.scene.x + 400.0f, z = road.scene.z + 300.0f;
     const auto reset = kit::LeBytes(32).At(0).I32(0).U32(road.scene.typeWord).U32(uint32_t(road.scene.characterId))
                            .I32(500).I32(100).F32(x).F32(road.scene.y).F32(z);
-    ASSERT_EQ(Bytes(reset).size(), 32u);
-    ASSERT_TRUE(server.SendFrame(0x1206, Bytes(reset)));
+    ASSERT_EQ(kit::BodyOf(reset).size(), 32u);
+    ASSERT_TRUE(server.SendFrame(0x1206, kit::BodyOf(reset)));
     EXPECT_TRUE(kit::Eventually([&] { return reviveBackPixels() == 0; }, 8000)) << client.Stderr();
     server.ClearReceived();
     EXPECT_TRUE(kit::Eventually([&] { return received(0x8004).size() >= 2; }, 8000)) << client.Stderr();

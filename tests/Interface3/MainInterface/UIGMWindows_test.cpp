@@ -29,6 +29,7 @@
 #include "support/GmKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/UiKit.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,6 @@ constexpr uint32_t kTarget = 0x4321;
 std::string KindRecord(int32_t kind, int32_t min, int32_t max, const std::string& name) {
     return kit::LeBytes().I32(kind).I32(0).I32(min).I32(max).Text(name, 256).Str();
 }
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 class GMBlackPoint : public ::testing::Test {
 protected:
@@ -147,7 +146,7 @@ TEST_F(GMBlackPoint, KindsAreListedAndBoundsAreSentWhileBeyondThemIsRefused) {
         ASSERT_EQ(frames.size(), 1u) << c.typed;
         EXPECT_EQ(frames[0].opcode, kGmTargetValueOpcode);
         // The name zero-padded to 20 bytes, the zero byte, the kind's low byte, the points.
-        EXPECT_EQ(frames[0].body, Bytes(kit::LeBytes().Text("Target", 20).U8(0).U8(0x07).I32(c.sent)));
+        EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().Text("Target", 20).U8(0).U8(0x07).I32(c.sent)));
         EXPECT_FALSE(ui.IsWindowOpen(CUIGMBlackPoint::kWindowId));
     }
     // Leading digits count: "12ab" is 12 (in range of the first kind).
@@ -155,12 +154,12 @@ TEST_F(GMBlackPoint, KindsAreListedAndBoundsAreSentWhileBeyondThemIsRefused) {
     ChooseRow(1);
     const auto frames = Apply("12ab");
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].body, Bytes(kit::LeBytes().Text("Target", 20).U8(0).U8(3).I32(12)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().Text("Target", 20).U8(0).U8(3).I32(12)));
 }
 
 TEST_F(GMBlackPoint, TextsFollowTheSelectedPlayerAndTheAnswerAndAFullNameHasNoTerminator) {
     ClientLoginInfo.ChosenServer.name = "Alpha";
-    kit::DispatchBody(core, kGmBlackPointOpcode, Bytes(kit::LeBytes().U8(0).I32(42)));
+    kit::DispatchBody(core, kGmBlackPointOpcode, kit::BodyOf(kit::LeBytes().U8(0).I32(42)));
     window->Show();
     EXPECT_EQ(dynamic_cast<CUIControlTextBox*>(window->GetControl(4))->GetText(), "42");
     EXPECT_EQ(dynamic_cast<CUIControlTextBox*>(window->GetControl(5))->GetText(), "Target");

@@ -8,6 +8,7 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/SoundFiles.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -28,11 +29,6 @@ constexpr uint32_t kBait = 4035, kRod = 4036, kBaitIcon = 0xF0DC28, kFishingFram
 // The gauge's line marker (fishing_line_a/b.qtx.solid) and the sample catch with its icon (ore_icon).
 constexpr uint32_t kLineA = 0xFA3C28, kLineB = 0xFA7828, kFish = 4038, kFishIcon = 0x9696A0;
 constexpr int kTolerance = 8;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 bool Sent(kit::GameRoad& road, uint16_t opcode, std::vector<uint8_t>* body = nullptr) {
     for (const auto& frame : road.server.Received())
@@ -113,12 +109,12 @@ TEST(FishingRoadClient, TheFishingRoomRegistersWithTheServerAndPlaysItsSound) {
 
     // The server's cast answer (offsets 10 and 20, 30 s) and, once the line is out, its bite (15 s):
     // the gauge's line marker shows on the track.
-    ASSERT_TRUE(road.server.SendFrame(0x030E, Bytes(kit::LeBytes().U8(0).I32(10).I32(20).I32(30))));
+    ASSERT_TRUE(road.server.SendFrame(0x030E, kit::BodyOf(kit::LeBytes().U8(0).I32(10).I32(20).I32(30))));
     ASSERT_TRUE(kit::LetATickPass(client));
     ASSERT_TRUE(before.Read(client.x, client.window));
     // A bite before the line is out is ignored: the bite goes once the client says the line is out.
     ASSERT_TRUE(client.process.WaitForStderr("fishing: line out", 20000)) << client.Stderr();
-    ASSERT_TRUE(road.server.SendFrame(0x0315, Bytes(kit::LeBytes().U8(0).U8(1).I32(15))));
+    ASSERT_TRUE(road.server.SendFrame(0x0315, kit::BodyOf(kit::LeBytes().U8(0).U8(1).I32(15))));
     int markLeft = 0, markTop = 0, markRight = 0, markBottom = 0, markPixels = 0;
     const bool gauge = kit::Eventually([&] {
         return shot.Read(client.x, client.window) &&
@@ -138,7 +134,7 @@ TEST(FishingRoadClient, TheFishingRoomRegistersWithTheServerAndPlaysItsSound) {
     ASSERT_TRUE(before.Read(client.x, client.window));
     kit::QrItemBytes fish;
     fish.type = kFish, fish.id = 0x90, fish.inventory = 1, fish.slot = 2, fish.stack = 1;
-    ASSERT_TRUE(road.server.SendFrame(0x0310, Bytes(kit::LeBytes().U8(0).Bytes(fish.Bytes()))));
+    ASSERT_TRUE(road.server.SendFrame(0x0310, kit::BodyOf(kit::LeBytes().U8(0).Bytes(fish.Bytes()))));
     int fishPixels = 0;
     EXPECT_TRUE(kit::Eventually([&] {
         int l = 0, t = 0, r = 0, b = 0;
@@ -150,7 +146,7 @@ TEST(FishingRoadClient, TheFishingRoomRegistersWithTheServerAndPlaysItsSound) {
     // The server puts the player far outside the room (32 bytes: a word, the key, life and mana, the
     // position): the client leaves the zone.
     const auto& s = road.scene;
-    ASSERT_TRUE(road.server.SendFrame(0x1206, Bytes(kit::LeBytes()
+    ASSERT_TRUE(road.server.SendFrame(0x1206, kit::BodyOf(kit::LeBytes()
                                                         .U32(0).U32(s.typeWord).U32(uint32_t(s.characterId)).I32(500)
                                                         .I32(500).F32(kit::CellCentre(6, 300)).F32(s.y)
                                                         .F32(kit::CellCentre(0, 300)))));

@@ -8,6 +8,7 @@
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
 
@@ -28,9 +29,7 @@ constexpr uint32_t kFrameBorder = 0xC8B478;    // 200 180 120
 constexpr uint32_t kLifeColour = 0xC81E1E;     // 200 30 30
 constexpr uint32_t kBuffIcon = 0xDC3CC8;       // 220 60 200
 constexpr uint32_t kSky = 0xD0D9FF;            // the sky behind the windows
-constexpr int kTolerance = 8;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
+constexpr int kMapTolerance = 8;
 
 // The map view round the player: the bounding box of the quarter colour.
 struct MapView {
@@ -42,7 +41,7 @@ struct MapView {
 bool WaitForMapView(kit::ShownClient& client, kit::WindowShot& shot, MapView& view, int timeoutMs) {
     return kit::Eventually([&] {
         return shot.Read(client.x, client.window) &&
-               shot.BoxOf(kQuarterColour, kTolerance, view.left, view.top, view.right, view.bottom, view.count) &&
+               shot.BoxOf(kQuarterColour, kMapTolerance, view.left, view.top, view.right, view.bottom, view.count) &&
                view.count > 5000;
     }, timeoutMs);
 }
@@ -53,7 +52,7 @@ int RightEdge(const kit::WindowShot& shot, uint32_t colour, int x, int top, int 
     int edge = x - 1;
     for (int y = top; y <= bottom; ++y)
         for (int xx = x; xx < shot.width; ++xx)
-            if (kit::WindowShot::Near(shot.At(xx, y), colour, kTolerance)) edge = std::max(edge, xx);
+            if (kit::WindowShot::Near(shot.At(xx, y), colour, kMapTolerance)) edge = std::max(edge, xx);
     return edge;
 }
 
@@ -85,18 +84,18 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
     EXPECT_NEAR(view.bottom - view.top + 1, 128, 4);
     const int cx = view.CentreX(), cy = view.CentreY();
     // The arrow lies over the centre; the corners of the box are cut away.
-    EXPECT_GT(shot.CountIn(kArrowColour, kTolerance, cx - 3, cy - 3, 7, 7), 0);
+    EXPECT_GT(shot.CountIn(kArrowColour, kMapTolerance, cx - 3, cy - 3, 7, 7), 0);
     for (auto [x, y] : {std::pair{view.left + 2, view.top + 2}, std::pair{view.right - 2, view.top + 2},
                         std::pair{view.left + 2, view.bottom - 2}, std::pair{view.right - 2, view.bottom - 2}})
-        EXPECT_FALSE(kit::WindowShot::Near(shot.At(x, y), kQuarterColour, kTolerance)) << x << "," << y;
-    EXPECT_TRUE(kit::WindowShot::Near(shot.At(cx + 30, cy - 30), kQuarterColour, kTolerance));
+        EXPECT_FALSE(kit::WindowShot::Near(shot.At(x, y), kQuarterColour, kMapTolerance)) << x << "," << y;
+    EXPECT_TRUE(kit::WindowShot::Near(shot.At(cx + 30, cy - 30), kQuarterColour, kMapTolerance));
 
     // Half life, then two buffs on the player.
     const uint32_t selfType = road.scene.typeWord, selfId = uint32_t(road.scene.characterId);
-    ASSERT_TRUE(road.server.SendFrame(0x1806, Bytes(kit::LeBytes().U32(5).U8(0).U32(selfType).U32(selfId)
+    ASSERT_TRUE(road.server.SendFrame(0x1806, kit::BodyOf(kit::LeBytes().U32(5).U8(0).U32(selfType).U32(selfId)
                                                         .I32(50).I32(100).I32(40).I32(100))));
     for (uint16_t kind : {101, 103})
-        ASSERT_TRUE(road.server.SendFrame(0x1604, Bytes(kit::LeBytes().U8(6).U32(selfType).U32(selfId)
+        ASSERT_TRUE(road.server.SendFrame(0x1604, kit::BodyOf(kit::LeBytes().U8(6).U32(selfType).U32(selfId)
                                                             .Bytes(kit::AffectRecordBytes(kind, 0, 0, 600000, 0))
                                                             .U32(0).U8(0))));
 
@@ -116,7 +115,7 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
             for (int xx = x; xx < x + w; ++xx) {
                 const uint32_t p = shot.At(xx, yy);
                 n += (p >> 16 & 0xFF) > 180 && (p >> 8 & 0xFF) > 180 && (p & 0xFF) > 180 &&
-                     !kit::WindowShot::Near(p, kSky, kTolerance);
+                     !kit::WindowShot::Near(p, kSky, kMapTolerance);
             }
         return n;
     };
@@ -125,7 +124,7 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
     // One 32-pixel cell per affect, side by side on the mini map's row, left of its window.
     int left = 0, top = 0, right = 0, bottom = 0, count = 0;
     EXPECT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.BoxOf(kBuffIcon, kTolerance, left, top, right, bottom, count) &&
+        return shot.Read(client.x, client.window) && shot.BoxOf(kBuffIcon, kMapTolerance, left, top, right, bottom, count) &&
                right - left + 1 == 64;
     }, 8000)) << left << "," << top << " " << right << "," << bottom << "\n" << client.Stderr();
     shot.SaveIfAsked("hud-buffs");
@@ -134,14 +133,14 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
     EXPECT_GT(count, 64 * 32 / 2);  // the remaining time is written over the lower part
 
     // F1 targets the player itself: the target window shows a life bar of 178 pixels at half life.
-    const int lifeBefore = shot.CountIn(kLifeColour, kTolerance, 0, 0, shot.width, shot.height);
+    const int lifeBefore = shot.CountIn(kLifeColour, kMapTolerance, 0, 0, shot.width, shot.height);
     client.x.SendKey(client.window.window, "F1", true);
     kit::Eventually([] { return false; }, 150);
     client.x.SendKey(client.window.window, "F1", false);
     int lifeAfter = 0;
     EXPECT_TRUE(kit::Eventually([&] {
         if (!shot.Read(client.x, client.window)) return false;
-        lifeAfter = shot.CountIn(kLifeColour, kTolerance, 0, 0, shot.width, shot.height);
+        lifeAfter = shot.CountIn(kLifeColour, kMapTolerance, 0, 0, shot.width, shot.height);
         return lifeAfter - lifeBefore >= 89 * 8 - 20;
     }, 8000)) << lifeBefore << " " << lifeAfter << "\n" << client.Stderr();
     shot.SaveIfAsked("hud-target");
@@ -155,7 +154,7 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
     ASSERT_TRUE(shot.Read(client.x, client.window));
     const int boxLeft = cx - 64, boxTop = cy - 64;
     auto buttonShown = [&](int offsetY) {
-        return shot.CountIn(kFrameBorder, kTolerance, boxLeft + 130, boxTop + offsetY - 8, 16, 16) >= 8;
+        return shot.CountIn(kFrameBorder, kMapTolerance, boxLeft + 130, boxTop + offsetY - 8, 16, 16) >= 8;
     };
     EXPECT_TRUE(buttonShown(28)) << "zoom-in";
     for (int i = 0; i < 5; ++i) {
@@ -169,7 +168,7 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
     shot.SaveIfAsked("minimap-zoomed");
     EXPECT_TRUE(buttonShown(48)) << "zoom-out stays";
     // Still the quarter round the player, drawn larger.
-    EXPECT_TRUE(kit::WindowShot::Near(shot.At(cx + 30, cy - 30), kQuarterColour, kTolerance));
+    EXPECT_TRUE(kit::WindowShot::Near(shot.At(cx + 30, cy - 30), kQuarterColour, kMapTolerance));
     client.process.Kill();
 }
 
@@ -205,7 +204,7 @@ TEST(MiniMapClient, TheMergedBarsPartyMatchingButtonAsksAndShowsTheFirstPage) {
     kit::WindowShot shot;
     const int bx = W - 4 - 32 + 12, by = 4 + 176 + 30 + 12;
     ASSERT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.CountIn(kFrameBorder, kTolerance, bx - 12, by - 12, 24, 24) >= 20;
+        return shot.Read(client.x, client.window) && shot.CountIn(kFrameBorder, kMapTolerance, bx - 12, by - 12, 24, 24) >= 20;
     }, 8000)) << client.Stderr();
     road.server.ClearReceived();
     client.x.MovePointer(client.window.window, bx, by);
@@ -231,7 +230,7 @@ TEST(MiniMapClient, TheMergedBarsPartyMatchingButtonAsksAndShowsTheFirstPage) {
     page.U32(7).Text("Aria", 21).U32(0x30100).I16(11).Text("quests", 41);
     page.U32(8).Text("Brom", 21).U32(0x30100).I16(12).Text("hunting", 41);
     page.At(728);
-    ASSERT_TRUE(road.server.SendFrame(0x1710, Bytes(page)));
+    ASSERT_TRUE(road.server.SendFrame(0x1710, kit::BodyOf(page)));
     // Window 315 (400 x 360, in the middle) lists them from (8, 52).
     const int lx = W / 2 - 200 + 8, ly = H / 2 - 180 + 52;
     const bool rows = kit::Eventually([&] {

@@ -5,6 +5,7 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,6 @@ constexpr uint32_t kMerchant = 0x50003;  // shop kind 257
 constexpr int kTradeRow = 47;             // its first trade row's menu action
 constexpr uint32_t kGuide = 0x50004;     // function 8
 constexpr uint32_t kPlayerType = 0x30180;  // the sample human male
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 
 struct Rect {
@@ -149,7 +145,7 @@ protected:
         const auto inventoryShop = Picture(road.client, Inventory());
         kit::LeBytes answer(70);
         answer.At(0).U8(0).U32(3001).U32(0x4455).At(51).U8(1).U8(3).U8(1).At(62).U32(9900).I32(0);
-        ASSERT_TRUE(road.server.SendFrame(0x1515, Bytes(answer)));
+        ASSERT_TRUE(road.server.SendFrame(0x1515, kit::BodyOf(answer)));
         EXPECT_TRUE(kit::Eventually([&] { return Changed(road.client, Inventory(), inventoryShop) > 0.001; }, 3000));
     }
 
@@ -163,7 +159,7 @@ protected:
                   (std::vector<uint8_t>{0x04, 0x00, 0x05, 0x00, 0x5A, 0x02, 0x00, 0x00}));
         EXPECT_FALSE(MenuShown());
         // The answer (result 0, the NPC, levels 10 to 30) opens the menu.
-        ASSERT_TRUE(road.server.SendFrame(0x1A1F, Bytes(kit::LeBytes().U8(0).U32(kGuide).U32(602).I32(10).I32(30))));
+        ASSERT_TRUE(road.server.SendFrame(0x1A1F, kit::BodyOf(kit::LeBytes().U8(0).U32(kGuide).U32(602).I32(10).I32(30))));
         const bool shown = kit::Eventually([&] { return MenuShown(); }, 10000);
         SaveShot("npc-menu");
         ASSERT_TRUE(shown) << road.client.Stderr();
@@ -191,7 +187,7 @@ TEST_F(NpcMenuCloseRoad, MovingThePlayerAwayClosesTheMenu) {
     if (HasFatalFailure()) return;
     const auto& scene = road.scene;
     ASSERT_TRUE(road.server.SendFrame(
-        0x160E, Bytes(kit::LeBytes().U8(0).U16(0).F32(scene.x + 2000.0f).F32(scene.y).F32(scene.z))));
+        0x160E, kit::BodyOf(kit::LeBytes().U8(0).U16(0).F32(scene.x + 2000.0f).F32(scene.y).F32(scene.z))));
     EXPECT_TRUE(kit::Eventually([&] { return !MenuShown(); }, 6000)) << road.client.Stderr();
 }
 
@@ -218,14 +214,14 @@ TEST_F(NpcMenuPurchaseRoad, TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInv
     // Once the merchant's figure stands in the scene, the answer opens its menu.
     ASSERT_TRUE(road.ShowNpcAtPlayer(kMerchant, 603)) << road.client.Stderr();
     menuFrom = road.client.process.StderrSize();
-    ASSERT_TRUE(road.server.SendFrame(0x1A1F, Bytes(kit::LeBytes().U8(0).U32(kMerchant).U32(603).I32(0).I32(0))));
+    ASSERT_TRUE(road.server.SendFrame(0x1A1F, kit::BodyOf(kit::LeBytes().U8(0).U32(kMerchant).U32(603).I32(0).I32(0))));
     ASSERT_TRUE(kit::Eventually([&] { return MenuShown(); }, 10000)) << road.client.Stderr();
     BuyTheSwordFromTheMenu(inventoryBefore);
     if (HasFatalFailure()) return;
 
     // The merchant leaves the scene: the shop closes.
     const auto withShop = Picture(road.client, shop);
-    ASSERT_TRUE(road.server.SendFrame(0x1204, Bytes(kit::LeBytes().U32(kMerchant).U32(603))));
+    ASSERT_TRUE(road.server.SendFrame(0x1204, kit::BodyOf(kit::LeBytes().U32(kMerchant).U32(603))));
     EXPECT_TRUE(kit::Eventually([&] { return Changed(road.client, shop, withShop) > 0.3; }, 5000))
         << road.client.Stderr();
 }

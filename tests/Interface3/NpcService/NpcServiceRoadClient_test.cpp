@@ -7,6 +7,7 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,6 @@ constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kServiceFrame = 0x286040;  // npcservice_frame.qtx: 40 96 64
 constexpr uint32_t kTicketIcon = 0xE628C8;    // item_icon.qtx: 230 40 200
 constexpr int kTolerance = 6;
-
-std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
 constexpr uint32_t kConsigner = 0x50020;
 constexpr int kConsignRow = 20;  // job 1030
@@ -145,7 +144,7 @@ TEST_F(NpcServiceRoad, TheFerryTicketFromTheBagShowsItsDestinationAndIsHandedOve
     // The server takes one ticket (12 bytes: result 0, the ticket, bag 1, slot 0, four left): the
     // ticket window closes.
     ASSERT_TRUE(road.server.SendFrame(
-        0x1414, RoadBytes(kit::LeBytes().U8(0).U32(kFerryTicket).U32(kFerryTicketId).U8(1).U8(0).U8(4))));
+        0x1414, kit::BodyOf(kit::LeBytes().U8(0).U32(kFerryTicket).U32(kFerryTicketId).U8(1).U8(0).U8(4))));
     EXPECT_TRUE(kit::Eventually([&] { return !Covered(ticketWindow, kServiceFrame); }, 5000)) << road.client.Stderr();
 }
 
@@ -157,7 +156,7 @@ class TempleEntranceRoad : public NpcServiceRoad {};
 TEST_F(TempleEntranceRoad, TheTempleEntranceAsksAndTheYesMovesThePlayer) {
     // The fee, and a chosen revive point (portal value 3).
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
-    ASSERT_TRUE(road.server.SendFrame(0x180D, RoadBytes(kit::LeBytes().U8(0).I32(3))));
+    ASSERT_TRUE(road.server.SendFrame(0x180D, kit::BodyOf(kit::LeBytes().U8(0).I32(3))));
     const Box temple = Centred(240, 140);  // NpcQuest_Ticket_2.ui
     OpenServiceRow(kTempleKeeper, 612, kTempleRow, temple);
     if (HasFatalFailure()) return;

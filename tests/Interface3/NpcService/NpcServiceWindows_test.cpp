@@ -44,6 +44,7 @@
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
 #include "support/QuestFiles.h"
+#include "support/SentRequests.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -76,8 +77,6 @@ std::string Layout(const std::vector<int>& types) {
         file.controls.push_back(kit::LayoutControl(types[i], 10, 30 + 24 * int(i), i == 0 ? 200 : 40, 20));
     return file.Bytes();
 }
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
 class NpcServiceWindows : public ::testing::Test {
 protected:

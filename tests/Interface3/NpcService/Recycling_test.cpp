@@ -1,6 +1,7 @@
 // Item recycling (477, 478), its combination panel (521) and help (522), and the status exchange
 // (587), with their layouts, the player's items and the server double. Request bodies are written
 // out from their byte tables.
+#include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/MouseHandler.h"
 #include "Interface/UIControlTextBox.h"

@@ -38,6 +38,7 @@
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
@@ -67,8 +68,6 @@ std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
 class NpcShop : public ::testing::Test {
 protected:
@@ -349,7 +348,7 @@ TEST_F(NpcShop, StackLimitOneBuysAtOnceWithTheHandWrittenBody) {
     // The 70-byte answer: result 0, the item for inventory 1 slot 3, the new money.
     kit::LeBytes answer(70);
     answer.At(0).U8(0).U32(kSword).U32(0x4455).At(51).U8(1).U8(3).U8(1).At(62).U32(9900).I32(0);
-    ASSERT_TRUE(server.SendFrame(0x1513, Bytes(answer)));
+    ASSERT_TRUE(server.SendFrame(0x1513, kit::BodyOf(answer)));
     for (int i = 0; i < 500 && slots->IsRequestPending(); ++i) {
         core.ProcessNetwork(kFrameGame);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -515,7 +514,7 @@ TEST_F(NpcShop, ShownPriceFollowsModeTwoAndTheKnownTax) {
     EXPECT_EQ(asked[0].body, (std::vector<uint8_t>{9, 0, 0, 0}));
     kit::LeBytes summary(52);
     summary.At(1).U32(9).U32(0).Text("Keepers", 18);
-    ASSERT_TRUE(server.SendFrame(0x212A, Bytes(summary)));
+    ASSERT_TRUE(server.SendFrame(0x212A, kit::BodyOf(summary)));
     for (int i = 0; i < 500 && !guilds.FindGuildName(9); ++i) {
         core.ProcessNetwork(kFrameGame);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -595,7 +594,7 @@ TEST_F(NpcShop, ABagItemDroppedOnThePageIsSoldAndAnEquippedOneIsNot) {
     const auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1501);
-    EXPECT_EQ(frames[0].body, Bytes(kit::LeBytes().U32(kNpcType).U32(kNpcId).U32(kPotion).U32(0x66).U8(4).U8(1).U8(5)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U32(kNpcType).U32(kNpcId).U32(kPotion).U32(0x66).U8(4).U8(1).U8(5)));
     EXPECT_EQ(frames[0].body.size(), 19u);
 }
 
@@ -663,7 +662,7 @@ TEST_F(NpcShop, TheCouponDialogTakesACouponAndOkSendsTheDiscountPurchase) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1514);
     // NPC key, goods type and serial, shop page and slot, count 1, coupon serial and place, mode 0.
-    EXPECT_EQ(frames[0].body, Bytes(kit::LeBytes().U32(kNpcType).U32(kNpcId).U32(kSword).U32(0).U8(0).U8(0).U8(1)
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U32(kNpcType).U32(kNpcId).U32(kSword).U32(0).U8(0).U8(0).U8(1)
                                         .U32(0x71).U8(1).U8(5).U8(0)));
     EXPECT_EQ(Page()->GetCouponDialog(), nullptr);
     EXPECT_EQ(Page()->couponMode, 0);

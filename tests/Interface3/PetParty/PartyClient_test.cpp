@@ -7,6 +7,7 @@
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,6 @@ namespace {
 constexpr uint32_t kLifeColour = 0xC81E1E;    // the life bar picture (image 692)
 constexpr int kTolerance = 8;
 constexpr uint32_t kMemberType = 0x30100, kMemberId = 601;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 void Record(kit::LeBytes& b, uint32_t type, uint32_t id, const std::string& name) {
     b.U32(type).U32(id).Text(name, 21).I32(90).I32(100).I32(40).I32(50).U16(12).U8(0).Zeros(8);
@@ -73,7 +72,7 @@ TEST(PartyClient, TheMemberRowTheFunctionKeyAndThePartyWindow) {
     Record(list, road.scene.typeWord, selfId, road.scene.name);
     Record(list, kMemberType, kMemberId, "Ann");
     list.Zeros(56 * 4).I32(1);
-    ASSERT_TRUE(road.server.SendFrame(0x1703, Bytes(list)));
+    ASSERT_TRUE(road.server.SendFrame(0x1703, kit::BodyOf(list)));
 
     // Window 83: one row of 223 x 32 at the left edge below the character status, its life bar
     // (150 pixels at full life, 40 in from the row's left) 135 pixels wide at 90 of 100.
@@ -101,7 +100,7 @@ TEST(PartyClient, TheMemberRowTheFunctionKeyAndThePartyWindow) {
     shot.SaveIfAsked("party-target");
 
     // The player at half life, so that its own row shows a bar of half the width.
-    ASSERT_TRUE(road.server.SendFrame(0x1806, Bytes(kit::LeBytes().U32(5).U8(0).U32(road.scene.typeWord).U32(selfId)
+    ASSERT_TRUE(road.server.SendFrame(0x1806, kit::BodyOf(kit::LeBytes().U32(5).U8(0).U32(road.scene.typeWord).U32(selfId)
                                                         .I32(50).I32(100).I32(40).I32(100))));
     // The menu bar's party button (its ninth control, 218 px right of the bar's left edge, the bar
     // along the bottom) opens window 15 at the right edge, 160 down: rows 0 and 1 (70 pixels apart)
@@ -127,7 +126,7 @@ TEST(PartyClient, TheMemberRowTheFunctionKeyAndThePartyWindow) {
     std::vector<uint8_t> leave;
     for (const auto& frame : road.server.Received())
         if (frame.opcode == 0x1705) leave = frame.body;
-    EXPECT_EQ(leave, Bytes(kit::LeBytes().U32(selfId).U32(selfId).U8(0)));
+    EXPECT_EQ(leave, kit::BodyOf(kit::LeBytes().U32(selfId).U32(selfId).U8(0)));
 
     // The loot division: a notice whose first seat stands in the start phase (7) opens window 382,
     // 420 x 400 in the middle of the screen, made on entering the game screen under the service's

@@ -53,7 +53,7 @@ namespace {
 constexpr uint32_t kPet = 0x3E0010, kTimedPet = 0x3E0011, kLastingPet = 0x3E0012, kNoRebirthPet = 0x3E0013,
                    kLevel2UsePet = 0x3E0015, kFusedPet = 0x3E0014;
 constexpr uint32_t kRevivalItem = 0x2F1003, kCountUpItem = 0x2F1004, kResetItem = 0x2F1006, kFusionItem = 0x2F1005,
-                   kOtherFusionItem = 0x2F1007, kSword = 0x2F1008;
+                   kOtherFusionItem = 0x2F1007, kPetShopSword = 0x2F1008;
 
 std::vector<uint8_t> SvcBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
@@ -86,7 +86,7 @@ protected:
             .Set("AttributeType0", 137).Set("AttributeValue0", 0x14);
         kit::AddItemRecord(etcTable, etc, int(kOtherFusionItem), "Other fusion", 201).Set("MaxStack", 10)
             .Set("AttributeType0", 137).Set("AttributeValue0", 0x14);
-        kit::AddItemRecord(etcTable, etc, int(kSword), "Sword", 1).Set("MaxStack", 1);
+        kit::AddItemRecord(etcTable, etc, int(kPetShopSword), "Sword", 1).Set("MaxStack", 1);
         etcTable.WriteTo(images.root, "data/ItemEtc.bin");
         items = std::make_unique<NuvorItemManager>(images.root.Path(), 0);
         for (int n : {4, 81, 179, 202, 213}) contents.RegisterContent(n, 1, TAG_0_0_0_0, -1);
@@ -234,7 +234,7 @@ TEST_F(PetServices, RevivalDropChecks) {
     EXPECT_TRUE(Posted(5067));
     EXPECT_EQ(revival->petItem, dead);
 
-    EXPECT_FALSE(Drop(*revival, CNpcPetRevivalTrade::kPetSlot, Give(kSword, 0x53, 4)));
+    EXPECT_FALSE(Drop(*revival, CNpcPetRevivalTrade::kPetSlot, Give(kPetShopSword, 0x53, 4)));
     EXPECT_TRUE(Posted(5064));
     NuvorItem* spent = Pet(kPet, 0x54, 5, 1, true, 5);
     EXPECT_FALSE(Drop(*revival, CNpcPetRevivalTrade::kPetSlot, spent));
@@ -348,7 +348,7 @@ TEST_F(PetServices, FusionDropChecks) {
     EXPECT_TRUE(ui.IsWindowOpen(CUIPetCombinationItem::kWindowId));
     EXPECT_EQ(fusion->targetPetType, kFusedPet);
     EXPECT_TRUE(stone->inUse);
-    EXPECT_FALSE(fusion->SetFusionItem(Give(kSword, 0x72, 11)));
+    EXPECT_FALSE(fusion->SetFusionItem(Give(kPetShopSword, 0x72, 11)));
 
     const struct {
         uint32_t type;
@@ -357,7 +357,7 @@ TEST_F(PetServices, FusionDropChecks) {
         int text;  // 0: taken
     } cases[] = {{kPet, 2, false, 5821},         {kPet, 3, false, 0},          {kTimedPet, 3, false, 5807},
                  {kLastingPet, 3, false, 0},     {kLevel2UsePet, 3, false, 5822}, {kPet, 3, true, 5823},
-                 {kFusedPet, 3, false, 5831},    {kSword, 3, false, 5818}};
+                 {kFusedPet, 3, false, 5831},    {kPetShopSword, 3, false, 5818}};
     uint32_t id = 0x80;
     for (const auto& c : cases) {
         ++id;
@@ -456,7 +456,7 @@ TEST_F(PetServices, FusionAnswerNeverOverwritesATakenSlot) {
     ASSERT_TRUE(slots->TryUsePetCombinationItem(stone));
     ASSERT_TRUE(Drop(*fusion, CUIPetCombinationItem::kPetSlot1, Pet(kPet, 0x91, 12, 3, false, 0)));
     ASSERT_TRUE(Drop(*fusion, CUIPetCombinationItem::kPetSlot2, Pet(kPet, 0x92, 13, 3, false, 0)));
-    NuvorItem* sword = Give(kSword, 0x55, 40);
+    NuvorItem* sword = Give(kPetShopSword, 0x55, 40);
     kit::LeBytes answer(15);
     answer.At(0).U8(0).U32(1).U32(kFusedPet).U32(0xA1).U8(1).U8(40);
     ASSERT_EQ(kit::DispatchBody(core, 0x0125, SvcBytes(answer)), 0);

@@ -40,6 +40,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/SoundFiles.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -65,8 +66,6 @@ constexpr uint32_t kMe = 0x77, kItemType = 0x280010, kItemId = 91;
 constexpr int64_t kNow = 1800000000;  // the server clock of every case
 constexpr uint32_t kGoods = 4010;
 
-std::vector<uint8_t> V(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
-
 struct Room {
     uint8_t state, type;
     uint32_t id, end;
@@ -78,7 +77,7 @@ std::vector<uint8_t> RoomList(const std::vector<Room>& rooms, uint8_t result = 0
     b.U8(result).Zeros(23).I32(int32_t(rooms.size()));
     for (const Room& r : rooms) b.U8(0).U8(r.state).U8(r.type).U32(r.id).U32(r.end);
     b.At(1108);
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 class IndunListWindows : public ::testing::Test {
@@ -310,7 +309,7 @@ TEST_F(IndunListWindows, MemberListOffersNoButtonForTheOwnRow) {
         b.Text(name, 21).U8(i % 2).U8(1).U8(0).U8(0).U32(0x30100).U32(i == 2 ? kMe : 0x500 + i);
     }
     b.At(1984);
-    ASSERT_EQ(kit::DispatchBody(core, 0x251B, V(b)), 0);
+    ASSERT_EQ(kit::DispatchBody(core, 0x251B, kit::BodyOf(b)), 0);
     ASSERT_TRUE(ui.IsWindowOpen(CUIIndunMemberList::kWindowId));
     auto& w = W<CUIIndunMemberList>();
     for (int r = 0; r < 6; ++r) {
@@ -380,12 +379,12 @@ TEST_F(IndunListWindows, WrongLayoutsLeaveTheWindowsEmpty) {
 TEST_F(IndunListWindows, RankNoticeShowsItsRankAndClosesAfterThreeSeconds) {
     auto* alert = new CUIIndunRankAlert(&ui);
     ui.AddWindow(alert);
-    ASSERT_EQ(kit::DispatchBody(core, 0x2525, V(kit::LeBytes().U32(9).Text("Seven", 21).U16(7))), 0);
+    ASSERT_EQ(kit::DispatchBody(core, 0x2525, kit::BodyOf(kit::LeBytes().U32(9).Text("Seven", 21).U16(7))), 0);
     ASSERT_TRUE(ui.IsWindowOpen(CUIIndunRankAlert::kWindowId));
     for (int c = 0; c < 6; ++c) EXPECT_FALSE(Shown(*alert, c)) << c;
     EXPECT_EQ(Text(*alert, CUIIndunRankAlert::kNoticeText), "");
     ui.Update(2.0f);
-    ASSERT_EQ(kit::DispatchBody(core, 0x2525, V(kit::LeBytes().U32(9).Bytes(std::string(21, 'N')).U16(2))), 0);
+    ASSERT_EQ(kit::DispatchBody(core, 0x2525, kit::BodyOf(kit::LeBytes().U32(9).Bytes(std::string(21, 'N')).U16(2))), 0);
     EXPECT_TRUE(Shown(*alert, 1));
     EXPECT_EQ(alert->GetName(), std::string(20, 'N'));
     EXPECT_NE(Text(*alert, CUIIndunRankAlert::kNoticeText).find("T11805"), std::string::npos);
@@ -435,7 +434,7 @@ std::vector<uint8_t> OwnResult(uint8_t kind, int16_t row, uint32_t leader, uint3
     b.U8(1).U8(kind).I16(row).I16(42).I16(5).Zeros(2).U32(leader).U32(ms);
     for (const RankMember& m : members) b.U32(m.id).Text(m.name, 21);
     b.At(168);
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 class IndunRankWindows : public IndunListWindows {
@@ -460,7 +459,7 @@ protected:
         RankEntry(b, 3, 1000, 5, "", 99, 61000, {{kMe, "Me"}});
         RankEntry(b, 5, 12, 34, std::string(41, 'C'), 21, 3600000, {{21, std::string(21, 'L')}});
         b.At(1039);
-        return V(b);
+        return kit::BodyOf(b);
     }
     // The comment frames among those sent (the battlefield state asks on its own while updating).
     std::vector<kit::GameServerDouble::Frame> Comments(size_t count) {
@@ -555,7 +554,7 @@ TEST_F(IndunRankWindows, LeaderWritesTheCommentOfItsRank) {
     auto frames = Comments(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, kIndunRankCommentOpcode);
-    const std::vector<uint8_t> expected = V(kit::LeBytes().U32(frame.GetIndunLogic()->GetDungeonId()).Text(comment.substr(0, 40), 41));
+    const std::vector<uint8_t> expected = kit::BodyOf(kit::LeBytes().U32(frame.GetIndunLogic()->GetDungeonId()).Text(comment.substr(0, 40), 41));
     EXPECT_EQ(frames[0].body, expected);
     EXPECT_EQ(rank->GetEditingRow(), 0);
     EXPECT_FALSE(Shown(*rank, 59));
@@ -611,7 +610,7 @@ protected:
                                           int64_t points) {
         kit::LeBytes b;
         b.U32(code).U32(type).U32(id).Zeros(42).U8(inventory).U8(slot).U8(1).Zeros(8).I64(points);
-        return V(b);
+        return kit::BodyOf(b);
     }
 };
 
@@ -675,7 +674,7 @@ TEST_F(IndunPointMall, BuyChecksOneUnitAndSendsOnce) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x251C);
     const uint32_t id = goods->GetId().id;
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().Zeros(8).U32(kGoods).U32(id).U8(149).U8(1)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().Zeros(8).U32(kGoods).U32(id).U8(149).U8(1)));
     EXPECT_TRUE(locker.IsLocked(0x251C));
     EXPECT_TRUE(Sent(0).empty());
 

@@ -7,6 +7,7 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +31,6 @@ constexpr int kTolerance = 8;
 // the personal tab at (70, 26), 54 x 18.
 constexpr int kCellX = 28, kCellY = 56, kCellPitch = 64;
 constexpr int kPersonalTabX = 70 + 27, kTabY = 26 + 9;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 struct Rect {
     int x, y, w, h;
@@ -124,7 +120,7 @@ protected:
 TEST_F(LootRoad, TheLootRowOpensTheAllItemsPageWithItsIconsAndThePersonalTabAsksForItsLists) {
     const auto& scene = road.scene;
     // The keeper appears where the player stands (the 51-byte NPC appear).
-    ASSERT_TRUE(road.server.SendFrame(0x1202, Bytes(kit::LeBytes()
+    ASSERT_TRUE(road.server.SendFrame(0x1202, kit::BodyOf(kit::LeBytes()
                                                         .U32(kKeeper).U32(kKeeperId).F32(scene.x).F32(scene.y)
                                                         .F32(scene.z).F32(0).F32(0).F32(0)
                                                         .I32(100).I32(100).I32(0).I32(0).U16(1).U8(0))));
@@ -139,7 +135,7 @@ TEST_F(LootRoad, TheLootRowOpensTheAllItemsPageWithItsIconsAndThePersonalTabAsks
     ASSERT_EQ(All(0x1A1F).size(), 1u);
     EXPECT_EQ(All(0x1A1F)[0].body, (std::vector<uint8_t>{0x10, 0x00, 0x05, 0x00, 0xA1, 0x02, 0x00, 0x00}));
     ASSERT_TRUE(road.server.SendFrame(
-        0x1A1F, Bytes(kit::LeBytes().U8(0).U32(kKeeper).U32(kKeeperId).I32(1).I32(99))));
+        0x1A1F, kit::BodyOf(kit::LeBytes().U8(0).U32(kKeeper).U32(kKeeperId).I32(1).I32(99))));
     const bool shown = kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 3000);
     SaveShot("loot-menu");
     ASSERT_TRUE(shown) << road.client.Stderr();
@@ -176,7 +172,7 @@ TEST_F(LootRoad, TheLootRowOpensTheAllItemsPageWithItsIconsAndThePersonalTabAsks
         sword.slot = 255;
         list.At(2 + 61 * i).Bytes(sword.Bytes());
     }
-    ASSERT_TRUE(road.server.SendFrame(0x2404, Bytes(list)));
+    ASSERT_TRUE(road.server.SendFrame(0x2404, kit::BodyOf(list)));
     EXPECT_TRUE(kit::Eventually([&] { return IconIn(Cell(0)) && IconIn(Cell(1)); }, 5000)) << road.client.Stderr();
     EXPECT_FALSE(IconIn(Cell(2)));
     SaveShot("loot-items");
@@ -200,7 +196,7 @@ TEST_F(LootRoad, TheLootRowOpensTheAllItemsPageWithItsIconsAndThePersonalTabAsks
         sword.inventory = 255;
         sword.slot = 255;
         answer.At(5).I32(1).Text("Kim", 21).At(5 + 94).U32(3456000).U32(3542400).U8(1).Bytes(sword.Bytes());
-        ASSERT_TRUE(road.server.SendFrame(0x2402, Bytes(answer)));
+        ASSERT_TRUE(road.server.SendFrame(0x2402, kit::BodyOf(answer)));
     }
     // The personal page (420 x 520) is centred where the all-items page (420 x 380) was.
     const int top = page.y - (520 - 380) / 2;

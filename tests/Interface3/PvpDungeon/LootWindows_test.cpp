@@ -28,6 +28,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/SoundFiles.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -49,8 +50,6 @@ namespace loot_windows_test {
 constexpr uint32_t kSword = 0x280061, kAxe = 0x280062, kBow = 0x280063;
 constexpr uint32_t kKeeper = 0x50010, kKeeperId = 0x91;
 constexpr int kReelImage = 0xA01;
-
-std::vector<uint8_t> V(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
 // A page layout of count controls: text boxes (type 10) at the listed indices, a list box (type 3)
 // at listBox, buttons elsewhere; each control 40 x 20 in rows of ten.
@@ -112,7 +111,7 @@ std::vector<uint8_t> ListAnswer(uint8_t kind, uint8_t page, uint8_t pages, const
     kit::LeBytes b(989);
     b.At(0).U8(result).U8(page).U8(kind).U8(pages).U8(uint8_t(claimedCount < 0 ? entries.size() : claimedCount));
     for (size_t i = 0; i < entries.size() && i < 6; ++i) b.At(5 + 164 * int(i)).Bytes(entries[i]);
-    return V(b);
+    return kit::BodyOf(b);
 }
 
 std::vector<uint8_t> ClaimAnswer(uint32_t type, uint32_t id, uint8_t inventory, uint8_t slot, uint8_t result = 0) {
@@ -121,7 +120,7 @@ std::vector<uint8_t> ClaimAnswer(uint32_t type, uint32_t id, uint8_t inventory, 
     item.id = id;
     item.inventory = inventory;
     item.slot = slot;
-    return V(kit::LeBytes().U8(result).Bytes(item.Bytes()));
+    return kit::BodyOf(kit::LeBytes().U8(result).Bytes(item.Bytes()));
 }
 
 class LootWindows : public ::testing::Test {
@@ -308,13 +307,13 @@ TEST_F(LootWindows, PagesSendTheirListRequestsAndPagingRefusesAtTheEnds) {
     EXPECT_EQ(booty->ShownIndex(), 1);
     EXPECT_EQ(Chat().back(), "T2518/6");
     EXPECT_TRUE(Sent(0).empty());
-    ASSERT_EQ(Dispatch(0x2404, V(kit::LeBytes(1832))), 0);
+    ASSERT_EQ(Dispatch(0x2404, kit::BodyOf(kit::LeBytes(1832))), 0);
     EXPECT_EQ(booty->isBusy, 0);
 
     // The personal page: {1, 1} and {1, 2}; the guild tab without a guild: result 7, nothing changes.
     Tab(2);  // control 2 of the personal page: back to the all-items page
     EXPECT_EQ(booty->ShownIndex(), 0);
-    ASSERT_EQ(Dispatch(0x2404, V(kit::LeBytes(1832))), 0);
+    ASSERT_EQ(Dispatch(0x2404, kit::BodyOf(kit::LeBytes(1832))), 0);
     Sent(1);
     Tab(2);
     EXPECT_EQ(booty->ShownIndex(), 1);
@@ -472,7 +471,7 @@ TEST_F(LootWindows, ListAnswersRouteByKindAndClampTheirCounts) {
         item.id = 0x100 + uint32_t(i);
         all.At(2 + 61 * i).Bytes(item.Bytes());
     }
-    ASSERT_EQ(Dispatch(0x2404, V(all)), 0);
+    ASSERT_EQ(Dispatch(0x2404, kit::BodyOf(all)), 0);
     CUIBooty_All* allPage = booty->AllPage();
     EXPECT_EQ(allPage->ItemCount(), 30);
     ASSERT_NE(allPage->Item(29), nullptr);
@@ -497,7 +496,7 @@ TEST_F(LootWindows, TheRecordPageSumsAndClaimsAWholePage) {
     const uint64_t amounts[3] = {5000000000ull, 7000000000ull, 12};
     for (int i = 0; i < 3; ++i)
         record.At(4 + 40 * i).U32(0xA0 + uint32_t(i)).U32(0).U32(kSword).U32(0).U32(0).U32(0).U32(86400 * 10).U32(86400 * 11).U64(amounts[i]);
-    ASSERT_EQ(Dispatch(0x2403, V(record)), 0);
+    ASSERT_EQ(Dispatch(0x2403, kit::BodyOf(record)), 0);
     auto* page = booty->RecordPage();
     EXPECT_EQ(page->RowCount(), 3);
     EXPECT_EQ(page->GetRow(1).amount, 7000000000ull);
@@ -513,7 +512,7 @@ TEST_F(LootWindows, TheRecordPageSumsAndClaimsAWholePage) {
     EXPECT_EQ(frames[0].opcode, 0x2406);
     kit::LeBytes claim;
     claim.U32(0xA0).U32(0xA1).U32(0xA2).Zeros(28).U32(3);
-    EXPECT_EQ(frames[0].body, V(claim));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(claim));
     // The claim answer asks the shown page again.
     ASSERT_EQ(Dispatch(0x2406, std::vector<uint8_t>(18, 0)), 0);
     frames = Sent(1);
@@ -522,7 +521,7 @@ TEST_F(LootWindows, TheRecordPageSumsAndClaimsAWholePage) {
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{1}));
     // An empty page: result 24; a row count above 10 keeps ten.
     record.At(1).U8(2).U8(2).U8(0);
-    ASSERT_EQ(Dispatch(0x2403, V(record)), 0);
+    ASSERT_EQ(Dispatch(0x2403, kit::BodyOf(record)), 0);
     Click(*page, 6);
     EXPECT_EQ(Chat().back(), "T3715/6");
     page->Show();
@@ -530,7 +529,7 @@ TEST_F(LootWindows, TheRecordPageSumsAndClaimsAWholePage) {
     Click(*page, 9);
     EXPECT_EQ(Chat().back(), "T3707/6");
     record.At(3).U8(77);
-    ASSERT_EQ(Dispatch(0x2403, V(record)), 0);
+    ASSERT_EQ(Dispatch(0x2403, kit::BodyOf(record)), 0);
     EXPECT_EQ(page->RowCount(), 10);
 }
 
@@ -549,14 +548,14 @@ TEST_F(LootWindows, TheKeeperMustStandWithinAThousandUnits) {
 
 TEST_F(LootWindows, TheNoticeNamesTheItemForTheOwnPlayerOnly) {
     OpenManager();
-    ASSERT_EQ(Dispatch(0x2401, V(kit::LeBytes().U8(0).U32(77).U32(kSword))), 0);
+    ASSERT_EQ(Dispatch(0x2401, kit::BodyOf(kit::LeBytes().U8(0).U32(77).U32(kSword))), 0);
     EXPECT_EQ(Chat().back(), "[Sword] T3713/6");
-    ASSERT_EQ(Dispatch(0x2401, V(kit::LeBytes().U8(0).U32(78).U32(kSword))), 0);
+    ASSERT_EQ(Dispatch(0x2401, kit::BodyOf(kit::LeBytes().U8(0).U32(78).U32(kSword))), 0);
     EXPECT_EQ(Chat().back(), "T3714/6");
-    ASSERT_EQ(Dispatch(0x2401, V(kit::LeBytes().U8(23).U32(77).U32(kSword))), 0);
+    ASSERT_EQ(Dispatch(0x2401, kit::BodyOf(kit::LeBytes().U8(23).U32(77).U32(kSword))), 0);
     EXPECT_EQ(Chat().back(), "Error Code : 23/6");
     const size_t lines = Chat().size();
-    ASSERT_EQ(Dispatch(0x2401, V(kit::LeBytes().U8(0).U32(77).U32(0x999999))), 0);
+    ASSERT_EQ(Dispatch(0x2401, kit::BodyOf(kit::LeBytes().U8(0).U32(77).U32(0x999999))), 0);
     EXPECT_EQ(Chat().size(), lines);
 }
 
@@ -592,7 +591,7 @@ TEST_F(LootWindows, TheTitleBarDragsEveryPageTheTotalShowsItsTipAndTheHelpHasIts
     ui.OnMouseMove();
     EXPECT_FALSE(record->TipShown());
     // The help page: 19 rows, and it sends nothing.
-    ASSERT_EQ(Dispatch(0x2403, V(kit::LeBytes(404))), 0);
+    ASSERT_EQ(Dispatch(0x2403, kit::BodyOf(kit::LeBytes(404))), 0);
     Sent(0);
     Click(*record, 66);
     EXPECT_EQ(booty->ShownIndex(), 4);
@@ -624,7 +623,7 @@ protected:
             item.slot = uint8_t(10 + k);
             b.At(13 + 61 * k).Bytes(item.Bytes());
         }
-        return V(b);
+        return kit::BodyOf(b);
     }
     // Frames of the game screen until the window closes; the number of frames run.
     int RunReel(int limit) {
@@ -715,7 +714,7 @@ TEST_F(TheftReel, AVictimLosesAndGetsReplacementsAtOnceAndOnlyOnce) {
     b.At(196).Bytes(lost.Bytes());
     // The player's own reel is running when the victim's result arrives.
     ui.OpenWindow(CUIRobber::kWindowId, 0);
-    ASSERT_EQ(Dispatch(kRobberDetailOpcode, V(b)), 0);
+    ASSERT_EQ(Dispatch(kRobberDetailOpcode, kit::BodyOf(b)), 0);
     EXPECT_EQ(slots->FindItemByItemId(0x61), nullptr);
     NuvorItem* placed = slots->FindItemByItemId(0x301);
     ASSERT_NE(placed, nullptr);

@@ -6,6 +6,7 @@
 // show is read back from the screen.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,6 @@ constexpr uint32_t kPopupFrame = 0xAC2494;    // achieve_success_frame.qtx: 172 
 constexpr uint32_t kBarButton = 0x5AC83C;     // achieve_button.qtx: 90 200 60
 constexpr uint32_t kTitleFrame = 0x184878;    // quest_frame.qtx: 24 72 120
 constexpr uint32_t kRowMark = 0xC83C5A;       // achieve_row.qtx: 200 60 90
-
-std::vector<uint8_t> RoadBytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 const kit::GameServerDouble::Frame* RoadFind(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
     for (const auto& frame : frames)
@@ -45,14 +41,14 @@ protected:
         // 0xD113: one completed achievement (5001) in the 14,705-byte block.
         kit::LeBytes done(14705);
         done.At(0).U8(0).I32(1).At(5).U32(5001).U8(0).U32(1700000000);
-        road.scene.achieveList = RoadBytes(done);
+        road.scene.achieveList = kit::BodyOf(done);
         // 0xD114: an empty entry, a skipped one, and 5002 with its kill at the target of three.
         kit::LeBytes under(1909);
         under.At(0).U8(0).I32(3);
         under.At(9).I32(-1);
         under.At(9 + 95).U32(5001).U8(1);
         under.At(9 + 190).U32(5002).U8(0).At(9 + 190 + 7).U16(3).U8(0).U16(0);
-        road.scene.achieveProgress = RoadBytes(under);
+        road.scene.achieveProgress = kit::BodyOf(under);
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
@@ -90,7 +86,7 @@ TEST_F(AchieveRoad, ARestoredKillIsReportedClaimedAndListedAsCompleted) {
     // The confirmation completes the achievement: pop-up 448 shows and claims it.
     ASSERT_TRUE(road.server.SendFrame(0x1A28, {0x00, 0x8A, 0x13, 0x00, 0x00, 0x00}));
     ASSERT_TRUE(road.WaitForRequest(0x1A27, 5000)) << road.client.Stderr();
-    const std::vector<uint8_t> claim = RoadBytes(
+    const std::vector<uint8_t> claim = kit::BodyOf(
         kit::LeBytes().U32(5002).U32(0).U32(1).U32(2).I32(-1).I32(-1).I32(-1).U32(0));
     EXPECT_EQ(RoadFind(road.server.Received(), 0x1A27)->body, claim);
     RoadBox popup;
@@ -99,7 +95,7 @@ TEST_F(AchieveRoad, ARestoredKillIsReportedClaimedAndListedAsCompleted) {
     EXPECT_GT(popup.count, 20000);
 
     // The claim answer; OK closes the pop-up.
-    ASSERT_TRUE(road.server.SendFrame(0x1A27, RoadBytes(kit::LeBytes().U8(0).U32(5002).U32(1700000100))));
+    ASSERT_TRUE(road.server.SendFrame(0x1A27, kit::BodyOf(kit::LeBytes().U8(0).U32(5002).U32(1700000100))));
     ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     ASSERT_TRUE(Click(popup.left + 140, popup.top + 142));
     EXPECT_TRUE(kit::Eventually([&] { return Shot("achieve-448-closed").CountIn(kPopupFrame, 3, popup.left, popup.top, 280, 160) < 100; }, 3000));

@@ -9,6 +9,7 @@
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,6 @@ constexpr uint32_t kFrameColour = 0x184878;  // quest_frame.qtx
 constexpr uint32_t kRed = 0xFF0000;          // a quest whose required level the player has not passed
 constexpr uint32_t kDialogButton = 0x46506E; // the question's OK and Cancel (login_button.qtx)
 constexpr int kTolerance = 6;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
@@ -69,11 +68,11 @@ TEST(QuestClient, TheLoginQuestAndASharedOneAreTrackedAndOneIsGivenUp) {
     party.U32(1).U32(601).Text("Ann", 20).Zeros(56 - 28);
     party.U32(road.scene.typeWord).U32(uint32_t(road.scene.characterId)).Text(road.scene.name, 20).Zeros(56 - 28);
     party.Zeros(4 * 56).U32(0);
-    ASSERT_TRUE(road.server.SendFrame(0x1703, Bytes(party)));
+    ASSERT_TRUE(road.server.SendFrame(0x1703, kit::BodyOf(party)));
 
     // The offer of quest 1 ("A letter for the gate") from member 601: window 459, 300 x 120, in
     // the middle of the screen.
-    ASSERT_TRUE(road.server.SendFrame(0x171C, Bytes(kit::LeBytes().U32(601).U32(0).U32(1).U8(0))));
+    ASSERT_TRUE(road.server.SendFrame(0x171C, kit::BodyOf(kit::LeBytes().U32(601).U32(0).U32(1).U8(0))));
     kit::WindowShot shot;
     Box offer;
     EXPECT_TRUE(kit::Eventually([&] {
@@ -90,9 +89,9 @@ TEST(QuestClient, TheLoginQuestAndASharedOneAreTrackedAndOneIsGivenUp) {
     ASSERT_TRUE(client.x.Click(client.window.window, offer.left + 100, offer.top + 101));
     ASSERT_TRUE(road.WaitForRequest(0x171D, 5000)) << client.Stderr();
     ASSERT_TRUE(road.WaitForRequest(0x1A03, 5000)) << client.Stderr();
-    EXPECT_EQ(Request(road, 0x1A03), Bytes(kit::LeBytes().U32(1)));
-    EXPECT_EQ(Request(road, 0x171D), Bytes(kit::LeBytes().U32(601).U32(1).U8(0)));  // the party named after Ann
-    ASSERT_TRUE(road.server.SendFrame(0x1A03, Bytes(kit::LeBytes().U8(0).U32(1))));
+    EXPECT_EQ(Request(road, 0x1A03), kit::BodyOf(kit::LeBytes().U32(1)));
+    EXPECT_EQ(Request(road, 0x171D), kit::BodyOf(kit::LeBytes().U32(601).U32(1).U8(0)));  // the party named after Ann
+    ASSERT_TRUE(road.server.SendFrame(0x1A03, kit::BodyOf(kit::LeBytes().U8(0).U32(1))));
 
     // Q opens the tracker (400 x 320 at the left edge, half its height above the middle): the two
     // quests' rows (required levels 1 and 5, a level-1 player) are written in red in the tree (70
@@ -171,8 +170,8 @@ TEST(QuestClient, TheLoginQuestAndASharedOneAreTrackedAndOneIsGivenUp) {
     shot.SaveIfAsked("quest-give-up");
     ASSERT_TRUE(client.x.Click(client.window.window, buttons.left + 30, (buttons.top + buttons.bottom) / 2));
     ASSERT_TRUE(road.WaitForRequest(0x1A05, 5000)) << client.Stderr();
-    EXPECT_EQ(Request(road, 0x1A05), Bytes(kit::LeBytes().U32(2)));
-    ASSERT_TRUE(road.server.SendFrame(0x1A05, Bytes(kit::LeBytes().U32(2).U8(0))));
+    EXPECT_EQ(Request(road, 0x1A05), kit::BodyOf(kit::LeBytes().U32(2)));
+    ASSERT_TRUE(road.server.SendFrame(0x1A05, kit::BodyOf(kit::LeBytes().U32(2).U8(0))));
     EXPECT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window) && redRows().size() == 1; }, 8000))
         << rows.size() << "\n" << client.Stderr();
 

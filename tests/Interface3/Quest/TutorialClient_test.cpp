@@ -6,6 +6,7 @@
 // human start point, and the tutorial's pictures go.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,6 @@ constexpr uint32_t kScreenPicture = 0xFA28D2;  // tutorial/tuto_screen01.dds.sol
 constexpr uint32_t kPointer = 0x28FAF0;        // tutorial/font_mark.qtx.solid
 constexpr uint32_t kNaviArrow = 0xFF00C8;      // ui/tuto_navi_arrow.qtx.solid, 32 x 8
 constexpr uint32_t kButton = 0xC8A028;         // ui/menubutton.qtx.solid
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 TEST(TutorialClient, TheGreetingShowsItsPicturesAndLeaveTakesTheCharacterHome) {
     const char* display = std::getenv("DISPLAY");
@@ -112,7 +108,7 @@ TEST(TutorialClient, TheGreetingShowsItsPicturesAndLeaveTakesTheCharacterHome) {
     // The reported height is the ground's there.
     ASSERT_EQ(body.size(), 21u);
     std::fill(body.begin() + 4, body.begin() + 8, uint8_t(0));
-    EXPECT_EQ(body, Bytes(kit::LeBytes().F32(1000.0f).F32(0.0f).F32(1000.0f).U8(23).U32(1).U32(1)));
+    EXPECT_EQ(body, kit::BodyOf(kit::LeBytes().F32(1000.0f).F32(0.0f).F32(1000.0f).U8(23).U32(1).U32(1)));
     // The manager is gone with its pictures.
     EXPECT_TRUE(kit::Eventually([&] { return count(kPointer, 74 + 16, H - 36 + 2 + 16, 24, 18) == 0; }, 5000))
         << client.Stderr();

@@ -36,6 +36,7 @@
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SentRequests.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -51,8 +52,6 @@ namespace {
 constexpr uint32_t kPlayerType = 0x30105;  // a human of the first class (tree class 1)
 constexpr uint16_t kBash = 129;             // a reinforceable knight skill
 constexpr uint16_t kHeroic = 139;           // a knight skill no reinforce button takes
-
-std::vector<uint8_t> V(const kit::LeBytes& b) { return std::vector<uint8_t>(b.Str().begin(), b.Str().end()); }
 
 class SkillItemWindows : public ::testing::Test {
 protected:
@@ -182,7 +181,7 @@ TEST_F(SkillItemWindows, StepOneSendsAfterTheBarAndRaisesTheStage) {
     EXPECT_TRUE(locker.IsLocked(int32_t(kSkillReinforceOpcode)));
     EXPECT_TRUE(window->IsRequestInFlight());
     // The answer: success, the item used up.
-    Dispatch(kSkillReinforceOpcode, V(kit::LeBytes().I32(0).U8(1).U32(0x2C0034).U32(0x77).U8(0)));
+    Dispatch(kSkillReinforceOpcode, kit::BodyOf(kit::LeBytes().I32(0).U8(1).U32(0x2C0034).U32(0x77).U8(0)));
     EXPECT_EQ(bash->bonusLevel, 1);
     EXPECT_FALSE(locker.IsLocked(int32_t(kSkillReinforceOpcode)));
     EXPECT_EQ(local->GetItemSlotManager()->GetItem(1, 3), nullptr);
@@ -200,7 +199,7 @@ TEST_F(SkillItemWindows, StepTwoKeepsTheExpiryOfAFailureAndWarnsADayAhead) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, kSkillReinforce2Opcode);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x34, 0x00, 0x2C, 0x00, 0x78, 0, 0, 0, 1, 4, 0x81, 0x00}));
-    Dispatch(kSkillReinforce2Opcode, V(kit::LeBytes().I32(0).U8(0).U32(0x2C0034).U32(0x78).U8(1).I32(86400)));
+    Dispatch(kSkillReinforce2Opcode, kit::BodyOf(kit::LeBytes().I32(0).U8(0).U32(0x2C0034).U32(0x78).U8(1).I32(86400)));
     EXPECT_EQ(bash->bonusLevel, 1);
     EXPECT_EQ(int32_t(bash->extraWord), 86400);
     // The server clock stands at 0 here: an expiry 86400 s ahead warns, one a second later not.
@@ -212,15 +211,15 @@ TEST_F(SkillItemWindows, StepTwoKeepsTheExpiryOfAFailureAndWarnsADayAhead) {
     contents.RegisterContent(134, 1, TAG_1_0_0_0, -1);
     kit::LeBytes time;
     for (int32_t field : {0, 0, 12, 16, 11, 126, 3, 349, 0}) time.I32(field);
-    Dispatch(0x1A23, V(time));
+    Dispatch(0x1A23, kit::BodyOf(time));
     const int64_t now = g_ServerTime.Now();
     ASSERT_GT(now, 86400);
     Lines();
     bash->extraWord = uint32_t(now + 86400);
-    Dispatch(0x1A23, V(time));
+    Dispatch(0x1A23, kit::BodyOf(time));
     EXPECT_EQ(Lines(), std::vector<std::string>{"T622"});
     bash->extraWord = uint32_t(now + 86401);
-    Dispatch(0x1A23, V(time));
+    Dispatch(0x1A23, kit::BodyOf(time));
     EXPECT_TRUE(Lines().empty());
     g_ServerTime.Clear();
 }
@@ -233,7 +232,7 @@ TEST_F(SkillItemWindows, AFailedStepOneKeepsTheStageAndRefusalsShowOnlyTheirCode
     ASSERT_EQ(kit::TakeSentFrames(core, server, 1).size(), 1u);
     Lines();
     // Failure: the stage stays, -54 (80002) is shown, the item is used up and the lock goes.
-    Dispatch(kSkillReinforceOpcode, V(kit::LeBytes().I32(0).U8(0).U32(0x2C0034).U32(0x77).U8(0)));
+    Dispatch(kSkillReinforceOpcode, kit::BodyOf(kit::LeBytes().I32(0).U8(0).U32(0x2C0034).U32(0x77).U8(0)));
     EXPECT_EQ(bash->bonusLevel, 0);
     EXPECT_EQ(Lines(), std::vector<std::string>{"T80002"});
     EXPECT_EQ(local->GetItemSlotManager()->GetItem(1, 3), nullptr);
@@ -265,7 +264,7 @@ TEST_F(SkillItemWindows, AFailedStepOneKeepsTheStageAndRefusalsShowOnlyTheirCode
         kit::LeBytes answer;
         answer.I32(c.code).U8(1).U32(0x2C0034).U32(c.id).U8(1);
         if (c.opcode == kSkillReinforce2Opcode) answer.I32(99999);
-        Dispatch(c.opcode, V(answer));
+        Dispatch(c.opcode, kit::BodyOf(answer));
         EXPECT_EQ(Lines(), std::vector<std::string>{c.text});
         EXPECT_EQ(bash->bonusLevel, c.stage);
         EXPECT_EQ(bash->extraWord, 1234u);
@@ -308,7 +307,7 @@ TEST_F(SkillItemWindows, AReturnTakesOneLevelBack) {
     EXPECT_EQ(frames[0].opcode, kSkillReturnOpcode);
     EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x83, 0x00, 0x2C, 0x00, 0x79, 0, 0, 0, 1, 6, 0x81, 0x00}));
     Lines();
-    Dispatch(kSkillReturnOpcode, V(kit::LeBytes().U8(0).U8(1).U32(0x2C0083).U32(0x79).U8(0)));
+    Dispatch(kSkillReturnOpcode, kit::BodyOf(kit::LeBytes().U8(0).U8(1).U32(0x2C0083).U32(0x79).U8(0)));
     EXPECT_EQ(local->GetSkillSlots().GetSkill(kBash)->level, 1);
     const auto lines = Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "T4338"), lines.end());
@@ -411,7 +410,7 @@ TEST_F(SkillItemWindows, TheEraseWindowSendsItsRequestAndAppliesTheAnswer) {
     answer.U16(33).Zeros(2);
     local->GetStatus()->skillPoints = 4;
     ASSERT_EQ(answer.Str().size(), 182u);
-    Dispatch(kSkillEraseOpcode, V(answer));
+    Dispatch(kSkillEraseOpcode, kit::BodyOf(answer));
     EXPECT_EQ(local->GetStatus()->skillPoints, 33);
     EXPECT_EQ(local->GetSkillSlots().GetSkill(kBash), nullptr);
     // With the last erase affect gone the next update closes the window.
@@ -457,7 +456,7 @@ TEST_F(SkillItemWindows, PortalDestinationsFollowScrollTypesAndThePartySize) {
     auto frames = kit::TakeSentFrames(core, server, 1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, kSkillUseWithItemsOpcode);
-    EXPECT_EQ(frames[0].body, V(kit::LeBytes().U8(1).U16(4115).U32(1).U8(0).F32(10.0f).F32(20.0f).F32(30.0f)
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U8(1).U16(4115).U32(1).U8(0).F32(10.0f).F32(20.0f).F32(30.0f)
                                     .U32(0x2C006E).U32(0x33).U8(1).U8(22).Zeros(20).U8(0).U8(0)));
     EXPECT_TRUE(warp->pending);
     // The chosen scroll used up meanwhile: nothing goes.

@@ -4,6 +4,7 @@
 // dragged onto quick-slot bar 0 stays there.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,6 @@ constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
 constexpr uint32_t kShieldBashIcon = 0x28C85A;  // skill_129.qtx.solid
 constexpr uint16_t kShieldBash = 129;           // the knight tree's seventh row (data/tables/skill.tsv)
 constexpr uint32_t kHumanFirstClass = 0x30181;
-
-std::vector<uint8_t> Bytes(const kit::LeBytes& b) {
-    const std::string s = b.Str();
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
     const char* display = std::getenv("DISPLAY");
@@ -47,7 +43,6 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && road.Bar0Drawn(shot);
     }, 8000)) << client.Stderr();
-
 
     // "Skill_H_1.ui": right-anchored 140 px from the edge, 40 px down; row 6 (the skill) in the
     // left column of the fourth line: icon at (8, 172), level text at (44, 180), learn at (74, 178).
@@ -85,7 +80,7 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
 
     // Three skill points from the server's level notice.
     const auto& s = road.scene;
-    ASSERT_TRUE(road.server.SendFrame(0x180A, Bytes(kit::LeBytes()
+    ASSERT_TRUE(road.server.SendFrame(0x180A, kit::BodyOf(kit::LeBytes()
                                                         .U32(0).U32(s.typeWord).U32(uint32_t(s.characterId)).I32(10).I32(0)
                                                         .U16(3).Zeros(2).I32(500).I32(500).I32(100).I32(100))));
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
@@ -99,7 +94,7 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
     for (const auto& frame : road.server.Received())
         if (frame.opcode == 0x1601) learn = frame.body;
     EXPECT_EQ(learn, (std::vector<uint8_t>{129, 0}));
-    ASSERT_TRUE(road.server.SendFrame(0x1601, Bytes(kit::LeBytes().I32(0).U16(kShieldBash).U8(1).U8(0).I16(2))));
+    ASSERT_TRUE(road.server.SendFrame(0x1601, kit::BodyOf(kit::LeBytes().I32(0).U16(kShieldBash).U8(1).U8(0).I16(2))));
     EXPECT_TRUE(kit::Eventually([&] {
         std::vector<uint32_t> now;
         return client.x.ReadPixels(client.window.window, textX, textY, 28, 16, now) && now != before;

@@ -15,13 +15,13 @@ namespace {
 
 constexpr uint32_t kFlags = MC_FLAG_NO_CACHE_WRITE | MC_FLAG_NO_AUTO_REDIRECT;
 
-std::string Pattern(size_t n) {
+std::string TransferPattern(size_t n) {
     std::string s(n, '\0');
     for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 26) % 26);
     return s;
 }
 
-bool WaitFor(const std::function<bool()>& pred, int ms = 3000) {
+bool TransferWaitFor(const std::function<bool()>& pred, int ms = 3000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         if (pred()) return true;
@@ -49,7 +49,7 @@ TEST(MCTransferHTTP, OpenChecksStatusAndReadsPiecesInOrder) {
     EXPECT_FALSE(agent.Open("/env/moved.lst", kFlags));
     EXPECT_EQ(server.Requests().size(), 2u);
 
-    const std::string body = Pattern(10000);
+    const std::string body = TransferPattern(10000);
     server.ServeFile("/patch/data/big.bin", body);
     server.SetPieceSize(777);
     // Backslashes of game paths travel as slashes.
@@ -74,7 +74,7 @@ TEST(MCTransferHTTP, RangeRequestAnsweredWith206IsAccepted) {
     kit::HttpTestServer server;
     Agent agent;
     ASSERT_TRUE(agent.ConnectTo(server));
-    const std::string body = Pattern(300);
+    const std::string body = TransferPattern(300);
     server.ServeFile("/manual_patch/a.mrp", body);
     ASSERT_TRUE(agent.OpenWithHeader("/manual_patch/a.mrp", "Range:bytes=120-", kFlags));
     EXPECT_EQ(agent.GetStatus(), 206);
@@ -96,7 +96,7 @@ TEST(MCTransferHTTP, CutTransferFailsTheReadAfterDeliveringWhatArrived) {
     kit::HttpTestServer server;
     Agent agent;
     ASSERT_TRUE(agent.ConnectTo(server));
-    const std::string body = Pattern(5000);
+    const std::string body = TransferPattern(5000);
     server.ServeFile("/f.bin", body);
     server.CutFile("/f.bin", 1500);
     ASSERT_TRUE(agent.Open("/f.bin", kFlags));
@@ -176,7 +176,7 @@ TEST(MCTransferHTTP, DownloadToFileCreatesFoldersAndWritesTheBody) {
     kit::HttpTestServer server;
     Agent agent;
     ASSERT_TRUE(agent.ConnectTo(server));
-    const std::string body = Pattern(200000);
+    const std::string body = TransferPattern(200000);
     server.ServeFile("/patch/big.dat", body);
     std::string path = root.Path() + "/sub/dir/big.dat";
     ASSERT_TRUE(agent.DownloadToFile("/patch/big.dat", path.c_str()));
@@ -241,24 +241,24 @@ TEST(MCTransfer, WorkThreadRunsOncePerSignal) {
     EXPECT_EQ(agent.runs, 0);
 
     agent.Signal();
-    ASSERT_TRUE(WaitFor([&] { return completions == 1; }));
+    ASSERT_TRUE(TransferWaitFor([&] { return completions == 1; }));
     EXPECT_EQ(agent.runs, 1);
 
     // Signals while a run is busy leave the event set: exactly one more run follows.
     agent.hold = true;
     agent.Signal();
-    ASSERT_TRUE(WaitFor([&] { return agent.inside.load(); }));
+    ASSERT_TRUE(TransferWaitFor([&] { return agent.inside.load(); }));
     agent.Signal();
     agent.Signal();
     agent.hold = false;
-    ASSERT_TRUE(WaitFor([&] { return completions == 3; }));
+    ASSERT_TRUE(TransferWaitFor([&] { return completions == 3; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(agent.runs, 3);
 
     // A run that returns false ends the thread without the callback.
     agent.finishAfter = 4;
     agent.Signal();
-    ASSERT_TRUE(WaitFor([&] { return !agent.IsRunning(); }));
+    ASSERT_TRUE(TransferWaitFor([&] { return !agent.IsRunning(); }));
     EXPECT_EQ(completions, 3);
     agent.Signal();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -271,13 +271,13 @@ TEST(MCTransfer, WorkThreadRunsOncePerSignal) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(agent.runs, 4);
     agent.Signal();
-    ASSERT_TRUE(WaitFor([&] { return completions == 4; }));
+    ASSERT_TRUE(TransferWaitFor([&] { return completions == 4; }));
     agent.Close();
 }
 
 TEST(MCTransfer, CloseCutsOffAStalledTransfer) {
     kit::HttpTestServer server;
-    const std::string body = Pattern(4000);
+    const std::string body = TransferPattern(4000);
     server.ServeFile("/slow.bin", body);
     server.SetPieceSize(10);  // about 400 pieces, 2 ms apart
     struct Reader : MCTransferHTTP {
@@ -303,7 +303,7 @@ TEST(MCTransfer, CloseCutsOffAStalledTransfer) {
     server.SetPieceSize(0);
     ASSERT_TRUE(agent.Start("127.0.0.1", nullptr, nullptr, server.Port(), nullptr, nullptr));
     agent.Signal();
-    EXPECT_TRUE(WaitFor([&] { return agent.result == 1; }));
+    EXPECT_TRUE(TransferWaitFor([&] { return agent.result == 1; }));
 }
 
 }  // namespace

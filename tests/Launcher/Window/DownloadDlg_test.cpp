@@ -22,7 +22,7 @@ namespace {
 
 uint32_t At(const std::vector<uint32_t>& px, int w, int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF; }
 
-bool WaitFor(const std::function<bool()>& condition, int seconds = 10) {
+bool DialogWaitFor(const std::function<bool()>& condition, int seconds = 10) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
@@ -183,13 +183,13 @@ struct LauncherFolder {
 // Runs the window on this thread while the driver acts on it from another; the window's result.
 intptr_t RunWith(CDownloadDlg& dialog, const std::function<void()>& driver) {
     std::thread t([&] {
-        if (WaitFor([&] { return dialog.IsShown(); })) {
+        if (DialogWaitFor([&] { return dialog.IsShown(); })) {
             // The worker's first run (it cannot reach the patch server here) is over first.
-            WaitFor([&] { return !dialog.m_hWorker || !dialog.m_hWorker->IsRunning(); });
+            DialogWaitFor([&] { return !dialog.m_hWorker || !dialog.m_hWorker->IsRunning(); });
             driver();
         }
         // Whatever happened, the window does not stay open.
-        if (dialog.IsWindowOpen() && !WaitFor([&] { return !dialog.IsWindowOpen(); }, 5))
+        if (dialog.IsWindowOpen() && !DialogWaitFor([&] { return !dialog.IsWindowOpen(); }, 5))
             dialog.PostMessage(plat::WM_CLOSE, 0, 0);
     });
     const intptr_t result = dialog.DoModal();
@@ -338,7 +338,7 @@ TEST(DownloadDlg, NotificationsMoveTheBarsAndTheStatusLine) {
         compactUpper = dialog.m_progressFile.GetUpper();
         compactPos = dialog.m_progressFile.GetPos();
         live->SetCurrent(30);
-        WaitFor([&] { return dialog.m_progressFile.GetPos() == 30; }, 3);
+        DialogWaitFor([&] { return dialog.m_progressFile.GetPos() == 30; }, 3);
         compactFollowed = dialog.m_progressFile.GetPos();
         dialog.ReplaceCompactProgress(nullptr);
         dialog.SendMessage(WM_PATCH_NOTIFY, kNotifyPackStep, intptr_t(new int[4]{2, 400, 1, 100}));
@@ -346,7 +346,7 @@ TEST(DownloadDlg, NotificationsMoveTheBarsAndTheStatusLine) {
         dialog.ReadScreen(quarter, w, h);
         dialog.SendMessage(WM_PATCH_NOTIFY, kNotifyFilePlacing, 0);
         // The placing animates the File bar on the window's timer.
-        WaitFor([&] { return dialog.m_progressFile.GetPos() > 0; });
+        DialogWaitFor([&] { return dialog.m_progressFile.GetPos() > 0; });
         animated = dialog.m_progressFile.GetPos();
         dialog.SendMessage(WM_PATCH_NOTIFY, kNotifyFilePlaced, 0);
         fileAfterPlaced = dialog.m_progressFile.GetPos();
@@ -398,7 +398,7 @@ TEST(DownloadDlg, LinkAndLoginButtonsFromTheInterfaceTable) {
         Click(dialog, 10, 135);  // Shop
         Click(dialog, 65, 135);  // the login server L2
         Click(dialog, 65, 135);  // now disabled: nothing
-        WaitFor([&] { return dialog.LoginName() == "L2"; }, 3);
+        DialogWaitFor([&] { return dialog.LoginName() == "L2"; }, 3);
         dialog.RunOnWindowThread([&] {
             l1Enabled = dialog.m_linkButtons[51002].button->IsWindowEnabled();
             l2Enabled = dialog.m_linkButtons[51003].button->IsWindowEnabled();
@@ -434,7 +434,7 @@ TEST(DownloadDlg, WhilePatchingTheButtonsOnlyTellAndPatchingOnRequestStartsAWork
         const size_t before = boxes.Texts().size();  // the worker's own (it cannot connect)
         Click(dialog, 190, 180);  // Full check
         Click(dialog, 260, 180);  // Game start
-        WaitFor([&] { return boxes.Texts().size() >= before + 2; }, 3);
+        DialogWaitFor([&] { return boxes.Texts().size() >= before + 2; }, 3);
         const std::vector<std::string> all = boxes.Texts();
         boxesWhilePatching.assign(all.begin() + long(before), all.end());
         dialog.RunOnWindowThread([&] { stepAfterFullCheck = dialog.m_step; });
@@ -447,7 +447,7 @@ TEST(DownloadDlg, WhilePatchingTheButtonsOnlyTellAndPatchingOnRequestStartsAWork
             startEnabledAfter = dialog.m_btnGameStart.IsWindowEnabled();
             workerStarted = dialog.m_hWorker != nullptr;
         });
-        WaitFor([&] { return !dialog.m_hWorker || !dialog.m_hWorker->IsRunning(); });
+        DialogWaitFor([&] { return !dialog.m_hWorker || !dialog.m_hWorker->IsRunning(); });
         Key(dialog, plat::VK_ESCAPE);
     });
     EXPECT_EQ(result, IDCANCEL_RESULT);
