@@ -958,8 +958,8 @@ bool TracedPlace(ClientProcess& process, size_t at, int& x, int& y) {
     return place != std::string::npos && std::sscanf(line.c_str() + place + 4, "%d, %d", &x, &y) == 2;
 }
 
-// A search's looks, each a point the pointer moves to and one input tick let pass: the frame that
-// takes the tick's key picks what lies under the pointer and traces it with the place it picked at. A
+// A search's looks, each a point the pointer moves to and two input ticks let pass: the frame that
+// takes the ticks' keys picks what lies under the pointer and traces it with the place it picked at. A
 // starved client may write the trace only after a later look: the place in the line, not the look
 // that was waiting, tells where the figure is.
 class PointerLooks {
@@ -972,7 +972,9 @@ public:
     bool At(int& x, int& y) {
         if (Traced(x, y)) return true;
         m_client.x.MovePointer(m_client.window.window, x, y);
-        const bool taken = LetATickPass(m_client);
+        // Two ticks: the frame that takes the first key has not always taken the pointer's move yet
+        // (with one, the reinforcer walk's looks passed over its NPC four runs in five).
+        const bool taken = LetATickPass(m_client) && LetATickPass(m_client);
         m_untaken = taken ? 0 : m_untaken + 1;
         return Traced(x, y);
     }
