@@ -964,8 +964,8 @@ void PointerToCorner(ShownClient& client) {
     LetATickPass(client);
 }
 
-// A search's looks, each a point the pointer moves to and one input tick let pass: the frame that
-// takes the tick's key picks what lies under the pointer and traces it with the place it picked at. A
+// A search's looks, each a point the pointer moves to and two input ticks let pass: the frame that
+// takes the ticks' keys picks what lies under the pointer and traces it with the place it picked at. A
 // starved client may write the trace only after a later look: the place in the line, not the look
 // that was waiting, tells where the figure is.
 class PointerLooks {
@@ -978,7 +978,9 @@ public:
     bool At(int& x, int& y) {
         if (Traced(x, y)) return true;
         m_client.x.MovePointer(m_client.window.window, x, y);
-        const bool taken = LetATickPass(m_client);
+        // Two ticks: the frame that takes the first key has not always taken the pointer's move yet
+        // (with one, the reinforcer walk's looks passed over its NPC four runs in five).
+        const bool taken = LetATickPass(m_client) && LetATickPass(m_client);
         m_untaken = taken ? 0 : m_untaken + 1;
         return Traced(x, y);
     }
@@ -990,10 +992,12 @@ public:
     // False (and the looks go on from the client's output of now) when the trace did not come.
     bool Confirm(int& x, int& y) {
         ClientProcess& process = m_client.process;
-        PointerToCorner(m_client);
+        // Two ticks at each place, as for a look.
+        m_client.x.MovePointer(m_client.window.window, 1, 1);
+        LetATickPass(m_client) && LetATickPass(m_client);
         const size_t from = process.StderrSize();
         m_client.x.MovePointer(m_client.window.window, x, y);
-        LetATickPass(m_client);
+        LetATickPass(m_client) && LetATickPass(m_client);
         size_t at = std::string::npos;
         const int confirmMs = 2000;  // a starved client traces a hover a frame or two after the tick
         if (process.WaitUntil([&] { return (at = process.FindInStderr(m_trace, from)) != std::string::npos; }, confirmMs) &&

@@ -274,8 +274,8 @@ bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs = 1
 // dx right of it), until the game frame traces that it rests on a what ("foe", "item", "entity"): x, y
 // the pointer place the frame traced it at. One the frame traced before is looked for first along the
 // row it was last traced on (the camera follows the player: a figure on the ground moves along the rows
-// as the player walks or turns), a quarter of the width to both sides. Each look lets one input tick
-// pass, woken by its trace.
+// as the player walks or turns), a quarter of the width to both sides. Each look lets two input ticks
+// pass, woken by their traces.
 bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, int dy = 0, int dx = 0);
 // The entity of the type (an NPC, a monster) found as PointAtHover finds it ("entity 0x0005001E"),
 // the search starting dx right of and dy below the middle, and right-clicked once there. False, with

@@ -104,10 +104,11 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoStrikesItsStatueAn
         return log.find("war: state 2 for Demo") != std::string::npos || log.find("war: state 3 for Demo") != std::string::npos;
     }, 40000)) << demo.process.Stderr();
 
-    // The gate (450 left of the start point, 520 out: well left of the middle) right-clicked: the
-    // entrance window (GuildWar_Entrance.ui, 240 x 180, centred) opens at once, area 2 chosen.
+    // The gate (450 left of the start point, 520 out: well left of the middle; its upper part, which no
+    // passer-by covers) right-clicked: the entrance window (GuildWar_Entrance.ui, 240 x 180, centred)
+    // opens at once, area 2 chosen.
     int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001B", x, y, 0, -w * 2 / 7)) << client.Stderr();
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001B", x, y, -h / 24, -w * 2 / 7)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
     ASSERT_TRUE(client.process.WaitForStderr("window 217 open", 5000)) << client.Stderr();
     game.SaveShot("area-war-entrance");

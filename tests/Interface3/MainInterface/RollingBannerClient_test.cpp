@@ -3,9 +3,9 @@
 // entry runs the resolution step, which opens the rolling banner; the server's list with one
 // announcement of one minute then scrolls its text in from the right edge along the bottom of the
 // screen, read back from the screen, and its pixels there change as it moves on. The developer
-// setting shortens the list's first count-down to a few seconds (the minute itself is
-// NoticeWindows' unit case). With
-// KAVEL_WINDOW_SHEETS naming a folder (scripts/window-shots.sh) its picture goes there as window-405.png.
+// setting shortens the list's first count-down to a few seconds (the minute itself is NoticeWindows'
+// unit case). With KAVEL_WINDOW_SHEETS naming a folder (scripts/window-shots.sh) its picture goes there
+// as window-405.png.
 #include "Interface3/MainInterface/RollingBanner.h"
 #include "devtools/WindowShots.h"
 #include "support/GameRoad.h"
