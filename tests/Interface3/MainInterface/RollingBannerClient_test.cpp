@@ -29,9 +29,10 @@ constexpr int kBannerSwitch = 217;
 constexpr int kBannerRise = 70, kBannerLine = 20;  // the text's line: from 70 px above the bottom, 20 high
 constexpr int kFirstCountDown = 8;                 // seconds, in place of the list's minute
 constexpr int kFirstScrollMs = 40000;              // nine one-second ticks, on a loaded machine
-// The count-down's ticks less two seconds: the first tick may come at once, and the client counts its
-// frames' steps, which ran up to 1.9 s ahead of the test's clock over a minute.
-constexpr auto kCountDown = std::chrono::seconds(kFirstCountDown - 2);
+// Half the count-down: the first tick may come at once, and the client counts its frames' steps, which
+// on a starved client ran 2.2 s ahead of the test's clock over the eight seconds (1.9 s over a minute
+// on thirteen cores). Still far from the text coming at once.
+constexpr auto kCountDown = std::chrono::seconds(kFirstCountDown / 2);
 
 // The banner's colour 0xFFFF99 as the font draws it: light yellow, its blue well below red and green.
 bool BannerYellow(uint32_t rgb) {
