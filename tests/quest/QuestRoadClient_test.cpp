@@ -20,6 +20,9 @@
 
 namespace {
 
+// How long a step's answer may take to show: a starved client (two cores, eight suites at once) draws
+// a frame in a second or more.
+constexpr int kShowMs = 10000;
 constexpr uint32_t kMerchant = 0x50003;      // gives "A letter for the gate" (data/quest/quest.tsv)
 constexpr uint32_t kGuide = 0x50004;         // takes the letter
 constexpr uint32_t kPlayerType = 0x30180;    // the sample human male
@@ -105,7 +108,7 @@ protected:
         int x = 0, y = 0;
         if (!kit::PointAtTrace(road.client, "hover entity 0x00050003 603 at ", x, y)) return false;
         if (!road.client.x.Click(road.client.window.window, x, y, 3)) return false;
-        return kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, 5000);
+        return kit::Eventually([&] { return Changed(menu, empty) > 0.5; }, kShowMs);
     }
     // The rows of the menu's list that carry text: the first and last line of each band of lines
     // that differ from the list's background.
@@ -136,12 +139,12 @@ protected:
         const auto emptyMenu = Picture(menu);
         const auto& scene = road.scene;
         if (!road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z))) return false;
-        if (!kit::Eventually([&] { return Count(kOpenMark) > 20; }, 5000) || !OpenTheMenu(emptyMenu)) return false;
+        if (!kit::Eventually([&] { return Count(kOpenMark) > 20; }, kShowMs) || !OpenTheMenu(emptyMenu)) return false;
         std::vector<std::pair<int, int>> bands;
-        if (!kit::Eventually([&] { return (bands = TextBands()).size() >= 2; }, 3000)) return false;
+        if (!kit::Eventually([&] { return (bands = TextBands()).size() >= 2; }, kShowMs)) return false;
         const auto quest = bands.back();
         if (!road.client.x.Click(road.client.window.window, menu.x + 60, (quest.first + quest.second) / 2, 1)) return false;
-        return kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) > kPortraitPixels * 9 / 10; }, 3000);
+        return kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) > kPortraitPixels * 9 / 10; }, kShowMs);
     }
 
     kit::TempDataRoot root;
@@ -161,14 +164,14 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
 
     // The merchant beside the player: the yellow square of "Quest_Open" over its head.
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
-    const bool shown = kit::Eventually([&] { return Count(kOpenMark) > 20; }, 5000);
+    const bool shown = kit::Eventually([&] { return Count(kOpenMark) > 20; }, kShowMs);
     SaveShot("quest-open-mark");
     ASSERT_TRUE(shown) << road.client.Stderr();
 
     // Its talk menu: the greeting and trade rows, then the one quest row, "[1] A letter for the gate".
     ASSERT_TRUE(OpenTheMenu(emptyMenu)) << road.client.Stderr();
     std::vector<std::pair<int, int>> bands;
-    EXPECT_TRUE(kit::Eventually([&] { return (bands = TextBands()).size() >= 2; }, 3000));
+    EXPECT_TRUE(kit::Eventually([&] { return (bands = TextBands()).size() >= 2; }, kShowMs));
     SaveShot("quest-menu");
     ASSERT_GE(bands.size(), 2u);
     const auto quest = bands.back();
@@ -178,7 +181,7 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     const Rect portrait{offer.x + 6, offer.y + 160, 96, 96};
     const auto beforeOffer = Picture(text);
     ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, (quest.first + quest.second) / 2, 1));
-    const bool offered = kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) > kPortraitPixels * 9 / 10; }, 3000);
+    const bool offered = kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) > kPortraitPixels * 9 / 10; }, kShowMs);
     SaveShot("quest-offer");
     ASSERT_TRUE(offered) << road.client.Stderr();
     EXPECT_GT(Changed(text, beforeOffer), 0.02);
@@ -189,7 +192,7 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     // The offer stays until the answer; a second press meanwhile sends nothing.
     road.server.ClearReceived();
     ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 152, offer.y + 280, 1));
-    ASSERT_TRUE(kit::Eventually([&] { return Sent(0x1A03).has_value(); }, 3000)) << road.client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] { return Sent(0x1A03).has_value(); }, kShowMs)) << road.client.Stderr();
     EXPECT_EQ(*Sent(0x1A03), (std::vector<uint8_t>{0x01, 0x00, 0x00, 0x00}));
     ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 152, offer.y + 280, 1));
     // Proves nothing more is sent in the half second after the second press.
@@ -207,13 +210,13 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     // the guide, who finishes the quest and is the target of its current objective, shows
     // "Quest_Success"; the dialog's close button closes window 139.
     ASSERT_TRUE(road.server.SendFrame(0x1A03, kit::BodyOf(kit::LeBytes().U8(0).U32(1))));
-    EXPECT_TRUE(kit::Eventually([&] { return CountIn(kGladPortrait, portrait) > kPortraitPixels * 9 / 10; }, 5000))
+    EXPECT_TRUE(kit::Eventually([&] { return CountIn(kGladPortrait, portrait) > kPortraitPixels * 9 / 10; }, kShowMs))
         << road.client.Stderr();
     EXPECT_EQ(CountIn(kTalkPortrait, portrait), 0);
-    EXPECT_TRUE(kit::Eventually([&] { return Count(kHandInMark) > 20; }, 5000)) << road.client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return Count(kHandInMark) > 20; }, kShowMs)) << road.client.Stderr();
     SaveShot("quest-accepted");
     ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 406, offer.y + 14, 1));
-    EXPECT_TRUE(kit::Eventually([&] { return CountIn(kGladPortrait, portrait) == 0; }, 3000));
+    EXPECT_TRUE(kit::Eventually([&] { return CountIn(kGladPortrait, portrait) == 0; }, kShowMs));
     // Proves the closed dialog brings no open mark back in the frames after it.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     SaveShot("quest-dialog-closed");
@@ -230,13 +233,13 @@ TEST_F(QuestRoad, EscapeClosesTheRefusalPage) {
     const auto offerButtons = Picture(buttons);
     road.server.ClearReceived();
     ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 248, offer.y + 280, 1));
-    const bool refused = kit::Eventually([&] { return Changed(buttons, offerButtons) > 0.3; }, 3000);
+    const bool refused = kit::Eventually([&] { return Changed(buttons, offerButtons) > 0.3; }, kShowMs);
     SaveShot("quest-refusal");
     ASSERT_TRUE(refused) << road.client.Stderr();
     EXPECT_GT(CountIn(kTalkPortrait, portrait), kPortraitPixels * 9 / 10);
 
     kit::PressKey(road.client, "Escape");
-    const bool closed = kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) == 0; }, 3000);
+    const bool closed = kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) == 0; }, kShowMs);
     SaveShot("quest-refusal-escaped");
     EXPECT_TRUE(closed) << road.client.Stderr();
     EXPECT_FALSE(Sent(0x1A03).has_value());

@@ -1001,13 +1001,32 @@ public:
         size_t at = std::string::npos;
         const int confirmMs = 2000;  // a starved client traces a hover a frame or two after the tick
         if (process.WaitUntil([&] { return (at = process.FindInStderr(m_trace, from)) != std::string::npos; }, confirmMs) &&
-            TracedPlace(process, at, x, y))
+            TracedPlace(process, at, x, y) && Steady())
             return true;
         m_from = process.StderrSize();
         return false;
     }
 
 private:
+    // The pointer rests on the figure for two more ticks with no other hover traced: a passer-by (Mira
+    // walking through the square) before it would take the click. One that passes is waited out until
+    // the figure is traced under the pointer again.
+    bool Steady() {
+        ClientProcess& process = m_client.process;
+        for (int passers = 0; passers < 5; ++passers) {
+            const size_t mark = process.StderrSize();
+            LetATickPass(m_client) && LetATickPass(m_client);
+            if (process.FindInStderr("hover ", mark) == std::string::npos) return true;
+            const auto figureAgain = [&] {
+                const std::string log = process.Stderr();
+                const size_t last = log.rfind("hover ");
+                return last != std::string::npos && log.compare(last, m_trace.size(), m_trace) == 0;
+            };
+            if (!process.WaitUntil(figureAgain, 5000)) return false;
+        }
+        return false;
+    }
+
     bool Traced(int& x, int& y) {
         const size_t at = m_client.process.FindInStderr(m_trace, m_from);
         return at != std::string::npos && TracedPlace(m_client.process, at, x, y);
