@@ -28,10 +28,12 @@ TEST(DemoReinforcerRoadClient, TheTrainingSwordCarriedOntoTheReinforcersWindowIs
     kit::DemoServer demo;
     std::string why;
     ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
-    // The sword at the start point, the stone at the supplier; then 200 nearer the camera than the reinforcer.
+    // The sword at the start point, the stone at the supplier; then 200 nearer the camera than the
+    // reinforcer, which stands ahead behind the player's figure (200 farther ahead was within the
+    // notice of the wolf at home 900, 500, which bit the player to death on a starved two-core run).
     ASSERT_TRUE(kit::BuyAndStand(demo, {{0, 0, kMerchant, kMerchantId, kTrainingSword, 1, 1},
                                         {kSupplierDx, kRowDz + 60, kSupplier, kSupplierId, kStone, 1, 1}},
-                                 kReinforcerDx, kRowDz + 200, why))
+                                 kReinforcerDx, kRowDz - 200, why))
         << why;
     kit::DemoGameClient game;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
@@ -40,7 +42,7 @@ TEST(DemoReinforcerRoadClient, TheTrainingSwordCarriedOntoTheReinforcersWindowIs
 
     ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
     // On a miss the demo's log says where it put the character (its walks, the map login).
-    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kReinforcer, 0, kReinforceRow, why, h * 3 / 10))
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kReinforcer, 0, kReinforceRow, why, 0))
         << why << "\n" << client.Stderr() << "\nthe demo:\n" << demo.process.Stderr();
     int left = 0, top = 0, right = 0, bottom = 0, count = 0;
     ASSERT_TRUE(kit::Eventually([&] {
