@@ -160,8 +160,9 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     ASSERT_TRUE(kit::Eventually([&] { return !(bags = game.BagIcons()).empty(); }, 5000)) << "no items in the bags";
     const auto [potionX, potionY] = bags.front();
     // A page takes no drop for its first 3 seconds (the page's own rule, text 2125), and nothing on
-    // the screen tells when they are over: the drop waits them out.
-    std::this_thread::sleep_until(openedAt + std::chrono::milliseconds(3300));
+    // the screen tells when they are over: the drop waits them out, with room for a starved client,
+    // whose steps follow its smoothed frame rate and fell behind the test's clock on two busy cores.
+    std::this_thread::sleep_until(openedAt + std::chrono::milliseconds(5000));
     ASSERT_TRUE(game.Carry(potionX, potionY, slotX, slotY));
     ASSERT_TRUE(DemoAnswered(demo, "guild warehouse deposit")) << demo.process.Stderr();
     EXPECT_TRUE(kit::Eventually(slotShows, 5000)) << "the potions do not show in the warehouse";
