@@ -28,7 +28,9 @@
 namespace demo_cards_road {
 
 constexpr int kWaitMs = 20000;
-constexpr auto kLobbyClickLock = std::chrono::milliseconds(500);
+// The lobby's half second of click lock, waited out by the test's clock with room for a starved
+// client: its frames' steps follow its smoothed frame rate and fall behind on two busy cores.
+constexpr auto kLobbyClickLock = std::chrono::milliseconds(2000);
 constexpr uint32_t kDealer = 0x500E7, kDealerId = 731;
 constexpr uint32_t kFrameColour = 0x163C28;  // cardgame_frame.qtx: the hall's pages
 constexpr uint32_t kFeltColour = 0x145A32;   // cardtable_felt.qtx: the table page
