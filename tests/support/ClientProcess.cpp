@@ -976,13 +976,17 @@ public:
     // True with x, y set to the place the client traced the figure at since the search began: the
     // trace of this look, or a late one of a look before (then the pointer is not moved).
     bool At(int& x, int& y) {
+        m_fresh = false;
         if (Traced(x, y)) return true;
+        const int lookX = x, lookY = y;
         m_client.x.MovePointer(m_client.window.window, x, y);
         // Two ticks: the frame that takes the first key has not always taken the pointer's move yet
         // (with one, the reinforcer walk's looks passed over its NPC four runs in five).
         const bool taken = LetATickPass(m_client) && LetATickPass(m_client);
         m_untaken = taken ? 0 : m_untaken + 1;
-        return Traced(x, y);
+        if (!Traced(x, y)) return false;
+        m_fresh = x == lookX && y == lookY;
+        return true;
     }
     int Untaken() const { return m_untaken; }
 
@@ -992,6 +996,13 @@ public:
     // False (and the looks go on from the client's output of now) when the trace did not come.
     bool Confirm(int& x, int& y) {
         ClientProcess& process = m_client.process;
+        // Traced where this look put the pointer, which rests there still: only a passer-by is left to
+        // wait out (a foe biting the player leaves the search no time for the way to the corner).
+        if (m_fresh) {
+            if (Steady()) return true;
+            m_from = process.StderrSize();
+            return false;
+        }
         // Two ticks at each place, as for a look.
         m_client.x.MovePointer(m_client.window.window, 1, 1);
         LetATickPass(m_client) && LetATickPass(m_client);
@@ -1035,6 +1046,7 @@ private:
     ShownClient& m_client;
     const std::string& m_trace;
     size_t m_from;        // the client's stderr when the search began (or its last find failed)
+    bool m_fresh = false; // the last find was traced at the place its own look put the pointer
     int m_untaken = 0;    // the ticks not taken in a row
 };
 
