@@ -1028,10 +1028,12 @@ private:
             const size_t mark = process.StderrSize();
             LetATickPass(m_client) && LetATickPass(m_client);
             if (process.FindInStderr("hover ", mark) == std::string::npos) return true;
+            // The latest hover line names the figure again; read on from the last one seen, not the
+            // whole log a wake.
+            size_t last = process.FindInStderr("hover ", mark);
             const auto figureAgain = [&] {
-                const std::string log = process.Stderr();
-                const size_t last = log.rfind("hover ");
-                return last != std::string::npos && log.compare(last, m_trace.size(), m_trace) == 0;
+                for (size_t next; (next = process.FindInStderr("hover ", last + 1)) != std::string::npos;) last = next;
+                return process.StderrLineAt(last).compare(0, m_trace.size(), m_trace) == 0;
             };
             if (!process.WaitUntil(figureAgain, 5000)) return false;
         }
