@@ -31,6 +31,7 @@ constexpr uint32_t kHandInMark = 0x3CC846;   // quest_success: 60 200 70
 constexpr uint32_t kTalkPortrait = 0xC828A0; // npc_merchant_talk.qtx: 200 40 160
 constexpr uint32_t kGladPortrait = 0x28A0C8; // npc_merchant_glad.qtx: 40 160 200
 constexpr int kPortraitPixels = 96 * 96;
+constexpr int kQuestRow = 9;                 // a quest row's menu action
 constexpr int kTolerance = 12;
 
 // The 51-byte NPC appear: key, position, direction, life and mana, level.
@@ -139,11 +140,10 @@ protected:
         const auto emptyMenu = Picture(menu);
         const auto& scene = road.scene;
         if (!road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z))) return false;
-        if (!kit::Eventually([&] { return Count(kOpenMark) > 20; }, kShowMs) || !OpenTheMenu(emptyMenu)) return false;
-        std::vector<std::pair<int, int>> bands;
-        if (!kit::Eventually([&] { return (bands = TextBands()).size() >= 2; }, kShowMs)) return false;
-        const auto quest = bands.back();
-        if (!road.client.x.Click(road.client.window.window, menu.x + 60, (quest.first + quest.second) / 2, 1)) return false;
+        if (!kit::Eventually([&] { return Count(kOpenMark) > 20; }, kShowMs)) return false;
+        const size_t from = road.client.process.StderrSize();
+        std::string why;
+        if (!OpenTheMenu(emptyMenu) || !kit::ClickNpcMenuRow(road.client, kQuestRow, from, why)) return false;
         return kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) > kPortraitPixels * 9 / 10; }, kShowMs);
     }
 
@@ -169,18 +169,21 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     ASSERT_TRUE(shown) << road.client.Stderr();
 
     // Its talk menu: the greeting and trade rows, then the one quest row, "[1] A letter for the gate".
+    const size_t menuFrom = road.client.process.StderrSize();
     ASSERT_TRUE(OpenTheMenu(emptyMenu)) << road.client.Stderr();
     std::vector<std::pair<int, int>> bands;
     EXPECT_TRUE(kit::Eventually([&] { return (bands = TextBands()).size() >= 2; }, kShowMs));
     SaveShot("quest-menu");
     ASSERT_GE(bands.size(), 2u);
-    const auto quest = bands.back();
     // The row opens window 139 with the quest's offer: its text beside the merchant's portrait, which
     // stands on the portrait frame's foot at the dialog's left.
     const Rect text{offer.x + 110, offer.y + 30, 300, 130};
     const Rect portrait{offer.x + 6, offer.y + 160, 96, 96};
     const auto beforeOffer = Picture(text);
-    ASSERT_TRUE(road.client.x.Click(road.client.window.window, menu.x + 60, (quest.first + quest.second) / 2, 1));
+    // Clicked where the menu traced the row: a band read from the screen while a starved client
+    // was still laying the menu out gave a place beside it.
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuRow(road.client, kQuestRow, menuFrom, why)) << why << "\n" << road.client.Stderr();
     const bool offered = kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) > kPortraitPixels * 9 / 10; }, kShowMs);
     SaveShot("quest-offer");
     ASSERT_TRUE(offered) << road.client.Stderr();

@@ -20,6 +20,10 @@ namespace demo_rare_road {
 
 constexpr uint32_t kComposer = 0x50015, kShortSword = 3001, kTrainingSword = 3002;
 constexpr float kComposerDx = 980, kComposerDz = -60;  // from the start point
+// Where Demo stands: 150 right of the composer and 100 nearer the camera, so the composer shows ahead
+// on the player's left (200 nearer it, as BuyAndStandBefore stands, was within the notice of the wolf
+// at home 900, 500, which killed the player on a starved two-core run before the search ended).
+constexpr float kStandDx = kComposerDx + 150, kStandDz = kComposerDz - 100 - 200;
 constexpr int kWeaponRow = 15;                         // the rare weapon page's menu action
 
 TEST(DemoRareCompositionRoadClient, TheShortSwordAndTheTrainingSwordOnTheRareWeaponPageMakeTheRareSword) {
@@ -28,14 +32,14 @@ TEST(DemoRareCompositionRoadClient, TheShortSwordAndTheTrainingSwordOnTheRareWea
     kit::DemoServer demo;
     std::string why;
     ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
-    ASSERT_TRUE(kit::BuyAndStandBefore(demo, {kShortSword, kTrainingSword}, kComposerDx, kComposerDz, why)) << why;
+    ASSERT_TRUE(kit::BuyAndStandBefore(demo, {kShortSword, kTrainingSword}, kStandDx, kStandDz, why)) << why;
     kit::DemoGameClient game;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
     kit::ShownClient& client = game.client;
     const int w = client.window.width, h = client.window.height;
 
     ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
-    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kComposer, 0, kWeaponRow, why, h * 3 / 10)) << why << "\n" << client.Stderr();
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kComposer, -w / 6, kWeaponRow, why, -h / 12)) << why << "\n" << client.Stderr();
     // The bags: the potions, the town scroll and the two swords, all with the sample icon.
     std::vector<std::pair<int, int>> items;
     ASSERT_TRUE(kit::Eventually([&] { return (items = game.BagIcons()).size() == 4; }, 10000))

@@ -38,7 +38,6 @@ TEST(DemoReinforcerRoadClient, TheTrainingSwordCarriedOntoTheReinforcersWindowIs
     kit::DemoGameClient game;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
     kit::ShownClient& client = game.client;
-    const int h = client.window.height;
 
     ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
     // On a miss the demo's log says where it put the character (its walks, the map login).

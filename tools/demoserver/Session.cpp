@@ -239,7 +239,16 @@ bool Session::Gate() {
 bool Session::MapLogin() {
     const kit::GameServerDouble::Frame first = server.Received()[m_seen];
     const int32_t chosen = kit::LeView(first.body).I32(0);
-    if (!store.Load(chosen, me) || me.account != account || !store.Claim(chosen)) {
+    // Claimed before it is read: a character whose last session is still closing (its link just
+    // dropped) is saved by that session as it ends, and read before that save the new session would
+    // start where the character stood before its last moves. Such a session is waited for a moment.
+    bool claimed = store.Claim(chosen);
+    for (const Clock::time_point until = Clock::now() + std::chrono::seconds(2); !claimed && Clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        claimed = store.Claim(chosen);
+    }
+    if (!claimed || !store.Load(chosen, me) || me.account != account) {
+        if (claimed) store.Release(chosen);
         Log("map login for character %d refused: not on this account, or in play", chosen);
         server.SendFrame(0xD101, std::vector<uint8_t>(193, 0xFF));  // a failed step: the client goes back
         return false;
