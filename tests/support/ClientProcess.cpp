@@ -805,18 +805,27 @@ bool CopyLaidOut(const fs::path& laid, const std::string& stamp, const std::stri
                 std::error_code ec;
                 for (auto it = fs::recursive_directory_iterator(laid, ec); !ec && it != fs::recursive_directory_iterator();
                      it.increment(ec)) {
-                    const fs::path relative = fs::relative(it->path(), laid);
+                    // Lexically: fs::relative resolves both paths' links component by component, some
+                    // sixty thousand readlink calls for a folder of three thousand files.
+                    const fs::path relative = it->path().lexically_relative(laid);
                     const fs::path to = dest / relative;
                     if (it->is_directory()) {
                         fs::create_directories(to, ec);
                     } else if (it->path().filename() != ".stamp") {
                         const std::string top = relative.begin()->string();
                         const bool link = std::any_of(linked.begin(), linked.end(), [&](const char* name) { return top == name; });
+                        // A file there already is replaced, never written into: it may be a link another
+                        // folder shares. Most folders are fresh: nothing is removed first for nothing.
                         if (link) {
-                            fs::remove(to, ec);
                             fs::create_hard_link(it->path(), to, ec);
+                            if (ec == std::errc::file_exists && fs::remove(to, ec)) fs::create_hard_link(it->path(), to, ec);
                         }
-                        if (!link || ec) fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
+                        if (!link || ec) {
+                            ec.clear();
+                            if (!fs::copy_file(it->path(), to, fs::copy_options::none, ec) && ec == std::errc::file_exists &&
+                                fs::remove(to, ec))
+                                fs::copy_file(it->path(), to, fs::copy_options::none, ec);
+                        }
                     }
                     if (ec) break;
                 }
@@ -867,7 +876,8 @@ bool WriteWindowLayoutsFrom(const std::string& source, const TempDataRoot& root)
         return std::system(command.c_str()) == 0;
     }
     // Some hundred tests lay out the same sources of the project: compiled once a build into the
-    // build folder, and copied from there.
+    // build folder, and linked from there (nothing writes a layout in place; a test that changes one
+    // replaces it). Copied, the 570 files were most of a window test's processor time, in the kernel.
     std::string stamp = source + " tool " + std::to_string(ChangeTime(tool));
     for (auto it = fs::directory_iterator(fs::path(source) / "ui", ec); !ec && it != fs::directory_iterator();
          it.increment(ec))
@@ -878,7 +888,7 @@ bool WriteWindowLayoutsFrom(const std::string& source, const TempDataRoot& root)
     const fs::path laid = fs::path(KAVEL_BINARY_DIR) / folder;
     const std::string command = tool.string() + " '" + source + "' '" + laid.string() + "' > /dev/null";
     std::string why;
-    return CopyLaidOut(laid, stamp + "\n", command, root.Path(), why);
+    return CopyLaidOut(laid, stamp + "\n", command, root.Path(), why, {"bitmaps", "data"});
 }
 
 bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {

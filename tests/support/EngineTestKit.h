@@ -49,7 +49,7 @@ public:
         char what;  // 'B' begin, 'D' picture draw, 'Q' glyph quad, 'E' end
         uint32_t flags = 0;
         gfx::Texture* texture = nullptr;
-        gfx::Rect source;
+        gfx::Rect source{};
         uint32_t colour = 0;
         gfx::Matrix4 transform;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -368,6 +368,9 @@ int main(int argc, char** argv) {
         for (const fs::path& file : files)
             for (const Layout& layout : ReadSource(file, texts)) {
                 const std::string bytes = layout.file.Bytes();
+                // A new file in place of the old one, never the old one rewritten: a laid-out folder's
+                // file may be a link another folder shares.
+                fs::remove(target / Lower(layout.name), ec);
                 std::ofstream out(target / Lower(layout.name), std::ios::binary | std::ios::trunc);
                 out.write(bytes.data(), std::streamsize(bytes.size()));
                 if (!out) throw Error{"cannot write " + (target / Lower(layout.name)).string()};
@@ -383,6 +386,7 @@ int main(int argc, char** argv) {
             const int images = CheckImageRegistry(registry);
             const fs::path copy = fs::path(argv[2]) / "data" / "InterfaceTexture.cit";
             fs::create_directories(copy.parent_path(), ec);
+            fs::remove(copy, ec);
             fs::copy_file(registry, copy, fs::copy_options::overwrite_existing, ec);
             if (ec) throw Error{"cannot write " + copy.string()};
             std::printf("kavel-makeui: %d interface images in %s\n", images, copy.string().c_str());
