@@ -15,7 +15,12 @@
 // and the input boxes' first layer less the 41,000 pixels that the opaque boxes and buttons drawn
 // over them cover, which the sprite batch leaves out): llvmpipe's shaders are a quarter of the frame,
 // waiting mostly on their texel gathers, its linear path being refused to a frame buffer with a depth
-// buffer.
+// buffer. Perf of each side's loop alone (llvmpipe's two threads, pinned to two cores) found the two
+// clear loops the same per frame in both (the extra clear time of a single-threaded profile did not
+// come back; one clear a frame, no upload, target switch or second scene): the cost over the empty
+// frame is the shading. The runs of a batch whose texels are all opaque (one to one, in white) are
+// drawn unblended, the same pixels: the background's 14 pieces and one picture, 45,000 of the 66,000
+// pixels. Five runs after (load 25): 1.68, 2.00, 1.56, 1.57, 1.45x (median 1.57x; 1.85-1.97x before).
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"

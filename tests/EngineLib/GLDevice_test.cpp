@@ -732,6 +732,81 @@ TEST(GLDevice, PicturesUnderAnOpaqueOneShowTheSameFrameWithoutTheCoveredPixels) 
     for (Texture* t : {back, stripe, box}) t->Release();
 }
 
+// A white picture laid one to one from an opaque part of an atlas that has see-through texels elsewhere
+// is drawn without blending, the same pixels as blended; a part with one see-through texel still blends.
+TEST(GLDevice, OpaquePartsOfAnAtlasDrawUnblendedWithTheSamePixels) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    Texture* atlas = nullptr;
+    ASSERT_EQ(gl.CreateTexture(80, 16, 1, 0, fmt::A8R8G8B8, pool::Managed, &atlas), result::Ok);
+    LockedRect box{};
+    ASSERT_EQ(atlas->LockRect(0, box, 0), result::Ok);
+    // Opaque left of x 40 but for one texel at (70, 3) beyond it; half see-through from x 40 on.
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 80; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(box.bits) + y * uint32_t(box.pitch))[x] =
+                (x < 40 || (x == 70 && y == 3) ? 0xFF000000u : 0x80000000u) | x * 3 << 16 | y * 9 << 8 | 0x40;
+    atlas->UnlockRect(0);
+    EXPECT_FALSE(atlas->IsOpaque());
+    // The rectangles asked: opaque, across the edge, outside the picture, empty.
+    EXPECT_TRUE(atlas->IsOpaqueIn(0, 0, 40, 16));
+    EXPECT_TRUE(atlas->IsOpaqueIn(39, 15, 40, 16));
+    EXPECT_FALSE(atlas->IsOpaqueIn(0, 0, 41, 16));
+    EXPECT_TRUE(atlas->IsOpaqueIn(70, 3, 71, 4));
+    EXPECT_FALSE(atlas->IsOpaqueIn(69, 3, 71, 4));
+    EXPECT_FALSE(atlas->IsOpaqueIn(0, 0, 81, 16));
+    EXPECT_FALSE(atlas->IsOpaqueIn(5, 5, 5, 9));
+    Sprite* sprite = nullptr;
+    ASSERT_EQ(CreateSprite(&gl, &sprite), result::Ok);
+    gl.SetRenderState(rs::ZEnable, 0);
+    struct Case {
+        Rect source;
+        bool blended;
+    };
+    for (const Case& c : {Case{{4, 2, 36, 14}, false}, Case{{60, 0, 76, 16}, true}}) {
+        ASSERT_EQ(gl.Clear(clear::Target, 0xFF2060A0u, 1.0f, 0), result::Ok);
+        gl.SetCounting(true);
+        gl.TakeCounts();
+        ASSERT_EQ(sprite->Begin(sprite::AlphaBlend), result::Ok);
+        sprite->SetTransform(Transformation2D(nullptr, nullptr, 0.0f, 10.0f, 20.0f));
+        ASSERT_EQ(sprite->Draw(atlas, &c.source, 0xFFFFFFFFu), result::Ok);
+        ASSERT_EQ(sprite->End(), result::Ok);
+        const DrawCounts counts = gl.TakeCounts();
+        gl.SetCounting(false);
+        EXPECT_EQ(counts.draws, 1u);
+        EXPECT_EQ(counts.blendedPixels > 0, c.blended);
+        std::vector<uint32_t> pixels;
+        ASSERT_EQ(gl.ReadBackBuffer(0, 0, 64, 64, pixels), result::Ok);
+        const uint32_t w = uint32_t(c.source.right - c.source.left), h = uint32_t(c.source.bottom - c.source.top);
+        size_t wrong = 0;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint32_t tx = uint32_t(c.source.left) + x, ty = uint32_t(c.source.top) + y;
+                const bool opaque = tx < 40 || (tx == 70 && ty == 3);
+                const uint32_t texel = tx * 3 << 16 | ty * 9 << 8 | 0x40, below = 0x2060A0u;
+                // Half alpha over the clear colour, channel by channel (within one step of rounding).
+                uint32_t want = texel;
+                if (!opaque) {
+                    want = 0;
+                    for (int shift : {0, 8, 16}) {
+                        const uint32_t a = (texel >> shift) & 0xFF, b = (below >> shift) & 0xFF;
+                        want |= ((a * 128 + b * 127 + 127) / 255) << shift;
+                    }
+                }
+                const uint32_t got = pixels[size_t(20 + y) * 64 + 10 + x] & 0xFFFFFFu;
+                bool near = true;
+                for (int shift : {0, 8, 16})
+                    near = near && std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) <= (opaque ? 0 : 1);
+                wrong += !near;
+            }
+        EXPECT_EQ(wrong, 0u) << "source from x " << c.source.left;
+    }
+    sprite->Release();
+    atlas->Release();
+}
+
 // A font whose atlas fills up in the middle of a sprite batch starts it over: the glyphs already
 // waiting in the batch still show as they were laid out.
 TEST(GLDevice, GlyphsWaitingInABatchSurviveTheirFontsAtlasStartingOver) {

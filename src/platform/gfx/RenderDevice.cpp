@@ -191,6 +191,27 @@ std::vector<uint8_t>& Texture::Bytes(uint32_t level) const {
     return l.bytes;
 }
 
+// The top level's bytes; a level the backend alone holds is read into the scratch copy (the texture
+// keeps no bytes for it). Null when they cannot be had.
+const std::vector<uint8_t>* Texture::TopLevelBytes(std::vector<uint8_t>& scratch) const {
+    const Level& l = m_levels[0];
+    const std::vector<uint8_t>* bytes = &l.bytes;
+    if (l.dropped) {
+        BackendTextureReader reader = s_textureReader.load();
+        scratch.resize(l.byteCount);
+        if (!reader || !reader(*this, 0, scratch.data(), scratch.size())) return nullptr;
+        bytes = &scratch;
+    }
+    return bytes->size() < l.byteCount ? nullptr : bytes;
+}
+
+// Whether the texel at this index of a level with alpha (A8R8G8B8, A1R5G5B5 or A4R4G4B4) is opaque.
+bool Texture::TexelOpaque(const uint8_t* b, size_t texel) const {
+    if (m_format == fmt::A8R8G8B8) return b[texel * 4 + 3] == 0xFF;
+    const uint16_t full = m_format == fmt::A1R5G5B5 ? 0x8000 : 0xF000;
+    return (uint16_t(b[texel * 2] | b[texel * 2 + 1] << 8) & full) == full;
+}
+
 bool Texture::IsOpaque() const {
     if (m_opaqueVersion == m_version) return m_opaque;
     m_opaqueVersion = m_version;
@@ -201,26 +222,47 @@ bool Texture::IsOpaque() const {
     case fmt::A8R8G8B8: case fmt::A1R5G5B5: case fmt::A4R4G4B4: break;
     default: return false;
     }
-    const Level& l = m_levels[0];
-    // A level the backend alone holds is read into a scratch copy: the texture keeps no bytes for it.
     std::vector<uint8_t> scratch;
-    const std::vector<uint8_t>* bytes = &l.bytes;
-    if (l.dropped) {
-        BackendTextureReader reader = s_textureReader.load();
-        scratch.resize(l.byteCount);
-        if (!reader || !reader(*this, 0, scratch.data(), scratch.size())) return false;
-        bytes = &scratch;
-    }
-    if (bytes->size() < l.byteCount) return false;
-    const uint8_t* b = bytes->data();
+    const std::vector<uint8_t>* bytes = TopLevelBytes(scratch);
+    if (!bytes) return false;
+    const Level& l = m_levels[0];
+    const size_t texels = l.byteCount / (m_format == fmt::A8R8G8B8 ? 4 : 2);
     bool opaque = true;
-    if (m_format == fmt::A8R8G8B8) {
-        for (size_t i = 3; i < l.byteCount && opaque; i += 4) opaque = b[i] == 0xFF;
-    } else {
-        const uint16_t full = m_format == fmt::A1R5G5B5 ? 0x8000 : 0xF000;
-        for (size_t i = 0; i + 1 < l.byteCount && opaque; i += 2) opaque = (uint16_t(b[i] | b[i + 1] << 8) & full) == full;
-    }
+    for (size_t i = 0; i < texels && opaque; ++i) opaque = TexelOpaque(bytes->data(), i);
     return m_opaque = opaque;
+}
+
+bool Texture::IsOpaqueIn(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+    if (m_levels.empty() || x0 >= x1 || y0 >= y1 || x1 > m_width || y1 > m_height) return false;
+    if (IsOpaque()) return true;
+    if (m_format != fmt::A8R8G8B8 && m_format != fmt::A1R5G5B5 && m_format != fmt::A4R4G4B4) return false;
+    if (m_volume || m_cube || (m_usage & usage::RenderTarget)) return false;
+    const size_t words = (size_t(m_width) + 63) / 64;
+    if (m_opaqueTexelsVersion != m_version) {
+        m_opaqueTexelsVersion = m_version;
+        m_opaqueTexels.clear();
+        std::vector<uint8_t> scratch;
+        const std::vector<uint8_t>* bytes = TopLevelBytes(scratch);
+        const Level& l = m_levels[0];
+        const uint32_t texelBytes = m_format == fmt::A8R8G8B8 ? 4 : 2;
+        if (!bytes || l.pitch != m_width * texelBytes) return false;
+        m_opaqueTexels.assign(words * m_height, 0);
+        for (uint32_t y = 0; y < m_height; ++y)
+            for (uint32_t x = 0; x < m_width; ++x)
+                if (TexelOpaque(bytes->data(), size_t(y) * m_width + x))
+                    m_opaqueTexels[y * words + x / 64] |= uint64_t(1) << (x % 64);
+    }
+    if (m_opaqueTexels.empty()) return false;
+    for (uint32_t y = y0; y < y1; ++y) {
+        const uint64_t* row = &m_opaqueTexels[y * words];
+        for (uint32_t x = x0; x < x1;) {
+            const uint32_t bit = x % 64, n = std::min(64 - bit, x1 - x);
+            const uint64_t mask = (n == 64 ? ~uint64_t(0) : ((uint64_t(1) << n) - 1)) << bit;
+            if ((row[x / 64] & mask) != mask) return false;
+            x += n;
+        }
+    }
+    return true;
 }
 
 bool Texture::IsOneColour(uint32_t& argb) const {

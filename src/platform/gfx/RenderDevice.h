@@ -168,6 +168,10 @@ public:
     // full alpha throughout. Worked out once for each version of the picture (a 2D picture the CPU
     // wrote; never a render target's, a volume or a cube).
     bool IsOpaque() const;
+    // Whether every texel of the top level's rectangle [x0, x1) x [y0, y1) is opaque, as IsOpaque
+    // for the whole; false for a rectangle outside the level. A map of the level's opaque texels
+    // (a bit each) is made once for each version of a picture with alpha.
+    bool IsOpaqueIn(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const;
     // Whether every texel of every level is one colour (out: it as 0xAARRGGBB, alpha full for X8R8G8B8):
     // sampled with any filter or coordinates it gives that colour. A8R8G8B8 and X8R8G8B8 2D pictures the
     // CPU wrote only; worked out once for each version.
@@ -177,6 +181,8 @@ public:
 
 private:
     std::vector<uint8_t>& Bytes(uint32_t level) const;
+    const std::vector<uint8_t>* TopLevelBytes(std::vector<uint8_t>& scratch) const;
+    bool TexelOpaque(const uint8_t* b, size_t texel) const;
     struct Level {
         uint32_t width, height, pitch;
         size_t byteCount = 0;
@@ -195,6 +201,8 @@ private:
     uint32_t m_lod = 0;
     mutable uint32_t m_opaqueVersion = ~0u;
     mutable bool m_opaque = false;
+    mutable uint32_t m_opaqueTexelsVersion = ~0u;
+    mutable std::vector<uint64_t> m_opaqueTexels;  // a bit a texel of the top level, row after row
     mutable uint32_t m_oneColourVersion = ~0u;
     mutable bool m_oneColour = false;
     mutable uint32_t m_colour = 0;

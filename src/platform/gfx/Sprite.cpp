@@ -35,6 +35,14 @@ bool Sprite::TexelsOnPixels(const Quad& q) {
            NearWhole(q.u0 * float(q.texture->Width())) && NearWhole(q.v0 * float(q.texture->Height()));
 }
 
+// Whether the texels a quad that lays them one to one on whole pixels shows are all opaque.
+bool Sprite::OpaqueTexels(const Quad& q) {
+    const float x = std::round(q.u0 * float(q.texture->Width())), y = std::round(q.v0 * float(q.texture->Height()));
+    const float w = q.corner[1].x - q.corner[0].x, h = q.corner[2].y - q.corner[0].y;
+    if (x < 0.0f || y < 0.0f) return false;
+    return q.texture->IsOpaqueIn(uint32_t(x), uint32_t(y), uint32_t(x + w), uint32_t(y + h));
+}
+
 Result Sprite::Begin(uint32_t flags) {
     if (m_open || !m_device) return result::InvalidCall;
     m_open = true;
@@ -317,8 +325,17 @@ Result Sprite::Flush() {
                 d.SetTextureStageState(0, tss::ColorOp, tss::OpSelectArg1);
                 d.SetTextureStageState(0, tss::AlphaOp, tss::OpSelectArg1);
             }
+            // Opaque texels laid one to one in white blend to themselves: drawn without blending, the
+            // rasteriser neither reads nor mixes the pixels below (the login window's background and
+            // boxes, about 60,000 pixels a frame).
+            const bool unblended = white && exact && d.GetRenderState(rs::AlphaBlendEnable) != 0 &&
+                                   std::all_of(m_quads.begin() + ptrdiff_t(begin), m_quads.begin() + ptrdiff_t(end),
+                                               [](const Quad& q) { return OpaqueTexels(q); }) &&
+                                   DrawsTexelsAsTheyAre();
+            if (unblended) d.SetRenderState(rs::AlphaBlendEnable, 0);
             d.SetFVF(fvf::XYZRHW | fvf::Diffuse | fvf::Tex1);
             d.DrawPrimitiveUP(prim::TriangleList, uint32_t(screen.size() / 3), screen.data(), sizeof(ScreenVertex));
+            if (unblended) d.SetRenderState(rs::AlphaBlendEnable, 1);
             if (white) {
                 d.SetTextureStageState(0, tss::ColorOp, tss::OpModulate);
                 d.SetTextureStageState(0, tss::AlphaOp, tss::OpModulate);

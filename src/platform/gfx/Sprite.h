@@ -63,6 +63,7 @@ private:
     void GroupScreenRuns();
     void GroupConsecutiveRuns();
     bool DrawsTexelsAsTheyAre() const;
+    static bool OpaqueTexels(const Quad& q);
     void CutCoveredParts();
 
     struct Saved {
