@@ -156,6 +156,27 @@ bool Sprite::DrawsTexelsAsTheyAre() const {
            d.GetPixelProgram() == 0;
 }
 
+// Whether a run's quads blend to exactly their texels: normal blending of a picture with no see-through
+// texel on the level it samples, under vertex colours of full alpha, the pixel's alpha from the texel
+// and the vertex colour alone.
+bool Sprite::OpaqueRun(size_t begin, size_t end, bool exact) const {
+    const RenderDevice& d = *m_device;
+    const Texture* texture = m_quads[begin].texture;
+    if (d.GetRenderState(rs::AlphaBlendEnable) == 0 || d.GetRenderState(rs::SrcBlend) != blend::SrcAlpha ||
+        d.GetRenderState(rs::DestBlend) != blend::InvSrcAlpha || d.GetPixelProgram() != 0 ||
+        d.GetTextureStageState(1, tss::ColorOp) != tss::OpDisable)
+        return false;
+    const uint32_t op = d.GetTextureStageState(0, tss::AlphaOp);
+    if ((op != tss::OpModulate && op != tss::OpSelectArg1) || d.GetTextureStageState(0, tss::AlphaArg1) != tss::ArgTexture ||
+        (op == tss::OpModulate && d.GetTextureStageState(0, tss::AlphaArg2) != tss::ArgDiffuse))
+        return false;
+    // Filtering may read a lower level, which the opacity check does not look at.
+    if (!texture || texture->GetLOD() != 0 || (!exact && texture->Levels() != 1) || !texture->IsOpaque()) return false;
+    for (size_t i = begin; i < end; ++i)
+        if (m_quads[i].texture != texture || (m_quads[i].colour >> 24) != 0xFFu) return false;
+    return true;
+}
+
 // A pixel that a later opaque picture of the batch covers one texel a pixel, in white, shows that
 // picture's texel whatever was drawn there before: the quads below leave such pixels out. A window's
 // background under its boxes and buttons was drawn twice over for nothing (a software rasteriser
@@ -317,8 +338,14 @@ Result Sprite::Flush() {
                 d.SetTextureStageState(0, tss::ColorOp, tss::OpSelectArg1);
                 d.SetTextureStageState(0, tss::AlphaOp, tss::OpSelectArg1);
             }
+            // An opaque picture under full vertex alpha blends to its own texels: drawn unblended, the
+            // rasteriser reads nothing beneath it and drops what a whole tile of it covers (the
+            // loading screen's picture over its clear).
+            const bool unblended = OpaqueRun(begin, end, exact);
+            if (unblended) d.SetRenderState(rs::AlphaBlendEnable, 0);
             d.SetFVF(fvf::XYZRHW | fvf::Diffuse | fvf::Tex1);
             d.DrawPrimitiveUP(prim::TriangleList, uint32_t(screen.size() / 3), screen.data(), sizeof(ScreenVertex));
+            if (unblended) d.SetRenderState(rs::AlphaBlendEnable, 1);
             if (white) {
                 d.SetTextureStageState(0, tss::ColorOp, tss::OpModulate);
                 d.SetTextureStageState(0, tss::AlphaOp, tss::OpModulate);

@@ -63,6 +63,7 @@ private:
     void GroupScreenRuns();
     void GroupConsecutiveRuns();
     bool DrawsTexelsAsTheyAre() const;
+    bool OpaqueRun(size_t begin, size_t end, bool exact) const;
     void CutCoveredParts();
 
     struct Saved {
