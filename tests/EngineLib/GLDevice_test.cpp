@@ -807,6 +807,73 @@ TEST(GLDevice, OpaquePartsOfAnAtlasDrawUnblendedWithTheSamePixels) {
     atlas->Release();
 }
 
+// An opaque picture under full vertex alpha draws unblended with the same pixels; a see-through one,
+// a faded colour or a scaled picture with lower levels still blend.
+TEST(GLDevice, AnOpaquePictureDrawsUnblendedWithThePixelsBlendingGave) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    auto picture = [&gl](uint32_t levels, uint32_t alpha) {
+        Texture* t = nullptr;
+        EXPECT_EQ(gl.CreateTexture(16, 16, levels, 0, fmt::A8R8G8B8, pool::Managed, &t), result::Ok);
+        for (uint32_t level = 0; level < levels; ++level) {
+            LockedRect box{};
+            EXPECT_EQ(t->LockRect(level, box, 0), result::Ok);
+            const uint32_t side = 16u >> level;
+            for (uint32_t y = 0; y < side; ++y)
+                for (uint32_t x = 0; x < side; ++x)
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(box.bits) + y * uint32_t(box.pitch))[x] =
+                        alpha << 24 | (x * 16) << 16 | (y * 16) << 8 | 0x40u;
+            t->UnlockRect(level);
+        }
+        return t;
+    };
+    Texture* opaque = picture(1, 0xFF);
+    Texture* seeThrough = picture(1, 0x80);
+    Texture* levelled = picture(2, 0xFF);
+    Sprite* sprite = nullptr;
+    ASSERT_EQ(CreateSprite(&gl, &sprite), result::Ok);
+    gl.SetRenderState(rs::ZEnable, 0);
+    struct Case {
+        Texture* texture;
+        uint32_t colour;
+        float scale;
+        bool blended;
+    } cases[] = {{opaque, 0xFFFFFFFFu, 1.0f, false}, {opaque, 0xFF808080u, 1.0f, false}, {opaque, 0xFFFFFFFFu, 2.0f, false},
+                 {seeThrough, 0xFFFFFFFFu, 1.0f, true}, {opaque, 0xC0FFFFFFu, 1.0f, true}, {levelled, 0xFFFFFFFFu, 2.0f, true}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(gl.Clear(clear::Target, 0xFF204060u, 1.0f, 0), result::Ok);
+        gl.SetCounting(true);
+        gl.TakeCounts();
+        ASSERT_EQ(sprite->Begin(sprite::AlphaBlend), result::Ok);
+        const float scaling[2] = {c.scale, c.scale};
+        sprite->SetTransform(Transformation2D(scaling, nullptr, 0.0f, 8.0f, 8.0f));
+        const Rect all{0, 0, 16, 16};
+        ASSERT_EQ(sprite->Draw(c.texture, &all, c.colour), result::Ok);
+        ASSERT_EQ(sprite->End(), result::Ok);
+        const DrawCounts counts = gl.TakeCounts();
+        gl.SetCounting(false);
+        EXPECT_EQ(counts.blendedPixels != 0, c.blended) << c.colour << " " << c.scale;
+        if (c.scale != 1.0f) continue;
+        std::vector<uint32_t> frame;
+        ASSERT_EQ(gl.ReadBackBuffer(0, 0, 64, 64, frame), result::Ok);
+        // Texel (5, 3) at pixel (13, 11), under the colour and blended over the clear as blending gives.
+        const uint32_t texel = (c.texture == seeThrough ? 0x80u : 0xFFu) << 24 | (5 * 16) << 16 | (3 * 16) << 8 | 0x40u;
+        const uint32_t a = ((texel >> 24) * (c.colour >> 24) + 127) / 255;
+        auto channel = [&](int shift, uint32_t under) {
+            const uint32_t lit = (((texel >> shift) & 0xFF) * ((c.colour >> shift) & 0xFF) + 127) / 255;
+            return (lit * a + under * (255 - a) + 127) / 255;
+        };
+        const uint32_t want = channel(16, 0x20) << 16 | channel(8, 0x40) << 8 | channel(0, 0x60);
+        const uint32_t got = frame[size_t(11) * 64 + 13] & 0xFFFFFFu;
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), 1) << std::hex << got << " " << want;
+    }
+    sprite->Release();
+    for (Texture* t : {opaque, seeThrough, levelled}) t->Release();
+}
+
 // A font whose atlas fills up in the middle of a sprite batch starts it over: the glyphs already
 // waiting in the batch still show as they were laid out.
 TEST(GLDevice, GlyphsWaitingInABatchSurviveTheirFontsAtlasStartingOver) {

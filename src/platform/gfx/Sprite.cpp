@@ -164,6 +164,27 @@ bool Sprite::DrawsTexelsAsTheyAre() const {
            d.GetPixelProgram() == 0;
 }
 
+// Whether a run's quads blend to exactly their texels: normal blending of a picture with no see-through
+// texel on the level it samples, under vertex colours of full alpha, the pixel's alpha from the texel
+// and the vertex colour alone.
+bool Sprite::OpaqueRun(size_t begin, size_t end, bool exact) const {
+    const RenderDevice& d = *m_device;
+    const Texture* texture = m_quads[begin].texture;
+    if (d.GetRenderState(rs::AlphaBlendEnable) == 0 || d.GetRenderState(rs::SrcBlend) != blend::SrcAlpha ||
+        d.GetRenderState(rs::DestBlend) != blend::InvSrcAlpha || d.GetPixelProgram() != 0 ||
+        d.GetTextureStageState(1, tss::ColorOp) != tss::OpDisable)
+        return false;
+    const uint32_t op = d.GetTextureStageState(0, tss::AlphaOp);
+    if ((op != tss::OpModulate && op != tss::OpSelectArg1) || d.GetTextureStageState(0, tss::AlphaArg1) != tss::ArgTexture ||
+        (op == tss::OpModulate && d.GetTextureStageState(0, tss::AlphaArg2) != tss::ArgDiffuse))
+        return false;
+    // Filtering may read a lower level, which the opacity check does not look at.
+    if (!texture || texture->GetLOD() != 0 || (!exact && texture->Levels() != 1) || !texture->IsOpaque()) return false;
+    for (size_t i = begin; i < end; ++i)
+        if (m_quads[i].texture != texture || (m_quads[i].colour >> 24) != 0xFFu) return false;
+    return true;
+}
+
 // A pixel that a later opaque picture of the batch covers one texel a pixel, in white, shows that
 // picture's texel whatever was drawn there before: the quads below leave such pixels out. A window's
 // background under its boxes and buttons was drawn twice over for nothing (a software rasteriser
@@ -325,13 +346,16 @@ Result Sprite::Flush() {
                 d.SetTextureStageState(0, tss::ColorOp, tss::OpSelectArg1);
                 d.SetTextureStageState(0, tss::AlphaOp, tss::OpSelectArg1);
             }
-            // Opaque texels laid one to one in white blend to themselves: drawn without blending, the
-            // rasteriser neither reads nor mixes the pixels below (the login window's background and
-            // boxes, about 60,000 pixels a frame).
-            const bool unblended = white && exact && d.GetRenderState(rs::AlphaBlendEnable) != 0 &&
-                                   std::all_of(m_quads.begin() + ptrdiff_t(begin), m_quads.begin() + ptrdiff_t(end),
-                                               [](const Quad& q) { return OpaqueTexels(q); }) &&
-                                   DrawsTexelsAsTheyAre();
+            // Opaque texels blend to themselves: drawn without blending, the rasteriser neither reads
+            // nor mixes the pixels below. An opaque picture under full vertex alpha (the loading
+            // screen's picture over its clear: a whole tile of it also drops the tile's earlier work),
+            // or white texels laid one to one from an opaque part of an atlas (the login window's
+            // background and boxes, about 60,000 pixels a frame).
+            const bool unblended = OpaqueRun(begin, end, exact) ||
+                                   (white && exact && d.GetRenderState(rs::AlphaBlendEnable) != 0 &&
+                                    std::all_of(m_quads.begin() + ptrdiff_t(begin), m_quads.begin() + ptrdiff_t(end),
+                                                [](const Quad& q) { return OpaqueTexels(q); }) &&
+                                    DrawsTexelsAsTheyAre());
             if (unblended) d.SetRenderState(rs::AlphaBlendEnable, 0);
             d.SetFVF(fvf::XYZRHW | fvf::Diffuse | fvf::Tex1);
             d.DrawPrimitiveUP(prim::TriangleList, uint32_t(screen.size() / 3), screen.data(), sizeof(ScreenVertex));

@@ -64,6 +64,7 @@ private:
     void GroupConsecutiveRuns();
     bool DrawsTexelsAsTheyAre() const;
     static bool OpaqueTexels(const Quad& q);
+    bool OpaqueRun(size_t begin, size_t end, bool exact) const;
     void CutCoveredParts();
 
     struct Saved {

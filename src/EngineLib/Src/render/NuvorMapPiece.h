@@ -6,6 +6,7 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "platform/gfx/Math.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,12 @@ public:
     // Sample (gx, gz), each clamped to 1..511.
     float GetGridHeight(int32_t gridX, int32_t gridZ) const;
     int32_t GetGridNormal(int32_t gridX, int32_t gridZ, gfx::Vector3& normal) const;
+    // The samples of row gz (clamped to 1..511), indexed by gx; null without a height map. For loops
+    // over many samples, which clamp gx themselves as GetGridHeight does.
+    const float* GetGridRow(int32_t gridZ) const {
+        if (m_heightMap.heights.empty()) return nullptr;
+        return m_heightMap.heights.data() + size_t(kSamples) * size_t(std::clamp(gridZ, 1, kCells - 1));
+    }
     float GetShoreWidth() const { return m_shoreWidth; }
 
     const MapSettings& GetSettings() const { return m_settings; }

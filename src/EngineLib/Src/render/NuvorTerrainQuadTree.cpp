@@ -412,9 +412,14 @@ void NuvorTerrainQuadTree::BuildLeafGeometry(NuvorTerrainQNode* leaf) {
 void NuvorTerrainQuadTree::FitPlane(NuvorTerrainQNode& node, int32_t x0, int32_t z0, int32_t x1, int32_t z1) const {
     double sx = 0, sz = 0, sy = 0, sxx = 0, sxz = 0, sxy = 0, szz = 0, szy = 0, n = 0;
     const double cell = m_cellSize;
+    // Every level's nodes together read the whole piece twice: the rows are read in place, each
+    // sample as GetGridHeight gives it.
+    const int32_t cells = NuvorTerrainManager::kCellsPerPiece;
+    const auto height = [cells](const float* row, int32_t x) { return row ? row[std::clamp(x, 1, cells - 1)] : 0.0f; };
     for (int32_t z = z0; z <= z1; ++z) {
+        const float* row = m_piece->GetGridRow(z);
         for (int32_t x = x0; x <= x1; ++x) {
-            const double X = x * cell, Z = z * cell, Y = m_piece->GetGridHeight(x, z);
+            const double X = x * cell, Z = z * cell, Y = height(row, x);
             sx += X, sz += Z, sy += Y, sxx += X * X, sxz += X * Z, sxy += X * Y, szz += Z * Z, szy += Z * Y;
             n += 1;
         }
@@ -432,8 +437,9 @@ void NuvorTerrainQuadTree::FitPlane(NuvorTerrainQNode& node, int32_t x0, int32_t
     const double c = sy / n - a * (sx / n) - b * (sz / n);
     double highest = -1e8, lowest = 1e8;
     for (int32_t z = z0; z <= z1; ++z) {
+        const float* row = m_piece->GetGridRow(z);
         for (int32_t x = x0; x <= x1; ++x) {
-            const double r = m_piece->GetGridHeight(x, z) - a * x * cell - b * z * cell;
+            const double r = height(row, x) - a * x * cell - b * z * cell;
             highest = std::max(highest, r);
             lowest = std::min(lowest, r);
         }
