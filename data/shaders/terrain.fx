@@ -2,8 +2,9 @@
 # DM4): stage 0 the base layer, 1 the light map, 2-4 the further layers and 5-7 their alpha maps.
 # Layer n's coordinates are the first pair through gUVMatrix[n] (rows 0, 1 and the translation in
 # row 2); the light and alpha maps read the second pair. Without a base texture the ground is gBaseColour
-# (white, or the colour of a base texture that is one colour throughout). The per-layer passes (37-40)
-# draw on the fixed pipeline.
+# (white, or the colour of a base texture that is one colour throughout), without a light map the light
+# is gLightColour (the same for a light map of one colour). The per-layer passes (37-40) draw on the
+# fixed pipeline.
 technique DM1
   pass
     state ZEnable 1
@@ -11,12 +12,13 @@ technique DM1
     pixel
 uniform vec4 gUVMatrix[28];
 uniform vec4 gBaseColour;
+uniform vec4 gLightColour;
 vec2 LayerUV(int n) {
     return vTex0.x * gUVMatrix[n * 4].xy + vTex0.y * gUVMatrix[n * 4 + 1].xy + gUVMatrix[n * 4 + 2].xy;
 }
 void main() {
     vec3 ground = uHasTex[0] ? texture(uTex[0], LayerUV(0)).rgb : gBaseColour.rgb;
-    vec3 light = uHasTex[1] ? texture(uTex[1], vTex1).rgb : vec3(1.0);
+    vec3 light = uHasTex[1] ? texture(uTex[1], vTex1).rgb : gLightColour.rgb;
     vec3 colour = clamp(ground * light * vColor.rgb, 0.0, 1.0);
     if (uFog) colour = mix(uFogColor.rgb, colour, vFog);
     fragColor = vec4(colour, 1.0);
@@ -29,13 +31,14 @@ technique DM2
     pixel
 uniform vec4 gUVMatrix[28];
 uniform vec4 gBaseColour;
+uniform vec4 gLightColour;
 vec2 LayerUV(int n) {
     return vTex0.x * gUVMatrix[n * 4].xy + vTex0.y * gUVMatrix[n * 4 + 1].xy + gUVMatrix[n * 4 + 2].xy;
 }
 void main() {
     vec3 ground = uHasTex[0] ? texture(uTex[0], LayerUV(0)).rgb : gBaseColour.rgb;
     if (uHasTex[2]) ground = mix(ground, texture(uTex[2], LayerUV(1)).rgb, uHasTex[5] ? texture(uTex[5], vTex1).a : 1.0);
-    vec3 light = uHasTex[1] ? texture(uTex[1], vTex1).rgb : vec3(1.0);
+    vec3 light = uHasTex[1] ? texture(uTex[1], vTex1).rgb : gLightColour.rgb;
     vec3 colour = clamp(ground * light * vColor.rgb, 0.0, 1.0);
     if (uFog) colour = mix(uFogColor.rgb, colour, vFog);
     fragColor = vec4(colour, 1.0);
@@ -48,6 +51,7 @@ technique DM3
     pixel
 uniform vec4 gUVMatrix[28];
 uniform vec4 gBaseColour;
+uniform vec4 gLightColour;
 vec2 LayerUV(int n) {
     return vTex0.x * gUVMatrix[n * 4].xy + vTex0.y * gUVMatrix[n * 4 + 1].xy + gUVMatrix[n * 4 + 2].xy;
 }
@@ -55,7 +59,7 @@ void main() {
     vec3 ground = uHasTex[0] ? texture(uTex[0], LayerUV(0)).rgb : gBaseColour.rgb;
     if (uHasTex[2]) ground = mix(ground, texture(uTex[2], LayerUV(1)).rgb, uHasTex[5] ? texture(uTex[5], vTex1).a : 1.0);
     if (uHasTex[3]) ground = mix(ground, texture(uTex[3], LayerUV(2)).rgb, uHasTex[6] ? texture(uTex[6], vTex1).a : 1.0);
-    vec3 light = uHasTex[1] ? texture(uTex[1], vTex1).rgb : vec3(1.0);
+    vec3 light = uHasTex[1] ? texture(uTex[1], vTex1).rgb : gLightColour.rgb;
     vec3 colour = clamp(ground * light * vColor.rgb, 0.0, 1.0);
     if (uFog) colour = mix(uFogColor.rgb, colour, vFog);
     fragColor = vec4(colour, 1.0);
@@ -68,6 +72,7 @@ technique DM4
     pixel
 uniform vec4 gUVMatrix[28];
 uniform vec4 gBaseColour;
+uniform vec4 gLightColour;
 vec2 LayerUV(int n) {
     return vTex0.x * gUVMatrix[n * 4].xy + vTex0.y * gUVMatrix[n * 4 + 1].xy + gUVMatrix[n * 4 + 2].xy;
 }
@@ -76,7 +81,7 @@ void main() {
     if (uHasTex[2]) ground = mix(ground, texture(uTex[2], LayerUV(1)).rgb, uHasTex[5] ? texture(uTex[5], vTex1).a : 1.0);
     if (uHasTex[3]) ground = mix(ground, texture(uTex[3], LayerUV(2)).rgb, uHasTex[6] ? texture(uTex[6], vTex1).a : 1.0);
     if (uHasTex[4]) ground = mix(ground, texture(uTex[4], LayerUV(3)).rgb, uHasTex[7] ? texture(uTex[7], vTex1).a : 1.0);
-    vec3 light = uHasTex[1] ? texture(uTex[1], vTex1).rgb : vec3(1.0);
+    vec3 light = uHasTex[1] ? texture(uTex[1], vTex1).rgb : gLightColour.rgb;
     vec3 colour = clamp(ground * light * vColor.rgb, 0.0, 1.0);
     if (uFog) colour = mix(uFogColor.rgb, colour, vFog);
     fragColor = vec4(colour, 1.0);
@@ -100,3 +105,4 @@ parameter gUVMatrix
 parameter gUVMatrix2
 parameter gFogColor
 parameter gBaseColour
+parameter gLightColour

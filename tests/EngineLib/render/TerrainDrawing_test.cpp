@@ -22,10 +22,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -570,6 +572,41 @@ gfx::Texture* SolidTexture(gfx::RenderDevice& d, uint32_t argb) {
     return texture;
 }
 
+// One terrain technique over the whole target, the vertices already in clip space (position, normal,
+// colour, two pairs): the colour of the target's middle pixel.
+uint32_t DrawTerrainQuad(gfx::RenderDevice& d, ShaderEffect& effect, int32_t technique, uint32_t colour = 0xFFFFFFFF) {
+    struct V {
+        float x, y, z, nx, ny, nz;
+        uint32_t colour;
+        float u0, v0, u1, v1;
+    };
+    const V quad[4] = {{-1, 1, 0.5f, 0, 1, 0, colour, 0, 0, 0, 0},
+                       {1, 1, 0.5f, 0, 1, 0, colour, 1, 0, 1, 0},
+                       {-1, -1, 0.5f, 0, 1, 0, colour, 0, 1, 0, 1},
+                       {1, -1, 0.5f, 0, 1, 0, colour, 1, 1, 1, 1}};
+    gfx::Matrix4 matrices[effectparam::kUVMatrices];
+    effect.Activate(&d);
+    d.SetTransform(gfx::ts::View, gfx::Matrix4::Identity());
+    d.SetTransform(gfx::ts::Projection, gfx::Matrix4::Identity());
+    d.SetRenderState(gfx::rs::FogEnable, 0);
+    d.SetRenderState(gfx::rs::CullMode, gfx::cull::None);
+    d.Clear(gfx::clear::Target | gfx::clear::ZBuffer, 0xFF000000, 1.0f, 0);
+    effect.SetMatrixArray(effectparam::UVMatrix, matrices, effectparam::kUVMatrices);
+    effect.SetTechnique(technique);
+    const int32_t passes = effect.Begin();
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        effect.BeginPass(pass);
+        d.DrawPrimitiveUP(gfx::prim::TriangleStrip, 2, quad, sizeof(V));
+        effect.EndPass();
+    }
+    EXPECT_NE(d.GetPixelProgram(), 0u) << technique;
+    effect.End();
+    EXPECT_EQ(d.GetPixelProgram(), 0u);
+    std::vector<uint32_t> pixels;
+    EXPECT_EQ(d.ReadBackBuffer(32, 32, 1, 1, pixels), gfx::result::Ok);
+    return pixels.empty() ? 0u : pixels[0] & 0xFFFFFF;
+}
+
 // The single pass through the game folder's terrain programs: a further layer covers the base as
 // far as its alpha map says, under the light map.
 TEST(TerrainOnOpenGL, TheSinglePassBlendsTheFurtherLayers) {
@@ -585,39 +622,7 @@ TEST(TerrainOnOpenGL, TheSinglePassBlendsTheFurtherLayers) {
     gfx::Texture* half = SolidTexture(d, 0x80FFFFFF);
     gfx::Texture* bare = SolidTexture(d, 0x00FFFFFF);
     gfx::Texture* light = SolidTexture(d, 0xFF808080);
-    // Two triangles over the whole target, already in clip space: position, normal, colour, two pairs.
-    struct V {
-        float x, y, z, nx, ny, nz;
-        uint32_t colour;
-        float u0, v0, u1, v1;
-    };
-    const V quad[4] = {{-1, 1, 0.5f, 0, 1, 0, 0xFFFFFFFF, 0, 0, 0, 0},
-                       {1, 1, 0.5f, 0, 1, 0, 0xFFFFFFFF, 1, 0, 1, 0},
-                       {-1, -1, 0.5f, 0, 1, 0, 0xFFFFFFFF, 0, 1, 0, 1},
-                       {1, -1, 0.5f, 0, 1, 0, 0xFFFFFFFF, 1, 1, 1, 1}};
-    gfx::Matrix4 matrices[effectparam::kUVMatrices];
-    const auto draw = [&](int32_t technique) {
-        effect.Activate(&d);
-        d.SetTransform(gfx::ts::View, gfx::Matrix4::Identity());
-        d.SetTransform(gfx::ts::Projection, gfx::Matrix4::Identity());
-        d.SetRenderState(gfx::rs::FogEnable, 0);
-        d.SetRenderState(gfx::rs::CullMode, gfx::cull::None);
-        d.Clear(gfx::clear::Target | gfx::clear::ZBuffer, 0xFF000000, 1.0f, 0);
-        effect.SetMatrixArray(effectparam::UVMatrix, matrices, effectparam::kUVMatrices);
-        effect.SetTechnique(technique);
-        const int32_t passes = effect.Begin();
-        for (int32_t pass = 0; pass < passes; ++pass) {
-            effect.BeginPass(pass);
-            d.DrawPrimitiveUP(gfx::prim::TriangleStrip, 2, quad, sizeof(V));
-            effect.EndPass();
-        }
-        EXPECT_NE(d.GetPixelProgram(), 0u) << technique;
-        effect.End();
-        EXPECT_EQ(d.GetPixelProgram(), 0u);
-        std::vector<uint32_t> pixels;
-        EXPECT_EQ(d.ReadBackBuffer(32, 32, 1, 1, pixels), gfx::result::Ok);
-        return pixels.empty() ? 0u : pixels[0] & 0xFFFFFF;
-    };
+    const auto draw = [&](int32_t technique) { return DrawTerrainQuad(d, effect, technique); };
     effect.SetTexture(effectparam::BaseTex0, red);
     effect.SetTexture(effectparam::LightMap, light);
     effect.SetTexture("LayerTexture1", green);
@@ -637,6 +642,44 @@ TEST(TerrainOnOpenGL, TheSinglePassBlendsTheFurtherLayers) {
     EXPECT_NEAR(int((mixed >> 8) & 0xFF), 0x40, 3);
     EXPECT_NEAR(int(mixed & 0xFF), 0x40, 3);
     for (gfx::Texture* t : {red, green, blue, covered, half, bare, light}) t->Release();
+}
+
+// The ground's single pass takes a light map of one colour as gLightColour, and a base texture of one
+// colour as gBaseColour: the same pixel to the byte as reading them, under a vertex colour that rounds.
+TEST(TerrainOnOpenGL, OneColourLightAndBaseGiveThePixelsOfTheirTextures) {
+    kit::OpenGLEngine gl;
+    if (!gl.Start(64, 64, {"terrain"})) GTEST_SKIP() << "no display";
+    gfx::RenderDevice& d = gl.Device();
+    ShaderEffect& effect = ShaderSystem::Instance().GetEffect(ShaderEffect::kTerrain);
+    ASSERT_TRUE(effect.IsLoaded());
+    const auto channels = [](uint32_t argb) {
+        return std::array<float, 4>{NuvorTerrainQuadTree::TexelChannel(argb >> 16),
+                                    NuvorTerrainQuadTree::TexelChannel(argb >> 8),
+                                    NuvorTerrainQuadTree::TexelChannel(argb), 1.0f};
+    };
+    const std::array<float, 4> white = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (const auto& [base, light, vertex] : {std::tuple{0xFF8B7355u, 0xFFDCD7C8u, 0xFFC0A07Fu},
+                                              std::tuple{0xFF3F9F1Du, 0xFF7F7F7Fu, 0xFFFFFFFFu},
+                                              std::tuple{0xFFFFFFFFu, 0xFF010203u, 0xFF808080u}}) {
+        gfx::Texture* baseTexture = SolidTexture(d, base);
+        gfx::Texture* lightTexture = SolidTexture(d, light);
+        effect.SetVector(effectparam::BaseColour, white.data());
+        effect.SetVector(effectparam::LightColour, white.data());
+        effect.SetTexture(effectparam::BaseTex0, baseTexture);
+        effect.SetTexture(effectparam::LightMap, lightTexture);
+        const uint32_t read = DrawTerrainQuad(d, effect, 1, vertex);
+        effect.SetTexture(effectparam::LightMap, nullptr);
+        effect.SetVector(effectparam::LightColour, channels(light).data());
+        EXPECT_EQ(DrawTerrainQuad(d, effect, 1, vertex), read) << std::hex << base << " " << light;
+        effect.SetTexture(effectparam::BaseTex0, nullptr);
+        effect.SetVector(effectparam::BaseColour, channels(base).data());
+        EXPECT_EQ(DrawTerrainQuad(d, effect, 1, vertex), read) << std::hex << base << " " << light;
+        // Not a constant that passes whatever it is given.
+        effect.SetVector(effectparam::LightColour, white.data());
+        EXPECT_NE(DrawTerrainQuad(d, effect, 1, vertex), read) << std::hex << base << " " << light;
+        baseTexture->Release();
+        lightTexture->Release();
+    }
 }
 
 }  // namespace

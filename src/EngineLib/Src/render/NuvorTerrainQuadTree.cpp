@@ -763,8 +763,15 @@ void NuvorTerrainQuadTree::RenderSinglePass() {
     const float baseColour[4] = {TexelChannel(colour >> 16), TexelChannel(colour >> 8), TexelChannel(colour),
                                  TexelChannel(colour >> 24)};
     m_effect->SetVector(effectparam::BaseColour, baseColour);
-    NuvorImageTexture* lightMap = m_piece->GetLightMapTexture();
-    m_effect->SetTexture(effectparam::LightMap, lightMap ? lightMap->GetTexture() : nullptr);
+    // So is a light map of one colour (the sample world's town pieces): with the base colour its read
+    // was most of what the ground's pixels cost.
+    NuvorImageTexture* lightImage = m_piece->GetLightMapTexture();
+    gfx::Texture* lightMap = lightImage ? lightImage->GetTexture() : nullptr;
+    uint32_t light = 0xFFFFFFFFu;
+    const bool oneLight = lightMap && lightMap->IsOneColour(light);
+    m_effect->SetTexture(effectparam::LightMap, oneLight ? nullptr : lightMap);
+    const float lightColour[4] = {TexelChannel(light >> 16), TexelChannel(light >> 8), TexelChannel(light), 1.0f};
+    m_effect->SetVector(effectparam::LightColour, lightColour);
     const TerrainSharedList& strips = m_manager->GetLeafStrips();
     gfx::RenderDevice* device = m_manager->GetRenderDevice();
     if (device && strips.buffer) device->SetIndices(strips.buffer->GetBuffer());

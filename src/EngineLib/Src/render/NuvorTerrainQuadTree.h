@@ -120,8 +120,8 @@ public:
     void RenderShore();
     int32_t shoreDraws = 0;
     void RenderSinglePass();
-    // An 8-bit texel channel as the shading reads it from a texture (gBaseColour stands in for a
-    // one-colour base texture and must give the same picture).
+    // An 8-bit texel channel as the shading reads it from a texture (gBaseColour and gLightColour stand
+    // in for a one-colour base texture and light map and must give the same picture).
     static float TexelChannel(uint32_t byte);
     int32_t CountLeafLayers(const NuvorTerrainQNode& leaf) const;
     int32_t BindLeafLayers(const NuvorTerrainQNode& leaf);

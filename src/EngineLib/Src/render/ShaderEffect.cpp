@@ -248,7 +248,8 @@ const char* const kRegistry[ShaderEffect::kRegistrySize] = {
     "light3color", "gUVShift", "gMeshScale", "uv_data", "cloudcolor", "gFogStartEnd", "g_fBloomScale",
     "g_fOriginScale", "g_fStarScale", "g_fMiddleGray", "gPreetham.a_exposure", "lights.fRange", "material.power",
     "gHemiScale", "gDiffuseScale", "gScale", "Staticlights.fRange", "time_0_X", "g_avSampleOffsets",
-    "g_avSampleWeights", "g_PerObjBloomScale", "gBaseColour"};
+    "g_avSampleWeights", "g_PerObjBloomScale", "gBaseColour",
+    "gLightColour"};
 
 // The pass states an effect file may set, by their names.
 const std::map<std::string, uint32_t>& StateNames() {

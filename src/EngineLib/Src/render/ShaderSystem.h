@@ -18,7 +18,7 @@
 
 namespace effectparam {
 constexpr int32_t UVMatrix = 1, UVMatrix2 = 2, BaseTex0 = 22, LayerTexture1 = 23, AlphaTexture1 = 29, LightMap = 35,
-                  FogColor = 45, BaseColour = 90;
+                  FogColor = 45, BaseColour = 90, LightColour = 91;
 constexpr int32_t kUVMatrices = 7;
 // Mesh effects' keys.
 constexpr int32_t Bones = 0, TFactor = 38, UVShift = 70, Bloom = 89;
@@ -33,7 +33,7 @@ constexpr int32_t BaseNoFog = 37, LightMapFog = 38, LayerNoFog = 39, Fog = 40;
 class ShaderEffect {
 public:
     static constexpr int32_t kTerrain = 7;
-    static constexpr int32_t kRegistrySize = 91;
+    static constexpr int32_t kRegistrySize = 92;
 
     explicit ShaderEffect(int32_t number) : m_number(number) {}
     ~ShaderEffect();
