@@ -4,13 +4,7 @@
 #include "Network/WorldMessageKit.h"
 #include "item/ItemRequestBlock.h"
 
-namespace {
-
-int SendBlock(const ItemRequestBlock& block, uint32_t opcode) {
-    return worldmsg::Request().Bytes(block.Data(), size_t(block.Size())).Send(opcode);
-}
-
-}  // namespace
+using worldmsg::SendBlock;
 
 int SendCraftWatchTimeRequest() { return worldmsg::Request().Send(kWatchTimeOpcode); }
 

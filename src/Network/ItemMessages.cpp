@@ -863,8 +863,7 @@ bool SendGuildWarehouseOpen(uint32_t npcId, uint8_t pageCode) {
 }
 
 bool SendFantasyExchange(const NuvorItem& item) {
-    const ItemRequestBlock block = ItemRequestBlock().Ref(&item);
-    return worldmsg::Request().Bytes(block.Data(), size_t(block.Size())).Send(RCM_ITEM_FANTASY_EXCHANGE) == 0;
+    return worldmsg::SendBlock(ItemRequestBlock().Ref(&item), RCM_ITEM_FANTASY_EXCHANGE) == 0;
 }
 
 bool SendTranscendenceMallBuy(const TranscendenceMallBuyRequest& request) {

@@ -35,11 +35,7 @@ int SendRecipeListRequest() { return worldmsg::Request().U8(0).Send(kRecipeListO
 
 int SendMoneyExchangeQuery(const EntityKey& npc) { return worldmsg::Request().U32(npc.type).U32(npc.id).Send(kMoneyExchangeOpcode); }
 
-namespace {
-int SendBlock(const ItemRequestBlock& block, uint32_t opcode) {
-    return worldmsg::Request().Bytes(block.Data(), size_t(block.Size())).Send(opcode);
-}
-}  // namespace
+using worldmsg::SendBlock;
 
 int SendReleaseBelong(const NuvorItem& scroll, const NuvorItem& target) {
     return SendBlock(ItemRequestBlock().Ref(&scroll).Ref(&target), kReleaseBelongOpcode);

@@ -9,6 +9,7 @@
 #include "Network/Disposer.h"
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
+#include "item/ItemRequestBlock.h"
 #include "item/NuvorItemManager.h"
 #include "tables/TextMgr.h"
 #include "utility/ScreenIds.h"
@@ -70,6 +71,10 @@ void PushBannerLine(const std::string& text) {
 void RequestState(EntityObjectClass* entity, uint32_t state) {
     if (MsgRoute* route = MsgRoute::GetInstance(); route && entity)
         route->SendMsgNow(513, entity->key, entity->key, StateId{state});
+}
+
+int SendBlock(const ItemRequestBlock& block, uint32_t opcode) {
+    return Request().Bytes(block.Data(), size_t(block.Size())).Send(opcode);
 }
 
 int Request::Send(uint32_t opcode) const {

@@ -13,6 +13,7 @@ class EntityObjectClass;
 class NetEntityClass2;
 class CPlayer;
 class NuvorItemSlotManager;
+class ItemRequestBlock;
 
 namespace worldmsg {
 
@@ -80,5 +81,8 @@ public:
 private:
     std::vector<uint8_t> m_bytes;
 };
+
+// An item request block as the whole body of a request; 0 when the network core took it.
+int SendBlock(const ItemRequestBlock& block, uint32_t opcode);
 
 }  // namespace worldmsg

@@ -16,13 +16,13 @@
 
 namespace {
 
-std::string Text(int number) {
+std::string SheetText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* text = texts ? texts->GetText(number) : nullptr;
     return text ? std::string(text) : std::string();
 }
 
-void PlayClick() {
+void PlayClickSound() {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound("click.wav", false, 0.0f);
 }
 
@@ -61,7 +61,7 @@ CUIChildDlg* CUISelectCharacter::OpenDialog() const {
 }
 
 void CUISelectCharacter::OpenDeleteDialog() {
-    m_deleteDialog = std::make_unique<CUIChildDlg>(kDialogWindow, 100, 100, 100, 100, Text(52).c_str(), 0.0f, true,
+    m_deleteDialog = std::make_unique<CUIChildDlg>(kDialogWindow, 100, 100, 100, 100, SheetText(52).c_str(), 0.0f, true,
                                                    true, true, false, kDeleteNameMax, false, 0);
     m_deleteDialog->CenterOnScreen();
     m_deleteDialog->Activate();
@@ -69,11 +69,11 @@ void CUISelectCharacter::OpenDeleteDialog() {
 
 void CUISelectCharacter::OpenSealDialog() {
     if (!m_owner || m_owner->selected < 0) return;
-    m_sealDialog = std::make_unique<CUIChildDlg>(kDialogWindow, 100, 100, 100, 100, Text(2040).c_str(), 0.0f, true,
+    m_sealDialog = std::make_unique<CUIChildDlg>(kDialogWindow, 100, 100, 100, 100, SheetText(2040).c_str(), 0.0f, true,
                                                  true, false, false, 0, false, 0);
-    m_sealDialog->SetMessage(Text(2038).c_str(), 13);
-    m_sealDialog->SetMessage(Text(2039).c_str(), 13);
-    if (ContentOn(kContentSealWarning)) m_sealDialog->SetMessage(Text(2070).c_str(), 14);
+    m_sealDialog->SetMessage(SheetText(2038).c_str(), 13);
+    m_sealDialog->SetMessage(SheetText(2039).c_str(), 13);
+    if (ContentOn(kContentSealWarning)) m_sealDialog->SetMessage(SheetText(2070).c_str(), 14);
     m_sealDialog->CenterOnScreen();
     m_sealDialog->Activate();
 }
@@ -146,7 +146,7 @@ bool CUISelectCharacter::OnLButtonDown() {
 bool CUISelectCharacter::OnLButtonUp() {
     if (CUIChildDlg* dialog = OpenDialog()) {
         if (!dialog->OnLButtonUp()) return false;
-        PlayClick();
+        PlayClickSound();
         return true;
     }
     if (!m_enabled || !TakeClick(*this)) return false;
@@ -154,7 +154,7 @@ bool CUISelectCharacter::OnLButtonUp() {
     for (size_t i = 0; i < GetControlCount() && index < 0; ++i)
         if (CUIControlBase* control = GetControl(int(i)); control && control->OnLButtonUp()) index = int(i);
     if (index < 0) return true;
-    PlayClick();
+    PlayClickSound();
     if (!m_owner) return true;
     switch (index) {
         case kStart: m_owner->StartGame(); break;
@@ -194,7 +194,7 @@ void CUISelectCharacter::FillTexts() {
 std::string CUISelectCharacter::LocationText(float x, float z) {
     CRegionMgr* regions = CRegionMgr::GetInstance();
     const RegionRecord* region = regions ? regions->GetRegionRecordAt(x, z) : nullptr;
-    return region && !region->name.empty() ? region->name : Text(2045);
+    return region && !region->name.empty() ? region->name : SheetText(2045);
 }
 
 void CUISelectCharacter::Show() {

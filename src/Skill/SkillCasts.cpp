@@ -28,8 +28,7 @@
 
 namespace {
 
-constexpr uint32_t kStateMoving = 0x60001, kStateMovingAlt = 0x60008, kStateCasting = 0xE0001;
-constexpr uint32_t kKeepsHiddenLook = 0x80 | 0x40 | 0x20;
+constexpr uint32_t kStateMovingAlt = 0x60008, kStateCasting = 0xE0001;
 constexpr double kRequestSeconds = 1.0, kPendingSeconds = 4.0, kLearnAnswerSeconds = 10.0;
 constexpr double kWatchdogGraceMs = 5000.0;
 constexpr int kItemPetCooldownKind = 23;

@@ -28,7 +28,7 @@ constexpr int kScrollItemKind = 111;
 
 using inlist::In;
 
-bool Refuse(int number, int type) {
+bool SayRefusal(int number, int type) {
     if (CTextMgr* texts = CTextMgr::GetInstance()) screens::PostLine(texts->GetText(number), type);
     return false;
 }
@@ -58,11 +58,6 @@ bool ServiceOption(int option, bool& present) {
     ServiceTagOptions* options = GetServiceTagOptions();
     present = options != nullptr;
     return options && options->IsOptionOn(option);
-}
-
-bool InOccupationWarArea(const EntityObjectClass* e) {
-    CRegionMgr* regions = CRegionMgr::GetInstance();
-    return e && regions && regions->IsInOccupationWarArea(e->position.x, e->position.z);
 }
 
 }  // namespace
@@ -152,7 +147,7 @@ bool CSkillSlotManager::CanLowerSkill(uint16_t kind) {
     const SkillSlotEntry* entry = GetSkill(kind);
     if (!entry || !m_owner) return false;
     if (CanRemoveSkill(m_owner->GetTypeWord(), kind, entry->level)) return true;
-    return Refuse(4342, 12);
+    return SayRefusal(4342, 12);
 }
 
 bool CSkillSlotManager::RequestLearnGuildSkill(uint16_t kind) {
@@ -173,7 +168,7 @@ bool CSkillSlotManager::CanLearnGuildSkill(uint16_t kind) {
 bool CSkillSlotManager::CheckBuyingPrice(uint16_t kind) {
     const CGuildSkillInfo* record = GuildSkillRecord(kind);
     if (record && PlayerMoney(dynamic_cast<CPlayer*>(m_owner)) >= int64_t(record->BuyingPrice)) return true;
-    return Refuse(1905174, 10);
+    return SayRefusal(1905174, 10);
 }
 
 bool CSkillSlotManager::CheckGuildRank(uint16_t kind) {
@@ -183,18 +178,18 @@ bool CSkillSlotManager::CheckGuildRank(uint16_t kind) {
         bool present = false;
         if (ServiceOption(1, present) || player->guildLevel >= record->Rank) return true;
     }
-    return Refuse(1905172, 10);
+    return SayRefusal(1905172, 10);
 }
 
 bool CSkillSlotManager::CheckGuildSkillPoints(uint16_t kind) {
     if (IsFreeGuildKind(kind)) return true;
     if (g_pGuildDataMgr && g_pGuildDataMgr->GetGuildSkillPoints() > 0) return true;
-    return Refuse(1905176, 10);
+    return SayRefusal(1905176, 10);
 }
 
 bool CSkillSlotManager::CheckGuildSkillCount(uint16_t kind) {
     if (IsFreeGuildKind(kind) || CountGuildSkills(kind) < kMaxGuildSkills) return false;
-    Refuse(1905188, 10);
+    SayRefusal(1905188, 10);
     return true;
 }
 
@@ -202,8 +197,8 @@ bool CSkillSlotManager::CheckGuildSkillArea(uint16_t kind) {
     if (!IsAreaGuildKind(kind)) return true;
     bool present = false;
     if (ServiceOption(2, present)) return true;
-    if (InOccupationWarArea(m_owner)) return true;
-    return Refuse(1905171, 10);
+    if (CRegionMgr::EntityInOccupationWarArea(m_owner)) return true;
+    return SayRefusal(1905171, 10);
 }
 
 int64_t CSkillSlotManager::GuildSkillUseCost(uint16_t kind, int guildLevel) {
@@ -221,15 +216,15 @@ bool CSkillSlotManager::CheckGuildSkillCost(uint16_t kind) {
     if (!record || !player) return false;
     bool present = false;
     const bool rankFree = ServiceOption(1, present);
-    if (present && !rankFree && player->guildLevel < record->Rank) return Refuse(1905172, 10);
+    if (present && !rankFree && player->guildLevel < record->Rank) return SayRefusal(1905172, 10);
     int scrolls = 0;
     if (NuvorItemSlotManager* slots = player->GetItemSlotManager())
         if (const NuvorItem* scroll = slots->FindItemOfKind(kScrollItemKind))
             scrolls = slots->CountItemsByType(scroll->GetId().type);
-    if (scrolls < record->Scroll) return Refuse(1905173, 10);
-    if (PlayerMoney(player) < GuildSkillUseCost(kind, player->guildLevel)) return Refuse(1905174, 10);
+    if (scrolls < record->Scroll) return SayRefusal(1905173, 10);
+    if (PlayerMoney(player) < GuildSkillUseCost(kind, player->guildLevel)) return SayRefusal(1905174, 10);
     const int64_t points = g_pGuildDataMgr ? g_pGuildDataMgr->GetGuildPoints() : 0;
-    if (points < record->Point) return Refuse(1905175, 10);
+    if (points < record->Point) return SayRefusal(1905175, 10);
     return true;
 }
 
@@ -242,9 +237,9 @@ bool CSkillSlotManager::UseGuildSkill(uint16_t kind) {
 bool CSkillSlotManager::RequestGuildAreaSkill(uint16_t kind, uint32_t target, uint32_t value) {
     auto* player = dynamic_cast<CPlayer*>(m_owner);
     if (!player) return false;
-    if (!InOccupationWarArea(player)) return Refuse(1905171, 10);
+    if (!CRegionMgr::EntityInOccupationWarArea(player)) return SayRefusal(1905171, 10);
     if (!player->IsGuildMaster()) return false;
-    if (target != 0 && value == 0) return Refuse(1905190, 10);
+    if (target != 0 && value == 0) return SayRefusal(1905190, 10);
     return SendSkillUseEx(kind, target, value, target != 0 ? 1 : 0) == 0;
 }
 

@@ -50,8 +50,6 @@ void TellGuildSkillWindow(uint16_t kind, bool started) {
 bool IsTransformKind(int k) { return k == 16406 || k == 16425; }
 bool IsDressKind(int k) { return k == 16388 || k == 16470; }
 
-constexpr uint32_t kKeepsHiddenLook = 0x80 | 0x40 | 0x20;  // condition bits of a player hidden otherwise
-
 // The quest marks of every NPC follow an affect that changes what quests see.
 void RefreshAllNpcQuestMarks() {
     if (g_pSceneGraph) g_pSceneGraph->GetMap(SceneGraphClass::kMapNet).RefreshNpcQuestMarks();
@@ -91,7 +89,6 @@ bool IsLifeTickKind(int k) {
 
 using texts::Text;
 
-constexpr uint32_t kStateMoving = 0x60001;
 constexpr float kStrikeMergeSeconds = 0.12f;
 constexpr uint32_t kMaxDurationMs = 100000000;
 constexpr int kEraseAbilityWindowId = 181;

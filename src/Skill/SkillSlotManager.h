@@ -323,6 +323,9 @@ public:
     double itemCoolDownReduction = 0.0;
 
 private:
+    // The owner's walking state, and the condition bits of a player who stays hidden otherwise.
+    static constexpr uint32_t kStateMoving = 0x60001;
+    static constexpr uint32_t kKeepsHiddenLook = 0x80 | 0x40 | 0x20;
     void StopClassSkillsForReset();
     // Param element n of the level record of a carried affect (read as unsigned); 0 when absent.
     uint32_t AffectParam(int kind, int n) const;

@@ -80,11 +80,6 @@ bool InDuelRegion(const EntityObjectClass* e) {
     return regions && e && regions->GetRoomId(e->position.x, e->position.z) == kDuelRoom;
 }
 
-bool InOccupationWarArea(const EntityObjectClass* e) {
-    CRegionMgr* regions = CRegionMgr::GetInstance();
-    return regions && e && regions->IsInOccupationWarArea(e->position.x, e->position.z);
-}
-
 // The duel region's pass: an item of kind 120 whose attribute 88 is 26.
 bool HasDuelPass(const CPlayer* player) {
     const NuvorItemSlotManager* slots = player ? player->GetItemSlotManager() : nullptr;
@@ -236,7 +231,7 @@ bool CSkillSlotManager::CheckTarget(SkillSlotEntry* entry, EntityObjectClass* ta
     }
     if (aim != 0x80000004u) {
         const auto* player = dynamic_cast<const CPlayer*>(target);
-        if (player && g_pGuildDataMgr && InOccupationWarArea(target) && !IsBeneficialSkill(entry) &&
+        if (player && g_pGuildDataMgr && CRegionMgr::EntityInOccupationWarArea(target) && !IsBeneficialSkill(entry) &&
             (g_pGuildDataMgr->IsMyGuild(player->GetGuildId()) || g_pGuildDataMgr->IsAllyGuild(player->GetGuildId())))
             return RefuseCode(-97);
         if (local && local->GetTargetSelect() && g_pSceneGraph) {

@@ -90,7 +90,7 @@ const char* ItemErrorVoice(int code) {
     }
 }
 
-NuvorItemSlotManager* SlotsOf(EntityObjectClass* entity) {
+NuvorItemSlotManager* PlayerSlotsOf(EntityObjectClass* entity) {
     CPlayer* player = dynamic_cast<CPlayer*>(entity);
     return player ? player->GetItemSlotManager() : nullptr;
 }
@@ -101,7 +101,7 @@ bool IsLocal(const EntityObjectClass* entity) {
 
 bool IsRingKind(int kind) { return kind == 19 || kind == 20 || kind == 21 || kind == 95 || kind == 221; }
 
-int KindOf(const NuvorItem* item) { return item ? item->GetAttribute(IAT_ITEM_TYPE) : -1; }
+int ItemKindOf(const NuvorItem* item) { return item ? item->GetAttribute(IAT_ITEM_TYPE) : -1; }
 
 // Reports another player's bag record: the client only knows another player's equipment.
 void ReportOtherClientItem(const EntityObjectClass* entity, uint32_t itemType, const char* subject) {
@@ -176,7 +176,7 @@ NuvorItem* NuvorItemManager::CreateItemFromEntityItem(const QR_NewEntityItem& re
 NuvorItem* NuvorItemManager::CreateAndAddItem(const QR_ITEM& record, EntityObjectClass* entity, bool putOnMesh) {
     NuvorItem* item = CreateItem(record);
     if (!item) return nullptr;
-    NuvorItemSlotManager* slots = SlotsOf(entity);
+    NuvorItemSlotManager* slots = PlayerSlotsOf(entity);
     if (record.inventory == 0 && putOnMesh) {
         if (!slots || !slots->EquipItemLogged(record.slot, item, "CreateAndAddItem")) {
             delete item;
@@ -224,7 +224,7 @@ NuvorItem* NuvorItemManager::CreateAndAddItem(const QR_NewEntityItem& record, En
     (void)putOnMesh;
     NuvorItem* item = CreateItemFromEntityItem(record, entity);
     if (!item) return nullptr;
-    NuvorItemSlotManager* slots = SlotsOf(entity);
+    NuvorItemSlotManager* slots = PlayerSlotsOf(entity);
     bool placed = false;
     if (record.inventory != 0) {
         if (g_pPlayerEntity && !IsLocal(entity)) {
@@ -269,24 +269,24 @@ int NuvorItemManager::GetEquipSlotOfKind(int kind) {
 }
 
 int NuvorItemManager::GetEquipSlot(const NuvorItem* item) {
-    const int kind = KindOf(item);
+    const int kind = ItemKindOf(item);
     if (!IsRingKind(kind) || !g_pPlayerEntity) return GetEquipSlotOfKind(kind);
     const NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager();
     if (!slots) return 9;
     for (int slot = 9; slot <= 12; ++slot)
         if (!slots->GetItem(0, slot)) return slot;
     for (int slot = 9; slot <= 12; ++slot)
-        if (KindOf(slots->GetItem(0, slot)) == kind) return slot;
+        if (ItemKindOf(slots->GetItem(0, slot)) == kind) return slot;
     return 9;
 }
 
 bool NuvorItemManager::IsMeleeWeapon(const NuvorItem* item) { return !IsNonMeleeWeapon(item); }
 bool NuvorItemManager::IsRangeWeapon(const NuvorItem* item) {
-    const int kind = KindOf(item);
+    const int kind = ItemKindOf(item);
     return kind == 11 || kind == 12;
 }
 bool NuvorItemManager::IsMagicWeapon(const NuvorItem* item) {
-    const int kind = KindOf(item);
+    const int kind = ItemKindOf(item);
     return kind == 9 || kind == 10 || kind == 235;
 }
 bool NuvorItemManager::IsNonMeleeWeapon(const NuvorItem* item) { return IsRangeWeapon(item) || IsMagicWeapon(item); }
@@ -397,7 +397,7 @@ int NuvorItemManager::CheckCarryRoom(EntityObjectClass* entity, const NuvorItem*
             if (limit <= 0 || weight * 100 / limit >= 300) return 15;
         }
     }
-    const NuvorItemSlotManager* slots = SlotsOf(entity);
+    const NuvorItemSlotManager* slots = PlayerSlotsOf(entity);
     return slots && slots->HasEmptyBagSlot() ? 0 : 4;
 }
 

@@ -125,6 +125,11 @@ public:
     template <class V> int GetRoom201QuestId(const V& p) { return GetRoom201QuestId(p.x, p.z); }
     template <class V> bool IsInRoom179(const V& p) { return IsInRoom179(p.x, p.z); }
     template <class V> bool IsInOccupationWarArea(const V& p) { return IsInOccupationWarArea(p.x, p.z); }
+    // An entity (anything with a position) in the occupation war's area; false without one or the table.
+    template <class E> static bool EntityInOccupationWarArea(const E* e) {
+        CRegionMgr* regions = GetInstance();
+        return e && regions && regions->IsInOccupationWarArea(e->position);
+    }
     template <class V> bool IsInArenaZone(const V& p) { return IsInArenaZone(p.x, p.z); }
     template <class V> bool IsInRooms184To186(const V& p) { return IsInRooms184To186(p.x, p.z); }
     template <class V> int GetOccupationWarAreaIndex(const V& p) { return GetOccupationWarAreaIndex(p.x, p.z); }

@@ -17,7 +17,7 @@
 
 namespace {
 
-void Post(int text, short type) {
+void PostChatText(int text, short type) {
     CTextMgr* texts = CTextMgr::GetInstance();
     const char* t = texts ? texts->GetText(text) : nullptr;
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddMessage(t ? t : "", type);
@@ -67,26 +67,26 @@ bool CUINewGuildSendMoney::Send() {
     // Money staked in the party's loot division stays where it is: refused without a word.
     if (CUIPartyBootyDivision::IsMoneyStakedIn(CUIMgr::GetInstance())) return false;
     if (m_pendingAmount > 0) {
-        Post(7758, 6);
+        PostChatText(7758, 6);
         return false;
     }
     const std::string text = EditText(*this);
     if (text.empty()) {
-        Post(7759, 6);
+        PostChatText(7759, 6);
         return false;
     }
     // Digits only, and no more than a signed 64-bit amount can hold.
     if (!OnlyDigits(text) || text.size() > 18) {
-        Post(7760, 6);
+        PostChatText(7760, 6);
         return false;
     }
     const int64_t amount = std::strtoll(text.c_str(), nullptr, 10);
     if (amount <= 0) {
-        Post(7759, 6);
+        PostChatText(7759, 6);
         return false;
     }
     if (amount > status->money) {
-        Post(7619, 6);
+        PostChatText(7619, 6);
         return false;
     }
     if (!SendGuildMoneyTransfer(amount)) return false;

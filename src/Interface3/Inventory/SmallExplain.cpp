@@ -20,17 +20,12 @@
 
 namespace {
 
-constexpr int kWhite = 13, kRed = 14;
+constexpr int kLineWhite = 13, kLineRed = 14;
 constexpr int kWorldMapWindow = 13;
 
-const char* T(int number) {
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* t = texts ? texts->GetText(number) : nullptr;
-    return t ? t : "";
-}
 
 template <typename... Args>
-std::string Format(const char* format, Args... args) {
+std::string FormatLine(const char* format, Args... args) {
     char line[512];
     std::snprintf(line, sizeof line, format, args...);
     return line;
@@ -77,16 +72,16 @@ void CSkillExplain::Activate() {
     if (!skill || shown < 0 || shown >= kSkillLevelCount) return;
     const SkillLevelData& data = skill->levels[shown];
     const uint8_t type = skill->Type;
-    Add(type == 3 || type == 5 || type == 144 ? Format("%s:%d", T(8001), data.ManaPerSec) : std::string(), kWhite);
-    if (data.CastingMana > 0) Add(Format("%s:%d", T(8007), data.CastingMana), kWhite);
+    Add(type == 3 || type == 5 || type == 144 ? FormatLine("%s:%d", texts::Text(8001), data.ManaPerSec) : std::string(), kLineWhite);
+    if (data.CastingMana > 0) Add(FormatLine("%s:%d", texts::Text(8007), data.CastingMana), kLineWhite);
     std::string line;
-    if (data.DurationTime / 1000 > 0) line = Format("%s:%d", T(8006), data.DurationTime / 1000);
-    if (skill->Range > 0) line += Format("   %s:%dm", T(8008), skill->Range / 100);
-    if (!line.empty()) Add(line, kWhite);
+    if (data.DurationTime / 1000 > 0) line = FormatLine("%s:%d", texts::Text(8006), data.DurationTime / 1000);
+    if (skill->Range > 0) line += FormatLine("   %s:%dm", texts::Text(8008), skill->Range / 100);
+    if (!line.empty()) Add(line, kLineWhite);
     line.clear();
-    if ((data.CastingTime + data.SkillAniTime) / 1000 > 0) line = Format("%s:%d", T(8003), (data.CastingTime + data.SkillAniTime) / 1000);
-    if (data.CoolingTime / 1000 > 0) line += (line.empty() ? "" : "   ") + Format("%s:%d", T(8004), data.CoolingTime / 1000);
-    if (!line.empty()) Add(line, kWhite);
+    if ((data.CastingTime + data.SkillAniTime) / 1000 > 0) line = FormatLine("%s:%d", texts::Text(8003), (data.CastingTime + data.SkillAniTime) / 1000);
+    if (data.CoolingTime / 1000 > 0) line += (line.empty() ? "" : "   ") + FormatLine("%s:%d", texts::Text(8004), data.CoolingTime / 1000);
+    if (!line.empty()) Add(line, kLineWhite);
     if (m_level < 4) {
         const int next = learned ? m_level + 1 : 0;
         const SkillLevelData* record = FindSkillLevelData(uint16_t(m_skill), unsigned(next));
@@ -96,20 +91,20 @@ void CSkillExplain::Activate() {
             const int need = second ? record->LearnLevel - 115 : record->LearnLevel;
             const int have = status ? (second ? status->conquerorLevel : status->level) : 0;
             const int text = m_level < 0 ? (second ? 8211 : 8005) : (second ? 8212 : 8013);
-            Add(Format("%s : %d", T(text), need), need > have ? kRed : kWhite);
+            Add(FormatLine("%s : %d", texts::Text(text), need), need > have ? kLineRed : kLineWhite);
             const SkillLevelData* described =
                 bonus > 0 ? FindSkillLevelData(uint16_t(m_skill), unsigned(bonus + next)) : record;
             // A missing record above the bonus adds its requirement only once.
-            if (described && described->Description[0]) Add(Format("%s : %s", T(8010), described->Description), kWhite);
+            if (described && described->Description[0]) Add(FormatLine("%s : %s", texts::Text(8010), described->Description), kLineWhite);
         }
     }
-    Add("\n", kWhite);
+    Add("\n", kLineWhite);
     const std::string name = data.ExplainFileName;
     if (name.size() > 4 && CItemExplain::IsBareFileName(name) && g_pNuvor3D) {
         std::string text;
         if (LoadExplainText(std::string(g_pNuvor3D->GetRootPath()) + "\\bitmaps\\interface4\\skillscript\\" + name, text)) {
-            Add(text, kWhite);
-            Add("\n", kWhite);
+            Add(text, kLineWhite);
+            Add("\n", kLineWhite);
         }
     }
     FitToLines(oldHeight);
@@ -163,7 +158,7 @@ void CMenuExplain::Activate() {
     }
     const int oldHeight = list->GetHeight();
     list->ResetContent();
-    Add("\n", kWhite);
+    Add("\n", kLineWhite);
     // An unknown id keeps the title it had.
     TitleOf(m_menu, m_title);
     FitToLines(oldHeight);

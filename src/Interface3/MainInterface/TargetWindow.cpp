@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kLifeBar = 3, kManaBar = 4, kHonorMark = 5, kLevelBox = 6, kFirstGradePicture = 7;
+constexpr int kTargetLifeBar = 3, kTargetManaBar = 4, kHonorMark = 5, kLevelBox = 6, kFirstGradePicture = 7;
 
 int LevelOf(NetEntityClass2& entity) {
     const CharacterStatusRecord* status = entity.GetStatus();
@@ -318,7 +318,7 @@ void CTargetWindow::DrawTarget() {
     NetEntityClass2* target = FindTarget();
     for (size_t i = 0; i < m_controls.size(); ++i) {
         const int index = int(i);
-        if (index == kLifeBar || index == kManaBar || index == kLevelBox) continue;
+        if (index == kTargetLifeBar || index == kTargetManaBar || index == kLevelBox) continue;
         if (index == kHonorMark && !(target && IsLowLevelPlayer(*target))) continue;
         DrawControl(m_controls[i]);
     }
@@ -340,8 +340,8 @@ void CTargetWindow::DrawTarget() {
                                       3, 0xFFFFFFFFu, 2, "%s", level.c_str());
         if (!HidesBarsAndIcons(*target)) {
             if (HasBars(kind)) {
-                DrawBar(kLifeBar, target->GetLife(), target->GetMaxLife());
-                DrawBar(kManaBar, target->GetMana(), target->GetMaxMana());
+                DrawBar(kTargetLifeBar, target->GetLife(), target->GetMaxLife());
+                DrawBar(kTargetManaBar, target->GetMana(), target->GetMaxMana());
             }
             if (HasIcons(kind)) DrawIcons(*target);
         }

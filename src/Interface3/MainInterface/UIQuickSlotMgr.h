@@ -134,7 +134,6 @@ private:
     void RepositionBars();
 
     CUIMgr* m_manager;
-    int m_newOrientation = 0;
     std::vector<CUIQuickSlot*> m_bars;
     std::vector<CUIQuickSlot*> m_shown;
     CUIQuickSlot* m_current = nullptr;

@@ -22,7 +22,7 @@
 
 namespace {
 
-Vector3 PlayerPosition() {
+Vector3 OwnPosition() {
     return g_pPlayerEntity ? Vector3(g_pPlayerEntity->GetX(), g_pPlayerEntity->GetY(), g_pPlayerEntity->GetZ())
                            : Vector3();
 }
@@ -65,7 +65,7 @@ void CUIWorldMap_GuildWar::ClearFlags() { m_flags.clear(); }
 
 void CUIWorldMap_GuildWar::RebuildFlags() {
     CRegionMgr* regions = CRegionMgr::GetInstance();
-    const Vector3 p = PlayerPosition();
+    const Vector3 p = OwnPosition();
     if (!regions || !g_pPlayerEntity || !regions->IsInOccupationWarArea(p)) {
         m_cachedTileX = m_cachedTileY = m_cachedArea = 0;
         ClearFlags();
@@ -149,7 +149,7 @@ bool CUIWorldMap_GuildWar::UpdateMapRect() {
     KavelMiniMap::KavelMapManager* maps = KavelMiniMap::KavelMapManager::GetInstance();
     const CUIControlBase* box = GetControl(kMapBox);
     if (!regions || !maps || !box || box->GetWidth() <= 0 || box->GetHeight() <= 0) return m_cachedRoomId >= 0;
-    const Vector3 p = PlayerPosition();
+    const Vector3 p = OwnPosition();
     const int room = regions->GetRoomId(p.x, p.z);
     if (room == m_cachedRoomId) return true;
     const KavelMiniMap::RoomPictureRecord* record = maps->FindRoomPicture(room);
@@ -179,7 +179,7 @@ void CUIWorldMap_GuildWar::PlaceFlags() {
 void CUIWorldMap_GuildWar::Update(float) {
     if (g_pNuvorDevice && g_pNuvorDevice->IsDeviceLost()) return;
     CRegionMgr* regions = CRegionMgr::GetInstance();
-    if (g_pPlayerEntity && regions && regions->IsInOccupationWarArea(PlayerPosition())) {
+    if (g_pPlayerEntity && regions && regions->IsInOccupationWarArea(OwnPosition())) {
         UpdateMapRect();
         PlacePlayerAndMarks();
         RebuildFlags();

@@ -47,7 +47,7 @@ constexpr int kAreaWarCode = 16, kPinStatusCode = 7;
 
 bool On(int content) { return content == 0 || hud::ContentOn(content); }
 
-void Post(int textId, short type) {
+void PostGameText(int textId, short type) {
     const char* text = hud::GameText(textId);
     if (*text) hud::ChatLine(text, type);
 }
@@ -279,11 +279,11 @@ void CUINpcMenu::SendPinStatusRequest() {
 void CUINpcMenu::RunAreaWarEntrance() {
     CPlayer* player = g_pPlayerEntity;
     if (!player || !m_manager) return;
-    if (hud::ContentOn(130) && PlayerLevel() < 30) return Post(70388, 6);
+    if (hud::ContentOn(130) && PlayerLevel() < 30) return PostGameText(70388, 6);
     if (auto* war = dynamic_cast<CUIAreaOccupyGuildWarNpcMgr*>(m_manager->FindWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId)))
-        if (war->GetWarState() != 2 && war->GetWarState() != 3) return Post(70318, 6);
-    if (player->GetGuildName().empty()) return Post(70299, 6);
-    if (!g_pGuildDataMgr || g_pGuildDataMgr->GetOwnPermissions() == 0) return Post(70305, 6);
+        if (war->GetWarState() != 2 && war->GetWarState() != 3) return PostGameText(70318, 6);
+    if (player->GetGuildName().empty()) return PostGameText(70299, 6);
+    if (!g_pGuildDataMgr || g_pGuildDataMgr->GetOwnPermissions() == 0) return PostGameText(70305, 6);
     constexpr int kEntrance = 217;
     m_manager->CloseWindow(kEntrance);
     if (auto* entrance = dynamic_cast<NpcServiceWindow*>(m_manager->FindWindowById(kEntrance))) entrance->SetNpc(npcKey);

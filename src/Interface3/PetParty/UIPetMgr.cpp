@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kFeedTimeAttribute = 45;
+constexpr int kFoodFeedMinutesAttribute = 45;
 // Content switches of the table entries (0: always; entry 9 is the mini pet status; 15-17 spare).
 constexpr int kEntrySwitches[CUIPetMgr::kEntries] = {0, 0, 0, 81, 123, 124, 125, 172, 173, 195,
                                                      213, 213, 213, 213, 236, -1, -1, -1};
@@ -192,7 +192,7 @@ bool CUIPetMgr::FeedPet(NuvorItem* food) {
         return false;
     }
     if (mini) mini->foodItem = food;
-    SetHungerMax(food->GetAttribute(kFeedTimeAttribute) * 60000);
+    SetHungerMax(food->GetAttribute(kFoodFeedMinutesAttribute) * 60000);
     return RequestItemPetFeed(*food);
 }
 

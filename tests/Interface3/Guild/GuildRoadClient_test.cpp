@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kHumanMale = 0x30180, kOtherId = 9001;
+constexpr uint32_t kHumanMale = 0x30180, kOtherPlayerId = 9001;
 constexpr uint32_t kCursorNormal = 0x28D2C8, kCursorAttack = 0xDC2828;  // the generated cursor pictures
 constexpr int32_t kOwnGuild = 500, kWarGuild = 600, kWarAlly = 700;
 
@@ -39,7 +39,7 @@ TEST(GuildRoadClient, ASeenPlayerOfAWarringGuildIsAttackedUntilTheWarEnds) {
     road.server.ClearReceived();
     kit::PlayerAppearBytes other;
     other.type = kHumanMale;
-    other.id = kOtherId;
+    other.id = kOtherPlayerId;
     other.x = road.scene.x + 150.0f;
     other.y = road.scene.y;
     other.z = road.scene.z;

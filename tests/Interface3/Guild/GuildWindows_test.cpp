@@ -44,7 +44,7 @@
 
 namespace {
 
-constexpr uint32_t kMe = 100;
+constexpr uint32_t kOwnId = 100;
 
 class GuildWindows : public ::testing::Test {
 protected:
@@ -57,7 +57,7 @@ protected:
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
         for (auto registrar : ProtocolRegistrars()) registrar(core);
         world.AddTemplate(0x30100);
-        local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, kMe).At(0, 0, 0).Insert(world.Scene()));
+        local = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, kOwnId).At(0, 0, 0).Insert(world.Scene()));
         local->name = "Me";
         g_pPlayerEntity = local;
         ASSERT_TRUE(kit::ConnectToDouble(core, server));
@@ -68,7 +68,7 @@ protected:
         sound.Stop();
     }
     // The player is in guild 100 ("Ours"); as its master unless another master id is given.
-    void OwnGuild(int32_t master = int32_t(kMe)) {
+    void OwnGuild(int32_t master = int32_t(kOwnId)) {
         local->SetGuildId(uint32_t(master));
         guild.guildId = master;
         guild.SetGuildName("Ours");

@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint32_t kReviveBack = 0x5A1E5A;    // revive_back.qtx.solid, the respawn window's back
 constexpr uint32_t kReviveButton = 0x289646;  // revive_button.qtx.solid (40, 150, 70)
-constexpr int kTolerance = 8;
+constexpr int kReviveTolerance = 8;
 
 TEST(ReviveClient, ThePlayerDiesRevivesAtTheResetAndRestartsToTheCharacterScreen) {
     const char* display = std::getenv("DISPLAY");
@@ -46,7 +46,7 @@ TEST(ReviveClient, ThePlayerDiesRevivesAtTheResetAndRestartsToTheCharacterScreen
     const int left = width / 2 - 100, top = height / 2 - 100;
     auto reviveBackPixels = [&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) ? shot.CountIn(kReviveBack, kTolerance, left, top, 202, 110) : -1;
+        return shot.Read(client.x, client.window) ? shot.CountIn(kReviveBack, kReviveTolerance, left, top, 202, 110) : -1;
     };
     kit::Eventually([] { return false; }, 500);  // the interface settles
     ASSERT_EQ(reviveBackPixels(), 0) << client.Stderr();
@@ -65,7 +65,7 @@ TEST(ReviveClient, ThePlayerDiesRevivesAtTheResetAndRestartsToTheCharacterScreen
     }, 15000)) << back << "\n" << client.Stderr();
     kit::WindowShot dead;
     if (dead.Read(client.x, client.window)) dead.SaveIfAsked("revive-dead");
-    EXPECT_GT(dead.CountIn(kReviveButton, kTolerance, left + 61, top + 82, 80, 22), 80 * 22 / 2);
+    EXPECT_GT(dead.CountIn(kReviveButton, kReviveTolerance, left + 61, top + 82, 80, 22), 80 * 22 / 2);
 
     // A click on the revive button sends the revive request for point 613.
     server.ClearReceived();

@@ -59,8 +59,8 @@
 
 namespace {
 
-constexpr uint32_t kNpcType = (5u << 16) | 0x21;
-constexpr uint32_t kNpcId = 900;
+constexpr uint32_t kTradeNpcType = (5u << 16) | 0x21;
+constexpr uint32_t kTradeNpcId = 900;
 // Goods of shop kind 257's first page (item kind 1) and a bag item of the player.
 constexpr uint32_t kPotion = 0x280010, kSword = 0x280011, kAxe = 0x280015, kArrows = 0x280016;
 
@@ -101,7 +101,7 @@ protected:
         slots = player->GetItemSlotManager();
         slots->SetOwner(player.get());
         player->GetStatus()->valueE = 100;  // the weight limit
-        npc = dynamic_cast<CNpc*>(kit::EntityBuilder(5, 0x21, kNpcId).At(300, 0, 400).Insert(world.Scene()));
+        npc = dynamic_cast<CNpc*>(kit::EntityBuilder(5, 0x21, kTradeNpcId).At(300, 0, 400).Insert(world.Scene()));
         ASSERT_NE(npc, nullptr);
         Template(257);
         RegisterItemProtocols(core);
@@ -116,10 +116,10 @@ protected:
     CItemScript& Script(uint32_t type) { return *const_cast<CItemScript*>(items->GetItemScriptManager()->Find(int(type))); }
     void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
     void Template(int job) {
-        auto* raw = dynamic_cast<CNpcScript*>(world.Templates().FindScript(kNpcType));
+        auto* raw = dynamic_cast<CNpcScript*>(world.Templates().FindScript(kTradeNpcType));
         if (!raw) {
             auto script = std::make_unique<CNpcScript>();
-            script->TypeWord = kNpcType;
+            script->TypeWord = kTradeNpcType;
             raw = script.get();
             world.Templates().Insert(std::move(script));
         }
@@ -128,7 +128,7 @@ protected:
     // The NPC's goods list: one row an entry, graded rows below the NPC's level leave their slot empty.
     void Goods(const std::vector<std::pair<uint32_t, int>>& rows) {
         kit::RecordFileBuilder trades(ItemTradeTableLayout());
-        for (const auto& [type, grade] : rows) trades.Add().Set("NpcID", int(kNpcType)).Set("ItemID", int(type)).Set("Grade", grade);
+        for (const auto& [type, grade] : rows) trades.Add().Set("NpcID", int(kTradeNpcType)).Set("ItemID", int(type)).Set("Grade", grade);
         trades.WriteTo(root, "data/ItemTrade.bin");
         shopSlot = std::make_unique<CNpcTradeShopSlot>(root.Path() + "\\data", LookupIn(items->GetItemScriptManager()));
     }
@@ -141,7 +141,7 @@ protected:
         }
         ui.CloseWindow(CNpcTrade::kWindowId);
         if (shopPageFlag) items->SetShopPageFlag(1);
-        shop->SetNpc(EntityKey(kNpcType, kNpcId));
+        shop->SetNpc(EntityKey(kTradeNpcType, kTradeNpcId));
         shop->SetTradeMode(mode);
         ui.OpenWindow(CNpcTrade::kWindowId, 0);
     }
@@ -313,7 +313,7 @@ TEST_F(NpcShop, CellsFollowTheScrollRowsAndAnEmptySlotKeepsItsPlace) {
     EXPECT_EQ(Page()->GetSelectedSlot(), 3);
     EXPECT_TRUE(cursor.Mouse().IsKind(CMouseHandler::kShopItem));
     EXPECT_EQ(cursor.Mouse().GetSourceSlot(), 3);
-    EXPECT_EQ(cursor.Mouse().GetSourceNpcId().id, kNpcId);
+    EXPECT_EQ(cursor.Mouse().GetSourceNpcId().id, kTradeNpcId);
     // Released on no control of the page: the goods leave the mouse, the selection stays.
     cursor.MoveTo(Page()->GetX() + 250, Page()->GetY() + 320);
     EXPECT_FALSE(shop->OnLButtonUp());
@@ -594,7 +594,7 @@ TEST_F(NpcShop, ABagItemDroppedOnThePageIsSoldAndAnEquippedOneIsNot) {
     const auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1501);
-    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U32(kNpcType).U32(kNpcId).U32(kPotion).U32(0x66).U8(4).U8(1).U8(5)));
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U32(kTradeNpcType).U32(kTradeNpcId).U32(kPotion).U32(0x66).U8(4).U8(1).U8(5)));
     EXPECT_EQ(frames[0].body.size(), 19u);
 }
 
@@ -662,7 +662,7 @@ TEST_F(NpcShop, TheCouponDialogTakesACouponAndOkSendsTheDiscountPurchase) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1514);
     // NPC key, goods type and serial, shop page and slot, count 1, coupon serial and place, mode 0.
-    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U32(kNpcType).U32(kNpcId).U32(kSword).U32(0).U8(0).U8(0).U8(1)
+    EXPECT_EQ(frames[0].body, kit::BodyOf(kit::LeBytes().U32(kTradeNpcType).U32(kTradeNpcId).U32(kSword).U32(0).U8(0).U8(0).U8(1)
                                         .U32(0x71).U8(1).U8(5).U8(0)));
     EXPECT_EQ(Page()->GetCouponDialog(), nullptr);
     EXPECT_EQ(Page()->couponMode, 0);

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr uint32_t kLifeColour = 0xC81E1E;    // the life bar picture (image 692)
-constexpr int kTolerance = 8;
+constexpr uint32_t kPartyLifeColour = 0xC81E1E;    // the life bar picture (image 692)
+constexpr int kPartyTolerance = 8;
 constexpr uint32_t kMemberType = 0x30100, kMemberId = 601;
 
 void Record(kit::LeBytes& b, uint32_t type, uint32_t id, const std::string& name) {
@@ -39,7 +39,7 @@ int WidestRun(const kit::WindowShot& shot, int x, int y, int w, int h) {
     for (int yy = y; yy < y + h; ++yy) {
         int run = 0;
         for (int xx = x; xx < x + w; ++xx) {
-            run = kit::WindowShot::Near(shot.At(xx, yy), kLifeColour, kTolerance) ? run + 1 : 0;
+            run = kit::WindowShot::Near(shot.At(xx, yy), kPartyLifeColour, kPartyTolerance) ? run + 1 : 0;
             best = std::max(best, run);
         }
     }
@@ -89,12 +89,12 @@ TEST(PartyClient, TheMemberRowTheFunctionKeyAndThePartyWindow) {
     EXPECT_NEAR(run, 135, 3);
 
     // F2 targets the member: the target window shows its life bar along the top of the screen.
-    const int topBefore = shot.CountIn(kLifeColour, kTolerance, 0, 0, shot.width, 60);
+    const int topBefore = shot.CountIn(kPartyLifeColour, kPartyTolerance, 0, 0, shot.width, 60);
     Press(client, "F2");
     int topAfter = 0;
     EXPECT_TRUE(kit::Eventually([&] {
         if (!shot.Read(client.x, client.window)) return false;
-        topAfter = shot.CountIn(kLifeColour, kTolerance, 0, 0, shot.width, 60);
+        topAfter = shot.CountIn(kPartyLifeColour, kPartyTolerance, 0, 0, shot.width, 60);
         return topAfter - topBefore >= 150 * 6;
     }, 8000)) << topBefore << " " << topAfter << "\n" << client.Stderr();
     shot.SaveIfAsked("party-target");
