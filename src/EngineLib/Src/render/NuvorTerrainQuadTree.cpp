@@ -415,7 +415,7 @@ void NuvorTerrainQuadTree::FitPlane(NuvorTerrainQNode& node, int32_t x0, int32_t
     // Every level's nodes together read the whole piece twice: the rows are read in place, each
     // sample as GetGridHeight gives it.
     const int32_t cells = NuvorTerrainManager::kCellsPerPiece;
-    const auto height = [cells](const float* row, int32_t x) { return row ? row[std::clamp(x, 1, cells - 1)] : 0.0f; };
+    const auto height = [](const float* row, int32_t x) { return row ? row[std::clamp(x, 1, cells - 1)] : 0.0f; };
     for (int32_t z = z0; z <= z1; ++z) {
         const float* row = m_piece->GetGridRow(z);
         for (int32_t x = x0; x <= x1; ++x) {
