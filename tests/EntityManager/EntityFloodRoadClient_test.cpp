@@ -33,8 +33,11 @@ constexpr uint32_t kSecondFloodCount = 20000;
 // 18.7-22.7 on a machine of its own) failed at 14.5 on two cores shared with other suites. Before
 // the draw budget a crowd frame cost ten times and more a frame without it (0.4-1.9 frames a second
 // by the clock against some 20); with it the crowd kept 0.43-0.59 of the frames without it on two
-// cores shared with three other real-client suites and four spinning programs (ten floods).
-constexpr double kFloodMinFrameShare = 0.3;
+// cores shared with three other real-client suites and four spinning programs (ten floods). The
+// frame without the crowd has since become cheaper (its ground and pictures drawn for less: 41-54
+// frames a processor second) while the crowd's did not, so the share fell to 0.29-0.44 on two busy
+// cores: the floor stays twice what the crowd left before the budget.
+constexpr double kFloodMinFrameShare = 0.2;
 constexpr const char* kFloodFrameRateTrace = "frame rate: ";
 // What a flood may leave above the level before it. The software renderer (llvmpipe) kept in its
 // context what it took for the crowd's frames: +11 to +14 % with its rasteriser threads, as a
