@@ -38,11 +38,14 @@ struct MapView {
     int CentreY() const { return (top + bottom + 1) / 2; }
 };
 
+// The map's circle on the screen with the player's arrow over its middle: a starved client showed
+// the circle a frame before the arrow.
 bool WaitForMapView(kit::ShownClient& client, kit::WindowShot& shot, MapView& view, int timeoutMs) {
     return kit::Eventually([&] {
         return shot.Read(client.x, client.window) &&
                shot.BoxOf(kQuarterColour, kMapTolerance, view.left, view.top, view.right, view.bottom, view.count) &&
-               view.count > 5000;
+               view.count > 5000 &&
+               shot.CountIn(kArrowColour, kMapTolerance, view.CentreX() - 3, view.CentreY() - 3, 7, 7) > 0;
     }, timeoutMs);
 }
 
@@ -78,7 +81,7 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
     MapView view;
     const bool shown = WaitForMapView(client, shot, view, 20000);
     shot.SaveIfAsked("minimap-start");
-    ASSERT_TRUE(shown) << "no quarter colour on the screen\n" << client.Stderr();
+    ASSERT_TRUE(shown) << "no map with the player's arrow on the screen\n" << client.Stderr();
     // A circle of 64 pixels round the player: its box is the 128 x 128 render box.
     EXPECT_NEAR(view.right - view.left + 1, 128, 4);
     EXPECT_NEAR(view.bottom - view.top + 1, 128, 4);
