@@ -141,6 +141,7 @@ void CFishManager::OnCastStart() {
     if (!IsLocal()) FindBobberSpot();
     ChangeState(kStateCast);
     fishing = 1;
+    heldBite = -1;
     if (!IsLocal()) return;
     ShowText(1900214);
     PlaySound("FishingGame\\v_start.wav", false);
@@ -173,7 +174,13 @@ bool CFishManager::FindBobberSpot() {
 }
 
 void CFishManager::OnBite(int flag, int value) {
-    if (!flag || !player || player->GetState() != kStateWait) return;
+    if (!flag || !player) return;
+    if (player->GetState() == kStateCast && fishing) {
+        heldBite = value;
+        return;
+    }
+    if (player->GetState() != kStateWait) return;
+    heldBite = -1;
     ChangeState(kStateStrike);
     if (IsLocal()) screens::Deliver(screens::kFishingWindow, screens::kFishingBite, value);
 }
@@ -190,6 +197,7 @@ void CFishManager::OnCatch(const QR_ITEM& record) {
         screens::TellWindow(screens::kFishingWindow, screens::kFishingCaught);
     }
     fishing = 0;
+    heldBite = -1;
     answerPending = 0;
 }
 
@@ -201,6 +209,7 @@ void CFishManager::OnStop() {
         ShowText(1900216);
     }
     fishing = 0;
+    heldBite = -1;
     answerPending = 0;
 }
 
@@ -281,7 +290,9 @@ void CFishManager::OnStateBegin(uint32_t state) {
     if (!IsLocal()) return;
     PlayFishingSound(state);
     // From here on a bite is taken.
-    if (state == kStateWait) DeveloperTrace("fishing: line out");
+    if (state != kStateWait) return;
+    DeveloperTrace("fishing: line out");
+    if (heldBite >= 0) OnBite(1, heldBite);
 }
 
 void CFishManager::OnStateEnd(uint32_t state) {
@@ -325,6 +336,7 @@ void CFishManager::TakeBait(NuvorItem* item) {
 void CFishManager::Stop() {
     fishing = 0;
     answerPending = 0;
+    heldBite = -1;
 }
 
 int FishingResultText(int code) {

@@ -105,6 +105,9 @@ public:
     bool toolShown = false;
     // Channels of the state sounds kept for stopping (-1 none).
     int musicChannel = -1, voiceChannel = -1;
+    // Gauge seconds of a bite that came while the cast still played (-1 none): a slow frame can hold
+    // the cast past the server's bite, which is taken once the line is out rather than lost.
+    int heldBite = -1;
 
 private:
     void ChangeState(uint32_t state);

@@ -283,6 +283,37 @@ TEST_F(Fishing, TheCastSendsTheHandWrittenBodyAndTheGaugeHooksOnce) {
     fishing->toolItem = nullptr;
 }
 
+TEST_F(Fishing, ABiteThatComesWhileTheCastStillPlaysIsTakenWhenTheLineGoesOut) {
+    local->angles.y = float(M_PI / 2);
+    NuvorItem bait(NuvorID2(0x2C0107, 0x55), nullptr), rod(NuvorID2(0x2C0200, 0x66), nullptr);
+    fishing->bait = &bait;
+    fishing->toolItem = &rod;
+    window->PressCast();
+    ASSERT_EQ(Sent(1).size(), 1u);
+    ASSERT_EQ(Dispatch(RCM_FISHING_CAST, Of(kit::LeBytes().U8(0).I32(10).I32(20).I32(30))), 0);
+    ASSERT_EQ(fishing->fishing, 1);
+
+    // A slow frame holds the cast's animation past the server's bite: the gauge waits for the line.
+    local->currentState = StateId(CFishManager::kStateCast);
+    ASSERT_EQ(Dispatch(RCM_FISHING_BITE, Of(kit::LeBytes().U8(0).U8(1).I32(12))), 0);
+    EXPECT_EQ(window->playing, 0);
+    local->currentState = StateId(CFishManager::kStateWait);
+    fishing->OnStateBegin(CFishManager::kStateWait);
+    EXPECT_EQ(window->playing, 1);
+    EXPECT_EQ(window->gaugeSeconds, 12);
+
+    // A stop forgets a held bite: the next line out starts no gauge.
+    window->playing = 0;
+    local->currentState = StateId(CFishManager::kStateCast);
+    ASSERT_EQ(Dispatch(RCM_FISHING_BITE, Of(kit::LeBytes().U8(0).U8(1).I32(9))), 0);
+    fishing->Stop();
+    local->currentState = StateId(CFishManager::kStateWait);
+    fishing->OnStateBegin(CFishManager::kStateWait);
+    EXPECT_EQ(window->playing, 0);
+    fishing->bait = nullptr;
+    fishing->toolItem = nullptr;
+}
+
 TEST_F(Fishing, OtherPlayersNoticesMoveTheirOwnModelOnly) {
     ASSERT_EQ(Dispatch(RCM_FISHING_CAST_NOTICE, Of(kit::LeBytes().U8(0).U32(0x30180).U32(kOther))), 0);
     EXPECT_EQ(other->GetFishing()->fishing, 1);
