@@ -42,14 +42,15 @@ if [ ! -s Testing/Temporary/CTestCostData.txt ]; then
   mkdir -p Testing/Temporary
   cp "$here/tests/ctest-costs.txt" Testing/Temporary/CTestCostData.txt
 fi
-# One job more than there are cores, and at least eight: the real-client tests spend most of their
+# One job more than there are cores, and at least eleven: the real-client tests spend most of their
 # time waiting for the client's frames, so a small machine gains from more of them at once (on two
-# cores six jobs ran a set of eight in 49 s against 75 s with three, and eight jobs the whole suite
-# in 553 s against 608 s with six, on less processor time in all, as each client lived shorter and
-# drew fewer frames). At most one job a GiB of memory: a client with its X server takes up to about
-# half a GiB.
+# cores six jobs ran a set of eight in 49 s against 75 s with three, eight jobs the whole suite in
+# 553 s against 608 s with six, and eleven in 551 s against 636 s with eight at the same load, on
+# 1,041 CPU-s against 1,168, as each client lived shorter and drew fewer frames; eight left the two
+# cores idle 5-15 % of the time in the suite's second half). At most one job a GiB of memory: a
+# client with its X server takes up to about half a GiB.
 jobs="$(( $(nproc) + 1 ))"
-if [ "$jobs" -lt 8 ]; then jobs=8; fi
+if [ "$jobs" -lt 11 ]; then jobs=11; fi
 memory_gib="$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo)"
 if [ "$memory_gib" -ge 2 ] && [ "$jobs" -gt "$memory_gib" ]; then jobs="$memory_gib"; fi
 jobs="${KAVEL_TEST_JOBS:-$jobs}"

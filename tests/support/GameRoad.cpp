@@ -121,10 +121,12 @@ bool LetATickPass(ShownClient& client) {
     ClientProcess& process = client.process;
     const size_t from = process.StderrSize();
     PressKey(client, "Shift_L");
+    // A starved client that is remaking its device's programs (an option applied) can take seconds
+    // for one tick.
     return process.WaitUntil([&] {
         return process.FindInStderr("raw key DIK 0x2A up", from) != std::string::npos ||
                process.FindInStderr("raw key *** up", from) != std::string::npos;
-    }, 5000);
+    }, 10000);
 }
 
 bool GameRoad::TypeChatLine(const std::string& line) { return kit::TypeChatLine(client, line); }

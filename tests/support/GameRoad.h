@@ -122,7 +122,7 @@ void PressKey(ShownClient& client, const std::string& key);
 // taken within 5 seconds.
 bool PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std::string& pressNote);
 // A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
-// after every key and pointer move before it (false: the client took no key).
+// after every key and pointer move before it (false: the client took no key within 10 seconds).
 bool LetATickPass(ShownClient& client);
 // The login window (Login_safe.ui, 320 x 200, centred) drawn: between its password box and its web
 // button nothing but its background. False when it did not show within the time.

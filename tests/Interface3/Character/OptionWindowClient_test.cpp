@@ -137,15 +137,16 @@ TEST(OptionWindowClient, TheOptionKeyOpenAndClosedLeavesTheNamesOverHeads) {
                                    .F32(0).F32(0).I32(100).I32(100).I32(0).I32(0).U16(1).U8(0).Str();
     ASSERT_TRUE(road.server.SendFrame(0x1202, std::vector<uint8_t>(appear.begin(), appear.end())));
     // The player's name stands above the middle of the screen, the merchant's to its right: read
-    // once they stand still (the merchant's name is there).
+    // once they stand still (the merchant's name is there) over two of the client's input ticks, so
+    // that a starved client has drawn a frame between the reads.
     const int W = client.window.width, H = client.window.height;
     const int nx = W / 2 - 60, ny = H / 2 - 110, nw = 280, nh = 80;
     std::vector<uint32_t> names, previous;
     ASSERT_TRUE(kit::Eventually([&] {
         previous = names;
-        kit::Eventually([] { return false; }, 300);
+        if (!kit::LetATickPass(client) || !kit::LetATickPass(client)) return false;
         return client.x.ReadPixels(client.window.window, nx, ny, nw, nh, names) && names == previous;
-    }, 15000)) << client.Stderr();
+    }, 20000)) << client.Stderr();
     kit::WindowShot shot;
     const int X = W / 2 - 150, Y = H / 2 - 150;
     auto optionShown = [&] {
