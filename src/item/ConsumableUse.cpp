@@ -60,11 +60,6 @@ bool ConsumeContentOn(int content) {
 }
 int ConsumeKind(const NuvorItem* item) { return item ? item->GetAttribute(IAT_ITEM_TYPE) : -1; }
 
-bool ConsumeSend(uint32_t opcode, const void* block) {
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block, NuvorID2()) == 0;
-}
-
 void ConsumeReport(int key, const char* subject, const char* format, ...) {
     char body[512];
     va_list args;

@@ -33,18 +33,6 @@ using questkit::ContentOn;
 using questkit::EngineError;
 using questkit::SendBlock;
 
-namespace {
-// An objective's report {i32 record id, byte objective number}; true once it is sent.
-bool SendObjectiveReport(uint32_t opcode, const SubQuestData& objective) {
-    uint8_t block[5];
-    const uint32_t id = uint32_t(objective.GetQuestId());
-    for (int i = 0; i < 4; ++i) block[i] = uint8_t(id >> (8 * i));
-    block[4] = objective.GetNumber();
-    CDisposer* core = CDisposer::GetInstance();
-    return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
-}
-}  // namespace
-
 int LoadQuestDataFile(CQuestInfoMap& map, const std::string& path, int kind) {
     const int result = map.Load(path.c_str(), kind);
     char line[320];

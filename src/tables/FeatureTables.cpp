@@ -3,18 +3,10 @@
 #include "tables/MinimapTableSchemas.h"
 #include "tables/TradeTableSchemas.h"
 
-namespace {
-
-int64_t Column(const CSchemaTable& table, int index, const char* column) {
-    return table.GetInt(index, table.Layout().FieldIndex(column));
-}
-
-}  // namespace
-
 CGuildSkillBuyMoneyTable::CGuildSkillBuyMoneyTable(const std::string& dataDirectory) {
     CGuildSkillBuyMoneyRecordTable table;
     table.LoadFile((dataDirectory + "\\GuildSkillBuyMoney.bin").c_str());
-    for (int i = 0; i < table.GetRecordCount(); ++i) m_prices.push_back(Column(table, i, "BuyMoney"));
+    for (int i = 0; i < table.GetRecordCount(); ++i) m_prices.push_back(table.GetInt(i, "BuyMoney"));
 }
 
 int64_t CGuildSkillBuyMoneyTable::GetBuyMoney(int position) const {
@@ -25,13 +17,13 @@ CPenaltyTable::CPenaltyTable(const std::string& dataRoot) {
     CBlackPointRecordTable reasons;
     reasons.LoadFile((dataRoot + "\\data\\BlackPoint.bin").c_str());
     for (int i = 0; i < reasons.GetRecordCount(); ++i) {
-        m_reasons.try_emplace(int32_t(Column(reasons, i, "Reason")), reasons.Layout(), reasons.GetRecord(i));
+        m_reasons.try_emplace(int32_t(reasons.GetInt(i, "Reason")), reasons.Layout(), reasons.GetRecord(i));
         m_allReasons.emplace_back(reasons.Layout(), reasons.GetRecord(i));
     }
     CCrimeRecordTable crimes;
     crimes.LoadFile((dataRoot + "\\data\\Crime.bin").c_str());
     for (int i = 0; i < crimes.GetRecordCount(); ++i)
-        m_crimeGrades.try_emplace(int32_t(Column(crimes, i, "Grade")), crimes.Layout(), crimes.GetRecord(i));
+        m_crimeGrades.try_emplace(int32_t(crimes.GetInt(i, "Grade")), crimes.Layout(), crimes.GetRecord(i));
 }
 
 const TableRecord* CPenaltyTable::FindReason(int reason) const {
@@ -71,7 +63,7 @@ int CBankCostTable::Load(const char* path) {
     CBankCostRecordTable table;
     table.LoadFile(path);
     for (int i = 0; i < table.GetRecordCount(); ++i)
-        m_costs.emplace_back(int32_t(Column(table, i, "ExtensionCount")), int32_t(Column(table, i, "Cost")));
+        m_costs.emplace_back(int32_t(table.GetInt(i, "ExtensionCount")), int32_t(table.GetInt(i, "Cost")));
     return 1;
 }
 

@@ -10,10 +10,6 @@
 
 namespace {
 
-int64_t Column(const CSchemaTable& table, int index, const std::string& column) {
-    return table.GetInt(index, table.Layout().FieldIndex(column));
-}
-
 // The fields of numbered columns (NAME0, NAME1, ...), found once for the whole table rather than
 // by name in every record.
 template <size_t N>
@@ -43,7 +39,7 @@ int CItemEnchantTable::Load(const char* path) {
     pairs("Dexterity", kAbilitySteps);
     pairs("Intelligence", kAbilitySteps);
     for (int i = 0; i < table.GetRecordCount(); ++i) {
-        if (Column(table, i, "Disable") != 0) continue;
+        if (table.GetInt(i, "Disable") != 0) continue;
         Entry entry;
         const uint8_t* record = table.GetRecord(i);
         entry.record.assign(record, record + table.GetRecordSize());
@@ -51,7 +47,7 @@ int CItemEnchantTable::Load(const char* path) {
             entry.steps[at].successRate = int32_t(table.GetInt(i, stepFields[at].first));
             entry.steps[at].money = int32_t(table.GetInt(i, stepFields[at].second));
         }
-        m_entries.try_emplace(int32_t(Column(table, i, "ItemId")), std::move(entry));
+        m_entries.try_emplace(int32_t(table.GetInt(i, "ItemId")), std::move(entry));
     }
     return 1;
 }
@@ -84,15 +80,15 @@ int CItemInitTable::Load(const char* folder) {
     CSchemaTable items(InitItemTableLayout());
     if (!items.LoadFile((base + "\\InitItem.bin").c_str())) return 0;
     for (int i = 0; i < items.GetRecordCount(); ++i)
-        if (Column(items, i, "Disable") == 0)
-            m_initItems.try_emplace(int32_t(Column(items, i, "Item ID")), int32_t(Column(items, i, "Probability")));
+        if (items.GetInt(i, "Disable") == 0)
+            m_initItems.try_emplace(int32_t(items.GetInt(i, "Item ID")), int32_t(items.GetInt(i, "Probability")));
     CSchemaTable limits(InitLimitStatusTableLayout());
     if (!limits.LoadFile((base + "\\InitLimitStatus.bin").c_str())) return 0;
     const std::array<int, 4> statusFields = NumberedFields<4>(limits, "Status");
     for (int i = 0; i < limits.GetRecordCount(); ++i) {
         std::array<int32_t, 4> status{};
         for (size_t s = 0; s < 4; ++s) status[s] = int32_t(limits.GetInt(i, statusFields[s]));
-        m_limitStatus.try_emplace(int32_t(Column(limits, i, "Value")), status);
+        m_limitStatus.try_emplace(int32_t(limits.GetInt(i, "Value")), status);
     }
     CSchemaTable options(InitOptionTableLayout());
     if (!options.LoadFile((base + "\\InitOption.bin").c_str())) return 0;
@@ -100,16 +96,16 @@ int CItemInitTable::Load(const char* folder) {
     for (int i = 0; i < options.GetRecordCount(); ++i) {
         std::array<int32_t, kProbabilities> row{};
         for (size_t p = 0; p < size_t(kProbabilities); ++p) row[p] = int32_t(options.GetInt(i, probabilityFields[p]));
-        m_initOptions.try_emplace(int32_t(Column(options, i, "Option")), row);
+        m_initOptions.try_emplace(int32_t(options.GetInt(i, "Option")), row);
     }
     CSchemaTable create(InitCreateTableLayout());
     if (!create.LoadFile((base + "\\InitCreate.bin").c_str())) return 0;
     for (int i = 0; i < create.GetRecordCount(); ++i) {
         // The status item-type column's name ends in a blank in the file's own header.
-        m_statusCreate.emplace_back(int32_t(Column(create, i, "Status Probability")),
-                                    int32_t(Column(create, i, "Status Init Item Type ")));
-        m_skillCreate.emplace_back(int32_t(Column(create, i, "Skill Probability")),
-                                   int32_t(Column(create, i, "Skill Init Item Type")));
+        m_statusCreate.emplace_back(int32_t(create.GetInt(i, "Status Probability")),
+                                    int32_t(create.GetInt(i, "Status Init Item Type ")));
+        m_skillCreate.emplace_back(int32_t(create.GetInt(i, "Skill Probability")),
+                                   int32_t(create.GetInt(i, "Skill Init Item Type")));
     }
     return 1;
 }

@@ -88,6 +88,8 @@ public:
 
     // Field i (column order) of record index.
     int64_t GetInt(int index, int field) const { return ReadFieldInt(GetRecord(index), m_layout.fields[size_t(field)]); }
+    // The named column of record index (looked up by name on every call).
+    int64_t GetInt(int index, std::string_view column) const { return GetInt(index, m_layout.FieldIndex(column)); }
     float GetFloat(int index, int field) const {
         return ReadFieldFloat(GetRecord(index), m_layout.fields[size_t(field)]);
     }

@@ -123,11 +123,6 @@ void PlaceLabel(CUIControlTextBox* label, const std::string& text, uint32_t colo
     label->SetPosition(x, y);
 }
 
-void DrawCentred(gfx::Texture* texture, int x, int y) {
-    if (NuvorMultiRender* batcher = NuvorMultiRender::GetInstance())
-        batcher->DrawTexture(texture, float(x - int(texture->Width()) / 2), float(y - int(texture->Height()) / 2), 2);
-}
-
 ResHandle LoadMapTexture(const char* file) {
     std::string path = std::string(g_pNuvor3D ? g_pNuvor3D->GetRootPath() : "") + file;
     return CUITextureMgr::LoadTexture(path, CUITextureMgr::kTextureLoadKind);
