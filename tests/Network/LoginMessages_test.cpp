@@ -78,7 +78,7 @@ struct CharRecord {
     uint16_t level = 40;
     float pos[3] = {1.5f, 2.0f, -3.0f};
     int32_t furtherValue = 1234;
-    std::vector<Equip> equipment;
+    std::vector<Equip> equipment{};
     int32_t equipmentCount = -1;  // -1: the size of equipment
 };
 

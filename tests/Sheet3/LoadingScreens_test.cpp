@@ -91,12 +91,6 @@ TEST(InitScreen, AStopBetweenFramesEndsTheThreadWithoutWaitingOutThePause) {
 
 // ---- backgrounds ----
 
-CScreenBackgroundMgr FromList(const std::string& root, const kit::RsiList& list, kit::TempDataRoot& files,
-                              const std::string& name = "data/DefaultLoadingImage.rsi") {
-    const std::string path = files.WriteFile(name, list.Text());
-    return CScreenBackgroundMgr(root, path);
-}
-
 TEST(ScreenBackgrounds, TheListExampleGivesTwoBackgrounds) {
     kit::TempDataRoot files;
     kit::RsiList list;

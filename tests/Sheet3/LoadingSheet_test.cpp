@@ -41,10 +41,6 @@
 
 namespace {
 
-uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-
 // The loading window's layout: a background image, the tip text box (control 0, 84 wide: a line
 // limit of 60 pixels, ten narrow characters) and the bar image (control 1).
 void WriteLoadingLayout(const kit::TempDataRoot& root, int textBoxWidth = 84) {

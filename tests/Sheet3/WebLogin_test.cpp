@@ -210,7 +210,7 @@ TEST_F(WebLogin, AnAnswerWithoutKeyOrAccountStaysOnTheLogin) {
     CUILogin& login = *sheet->GetLoginWindow();
     login.typedId = "kim";
     login.typedPassword.Set("pw");
-    for (const std::string answer : {kKey40, std::string(31, 'k') + "|5|TextOfId"}) {
+    for (const std::string& answer : {kKey40, std::string(31, 'k') + "|5|TextOfId"}) {
         SceneRequest.Reset();
         server.SetResponseFor("Login3.asp", 200, answer);
         login.WebLogin();

@@ -48,7 +48,7 @@ TEST_F(Vars, AnyBytesEndAtTheEndOfTheFile) {
     EXPECT_EQ(mgr.GetValue("n"), 7.0);
     ASSERT_NE(mgr.Find("long"), nullptr);
     EXPECT_EQ(std::string(mgr.GetString("long")), std::string(1023, 'v'));
-    for (const std::string path : {std::string("/dev/zero"), root.Path()}) {
+    for (const std::string& path : {std::string("/dev/zero"), root.Path()}) {
         EXPECT_FALSE(CConfigLoader().LoadConfigFile(path.c_str())) << path;
     }
 }

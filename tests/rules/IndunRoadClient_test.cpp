@@ -81,7 +81,6 @@ protected:
 };
 
 TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPicture) {
-    const auto& scene = road.scene;
     const int w = road.client.window.width, h = road.client.window.height;
     EXPECT_LT(Share(IndunTeal, 0, h / 2, w, h / 2, "indun-world"), 0.05);
 

@@ -102,6 +102,12 @@ OpenGLEngine::~OpenGLEngine() {
     }
 }
 
+void WithRenderTargets(gfx::RecordingDevice& device) {
+    device.renderTargetFormats.insert(gfx::fmt::A8R8G8B8);
+    device.caps.vertexShaderVersion = gfx::caps::VertexShaderVersion(2, 0);
+    device.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
+}
+
 bool RecordingEngine::Start(void (*script)(gfx::RecordingDevice&), const char* modulePath, int packMode) {
     if (script) script(*device);
     std::string module = modulePath ? std::string(modulePath) : ShaderRoot() + "/client";

@@ -23,6 +23,10 @@ void WriteShaderFiles(const std::string& folder);
 // need no data of their own.
 const std::string& ShaderRoot();
 
+// A device script: A8R8G8B8 render targets and shader model 2.0, enough for the shadow, water and
+// post-processing targets.
+void WithRenderTargets(gfx::RecordingDevice& device);
+
 // A recording device scripted by the caller, then an engine root started on it. The module's
 // data root gets the effect files; the default module lies in ShaderRoot().
 struct RecordingEngine {
@@ -51,7 +55,7 @@ public:
         gfx::Texture* texture = nullptr;
         gfx::Rect source{};
         uint32_t colour = 0;
-        gfx::Matrix4 transform;
+        gfx::Matrix4 transform{};
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
     std::vector<Event> events;

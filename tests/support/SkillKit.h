@@ -53,8 +53,8 @@ private:
         uint8_t type = 0;
         std::string name;
         uint8_t addPoint = 0;
-        std::map<std::string, std::string> texts;
-        std::map<std::string, int64_t> numbers;
+        std::map<std::string, std::string> texts{};
+        std::map<std::string, int64_t> numbers{};
     };
     std::map<uint16_t, Row> m_skills;
     std::map<uint16_t, std::array<SkillLevelSpec, 7>> m_levels;

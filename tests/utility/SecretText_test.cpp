@@ -16,7 +16,8 @@ TEST(SecretText, MovingHandsTheTextOverAndEmptiesTheSource) {
     c = std::move(b);
     EXPECT_STREQ(c.Get(), "hunter2");
     EXPECT_TRUE(b.Empty());
-    c = std::move(c);  // self-move keeps the text
+    SecretText& same = c;
+    c = std::move(same);  // self-move keeps the text
     EXPECT_STREQ(c.Get(), "hunter2");
     c.Set(nullptr);
     EXPECT_TRUE(c.Empty());

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -355,7 +354,6 @@ TEST(ResourceNames, ListThreeIsExactAndCaseSensitive) {
 TEST_F(ManagerFixture, LoaderThreadsLoadAndReleaseBesideTheMainThread) {
     std::vector<ScriptedResource*> all;
     for (uint32_t i = 0; i < 64; ++i) all.push_back(Add(30, i, 100, i % 2 == 0));
-    std::atomic<bool> stop{false};
     std::vector<std::thread> loaders;
     for (int t = 0; t < 3; ++t) {
         loaders.emplace_back([&, t] {

@@ -21,12 +21,6 @@
 
 namespace {
 
-void RenderTargets(gfx::RecordingDevice& d) {
-    d.renderTargetFormats.insert(gfx::fmt::A8R8G8B8);
-    d.caps.vertexShaderVersion = gfx::caps::VertexShaderVersion(2, 0);
-    d.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
-}
-
 void ExpectNear(const gfx::Vector3& a, const gfx::Vector3& b) {
     EXPECT_NEAR(a.x, b.x, 1e-5f);
     EXPECT_NEAR(a.y, b.y, 1e-5f);
@@ -60,7 +54,7 @@ struct ProjectedShadowFixture : ::testing::Test {
     std::unique_ptr<ProjectedShadow> shadow;
 
     void SetUp() override {
-        ASSERT_TRUE(engine.Start(RenderTargets));
+        ASSERT_TRUE(engine.Start(kit::WithRenderTargets));
         terrain = std::make_unique<NuvorTerrainManager>(engine.root.get(), nullptr, 4);
         terrain->SetCellSize(100.0f);
         shadow = std::make_unique<ProjectedShadow>();

@@ -70,18 +70,12 @@ const char* const kTextMesh =
     " }\n"
     "}\n";
 
-void DomeRenderTargets(gfx::RecordingDevice& d) {
-    d.renderTargetFormats.insert(gfx::fmt::A8R8G8B8);
-    d.caps.vertexShaderVersion = gfx::caps::VertexShaderVersion(2, 0);
-    d.caps.pixelShaderVersion = gfx::caps::PixelShaderVersion(2, 0);
-}
-
 struct WaterFixture : ::testing::Test {
     kit::TempDataRoot root;
     kit::EngineReportRecorder reports;
     kit::RecordingEngine engine;
     std::unique_ptr<NuvorTerrainManager> manager;
-    void (*script)(gfx::RecordingDevice&) = RenderTargets;
+    void (*script)(gfx::RecordingDevice&) = kit::WithRenderTargets;
 
     void SetUp() override {
         ASSERT_TRUE(engine.Start(script, (root.Path() + "/client").c_str()));
@@ -533,7 +527,7 @@ TEST(DdsCubeReader, ReadsTheSixFacesAndRefusesTheRest) {
 TEST(LobbyCube, MadeOnFirstUseAndRetriedWhileMissing) {
     kit::TempDataRoot root;
     kit::RecordingEngine engine;
-    ASSERT_TRUE(engine.Start(RenderTargets, (root.Path() + "/client").c_str()));
+    ASSERT_TRUE(engine.Start(kit::WithRenderTargets, (root.Path() + "/client").c_str()));
     NuvorMainRender& render = *engine.root->GetMainRender();
     EXPECT_EQ(render.GetLobbyCubeMap(), nullptr);
     root.WriteFile("shaderbin/LobbyCube.dds", DdsCube(2, 0x200 | 0xFC00, false));
