@@ -75,10 +75,11 @@ void Trace(const char* format, uint32_t a, uint32_t b) {
 
 }  // namespace
 
-SceneGraphClass::SceneGraphClass(Nuvor3D* root, ClientWorldClass* world, EntityTemplateDb* templates,
+// The world hands over its template service too; the scene graph reads no template itself.
+SceneGraphClass::SceneGraphClass(Nuvor3D* root, ClientWorldClass* world, EntityTemplateDb*,
                                  const Vector3& centre, float sphereCount, float rootGroupLimit, float leafGroupLimit,
                                  float slack)
-    : m_root(root), m_world(world), m_templates(templates) {
+    : m_root(root), m_world(world) {
     const int count = int(sphereCount);
     m_treeA = std::make_unique<SpherePackFactory>(centre, count, rootGroupLimit, leafGroupLimit, slack);
     m_treeB = std::make_unique<SpherePackFactory>(centre, count, rootGroupLimit, leafGroupLimit, slack);

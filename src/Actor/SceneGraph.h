@@ -168,7 +168,6 @@ private:
     std::vector<EntityObjectClass*> m_lineResults;
     Nuvor3D* m_root;
     ClientWorldClass* m_world;
-    EntityTemplateDb* m_templates;
     std::unique_ptr<SpherePackFactory> m_treeA;
     std::unique_ptr<SpherePackFactory> m_treeB;
     std::unique_ptr<SpherePackFactory> m_treeC;

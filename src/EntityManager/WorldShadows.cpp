@@ -326,7 +326,7 @@ bool CStaticProjectShadowManager::IsUnderTreeShadow(const EntityObjectClass* ent
 
 // ---------------------------------------------------------------- shadow volumes
 
-CShadowVolumeRenderer::CShadowVolumeRenderer(Nuvor3D* root) : m_root(root) {
+CShadowVolumeRenderer::CShadowVolumeRenderer(Nuvor3D* root) {
     NuvorDevice* device = Device(root);
     if (!device) return;
     gfx::RenderDevice* d = device->GetD3DDevice();

@@ -116,6 +116,5 @@ public:
 
 private:
     std::list<CShadowVolume*> m_volumes;
-    Nuvor3D* m_root;
     gfx::VertexBuffer* m_quad = nullptr;
 };

@@ -36,5 +36,4 @@ private:
     int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
     uint8_t m_pressed = 0;
     uint8_t m_rightPressed = 0;
-    int32_t m_words[3] = {};
 };

@@ -48,7 +48,7 @@ public:
     static CLoadingSheet* Find();
 
 private:
-    DocFrameClass* m_owner;
+    [[maybe_unused]] DocFrameClass* m_owner;  // the gate frame, kept as given
     double m_timeout = kTimeout;
     double m_elapsed = 0.0;
     GameDocFrameClass* m_gameFrame = nullptr;
@@ -78,7 +78,7 @@ protected:
 private:
     void DrawFrame();
 
-    int m_number;
+    [[maybe_unused]] int m_number;  // the creator's number, kept as given
     std::unique_ptr<CUILoading> m_window;
     std::atomic<int> m_frames{0};
 };

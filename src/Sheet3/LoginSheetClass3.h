@@ -111,7 +111,7 @@ public:
     int waitMessageText = 0;
 
 private:
-    SystemDocFrameClass2* m_frame;
+    [[maybe_unused]] SystemDocFrameClass2* m_frame;  // the owning frame, kept as given
     std::unique_ptr<CUILogin> m_login;
     std::unique_ptr<CUILoginSafe> m_code;
     CUIBase* m_current = nullptr;

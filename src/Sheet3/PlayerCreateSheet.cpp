@@ -406,7 +406,7 @@ const PlayerCreateSheet2::PopUpFile PlayerCreateSheet2::kPopUps[15] = {
     {0x34034, "\\bitmaps\\interface4\\UI\\createcharacter_popup_trinity.ui"},
 };
 
-PlayerCreateSheet2::PlayerCreateSheet2(GateDocFrameClass2* frame) : SheetClass(SHEET_PLAYER_CREATE2), m_frame(frame) {
+PlayerCreateSheet2::PlayerCreateSheet2(GateDocFrameClass2*) : SheetClass(SHEET_PLAYER_CREATE2) {
     g_ChosenCharacterType = 0;
     m_window = std::make_unique<CUICreateCharSel>(this);
     m_window->Activate();

@@ -167,7 +167,6 @@ public:
 private:
     CUICharInfoPopUp* ChosenPopUp() const { return GetPopUp(g_ChosenCharacterType); }
 
-    GateDocFrameClass2* m_frame = nullptr;
     std::unique_ptr<CUICreateCharSel> m_window;
     std::unique_ptr<CUICharInfoPopUp> m_popUps[15];
     double m_choiceTime = 0.0;

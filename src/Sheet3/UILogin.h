@@ -145,7 +145,7 @@ public:
     const std::string& GetLine(int row) const { return m_lines[row < 0 || row > 4 ? 4 : row]; }
 
 private:
-    CUIBase* m_owner;
+    [[maybe_unused]] CUIBase* m_owner;  // the login window, kept as given
     int m_result = -1;
     bool m_hasLink = false;
     std::string m_link;

@@ -77,7 +77,6 @@ private:
     int selectableRow = -1;
     int hoveredReward = -1;
     int64_t deadline = -1;
-    int remainingBase = kMaxRemaining;
     int phase = 0;
     int spinRow = -1;
     int tensCounter = -1, onesCounter = -1;

@@ -37,7 +37,7 @@ public:
     void SendAnswerWithText(bool yes);
 
 private:
-    CUIGuildSkillMessageManager* m_manager;
+    [[maybe_unused]] CUIGuildSkillMessageManager* m_manager;  // kept as given
     int m_dragX = 0, m_dragY = 0;
     int m_index;
     uint16_t m_kind;

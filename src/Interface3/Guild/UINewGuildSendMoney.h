@@ -31,7 +31,7 @@ public:
     void Deactivate() override;
 
 private:
-    CUIBase* m_owner;
+    [[maybe_unused]] CUIBase* m_owner;  // the inventory window that made it, kept as given
     std::unique_ptr<CMoneyExplain> m_amountTip;
     int64_t m_pendingAmount = 0;
 };

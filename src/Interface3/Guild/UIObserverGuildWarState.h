@@ -19,7 +19,7 @@ public:
     void SetRect(int x, int y, int width, int height) override;
 
 private:
-    CUIBase* m_owner;
+    [[maybe_unused]] CUIBase* m_owner;  // kept as given
 };
 
 class CUIObserverGuildWarState : public CUIBase, public NpcServiceWindow {

@@ -65,7 +65,7 @@ public:
     uint8_t imageChoice = 0;
 
 private:
-    CUIMgr* m_manager;
+    [[maybe_unused]] CUIMgr* m_manager;  // kept as given
     void* m_ownerData = nullptr;
     bool m_showRemaining = false;
     double m_startedAt = 0.0;  // the frame clock's seconds at Activate

@@ -183,7 +183,7 @@ int CUICardGamePlay::s_warningChannel = -1;
 
 CUICardGamePlay::CUICardGamePlay(CUICardGame* owner, CCardGameRule* attached)
     : CUIBase(kInnerWindowId), game(owner), rule(attached) {
-    resultReporter = std::make_unique<CUICardGameWinLose>(game, rule, this);
+    resultReporter = std::make_unique<CUICardGameWinLose>(rule, this);
 }
 
 CUICardGamePlay::~CUICardGamePlay() { CloseQuestion(); }

@@ -43,13 +43,11 @@ const CardTableLayout& TwentyBadugiTableLayout();
 // Reports the result of a game into the game chat and sets the seats' result marks.
 class CUICardGameWinLose {
 public:
-    CUICardGameWinLose(CUICardGame* game, CCardGameRule* rule, CUICardGamePlay* window)
-        : m_game(game), m_rule(rule), m_window(window) {}
+    CUICardGameWinLose(CCardGameRule* rule, CUICardGamePlay* window) : m_rule(rule), m_window(window) {}
     virtual ~CUICardGameWinLose() = default;
     void ShowGameResult(CCardGameRule* rule);
 
 private:
-    CUICardGame* m_game;
     CCardGameRule* m_rule;
     CUICardGamePlay* m_window;
 };

@@ -49,5 +49,4 @@ private:
     NuvorModel* m_model = nullptr;
     std::vector<NuvorMesh*> m_meshes;
     NuvorSubmesh* m_selected = nullptr;
-    float m_factors[3] = {1.0f, 1.0f, 1.0f};
 };

@@ -73,7 +73,6 @@ private:
 
     NuvorSubmesh* m_submesh;
     uint8_t m_sequenceOn = 0;
-    uint8_t m_reserved = 0;
     uint8_t m_scrollOn = 0;
     TextureSequencePlayer* m_player = nullptr;  // owned
     UvLayer** m_layers = nullptr;  // a pair; only the first is used

@@ -90,7 +90,7 @@ private:
     uint8_t* Address(int32_t x, int32_t y) const;
 
     Nuvor3D* m_root;
-    NuvorMultiRender* m_batcher;
+    [[maybe_unused]] NuvorMultiRender* m_batcher;  // kept as given; the texture draws nothing itself
     gfx::Texture* m_texture = nullptr;
     int32_t m_width = 0, m_height = 0;
     int32_t m_pixelKind = 0;

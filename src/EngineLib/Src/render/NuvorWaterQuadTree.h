@@ -101,7 +101,7 @@ private:
     NuvorTerrainManager* m_manager;
     uint32_t m_colour;
     float m_level;
-    float m_valueA, m_valueB;
+    [[maybe_unused]] float m_valueA, m_valueB;  // the map settings' values, kept as given
     std::unique_ptr<NuvorImageTexture> m_texture;
     int32_t m_depth = 5, m_blockLevel = 3;
     NuvorWaterQNode* m_root = nullptr;

@@ -26,8 +26,7 @@ NuvorStaticIndexBuffer** IndexBufferFactory::CreateStatic(int count, const uint1
     return out;
 }
 
-StaticIndexBufferPool::StaticIndexBufferPool(NuvorDevice* device, int indicesPerBuffer)
-    : m_device(device), m_indicesPerBuffer(indicesPerBuffer) {
+StaticIndexBufferPool::StaticIndexBufferPool(NuvorDevice* device, int indicesPerBuffer) {
     m_buffers.reserve(kBuffers);
     RenderDevice* d = device ? device->GetD3DDevice() : nullptr;
     for (int i = 0; i < kBuffers; ++i) m_buffers.push_back(new NuvorStaticIndexBuffer(d, indicesPerBuffer));
@@ -40,8 +39,7 @@ StaticIndexBufferPool::~StaticIndexBufferPool() {
     m_buffers.clear();
 }
 
-RenderTargetPool::RenderTargetPool(NuvorDevice* device, RenderDevice* d3d, int count, int width, int height)
-    : m_device(device), m_d3d(d3d), m_width(width), m_height(height) {
+RenderTargetPool::RenderTargetPool(NuvorDevice* device, RenderDevice* d3d, int count, int width, int height) {
     if (!device || !d3d || count <= 0 || !device->CanRenderToTexture()) return;
     for (int i = 0; i < count; ++i) {
         Texture* t = nullptr;

@@ -35,8 +35,6 @@ public:
 
 private:
     std::vector<NuvorStaticIndexBuffer*> m_buffers;
-    NuvorDevice* m_device;
-    int m_indicesPerBuffer;
     int m_freeCount = 0;
     std::mutex m_lock;
 };
@@ -55,9 +53,6 @@ public:
 
 private:
     std::deque<gfx::Texture*> m_free;
-    NuvorDevice* m_device;
-    gfx::RenderDevice* m_d3d;
-    int m_width, m_height;
     int32_t m_freeCount = 0;
 };
 

@@ -236,7 +236,6 @@ private:
     std::string m_techniqueName;
     int32_t m_passes = 0;
     bool m_translucent = false;
-    bool m_bonesWithoutWorld = false;
     gfx::Matrix4 m_cameraWorld;
     gfx::Matrix4 m_cameraView;
 };
