@@ -25,6 +25,7 @@
 #include "Interface3/Inventory/UIBank_SecretNum.h"
 #include "Network/ItemPetMessages.h"
 #include "Skill/SkillData.h"
+#include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"

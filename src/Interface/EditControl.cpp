@@ -64,7 +64,7 @@ int CharBefore(const std::string& text, int end) {
 }
 
 // Keys that type a character: space, digits, letters, the keypad and the punctuation keys.
-bool IsCharacterKey(int vk) {
+bool IsCharacterKey(uint32_t vk) {
     return vk == plat::VK_SPACE || (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') ||
            (vk >= plat::VK_NUMPAD0 && vk <= plat::VK_DIVIDE) || (vk >= plat::VK_OEM_1 && vk <= plat::VK_OEM_3) ||
            (vk >= plat::VK_OEM_4 && vk <= plat::VK_OEM_7) || vk == plat::VK_OEM_102;

@@ -47,7 +47,7 @@ void ApplyLoginCastleRecord(const MessageBody& body, int32_t at) {
     SiegeCastle* castle = table->FindCastle(globalIndex);
     if (!castle) castle = table->AddCastle(globalIndex, record.castleType);
     if (!castle) return;
-    castle->ownerGuildId = int32_t(body.U32(at));
+    castle->ownerGuildId = body.U32(at);
     castle->ApplyStatus(record);
 }
 

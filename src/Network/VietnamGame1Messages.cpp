@@ -8,6 +8,7 @@
 #include "app/base/ConsoleVariables.h"
 
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -18,11 +19,14 @@ using Doc = CVietnamGame1Doc;
 
 bool Logging() { return GetCVarValue("VG1LOG") == 2.0; }
 
-template <typename... Args>
-void Log(const char* format, Args... args) {
+void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Log(const char* format, ...) {
     if (!Logging()) return;
     char line[256];
-    std::snprintf(line, sizeof line, format, args...);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
     worldmsg::Post(line, kDebugLineType);
 }
 

@@ -18,7 +18,7 @@ struct Builder {
     ChunkyTriMeshNode* nodes;
     int32_t capacity;
     int32_t nodeCount = 0;
-    int32_t* outTris;
+    int32_t* outTris = nullptr;
     int32_t outCount = 0;
 
     void Subdivide(int32_t imin, int32_t imax) {

@@ -84,7 +84,7 @@ public:
     const std::map<int32_t, SiegeBuildingEntry>& Binders() const { return m_binders; }
 
     bool visible = false;  // the castle's buildings exist as entities (the player is near)
-    int32_t ownerGuildId = 0;
+    uint32_t ownerGuildId = 0;
     SiegeVec3 origin;    // the castle's place in the world
     SiegeVec3 rotation;  // and its turn
 

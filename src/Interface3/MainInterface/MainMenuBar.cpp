@@ -71,7 +71,7 @@ CMainMenuBar::CMainMenuBar(CUIMgr* manager, int x, int y, int width, int height)
     LoadLayout("MainMenuBar.ui");
     if (GetControlCount() != kControlCount) {
         char line[96];
-        std::snprintf(line, sizeof line, "main menu bar: MainMenuBar.ui has %d controls, not %d", GetControlCount(),
+        std::snprintf(line, sizeof line, "main menu bar: MainMenuBar.ui has %zu controls, not %d", GetControlCount(),
                       int(kControlCount));
         DeveloperTrace(line);
         SetOpenable(false);

@@ -22,10 +22,10 @@
 #include <cstdio>
 #include <vector>
 
-static_assert(CMapMarkerMgr::kMainWorldMap == CUIPositionMarkList::kWholeWorld &&
-              CMapMarkerMgr::kOtherWorldMapPart == CUIPositionMarkList::kRegionTile &&
-              CMapMarkerMgr::kSpecialMap == CUIPositionMarkList::kTown &&
-              CMapMarkerMgr::kNoWorldMap == CUIPositionMarkList::kNone);
+static_assert(int(CMapMarkerMgr::kMainWorldMap) == int(CUIPositionMarkList::kWholeWorld) &&
+              int(CMapMarkerMgr::kOtherWorldMapPart) == int(CUIPositionMarkList::kRegionTile) &&
+              int(CMapMarkerMgr::kSpecialMap) == int(CUIPositionMarkList::kTown) &&
+              int(CMapMarkerMgr::kNoWorldMap) == int(CUIPositionMarkList::kNone));
 
 MapMarker::~MapMarker() {
     delete worldButton;
