@@ -43,16 +43,14 @@ if [ -z "${KAVEL_FUZZ_BUILD:-}" ]; then
   export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
   # Made from a test build (CI), the cold files it compiles again are unoptimised
   # (KAVEL_COLD_UNOPTIMISED: cmake/KavelSources.cmake), and the optimised ones take LLVM's quick
-  # instruction selector (-fast-isel, the one -O0 uses) over the code -O1 made: a batch of message
-  # handlers compiled in 15.0 CPU-s against 17.3. With the cold files, the fed files batched across
+  # instruction selector (KAVEL_FAST_ISEL: -fast-isel, the one -O0 uses, on the compiles only) over the
+  # code -O1 made: a batch of message handlers compiled in 15.0 CPU-s against 17.3. With the cold files, the fed files batched across
   # their folders and the drivers in three batches, CI's fuzzing build took 248 CPU-s against 383 on
   # three cores, the fuzz runs 39 s against 42 s and the sanitized client road 3.7-4.8 s against 5.4 s
   # (scripts/run-sanitizers.sh builds the same way).
-  opt="-O1"
-  [ -n "$reuse" ] && opt="-O1 -mllvm -fast-isel"
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$opt -gline-tables-only -DNDEBUG" \
-    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$opt -gline-tables-only -DNDEBUG" -DKAVEL_FUZZ=ON \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DKAVEL_FUZZ=ON "-DKAVEL_FAST_ISEL=${reuse:+ON}" \
     "-DKAVEL_FUZZ_REUSE=${reuse:+$tools_build}" "-DKAVEL_COLD_UNOPTIMISED=${reuse:+ON}" >/dev/null
 fi
 fuzz_targets=(kavel-fuzz)

@@ -26,8 +26,8 @@ if [ -n "$reuse" ]; then
   # quick instruction selector), so that neither build compiles the other's work again.
   export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -mllvm -fast-isel -gline-tables-only -DNDEBUG" \
-    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -mllvm -fast-isel -gline-tables-only -DNDEBUG" -DKAVEL_FUZZ=ON \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DKAVEL_FUZZ=ON -DKAVEL_FAST_ISEL=ON \
     "-DKAVEL_FUZZ_REUSE=$(cd "$reuse" && pwd)" -DKAVEL_COLD_UNOPTIMISED=ON "-DKAVEL_SANITIZE_PROGRAMS=${KAVEL_SANITIZE_PROGRAMS// /;}" >/dev/null
   phase "sanitizer link" cmake --build "$build" --parallel "$jobs" --target KavelClient "${programs[@]}"
   export KAVEL_TEST_CLIENT="$build/KavelClient"
