@@ -435,6 +435,9 @@ TEST(GLDevice, AStageStateDrawnOftenDrawsTheSameWithItsOwnProgram) {
          tss::ArgTFactor, true, false},
         {"factor, no texture", tss::OpModulate2x, tss::ArgTFactor, tss::ArgDiffuse, tss::OpSelectArg1,
          tss::ArgTFactor, tss::ArgDiffuse, false, false},
+        // The texture is bound but no argument the operations take reads it.
+        {"colour over an unread texture", tss::OpSelectArg1, tss::ArgDiffuse, tss::ArgTexture, tss::OpSelectArg2,
+         tss::ArgTexture, tss::ArgTFactor, true, false},
     };
     // The screen quad again as world vertices, the projection putting them on the same pixels.
     struct WorldVertex {
@@ -480,6 +483,74 @@ TEST(GLDevice, AStageStateDrawnOftenDrawsTheSameWithItsOwnProgram) {
         }
         EXPECT_NE(first[64 * 10 + 50], 0xFF102030u) << c.name;
     }
+    gl.SetRenderState(rs::AlphaTestEnable, 0);
+    gl.SetTexture(0, nullptr);
+    picture->Release();
+}
+
+// Stage states that differ only in what the pixel stage leaves out (an argument its operation does
+// not take, a disabled stage's settings, a texture no argument reads, an alpha test that passes all)
+// draw with one program and the same pixels; a difference the stage reads gets a program of its own.
+TEST(GLDevice, FlatStatesDifferingOnlyInUnreadSettingsShareOneProgram) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    Texture* picture = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeGradientPicture(gl, picture));
+    gl.SetRenderState(rs::TextureFactor, 0xFF2060A0u);
+    struct Setting {
+        uint32_t stage, state, value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Setting> settings;  // over the texture alone on stage 0, stage 1 disabled
+        bool texture, alphaTest;
+        int sameAs;  // the earlier case it shares a program and the pixels with, -1 for a program of its own
+    };
+    const Case cases[] = {
+        {"texture alone", {}, true, false, -1},
+        {"an untaken second argument", {{0, tss::ColorArg2, tss::ArgTFactor}, {0, tss::AlphaArg2, tss::ArgCurrent}}, true,
+         false, 0},
+        {"a disabled stage's arguments", {{1, tss::ColorArg1, tss::ArgTFactor}, {1, tss::AlphaArg1, tss::ArgDiffuse}},
+         true, false, 0},
+        {"an alpha test passing all", {}, true, true, 0},
+        {"colour alone", {{0, tss::ColorArg1, tss::ArgDiffuse}, {0, tss::AlphaArg1, tss::ArgTFactor}}, true, false, -1},
+        {"colour alone, no texture", {{0, tss::ColorArg1, tss::ArgDiffuse}, {0, tss::AlphaArg1, tss::ArgTFactor}}, false,
+         false, 4},
+        {"texture times a disabled stage's colour",
+         {{0, tss::ColorOp, tss::OpModulate}, {0, tss::ColorArg2, tss::ArgTFactor}, {1, tss::ColorArg1, tss::ArgTFactor}},
+         true, false, -1},
+        {"colour alone, the alpha stage off", {{0, tss::ColorArg1, tss::ArgDiffuse}, {0, tss::AlphaOp, tss::OpDisable}},
+         true, false, -1},
+        {"... whatever its arguments",
+         {{0, tss::ColorArg1, tss::ArgDiffuse}, {0, tss::AlphaOp, tss::OpDisable}, {0, tss::AlphaArg1, tss::ArgTexture}},
+         true, false, 7},
+    };
+    gl.SetCounting(true);
+    std::vector<std::vector<uint32_t>> pixels(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        for (uint32_t stage : {0u, 1u}) {
+            gl.SetTextureStageState(stage, tss::ColorOp, stage == 0 ? tss::OpSelectArg1 : tss::OpDisable);
+            gl.SetTextureStageState(stage, tss::ColorArg1, tss::ArgTexture);
+            gl.SetTextureStageState(stage, tss::ColorArg2, tss::ArgDiffuse);
+            gl.SetTextureStageState(stage, tss::AlphaOp, stage == 0 ? tss::OpSelectArg1 : tss::OpDisable);
+            gl.SetTextureStageState(stage, tss::AlphaArg1, tss::ArgTexture);
+            gl.SetTextureStageState(stage, tss::AlphaArg2, tss::ArgDiffuse);
+        }
+        for (const Setting& s : c.settings) gl.SetTextureStageState(s.stage, s.state, s.value);
+        gl.SetRenderState(rs::AlphaTestEnable, c.alphaTest ? 1 : 0);
+        gl.SetRenderState(rs::AlphaFunc, cmp::Always);
+        gl.SetTexture(0, c.texture ? picture : nullptr);
+        gl.TakeCounts();
+        ASSERT_EQ(gl.Clear(clear::Target, 0xFF102030u, 1.0f, 0), result::Ok);
+        ASSERT_EQ(DrawScreenQuad(gl), result::Ok);
+        EXPECT_EQ(gl.TakeCounts().programsLinked, c.sameAs < 0 ? 1u : 0u) << c.name;
+        ASSERT_EQ(gl.ReadBackBuffer(0, 0, 64, 64, pixels[i]), result::Ok);
+        if (c.sameAs >= 0) EXPECT_EQ(pixels[i], pixels[size_t(c.sameAs)]) << c.name;
+    }
+    gl.SetCounting(false);
     gl.SetRenderState(rs::AlphaTestEnable, 0);
     gl.SetTexture(0, nullptr);
     picture->Release();

@@ -958,19 +958,37 @@ private:
     using StageKey = std::array<int32_t, 17>;
     static constexpr size_t kPretransformedKey = 16;  // the key's last entry
 
+    // Only what the pixel stage reads tells two keys apart: an argument its operation leaves out, the
+    // stages from a disabled one on, a stage's texture when no argument takes it and an alpha test that
+    // passes everything are left at 0. The interface's flat draws differ in such leftovers, and each
+    // program costs the software rasteriser its machine code at first use.
     StageKey CurrentStageKey(const GLint (&hasTex)[kMaxStages], bool fog, bool pretransformed) const {
+        auto takesArg1 = [](uint32_t op) { return op == tss::OpSelectArg1 || (op >= tss::OpModulate && op <= tss::OpAdd); };
+        auto takesArg2 = [](uint32_t op) { return op >= tss::OpSelectArg2 && op <= tss::OpAdd; };
         StageKey key{};
         size_t k = 0;
-        for (int s = 0; s < 2; ++s) {
-            key[k++] = GLint(m_tss[s][tss::ColorOp]);
-            key[k++] = GLint(m_tss[s][tss::ColorArg1]);
-            key[k++] = GLint(m_tss[s][tss::ColorArg2]);
-            key[k++] = GLint(m_tss[s][tss::AlphaOp]);
-            key[k++] = GLint(m_tss[s][tss::AlphaArg1]);
-            key[k++] = GLint(m_tss[s][tss::AlphaArg2]);
-            key[k++] = hasTex[s];
+        bool enabled = true;
+        for (int s = 0; s < 2; ++s, k += 7) {
+            const uint32_t colourOp = m_tss[s][tss::ColorOp], alphaOp = m_tss[s][tss::AlphaOp];
+            enabled = enabled && colourOp != tss::OpDisable;
+            if (!enabled) {
+                key[k] = GLint(tss::OpDisable);
+                continue;
+            }
+            const uint32_t args[4] = {
+                takesArg1(colourOp) ? m_tss[s][tss::ColorArg1] : 0u, takesArg2(colourOp) ? m_tss[s][tss::ColorArg2] : 0u,
+                alphaOp != tss::OpDisable && takesArg1(alphaOp) ? m_tss[s][tss::AlphaArg1] : 0u,
+                alphaOp != tss::OpDisable && takesArg2(alphaOp) ? m_tss[s][tss::AlphaArg2] : 0u};
+            key[k] = GLint(colourOp);
+            key[k + 1] = GLint(args[0]);
+            key[k + 2] = GLint(args[1]);
+            key[k + 3] = GLint(alphaOp);
+            key[k + 4] = GLint(args[2]);
+            key[k + 5] = GLint(args[3]);
+            key[k + 6] = hasTex[s] && std::find(std::begin(args), std::end(args), tss::ArgTexture) != std::end(args);
         }
-        key[k++] = m_rs[rs::AlphaTestEnable] != 0 ? GLint(m_rs[rs::AlphaFunc]) : 0;
+        const uint32_t alphaFunc = m_rs[rs::AlphaTestEnable] != 0 ? m_rs[rs::AlphaFunc] : 0;
+        key[k++] = alphaFunc >= cmp::Never && alphaFunc < cmp::Always ? GLint(alphaFunc) : 0;
         key[k++] = fog;
         key[kPretransformedKey] = pretransformed;
         return key;
@@ -1035,6 +1053,7 @@ private:
         glUseProgram(program);
         const GLint units[2] = {0, 1};
         glUniform1iv(glGetUniformLocation(program, "uTex"), 2, units);
+        if (m_counting) ++m_counts.programsLinked;
         return program;
     }
 
@@ -1107,6 +1126,7 @@ private:
         const GLint cubeUnits[8] = {kCubeUnit, kCubeUnit + 1, kCubeUnit + 2, kCubeUnit + 3,
                                     kCubeUnit + 4, kCubeUnit + 5, kCubeUnit + 6, kCubeUnit + 7};
         glUniform1iv(glGetUniformLocation(program, "uCube"), 8, cubeUnits);
+        if (m_counting) ++m_counts.programsLinked;
         return program;
     }
 

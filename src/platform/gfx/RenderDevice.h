@@ -214,6 +214,7 @@ private:
 struct DrawCounts {
     uint64_t frames = 0, draws = 0, pixels = 0, blendedPixels = 0, targetPixels = 0;
     uint64_t clears = 0, clearedPixels = 0, uploads = 0, uploadBytes = 0, targetSwitches = 0;
+    uint64_t programsLinked = 0;  // the backend's own programs for a state, each machine code of its own
 };
 
 class RenderDevice;
