@@ -289,6 +289,9 @@ EntityObjectClass* SceneGraphClass::AddNetEntity(const EntityAppearRecord* recor
             physics->SnapToGround(placed.key, placed.position, &normal, 100);
         }
     if (EntityObjectClass* known = FindEntity(record->key)) return known;
+    // Lights come from the map's placements, which insert them once lit; one a message names would be
+    // made and held by nothing (the factory inserts every other kind), so each such message leaked it.
+    if (record->key.Kind() == EntityKinds::kLight) return nullptr;
     Trace("addnetentity %d %d\n", record->key.type, record->key.id);
     CEntityFactory* factory = CEntityFactory::GetInstance();
     EntityObjectClass* entity = factory ? factory->CreateNetEntity(&placed, extra) : nullptr;

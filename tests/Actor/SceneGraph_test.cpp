@@ -119,6 +119,11 @@ TEST_F(SceneGraphTest, AddNetEntityKeepsKnownEntitiesAndReportsNegativeLife) {
     EntityAppearRecord never;
     never.key = EntityKey(0x1C0001, 1);
     EXPECT_EQ(Scene().AddNetEntity(&never, nullptr), nullptr);
+    // Nor is a light a message names: only the map's placements make lights, and the scene holds them.
+    EntityAppearRecord light;
+    light.key = EntityKey(0xD0001, 2);
+    EXPECT_EQ(Scene().AddNetEntity(&light, nullptr), nullptr);
+    EXPECT_EQ(Scene().FindEntity(light.key), nullptr);
 }
 
 TEST_F(SceneGraphTest, VanishEffectOnlyForLiveMonstersCloseToThePlayer) {
