@@ -69,7 +69,9 @@ TEST(DemoEquipmentReinforcementRoadClient, TheBoosterBladeReinforcedWithTheProte
         const int w = game.client.window.width, h = game.client.window.height;
         return shot.Read(game.client.x, game.client.window) && shot.CountIn(kCharmIcon, 8, w - 301, 0, 301, h) < 100;
     }, 10000)) << "the charm is still in the bags\n" << game.client.Stderr();
-    EXPECT_EQ(game.BagIcons().size(), 3u) << game.client.Stderr();
+    // A starved client redraws the bags some frames after the window closed.
+    EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() == 3; }, 10000))
+        << game.BagIcons().size() << " icons in the bags\n" << game.client.Stderr();
     EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr();
     game.client.process.Kill();
 }

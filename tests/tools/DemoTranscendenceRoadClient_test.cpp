@@ -47,7 +47,9 @@ TEST(DemoTranscendenceRoadClient, TheStonesWindowTurnsThePracticeBladeCarriedOnt
     // bags still (the veteran blade).
     EXPECT_TRUE(kit::UsedAndClosed(game, stone, face)) << "the stone is still in the bags, or the window still open\n"
                                                        << game.client.Stderr();
-    EXPECT_EQ(game.BagIcons().size(), 3u) << game.client.Stderr();
+    // A starved client redraws the bags some frames after the window closed.
+    EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() == 3; }, 10000))
+        << game.BagIcons().size() << " icons in the bags\n" << game.client.Stderr();
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     game.client.process.Kill();
 }
