@@ -250,9 +250,9 @@ inline double ShareOf(ShownClient& client, bool (*test)(uint32_t), int x, int y,
     return double(hits) / double(w * h);
 }
 
-// The demo's log holds the text, within the wait.
-inline bool DemoLogged(DemoServer& demo, const std::string& text, int timeoutMs = 20000) {
-    return Eventually([&] { return demo.process.Stderr().find(text) != std::string::npos; }, timeoutMs);
+// The demo's log holds the text (at or after from), within the wait.
+inline bool DemoLogged(DemoServer& demo, const std::string& text, int timeoutMs = 20000, size_t from = 0) {
+    return Eventually([&] { return demo.process.Stderr().find(text, from) != std::string::npos; }, timeoutMs);
 }
 
 // The demo's log lines of a request answered with what ("game 0x1D21 (12 bytes) guild warehouse

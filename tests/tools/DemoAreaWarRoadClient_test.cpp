@@ -3,6 +3,7 @@
 // client, straight in the game with its first character on the meadow (no war area), shows the war's
 // banner when it begins and again when it ends, as the server's state notices say; the end's cheer
 // (a social action) is answered too. No request goes unanswered.
+#include <cmath>
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
@@ -62,6 +63,7 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoStrikesItsStatueAn
     kit::DemoServer demo;
     std::string why;
     ASSERT_TRUE(demo.Start({"--fresh", "--war-period", "48"}, why)) << why;
+    const auto begun = std::chrono::steady_clock::now();
     {
         kit::WorldPlayer founder;
         ASSERT_TRUE(founder.Enter(kit::GatePort(demo), "Demo", why, false)) << why;
@@ -72,6 +74,20 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoStrikesItsStatueAn
     kit::ShownClient& client = game.client;
     ASSERT_TRUE(client.process.WaitForStderr("set file: laid-out interface on screen", 30000)) << client.Stderr();
     const int w = client.window.width, h = client.window.height;
+    // Applications are open for the first 24 s of each 48 s war: a starved client that came in with
+    // less than 12 s of them left applies in the next war, as a player would.
+    const auto opened = [&] {
+        const std::string log = demo.process.Stderr();
+        size_t count = 0;
+        for (size_t at = log.find(": applications open"); at != std::string::npos; at = log.find(": applications open", at + 1))
+            ++count;
+        return count;
+    };
+    const double into = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    if (std::fmod(into, 48.0) > 12.0) {
+        const size_t before = opened();
+        ASSERT_TRUE(kit::Eventually([&] { return opened() > before; }, 50000)) << demo.process.Stderr();
+    }
 
     // The keeper (200 left of the start point, 450 out) and its "Area occupation war" row (action
     // 66): the application page (GuildWar_1.ui, 420 x 300, its frame 0x1E2C46) asks for the list.
@@ -94,14 +110,16 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoStrikesItsStatueAn
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(game.Press(popX + 20 + 35, popY + 100 + 11));
     ASSERT_TRUE(kit::DemoLogged(demo, "Lanterns applied for the war: area 2", 5000)) << demo.process.Stderr();
+    const size_t appliedAt = demo.process.Stderr().find("Lanterns applied for the war: area 2");
     game.SaveShot("area-war-applied");
     // The page's close button (400, 2).
     ASSERT_TRUE(game.Press(pageX + 408, pageY + 10));
 
-    // The call-up (or, on a slow start, the war itself) opens the gate.
+    // The call-up (or, on a slow start, the war itself) of the war applied for opens the gate.
     ASSERT_TRUE(kit::Eventually([&] {
         const std::string log = demo.process.Stderr();
-        return log.find("war: state 2 for Demo") != std::string::npos || log.find("war: state 3 for Demo") != std::string::npos;
+        return log.find("war: state 2 for Demo", appliedAt) != std::string::npos ||
+               log.find("war: state 3 for Demo", appliedAt) != std::string::npos;
     }, 40000)) << demo.process.Stderr();
 
     // The gate (450 left of the start point, 520 out: well left of the middle; its upper part, which no
@@ -126,7 +144,7 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoStrikesItsStatueAn
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
 
     // The war begins with the player in the area: the information and the score windows open.
-    ASSERT_TRUE(kit::DemoLogged(demo, "the area-occupation war: state 3 for Demo", 15000)) << demo.process.Stderr();
+    ASSERT_TRUE(kit::DemoLogged(demo, "the area-occupation war: state 3 for Demo", 15000, appliedAt)) << demo.process.Stderr();
     EXPECT_TRUE(client.process.WaitForStderr("window 218 open", 5000)) << client.Stderr();
     EXPECT_TRUE(client.process.WaitForStderr("window 308 open", 5000)) << client.Stderr();
     EXPECT_TRUE(kit::DemoAnswered(demo, "war points", 0, 5000)) << demo.process.Stderr();
