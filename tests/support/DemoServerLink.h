@@ -106,8 +106,20 @@ inline uint16_t GatePort(DemoServer& demo) {
 class GameLink {
 public:
     explicit GameLink(uint16_t port) : m_fd(Connect(port)) {}
+    // Closed gracefully: what the server sent last is read to its end first. A socket closed with
+    // unread bytes sends a reset, and a server that had not yet read the last frames (a walk's final
+    // move, say) lost them with it.
     ~GameLink() {
-        if (m_fd >= 0) ::close(m_fd);
+        if (m_fd < 0) return;
+        ::shutdown(m_fd, SHUT_WR);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        char sink[4096];
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+            pollfd p{m_fd, POLLIN, 0};
+            if (left <= 0 || ::poll(&p, 1, int(left)) <= 0 || ::recv(m_fd, sink, sizeof sink, 0) <= 0) break;
+        }
+        ::close(m_fd);
     }
     bool Ok() const { return m_fd >= 0; }
     bool Send(uint16_t opcode, std::vector<uint8_t> body) {
