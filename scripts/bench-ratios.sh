@@ -7,6 +7,8 @@
 # to run (all otherwise). The repetitions of a program's benchmarks run interleaved in a random
 # order, each after a short warm-up: on a shared machine a pair's two sides then meet the same
 # spells of load, so one slow spell moves neither side's median.
+# A program without a pair prints a row for each goal its benchmarks judge themselves; a program that
+# fails prints its exit status.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KAVEL_BUILD_DIR:-$here/build}"
@@ -23,11 +25,35 @@ echo "| Program | Measured / baseline | CPU time | Real time | Goal |"
 echo "|---|---|---|---|---|"
 for p in "${programs[@]}"; do
   name="$(basename "$p")"
-  "${run[@]}" "$p" --benchmark_min_time="${KAVEL_BENCH_MIN_TIME:-0.2}" --benchmark_color=false \
+  status=0
+  output="$("${run[@]}" "$p" --benchmark_min_time="${KAVEL_BENCH_MIN_TIME:-0.2}" --benchmark_color=false \
     --benchmark_repetitions="${KAVEL_BENCH_REPETITIONS:-5}" --benchmark_enable_random_interleaving=true \
-    --benchmark_min_warmup_time=0.05 2>/dev/null | grep -a -o 'ratio: .*' |
-    sed -E 's/^ratio: (.*) = ([0-9.]+x) cpu, ([0-9.]+x) real( \(medians\))?( \(goal at most ([0-9.]+x): ([a-zA-Z]+)\))?$/\1|\2|\3|\6 \7/' |
-    while IFS='|' read -r pair cpu real goal; do
-      echo "| $name | $pair | $cpu | $real | ${goal:- } |"
-    done || echo "| $name | (no ratio printed: the program failed) | | | |"
+    --benchmark_min_warmup_time=0.05 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g')" || status=$?
+  if [ "$status" != 0 ]; then
+    echo "| $name | (the program failed with status $status) | | | |"
+    continue
+  fi
+  if grep -aq 'ratio: ' <<<"$output"; then
+    grep -a -o 'ratio: .*' <<<"$output" |
+      sed -E 's/^ratio: (.*) = ([0-9.]+x) cpu, ([0-9.]+x) real( \(medians\))?( \(goal at most ([0-9.]+x): ([a-zA-Z]+)\))?$/\1|\2|\3|\6 \7/' |
+      while IFS='|' read -r pair cpu real goal; do
+        echo "| $name | $pair | $cpu | $real | ${goal:- } |"
+      done
+  else
+    # A program without a pair (the real client's frame rates) judges its own figures: each
+    # benchmark's goal label, the medians' when there are repetitions.
+    goals="$(grep -a -E '^BM_[^ ]* .*goal [^:]*: (met|MISSED)' <<<"$output" |
+      sed -E 's/^(BM_[^ ]*) .*goal ([^:]*): (met|MISSED).*$/\1|\2|\3/' |
+      awk -F'|' '$1 ~ /_(mean|stddev|cv)$/ { next }
+        { base = $1; sub(/_median$/, "", base); order[base] = 1
+          if ($1 ~ /_median$/) median[base] = base "|" $2 "|" $3; else if (!(base in plain)) plain[base] = $0 }
+        END { for (b in order) print (b in median) ? median[b] : plain[b] }' | sort || true)"
+    if [ -z "$goals" ]; then
+      echo "| $name | (no pair and no goal printed) | | | |"
+      continue
+    fi
+    while IFS='|' read -r bench goal verdict; do
+      echo "| $name | $bench (no pair) | | | $goal: $verdict |"
+    done <<<"$goals"
+  fi
 done
