@@ -1,5 +1,10 @@
 // Entity-message delivery through the router with pooled records, immediate and delayed, against
 // the same flow with a record made by new and freed by delete for every message.
+// Delayed, cores 4,5, medians of 9 interleaved repetitions, three runs alternated with the old build:
+// 1.06-1.13x while the duplicate search opened every queued record and compared four fields in
+// turn; 0.72-0.75x with a digest per queue slot (a batch 9.5 -> 6.7 us). The baseline does less
+// than the router: it reads the clock once per batch where the router reads it at every send (a
+// quarter of the pooled side's time), and its duplicate test leaves out the type and the sender.
 #include "Actor/SceneGraph.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"

@@ -13,13 +13,19 @@
 MsgRoute::~MsgRoute() { Reset(); }
 
 void MsgRoute::Reset() {
-    for (NuvorMessage* message : m_queue) GetMsgPool().GiveBack(message);  // null is ignored
+    for (const Queued& queued : m_queue) GetMsgPool().GiveBack(queued.message);  // null is ignored
     m_queue.clear();
 }
 
 StateMachine* MsgRoute::FindReceiver(const EntityKey& key) {
     if (key.IsNull() || !g_pSceneGraph) return nullptr;
     return g_pSceneGraph->FindEntity(key);
+}
+
+uint64_t MsgRoute::Digest(int type, const EntityKey& receiver, const EntityKey& sender, const StateId& payload) {
+    uint64_t h = (uint64_t(receiver.type) << 32 | receiver.id) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (uint64_t(sender.type) << 32 | sender.id)) * 0xC2B2AE3D27D4EB4Full;
+    return h ^ (uint64_t(uint32_t(type)) << 32 | payload.code);
 }
 
 void MsgRoute::Deliver(NuvorMessage* message) {
@@ -48,7 +54,10 @@ void MsgRoute::SendMsg(float delay, int type, const EntityKey& receiver, const E
         SendMsgNow(type, receiver, sender, payload);
         return;
     }
-    for (const NuvorMessage* queued : m_queue) {
+    const uint64_t digest = Digest(type, receiver, sender, payload);
+    for (const Queued& entry : m_queue) {
+        if (entry.digest != digest) continue;
+        const NuvorMessage* queued = entry.message;
         if (!queued || queued->delivered) continue;
         if (queued->type == type && queued->receiver == receiver && queued->sender == sender &&
             queued->payload == payload)
@@ -61,7 +70,7 @@ void MsgRoute::SendMsg(float delay, int type, const EntityKey& receiver, const E
     message->time = float(FrameClockNow() + delay);
     message->payload = payload;
     message->delivered = 0;
-    m_queue.push_back(message);
+    m_queue.push_back({message, digest});
 }
 
 void MsgRoute::Update() {
@@ -73,14 +82,15 @@ void MsgRoute::Update() {
     std::vector<NuvorMessage*> done = std::move(m_spare);
     done.clear();
     for (size_t i = 0; i < m_queue.size(); ++i) {
-        NuvorMessage* message = m_queue[i];
+        NuvorMessage* message = m_queue[i].message;
         if (!message || message->time > now) continue;
-        m_queue[i] = nullptr;
+        m_queue[i].message = nullptr;
         Deliver(message);
         done.push_back(message);
     }
     if (!done.empty()) {
-        m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), nullptr), m_queue.end());
+        m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(), [](const Queued& q) { return !q.message; }),
+                      m_queue.end());
         GetMsgPool().FreeMany(done.data(), done.size());
     }
     m_spare = std::move(done);

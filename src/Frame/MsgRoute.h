@@ -5,6 +5,7 @@
 #include "app/base/Singleton.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class StateMachine;
@@ -30,9 +31,16 @@ public:
     size_t GetQueuedCount() const { return m_queue.size(); }
 
 private:
+    // A queued message with a digest of what makes it a duplicate: the duplicate search reads the
+    // queue's own block and opens a record only when the digests match.
+    struct Queued {
+        NuvorMessage* message;
+        uint64_t digest;
+    };
+    static uint64_t Digest(int type, const EntityKey& receiver, const EntityKey& sender, const StateId& payload);
     static void Deliver(NuvorMessage* message);
 
     // In sending order; slots of messages delivered during a walk are null until it ends.
-    std::vector<NuvorMessage*> m_queue;
+    std::vector<Queued> m_queue;
     std::vector<NuvorMessage*> m_spare;  // Update's list of delivered records, kept between calls
 };
