@@ -2,6 +2,13 @@
 // reading the same bytes raw from the archive's data file (the same pieces with pread, and the whole
 // file in large reads), and the same files as plain files through the client's disk path against
 // bare fopen.
+// Unmapped against raw pieces, pinned to cores 8,9 of a loaded machine, nine alternated runs of
+// nine repetitions: 1.08x-1.27x, median 1.14x. Each piece costs some 2.5 us, nearly all the kernel's
+// copy from a page cache the 48 MB of data flush from every cache; an open adds the path's, its
+// lookup place's and its name's cache misses in a row, some 10 % of the time in the client's own
+// code. Names kept in 64-byte lookup places (one miss fewer) measured no better (median 1.14x, the
+// four times larger table missing more): not kept. The raw side is the same pieces, sizes, order
+// and buffer, and it even updates access times where the archive's reads do not.
 #include "BenchPairs.h"
 #include "app/base/TamFileSystem.h"
 #include "app/base/TamFormat.h"
