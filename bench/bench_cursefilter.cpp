@@ -1,5 +1,8 @@
 // The word filter on 200-byte chat lines with a few thousand listed words, against the plain way:
 // one case-folded find per listed word over the line.
+// Measured on two cores (12,13; 9 repetitions, before and after alternated): with the word tree's
+// children in maps, /4000 was 0.13-0.22x and /1000 0.29-0.32x; with one edge table for the whole tree,
+// the text folded once and ASCII converted back without the converter, 0.03x and 0.07x.
 #include "Text/CurseFilter.h"
 #include "support/CurseFile.h"
 

@@ -29,34 +29,54 @@ char16_t Fold(char16_t c) { return char16_t(std::towlower(wint_t(c))); }
 
 // ---- CCurseMap ----
 
-CCurseMap::~CCurseMap() {
-    for (auto& [key, child] : m_children) delete child;
+CCurseMap::CCurseMap() : m_nodes(1), m_edges(64) { m_shift = 64 - 6; }
+
+CCurseMap::~CCurseMap() = default;
+
+void CCurseMap::GrowEdges() {
+    std::vector<Edge> old(m_edges.size() * 2);
+    old.swap(m_edges);
+    --m_shift;
+    const size_t mask = m_edges.size() - 1;
+    for (const Edge& e : old) {
+        if (e.child == 0) continue;
+        size_t at = Home(e.parent, e.unit);
+        while (m_edges[at].child != 0) at = (at + 1) & mask;
+        m_edges[at] = e;
+    }
 }
 
 void CCurseMap::AddWord(const char16_t* text, size_t length) {
     if (!text || length == 0) return;
-    CCurseMap* node = this;
+    uint32_t node = 0;
     for (size_t i = 0; i < length; ++i) {
         const char16_t c = Fold(text[i]);
-        auto it = node->m_children.find(c);
-        if (it == node->m_children.end()) it = node->m_children.emplace(c, new CCurseMap()).first;
-        node = it->second;
+        uint32_t child = Child(node, c);
+        if (child == 0) {
+            if ((m_nodes.size() + 1) * 2 > m_edges.size()) GrowEdges();
+            child = uint32_t(m_nodes.size());
+            m_nodes.emplace_back();
+            ++m_nodes[node].children;
+            const size_t mask = m_edges.size() - 1;
+            size_t at = Home(node, c);
+            while (m_edges[at].child != 0) at = (at + 1) & mask;
+            m_edges[at] = Edge{node, child, c};
+        }
+        node = child;
     }
-    node->m_wordEnd = true;
-}
-
-const CCurseMap* CCurseMap::Child(char16_t c) const {
-    auto it = m_children.find(c);
-    return it == m_children.end() ? nullptr : it->second;
+    m_nodes[node].wordEnd = true;
 }
 
 bool CCurseMap::Match(std::u16string& text) {
     m_pending.clear();
     m_found = false;
     // An empty list finds nothing; the walk below needs a root with children to move on.
-    if (m_children.empty()) return false;
+    if (!HasChildren()) return false;
     m_text = &text;
     const size_t length = text.size();
+    // Each unit is folded once, not at every attempt that reads it; a blanked unit is '?' in both.
+    m_folded.resize(length);
+    for (size_t i = 0; i < length; ++i) m_folded[i] = Fold(text[i]);
     size_t i = 0;
     while (i < length) i = MatchAt(i);
     m_text = nullptr;
@@ -67,18 +87,18 @@ bool CCurseMap::Match(std::u16string& text) {
 size_t CCurseMap::MatchAt(size_t start) {
     std::u16string& text = *m_text;
     const size_t length = text.size();
-    const CCurseMap* node = this;
+    uint32_t node = 0;
     size_t base = start;
     size_t i = start;
     while (i < length) {
-        const char16_t c = Fold(text[i]);
+        const char16_t c = m_folded[i];
         if (IsSkipped(c)) {
             ++i;
             continue;
         }
-        const CCurseMap* child = node->Child(c);
-        if (!child) {
-            if (node->HasChildren() && !node->EndsWord()) {
+        const uint32_t child = Child(node, c);
+        if (child == 0) {
+            if (m_nodes[node].children != 0 && !m_nodes[node].wordEnd) {
                 if (m_pending.empty()) return i + 1;
                 m_pending.clear();
                 return base + 1;
@@ -90,8 +110,8 @@ size_t CCurseMap::MatchAt(size_t start) {
         }
         m_pending.push_back(uint32_t(i));
         node = child;
-        if (node->EndsWord() || !node->HasChildren()) {
-            for (uint32_t p : m_pending) text[p] = u'?';
+        if (m_nodes[node].wordEnd || m_nodes[node].children == 0) {
+            for (uint32_t p : m_pending) text[p] = m_folded[p] = u'?';
             m_found = true;
             m_pending.clear();
             base = i;

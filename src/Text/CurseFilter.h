@@ -3,38 +3,61 @@
 // The word list is "\data\curse.cdf" (a wide or a narrow form, scrambled by a fixed offset per
 // code unit); it is read once when the fonts are built and asked under a lock.
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// One node of the word tree; the root also keeps the state of the query running on it.
+// The word tree. Its nodes are numbered (0 is the root) and its edges kept in one open-addressed
+// table keyed by parent and unit, so a step of a query is a hash and a probe or two instead of a
+// search through scattered map nodes. The root also keeps the state of the query running on it.
 class CCurseMap {
 public:
-    CCurseMap() = default;
+    CCurseMap();
     virtual ~CCurseMap();
     CCurseMap(const CCurseMap&) = delete;
     CCurseMap& operator=(const CCurseMap&) = delete;
 
     // Adds one word (units lower-cased with towlower); adding it twice changes nothing.
     void AddWord(const char16_t* text, size_t length);
-    bool HasChildren() const { return !m_children.empty(); }
-    bool EndsWord() const { return m_wordEnd; }
-    const CCurseMap* Child(char16_t c) const;
+    bool HasChildren() const { return m_nodes[0].children != 0; }
 
     // Runs one query over the wide text in place; true when a listed word was found (its units
     // are then '?').
     bool Match(std::u16string& text);
 
 private:
+    struct Node {
+        uint32_t children = 0;
+        bool wordEnd = false;
+    };
+    struct Edge {
+        uint32_t parent = 0;
+        uint32_t child = 0;  // 0: an empty slot (the root is no one's child)
+        char16_t unit = 0;
+    };
+    size_t Home(uint32_t parent, char16_t unit) const {
+        return size_t(((uint64_t(parent) << 16 | unit) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    // The child of node under the unit, 0 when none.
+    uint32_t Child(uint32_t node, char16_t unit) const {
+        const size_t mask = m_edges.size() - 1;
+        for (size_t at = Home(node, unit);; at = (at + 1) & mask) {
+            const Edge& e = m_edges[at];
+            if (e.child == 0) return 0;
+            if (e.parent == node && e.unit == unit) return e.child;
+        }
+    }
+    void GrowEdges();
     size_t MatchAt(size_t start);
 
-    std::map<char16_t, CCurseMap*> m_children;
-    bool m_wordEnd = false;
-    // Query state, used in the root only.
+    std::vector<Node> m_nodes;
+    std::vector<Edge> m_edges;  // a power of two long, at most half full
+    int m_shift = 0;            // 64 - log2 of the table's length
+    // Query state, used in the root only: the text, and its units folded once.
     std::vector<uint32_t> m_pending;
     std::u16string* m_text = nullptr;
+    std::u16string m_folded;
     bool m_found = false;
 };
 

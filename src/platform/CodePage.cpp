@@ -194,6 +194,9 @@ std::u16string CodePageToUtf16(int codePage, std::string_view bytes) {
 }
 
 std::string Utf16ToCodePage(int codePage, std::u16string_view text) {
+    // The same shortcut back: ASCII units narrowed as they stand.
+    if (AsciiStandsForItself(codePage) && std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
+        return std::string(text.begin(), text.end());
     return Utf8ToCodePage(codePage, Utf16ToUtf8(text));
 }
 
