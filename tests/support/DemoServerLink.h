@@ -108,11 +108,12 @@ public:
     explicit GameLink(uint16_t port) : m_fd(Connect(port)) {}
     // Closed gracefully: what the server sent last is read to its end first. A socket closed with
     // unread bytes sends a reset, and a server that had not yet read the last frames (a walk's final
-    // move, say) lost them with it.
+    // move, say) lost them with it. The server ends its side once it has read ours; a starved one
+    // took more than 3 s (a walk's player came in where it stood before), so it gets 15.
     ~GameLink() {
         if (m_fd < 0) return;
         ::shutdown(m_fd, SHUT_WR);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         char sink[4096];
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
