@@ -37,13 +37,15 @@ void CCurseMap::GrowEdges() {
     std::vector<Edge> old(m_edges.size() * 2);
     old.swap(m_edges);
     --m_shift;
+    for (const Edge& e : old)
+        if (e.child != 0) PlaceEdge(e);
+}
+
+void CCurseMap::PlaceEdge(const Edge& edge) {
     const size_t mask = m_edges.size() - 1;
-    for (const Edge& e : old) {
-        if (e.child == 0) continue;
-        size_t at = Home(e.parent, e.unit);
-        while (m_edges[at].child != 0) at = (at + 1) & mask;
-        m_edges[at] = e;
-    }
+    size_t at = Home(edge.parent, edge.unit);
+    while (m_edges[at].child != 0) at = (at + 1) & mask;
+    m_edges[at] = edge;
 }
 
 void CCurseMap::AddWord(const char16_t* text, size_t length) {
@@ -57,10 +59,7 @@ void CCurseMap::AddWord(const char16_t* text, size_t length) {
             child = uint32_t(m_nodes.size());
             m_nodes.emplace_back();
             ++m_nodes[node].children;
-            const size_t mask = m_edges.size() - 1;
-            size_t at = Home(node, c);
-            while (m_edges[at].child != 0) at = (at + 1) & mask;
-            m_edges[at] = Edge{node, child, c};
+            PlaceEdge(Edge{node, child, c});
         }
         node = child;
     }

@@ -49,6 +49,8 @@ private:
         }
     }
     void GrowEdges();
+    // Stores an edge in the first free slot from its home (the table has room).
+    void PlaceEdge(const Edge& edge);
     size_t MatchAt(size_t start);
 
     std::vector<Node> m_nodes;

@@ -3,7 +3,6 @@
 // client, straight in the game with its first character on the meadow (no war area), shows the war's
 // banner when it begins and again when it ends, as the server's state notices say; the end's cheer
 // (a social action) is answered too. No request goes unanswered.
-#include <cmath>
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
@@ -12,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <string>
 
@@ -76,13 +76,7 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoStrikesItsStatueAn
     const int w = client.window.width, h = client.window.height;
     // Applications are open for the first 24 s of each 48 s war: a starved client that came in with
     // less than 12 s of them left applies in the next war, as a player would.
-    const auto opened = [&] {
-        const std::string log = demo.process.Stderr();
-        size_t count = 0;
-        for (size_t at = log.find(": applications open"); at != std::string::npos; at = log.find(": applications open", at + 1))
-            ++count;
-        return count;
-    };
+    const auto opened = [&] { return demo.process.CountInStderr(": applications open"); };
     const double into = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     if (std::fmod(into, 48.0) > 12.0) {
         const size_t before = opened();
