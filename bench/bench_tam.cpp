@@ -2,13 +2,15 @@
 // reading the same bytes raw from the archive's data file (the same pieces with pread, and the whole
 // file in large reads), and the same files as plain files through the client's disk path against
 // bare fopen.
-// Unmapped against raw pieces, pinned to cores 8,9 of a loaded machine, nine alternated runs of
-// nine repetitions: 1.08x-1.27x, median 1.14x. Each piece costs some 2.5 us, nearly all the kernel's
-// copy from a page cache the 48 MB of data flush from every cache; an open adds the path's, its
-// lookup place's and its name's cache misses in a row, some 10 % of the time in the client's own
-// code. Names kept in 64-byte lookup places (one miss fewer) measured no better (median 1.14x, the
-// four times larger table missing more): not kept. The raw side is the same pieces, sizes, order
-// and buffer, and it even updates access times where the archive's reads do not.
+// Unmapped against raw pieces on cores 0,1: each piece costs some 2 us, nearly all the kernel's copy
+// from a page cache the 48 MB of data flush from every cache; an open adds the path's, its lookup
+// place's and its name's cache misses in a row. Lookup places that carry the entry's offset and size
+// (the entry itself is not read), in a table half the size: the client's own share of a profile
+// 13.2-13.4 % -> 11.7-12.7 %, but the pair stayed within its noise (eight alternated runs of 30 short
+// repetitions beside other builds: 1.07-1.12x, median 1.09, before; 1.05-1.10x, median 1.09, after).
+// Names inside 64-byte places (one miss fewer) were slower: the four times larger table missed more.
+// The raw side is the same pieces, sizes, order and buffer, and it even updates access times where
+// the archive's reads do not.
 #include "BenchPairs.h"
 #include "app/base/TamFileSystem.h"
 #include "app/base/TamFormat.h"
@@ -37,6 +39,7 @@ struct Fixture {
     std::unique_ptr<CTamFileSystem> mapped, unmapped, disk;
     std::string dataFile;                                  // the archive's data file
     std::vector<std::pair<uint64_t, uint32_t>> pieces;   // each file's offset and size in it
+    std::vector<char> buffer = std::vector<char>(64 * 1024);  // every reader's destination
 
     Fixture() {
         kit::ArchiveSet set(root);
@@ -85,7 +88,7 @@ Fixture& Get() {
 
 void ReadAllThrough(benchmark::State& state, CTamFileSystem& fs) {
     Fixture& f = Get();
-    std::vector<char> buf(64 * 1024);
+    std::vector<char>& buf = f.buffer;
     // The callers' paths are made before, as the raw reads' offsets are, and lie one after another
     // as those do: only the file system's own work is measured.
     const std::string root = f.root.Path() + "/world\\";
@@ -149,7 +152,7 @@ void BM_RawPiecesOfDataFile(benchmark::State& state) {
         if (fd >= 0) ::close(fd);
         return;
     }
-    std::vector<char> buf(64 * 1024);
+    std::vector<char>& buf = f.buffer;
     for (auto _ : state) {
         for (const auto& [offset, size] : f.pieces) {
             if (::pread(fd, buf.data(), size, off_t(offset)) != ssize_t(size)) state.SkipWithError("short read");

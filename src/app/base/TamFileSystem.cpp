@@ -49,7 +49,7 @@ void BuildLookup(TamArchive& archive) {
     size_t live = 0;
     for (const TamDirEntry& e : archive.entries) live += e.size != -1;
     size_t places = 16;
-    while (places < live * 2) places *= 2;
+    while (places * 3 < live * 4) places *= 2;
     archive.lookup.assign(places, TamArchive::LookupPlace());
     archive.lookupMask = static_cast<uint32_t>(places - 1);
     archive.lowerNames.clear();
@@ -58,14 +58,18 @@ void BuildLookup(TamArchive& archive) {
         // An entry filed under another bucket than its hash's is out of a lookup's reach.
         if (e.size == -1 || e.bucket != (e.hash & (tam::kBucketCount - 1))) continue;
         uint32_t at = LookupStart(e.hash, archive.lookupMask);
-        while (archive.lookup[at].entry != 0) at = (at + 1) & archive.lookupMask;
+        while (archive.lookup[at].size != -1) at = (at + 1) & archive.lookupMask;
         TamArchive::LookupPlace& place = archive.lookup[at];
         place.hash = e.hash;
-        place.entry = uint32_t(i) + 1;
+        place.dataOffset = e.dataOffset;
+        place.size = e.size;
         place.nameAt = uint32_t(archive.lowerNames.size());
-        place.nameSize = uint32_t(e.name.size());
         for (const char c : e.name) archive.lowerNames.push_back(Lower(c));
+        archive.lowerNames.push_back('\0');
     }
+    // A comparison reads as many bytes as the name looked for has (at most a name's size), from any
+    // name's start: the end is padded so that it stays inside.
+    archive.lowerNames.append(tam::kNameSize, '\0');
 }
 
 constexpr int kOpenAttempts = 3;
@@ -349,7 +353,7 @@ void CTamFileSystem::GiveBackUse(TamArchiveSlot* slot) {
     slot->useCount--;
 }
 
-const TamDirEntry* CTamFileSystem::FindEntryByName(const TamArchive& archive, std::string_view name) {
+const TamArchive::LookupPlace* CTamFileSystem::FindEntryByName(const TamArchive& archive, std::string_view name) {
     if (archive.lookup.empty()) return nullptr;
     const bool isLower = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     const std::string lowered = isLower ? std::string() : tam::LowerCase(std::string(name));
@@ -357,38 +361,42 @@ const TamDirEntry* CTamFileSystem::FindEntryByName(const TamArchive& archive, st
     return FindLowerEntry(archive, lower, tam::TamHash(lower.data(), lower.size()));
 }
 
-const TamDirEntry* CTamFileSystem::FindLowerEntry(const TamArchive& archive, std::string_view lower, uint32_t hash) {
-    if (archive.lookup.empty()) return nullptr;
+const TamArchive::LookupPlace* CTamFileSystem::FindLowerEntry(const TamArchive& archive, std::string_view lower,
+                                                              uint32_t hash) {
+    // No stored name is longer (each is read up to the record's name field).
+    if (archive.lookup.empty() || lower.size() > tam::kNameSize) return nullptr;
     for (uint32_t at = LookupStart(hash, archive.lookupMask);; at = (at + 1) & archive.lookupMask) {
         const TamArchive::LookupPlace& place = archive.lookup[at];
-        if (place.entry == 0) return nullptr;
-        if (place.hash != hash || place.nameSize != lower.size()) continue;
-        // The entry is fetched while the name is compared.
-        const TamDirEntry* entry = &archive.entries[place.entry - 1];
-        __builtin_prefetch(entry);
-        if (std::memcmp(archive.lowerNames.data() + place.nameAt, lower.data(), lower.size()) == 0) return entry;
+        if (place.size == -1) return nullptr;
+        if (place.hash != hash) continue;
+        // A name never holds a zero byte (it is read up to the first one), so the stored name's end
+        // ends the comparison.
+        const char* name = archive.lowerNames.data() + place.nameAt;
+        if (std::memcmp(name, lower.data(), lower.size()) == 0 && name[lower.size()] == '\0') return &place;
     }
 }
 
 bool CTamFileSystem::OpenEntryStream(TamFileHandle& handle) {
     TamArchive* archive = handle.archive;
     // The handle's path is lower case already, and its name was hashed when its archive was found.
-    const TamDirEntry* entry = archive ? FindLowerEntry(*archive, handle.NameInArchive(), handle.nameHash) : nullptr;
-    if (!entry) {
+    const TamArchive::LookupPlace* place =
+        archive ? FindLowerEntry(*archive, handle.NameInArchive(), handle.nameHash) : nullptr;
+    if (!place) {
         plat::SetLastError(plat::kErrorFileNotFound);
         return false;
     }
     // An entry that reaches past the data file cannot be read whole.
-    if (static_cast<uint64_t>(entry->dataOffset) + static_cast<uint64_t>(entry->size) > archive->dataLength) {
+    if (static_cast<uint64_t>(place->dataOffset) + static_cast<uint64_t>(place->size) > archive->dataLength) {
         plat::SetLastError(plat::kErrorHandleEof);
         return false;
     }
     TamEntryStream* stream = &handle.stream.emplace();
     stream->archive = archive;
-    stream->entry = entry;
-    if (archive->map.IsMapped() && archive->map.Length() >= static_cast<uint64_t>(entry->dataOffset) + entry->size &&
+    stream->dataOffset = place->dataOffset;
+    stream->size = place->size;
+    if (archive->map.IsMapped() && archive->map.Length() >= static_cast<uint64_t>(place->dataOffset) + place->size &&
         archive->map.Data()) {
-        stream->data = archive->map.Data() + entry->dataOffset;
+        stream->data = archive->map.Data() + place->dataOffset;
     }
     return true;
 }
@@ -452,18 +460,18 @@ bool CTamFileSystem::ReadFully(const plat::ReadOnlyFile& file, uint64_t offset, 
 __attribute__((always_inline)) inline bool CTamFileSystem::ReadEntryStream(TamEntryStream* stream, void* buffer,
                                                                          uint32_t count, uint32_t& delivered) {
     delivered = 0;
-    if (!stream || !buffer || !stream->entry || !stream->archive) {
+    if (!stream || !buffer || !stream->archive) {
         plat::SetLastError(plat::kErrorInvalidParameter);
         return false;
     }
-    const uint32_t size = static_cast<uint32_t>(stream->entry->size);
+    const uint32_t size = static_cast<uint32_t>(stream->size);
     const uint32_t left = stream->position < size ? size - stream->position : 0;
     const uint32_t n = std::min(count, left);
     if (n > 0) {
         if (stream->data) {
             if (!plat::GuardedCopy(buffer, stream->data + stream->position, n)) return false;
         } else if (!ReadFully(stream->archive->dataFile,
-                              static_cast<uint64_t>(stream->entry->dataOffset) + stream->position, buffer, n)) {
+                              static_cast<uint64_t>(stream->dataOffset) + stream->position, buffer, n)) {
             return false;
         }
     }
@@ -506,16 +514,16 @@ int32_t CTamFileSystem::ReadAt(TamFileHandle* handle, int64_t offset, void* buff
         return got < 0 ? -1 : static_cast<int32_t>(got);
     }
     const TamEntryStream* stream = handle->stream ? &*handle->stream : nullptr;
-    if (!stream || !stream->entry || !stream->archive) {
+    if (!stream || !stream->archive) {
         plat::SetLastError(plat::kErrorInvalidParameter);
         return -1;
     }
-    const int64_t size = stream->entry->size;
+    const int64_t size = stream->size;
     const int64_t n = offset < size ? std::min<int64_t>(count, size - offset) : 0;
     if (n <= 0) return 0;
     if (stream->data) {
         if (!plat::GuardedCopy(buffer, stream->data + offset, size_t(n))) return -1;
-    } else if (!ReadFully(stream->archive->dataFile, static_cast<uint64_t>(stream->entry->dataOffset) + uint64_t(offset),
+    } else if (!ReadFully(stream->archive->dataFile, static_cast<uint64_t>(stream->dataOffset) + uint64_t(offset),
                           buffer, static_cast<uint32_t>(n))) {
         return -1;
     }
@@ -577,9 +585,9 @@ bool CTamFileSystem::Seek(TamFileHandle* handle, int32_t offset, int origin) {
         return std::fseek(handle->diskFile, offset, whence) == 0;
     }
     TamEntryStream* stream = handle->stream ? &*handle->stream : nullptr;
-    if (!stream || !stream->entry) return false;
+    if (!stream || !stream->archive) return false;
     std::lock_guard<std::mutex> lock(m_readLock);
-    const int64_t size = stream->entry->size;
+    const int64_t size = stream->size;
     int64_t pos;
     switch (origin) {
         case 0: pos = offset; break;
@@ -594,7 +602,7 @@ bool CTamFileSystem::Seek(TamFileHandle* handle, int32_t offset, int origin) {
 
 int32_t CTamFileSystem::GetSize(TamFileHandle* handle) {
     if (!handle) return 0;
-    if (handle->inArchive) return handle->stream && handle->stream->entry ? handle->stream->entry->size : 0;
+    if (handle->inArchive) return handle->stream && handle->stream->archive ? handle->stream->size : 0;
     if (!handle->diskFile) return 0;
     const long here = std::ftell(handle->diskFile);
     if (here < 0 || std::fseek(handle->diskFile, 0, SEEK_END) != 0) return 0;
@@ -626,7 +634,7 @@ bool CTamFileSystem::Close(TamFileHandle* handle) {
 }
 
 int32_t CTamFileSystem::GetEntrySize(const TamArchive& archive, std::string_view name) {
-    const TamDirEntry* e = FindEntryByName(archive, name);
+    const TamArchive::LookupPlace* e = FindEntryByName(archive, name);
     if (!e) {
         plat::SetLastError(plat::kErrorFileNotFound);
         return 0;

@@ -48,14 +48,16 @@ struct TamArchive {
     std::vector<TamDirEntry> entries;
     // The live entries (size not -1) that a lookup can reach (stored bucket equal to the stored hash's),
     // in an open-addressed table filled in directory order, so the first of equal names is found
-    // first. A place holds the hash, the entry's index + 1 (0: an empty place) and where the entry's
-    // lower-cased name lies in `lowerNames`: a lookup reads one place, then the name and the entry
-    // side by side, where a walk of linked buckets would miss the cache at every step.
+    // first. A place holds the hash, the entry's data offset and size (-1: an empty place) and where
+    // its lower-cased name starts in `lowerNames` (each name ends with a zero byte there): an open
+    // reads one place and then the name, where a walk of linked buckets would miss the cache at every
+    // step. The table is kept small (four places in a line, at most three quarters full): an open's
+    // place is then more often still in the cache when thousands of files are read in a row.
     struct LookupPlace {
         uint32_t hash = 0;
-        uint32_t entry = 0;
+        uint32_t dataOffset = 0;
+        int32_t size = -1;
         uint32_t nameAt = 0;
-        uint32_t nameSize = 0;
     };
     std::vector<LookupPlace> lookup;
     uint32_t lookupMask = 0;
@@ -74,8 +76,9 @@ struct TamArchiveSlot {
 struct TamEntryStream {
     const uint8_t* data = nullptr;  // the entry's bytes inside the archive's mapping, or null
     uint32_t position = 0;
+    uint32_t dataOffset = 0;  // the entry's, from its lookup place
+    int32_t size = 0;
     TamArchive* archive = nullptr;
-    const TamDirEntry* entry = nullptr;
 };
 
 struct TamFileHandle {
@@ -143,9 +146,10 @@ protected:
     bool OpenEntryStream(TamFileHandle& handle);
     bool ReadEntryStream(TamEntryStream* stream, void* buffer, uint32_t count, uint32_t& delivered);
     static bool ReadFully(const plat::ReadOnlyFile& file, uint64_t offset, void* buffer, uint32_t count);
-    static const TamDirEntry* FindEntryByName(const TamArchive& archive, std::string_view name);
+    static const TamArchive::LookupPlace* FindEntryByName(const TamArchive& archive, std::string_view name);
     // A lower-case name with its hash.
-    static const TamDirEntry* FindLowerEntry(const TamArchive& archive, std::string_view lower, uint32_t hash);
+    static const TamArchive::LookupPlace* FindLowerEntry(const TamArchive& archive, std::string_view lower,
+                                                          uint32_t hash);
     int32_t GetEntrySize(const TamArchive& archive, std::string_view name);
     void GiveBackUse(TamArchiveSlot* slot);
 

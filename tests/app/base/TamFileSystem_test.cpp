@@ -343,6 +343,35 @@ TEST(TamFileSystem, DamagedArchivesFailAloneWithoutEndingTheProcess) {
     }
 }
 
+TEST(TamFileSystem, AStoredHashAlikeFindsOnlyTheWholeName) {
+    // Each record's stored hash is what a lookup meets: "abcd" filed under the hash of "abc" and
+    // "abc" under that of "abcd" share a prefix and a hash with the name looked for, never the name.
+    kit::TempDataRoot root;
+    kit::ArchiveSet set(root);
+    TamArchiveWriter& w = set.Add("k\\", "k.pak");
+    ASSERT_TRUE(w.AddFile("abcd", "four"));
+    ASSERT_TRUE(w.AddFile("abc", "three"));
+    ASSERT_TRUE(w.AddFile("xy", "two"));
+    set.Write();
+    std::string dir = root.ReadFile("k.tel");
+    const auto refile = [&](int record, const char* as) {
+        const size_t at = tam::kDirHeaderSize + size_t(record) * tam::kDirEntrySize;
+        const uint32_t hash = tam::TamHash(as);
+        WriteLe32(dir, at, hash & (tam::kBucketCount - 1));
+        WriteLe32(dir, at + 4, hash);
+    };
+    refile(0, "abc");
+    refile(2, "xyz");
+    root.WriteFile("k.tel", dir);
+    CTamFileSystem fs(true, true, set.DataRoot().c_str(), false);
+    EXPECT_EQ(ReadAll(fs, set.DataRoot() + "k\\abc"), "three");
+    EXPECT_EQ(ReadAll(fs, set.DataRoot() + "k\\abcd"), "<null>");
+    EXPECT_EQ(ReadAll(fs, set.DataRoot() + "k\\xyz"), "<null>");
+    EXPECT_EQ(ReadAll(fs, set.DataRoot() + "k\\xy"), "<null>");
+    // A name longer than any record's name field holds is nowhere.
+    EXPECT_EQ(fs.Open((set.DataRoot() + "k\\" + std::string(tam::kNameSize + 1, 'a')).c_str()), nullptr);
+}
+
 TEST(TamFileSystem, EntryReachingPastTheDataFileCannotBeOpened) {
     kit::TempDataRoot root;
     kit::ArchiveSet set(root);
