@@ -1,20 +1,209 @@
 #include "tables/LockedIndexMap.h"
 
+#include <algorithm>
+#include <climits>
+#include <new>
+#include <utility>
+#include <vector>
+
+// A table is never freed while the map lives: a reader may still walk one that a growth replaced.
+struct CLockedIndexMap::Table {
+    // The key word of a free slot. The key kFree itself is kept in the slot past the last one, whose
+    // key word is 1 while it is present.
+    static constexpr int kFree = INT_MIN;
+    static constexpr uint32_t kFirstBits = 3;
+    // Lock-free attempts before a reader waits on the lock for the writer to finish.
+    static constexpr int kReadAttempts = 4;
+
+    uint32_t mask;
+    uint32_t shift;
+    Table* retired;  // the table this one replaced
+
+    Slot* Slots() { return reinterpret_cast<Slot*>(this + 1); }
+    const Slot* Slots() const { return reinterpret_cast<const Slot*>(this + 1); }
+    uint32_t Home(int key) const { return (uint32_t(key) * 2654435769u) >> shift; }
+
+    static Table* Make(uint32_t bits, Table* retired) {
+        const uint32_t size = 1u << bits;
+        void* memory = ::operator new(sizeof(Table) + (size + 1) * sizeof(Slot));
+        Table* table = new (memory) Table{size - 1, 32 - bits, retired};
+        Slot* slots = table->Slots();
+        for (uint32_t i = 0; i < size; ++i) new (&slots[i]) Slot{{Table::kFree}, {0}};
+        new (&slots[size]) Slot{{0}, {0}};
+        return table;
+    }
+};
+
+// Holds the lock and keeps the version odd while the values change.
+class CLockedIndexMap::Change {
+public:
+    explicit Change(CLockedIndexMap& map) : m_map(map), m_hold(map.m_lock) {
+        m_map.m_version.store(m_map.m_version.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+    }
+    ~Change() {
+        m_map.m_version.store(m_map.m_version.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+private:
+    CLockedIndexMap& m_map;
+    std::lock_guard<std::mutex> m_hold;
+};
+
 CLockedIndexMap::CLockedIndexMap() = default;
 
-CLockedIndexMap::~CLockedIndexMap() { Clear(); }
+CLockedIndexMap::~CLockedIndexMap() {
+    Clear();
+    for (Table* table = m_table.load(std::memory_order_relaxed); table;) {
+        Table* next = table->retired;
+        ::operator delete(table);
+        table = next;
+    }
+}
+
+bool CLockedIndexMap::Look(const Table* table, int key, int* value) {
+    if (!table) return false;
+    const Slot* slots = table->Slots();
+    if (key == Table::kFree) {
+        if (slots[table->mask + 1].key.load(std::memory_order_relaxed) == 0) return false;
+        *value = slots[table->mask + 1].value.load(std::memory_order_relaxed);
+        return true;
+    }
+    // Bounded by the size: a reader racing a change may see no free slot.
+    uint32_t at = table->Home(key);
+    for (uint32_t n = 0; n <= table->mask; ++n, at = (at + 1) & table->mask) {
+        const int found = slots[at].key.load(std::memory_order_relaxed);
+        if (found == key) {
+            *value = slots[at].value.load(std::memory_order_relaxed);
+            return true;
+        }
+        if (found == Table::kFree) return false;
+    }
+    return false;
+}
+
+bool CLockedIndexMap::FindLocked(int key, int* out) const {
+    int value = 0;
+    const bool found = Look(m_table.load(std::memory_order_relaxed), key, &value);
+    if (out) *out = value;
+    return found;
+}
+
+// One look between two reads of the version: false when a change was under way or came in.
+inline bool CLockedIndexMap::LookOnce(int key, int* out, bool* found) const {
+    const uint32_t before = m_version.load(std::memory_order_acquire);
+    if (before & 1) return false;
+    int value = 0;
+    *found = Look(m_table.load(std::memory_order_acquire), key, &value);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (m_version.load(std::memory_order_relaxed) != before) return false;
+    if (out) *out = value;
+    return true;
+}
+
+bool CLockedIndexMap::Find(int key, int* out) const {
+    bool found = false;
+    if (LookOnce(key, out, &found)) return found;
+    return FindRacing(key, out);
+}
+
+bool CLockedIndexMap::FindRacing(int key, int* out) const {
+    bool found = false;
+    for (int attempt = 1; attempt < Table::kReadAttempts; ++attempt)
+        if (LookOnce(key, out, &found)) return found;
+    std::lock_guard<std::mutex> hold(m_lock);
+    return FindLocked(key, out);
+}
+
+void CLockedIndexMap::Put(int key, int value) {
+    Table* table = m_table.load(std::memory_order_relaxed);
+    if (!table) {
+        table = Table::Make(Table::kFirstBits, nullptr);
+        m_table.store(table, std::memory_order_release);
+    }
+    Slot* slots = table->Slots();
+    if (key == Table::kFree) {
+        slots[table->mask + 1].value.store(value, std::memory_order_relaxed);
+        slots[table->mask + 1].key.store(1, std::memory_order_relaxed);
+        return;
+    }
+    uint32_t at = table->Home(key);
+    for (;; at = (at + 1) & table->mask) {
+        const int found = slots[at].key.load(std::memory_order_relaxed);
+        if (found == key) {
+            slots[at].value.store(value, std::memory_order_relaxed);
+            return;
+        }
+        if (found == Table::kFree) break;
+    }
+    if (2 * (m_count + 1) > table->mask + 1) {
+        // Twice the size, filled before readers can see it.
+        const uint32_t bits = 33 - table->shift;
+        Table* grown = Table::Make(bits, table);
+        Slot* to = grown->Slots();
+        for (uint32_t i = 0; i <= table->mask; ++i) {
+            const int moved = slots[i].key.load(std::memory_order_relaxed);
+            if (moved == Table::kFree) continue;
+            uint32_t spot = grown->Home(moved);
+            while (to[spot].key.load(std::memory_order_relaxed) != Table::kFree) spot = (spot + 1) & grown->mask;
+            to[spot].key.store(moved, std::memory_order_relaxed);
+            to[spot].value.store(slots[i].value.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        }
+        to[grown->mask + 1].key.store(slots[table->mask + 1].key.load(std::memory_order_relaxed),
+                                      std::memory_order_relaxed);
+        to[grown->mask + 1].value.store(slots[table->mask + 1].value.load(std::memory_order_relaxed),
+                                        std::memory_order_relaxed);
+        m_table.store(grown, std::memory_order_release);
+        table = grown;
+        slots = to;
+        at = table->Home(key);
+        while (slots[at].key.load(std::memory_order_relaxed) != Table::kFree) at = (at + 1) & table->mask;
+    }
+    slots[at].value.store(value, std::memory_order_relaxed);
+    slots[at].key.store(key, std::memory_order_relaxed);
+    ++m_count;
+}
+
+void CLockedIndexMap::Remove(int key) {
+    Table* table = m_table.load(std::memory_order_relaxed);
+    if (!table) return;
+    Slot* slots = table->Slots();
+    if (key == Table::kFree) {
+        slots[table->mask + 1].key.store(0, std::memory_order_relaxed);
+        return;
+    }
+    uint32_t hole = table->Home(key);
+    for (;; hole = (hole + 1) & table->mask) {
+        const int found = slots[hole].key.load(std::memory_order_relaxed);
+        if (found == Table::kFree) return;
+        if (found == key) break;
+    }
+    --m_count;
+    // Moves later keys of the run back into the hole so no probe stops short of them.
+    for (uint32_t at = (hole + 1) & table->mask;; at = (at + 1) & table->mask) {
+        const int moved = slots[at].key.load(std::memory_order_relaxed);
+        if (moved == Table::kFree) break;
+        const uint32_t home = table->Home(moved);
+        const bool stays = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
+        if (stays) continue;
+        slots[hole].key.store(moved, std::memory_order_relaxed);
+        slots[hole].value.store(slots[at].value.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        hole = at;
+    }
+    slots[hole].key.store(Table::kFree, std::memory_order_relaxed);
+}
 
 void CLockedIndexMap::Set(int key, int value) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    Changed();
-    m_values[key] = value;
-    m_wide.erase(key);
+    Change change(*this);
+    Put(key, value);
+    if (!m_wide.empty()) m_wide.erase(key);
 }
 
 void CLockedIndexMap::SetWide(int key, int64_t value) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    Changed();
-    m_values[key] = int(uint32_t(uint64_t(value)));
+    Change change(*this);
+    Put(key, int(uint32_t(uint64_t(value))));
     m_wide[key] = value;
 }
 
@@ -25,33 +214,42 @@ bool CLockedIndexMap::FindWide(int key, int64_t* out) const {
         if (out) *out = wide->second;
         return true;
     }
-    auto it = m_values.find(key);
-    if (out) *out = it == m_values.end() ? 0 : it->second;
-    return it != m_values.end();
-}
-
-bool CLockedIndexMap::Find(int key, int* out) const {
-    std::lock_guard<std::mutex> hold(m_lock);
-    auto it = m_values.find(key);
-    if (out) *out = it == m_values.end() ? 0 : it->second;
-    return it != m_values.end();
+    int value = 0;
+    const bool found = FindLocked(key, &value);
+    if (out) *out = value;
+    return found;
 }
 
 void CLockedIndexMap::Erase(int key) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    Changed();
-    m_values.erase(key);
+    Change change(*this);
+    Remove(key);
     m_wide.erase(key);
 }
 
 void CLockedIndexMap::CopyTo(std::map<int, int>& target) const {
-    std::lock_guard<std::mutex> hold(m_lock);
-    target = m_values;
+    std::vector<std::pair<int, int>> values;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        values.reserve(m_count + 1);
+        if (const Table* table = m_table.load(std::memory_order_relaxed)) {
+            const Slot* slots = table->Slots();
+            for (uint32_t i = 0; i <= table->mask; ++i) {
+                const int key = slots[i].key.load(std::memory_order_relaxed);
+                if (key != Table::kFree) values.emplace_back(key, slots[i].value.load(std::memory_order_relaxed));
+            }
+            const Slot& last = slots[table->mask + 1];
+            if (last.key.load(std::memory_order_relaxed) != 0)
+                values.emplace_back(Table::kFree, last.value.load(std::memory_order_relaxed));
+        }
+    }
+    std::sort(values.begin(), values.end());
+    std::map<int, int> copy;
+    for (const auto& [key, value] : values) copy.emplace_hint(copy.end(), key, value);
+    target.swap(copy);
 }
 
 void CLockedIndexMap::SetPair(int key, intptr_t first, int second) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    Changed();
+    Change change(*this);
     m_pairs[key] = Pair{first, second};
 }
 
@@ -67,9 +265,13 @@ bool CLockedIndexMap::FindPair(int key, intptr_t* first, int* second) const {
 }
 
 void CLockedIndexMap::Clear() {
-    std::lock_guard<std::mutex> hold(m_lock);
-    Changed();
-    m_values.clear();
+    Change change(*this);
+    if (Table* table = m_table.load(std::memory_order_relaxed)) {
+        Slot* slots = table->Slots();
+        for (uint32_t i = 0; i <= table->mask; ++i) slots[i].key.store(Table::kFree, std::memory_order_relaxed);
+        slots[table->mask + 1].key.store(0, std::memory_order_relaxed);
+    }
+    m_count = 0;
     m_wide.clear();
     m_pairs.clear();
 }

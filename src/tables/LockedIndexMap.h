@@ -1,6 +1,9 @@
 #pragma once
 // Two small integer-keyed maps behind one lock: item attributes and options, character stats.
-// Every operation holds the lock for its whole duration; CopyTo is the way to walk the values.
+// Every change holds the lock for its whole duration. Find, the question every attribute read asks,
+// takes no lock: it walks the values between two reads of the version (odd while a change is under
+// way) and asks again when a change came in between, at last under the lock. CopyTo is the way to
+// walk the values.
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -31,15 +34,32 @@ public:
     uint32_t Version() const { return m_version.load(std::memory_order_acquire); }
 
 private:
-    void Changed() { m_version.fetch_add(1, std::memory_order_release); }
+    // The values as an open-addressed table (linear probing, at most half full). Slots are atomics
+    // so a reader racing a change reads torn values, never undefined ones; the version tells it so.
+    struct Slot {
+        std::atomic<int> key;
+        std::atomic<int> value;
+    };
+    struct Table;
+    class Change;
+
+    static bool Look(const Table* table, int key, int* value);
+    void Put(int key, int value);
+    void Remove(int key);
+    bool FindLocked(int key, int* out) const;
+    bool LookOnce(int key, int* out, bool* found) const;
+    // Find's answer when a change came in during its first look: more looks, then under the lock.
+    [[gnu::noinline]] bool FindRacing(int key, int* out) const;
 
     struct Pair {
         intptr_t first;
         int second;
     };
-    std::map<int, int> m_values;
+    // What a reader touches first, side by side.
+    std::atomic<Table*> m_table{nullptr};
+    std::atomic<uint32_t> m_version{0};
+    uint32_t m_count = 0;  // keys in the table, under the lock
     std::map<int, int64_t> m_wide;
     std::map<int, Pair> m_pairs;
     mutable std::mutex m_lock;
-    std::atomic<uint32_t> m_version{0};
 };
