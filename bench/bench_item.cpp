@@ -1,5 +1,9 @@
 // NuvorItemBase::GetAttribute against a plain std::map lookup: an instance value, a script value,
 // and a script value with the product-reinforcement bonus (option 79 and a reinforcement row).
+// Cores 4,5, medians of 9 interleaved repetitions, five runs alternated with the old build: instance
+// 1.98-2.44x and script 6.73-7.48x while every Find took the map's mutex and walked a node map
+// (about 18 and 51 ns a read); 0.94-1.04x and 2.30-2.42x with a lock-free read of an open-addressed
+// table (about 7 and 16 ns). Reinforced 6.39-10.15x -> 3.42-4.18x.
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
