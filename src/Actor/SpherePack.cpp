@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -273,9 +274,84 @@ void SphereGroupGrid::Remove(SpherePack* group) {
     });
 }
 
+SphereBlock::SphereBlock()
+    : spheres(static_cast<SpherePack*>(
+          ::operator new(sizeof(SpherePack) * kSpheres, std::align_val_t(alignof(SpherePack))))) {}
+
+SphereBlock::~SphereBlock() {
+    for (uint32_t i = 0; i < built; ++i) spheres[i].~SpherePack();
+    ::operator delete(spheres, std::align_val_t(alignof(SpherePack)));
+}
+
+void SphereStore::AddBlock() {
+    auto block = std::make_unique<SphereBlock>();
+    block->slot = uint32_t(m_blocks.size());
+    Open(block.get());
+    m_blocks.push_back(std::move(block));
+    m_freeCount += SphereBlock::kSpheres;
+    ++m_emptyBlocks;
+}
+
+void SphereStore::Open(SphereBlock* block) {
+    block->openSlot = uint32_t(m_open.size());
+    m_open.push_back(block);
+}
+
+void SphereStore::Close(SphereBlock* block) {
+    SphereBlock* last = m_open.back();
+    m_open[block->openSlot] = last;
+    last->openSlot = block->openSlot;
+    m_open.pop_back();
+}
+
+SpherePack* SphereStore::Take() {
+    if (m_open.empty()) AddBlock();
+    SphereBlock* block = m_open.back();
+    if (block->freeCount == SphereBlock::kSpheres) --m_emptyBlocks;
+    SpherePack* sphere;
+    if (block->unused < SphereBlock::kSpheres) {
+        sphere = &block->spheres[block->unused++];
+        if (block->built < block->unused) {
+            new (sphere) SpherePack();
+            sphere->block = block;
+            ++block->built;
+        }
+    } else {
+        sphere = block->firstFree;
+        block->firstFree = sphere->next;
+    }
+    --m_freeCount;
+    if (--block->freeCount == 0) Close(block);
+    return sphere;
+}
+
+void SphereStore::Give(SpherePack* sphere) {
+    SphereBlock* block = sphere->block;
+    if (block->freeCount == 0) Open(block);
+    ++m_freeCount;
+    if (++block->freeCount < SphereBlock::kSpheres) {
+        sphere->next = block->firstFree;
+        block->firstFree = sphere;
+        return;
+    }
+    if (m_emptyBlocks >= m_keptBlocks) {
+        Close(block);
+        m_freeCount -= SphereBlock::kSpheres;
+        const uint32_t slot = block->slot;
+        m_blocks[slot] = std::move(m_blocks.back());
+        m_blocks[slot]->slot = slot;
+        m_blocks.pop_back();
+        return;
+    }
+    // Emptied, it hands out its spheres in order again.
+    block->firstFree = nullptr;
+    block->unused = 0;
+    ++m_emptyBlocks;
+}
+
 SpherePackFactory::SpherePackFactory(const Vector3& centre, int sphereCount, float rootGroupLimit,
                                      float leafGroupLimit, float slack)
-    : m_pool(200),
+    : m_store(kKeptSpheres),
       m_integration(size_t(sphereCount > 0 ? sphereCount : 1) * 4, &SpherePack::integrationCell),
       m_recompute(size_t(sphereCount > 0 ? sphereCount : 1) * 4, &SpherePack::recomputeCell),
       m_rootGroupLimit(rootGroupLimit),
@@ -283,8 +359,6 @@ SpherePackFactory::SpherePackFactory(const Vector3& centre, int sphereCount, flo
       m_slack(slack),
       m_rootGrid(rootGroupLimit),
       m_leafGrid(leafGroupLimit) {
-    // A crowd's spheres go back once it has left; the first fill stays for the next comers.
-    m_pool.KeepAtMost(kKeptSpheres);
     for (SpherePack** root : {&m_rootTree, &m_leafTree}) {
         SpherePack* s = TakeSphere();
         s->centre = centre;
@@ -296,13 +370,11 @@ SpherePackFactory::SpherePackFactory(const Vector3& centre, int sphereCount, flo
     }
 }
 
-SpherePackFactory::~SpherePackFactory() {
-    for (SpherePack* sphere : m_handedOut) delete sphere;
-    m_handedOut.clear();
-}
+// The store's blocks take every sphere with them.
+SpherePackFactory::~SpherePackFactory() = default;
 
 SpherePack* SpherePackFactory::TakeSphere() {
-    SpherePack* sphere = m_pool.Alloc();
+    SpherePack* sphere = m_store.Take();
     sphere->Reset();
     sphere->factory = this;
     sphere->handedSlot = uint32_t(m_handedOut.size());
@@ -317,7 +389,7 @@ void SpherePackFactory::GiveBack(SpherePack* sphere) {
     m_handedOut[slot] = last;
     last->handedSlot = slot;
     m_handedOut.pop_back();
-    m_pool.Free(sphere);
+    m_store.Give(sphere);
 }
 
 SpherePack* SpherePackFactory::CreateSphere(const Vector3& centre, float radius, void* userData, uint32_t treeFlag) {

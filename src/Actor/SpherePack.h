@@ -9,11 +9,13 @@
 #include "Network/NuvorID.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class NuvorFrustum;
 class SpherePack;
 class SpherePackFactory;
+struct SphereBlock;
 
 struct SphereSegment {
     Vector3 start;
@@ -77,13 +79,16 @@ public:
 private:
     friend class SpherePackFactory;
     friend class SphereGroupGrid;
+    friend class SphereStore;
     void Reset();
     // Moves the centre and keeps the parent's sum of its children's centres.
     void SetCentre(const Vector3& newCentre);
 
+    // What a refit reads of each child, together at the front.
+    float leeway = 0.0f;
+    SpherePack* next = nullptr;
     SpherePack* parent = nullptr;
     SpherePack* firstChild = nullptr;
-    SpherePack* next = nullptr;
     SpherePack* prev = nullptr;
     SpherePack** recomputeCell = nullptr;
     SpherePack** integrationCell = nullptr;
@@ -92,7 +97,6 @@ private:
     // The sum of the children's centres, kept as they join, leave and move, so a refit finds
     // their mean without walking them.
     double childSumX = 0.0, childSumY = 0.0, childSumZ = 0.0;
-    float leeway = 0.0f;
     void* userData = nullptr;
     SpherePackFactory* factory = nullptr;
     // Where a group lies in its tree's group grid.
@@ -101,6 +105,51 @@ private:
     bool gridded = false;
     // Where it lies in its factory's list of handed-out spheres.
     uint32_t handedSlot = 0;
+    // The store's block it was made in; kept across uses.
+    SphereBlock* block = nullptr;
+};
+
+// The spheres of one factory, made a block of 200 at a time: a crowd's spheres then lie side by
+// side, in the order they were taken, instead of wherever one allocation each put them, and a crowd
+// costs one allocation a block. A block taken up again after it emptied hands its spheres out in
+// address order once more. A block that empties is deleted once the emptied blocks kept already
+// hold the kept count of spheres, so a burst's memory goes back.
+struct SphereBlock {
+    static constexpr uint32_t kSpheres = 200;
+    SphereBlock();
+    ~SphereBlock();
+    SphereBlock(const SphereBlock&) = delete;
+    SphereBlock& operator=(const SphereBlock&) = delete;
+    // Built as first taken: a block's memory is written once, by the taker's reset.
+    SpherePack* spheres;
+    uint32_t built = 0;
+    SpherePack* firstFree = nullptr;  // given back, linked through `next`
+    uint32_t unused = 0;              // from this index on, not taken since the block was made or emptied
+    uint32_t freeCount = kSpheres;
+    uint32_t openSlot = 0;            // where it lies in the store's blocks with free spheres
+    uint32_t slot = 0;                // where it lies in the store's blocks
+};
+
+class SphereStore {
+public:
+    explicit SphereStore(uint32_t keptSpheres) : m_keptBlocks(keptSpheres / SphereBlock::kSpheres) {}
+    SphereStore(const SphereStore&) = delete;
+    SphereStore& operator=(const SphereStore&) = delete;
+    // The sphere is not reset; its taker puts it in order.
+    SpherePack* Take();
+    void Give(SpherePack* sphere);
+    uint32_t GetFreeCount() const { return m_freeCount; }
+    size_t GetBlockCount() const { return m_blocks.size(); }
+
+private:
+    void AddBlock();
+    void Open(SphereBlock* block);
+    void Close(SphereBlock* block);
+    std::vector<std::unique_ptr<SphereBlock>> m_blocks;
+    std::vector<SphereBlock*> m_open;  // blocks with a free sphere; the last is taken from first
+    uint32_t m_emptyBlocks = 0;
+    uint32_t m_keptBlocks;
+    uint32_t m_freeCount = 0;
 };
 
 // The groups of one tree by the cell of their centre on the ground plane (cells as wide as the
@@ -261,7 +310,7 @@ public:
     SpherePack* GetRootTree() const { return m_rootTree; }
     SpherePack* GetLeafTree() const { return m_leafTree; }
     size_t GetHandedOutCount() const { return m_handedOut.size(); }
-    uint32_t GetFreeCount() const { return m_pool.GetFreeCount(); }
+    uint32_t GetFreeCount() const { return m_store.GetFreeCount(); }
     const SphereWorkQueue& GetIntegrationQueue() const { return m_integration; }
 
 private:
@@ -289,7 +338,7 @@ private:
     // giving back cost the same however many there are.
     std::vector<SpherePack*> m_handedOut;
     static constexpr uint32_t kKeptSpheres = 1000;
-    PoolTemplateClass<SpherePack> m_pool;
+    SphereStore m_store;
     SphereWorkQueue m_integration;
     SphereWorkQueue m_recompute;
     SpherePack* m_rootTree = nullptr;

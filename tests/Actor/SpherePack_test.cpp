@@ -133,6 +133,38 @@ TEST(SphereTree, ManyWaitingSpheresGrowTheQueueInsteadOfOverwriting) {
     EXPECT_EQ(InRangeByTree(f, Vector3(), 1e6f).size(), 30u);
 }
 
+// The blocks spheres are made in: never one sphere to two takers, emptied blocks beyond the kept
+// count go back, and a block taken up again hands its spheres out in address order.
+TEST(SphereStore, HandsOutEachSphereOnceAndGivesEmptiedBlocksBack) {
+    SphereStore store(400);  // keeps two emptied blocks
+    std::mt19937 random(5);
+    std::vector<SpherePack*> held;
+    std::set<SpherePack*> live;
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 1500; ++i) {
+            if (!held.empty() && random() % 3 == 0) {
+                const size_t at = random() % held.size();
+                live.erase(held[at]);
+                store.Give(held[at]);
+                held[at] = held.back();
+                held.pop_back();
+                continue;
+            }
+            SpherePack* s = store.Take();
+            ASSERT_TRUE(live.insert(s).second) << "handed out twice";
+            s->centre = Vector3(float(i), 0, 0);  // the memory is the taker's
+            held.push_back(s);
+        }
+        EXPECT_EQ(store.GetFreeCount() + held.size(), store.GetBlockCount() * SphereBlock::kSpheres);
+    }
+    for (SpherePack* s : held) store.Give(s);
+    EXPECT_EQ(store.GetBlockCount(), 2u);
+    EXPECT_EQ(store.GetFreeCount(), 400u);
+    std::vector<SpherePack*> again;
+    for (uint32_t i = 0; i < SphereBlock::kSpheres; ++i) again.push_back(store.Take());
+    for (size_t i = 1; i < again.size(); ++i) EXPECT_EQ(again[i], again[i - 1] + 1);
+}
+
 // Random inserts, moves and removes against testing every sphere directly.
 // The grid that finds the groups near a point: groups filed, moved across cells, widened past a
 // cell and dropped, in many cells (so the cell table grows and its probe runs are cut by removals),
