@@ -230,11 +230,27 @@ template <typename Each>
 void SphereGroupGrid::ForBlock(uint64_t key, Each&& each) {
     // The wide groups are one list that every search reads whole.
     if (key == kWideKey) {
-        each(key);
+        each(key, 0, 0);
         return;
     }
     for (int dx = -1; dx <= 1; ++dx)
-        for (int dz = -1; dz <= 1; ++dz) each(Beside(key, dx, dz));
+        for (int dz = -1; dz <= 1; ++dz) each(Beside(key, dx, dz), dx, dz);
+}
+
+bool SphereGroupGrid::Reaches(const SpherePack* group, int dx, int dz) const {
+    const int64_t cx = Cell(group->centre.x), cz = Cell(group->centre.z);
+    // Near the clamped or wrapped cells the geometry says nothing: every group stays a candidate.
+    constexpr int64_t kPlain = int64_t(1) << 29;
+    if (cx <= -kPlain || cx >= kPlain || cz <= -kPlain || cz >= kPlain) return true;
+    const double cell = m_cellSize;
+    const auto gap = [cell](double c, int64_t index) {
+        const double low = double(index) * cell;
+        return c < low ? low - c : (c > low + cell ? c - low - cell : 0.0);
+    };
+    const double gx = gap(double(group->centre.x), cx + dx), gz = gap(double(group->centre.z), cz + dz);
+    // A margin for the rounding of the cell a point is given; it only adds candidates.
+    const double reach = double(group->radius) + 1.0 + cell * 1e-6;
+    return gx * gx + gz * gz <= reach * reach;
 }
 
 void SphereGroupGrid::Update(SpherePack* group) {
@@ -243,10 +259,13 @@ void SphereGroupGrid::Update(SpherePack* group) {
     const SphereGridEntry entry{group->centre, group->radius, group};
     if (group->gridded && group->gridKey == key) {
         CellOf(key).own[group->gridSlot] = entry;
-        ForBlock(key, [&](uint64_t beside) {
-            SphereGridColumns& near = CellOf(beside).near;
-            for (size_t i = 0; i < near.Size(); ++i)
-                if (near.group[i] == group) near.Set(i, entry);
+        ForBlock(key, [&](uint64_t beside, int dx, int dz) {
+            SphereGridCell& cell = CellOf(beside);
+            for (size_t i = 0; i < cell.near.Size(); ++i)
+                if (cell.near.group[i] == group) cell.near.Set(i, entry);
+            if (beside == kWideKey) return;
+            cell.reach.Take(group);
+            if (Reaches(group, dx, dz)) cell.reach.Push(entry);
         });
         return;
     }
@@ -256,7 +275,11 @@ void SphereGroupGrid::Update(SpherePack* group) {
     group->gridSlot = uint32_t(own.size());
     group->gridded = true;
     own.push_back(entry);
-    ForBlock(key, [&](uint64_t beside) { CellOf(beside).near.Push(entry); });
+    ForBlock(key, [&](uint64_t beside, int dx, int dz) {
+        SphereGridCell& cell = CellOf(beside);
+        cell.near.Push(entry);
+        if (beside != kWideKey && Reaches(group, dx, dz)) cell.reach.Push(entry);
+    });
 }
 
 void SphereGroupGrid::Remove(SpherePack* group) {
@@ -268,9 +291,12 @@ void SphereGroupGrid::Remove(SpherePack* group) {
     own[group->gridSlot] = last;
     last.group->gridSlot = group->gridSlot;
     own.pop_back();
-    ForBlock(key, [&](uint64_t beside) {
-        CellOf(beside).near.Take(group);
-        if (beside != kWideKey) DropIfEmpty(beside);
+    ForBlock(key, [&](uint64_t beside, int, int) {
+        SphereGridCell& cell = CellOf(beside);
+        cell.near.Take(group);
+        if (beside == kWideKey) return;
+        cell.reach.Take(group);
+        DropIfEmpty(beside);
     });
 }
 
@@ -547,7 +573,7 @@ void SpherePackFactory::Place(SpherePack* sphere, SpherePack* treeRoot, float gr
     // Most placements in a crowd end here, so the test is kept to a few comparisons a group.
     float wideDistance2 = 0.0f, nearDistance2 = 0.0f;
     SpherePack* const wide = NearestEnclosing(grid.Wide(), at, r, wideDistance2);
-    const SphereGridColumns* const nearGroups = grid.Near(at);
+    const SphereGridColumns* const nearGroups = grid.Reaching(at);
     SpherePack* const near = nearGroups ? NearestEnclosing(*nearGroups, at, r, nearDistance2) : nullptr;
     SpherePack* const enclosing = wide && (!near || wideDistance2 < nearDistance2) ? wide : near;
     SpherePack* least = nullptr;

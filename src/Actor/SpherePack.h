@@ -180,6 +180,9 @@ struct SphereGridColumns {
 struct SphereGridCell {
     std::vector<SphereGridEntry> own;  // groups whose centre lies in the cell
     SphereGridColumns near;            // groups whose centre lies in the cell or one of the 8 around
+    // Those of `near` that reach into the cell on the ground plane: the only ones that can enclose
+    // a point of it, about half of `near` in a crowd.
+    SphereGridColumns reach;
 };
 
 class SphereGroupGrid {
@@ -202,6 +205,11 @@ public:
     const SphereGridColumns* Near(const Vector3& point) const {
         const SphereGridCell* cell = Find(Key(Cell(point.x), Cell(point.z)));
         return cell ? &cell->near : nullptr;
+    }
+    // The groups of the 9 cells around the point that reach into its cell (or null).
+    const SphereGridColumns* Reaching(const Vector3& point) const {
+        const SphereGridCell* cell = Find(Key(Cell(point.x), Cell(point.z)));
+        return cell ? &cell->reach : nullptr;
     }
     // Calls visit(entry) for the groups of the cells `ring` cells away from the point's own (ring 2:
     // the 16 cells around the 9). Before each cell, skip(d2) is asked with the squared distance from
@@ -245,9 +253,11 @@ private:
     SphereGridCell& CellOf(uint64_t key);
     void DropIfEmpty(uint64_t key);
     void GrowTable();
-    // Calls each(key) for the cells whose `near` list holds a group filed under the key.
+    // Calls each(key, dx, dz) for the cells whose `near` list holds a group filed under the key.
     template <typename Each>
     void ForBlock(uint64_t key, Each&& each);
+    // Whether the group reaches into the cell dx, dz away from that of its centre.
+    bool Reaches(const SpherePack* group, int dx, int dz) const;
     const SphereGridCell* Find(uint64_t key) const {
         const size_t mask = m_slots.size() - 1;
         for (size_t at = Home(key);; at = (at + 1) & mask) {

@@ -215,6 +215,17 @@ TEST(SphereGroupGrid, RingQueriesMatchAPlainScanAcrossFilingsMovesAndRemovals) {
                 }
                 ASSERT_EQ(got, want) << "round " << round << " ring " << ring;
             }
+            // The enclosing search's candidates: every group of the 9 cells whose disc covers the
+            // point on the ground plane.
+            const SphereGridColumns* reaching = grid.Reaching(at);
+            const std::set<const SpherePack*> candidates =
+                reaching ? std::set<const SpherePack*>(reaching->group.begin(), reaching->group.end())
+                         : std::set<const SpherePack*>();
+            for (size_t i = 0; i < groups.size(); ++i) {
+                const float dx = groups[i].centre.x - at.x, dz = groups[i].centre.z - at.z;
+                if (filed[i] && groups[i].radius <= kCell && dx * dx + dz * dz < groups[i].radius * groups[i].radius)
+                    ASSERT_TRUE(candidates.count(&groups[i])) << "round " << round;
+            }
         }
     }
     for (size_t i = 0; i < groups.size(); ++i)
