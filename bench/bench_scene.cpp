@@ -2,6 +2,11 @@
 // through the sphere tree, against testing every sphere directly; the move and query halves apart,
 // each against the plain loop doing the same; and a crowd of 1,000 to 40,000 spheres created
 // before one update, whose cost per sphere should not grow with the crowd.
+// Measured on two cores (8,9; 9 repetitions, before and after alternated, on a loaded machine): with
+// one allocation a sphere and the enclosing search over the whole 9-cell block, /40000 took 6.6-8.7 ms
+// and /1000 0.090-0.115 ms, /40000 against /1000 1.43-2.10x; with the spheres made in blocks and the
+// search reading only the groups that reach into the sphere's cell, 5.0-6.1 ms and 0.084-0.102 ms,
+// 1.22-1.80x (most runs 1.55-1.70x). The other pairs did not move.
 #include "Actor/SpherePack.h"
 #include "BenchPairs.h"
 #include "EngineLib/Src/render/NuvorFrustum.h"
