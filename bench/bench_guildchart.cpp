@@ -64,7 +64,8 @@ BENCHMARK(BM_BottomUpRanks);
 // node table rebuilt before and after (members placed by their formation level and slot), each
 // member's rank by the chart's rule, and two caption lines formatted and set on every one of the 1023
 // boxes (level and name; rank, tier and place), which re-lay their text. The captions are nearly all
-// of it; the goal guards that cost.
+// of it; the goal guards that cost. They were formatted with snprintf, three quarters of a refresh:
+// 189-198x on cores 0,1 (264x and 329x in runs of every program); written piece by piece, 78-104x.
 KAVEL_BENCH_PAIR("BM_RefreshChart", "BM_BottomUpRanks", 250.0);
 
 }  // namespace bench_guildchart

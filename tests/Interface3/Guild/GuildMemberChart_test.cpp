@@ -226,6 +226,10 @@ TEST_F(GuildMemberChart, RanksCaptionsAndWhatStaysOutOfTheChart) {
     EXPECT_EQ(empty->GetLine(1), "(1/512)");
     EXPECT_EQ(empty->threshold, 1);
     EXPECT_EQ(Text(*mgr.GetMemberPage(), CUIGuildMember::kCount), "5  /  6");  // one offline; every rank counts
+    // A name ends at its first zero byte.
+    AddMember(207, std::string("Cut\0off", 7), 3, 3);
+    mgr.RefreshChart();
+    EXPECT_EQ(static_cast<CUINewGuildMemberBox*>(mgr.GetNodeBox(5))->GetLine(0), "Lv:30 Cut");
 }
 
 // The view: a dot per placed member, the detail boxes of the current node and its neighbours.
