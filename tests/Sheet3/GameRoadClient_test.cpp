@@ -26,6 +26,20 @@ constexpr const char* kServiceLine = "setvariable DeveloperServiceTag KV_4.0.0.0
 constexpr uint32_t kMenuBar = 0x283C78;       // menubar.qtx.solid, the menu bar's strip
 constexpr int kRoadTolerance = 12;
 
+// The first of the places where the pointer shows no attack cursor: the road's wolf roams, and a click
+// meant for the ground that lands on it attacks it instead. Each place is looked at for two input
+// ticks before anything is clicked, as a person looks before clicking.
+bool PlaceWithoutFoe(kit::ShownClient& client, const std::vector<std::pair<int, int>>& places, int& x, int& y) {
+    for (const auto& [px, py] : places) {
+        client.x.MovePointer(client.window.window, px, py);
+        if (!kit::LetATickPass(client) || !kit::LetATickPass(client)) return false;
+        if (client.x.CursorIsSolid(kCursorAttack)) continue;
+        x = px, y = py;
+        return true;
+    }
+    return false;
+}
+
 TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -197,7 +211,11 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     EXPECT_NE(client.Stderr().find("hover foe 0x00040001 701"), std::string::npos) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return client.x.CursorIsSolid(kCursorAttack); }, 4000))
         << "at " << wolfX << "," << wolfY << "\n" << client.Stderr();
-    client.x.Click(client.window.window, client.window.width / 2 - 100, client.window.height / 4, 3);
+    int awayX = 0, awayY = 0;
+    const int w = client.window.width, h = client.window.height;
+    ASSERT_TRUE(PlaceWithoutFoe(client, {{w / 2 - 100, h / 4}, {w / 2 + 100, h / 4}, {w / 2, h / 6}}, awayX, awayY))
+        << client.Stderr();
+    client.x.Click(client.window.window, awayX, awayY, 3);
     EXPECT_TRUE(kit::Eventually([&] { return client.x.CursorIsSolid(kCursorNormal); }, 4000));
 
     // A right drag turns the camera, also over the in-world label layer in the middle of the
@@ -223,7 +241,10 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     // A left click on the ground in front of the camera walks the player there: the client reports
     // its moves to the server (0x1207, 36 bytes each).
     road.server.ClearReceived();
-    ASSERT_TRUE(client.x.Click(client.window.window, cx + 150, cy + 250, 1));
+    int walkX = 0, walkY = 0;
+    ASSERT_TRUE(PlaceWithoutFoe(client, {{cx + 150, cy + 250}, {cx - 150, cy + 250}, {cx, cy + 300}}, walkX, walkY))
+        << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, walkX, walkY, 1));
     EXPECT_TRUE(kit::Eventually([&] {
         for (const auto& frame : road.server.Received())
             if (frame.opcode == 0x1207 && frame.body.size() == 36) return true;
