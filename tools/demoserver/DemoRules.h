@@ -174,7 +174,9 @@ inline const std::vector<ResidentRule>& Residents() {
         {"Odo", 0x30180, Role::kGuildmaster, -450, -250, {{-600, -250}, {-600, -400}},
          "Greetings, %s. A guild is founded at level 20; come to me when you are ready.", 0,
          {"The Wayfarers take new members.", "Who will stand with the guild?"}, false},
-        {"Tamsin", 0x30104, Role::kWanderer, -400, 200, {{-700, 300}, {-900, 0}, {-600, -300}, {-350, -200}},
+        // Tamsin's loop keeps some 230 clear of Mira's stall: a wanderer passing in front of the
+        // stall takes the click meant for the trader.
+        {"Tamsin", 0x30104, Role::kWanderer, -400, 200, {{-700, 300}, {-900, 0}, {-700, -150}},
          "Hi %s! I walk the meadow all day. Ask me to join your party if you like.", 0,
          {"Lovely day on the meadow.", "Mind the wolves past the mill!", "Anyone for a party?"}, true},
         {"Bram", 0x30180, Role::kHunter, -900, 400, {{-1100, 500}, {-900, 750}},
