@@ -337,7 +337,9 @@ const K::HotKey kHotKeys[] = {
     {dik::k1 + 7, K::kNeedsNothing, 0, Digit<dik::k1 + 7>},
     {dik::k1 + 8, K::kNeedsNothing, 0, Digit<dik::k1 + 8>},
     {dik::k0, K::kNeedsNothing, 0, Digit<dik::k0>},
-    {dik::kTab, K::kNoFocus, 0, TabKey},
+    // Tab, the grave accent, Insert and Delete need the focus as the letters do: they are typing keys
+    // too, and a Tab a text box took hid the interface, so the next box went undrawn and lost its keys.
+    {dik::kTab, K::kNeedsNothing, 0, TabKey},
     {dik::kQ, kRoom, 1900089, QuestTrackerKey},
     {dik::kR, K::kNeedsNothing, 0, RestartKey},
     {dik::kU, K::kNeedsNothing, 0, KeyURequest},
@@ -368,15 +370,15 @@ const K::HotKey kHotKeys[] = {
     {dik::kNumLock, K::kInGame, 0, NumLockKey},
     {dik::kHome, K::kNeedsNothing, 0, NextMonsterKey},
     {dik::kEnd, K::kNeedsNothing, 0, NextPlayerKey},
-    {dik::kGrave, kChatKey, 0, NextBarKey},
+    {dik::kGrave, K::kChatIdle, 0, NextBarKey},
     {dik::kF7, kChatKey, 0, PartyChatKey},
     {dik::kF8, kChatKey, 0, GuildChatKey},
     {dik::kF9, kChatKey, 0, CommandChatKey},
     {dik::kF10, kChatKey, 0, NormalChatKey},
     {dik::kPageUp, K::kInGame, 0, PageUpKey},
     {dik::kPageDown, K::kInGame, 0, PageDownKey},
-    {dik::kInsert, K::kNoFocus, 0, PreviousBarKey},
-    {dik::kDelete, K::kNoFocus, 0, NextBarKey},
+    {dik::kInsert, K::kNeedsNothing, 0, PreviousBarKey},
+    {dik::kDelete, K::kNeedsNothing, 0, NextBarKey},
 };
 
 bool FailedAndReacquired(plat::DirectInput* device) {

@@ -58,7 +58,7 @@ public:
     enum HotKeyNeeds : uint8_t {
         kNeedsNothing = 0,
         kAnyEdge = 1,       // pressed or released
-        kNoFocus = 2,       // runs while a native edit window has the keyboard
+        kNoFocus = 2,       // runs while a native edit window has the keyboard (function keys)
         kChatIdle = 4,      // the main chat input exists and is not active
         kInGame = 8,        // the player has entered the world
         kNotRoom124 = 16,   // refused, with the entry's text, in room 124

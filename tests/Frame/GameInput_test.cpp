@@ -174,19 +174,25 @@ TEST_F(GameInput, KeyModeNeedsCtrlAndTheExitWindowPassesOnlyTab) {
 }
 
 // A key an edit box took is no hot key, even when the box let the keyboard go before the keys were
-// read (a chat line's letters and the Return that ends it in one tick); a key the main window took
-// still is.
+// read (a chat line's letters and the Return that ends it in one tick), and Tab is no exception; a
+// key the main window took still is.
 TEST_F(GameInput, KeysTakenByAnEditBoxAreNoHotKeysAfterTheBoxLetsGo) {
     windows.Add(1);
     plat::WindowHandle edit = plat::CreateEditWindow(plat::WS_CHILD, 0, 3000, 100, 20, 99);
     ASSERT_NE(edit, nullptr);
-    plat::SetKeyboardFocus(edit);
-    InputInjector::DikKeys(Press(dik::kI));
-    plat::SetKeyboardFocus(plat::MainWindow::Handle());
-    frame->GetKeyboard()->ProcessKeys();
-    EXPECT_FALSE(ui.IsWindowOpen(1));
+    for (bool letsGo : {false, true}) {
+        plat::SetKeyboardFocus(edit);
+        InputInjector::DikKeys({{dik::kI, true}, {dik::kI, false}, {dik::kTab, true}, {dik::kTab, false}});
+        if (letsGo) plat::SetKeyboardFocus(plat::MainWindow::Handle());
+        frame->GetKeyboard()->ProcessKeys();
+        EXPECT_FALSE(ui.IsWindowOpen(1)) << letsGo;
+        EXPECT_TRUE(ui.IsUIShown()) << letsGo;
+    }
     Tick(Press(dik::kI));
     EXPECT_TRUE(ui.IsWindowOpen(1));
+    Tick(Press(dik::kTab));
+    EXPECT_FALSE(ui.IsUIShown());
+    ui.SetUIShown(true);
     plat::DestroyChildWindow(edit);
 }
 

@@ -259,15 +259,40 @@ int UsageOf(char c) {
 
 }  // namespace
 
+namespace {
+
+void QueueTyped(char c) {
+    const int usage = UsageOf(c);
+    const uint32_t mods = (c >= 'A' && c <= 'Z') ? plat::InputEvent::ModShift : 0;
+    if (usage) InputInjector::Key(usage, true, mods);
+    if (uint8_t(c) >= 0x20) InputInjector::Text(std::string(1, c));
+    if (usage) InputInjector::Key(usage, false, mods);
+}
+
+}  // namespace
+
 void InputInjector::Type(const std::string& ascii) {
     for (char c : ascii) {
-        const int usage = UsageOf(c);
-        const uint32_t mods = (c >= 'A' && c <= 'Z') ? plat::InputEvent::ModShift : 0;
-        if (usage) Key(usage, true, mods);
-        if (uint8_t(c) >= 0x20) Text(std::string(1, c));
-        if (usage) Key(usage, false, mods);
+        QueueTyped(c);
         Pump();
     }
+}
+
+void InputInjector::TypeBurst(const std::string& ascii) {
+    for (char c : ascii) QueueTyped(c);
+}
+
+size_t InputInjector::PumpPass() {
+    size_t n = 0;
+    plat::WindowMessage m;
+    plat::BeginMessagePass();
+    while (!plat::IsMessagePassEnded() && plat::PeekWindowMessage(m, plat::PM_NOREMOVE)) {
+        if (!plat::GetWindowMessage(m)) break;
+        plat::TranslateWindowMessage(m);
+        plat::DispatchWindowMessage(m);
+        ++n;
+    }
+    return n;
 }
 
 TextInputRig::TextInputRig() {

@@ -240,9 +240,15 @@ struct InputInjector {
     static void Composition(const std::string& utf8);
     // Runs the main loop's message steps (translate, dispatch) until the queue is empty.
     static void Pump();
+    // One pass of the main loop's pump: ends where input the frame must answer first ended it (a
+    // Tab or Enter a box took, a button change), the rest waiting for the next pass. The messages
+    // it dispatched.
+    static size_t PumpPass();
     // Types a text the way a keyboard does: for each ASCII character its key down, its text and
-    // its key up ("\n" is Enter, "\b" Backspace), then pumps.
+    // its key up ("\n" is Enter, "\b" Backspace, "\t" Tab), then pumps.
     static void Type(const std::string& ascii);
+    // The same keys typed faster than the client's frames: all of them waiting, nothing pumped.
+    static void TypeBurst(const std::string& ascii);
 };
 
 // A headless main window with the input services the text inputs need (pool, input devices,

@@ -1,6 +1,9 @@
 // The mail windows against the game-server double: request bodies byte for byte as the message
 // table lays them out, answers written field by field from the record tables.
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/EditTextInput.h"
+#include "Interface/GameKeyboard.h"
+#include "Interface/InputDeviceClass.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlTextBox.h"
@@ -599,6 +602,59 @@ TEST_F(Mail, ClicksAndTabMoveTheSendWindowsInput) {
     send->Update(0.01f);
     EXPECT_TRUE(input(CUISendMail::kTitleBox)->IsActive());
     EXPECT_FALSE(input(CUISendMail::kRecipientBox)->IsActive());
+}
+
+// "Mira", Tab, "Gift", Tab, "hello" typed faster than the frames: each part lands in its own box, the
+// Tabs only move on (the interface stays shown) and no letter opens a window, whether the burst waits
+// whole before the first frame or its second half comes once the frames have caught up.
+TEST_F(Mail, ABurstTypedIntoTheSendWindowStaysInItsBoxes) {
+    ASSERT_TRUE(InputDeviceClass::GetInstance()->CreateDirectInput());
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    for (const Case& c : {Case{"Mira\tGift\thello", ""}, Case{"Mira\tGi", "ft\thello"}}) {
+        SCOPED_TRACE(std::string(c.first) + "|" + c.second);
+        kit::WindowDoubles hotKeyWindows{ui};
+        for (int id : {16, 49}) hotKeyWindows.Add(id);
+        GameKeyboardClass keyboard;
+        ASSERT_EQ(keyboard.CreateDevice(), 0);
+        ui.OpenWindow(483, 0);
+        Click(send, CUISendMail::kRecipientBox);
+        // One frame's input steps in the game's order: the pump's pass, the hot keys, the windows'
+        // update, then the drawing with its check of undrawn boxes.
+        bool alwaysShown = true;
+        auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                kit::InputInjector::PumpPass();
+                keyboard.ProcessKeys();
+                ui.Update(0.05f);
+                EditTextInputPoolClass::GetInstance()->ReleaseUnshownFocus();
+                ui.Show();
+                alwaysShown &= ui.IsUIShown();
+            }
+        };
+        kit::InputInjector::TypeBurst(c.first);
+        frames(8);
+        kit::InputInjector::TypeBurst(c.second);
+        frames(8);
+        auto text = [&](int box) {
+            auto* edit = dynamic_cast<CUIControlEditBox*>(send->GetControl(box));
+            char buffer[EditTextInputClass::kTextSize] = {};
+            if (edit && edit->GetInput()) edit->GetInput()->GetText(buffer);
+            return std::string(buffer);
+        };
+        EXPECT_EQ(text(CUISendMail::kRecipientBox), "Mira");
+        EXPECT_EQ(text(CUISendMail::kTitleBox), "Gift");
+        EXPECT_EQ(text(CUISendMail::kBodyBox), "hello");
+        EXPECT_TRUE(alwaysShown);
+        EXPECT_FALSE(ui.IsWindowOpen(16));
+        EXPECT_FALSE(ui.IsWindowOpen(49));
+        ui.SetUIShown(true);
+        ui.CloseWindow(483);
+        for (int box : {CUISendMail::kRecipientBox, CUISendMail::kTitleBox, CUISendMail::kBodyBox})
+            dynamic_cast<CUIControlEditBox*>(send->GetControl(box))->GetInput()->SetText("");
+    }
 }
 
 }  // namespace
