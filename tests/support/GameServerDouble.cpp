@@ -191,7 +191,13 @@ bool GameServerDouble::WaitForFrames(size_t count, int timeoutMs) {
 }
 
 std::vector<GameServerDouble::Frame> GameServerDouble::TakeReceived() {
+    bool closed = false;
+    return TakeReceived(closed);
+}
+
+std::vector<GameServerDouble::Frame> GameServerDouble::TakeReceived(bool& closed) {
     std::lock_guard<std::mutex> guard(m_mutex);
+    closed = m_peerClosed;
     std::vector<Frame> taken;
     taken.swap(m_frames);
     return taken;
