@@ -106,10 +106,9 @@ inline uint16_t GatePort(DemoServer& demo) {
 class GameLink {
 public:
     explicit GameLink(uint16_t port) : m_fd(Connect(port)) {}
-    // Closed gracefully: what the server sent last is read to its end first. A socket closed with
-    // unread bytes sends a reset, and a server that had not yet read the last frames (a walk's final
-    // move, say) lost them with it. The server ends its side once it has read ours; a starved one
-    // took more than 3 s (a walk's player came in where it stood before), so it gets 15.
+    // Closed gracefully: our side is ended first (what we sent goes before the end of stream), then
+    // what the server sends is read until it ends its side, so the close sends no reset. The server
+    // ends its side once it has played ours; a starved one took more than 3 s, so it gets 15.
     ~GameLink() {
         if (m_fd < 0) return;
         ::shutdown(m_fd, SHUT_WR);

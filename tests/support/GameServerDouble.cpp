@@ -44,9 +44,11 @@ std::string GameServerDouble::HostPort() const { return "127.0.0.1:" + std::to_s
 void GameServerDouble::AcceptLoop() {
     while (!m_stop) {
         int fd;
+        bool ended;
         {
             std::lock_guard<std::mutex> guard(m_mutex);
             fd = m_client;
+            ended = m_peerClosed;
         }
         if (fd >= 0 && m_refuseOthers) {
             pollfd q{m_listen, POLLIN, 0};
@@ -59,7 +61,9 @@ void GameServerDouble::AcceptLoop() {
             }
         }
         pollfd p{fd >= 0 ? fd : m_listen, POLLIN, 0};
-        if (fd >= 0 && m_paused) {
+        // A client that ended its side has nothing more to read: its end of stream, read again and
+        // again under the lock, kept a starved server's session from the frames for seconds.
+        if (fd >= 0 && (m_paused || ended)) {
             ::usleep(5000);
             continue;
         }
@@ -76,16 +80,16 @@ void GameServerDouble::AcceptLoop() {
         }
         uint8_t buffer[65536];
         ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+        const int error = n < 0 ? errno : 0;
         std::lock_guard<std::mutex> guard(m_mutex);
         if (fd != m_client) continue;  // forgotten meanwhile
         if (n > 0) {
             m_bytes += static_cast<size_t>(n);
             m_pending.insert(m_pending.end(), buffer, buffer + n);
             ParseReceived();
-        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+        } else if (n == 0 || (error != EAGAIN && error != EINTR)) {
             m_peerClosed = true;
             ::shutdown(fd, SHUT_RD);
-            ::usleep(5000);
         }
         m_changed.notify_all();
     }
@@ -187,7 +191,13 @@ bool GameServerDouble::WaitForFrames(size_t count, int timeoutMs) {
 }
 
 std::vector<GameServerDouble::Frame> GameServerDouble::TakeReceived() {
+    bool closed = false;
+    return TakeReceived(closed);
+}
+
+std::vector<GameServerDouble::Frame> GameServerDouble::TakeReceived(bool& closed) {
     std::lock_guard<std::mutex> guard(m_mutex);
+    closed = m_peerClosed;
     std::vector<Frame> taken;
     taken.swap(m_frames);
     return taken;

@@ -70,8 +70,12 @@ public:
     std::vector<Frame> Received();
     // The received frames of one opcode, in arrival order.
     std::vector<Frame> ReceivedOf(uint16_t opcode);
-    // The frames received so far, handed over and forgotten (a long-running server).
+    // The frames received so far, handed over and forgotten (a long-running server). With closed:
+    // whether the client had ended its side by then, seen in the same step, so a close seen there
+    // comes after every frame the client sent, all of them among those taken (looked at apart, the
+    // last frames and the close may both come between the take and the look).
     std::vector<Frame> TakeReceived();
+    std::vector<Frame> TakeReceived(bool& closed);
     size_t ReceivedCount();
     size_t ReceivedBytes();  // raw bytes read from the client
     void ClearReceived();

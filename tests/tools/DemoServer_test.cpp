@@ -10,6 +10,7 @@
 #include "support/ClientProcess.h"
 #include "support/DemoServerLink.h"
 #include "support/EntityMessageBodies.h"
+#include "support/GameServerDouble.h"
 #include "support/GuildBodies.h"
 #include "support/LeBytes.h"
 #include "support/MailBodies.h"
@@ -316,6 +317,60 @@ TEST(DemoServer, ADamagedWorldFileIsSetAsideByNameAndANewWorldBegins) {
     std::map<int32_t, std::string> listed;
     ASSERT_TRUE(link.Gate(listed));
     EXPECT_EQ(listed.size(), 2u);
+}
+
+// A move sent at once before the link closes is played, and the character saved where it led,
+// before the next login on the gate reads it (a walk's last move, lost so on a starved server, left
+// the next client where the character stood before it).
+TEST(DemoServer, AMoveSentJustBeforeTheCloseIsWhereTheNextLoginFindsTheCharacter) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Mover", why)) << why;
+    ASSERT_TRUE(game.MoveTo(game.x + 300, game.z - 200));
+    game.link.reset();
+    std::unique_ptr<GameLink> next;
+    std::map<int32_t, std::string> listed;
+    ASSERT_TRUE(GateOnceFree(next, GatePort(game.demo), listed)) << game.demo.process.Stderr();
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(next->Ask(0xD101, Body(kit::LeBytes().I32(game.id)), answer));
+    ASSERT_EQ(answer.size(), 193u);
+    EXPECT_EQ(answer[0], 0);
+    EXPECT_FLOAT_EQ(kit::LeView(answer).F32(80), game.x) << game.demo.process.Stderr();
+    EXPECT_FLOAT_EQ(kit::LeView(answer).F32(88), game.z);
+}
+
+// The link's reading of a client that sends and closes: a take that sees the close holds every
+// frame the client sent before it, wherever the take falls among the client's writes (the demo's
+// session ends on such a take and plays what it holds first).
+TEST(DemoServerLink, ATakeThatSeesTheCloseHoldsEveryFrameSentBeforeIt) {
+    kit::GameServerDouble server;
+    for (int round = 0; round < 100; ++round) {
+        const int fd = Connect(server.Port());
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(server.WaitForClient());
+        bool closed = true;
+        EXPECT_TRUE(server.TakeReceived(closed).empty());
+        EXPECT_FALSE(closed) << round;
+        const size_t frames = 1 + size_t(round % 5);
+        std::thread client([&] {
+            for (size_t i = 0; i < frames; ++i) {
+                const std::vector<uint8_t> frame =
+                    kit::GameServerDouble::PlainFrame(0x1207, std::vector<uint8_t>(36, uint8_t(i)));
+                ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+            }
+            ::shutdown(fd, SHUT_WR);
+        });
+        size_t taken = 0;
+        closed = false;
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             !closed && std::chrono::steady_clock::now() < until;)
+            taken += server.TakeReceived(closed).size();
+        client.join();
+        EXPECT_TRUE(closed) << round;
+        EXPECT_EQ(taken, frames) << round;
+        ::close(fd);
+        server.ForgetClient();
+    }
 }
 
 TEST(DemoServer, BadRequestsInTheGameAreRefusedAndTheServerGoesOn) {

@@ -378,12 +378,12 @@ bool Session::Game() {
         }
         // What the others did and said.
         for (Mailbox::Frame& f : mailbox->Take()) Send(f.opcode, f.body);
-        m_pending = server.TakeReceived();
-        // The frames that came just before the close are played first: the link's reader may have
-        // taken them and the close between the take above and the look at the link (a last move
-        // before a quit was lost so, and the character was saved where it stood before it).
-        if (m_pending.empty() && server.WaitForClientClosed(0)) m_pending = server.TakeReceived();
-        if (m_pending.empty() && server.WaitForClientClosed(0)) {
+        // The close is seen with the frames, in one step: every frame that came before it is
+        // played before the player is saved (seen apart, a last move that came with the close
+        // between the two looks was never played, and the character was saved where it stood).
+        bool closed = false;
+        m_pending = server.TakeReceived(closed);
+        if (m_pending.empty() && closed) {
             DungeonLeftWorld(*this);
             ArenaLeftWorld(*this);
             AreaWarLeftWorld(*this);
