@@ -9,6 +9,15 @@
 // 13.2-13.4 % -> 11.7-12.7 %, but the pair stayed within its noise (eight alternated runs of 30 short
 // repetitions beside other builds: 1.07-1.12x, median 1.09, before; 1.05-1.10x, median 1.09, after).
 // Names inside 64-byte places (one miss fewer) were slower: the four times larger table missed more.
+// Later, on cores 12,13 beside other builds (alternated runs of 30 repetitions of 0.05 s): each
+// name's first 32 bytes beside its place, both fetched from the hash alone, were slower (eight runs:
+// median 1.05x before, 1.10x after): the names lie in directory order, so opens in that order read
+// them one after another, where heads in hash order missed every time. Fetching the next packed
+// name's place and name at each open changed nothing (twenty runs: median 1.068x before, 1.082x and
+// 1.081x after), nor did dropping the read's lock (eight runs: 1.065x, 1.052x). An open, size query
+// and close without a read cost some 110 ns with everything cached (lowering the path, the name's
+// hash, the lookup and the name compare some 10-15 ns each, the two locks some 8 ns), near all of the
+// pair's median gap of 130-170 ns a file: the misses are hidden already, the rest is that work.
 // The raw side is the same pieces, sizes, order and buffer, and it even updates access times where
 // the archive's reads do not.
 #include "BenchPairs.h"
