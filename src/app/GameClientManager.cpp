@@ -951,16 +951,9 @@ bool GameClientManagerClass::RunFrame() {
     }
 
     // Input the frame must answer first ends the pass; what came after it waits for the next frame.
-    plat::BeginMessagePass();
-    plat::WindowMessage msg;
-    while (!plat::IsMessagePassEnded() && plat::PeekWindowMessage(msg, plat::PM_NOREMOVE)) {
-        if (!plat::GetWindowMessage(msg)) {
-            g_QuitRequested = true;
-            break;
-        }
-        plat::TranslateWindowMessage(msg);
-        plat::DispatchWindowMessage(msg);
-    }
+    bool quit = false;
+    plat::PumpMessagePass(&quit);
+    if (quit) g_QuitRequested = true;
 
     if (HandleDeviceLost()) return true;
     if (nft::TestManager* harness = nft::TestManager::GetInstance()) harness->Tick();

@@ -1067,6 +1067,22 @@ void BeginMessagePass() { State().passEnded = false; }
 void EndMessagePass() { State().passEnded = true; }
 bool IsMessagePassEnded() { return State().passEnded; }
 
+size_t PumpMessagePass(bool* quit) {
+    size_t dispatched = 0;
+    WindowMessage m;
+    BeginMessagePass();
+    while (!IsMessagePassEnded() && PeekWindowMessage(m, PM_NOREMOVE)) {
+        if (!GetWindowMessage(m)) {
+            if (quit) *quit = true;
+            break;
+        }
+        TranslateWindowMessage(m);
+        DispatchWindowMessage(m);
+        ++dispatched;
+    }
+    return dispatched;
+}
+
 int DoubleClickDetector::Press(int button, uint32_t time, int x, int y) {
     const bool second = m_armed && button == m_button && uint32_t(time - m_time) <= kTimeMs &&
                         std::abs(x - m_x) <= kSlack && std::abs(y - m_y) <= kSlack;

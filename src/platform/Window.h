@@ -3,6 +3,7 @@
 // records with the numeric message codes, virtual-key codes and wParam/lParam packing that the game
 // code compares. The real backend is an SDL2 window made for OpenGL; the headless backend has no
 // native window and takes injected input, for tests and for runs without video.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -330,6 +331,9 @@ void BeginMessagePass();
 // Ends the current pass after the message being dispatched.
 void EndMessagePass();
 bool IsMessagePassEnded();
+// One pass of the pump: the messages taken are translated and dispatched until the queue is empty
+// or the pass ends; the number dispatched. quit (when given) is set when the quit message was taken.
+size_t PumpMessagePass(bool* quit = nullptr);
 
 // Tells Xlib, before video starts, that several threads talk to the display (windows of our own
 // that start video call it first).

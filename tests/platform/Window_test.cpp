@@ -376,18 +376,7 @@ protected:
         HeadlessWindow::TearDown();
     }
     // One pass of the main loop's pump; the messages it dispatched.
-    size_t Pass() {
-        size_t n = 0;
-        WindowMessage m;
-        plat::BeginMessagePass();
-        while (!plat::IsMessagePassEnded() && plat::PeekWindowMessage(m, plat::PM_NOREMOVE)) {
-            if (!plat::GetWindowMessage(m)) break;
-            plat::TranslateWindowMessage(m);
-            plat::DispatchWindowMessage(m);
-            ++n;
-        }
-        return n;
-    }
+    size_t Pass() { return plat::PumpMessagePass(); }
     std::vector<plat::RawKeyEvent> RawKeys() {
         std::vector<plat::RawKeyEvent> keys;
         reader->ReadBufferedKeys(keys);

@@ -282,18 +282,7 @@ void InputInjector::TypeBurst(const std::string& ascii) {
     for (char c : ascii) QueueTyped(c);
 }
 
-size_t InputInjector::PumpPass() {
-    size_t n = 0;
-    plat::WindowMessage m;
-    plat::BeginMessagePass();
-    while (!plat::IsMessagePassEnded() && plat::PeekWindowMessage(m, plat::PM_NOREMOVE)) {
-        if (!plat::GetWindowMessage(m)) break;
-        plat::TranslateWindowMessage(m);
-        plat::DispatchWindowMessage(m);
-        ++n;
-    }
-    return n;
-}
+size_t InputInjector::PumpPass() { return plat::PumpMessagePass(); }
 
 TextInputRig::TextInputRig() {
     plat::ClearWindowMessages();
