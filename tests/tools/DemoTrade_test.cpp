@@ -346,7 +346,14 @@ TEST_F(DemoTrade, ShortOrForgedRequestsAreRefusedAndALeavingPlayerEndsItsTradeAn
     ASSERT_TRUE(anna.link->Next(0x1D08, b, 5000, [&](const LeView& v) { return v.U32(0) == c; }));
     ASSERT_TRUE(anna.link->Ask(0x1D0C, BytesOf(LeBytes().U32(c)), b));
     EXPECT_EQ(b.at(0), 1) << "her stall went with her";
+    // Anna asks once she sees Berit back in the world: her entry's answers reach her client before
+    // her session has joined the world, and an invitation in between finds no one to ask. (Her
+    // earlier appearances, not taken yet, go first.)
+    const auto isBerit = [&](const LeView& v) { return v.Text(51, 21) == berit.name; };
+    while (anna.link->Next(0x1209, b, 0, isBerit)) {
+    }
     ASSERT_NO_FATAL_FAILURE(ComeBack(berit, ports[1]));
+    ASSERT_TRUE(anna.link->Next(0x1209, b, 10000, isBerit));
     ASSERT_TRUE(anna.link->Send(0x1901, kit::TradeInviteBytes(a, c)));
     ASSERT_TRUE(berit.link->Next(0x1901, b)) << "a new visit is not busy with the old stall";
     ASSERT_TRUE(berit.link->Send(0x1902, kit::TradeReplyRequestBytes(true, a, c)));
