@@ -257,10 +257,7 @@ int UsageOf(char c) {
     }
 }
 
-}  // namespace
-
-namespace {
-
+// A character's key down, its text and its key up, queued.
 void QueueTyped(char c) {
     const int usage = UsageOf(c);
     const uint32_t mods = (c >= 'A' && c <= 'Z') ? plat::InputEvent::ModShift : 0;
