@@ -101,7 +101,18 @@ bool QuestSystemManager::LoadPlainDialogLines(const std::string& name, std::vect
             lines.push_back(line);
             line.clear();
             open = false;
-        } else if (c != '\r') {
+        } else if (c == '\r') {
+            // A text stream turns CR LF into a line end and keeps a lone CR as it stands.
+            const int next = std::fgetc(file);
+            if (next == '\n') {
+                lines.push_back(line);
+                line.clear();
+                open = false;
+            } else {
+                line += '\r';
+                if (next != EOF) std::ungetc(next, file);
+            }
+        } else {
             line += char(c);
         }
     }

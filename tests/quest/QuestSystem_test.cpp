@@ -323,6 +323,22 @@ TEST_F(QuestSystemTest, DialogFilesAndTextBoxes) {
     EXPECT_EQ(text, "abc");
     EXPECT_TRUE(quests->LoadDialogFile("plain.txt", text));
     EXPECT_EQ(text, "abc");
+    // CR LF ends a line; a lone CR is the line's own byte, as a text stream reads it.
+    const struct {
+        const char* bytes;
+        std::vector<std::string> lines;
+    } crCases[] = {
+        {"a\rb\n", {"a\rb"}},
+        {"a\r\r\nb", {"a\r", "b"}},
+        {"a\r", {"a\r"}},
+        {"\r\n\r\n", {"", ""}},
+    };
+    for (const auto& c : crCases) {
+        root.WriteFile("QuestDialog/cr.txt", c.bytes);
+        std::vector<std::string> lines;
+        EXPECT_TRUE(quests->LoadPlainDialogLines("cr.txt", lines));
+        EXPECT_EQ(lines, c.lines) << c.bytes;
+    }
     // A name that leaves the folder loads nothing.
     root.WriteFile("secret.txt", "no");
     EXPECT_FALSE(quests->LoadDialogFile("..\\secret.txt", text));

@@ -55,7 +55,8 @@ struct AutoBattleSettings {
 
     void Reset() { *this = AutoBattleSettings(); }
     bool operator==(const AutoBattleSettings&) const = default;
-    // The 336 bytes of the file; Decode fills fields from a record of exactly that size.
+    // The 336 bytes of the file; Decode fills the fields a record's bytes hold (a short one leaves the rest)
+    // and tells whether the whole record was there.
     std::vector<uint8_t> Encode() const;
     bool Decode(const std::vector<uint8_t>& bytes);
 };

@@ -54,17 +54,6 @@ struct FileWriter {
     void sw(uint8_t& v) { ok = out.Write16(v ? 1u : 0u) && ok; }
 };
 
-struct FileReader {
-    CBinFileStream& in;
-    void u16(uint16_t& v) { in.Read16(v); }
-    void i16(int16_t& v) { in.Read16(v); }
-    void u32(uint32_t& v) { in.Read32(v); }
-    void sw(uint8_t& v) {
-        uint16_t raw = 0;
-        if (in.Read16(raw)) v = raw != 0;
-    }
-};
-
 struct ByteWriter {
     std::vector<uint8_t>& out;
     void put(uint32_t v, int n) {
@@ -76,18 +65,39 @@ struct ByteWriter {
     void sw(uint8_t& v) { put(v ? 1 : 0, 2); }
 };
 
+// Reads the fields whose bytes are all there; a field cut off by the file's end keeps its value, and a
+// cut-off switch takes the last switch read, as reading into one scratch value does.
 struct ByteReader {
     const std::vector<uint8_t>& in;
     size_t at = 0;
-    uint32_t get(int n) {
-        uint32_t v = 0;
+    uint16_t lastSwitch = 0;
+    bool anySwitch = false;
+    bool get(int n, uint32_t& v) {
+        if (in.size() - std::min(at, in.size()) < size_t(n)) {
+            at = in.size();
+            return false;
+        }
+        v = 0;
         for (int i = 0; i < n; ++i) v |= uint32_t(in[at++]) << (8 * i);
-        return v;
+        return true;
     }
-    void u16(uint16_t& v) { v = uint16_t(get(2)); }
-    void i16(int16_t& v) { v = int16_t(uint16_t(get(2))); }
-    void u32(uint32_t& v) { v = get(4); }
-    void sw(uint8_t& v) { v = get(2) != 0; }
+    void u16(uint16_t& v) {
+        uint32_t raw;
+        if (get(2, raw)) v = uint16_t(raw);
+    }
+    void i16(int16_t& v) {
+        uint32_t raw;
+        if (get(2, raw)) v = int16_t(uint16_t(raw));
+    }
+    void u32(uint32_t& v) { get(4, v); }
+    void sw(uint8_t& v) {
+        uint32_t raw;
+        if (get(2, raw)) {
+            lastSwitch = uint16_t(raw);
+            anySwitch = true;
+        }
+        if (anySwitch) v = lastSwitch != 0;
+    }
 };
 
 }  // namespace
@@ -101,9 +111,8 @@ std::vector<uint8_t> AutoBattleSettings::Encode() const {
 }
 
 bool AutoBattleSettings::Decode(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() != size_t(kFileSize)) return false;
     VisitFields(*this, ByteReader{bytes});
-    return true;
+    return bytes.size() >= size_t(kFileSize);
 }
 
 void CAutoBattleGuideMgr::ResetSettings() {
@@ -174,38 +183,24 @@ bool CAutoBattleGuideMgr::LoadSettings() {
         ShowMessage(2);
         return false;
     }
-    // Only a whole record is taken: a cut or padded file is refused, never half read.
-    if (file.GetSize() != AutoBattleSettings::kFileSize) {
-        file.Close();
-        ShowMessage(4);
-        return false;
-    }
-    int16_t version = 0;
-    file.Read16(version);
-    if (version < 1) {
+    // A short file leaves the fields it does not hold at their defaults; bytes past the record are not read.
+    const size_t size = size_t(std::max<int64_t>(0, int64_t(file.GetSize())));
+    std::vector<uint8_t> bytes(std::min(size, size_t(AutoBattleSettings::kFileSize)));
+    const bool read = bytes.empty() || file.Read(bytes.data(), bytes.size());
+    file.Close();
+    AutoBattleSettings loaded = m_settings;
+    if (read) loaded.Decode(bytes);
+    if (int16_t(loaded.Version) < 1) {
         ShowMessage(1);
         return false;
     }
-    uint32_t owner = 0;
-    file.Read32(owner);
-    if (owner != (g_pPlayerEntity ? g_pPlayerEntity->key.id : 0)) {
+    if (loaded.CharacterId != (g_pPlayerEntity ? g_pPlayerEntity->key.id : 0)) {
         ShowMessage(4);
         return false;
     }
-    AutoBattleSettings read = m_settings;
-    std::vector<uint8_t> bytes(AutoBattleSettings::kFileSize);
-    bytes[0] = uint8_t(version);
-    bytes[1] = uint8_t(uint16_t(version) >> 8);
-    for (int i = 0; i < 4; ++i) bytes[size_t(2 + i)] = uint8_t(owner >> (8 * i));
-    const bool whole = file.Read(bytes.data() + 6, bytes.size() - 6);
-    file.Close();
-    if (!whole || !read.Decode(bytes)) {
-        ShowMessage(4);
-        return false;
-    }
-    read.MannerMode = 0;
-    read.BossAvoid = 0;
-    m_settings = read;
+    loaded.MannerMode = 0;
+    loaded.BossAvoid = 0;
+    m_settings = loaded;
     if (HasInvalidSettings()) {
         ShowMessage(4);
         return false;

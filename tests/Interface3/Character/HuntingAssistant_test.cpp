@@ -204,10 +204,7 @@ TEST_F(HuntingAssistant, RefusedFilesGive2603AndTheDefaults) {
     radius51[10] = 51;
     const std::vector<Case> cases = {{"another character", other},
                                      {"radius 9", radius9},
-                                     {"radius 51", radius51},
-                                     {"short", DefaultRecord(kPlayerId).substr(0, 200)},
-                                     {"empty", std::string()},
-                                     {"longer", DefaultRecord(kPlayerId) + "x"}};
+                                     {"radius 51", radius51}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteUserFile(c.bytes);
@@ -227,6 +224,44 @@ TEST_F(HuntingAssistant, RefusedFilesGive2603AndTheDefaults) {
     std::remove(UserFile().c_str());
     EXPECT_FALSE(guide->LoadSettings());
     EXPECT_EQ(LastLine(), "T2601");
+}
+
+TEST_F(HuntingAssistant, AShortFileLoadsWithTheMissingFieldsAtTheirDefaults) {
+    std::string record = DefaultRecord(kPlayerId);
+    auto put = [&](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) record[at + size_t(i)] = char(uint8_t(v >> (8 * i)));
+    };
+    put(10, 44, 2);          // the radius
+    put(128, 1, 2);          // the combo switch, the last switch before a cut at 200
+    put(330, 1, 2);          // the pet switch, cut off below
+    put(332, 0x11, 4);       // the pet food, cut off below
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int16_t radius;
+        uint8_t feedPet, autoLoot;
+    };
+    const std::vector<Case> cases = {
+        {"empty", std::string(), 30, 0, 0},
+        // An owner cut off keeps the player's own.
+        {"cut inside the owner", DefaultRecord(kPlayerId + 1).substr(0, 4), 30, 0, 0},
+        // Cut after the combo switch: the switches after it read as it did (1), the values stay default.
+        {"cut at 200", record.substr(0, 200), 44, 1, 1},
+        {"cut inside the pet food", record.substr(0, 334), 44, 1, 0},
+        {"longer", record + "xyz", 44, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteUserFile(c.bytes);
+        ASSERT_TRUE(guide->LoadSettings());
+        EXPECT_EQ(guide->Settings().CharacterId, kPlayerId);
+        EXPECT_EQ(guide->Settings().HuntRadiusValue, c.radius);
+        EXPECT_EQ(guide->Settings().FeedPet, c.feedPet);
+        EXPECT_EQ(guide->Settings().AutoLoot, c.autoLoot);
+        EXPECT_EQ(guide->Settings().PetFoodItem, 0u);  // cut off, or no longer in the bags
+        EXPECT_EQ(guide->Settings().HpPotionPercent, 50);
+        EXPECT_EQ(guide->Settings().BossAvoid, 0);  // off after every load
+    }
 }
 
 TEST_F(HuntingAssistant, ANameThatIsNoBareFileNameWritesNothing) {
