@@ -9,6 +9,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libopenal-dev libsndfile1-dev libmpg123-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libsquish-dev libstb-dev libdw-dev libjpeg62-turbo-dev
   fonts-dejavu-core fonts-wqy-microhei
+  libwebkit2gtk-4.1-0
 )
 # One query for all of them: run before every client run, a query a package took 0.6 s in all.
 declare -A installed=()

@@ -297,7 +297,7 @@ bool CDownloadDlg::OnInitDialog() {
     m_btnGameStart.Create(this, IDC_BTN_GAMESTART, {150, 10, 60, 20}, "게임실행");
     m_progressFile.Create(this, IDC_PROGRESS_FILE, {10, 40, 200, 10});
     m_progressMain.Create(this, IDC_PROGRESS_MAIN, {10, 55, 200, 10});
-    // No embedded browser exists: the page area stays the skin's and the window goes on.
+    // The page control (a web view where one can be made; elsewhere the skin shows through).
     m_browser.Create(this, IDC_WEB_BROWSER, {10, 70, 200, 50});
     m_status.Create(this, IDC_STATUS_TEXT, {10, 125, 200, 12});
     m_scroll.Create(this, IDC_SCROLL, {270, 0, 10, 130}, "", false);

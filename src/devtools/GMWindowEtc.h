@@ -9,7 +9,8 @@ class CGMWindowEtc : public CGMWindowFrame {
 public:
     static constexpr int kWindowId = 390;
     static constexpr int kHiddenControl = 11;
-    // The host of the game pages (port 8080), a setting of the deployment.
+    // The host of the game pages (port 8080 unless it names one: "host:port"), a setting of the
+    // deployment.
     static constexpr const char* kGameHostVariable = "GMGameHost";
     explicit CGMWindowEtc(CUIMgr* manager);
     void Activate() override;

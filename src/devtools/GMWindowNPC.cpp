@@ -152,7 +152,9 @@ void CGMWindowEtc::ShowHiddenControl(bool on) {
 std::string CGMWindowEtc::GameAddress(const char* path) {
     const char* host = GetCVarString(kGameHostVariable);
     if (!host || !*host) return {};
-    return std::string("http://") + host + ":8080" + path;
+    // A host alone serves on 8080; "host:port" names its own port.
+    const std::string where = host;
+    return "http://" + where + (where.find(':') == std::string::npos ? ":8080" : "") + path;
 }
 
 void CGMWindowEtc::OpenGame(const char* path) {

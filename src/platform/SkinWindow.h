@@ -30,6 +30,8 @@ public:
     bool Create(const std::string& titleUtf8, int width, int height, bool borderless);
     void Destroy();
     bool IsOpen() const { return m_window != nullptr; }
+    // The SDL window (a web view is placed inside it), null before Create.
+    void* NativeHandle() const { return m_window; }
     void Show();
     void SetTitle(const std::string& titleUtf8);
     // ARGB picture, row by row.

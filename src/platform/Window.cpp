@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/EditWindow.h"
 #include "platform/Process.h"
+#include "platform/WebView.h"
 #include "platform/X11Pointer.h"
 
 #include <cstring>
@@ -1068,6 +1069,8 @@ void EndMessagePass() { State().passEnded = true; }
 bool IsMessagePassEnded() { return State().passEnded; }
 
 size_t PumpMessagePass(bool* quit) {
+    // The pages shown over the window are served with its messages (nothing while none was shown).
+    PumpWebViews();
     size_t dispatched = 0;
     WindowMessage m;
     BeginMessagePass();

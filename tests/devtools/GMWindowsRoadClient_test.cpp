@@ -2,7 +2,8 @@
 // map login): "/gmwin" typed into the chat opens the GM window (its frame and a button's caption read
 // back); its World button opens the world page, whose "start" button submits the telepos line and the
 // double receives the 12-byte position jump; the double's GM notice opens the notice box with its line; the
-// miscellaneous page's game button hands its address through the help window to a stand-in browser.
+// miscellaneous page's game button opens the help window on the game's page, a local page shown inside the
+// window's page area, and closing the window ends the page and its web processes.
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
@@ -44,13 +45,17 @@ void ButtonCentre(const Box& box, int index, int& x, int& y) {
 TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpensAGamePage) {
     if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
-    kit::RecordingBrowser browser(root);
     kit::GameRoad road;
     road.scene.authorityLevel = 250;  // the only level the command table lets use "gmwin"
-    road.client.env.push_back(browser.PathFirst());
+    // The game pages' host: a local page of one colour.
+    kit::HttpTestServer games;
+    games.SetResponse(200, "<html><body style=\"margin:0;background:#1E8C50\"></body></html>",
+                      {"Content-Type: text/html"});
+    const std::string host = games.Url("").substr(std::string("http://").size());
     std::string why;
     // The test service (9.9.9.9) has switch 204: the GM windows are made.
-    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\nsetvariable GMGameHost games.example\n"))
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\nsetvariable GMGameHost " +
+                                                   host + "\n"))
         << why;
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
@@ -134,12 +139,34 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     etc = frame(114, 9000);
     ASSERT_TRUE(etc) << box.Height() << "\n" << client.Stderr();
     ButtonCentre(box, 8, x, y);
-    bool opened = false;
     client.x.Click(client.window.window, x, y);
-    opened = kit::Eventually([&] { return !browser.Starts().empty(); }, 9000);
-    ASSERT_TRUE(opened) << client.Stderr();
-    EXPECT_EQ(browser.Starts().front(),
-              std::vector<std::string>{"http://games.example:8080/mobile/flashgame/game/Tetris.swf"});
+    ASSERT_TRUE(client.process.WaitForStderr("help page: shown at ", 9000)) << client.Stderr();
+    const std::string err = client.Stderr();
+    int ax = 0, ay = 0, aw = 0, ah = 0;
+    ASSERT_EQ(std::sscanf(err.c_str() + err.find("help page: shown at ") + 20, "%d,%d %dx%d", &ax, &ay, &aw, &ah), 4);
+    EXPECT_EQ(aw, 240);  // control 2 of GM_Help.ui
+    EXPECT_EQ(ah, 80);
+    // The page's colour fills the page area (the game's frame goes on around it).
+    bool shownPage = false;
+    shownPage = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(0x1E8C50, 8, ax, ay, aw, ah) >= aw * ah * 9 / 10;
+    }, 20000);
+    ASSERT_TRUE(shownPage) << shot.CountIn(0x1E8C50, 8, ax, ay, aw, ah) << "\n" << client.Stderr();
+    shot.SaveIfAsked("gm-help-page");
+    bool asked = false;
+    for (const auto& request : games.Requests()) asked = asked || request.target == "/mobile/flashgame/game/Tetris.swf";
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(kit::DescendantsNamed(client.process.Pid(), "WebKit").empty());
+
+    // The close button (control 1, at 236, 2 of the window whose page area is at 10, 30) ends the page.
+    client.x.Click(client.window.window, ax - 10 + 246, ay - 30 + 12);
+    ASSERT_TRUE(client.process.WaitForStderr(kit::WindowClosedTrace(31), 9000)) << client.Stderr();
+    bool gone = false;
+    gone = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(0x1E8C50, 8, ax, ay, aw, ah) < aw * ah / 10 &&
+               kit::DescendantsNamed(client.process.Pid(), "WebKit").empty();
+    }, 20000);
+    EXPECT_TRUE(gone) << kit::DescendantsNamed(client.process.Pid(), "WebKit").size() << "\n" << client.Stderr();
     client.process.Kill();
 }
 

@@ -312,10 +312,15 @@ TEST_F(GMWindows, EtcPageTogglesItsHiddenButtonAndHandsGameAddressesToTheWebWind
     record = &opened;
     const plat::BrowserHandler before = plat::SetBrowserHandler([](const std::string& a) { record->push_back(a); });
     EXPECT_TRUE(Click(*etc, 8));
-    plat::SetBrowserHandler(before);
     EXPECT_TRUE(ui.IsWindowOpen(CUIGMWebRequest::kWindowId));
     EXPECT_EQ(opened, Lines{"http://games.example:8080/mobile/flashgame/game/Tetris.swf"});
     EXPECT_TRUE(web->HasUrl());
+    // A host that names its port keeps it.
+    ui.CloseWindow(CUIGMWebRequest::kWindowId);
+    variables.SetVariable(CGMWindowEtc::kGameHostVariable, "127.0.0.1:9000");
+    EXPECT_TRUE(Click(*etc, 7));
+    plat::SetBrowserHandler(before);
+    EXPECT_EQ(opened.back(), "http://127.0.0.1:9000/mobile/flashgame/game/curveball.swf");
 }
 
 }  // namespace

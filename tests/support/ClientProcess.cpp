@@ -1305,4 +1305,36 @@ BusyClient::~BusyClient() {
     if (sched_getaffinity(0, sizeof all, &all) == 0) KeepThreadsTo(m_pid, all);
 }
 
+std::vector<pid_t> DescendantsNamed(pid_t pid, const std::string& prefix) {
+    // Parent and name of every process, then the tree below pid walked from them.
+    std::vector<std::pair<pid_t, pid_t>> parentOf;  // (pid, parent)
+    std::vector<std::pair<pid_t, std::string>> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // "pid (comm) state ppid ...": comm may hold spaces and parentheses, so read from the last ')'.
+        const size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open) continue;
+        const pid_t self = pid_t(std::atol(name.c_str()));
+        int parent = 0;
+        char state = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
+        parentOf.push_back({self, pid_t(parent)});
+        names.push_back({self, line.substr(open + 1, close - open - 1)});
+    }
+    std::vector<pid_t> below = {pid}, found;
+    for (size_t i = 0; i < below.size(); ++i)
+        for (const auto& [child, parent] : parentOf)
+            if (parent == below[i] && std::find(below.begin(), below.end(), child) == below.end()) below.push_back(child);
+    for (const auto& [p, name] : names)
+        if (p != pid && std::find(below.begin(), below.end(), p) != below.end() && name.rfind(prefix, 0) == 0)
+            found.push_back(p);
+    return found;
+}
+
 }  // namespace kit

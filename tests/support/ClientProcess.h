@@ -168,6 +168,9 @@ private:
     std::chrono::steady_clock::time_point m_serverTimeTaken;
 };
 
+// The processes below pid (its children, theirs, ...) whose name (/proc's comm) starts with prefix.
+std::vector<pid_t> DescendantsNamed(pid_t pid, const std::string& prefix);
+
 // Holds a running client busy as a slow machine would, for as long as it lives: every thread of the
 // process is kept to one processor, and spinning threads of the test share that processor with it,
 // so each of the client's frames takes several times as long. The client gets all processors back

@@ -62,6 +62,7 @@ void CWebBrowser::Join() {
 int CWebBrowser::Create(int top, int left, int width, int height) {
     Join();
     m_load.reset();
+    m_view.reset();
     m_created = true;
     m_left = left;
     m_top = top;
@@ -74,6 +75,12 @@ int CWebBrowser::SetBars(int, int, int, int, int) { return 0; }
 
 int CWebBrowser::Navigate(const char* address, int, const char*, const char*, int) {
     if (!m_created || !address) return kFail;
+    // An attached browser shows the page (http or https); the reader fetches https pages only.
+    if (m_view) {
+        if (!m_view->Navigate(address)) return kFail;
+        m_lastAddress = address;
+        return 0;
+    }
     std::string scheme, host;
     if (!plat::SplitAddress(address, scheme, host) || scheme != "https") return kFail;
     Join();
@@ -85,16 +92,27 @@ int CWebBrowser::Navigate(const char* address, int, const char*, const char*, in
 
 int CWebBrowser::Refresh() {
     if (!m_created) return kFail;
+    if (m_view) return m_view->Reload() ? 0 : kFail;
     if (m_lastAddress.empty()) return 0;
     const std::string address = m_lastAddress;
     return Navigate(address.c_str());
 }
 
-int CWebBrowser::GoBack() { return m_created ? 0 : kFail; }
-int CWebBrowser::GoForward() { return m_created ? 0 : kFail; }
+int CWebBrowser::GoBack() {
+    if (!m_created) return kFail;
+    if (m_view) m_view->GoBack();
+    return 0;
+}
+
+int CWebBrowser::GoForward() {
+    if (!m_created) return kFail;
+    if (m_view) m_view->GoForward();
+    return 0;
+}
 
 int CWebBrowser::Stop() {
     if (!m_created) return kFail;
+    if (m_view) m_view->StopLoading();
     Join();
     return 0;
 }
@@ -103,21 +121,38 @@ int CWebBrowser::Quit() {
     if (!m_created) return kFail;
     Join();
     m_load.reset();
+    m_view.reset();
     m_created = false;
     return 0;
 }
 
-int CWebBrowser::SetRect(int, int, int, int) { return m_created ? 0 : kFail; }
+int CWebBrowser::SetRect(int top, int left, int width, int height) {
+    if (!m_created) return kFail;
+    if (m_view && !m_view->Move(left, top, width, height)) return kFail;
+    return 0;
+}
 
 int CWebBrowser::GetReadyState() const {
+    if (m_created && m_view) return m_view->GetReadyState();
     if (!m_created || !m_load) return 0;
     std::lock_guard<std::mutex> guard(m_load->lock);
     return m_load->state;
 }
 
-int CWebBrowser::SetVisible(int) { return 0; }
+int CWebBrowser::SetVisible(int show) {
+    if (m_view) m_view->SetVisible(show == 1);
+    return 0;
+}
 
-bool CWebBrowser::AttachToWindow(plat::WindowHandle) { return false; }
+bool CWebBrowser::AttachToWindow(plat::WindowHandle parent) {
+    if (!parent || !m_created) return false;
+    // The page is shown in a view over the window at the rectangle Create was given, hidden until
+    // SetVisible(1).
+    auto view = std::make_unique<plat::WebView>();
+    if (!view->Create(parent, m_left, m_top, m_right - m_left, m_bottom - m_top)) return false;
+    m_view = std::move(view);
+    return true;
+}
 
 const HtmlDocument* CWebBrowser::GetDocument() const {
     if (!m_load) return nullptr;
@@ -126,6 +161,7 @@ const HtmlDocument* CWebBrowser::GetDocument() const {
 }
 
 bool CWebBrowser::LoadFailed() const {
+    if (m_view) return m_view->LoadFailed();
     if (!m_load) return false;
     std::lock_guard<std::mutex> guard(m_load->lock);
     return m_load->failed;

@@ -1,9 +1,12 @@
 #pragma once
-// The web-page host. No browser runs inside the client here: Create sets up a page reader that
-// fetches an https page off the main thread (certificate checked, no redirects, a bounded body)
-// and reads it into its elements (HtmlPage.h); pages are read, never run or shown. The window
-// operations (bars, visibility, placing, history) therefore do nothing, and AttachToWindow fails.
+// The web-page host. Create sets up a page reader that fetches an https page off the main thread
+// (certificate checked, no redirects, a bounded body) and reads it into its elements (HtmlPage.h):
+// the consignment search reads pages so, never showing them. A browser attached to a window shows
+// its pages instead, in a web view over the window at Create's rectangle (platform/WebView.h): the
+// help window's. Without a display or a web engine AttachToWindow fails and the owner goes on
+// without a page.
 #include "Interface3/Consign/HtmlPage.h"
+#include "platform/WebView.h"
 #include "platform/Window.h"
 
 #include <cstdint>
@@ -24,7 +27,8 @@ public:
     // 1 once the page reader is set up, 0 otherwise.
     virtual int Create(int top, int left, int width, int height);
     virtual int SetBars(int resizable, int toolBar, int statusBar, int addressBar, int menuBar);
-    // Starts reading an https address; 0 when started, kFail without a reader or for another scheme.
+    // Starts reading an https address (an attached browser: showing an http or https page); 0 when
+    // started, kFail without a reader or for another scheme.
     virtual int Navigate(const char* address, int flags = 0, const char* targetFrame = nullptr,
                          const char* headers = nullptr, int postData = 0);
     virtual int Refresh();
@@ -51,6 +55,7 @@ public:
     struct Load;  // one navigation's state, shared with its worker thread
 
 protected:
+    const plat::WebView* View() const { return m_view.get(); }
     bool m_created = false;
     int32_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
 
@@ -61,10 +66,19 @@ private:
     std::string m_lastAddress;
     std::shared_ptr<Load> m_load;
     std::thread m_worker;
+    std::unique_ptr<plat::WebView> m_view;  // once attached
 };
 
 // The help page's browser (window 31): the base with the page's address.
 class CGMWebBrowser : public CWebBrowser {
 public:
-    std::string address;
+    // Keeps the address, makes the browser at the rectangle, attaches it to the game's window, hides
+    // its bars and navigates; false when any of these fails.
+    bool Open(const std::string& address, int x, int y, int width, int height);
+    const std::string& GetAddress() const { return m_address; }
+    // The view shown, or null (the test harness reads its state).
+    const plat::WebView* GetView() const { return View(); }
+
+private:
+    std::string m_address;
 };

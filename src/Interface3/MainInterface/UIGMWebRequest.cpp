@@ -9,10 +9,16 @@
 #include "app/base/ConsoleVariables.h"
 #include "platform/Http.h"
 #include "platform/Process.h"
+#include "platform/Window.h"
 
-bool CGMWebBrowser::Open(const std::string& address, int, int, int, int) {
+#include <cstdio>
+
+bool CGMWebBrowser::Open(const std::string& address, int x, int y, int width, int height) {
     m_address = address;
-    return plat::OpenWebPage(address);
+    if (!Create(y, x, width, height)) return false;
+    if (!AttachToWindow(plat::MainWindow::NativeHandle())) return false;
+    SetBars(0, 0, 0, 0, 0);
+    return Navigate(address.c_str(), 0, nullptr, nullptr, 0) >= 0;
 }
 
 CUIGMWebRequest::CUIGMWebRequest(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
@@ -26,6 +32,7 @@ CUIGMWebRequest::CUIGMWebRequest(CUIMgr* manager) : CUIBase(kWindowId), m_manage
 
 CUIGMWebRequest::~CUIGMWebRequest() {
     if (m_browser) m_browser->Quit();
+    m_browser.reset();
 }
 
 std::string CUIGMWebRequest::FaqAddress(const std::string& site, const std::string& account,
@@ -53,8 +60,20 @@ void CUIGMWebRequest::Activate() {
     }
     m_browser = std::make_unique<CGMWebBrowser>();
     const std::string address = PageAddress();
-    m_browserShown = m_browser->Open(address, m_browserRect[0], m_browserRect[1], m_browserRect[2], m_browserRect[3]);
-    if (!m_browserShown) DeveloperTrace("help page: no http or https address to open");
+    if (!m_browser->Open(address, m_browserRect[0], m_browserRect[1], m_browserRect[2], m_browserRect[3])) {
+        m_browserShown = false;
+        // No page can be shown in the game here: the user's own browser gets the address.
+        if (!plat::IsWebViewAddress(address) || !plat::OpenWebPage(address))
+            DeveloperTrace("help page: no http or https address to open");
+        return;
+    }
+    // The view is a window of its own over the game's: the game's frame goes on beneath it.
+    m_browser->SetVisible(1);
+    m_browserShown = true;
+    char line[96];
+    std::snprintf(line, sizeof line, "help page: shown at %d,%d %dx%d", m_browserRect[0], m_browserRect[1],
+                  m_browserRect[2], m_browserRect[3]);
+    DeveloperTrace(line);
 }
 
 void CUIGMWebRequest::Deactivate() {
@@ -63,6 +82,7 @@ void CUIGMWebRequest::Deactivate() {
         m_hasUrl = false;
         return;
     }
+    m_browser->SetVisible(0);
     m_browserShown = false;
     m_browser->Quit();
     m_browser.reset();
@@ -72,6 +92,7 @@ void CUIGMWebRequest::Deactivate() {
 void CUIGMWebRequest::SetRect(int x, int y, int width, int height) {
     SetRectAndAnchor(x, y, width, height, true);
     UpdateChildPositions();
+    if (m_browser && m_browser->SetRect(y, x, width, height) < 0) m_browserShown = false;
 }
 
 bool CUIGMWebRequest::OnLButtonUp() {

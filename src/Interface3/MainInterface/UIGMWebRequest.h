@@ -1,29 +1,17 @@
 #pragma once
 // Window 31, laid out by "GM_Help.ui" (exactly 3 controls: 0 title bar, 1 close, 2 the box that marks
-// the page's area). The page is not drawn inside the game: opening the window hands its address to
-// the user's web browser (http and https only). Without a stored address it is the FAQ board of the
-// game's web service for the current account, character and server; a stored address serves one
+// the page's area). Opening the window shows its page in a web view over control 2's rectangle
+// (CGMWebBrowser); where no view can be made (no display, no web engine) the address goes to the
+// user's web browser instead (http and https only). Without a stored address it is the FAQ board of
+// the game's web service for the current account, character and server; a stored address serves one
 // opening.
 #include "Interface/UIBase.h"
+#include "Interface3/Consign/WebBrowser.h"
 
 #include <memory>
 #include <string>
 
 class CUIMgr;
-
-// The page shown for window 31, opened in the user's browser.
-class CGMWebBrowser {
-public:
-    virtual ~CGMWebBrowser() = default;
-    // Keeps the address and hands it to the browser; false when it was refused.
-    bool Open(const std::string& address, int x, int y, int width, int height);
-    // Nothing of the page lives in the game once the browser has it.
-    void Quit() {}
-    const std::string& GetAddress() const { return m_address; }
-
-private:
-    std::string m_address;
-};
 
 class CUIGMWebRequest : public CUIBase {
 public:

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/WebView.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/TextureFile.h"
 
@@ -428,6 +429,8 @@ void CSkinDialog::RunLoop() {
         FireTimers();
         UpdateDrag();
         PaintIfDirty();
+        // The pages shown over the window are served between its events.
+        plat::PumpWebViews();
         if (m_ended.load()) break;
         uint32_t wait = kLoopSliceMs;
         {

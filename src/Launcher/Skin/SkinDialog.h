@@ -176,6 +176,8 @@ public:
     void ProcessSentMessages();
     // A native event as the window would receive it (tests drive the window with it); any thread.
     void InjectEvent(const plat::SkinWindowEvent& event);
+    // The dialog's own window (an SDL window) while it runs, else null.
+    void* NativeWindow() const { return m_window.NativeHandle(); }
 
     uintptr_t SetTimer(uintptr_t id, uint32_t milliseconds);
     bool KillTimer(uintptr_t id);

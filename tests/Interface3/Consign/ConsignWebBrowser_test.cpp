@@ -286,7 +286,7 @@ TEST(ConsignWeb, OnlyACheckedHttpsPageIsRead) {
     EXPECT_NE(browser.GetReadyState(), CWebBrowser::kReadyComplete);
     EXPECT_EQ(browser.GetDocument(), nullptr);
 
-    // The window operations of a hosted browser do nothing here; Quit drops the reader.
+    // Not a window of the program's: nothing is attached. Quit drops the reader.
     EXPECT_FALSE(browser.AttachToWindow(reinterpret_cast<plat::WindowHandle>(1)));
     EXPECT_EQ(browser.Quit(), 0);
     EXPECT_EQ(browser.Quit(), CWebBrowser::kFail);

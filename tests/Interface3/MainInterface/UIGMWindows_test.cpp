@@ -254,7 +254,8 @@ TEST_F(GMNoticeAndHelp, TheHelpPageIsTheEncodedFaqBoardUnlessAnAddressWasStoredF
     ui.CloseWindow(CUIGMWebRequest::kWindowId);
     web->SetCustomAddress("http://games.example:8080/x.swf");
     ui.OpenWindow(CUIGMWebRequest::kWindowId, 0);
-    EXPECT_TRUE(web->IsBrowserShown());
+    // No game window to show a page in here: the address went to the user's browser.
+    EXPECT_FALSE(web->IsBrowserShown());
     ui.CloseWindow(CUIGMWebRequest::kWindowId);
     EXPECT_FALSE(web->HasUrl());
     ui.OpenWindow(CUIGMWebRequest::kWindowId, 0);

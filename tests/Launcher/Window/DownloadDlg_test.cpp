@@ -5,11 +5,14 @@
 #include "Launcher/LauncherSettings.h"
 #include "Launcher/Patch/LauncherTamFileSystem.h"
 #include "Launcher/Patch/MCINILoader.h"
+#include "support/ClientProcess.h"
 #include "support/LauncherSkinKit.h"
+#include "support/LoopbackServers.h"
 #include "support/TestKit.h"
 
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "platform/WebView.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,7 @@ struct LauncherFolder {
     std::string loginName = "L1";
     int autoPatch = 1;
     bool writeSettings = true;
+    std::string newsAddress = "http://news.example/";
 
     void Write() {
         if (writeSettings)
@@ -137,7 +141,7 @@ struct LauncherFolder {
             " <Interface>\n"
             "  <BaseSkinFolder>skin/</BaseSkinFolder>\n"
             "  <BackSkin FileName=\"back.bmp\" TransMode=\"1\" TransColorR=\"255\" TransColorG=\"0\" TransColorB=\"255\"/>\n"
-            "  <MainWebBrowse Address=\"http://news.example/\" PosX=\"10\" PosY=\"10\" Width=\"100\" Height=\"60\"/>\n"
+            "  <MainWebBrowse Address=\"" + newsAddress + "\" PosX=\"10\" PosY=\"10\" Width=\"100\" Height=\"60\"/>\n"
             "  <ProcessMessage PosX=\"10\" PosY=\"190\" Width=\"200\" Height=\"18\"/>\n"
             "  <StaticProgressList>\n"
             "   <Progress Name=\"Main\" Bar=\"bar.bmp\" Mask=\"mask.bmp\" PosX=\"10\" PosY=\"230\"/>\n"
@@ -292,7 +296,7 @@ TEST(DownloadDlg, DrawsTheSkinAndGameStartClosesWithOk) {
     ASSERT_EQ(w, 320);
     ASSERT_EQ(h, 260);
     EXPECT_EQ(At(before, w, 300, 250), kBack);
-    EXPECT_EQ(At(before, w, 50, 40), kBack);  // no page control: the skin shows where the page would be
+    EXPECT_EQ(At(before, w, 50, 40), kBack);  // the dialog's own picture: the page is a window over it
     EXPECT_EQ(At(before, w, 285, 10), kExit);
     EXPECT_EQ(At(before, w, 255, 175), kStartDisabled);
     EXPECT_EQ(At(before, w, 185, 175), kStartDisabled);  // Full check
@@ -307,6 +311,50 @@ TEST(DownloadDlg, DrawsTheSkinAndGameStartClosesWithOk) {
         for (int x = 10; x < 210; ++x) textPixels += At(after, w, x, y) != kBack;
     EXPECT_GT(textPixels, 10);
     EXPECT_EQ(dialog.m_status.GetWindowText(), "DONE");
+}
+
+// The interface table's MainWebBrowse page, a local page of one colour, is shown at its place over the
+// skin (read back from the X server, which shows the page's window over the dialog's), its scroll bars
+// turned off once loaded; the page goes with the window.
+TEST(DownloadDlg, ShowsTheMainWebPageAtItsPlace) {
+    if (!kit::HaveDisplay()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(plat::WebViewsAvailable()) << "the web engine (libwebkit2gtk-4.1) is missing";
+    kit::HttpTestServer news;
+    news.SetResponse(200, "<html><body style=\"margin:0;background:#C83C28\"><p style=\"height:900px\"></p></body></html>",
+                     {"Content-Type: text/html"});
+    LauncherFolder folder;
+    folder.newsAddress = news.Url("/news.html");
+    folder.Write();
+    BoxLog boxes;
+    CDownloadDlg dialog;
+    ASSERT_FALSE(dialog.ConstructFailed());
+    // On the display the dialogs of this suite were shown on (the web engine stays on its first).
+    const char* display = std::getenv("DISPLAY");
+    kit::X11Session x(display ? display : "");
+    ASSERT_TRUE(x.IsOpen());
+    bool loaded = false, shown = false;
+    size_t red = 0;
+    RunWith(dialog, [&] {
+        loaded = DialogWaitFor([&] { return dialog.m_browser.NavigateCompleteCount() > 0; }, 30);
+        const unsigned long xid = plat::X11WindowOf(dialog.NativeWindow());
+        if (!xid) return;
+        shown = DialogWaitFor([&] {
+            std::vector<uint32_t> rgb;
+            if (!x.ReadPixels(xid, 10, 10, 100, 60, rgb)) return false;
+            red = size_t(std::count_if(rgb.begin(), rgb.end(), [](uint32_t c) {
+                return std::abs(int(c >> 16 & 0xFF) - 0xC8) < 8 && std::abs(int(c >> 8 & 0xFF) - 0x3C) < 8 &&
+                       std::abs(int(c & 0xFF) - 0x28) < 8;
+            }));
+            // The whole place is the page's: no scroll bar takes its right edge.
+            return red == rgb.size();
+        }, 20);
+        dialog.PostMessage(plat::WM_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(shown) << red << " of 6000";
+    bool asked = false;
+    for (const auto& request : news.Requests()) asked = asked || request.target == "/news.html";
+    EXPECT_TRUE(asked);
 }
 
 TEST(DownloadDlg, NotificationsMoveTheBarsAndTheStatusLine) {

@@ -191,14 +191,14 @@ TEST(SkinDialog, BackgroundSetsTheSizeAndAFailedLoadDropsTheOldOne) {
     EXPECT_EQ(PixelAt(canvas, 10, 10), kFace);
 }
 
-TEST(WebBrowser2, ReportsTheControlUnavailable) {
+TEST(WebBrowser2, WithoutTheDialogsWindowTheControlShowsNoPage) {
     CSkinDialog dialog(1, nullptr, 100, 60, true);
     CWebBrowser2 browser;
-    EXPECT_FALSE(CWebBrowser2::IsAvailable());
-    EXPECT_FALSE(browser.Create(&dialog, 8007, {0, 0, 50, 50}));
+    EXPECT_TRUE(browser.Create(&dialog, 8007, {0, 0, 50, 50}));
+    EXPECT_FALSE(browser.HasView());
     EXPECT_FALSE(browser.Navigate("http://example.invalid/"));
-    EXPECT_EQ(browser.GetDocument(), nullptr);
-    browser.OnNavigateComplete();  // nothing to do without a document
+    browser.OnNavigateComplete();  // nothing to do without a page
+    EXPECT_EQ(plat::OpenWebViewCount(), 0);
 }
 
 TEST(SkinWindow, ShowsBackgroundAndButtonsAndFollowsTheMouse) {
