@@ -55,6 +55,7 @@ struct EngineCalls {
     // WebKit
     void* (*webkit_web_context_new_ephemeral)() = nullptr;
     void* (*webkit_web_view_new_with_context)(void*) = nullptr;
+    void (*webkit_web_context_set_sandbox_enabled)(void*, int) = nullptr;
     void* (*webkit_web_view_get_settings)(void*) = nullptr;
     void (*webkit_settings_set_hardware_acceleration_policy)(void*, int) = nullptr;
     void (*webkit_web_view_load_uri)(void*, const char*) = nullptr;
@@ -126,6 +127,7 @@ bool BindEngine(void* lib, EngineCalls& c) {
     ok = ok && BindSymbol(lib, c.XDisplayString, "XDisplayString");
     ok = ok && BindSymbol(lib, c.webkit_web_context_new_ephemeral, "webkit_web_context_new_ephemeral");
     ok = ok && BindSymbol(lib, c.webkit_web_view_new_with_context, "webkit_web_view_new_with_context");
+    ok = ok && BindSymbol(lib, c.webkit_web_context_set_sandbox_enabled, "webkit_web_context_set_sandbox_enabled");
     ok = ok && BindSymbol(lib, c.webkit_web_view_get_settings, "webkit_web_view_get_settings");
     ok = ok && BindSymbol(lib, c.webkit_settings_set_hardware_acceleration_policy,
                           "webkit_settings_set_hardware_acceleration_policy");
@@ -323,6 +325,8 @@ bool WebView::Create(void* sdlWindow, int x, int y, int width, int height) {
         return false;
     }
     impl->context = e->webkit_web_context_new_ephemeral();
+    // The page's processes see only what the engine's sandbox lets them (no home, no game folder).
+    if (impl->context) e->webkit_web_context_set_sandbox_enabled(impl->context, 1);
     impl->view = impl->context ? e->webkit_web_view_new_with_context(impl->context) : nullptr;
     if (!impl->view) {
         if (impl->context) e->g_object_unref(impl->context);
