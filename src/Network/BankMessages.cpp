@@ -44,6 +44,16 @@ void EndBankMove(const MessageBody& body, uint32_t opcode, int32_t size, bankmsg
                  int32_t at, int count) {
     if (MessageBodyTooShort(body, opcode, size, "Bank Answer Error")) return;
     if (NuvorItemSlotManager* slots = BankSlots()) slots->request.requestPending = 0;
+    // The costume bank's split or merge: the answer is its own (one item request is in flight at a time).
+    bankmsg::Board& board = bankmsg::GetBoard();
+    if (board.costumeCountMoveSent && (opcode == kBankItemSplitOpcode || opcode == kBankItemMergeOpcode)) {
+        board.costumeCountMoveSent = false;
+        if (!screens::WindowExists(screens::kCostumeBankerWindow)) return;
+        if (body.U8(0) != 0) return PostBankError(body.U8(0), BankErrorTable::kBankMessage);
+        KeepMove(body, kind, idAt, at, count);
+        screens::TellWindow(screens::kCostumeBankerWindow, bankmsg::kCostumeItemsMoved);
+        return;
+    }
     const int window = CurrentBankWindowId();
     KeepMove(body, kind, idAt, at, count);
     if (body.U8(0) != 0)

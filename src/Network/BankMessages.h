@@ -39,6 +39,9 @@ struct Board {
         uint8_t values[4] = {};  // the slots and stacks in the answer's order
     } move;
     int64_t money = 0;
+    // A split or merge the costume bank sent (on the bank's own requests): its answer is the costume
+    // bank's, not the bank window's.
+    bool costumeCountMoveSent = false;
     struct CostumeTime {
         int kind = 0;
         uint32_t key = 0;

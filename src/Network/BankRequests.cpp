@@ -1,5 +1,6 @@
 #include "Network/BankRequests.h"
 
+#include "Network/BankMessages.h"
 #include "Network/WorldMessageKit.h"
 #include "item/NuvorItem.h"
 
@@ -31,6 +32,18 @@ int SendBankItemSplit(uint32_t bankerId, uint32_t itemId, uint8_t from, uint8_t 
 
 int SendBankItemMerge(uint32_t bankerId, uint32_t itemId, uint8_t from, uint8_t to, int64_t count) {
     return SendBankCount(kBankItemMergeOpcode, bankerId, itemId, from, to, count);
+}
+
+int SendCostumeBankSplit(uint32_t bankerId, uint32_t itemId, uint8_t from, uint8_t to, int64_t count) {
+    const int sent = SendBankCount(kBankItemSplitOpcode, bankerId, itemId, from, to, count);
+    if (sent == 0) bankmsg::GetBoard().costumeCountMoveSent = true;
+    return sent;
+}
+
+int SendCostumeBankMerge(uint32_t bankerId, uint32_t itemId, uint8_t from, uint8_t to, int64_t count) {
+    const int sent = SendBankCount(kBankItemMergeOpcode, bankerId, itemId, from, to, count);
+    if (sent == 0) bankmsg::GetBoard().costumeCountMoveSent = true;
+    return sent;
 }
 
 int SendBankItemSwap(uint32_t bankerId, uint8_t from, uint8_t to) {

@@ -23,6 +23,9 @@ int SendCostumeBankMove(uint32_t bankerId, uint32_t itemId, uint8_t from, uint8_
 // 11 bytes each: as the move, then u8 the count (1-255; another count sends nothing and returns 1).
 int SendBankItemSplit(uint32_t bankerId, uint32_t itemId, uint8_t from, uint8_t to, int64_t count);
 int SendBankItemMerge(uint32_t bankerId, uint32_t itemId, uint8_t from, uint8_t to, int64_t count);
+// The same two requests sent for the costume bank's own slots: their answers go to the costume bank.
+int SendCostumeBankSplit(uint32_t bankerId, uint32_t itemId, uint8_t from, uint8_t to, int64_t count);
+int SendCostumeBankMerge(uint32_t bankerId, uint32_t itemId, uint8_t from, uint8_t to, int64_t count);
 // 6 bytes each: the banker's id, u8 from, u8 to.
 int SendBankItemSwap(uint32_t bankerId, uint8_t from, uint8_t to);
 int SendCostumeBankSwap(uint32_t bankerId, uint8_t from, uint8_t to);

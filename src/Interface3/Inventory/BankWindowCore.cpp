@@ -213,15 +213,20 @@ void BankWindowCore::OpenMoneyInput(int mode) {
     moneyMode = mode;
 }
 
+std::unique_ptr<CUIItemCountInput> OpenStackSplitInput(CUIBase* owner, const NuvorItem& item) {
+    int cx = 0, cy = 0;
+    CUIControlBase::CursorPos(cx, cy);
+    auto input = std::make_unique<CUIItemCountInput>(owner, cx, cy, 32, 32, 19, false, 0);
+    input->ShowAtCursor((std::string(item.GetName()) + worldmsg::Text(4004)).c_str());
+    input->Activate();
+    return input;
+}
+
 void BankWindowCore::OpenSplitInput() {
     NuvorItem* item = bankItems.GetItem(splitSource);
     if (!item) return;
     splitInput.reset();
-    int cx = 0, cy = 0;
-    CUIControlBase::CursorPos(cx, cy);
-    splitInput = std::make_unique<CUIItemCountInput>(BankWindow(), cx, cy, 32, 32, 19, false, 0);
-    splitInput->ShowAtCursor((std::string(item->GetName()) + worldmsg::Text(4004)).c_str());
-    splitInput->Activate();
+    splitInput = OpenStackSplitInput(BankWindow(), *item);
 }
 
 void BankWindowCore::CloseSplitInput() {

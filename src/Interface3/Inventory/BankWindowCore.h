@@ -102,6 +102,9 @@ void ApplyBankMove(BankItemTable& items, const bankmsg::Board::Move& move);
 bool PickUpBankItem(NuvorItem* item, int mouseKind, const EntityKey& banker);
 // The stack kinds that never split or merge by hand (29, 30, 219, 220).
 bool IsBankBundleKind(int kind);
+// The count input of a stack split over a bank window: at the cursor, 32 x 32, its prompt the item's
+// name and text 4004, active.
+std::unique_ptr<CUIItemCountInput> OpenStackSplitInput(CUIBase* owner, const NuvorItem& item);
 NuvorItemSlotManager* LocalItemSlots();
 // The bank window of the service: the bank manager (316) with content switch 139, else the NPC
 // banker (32); null when it does not exist. Every caller chooses through this.

@@ -11,6 +11,7 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/ItemInventory.h"
+#include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Network/BankRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
@@ -51,7 +52,10 @@ CUICostumeBanker::CUICostumeBanker(CUIMgr* manager) : CUIBase(kWindowId), m_mana
     if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(kExpiryText))) box->SetText("");
 }
 
-CUICostumeBanker::~CUICostumeBanker() { bankItems.Clear(); }
+CUICostumeBanker::~CUICostumeBanker() {
+    countInput.reset();
+    bankItems.Clear();
+}
 
 void CUICostumeBanker::SetBankItem(NuvorItem* item, int slot, int info) {
     if (!item) return;
@@ -171,7 +175,16 @@ bool CUICostumeBanker::DropOnSlot(int index) {
     }
     pendingSource = source;
     pendingTarget = slot;
-    // No split in this bank: a Shift drop moves or swaps like any other.
+    // Shift splits a stack (the bundle kinds never split by hand).
+    if (carried->GetAttribute(IAT_MAX_STACK) > 1 && carried->GetAttribute(IAT_CUR_STACK) > 1 &&
+        BankWindowCore::ShiftHeld()) {
+        if (IsBankBundleKind(carried->GetAttribute(IAT_ITEM_TYPE))) {
+            CostumePost(1905213, 6);
+            return false;
+        }
+        OpenSplitInput();
+        return true;
+    }
     NuvorItemSlotManager* slots = LocalItemSlots();
     if (slots && slots->IsRequestPending()) return false;
     int sent = 1;
@@ -187,15 +200,49 @@ bool CUICostumeBanker::DropOnSlot(int index) {
     return false;
 }
 
+void CUICostumeBanker::OpenSplitInput() {
+    NuvorItem* item = pendingSource >= 0 && pendingSource < kFullSlots ? bankItems.GetItem(pendingSource) : nullptr;
+    if (!item) return;
+    countInput = OpenStackSplitInput(this, *item);
+}
+
+void CUICostumeBanker::CloseCountInput() {
+    countInput.reset();
+    pendingSource = pendingTarget = -1;
+}
+
+bool CUICostumeBanker::SendSplitFromInput(int64_t count) {
+    NuvorItem* source = bankItems.GetItem(pendingSource);
+    const bool inside = pendingSource >= 0 && pendingSource < kFullSlots && pendingTarget >= 0 &&
+                        pendingTarget < kFullSlots;
+    if (count > 0 && inside && source) {
+        const NuvorItem* target = bankItems.GetItem(pendingTarget);
+        const bool merge = target && target->GetId().type == source->GetId().type;
+        // A count the stack does not hold (or that one byte cannot carry) goes nowhere.
+        if ((merge || !target) && count <= source->GetAttribute(IAT_CUR_STACK) && count <= 255) {
+            NuvorItemSlotManager* slots = LocalItemSlots();
+            if (slots && slots->IsRequestPending()) return false;
+            const uint32_t id = source->GetId().id;
+            const int sent = merge ? SendCostumeBankMerge(npcKey.id, id, uint8_t(pendingSource), uint8_t(pendingTarget), count)
+                                   : SendCostumeBankSplit(npcKey.id, id, uint8_t(pendingSource), uint8_t(pendingTarget), count);
+            if (sent == 0 && slots) slots->request.requestPending = 1;
+        }
+    }
+    CloseCountInput();
+    return true;
+}
+
 bool CUICostumeBanker::HitTest() {
     int cx = 0, cy = 0;
     CUIControlBase::CursorPos(cx, cy);
+    if (countInput) return countInput->HitTest();
     return IsPointInside(cx, cy);
 }
 
 bool CUICostumeBanker::OnLButtonDown() {
     hoveredSlot = -1;
     if (!LaidOut()) return false;
+    if (countInput) return countInput->HitTest() && countInput->OnLButtonDown();
     int cx = 0, cy = 0;
     CUIControlBase::CursorPos(cx, cy);
     for (int i = 0; i < int(GetControlCount()); ++i) {
@@ -229,6 +276,8 @@ bool CUICostumeBanker::OnMouseMove() {
 bool CUICostumeBanker::OnLButtonUp() {
     hoveredSlot = -1;
     if (!LaidOut()) return false;
+    // The input's answer is read in Update.
+    if (countInput) return countInput->OnLButtonUp();
     for (int i = 0; i < int(GetControlCount()); ++i) {
         if (!GetControl(i)->OnLButtonUp()) continue;
         if (i == 1) {
@@ -249,15 +298,23 @@ bool CUICostumeBanker::OnLButtonUp() {
     return false;
 }
 
-void CUICostumeBanker::Update(float) {
+void CUICostumeBanker::Update(float seconds) {
     if (!BankWindowCore::IsEntityInRange(npcKey) && m_manager) m_manager->CloseWindowLater(kWindowId);
+    if (!countInput) return;
+    countInput->Update(seconds);
+    switch (countInput->GetResult()) {
+        case 1: SendSplitFromInput(countInput->okValue & 0xFFFFFFFF); break;
+        case 2: CloseCountInput(); break;
+        default: break;
+    }
 }
 
 void CUICostumeBanker::Deactivate() {
     CUIBase::Deactivate();
     if (NuvorItemSlotManager* slots = LocalItemSlots()) slots->remoteBankUsed = false;
     requestPending = false;
-    pendingSource = pendingTarget = -1;
+    // A split left open goes with the window.
+    CloseCountInput();
     bankItems.Clear();
 }
 
@@ -292,8 +349,11 @@ void CUICostumeBanker::Show() {
             highlight->SetPosition(tab->GetX(), tab->GetY());
             DrawControl(highlight);
         }
-    if (NuvorItem* hovered = bankItems.GetItem(hoveredSlot); hovered && items)
+    if (countInput) {
+        countInput->Show();
+    } else if (NuvorItem* hovered = bankItems.GetItem(hoveredSlot); hovered && items) {
         items->ShowItemInfo(hovered, true, false, false, false, 105, 0);
+    }
 }
 
 void CUICostumeBanker::TakeCostumeTime(int change, const bankmsg::Board::CostumeTime& time) {

@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
+class CUIItemCountInput;
 class CUIMgr;
 class NuvorItem;
 
@@ -54,6 +56,10 @@ public:
     int FindFreeSlot(int page);
     // A release over cell index (0-53) or tab 56/57; true when handled.
     bool DropOnSlot(int index);
+    // The split of the pending source slot's stack (Shift held at the drop), and its end.
+    void OpenSplitInput();
+    void CloseCountInput();
+    const CUIItemCountInput* GetCountInput() const { return countInput.get(); }
 
     // The expired second page viewed: nothing is taken out of it.
     bool IsLockedView() const { return currentPage == 1 && secondPageState == 2; }
@@ -76,6 +82,13 @@ public:
     void SetPosition(int x, int y) override { SnapMoveAndPlace(x, y); }
     bool HitTest() override;
     void OnResolutionChanged() override { RescaleAndMove(); }
+
+private:
+    // The split input answered with `count`: a merge into a stack of the same type or a split into an
+    // empty slot. False while another item request is unanswered (the input stays for the next frame).
+    bool SendSplitFromInput(int64_t count);
+
+public:
     void ResetPosition() override { ResetToLayout(); }
 
     BankItemTable bankItems;
@@ -83,6 +96,7 @@ public:
     int hoveredSlot = -1;
     int pendingSource = -1, pendingTarget = -1;
     int secondPageState = 0;  // 0 none, 1 until a date, 2 expired
+    std::unique_ptr<CUIItemCountInput> countInput;  // the split's, while open
     int currentPage = 0;
     std::string expiryText;    // what text box 60 shows
 

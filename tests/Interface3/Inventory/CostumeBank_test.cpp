@@ -5,6 +5,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Inventory/UICostumeBanker.h"
+#include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Interface3/Inventory/UIEventItemInven.h"
 #include "Interface3/Inventory/UIEventItemInvenExt.h"
 #include "Interface3/Inventory/UIMallItemInvenExt.h"
@@ -58,6 +59,7 @@ protected:
         table.WriteTo(root, "data/ItemWeapon.bin");
         items = std::make_unique<NuvorItemManager>(root.Path(), 0);
         root.WriteFile("bitmaps/interface4/ui/08_costumeinven.ui", kit::CostumeBankLayout());
+        root.WriteFile("bitmaps/interface4/ui/trade_window.ui", kit::TradeWindowLayout());  // the count input
         root.WriteFile("bitmaps/interface4/ui/iteminventory_event.ui", kit::WaitingItemLayout(false, 12));
         root.WriteFile("bitmaps/interface4/ui/iteminventory_event_30.ui", kit::WaitingItemLayout(true, 38));
         root.WriteFile("bitmaps/interface4/ui/07_moll_inventory_30.ui", kit::WaitingItemLayout(true, 38));
@@ -243,6 +245,72 @@ TEST_F(CostumeBank, BankDropsMoveToEmptySlotsAndSwapOnOccupiedOnesEvenOfTheSameT
     EXPECT_EQ(Dispatch(0x1D32, {0x00, 0x03, 0x09}), 0);
     EXPECT_EQ(bank->bankItems.GetItem(9), robe);
     EXPECT_EQ(robe->GetSlot(), 9);
+}
+
+// A Shift drop's count input: the bank's split and merge requests with the costume bank's slots, one
+// at a time; their answers are the costume bank's.
+TEST_F(CostumeBank, ASplitSendsTheBanksCountRequestsAndItsAnswerMovesTheCostumeStacks) {
+    NuvorItem* robes = Bank(kRobe, 0x50, 0);
+    robes->SetAttribute(IAT_MAX_STACK, 10);
+    robes->SetAttribute(IAT_CUR_STACK, 5);
+    const auto split = [&](int source, int target, const char* count) {
+        bank->pendingSource = source;
+        bank->pendingTarget = target;
+        bank->OpenSplitInput();
+        ASSERT_NE(bank->countInput, nullptr);
+        bank->countInput->SetText(count);
+        bank->countInput->SetResult(1);
+        bank->Update(0.0f);
+    };
+    // 3 to the empty slot 4: 0x1D15 {banker id, item id, source, target, count}.
+    split(0, 4, "3");
+    auto sent = Sent(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].opcode, 0x1D15);
+    EXPECT_EQ(sent[0].body, (std::vector<uint8_t>{0xA1, 0x02, 0x00, 0x00, 0x50, 0x00, 0x00, 0x00, 0x00, 0x04, 0x03}));
+    EXPECT_EQ(bank->countInput, nullptr);
+    // The next split waits for the answer with its input open.
+    split(0, 5, "1");
+    EXPECT_NE(bank->countInput, nullptr);
+    EXPECT_TRUE(NothingSent());
+    // The 9-byte answer: result, the new stack's id, source, its stack left, target, the new stack.
+    EXPECT_EQ(Dispatch(0x1D15, kit::BodyOf(kit::LeBytes().U8(0).U32(0x60).U8(0).U8(2).U8(4).U8(3))), 0);
+    ASSERT_NE(bank->bankItems.GetItem(4), nullptr);
+    EXPECT_EQ(bank->bankItems.GetItem(4)->GetId(), NuvorID2(kRobe, 0x60));
+    EXPECT_EQ(bank->bankItems.GetItem(4)->GetAttribute(IAT_CUR_STACK), 3);
+    EXPECT_EQ(robes->GetAttribute(IAT_CUR_STACK), 2);
+    bank->Update(0.0f);
+    sent = Sent(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body.back(), 1);
+    EXPECT_EQ(Dispatch(0x1D15, kit::BodyOf(kit::LeBytes().U8(0).U32(0x61).U8(0).U8(1).U8(5).U8(1))), 0);
+    // The last one onto the stack of the same type in slot 4: the merge, 0x1D16; its answer sets both
+    // stacks, the emptied one leaves.
+    split(0, 4, "1");
+    sent = Sent(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].opcode, 0x1D16);
+    EXPECT_EQ(Dispatch(0x1D16, kit::BodyOf(kit::LeBytes().U8(0).U8(0).U8(0).U8(4).U8(4))), 0);
+    EXPECT_EQ(bank->bankItems.GetItem(4)->GetAttribute(IAT_CUR_STACK), 4);
+    EXPECT_EQ(bank->bankItems.GetItem(0), nullptr);
+    // More than the stack holds, 0, or a cancel: nothing is sent and the input closes.
+    for (const char* count : {"9", "0"}) {
+        split(4, 6, count);
+        EXPECT_EQ(bank->countInput, nullptr) << count;
+    }
+    EXPECT_TRUE(NothingSent());
+    // A refused answer is told with the bank's texts; the window closing ends an open input.
+    split(4, 6, "1");
+    ASSERT_EQ(Sent(1).size(), 1u);
+    EXPECT_EQ(Dispatch(0x1D15, kit::BodyOf(kit::LeBytes().U8(42).U32(0).U8(0).U8(0).U8(0).U8(0))), 0);
+    EXPECT_EQ(TakeLines().back(), "T14010");
+    bank->pendingSource = 4;
+    bank->pendingTarget = 7;
+    bank->OpenSplitInput();
+    ui.OpenWindow(CUICostumeBanker::kWindowId, 0);
+    ui.CloseWindow(CUICostumeBanker::kWindowId);
+    EXPECT_EQ(bank->countInput, nullptr);
+    EXPECT_EQ(bank->pendingSource, -1);
 }
 
 TEST_F(CostumeBank, TheExpiryIsShownInLocalTimeWithItsFiveNumbers) {
