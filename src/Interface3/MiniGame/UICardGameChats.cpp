@@ -80,7 +80,7 @@ CUICardGameRoomChat::CUICardGameRoomChat(CUIMgr* manager, int windowId, short ch
     m_frame = std::make_unique<CUIFlexibleSizeWindow>();
     m_frame->SetPiecesFromLayout(*this, 3, x + m_frameLeft, y + m_frameTop, width - m_frameLeft - m_frameRight + 10,
                                  height - 2 * m_frameBottom);
-    // Composition is always closed here: the input takes the typed characters as they come.
+    // An input method's composition is taken as in every input; there is no full-shape mode to set.
     m_input = std::make_unique<EditControlClass>(2, input->GetX(), input->GetY(), input->GetWidth(),
                                                  input->GetHeight(), kMaxInput, 0);
     m_input->SetOwner(this);

@@ -200,6 +200,31 @@ TEST_F(CardGamePages, LayoutCountsAndSwitchesDecideThePages) {
     EXPECT_EQ(window->GetOneToOneChats(), nullptr);
 }
 
+// The room chat's input takes an input method's composition as the other inputs do: shown while it is
+// typed, its result written into the line.
+TEST_F(CardGamePages, TheRoomChatTakesAnInputMethodsComposition) {
+    Make();
+    CUICardGameRoomChat* chat = window->GetLobby(1)->GetRoomChat();
+    ASSERT_NE(chat, nullptr);
+    chat->ResetInput();
+    EditControlClass* input = chat->GetInput();
+    ASSERT_NE(input, nullptr);
+    ASSERT_TRUE(input->HasFocus());
+    kit::InputInjector::Text("a");
+    kit::InputInjector::Pump();
+    kit::InputInjector::Composition("e");
+    kit::InputInjector::Pump();
+    const plat::InputTranslator& ime = plat::MainWindow::Translator();
+    EXPECT_TRUE(ime.Composing());
+    EXPECT_EQ(ime.CompositionText(), "e");
+    kit::InputInjector::Text("ex");  // the composition's result
+    kit::InputInjector::Pump();
+    EXPECT_FALSE(ime.Composing());
+    char text[EditTextInputClass::kTextSize] = {};
+    input->GetText(text);
+    EXPECT_EQ(std::string(text), "aex");
+}
+
 TEST_F(CardGamePages, PagesShowOneAtATimeAndTheChannelMusicFollows) {
     Make();
     window->ShowPage(2);
