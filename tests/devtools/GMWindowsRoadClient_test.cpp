@@ -147,12 +147,18 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     EXPECT_EQ(aw, 240);  // control 2 of GM_Help.ui
     EXPECT_EQ(ah, 80);
     // The page's colour fills the page area (the game's frame goes on around it).
+    const auto opened = std::chrono::steady_clock::now();
     bool shownPage = false;
     shownPage = kit::Eventually([&] {
         return shot.Read(client.x, client.window) && shot.CountIn(0x1E8C50, 8, ax, ay, aw, ah) >= aw * ah * 9 / 10;
     }, 20000);
     ASSERT_TRUE(shownPage) << shot.CountIn(0x1E8C50, 8, ax, ay, aw, ah) << "\n" << client.Stderr();
     shot.SaveIfAsked("gm-help-page");
+    // How long the page took to show, for the notes (no budget: a loaded machine takes longer).
+    const auto tookMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opened).count();
+    RecordProperty("help_page_shown_ms", int(tookMs));
+    std::fprintf(stderr, "the help page showed %lld ms after the window opened\n", static_cast<long long>(tookMs));
     bool asked = false;
     for (const auto& request : games.Requests()) asked = asked || request.target == "/mobile/flashgame/game/Tetris.swf";
     EXPECT_TRUE(asked);
