@@ -1,6 +1,7 @@
 // One function per game request kind the demo world answers. Each checks the body's length and
 // ids first; a request it cannot take is refused with its answer's error (or dropped when the
 // request has no answer) and changes nothing.
+#include "CostumeBank.h"
 #include "CraftRules.h"
 #include "DemoRules.h"
 #include "Events.h"
@@ -527,6 +528,7 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
     if (const char* what = HandleBaccaratRequest(s, opcode, body)) return what;
     if (const char* what = HandleEventRequest(s, opcode, body)) return what;
     if (const char* what = HandleDungeonRequest(s, opcode, body)) return what;
+    if (const char* what = HandleCostumeBankRequest(s, opcode, body)) return what;
     const kit::LeView in(body);
     switch (opcode) {
         case 0x8004: return AliveCall(s, in);

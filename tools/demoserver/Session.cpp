@@ -3,6 +3,7 @@
 #include "AreaWar.h"
 #include "AreaWarRules.h"
 #include "CardRules.h"
+#include "CostumeBank.h"
 #include "CraftRules.h"
 #include "DemoRules.h"
 #include "Dungeon.h"
@@ -44,7 +45,8 @@ const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0},   {0x5000C, 608, -120, 0},   {
                           {rules::kWarehouseKeeperType, rules::kWarehouseKeeperId, -330, 330},
                           {rules::kWarKeeperType, rules::kWarKeeperId, -200, 450},
                           {rules::kDealerType, rules::kDealerId, rules::kDealerDx, rules::kDealerDz},
-                          {rules::kWarGateType, rules::kWarGateId, rules::kWarGateDx, rules::kWarGateDz}};
+                          {rules::kWarGateType, rules::kWarGateId, rules::kWarGateDx, rules::kWarGateDz},
+                          {kStylistType, kStylistId, -120, -170}};
 // The wolves' homes, from the start point.
 const float kWolfHomes[][2] = {{900, 500}, {-800, 600}, {250, 650}};
 

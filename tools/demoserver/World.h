@@ -8,9 +8,10 @@
 namespace demo {
 
 // Where an item lies (the inventory numbers of the item records).
-enum Place : uint8_t { kEquipped = 0, kBag = 1, kBank = 100 };
+enum Place : uint8_t { kEquipped = 0, kBag = 1, kBank = 100, kCostume = 101 };  // kCostume: the stylist keeps it
 constexpr int kBagSlots = 40;
 constexpr int kBankSlots = 54;
+constexpr int kCostumeBankSlots = 54;
 constexpr int kEquipSlots = 30;
 
 struct Item {
@@ -56,7 +57,7 @@ struct Character {
     }
     // The first free slot of a place; -1 when it is full.
     int FreeSlot(uint8_t place) const {
-        const int count = place == kBank ? kBankSlots : place == kBag ? kBagSlots : kEquipSlots;
+        const int count = place == kBank ? kBankSlots : place == kCostume ? kCostumeBankSlots : place == kBag ? kBagSlots : kEquipSlots;
         for (int s = 0; s < count; ++s) {
             bool used = false;
             for (const Item& i : items) used = used || (i.place == place && i.slot == s);
