@@ -42,6 +42,12 @@ std::map<int, Stack> Storage(GameLink& link) {
     return out;
 }
 
+// Beside the stylist, in the town's second row (680 right, 300 behind the start point).
+bool ToStylist(InGame& game) {
+    const InGame start;
+    return game.MoveTo(start.x + 680, start.z - 300 + 60);
+}
+
 std::vector<uint8_t> CountMove(uint32_t itemId, uint8_t from, uint8_t to, uint8_t count, uint32_t banker = kStylistId) {
     return Body(kit::LeBytes().U32(banker).U32(itemId).U8(from).U8(to).U8(count));
 }
@@ -51,6 +57,8 @@ TEST(DemoCostumeBank, TheStylistsRibbonsSplitAndMergeAndTheWorldKeepsThem) {
     std::string why;
     ASSERT_TRUE(game.Start("Dresser", why)) << why;
     GameLink& link = *game.link;
+    EXPECT_TRUE(Storage(link).empty()) << "far from the stylist";
+    ASSERT_TRUE(ToStylist(game));
 
     std::map<int, Stack> stored = Storage(link);
     ASSERT_EQ(stored.size(), 1u);
@@ -84,6 +92,7 @@ TEST(DemoCostumeBank, TheStylistsRibbonsSplitAndMergeAndTheWorldKeepsThem) {
 
     int64_t money = 0;
     ASSERT_TRUE(game.Restart(money, why)) << why;
+    ASSERT_TRUE(ToStylist(game));
     stored = Storage(*game.link);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].id, ribbons);
@@ -95,6 +104,7 @@ TEST(DemoCostumeBank, OnlyCostumesGoInAndTheyComeOutIntoTheBags) {
     std::string why;
     ASSERT_TRUE(game.Start("Tailor", why)) << why;
     GameLink& link = *game.link;
+    ASSERT_TRUE(ToStylist(game));
     const uint32_t ribbons = Storage(link)[0].id;
     ASSERT_NE(ribbons, 0u);
 

@@ -157,6 +157,8 @@ const char* CountMove(Session& s, uint16_t opcode, const kit::LeView& in) {
     const uint8_t left = a->stack;
     s.me.items.push_back(part);
     s.Save();
+    Log("%s split %u of a stack from costume slot %u onto %u (%u left)", s.me.name.c_str(), unsigned(count),
+        unsigned(from), unsigned(to), unsigned(left));
     s.Send(opcode, kit::BytesOf(kit::LeBytes().U8(0).U32(part.id).U8(from).U8(left).U8(to).U8(count)));
     return "costume stack split";
 }

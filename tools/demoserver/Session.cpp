@@ -46,7 +46,7 @@ const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0},   {0x5000C, 608, -120, 0},   {
                           {rules::kWarKeeperType, rules::kWarKeeperId, -200, 450},
                           {rules::kDealerType, rules::kDealerId, rules::kDealerDx, rules::kDealerDz},
                           {rules::kWarGateType, rules::kWarGateId, rules::kWarGateDx, rules::kWarGateDz},
-                          {kStylistType, kStylistId, -120, -170}};
+                          {kStylistType, kStylistId, 680, -300}};  // the town's free place
 // The wolves' homes, from the start point.
 const float kWolfHomes[][2] = {{900, 500}, {-800, 600}, {250, 650}};
 
