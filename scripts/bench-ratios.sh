@@ -8,7 +8,8 @@
 # order, each after a short warm-up: on a shared machine a pair's two sides then meet the same
 # spells of load, so one slow spell moves neither side's median.
 # A program without a pair prints a row for each goal its benchmarks judge themselves; a program that
-# fails prints its exit status.
+# fails prints its exit status. A program that misses a goal runs again (KAVEL_BENCH_RUNS_ON_MISS, 5
+# runs in all by default): its rows give the medians of the runs and a goal most runs missed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KAVEL_BUILD_DIR:-$here/build}"
@@ -23,21 +24,24 @@ run=()
 export KAVEL_TEST=1 KAVEL_NO_BOXES=1
 echo "| Program | Measured / baseline | CPU time | Real time | Goal |"
 echo "|---|---|---|---|---|"
-for p in "${programs[@]}"; do
+# One run of a program: its rows as "name|pair|cpu|real|goal|verdict" ("" for a pair without a goal),
+# or one "name|(the program failed ...)" row.
+run_program() {
+  local p="$1" name status output goals
   name="$(basename "$p")"
   status=0
   output="$("${run[@]}" "$p" --benchmark_min_time="${KAVEL_BENCH_MIN_TIME:-0.2}" --benchmark_color=false \
     --benchmark_repetitions="${KAVEL_BENCH_REPETITIONS:-5}" --benchmark_enable_random_interleaving=true \
     --benchmark_min_warmup_time=0.05 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g')" || status=$?
   if [ "$status" != 0 ]; then
-    echo "| $name | (the program failed with status $status) | | | |"
-    continue
+    echo "$name|(the program failed with status $status)|||FAILED|"
+    return
   fi
   if grep -aq 'ratio: ' <<<"$output"; then
     grep -a -o 'ratio: .*' <<<"$output" |
-      sed -E 's/^ratio: (.*) = ([0-9.]+x) cpu, ([0-9.]+x) real( \(medians\))?( \(goal at most ([0-9.]+x): ([a-zA-Z]+)\))?$/\1|\2|\3|\6 \7/' |
-      while IFS='|' read -r pair cpu real goal; do
-        echo "| $name | $pair | $cpu | $real | ${goal:- } |"
+      sed -E 's/^ratio: (.*) = ([0-9.]+x) cpu, ([0-9.]+x) real( \(medians\))?( \(goal at most ([0-9.]+x[^:]*): ([a-zA-Z]+)\))?$/\1|\2|\3|\6|\7/' |
+      while IFS='|' read -r pair cpu real goal verdict; do
+        echo "$name|$pair|$cpu|$real|$goal|$verdict"
       done
   else
     # A program without a pair (the real client's frame rates) judges its own figures: each
@@ -49,11 +53,57 @@ for p in "${programs[@]}"; do
           if ($1 ~ /_median$/) median[base] = base "|" $2 "|" $3; else if (!(base in plain)) plain[base] = $0 }
         END { for (b in order) print (b in median) ? median[b] : plain[b] }' | sort || true)"
     if [ -z "$goals" ]; then
-      echo "| $name | (no pair and no goal printed) | | | |"
-      continue
+      echo "$name|(no pair and no goal printed)||||"
+      return
     fi
     while IFS='|' read -r bench goal verdict; do
-      echo "| $name | $bench (no pair) | | | $goal: $verdict |"
+      echo "$name|$bench (no pair)|||$goal|$verdict"
     done <<<"$goals"
   fi
+}
+
+# A program with a missed goal runs again, up to KAVEL_BENCH_RUNS_ON_MISS runs in all (default 5):
+# each pair then shows the median of its runs' ratios and is missed only when most runs missed it,
+# so one noisy run on a shared machine decides nothing.
+runs_on_miss="${KAVEL_BENCH_RUNS_ON_MISS:-5}"
+for p in "${programs[@]}"; do
+  rows="$(run_program "$p")"
+  runs=1
+  if grep -q '|MISSED$' <<<"$rows"; then
+    while ((runs < runs_on_miss)); do
+      rows+=$'\n'"$(run_program "$p")"
+      runs=$((runs + 1))
+    done
+  fi
+  awk -F'|' -v runs="$runs" '
+    function median(list, n,    i, j, t, v) {
+      n = split(list, v, " ")
+      for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
+      return n ? v[int((n + 1) / 2)] : ""
+    }
+    NF == 0 { next }
+    {
+      key = $1 "|" $2
+      if (!(key in seen)) { seen[key] = 1; order[++count] = key; goal[key] = $5 }
+      if ($3 != "") { c = $3; sub(/x$/, "", c); cpu[key] = cpu[key] " " c }
+      if ($4 != "") { r = $4; sub(/x$/, "", r); real[key] = real[key] " " r }
+      if ($6 == "MISSED") missed[key]++
+      if ($6 == "FAILED") failed[key] = 1
+      if ($6 != "") judged[key]++
+    }
+    END {
+      for (i = 1; i <= count; ++i) {
+        key = order[i]; split(key, part, "|")
+        c = median(cpu[key]); r = median(real[key])
+        verdict = ""
+        if (goal[key] != "") verdict = goal[key] " " (missed[key] * 2 > judged[key] ? "MISSED" : "met")
+        if (failed[key]) { print "| " part[1] " | " part[2] " | | | |"; continue }
+        note = runs > 1 ? " (median of " runs " runs)" : ""
+        if (part[2] ~ / \(no pair\)$/) {
+          print "| " part[1] " | " part[2] note " | | | " goal[key] ": " (missed[key] * 2 > judged[key] ? "MISSED" : "met") " |"
+        } else {
+          print "| " part[1] " | " part[2] note " | " (c != "" ? c "x" : "") " | " (r != "" ? r "x" : "") " | " verdict " |"
+        }
+      }
+    }' <<<"$rows"
 done
