@@ -141,7 +141,8 @@ void BM_NetworkCore(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
     PayloadCipher::ResetState();
 }
-BENCHMARK(BM_NetworkCore)->UseRealTime()->MinTime(1.0);
+// The CPU column counts the whole process: the core's worker thread and the echoing peer work too.
+BENCHMARK(BM_NetworkCore)->UseRealTime()->MeasureProcessCPUTime()->MinTime(1.0);
 
 void BM_MemcpySendBaseline(benchmark::State& state) {
     EchoServer echo;
@@ -179,7 +180,7 @@ void BM_MemcpySendBaseline(benchmark::State& state) {
     state.counters["msgs_per_s"] = benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsRate);
     ::close(fd);
 }
-BENCHMARK(BM_MemcpySendBaseline)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_MemcpySendBaseline)->UseRealTime()->MeasureProcessCPUTime()->MinTime(1.0);
 
 
 // Goal: the core moves at least 0.3x the messages a second of the bare memcpy-and-send, so a batch
