@@ -18,7 +18,7 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
     ASSERT_TRUE(root.Exists("model/player/bin/hm_s.qbf"));
     ASSERT_TRUE(root.Exists("model/player/material/hf_s.tst"));
-    for (const char* file : {"skeleton/hm.qsf", "animation/hm_walk.qaf", "mesh/C_AM_BODY01.qmf"})
+    for (const char* file : {"skeleton/hm.qsf", "animation/hm_walk.qaf", "mesh/C_KM_BODY01.qmf"})
         ASSERT_TRUE(root.Exists(std::string("model/player/") + file)) << file;
     for (const char* file : {"hm_glow", "hm_glow0.qtx", "hm_glow2.qtx"})
         ASSERT_TRUE(root.Exists(std::string("bitmaps/model/player/hm_glow/") + file)) << file;
