@@ -86,6 +86,25 @@ int CountLit(const kit::WindowShot& shot, uint32_t colour, int tolerance, int x,
     return n;
 }
 
+// Pixels of the colour under any light from a third to one and a half of it (the creation scene's is
+// about half the day's), within the tolerance.
+int CountShaded(const kit::WindowShot& shot, uint32_t colour, int tolerance, int x, int y, int w, int h) {
+    const int c[3] = {int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)};
+    const int k = c[0] >= c[1] && c[0] >= c[2] ? 0 : c[1] >= c[2] ? 1 : 2;
+    int n = 0;
+    for (int py = std::max(0, y); py < std::min(shot.height, y + h); ++py)
+        for (int px = std::max(0, x); px < std::min(shot.width, x + w); ++px) {
+            const uint32_t p = shot.At(px, py);
+            const int v[3] = {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+            const double light = double(v[k]) / c[k];
+            if (light < 0.33 || light > 1.5) continue;
+            bool near = true;
+            for (int i = 0; i < 3 && near; ++i) near = std::abs(v[i] - int(std::lround(c[i] * light))) <= tolerance;
+            n += near;
+        }
+    return n;
+}
+
 void Type(kit::ShownClient& client, const std::vector<const char*>& keys) { kit::TypeKeys(client, keys); }
 
 class DemoRoadClient : public ::testing::Test {
@@ -577,7 +596,7 @@ TEST_F(DemoFiguresRoadClient, EveryRaceAndSexShowsItsFigureAndAMadeOneIsListedEn
             kit::Eventually([&] {
                 kit::WindowShot shot;
                 if (!shot.Read(client.x, client.window)) return false;
-                return (seen = CountLit(shot, c.colour, 14, scene.x, scene.y, scene.w, scene.h)) > 150;
+                return (seen = CountShaded(shot, c.colour, 10, scene.x, scene.y, scene.w, scene.h)) > 150;
             }, 10000);
             SaveShot(std::string("figure-") + c.label);
             EXPECT_GT(seen, 150) << c.label << ": its figure's colour is not in the scene";
@@ -615,13 +634,19 @@ TEST_F(DemoFiguresRoadClient, EveryRaceAndSexShowsItsFigureAndAMadeOneIsListedEn
             kit::Eventually([&] {
                 kit::WindowShot shot;
                 if (!shot.Read(client.x, client.window)) return false;
-                return (seen = CountLit(shot, c.colour, 14, 0, 0, w, h - 240)) > 60;
+                return (seen = CountShaded(shot, c.colour, 10, 0, 0, w, h - 240)) > 60;
             }, 10000);
             SaveShot(std::string("listed-") + c.label);
             EXPECT_GT(seen, 60) << c.label << ": the made character is not seen on the character screen";
         }
     }));
-    // The giant man in the world, his figure where the camera follows him; a click on the ground
+    // Every figure's bundle was read whole: its skeleton and every animation a player plays.
+    for (const char* bundle : {"em_s", "ew_s", "hem_s", "hew_s", "dm_s", "dw_s", "dkm_s", "dkw_s", "dem_s", "dew_s",
+                               "gm_s", "gw_s", "tm_s"}) {
+        const std::regex read(std::string(R"(model\\player\\)") + bundle + R"(\.qbf: \d+ materials, \d+ meshes, 119 animations, 12 bones)");
+        EXPECT_TRUE(std::regex_search(client.Stderr(), read)) << bundle << " not read whole";
+    }
+    // The giant man in the world, his shoulders where the camera follows him; a click on the ground
     // ahead walks him there, the demo answering the move.
     const int w = client.window.width, h = client.window.height;
     ASSERT_TRUE(client.process.WaitForStderr(std::string("character ") + kMade[1] + " entered the game", kStepWaitMs))
@@ -630,7 +655,7 @@ TEST_F(DemoFiguresRoadClient, EveryRaceAndSexShowsItsFigureAndAMadeOneIsListedEn
     kit::Eventually([&] {
         kit::WindowShot shot;
         if (!shot.Read(client.x, client.window)) return false;
-        return (seen = CountLit(shot, kChoices[12].colour, 14, w / 4, h / 5, w / 2, h * 3 / 5)) > 60;
+        return (seen = CountShaded(shot, kChoices[12].colour, 10, w / 2 - 80, h * 36 / 100, 160, h * 14 / 100)) > 60;
     }, 10000);
     SaveShot("figure-in-world");
     EXPECT_GT(seen, 60) << "the giant is not seen in the world";
