@@ -369,11 +369,11 @@ std::vector<std::pair<std::string, std::string>> Clips(const Rest& r, const Body
     return out;
 }
 
-// The file stem of a figure's clip of an animation name ("em_dagger_attack1").
+// The file stem of a figure's clip of an animation name ("em_dagger_attack1"; a name outside the
+// player's "ani_char_" ones keeps its whole name: "em_walk" is ani_char_walk's, "em_name_walk" walk's).
 std::string ClipFile(const std::string& figure, const Clip& clip) {
-    std::string name = clip.name;
-    if (name.rfind("ani_char_", 0) == 0) name = name.substr(9);
-    return figure + "_" + name;
+    const std::string name = clip.name;
+    return figure + (name.rfind("ani_char_", 0) == 0 ? "_" + name.substr(9) : "_name_" + name);
 }
 
 }  // namespace

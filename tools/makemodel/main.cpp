@@ -26,6 +26,8 @@
 // Positions, normals and rotations are in the models' own z-up space (the engine stands them up).
 // <folder>/mesh/<name>.txt becomes .../mesh/<name>.qmf (version 1000, one part per submesh with the
 // submesh's bones as its palette, the same part in both blocks of every level):
+//   skeleton NAME                                  (optional, first) the skeleton whose rest pose
+//                                                  places the influences
 //   submesh MATERIAL
 //   vertex X Y Z ; NX NY NZ ; U V ; BONE WEIGHT [; BONE WEIGHT ...]   (at most four bones; the
 //   position in model space, each influence stored in its bone's space at rest, the bones taken from
@@ -106,6 +108,7 @@ struct Source {
     std::string stem;      // the output's file stem
     std::string text;
     std::string skeleton;  // a mesh's own skeleton; empty: the folder's first that holds its bones
+    bool listed = true;    // its output is listed one by one (a figure's are counted once)
 };
 
 bool ReadSource(const fs::path& path, Source& source) {
@@ -370,9 +373,12 @@ bool MakeMesh(const Source& source, std::string& out) {
         std::vector<long> faces;
     };
     std::vector<SubmeshSource> submeshes;
+    std::string skeleton = source.skeleton;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& key = lines[i][0];
-        if (key == "submesh" && lines[i].size() == 2) {
+        if (key == "skeleton" && lines[i].size() == 2 && submeshes.empty()) {
+            skeleton = lines[i][1];
+        } else if (key == "submesh" && lines[i].size() == 2) {
             submeshes.push_back({lines[i][1], {}, {}});
         } else if (key == "vertex" && !submeshes.empty()) {
             const std::vector<std::string> f = Fields(raw[i], "vertex");
@@ -403,7 +409,7 @@ bool MakeMesh(const Source& source, std::string& out) {
     // The folder's first skeleton that holds every bone the mesh names.
     const RestPose* pose = nullptr;
     for (const auto& [stem, candidate] : g_folderPoses) {
-        if (!source.skeleton.empty() && stem != source.skeleton) continue;
+        if (!skeleton.empty() && stem != skeleton) continue;
         bool all = true;
         for (const SubmeshSource& s : submeshes)
             for (const VertexSource& v : s.vertices)
@@ -413,7 +419,9 @@ bool MakeMesh(const Source& source, std::string& out) {
             break;
         }
     }
-    if (!pose) return Fail(where, source.skeleton.empty() ? "no skeleton of the folder holds every bone the mesh names" : "its skeleton " + source.skeleton + " lacks a bone the mesh names");
+    if (!pose)
+        return Fail(where, skeleton.empty() ? "no skeleton of the folder holds every bone the mesh names"
+                                            : "its skeleton " + skeleton + " is not there or lacks a bone the mesh names");
     Bytes b;
     b.Raw(std::string("CMF\0", 4));
     b.I32(1000);
@@ -690,9 +698,19 @@ int main(int argc, char** argv) {
                     failed();
                     continue;
                 }
+                std::printf("kavel-makemodel: %s/%s: %zu sources\n", outFolder.c_str(), file.filename().c_str(), made.size());
                 for (figure::Source& m : made)
-                    sources[m.kind].push_back({file.string() + " (" + m.stem + ")", m.stem, std::move(m.text), m.skeleton});
+                    sources[m.kind].push_back({file.string() + " (" + m.stem + ")", m.stem, std::move(m.text), m.skeleton, false});
             }
+        }
+        // Two sources of one output would leave only the last one's file.
+        for (const auto& [kind, list] : sources) {
+            std::map<std::string, const Source*> seen;
+            for (const Source& source : list)
+                if (auto [at, fresh] = seen.emplace(source.stem, &source); !fresh) {
+                    Fail(source.where, "writes " + source.stem + " as " + at->second->where + " does");
+                    failed();
+                }
         }
         // Materials first: the summaries take their bodies.
         std::map<std::string, std::string> materials;
@@ -704,7 +722,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             materials[name] = bytes;
-            std::printf("kavel-makemodel: %s/material/%s\n", outFolder.c_str(), name.c_str());
+            if (source.listed) std::printf("kavel-makemodel: %s/material/%s\n", outFolder.c_str(), name.c_str());
         }
         // Skeletons, animations and meshes: one file per source.
         const std::tuple<figure::Kind, const char*, const char*, bool (*)(const Source&, std::string&)> kinds[] = {
@@ -719,7 +737,7 @@ int main(int argc, char** argv) {
                     failed();
                     continue;
                 }
-                std::printf("kavel-makemodel: %s\n", target.c_str());
+                if (source.listed) std::printf("kavel-makemodel: %s\n", target.c_str());
             }
         // The figures' one-colour textures, as the texture tool writes them.
         for (const figure::Texture& t : textures) {
@@ -736,7 +754,6 @@ int main(int argc, char** argv) {
                 failed();
                 continue;
             }
-            std::printf("kavel-makemodel: %s\n", target.c_str());
         }
         // Texture sequences: their lists go beside their frames in the bitmap folder.
         for (const Source& source : sources[figure::Kind::kSequence]) {
