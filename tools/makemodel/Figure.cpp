@@ -398,8 +398,7 @@ const std::vector<Clip>& PlayerClips() {
         static const char* const kSwingSets[] = {"dagger", "onehandblade", "onehandblunt", "bothhandblade", "bothhandblunt",
                                                  "katar", "polearm", "axe", "zhen", "doublezhen", "twohandsword",
                                                  "twohandstaff", "doubleblade", "orb", "glove"};
-        static std::vector<std::string> names;
-        names.reserve(128);
+        std::vector<std::string> names;
         for (const char* set : kSwingSets)
             for (int i = 1; i <= 5; ++i) names.push_back(std::string("ani_char_") + set + "_attack" + std::to_string(i));
         for (const char* set : {"bow", "crossbow"})
@@ -408,7 +407,7 @@ const std::vector<Clip>& PlayerClips() {
         static const char* const kSwingClips[] = {"swing1", "swing2", "swing3", "swing4", "swing5"};
         for (const std::string& name : names) {
             const bool shot = name.find("bow_") != std::string::npos;
-            c.push_back({name.c_str(), shot ? "shoot" : kSwingClips[(name.back() - '1') % 5]});
+            c.push_back({name, shot ? "shoot" : kSwingClips[(name.back() - '1') % 5]});
         }
         return c;
     }();
@@ -623,7 +622,6 @@ bool Make(const std::filesystem::path& file, std::vector<Source>& sources, std::
     for (const Clip& clip : names) bundle += "line animation=" + ClipFile(name, clip) + ".qaf : " + clip.name + "\n";
     bundle += p.monster ? "kind ani_walk 1\n" : "values Body GenItemSwingSound 0.25 1.0\nkind walk 1\n";
     sources.push_back({Kind::kBundle, p.bundle, bundle, {}});
-    (void)b;
     return true;
 }
 

@@ -51,7 +51,7 @@ bool Make(const std::filesystem::path& file, std::vector<Source>& sources, std::
 // The animation names a player's actor plays and the generated clip each is made from: every
 // state's animation and the attack set of every weapon kind.
 struct Clip {
-    const char* name;  // the bundle's animation name
+    std::string name;  // the bundle's animation name
     const char* clip;  // the generated clip's suffix
 };
 const std::vector<Clip>& PlayerClips();
