@@ -383,7 +383,8 @@ const std::vector<Clip>& PlayerClips() {
         std::vector<Clip> c = {
             {"walk", "walk"}, {"ani_char_walk", "walk"}, {"ani_char_infiltrationwalking", "walk"},
             {"ani_char_stand", "stand"}, {"ani_char_runningstop", "stand"},
-            {"ani_char_idle", "idle"}, {"ani_char_idle2", "idle"}, {"ani_char_idle3", "idle"},
+            {"ani_char_idle", "idle"}, {"ani_char_idle2", "idle"}, {"ani_char_idle3", "idle"}, {"ani_char_idle4", "idle"},
+            {"ani_char_idle5", "idle"},
             {"ani_char_run", "run"}, {"ani_char_sprint", "run"},
             {"ani_char_attackmode1", "ready"}, {"ani_char_attackmode2", "ready"}, {"ani_char_attackmode3", "ready"},
             {"ani_char_struck1", "struck"}, {"ani_char_struck2", "struck"}, {"ani_char_struck3", "struck"},
