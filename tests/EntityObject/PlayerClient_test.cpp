@@ -83,4 +83,64 @@ TEST(PlayerClient, ASecondPlayerTakesItsWeaponOnceLoadedWalksAndAttacksWithoutRe
     client.process.Kill();
 }
 
+// A player of each of the seventeen character types appears beside the local player, is given the
+// practice blade and walks: each figure's bundle is read whole (every animation a player plays and
+// its skeleton), the blade's mesh goes onto each figure that has a weapon column, and nothing reaches
+// the report host.
+TEST(PlayerClient, EveryCharacterTypeAppearsWholeTakesTheBladeAndWalks) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    struct Figure {
+        uint32_t type;
+        const char* bundle;
+    };
+    // The creation screen's fourteen, and the winged race's three forms (its first has no weapon column).
+    static const Figure kFigures[] = {
+        {0x30180, "hm_s"},  {0x30104, "hf_s"},  {0x30288, "em_s"},  {0x3020C, "ew_s"},  {0x30490, "hem_s"},
+        {0x30414, "hew_s"}, {0x30898, "dm_s"},  {0x3081C, "dw_s"},  {0x310A0, "gm_s"},  {0x31024, "gw_s"},
+        {0x320A8, "dem_s"}, {0x3202C, "dew_s"}, {0x34035, "tm_s"},  {0x34036, "tr_s"},  {0x34037, "tn_s"},
+        {0x380B8, "dkm_s"}, {0x3803C, "dkw_s"},
+    };
+    constexpr uint32_t kBlade = 0x2803E9;
+    kit::TempDataRoot root;
+    kit::HttpTestServer reports;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable BugReportHost " + reports.HostPort() + "\n")) << why;
+    kit::ShownClient& client = road.client;
+    for (size_t i = 0; i < std::size(kFigures); ++i) {
+        kit::PlayerAppearBytes other;
+        other.type = kFigures[i].type;
+        other.id = kOtherId + uint32_t(i);
+        other.x = road.scene.x - 800.0f + 100.0f * float(i);
+        other.y = road.scene.y;
+        other.z = road.scene.z + 500.0f;
+        other.name = std::string("Figure") + char('A' + i);
+        const std::string equip = kit::LeBytes(19).At(0).U32(other.type).U32(other.id).U8(5).U32(kBlade).U32(700 + uint32_t(i)).Str();
+        ASSERT_TRUE(road.server.SendFrame(kPlayerAppear, other.Bytes()));
+        ASSERT_TRUE(road.server.SendFrame(kEquipNotice, std::vector<uint8_t>(equip.begin(), equip.end())));
+    }
+    for (const Figure& f : kFigures) {
+        const std::string read = std::string("\\model\\player\\") + f.bundle + ".qbf: ";
+        ASSERT_TRUE(client.process.WaitForStderr(read, 30000)) << f.bundle << " not read\n" << client.Stderr();
+        if (f.type == 0x30180 || f.type == 0x30104) continue;  // the humans are made by hand, the rest from figures
+        const std::string line = client.process.StderrLineAt(client.process.FindInStderr(read, 0));
+        EXPECT_NE(line.find(" 121 animations, 12 bones"), std::string::npos) << line;
+    }
+    const std::string worn = "equip mesh: slot 5 item 0x2803E9 W_AM_BLADE01.QMF attached";
+    EXPECT_TRUE(client.process.WaitUntil([&] { return client.process.CountInStderr(worn) >= std::size(kFigures) - 1; }, 30000))
+        << client.process.CountInStderr(worn) << " blades worn\n" << client.Stderr();
+    // Each walks a step.
+    for (size_t i = 0; i < std::size(kFigures); ++i) {
+        const float x = road.scene.x - 800.0f + 100.0f * float(i), z = road.scene.z + 500.0f;
+        ASSERT_TRUE(road.server.SendFrame(
+            kMove, kit::MoveBody(kFigures[i].type, kOtherId + uint32_t(i), 0x60007, x, road.scene.y, z, x, road.scene.y, z + 300.0f)));
+    }
+    ASSERT_TRUE(kit::LetATickPass(client) && kit::LetATickPass(client)) << client.Stderr();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (const char* words : {"ani missing report", "actor null", "Abnormal State!", "setboneindex"})
+        EXPECT_FALSE(Reported(reports, words)) << words << "\n" << ReportBodies(reports);
+    client.process.Kill();
+}
+
 }  // namespace

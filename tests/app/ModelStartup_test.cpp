@@ -18,7 +18,7 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
     ASSERT_TRUE(root.Exists("model/player/bin/hm_s.qbf"));
     ASSERT_TRUE(root.Exists("model/player/material/hf_s.tst"));
-    for (const char* file : {"skeleton/hm.qsf", "animation/hm_walk.qaf", "mesh/C_AM_BODY01.qmf"})
+    for (const char* file : {"skeleton/hm.qsf", "animation/hm_walk.qaf", "mesh/C_KM_BODY01.qmf"})
         ASSERT_TRUE(root.Exists(std::string("model/player/") + file)) << file;
     for (const char* file : {"hm_glow", "hm_glow0.qtx", "hm_glow2.qtx"})
         ASSERT_TRUE(root.Exists(std::string("bitmaps/model/player/hm_glow/") + file)) << file;
@@ -32,12 +32,12 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
     // Both player templates (data/tables/Player.tsv) name a bundle: the male one with its material
-    // lines, its skeleton, body and blade meshes (read as shells), stand, idle, walk, run, struck, ready,
-    // fall, lying and five blade swings, the female one with a three-material summary (her two and the blade's) that replaces its own
+    // lines, its skeleton, body and blade meshes (read as shells), every animation a player plays (stand,
+    // idles, walk, run, struck, ready, fall, lying, sitting and the swings of every weapon set), the female one with a three-material summary (her two and the blade's) that replaces its own
     // material line.
     // The male one's glowing band plays the texture sequence its material names, four frames read
     // from the list in the bitmap archive.
-    for (const char* model : {"model\\player\\hm_s.qbf: 5 materials, 2 meshes, 13 animations, 10 bones, "
+    for (const char* model : {"model\\player\\hm_s.qbf: 5 materials, 2 meshes, 121 animations, 10 bones, "
                               "texture sequence hm_glow of 4 frames",
                               "model\\player\\hf_s.qbf: 3 materials"}) {
         EXPECT_TRUE(client.process.WaitForStderr(model, 5000)) << model << "\n" << client.Stderr();

@@ -4,6 +4,8 @@
 
 #include "support/TestKit.h"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -111,9 +113,30 @@ void UseOwnDisplay() {
     static OwnXServer server;
 }
 
+std::vector<std::string> LoadingReportLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        if (line.find("undefine bin data") != std::string::npos || line.find("loading err") != std::string::npos)
+            lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
 ClientProcess::~ClientProcess() {
     Kill();
-    if (m_stderrFd >= 0) ::close(m_stderrFd);
+    if (m_stderrFd >= 0) {
+        DrainStderr(0);
+        ::close(m_stderrFd);
+        const std::vector<std::string> reports = LoadingReportLines(m_stderr);
+        if (!reports.empty() && !allowLoadingReports) {
+            std::string shown;
+            for (size_t i = 0; i < reports.size() && i < 10; ++i) shown += "  " + reports[i] + "\n";
+            ADD_FAILURE() << reports.size() << " missing-data report(s) in the child's standard error:\n" << shown;
+        }
+    }
 }
 
 bool ClientProcess::Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir,

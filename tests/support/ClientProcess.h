@@ -95,6 +95,10 @@ public:
     // Set before Start: the signal the child gets when the thread that started it ends, however it
     // ends (0: none), so that a test killed at its time limit does not leave a server running.
     int deathSignal = 0;
+    // The sample data resolves every entity it shows: a child whose standard error carries a missing
+    // template's report ("undefine bin data") or a "loading err" box fails the test when the process
+    // object goes. A test that takes data away on purpose sets this.
+    bool allowLoadingReports = false;
 
 private:
     void DrainStderr(int waitMs);
@@ -105,6 +109,9 @@ private:
     bool m_stderrEnded = false;  // the write end closed: nothing more will come
     std::string m_stderr;
 };
+
+// The lines of text that report an entity without its template or a loading error box.
+std::vector<std::string> LoadingReportLines(const std::string& text);
 
 // A top-level X11 window of a process, on the display named by DISPLAY.
 struct X11WindowInfo {

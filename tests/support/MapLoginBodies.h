@@ -20,7 +20,8 @@ namespace kit {
 struct MapLoginScene {
     int32_t characterId = 77;
     std::string name = "Tester";
-    uint32_t typeWord = 0x0001;
+    // The sample human male, whose template and figure the sample data holds.
+    uint32_t typeWord = 0x30180;
     // On the generated tile's ground (data/world/0-0.txt: near its corner the heights are about
     // 20048 of 65535 over 0..12800), far enough inside for the camera behind the character to stand
     // over the tile too: a character under the ground is hidden from the camera and every click.

@@ -86,6 +86,25 @@ int CountLit(const kit::WindowShot& shot, uint32_t colour, int tolerance, int x,
     return n;
 }
 
+// Pixels of the colour under any light from a third to one and a half of it (the creation scene's is
+// about half the day's), within the tolerance.
+int CountShaded(const kit::WindowShot& shot, uint32_t colour, int tolerance, int x, int y, int w, int h) {
+    const int c[3] = {int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)};
+    const int k = c[0] >= c[1] && c[0] >= c[2] ? 0 : c[1] >= c[2] ? 1 : 2;
+    int n = 0;
+    for (int py = std::max(0, y); py < std::min(shot.height, y + h); ++py)
+        for (int px = std::max(0, x); px < std::min(shot.width, x + w); ++px) {
+            const uint32_t p = shot.At(px, py);
+            const int v[3] = {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+            const double light = double(v[k]) / c[k];
+            if (light < 0.33 || light > 1.5) continue;
+            bool near = true;
+            for (int i = 0; i < 3 && near; ++i) near = std::abs(v[i] - int(std::lround(c[i] * light))) <= tolerance;
+            n += near;
+        }
+    return n;
+}
+
 void Type(kit::ShownClient& client, const std::vector<const char*>& keys) { kit::TypeKeys(client, keys); }
 
 class DemoRoadClient : public ::testing::Test {
@@ -386,6 +405,7 @@ protected:
 // The walk's cases run as suites of their own, so that they run side by side and none holds the test phase
 // for minutes.
 class DemoCharacterRoadClient : public DemoRoadClient {};
+class DemoFiguresRoadClient : public DemoRoadClient {};
 class DemoConnectionLostRoadClient : public DemoRoadClient {};
 class DemoFightRoadClient : public DemoRoadClient {};
 class DemoStrikeRoadClient : public DemoRoadClient {};
@@ -532,6 +552,115 @@ TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEnt
         SaveShot("demo-created");
     }));
     EXPECT_NE(client.Stderr().find("character rowan entered the game"), std::string::npos) << client.Stderr();
+    ExpectEveryRequestAnswered();
+}
+
+// Every choice of the race and gender window shows its own figure in the creation window: a colour
+// of that figure (its coat, or its skin where the coat is dark) fills a part of the scene beside the
+// window. The last two are made by name, stand on the character screen, and the second enters the
+// world and walks, its figure drawn where the camera follows it.
+TEST_F(DemoFiguresRoadClient, EveryRaceAndSexShowsItsFigureAndAMadeOneIsListedEntersAndWalks) {
+    struct Choice {
+        const char* label;
+        int x, y;         // the button in the race and gender window (120 x 32)
+        uint32_t colour;  // a colour of the figure, unlit
+    };
+    static const Choice kChoices[] = {
+        {"human-m", 20, 20, 0x2D375A},   {"human-w", 150, 20, 0x283CA0},  {"elf-m", 20, 60, 0x288246},
+        {"elf-w", 150, 60, 0x78C878},    {"halfelf-m", 20, 100, 0x3250A0}, {"halfelf-w", 150, 100, 0x5A82D2},
+        {"dan-m", 20, 140, 0x965A1E},    {"dan-w", 150, 140, 0xC88C28},   {"dekan-m", 20, 180, 0x468278},
+        {"dekan-w", 150, 180, 0x5A968C}, {"darkelf-m", 20, 220, 0x6E5A82}, {"darkelf-w", 150, 220, 0x6E1E5A},
+        {"giant-m", 20, 260, 0x962828},  {"giant-w", 150, 260, 0xAA463C}, {"winged", 300, 260, 0xEBEBF0},
+    };
+    const char* const kMade[] = {"silvan", "brannoc"};  // the elf woman and the giant man
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(server, [&] {
+        const int w = client.window.width, h = client.window.height;
+        const Rect kinds = Centred(560, 360, 0, 0, 560, 360), popUp = Centred(360, 300, 0, 0, 360, 300);
+        const int left = w - 10 - 260, top = h / 2 - 220;
+        const Rect creation{left, top, 260, 440}, scene{0, 0, left, h};
+        auto toKinds = [&] {
+            const auto shown = Picture(client, kinds);
+            ASSERT_TRUE(client.x.Click(client.window.window, (w - 300) / 2 + 55, h - 230 + 194));
+            ASSERT_TRUE(Settled(kinds, shown)) << "no race and gender window\n" << client.Stderr();
+        };
+        // The choice, its pop-up's Create, and the creation window with the figure.
+        auto choose = [&](const Choice& c) {
+            auto shown = Picture(client, popUp);
+            ASSERT_TRUE(client.x.Click(client.window.window, (w - 560) / 2 + c.x + 60, (h - 360) / 2 + c.y + 16));
+            ASSERT_TRUE(Settled(popUp, shown)) << c.label << ": no information pop-up\n" << client.Stderr();
+            shown = Picture(client, creation);
+            ASSERT_TRUE(client.x.Click(client.window.window, (w - 360) / 2 + 80, (h - 300) / 2 + 266));
+            ASSERT_TRUE(Settled(creation, shown)) << c.label << ": no creation window\n" << client.Stderr();
+            int seen = 0;
+            kit::Eventually([&] {
+                kit::WindowShot shot;
+                if (!shot.Read(client.x, client.window)) return false;
+                return (seen = CountShaded(shot, c.colour, 10, scene.x, scene.y, scene.w, scene.h)) > 150;
+            }, 10000);
+            SaveShot(std::string("figure-") + c.label);
+            EXPECT_GT(seen, 150) << c.label << ": its figure's colour is not in the scene";
+        };
+        ASSERT_NO_FATAL_FAILURE(toKinds());
+        for (size_t i = 0; i < std::size(kChoices); ++i) {
+            ASSERT_NO_FATAL_FAILURE(choose(kChoices[i]));
+            // Back to the race and gender window (the creation window's Back at 20, 400).
+            const auto shown = Picture(client, kinds);
+            ASSERT_TRUE(client.x.Click(client.window.window, left + 70, top + 414));
+            ASSERT_TRUE(Settled(kinds, shown)) << kChoices[i].label << ": Back did not return\n" << client.Stderr();
+        }
+        // Back to the character screen (the window's Back at 20, 310), then two characters made by name.
+        ASSERT_TRUE(client.x.Click(client.window.window, (w - 560) / 2 + 80, (h - 360) / 2 + 326));
+        Tick();
+        for (int k = 0; k < 2; ++k) {
+            const Choice& c = kChoices[k == 0 ? 3 : 12];
+            ASSERT_NO_FATAL_FAILURE(toKinds());
+            ASSERT_NO_FATAL_FAILURE(choose(c));
+            ASSERT_TRUE(client.x.Click(client.window.window, left + 130, top + 101));
+            Tick();  // the name box has the keyboard
+            std::vector<std::string> letters;
+            for (const char* l = kMade[k]; *l; ++l) letters.emplace_back(1, *l);
+            std::vector<const char*> keys;
+            for (const std::string& l : letters) keys.push_back(l.c_str());
+            Type(client, keys);
+            Tick();
+            const size_t entries = client.process.CountInStderr("character platform 0: ");
+            ASSERT_TRUE(client.x.Click(client.window.window, left + 190, top + 414));
+            ASSERT_TRUE(client.process.WaitForStderr(std::string("character creation ") + kMade[k] + " -> 0", kStepWaitMs))
+                << client.Stderr();
+            ASSERT_TRUE(WaitForMore("character platform 0: ", entries)) << client.Stderr();
+            // On the character screen the new character stands with the others, in its own colour.
+            int seen = 0;
+            kit::Eventually([&] {
+                kit::WindowShot shot;
+                if (!shot.Read(client.x, client.window)) return false;
+                return (seen = CountShaded(shot, c.colour, 10, 0, 0, w, h - 240)) > 60;
+            }, 10000);
+            SaveShot(std::string("listed-") + c.label);
+            EXPECT_GT(seen, 60) << c.label << ": the made character is not seen on the character screen";
+        }
+    }));
+    // Every figure's bundle was read whole: its skeleton and every animation a player plays.
+    for (const char* bundle : {"em_s", "ew_s", "hem_s", "hew_s", "dm_s", "dw_s", "dkm_s", "dkw_s", "dem_s", "dew_s",
+                               "gm_s", "gw_s", "tm_s"}) {
+        const std::regex read(std::string(R"(model\\player\\)") + bundle + R"(\.qbf: \d+ materials, \d+ meshes, 121 animations, 12 bones)");
+        EXPECT_TRUE(std::regex_search(client.Stderr(), read)) << bundle << " not read whole";
+    }
+    // The giant man in the world, his shoulders where the camera follows him; a click on the ground
+    // ahead walks him there, the demo answering the move.
+    const int w = client.window.width, h = client.window.height;
+    ASSERT_TRUE(client.process.WaitForStderr(std::string("character ") + kMade[1] + " entered the game", kStepWaitMs))
+        << client.Stderr();
+    int seen = 0;
+    kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        return (seen = CountShaded(shot, kChoices[12].colour, 10, w / 2 - 80, h * 36 / 100, 160, h * 14 / 100)) > 60;
+    }, 10000);
+    SaveShot("figure-in-world");
+    EXPECT_GT(seen, 60) << "the giant is not seen in the world";
+    ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
+    ASSERT_TRUE(WaitForTrace(std::string(kMade[1]) + " walks to ")) << client.Stderr();
     ExpectEveryRequestAnswered();
 }
 

@@ -1,11 +1,15 @@
 // The model samples of the game folder: kavel-makemodel writes bundles, material files and summaries
 // byte for byte as the formats' tables lay them out, and refuses sources it cannot write.
+#include "platform/gfx/TextureFile.h"
 #include "support/ModelFiles.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 
 namespace {
 
@@ -119,6 +123,76 @@ TEST(MakeModel, BindPosesAndInfluencesAreInTheBonesOwnSpace) {
     EXPECT_EQ(RunTool(lost, nowhere), 1);
 }
 
+// The rest translations of a skeleton file's bones, by name.
+std::map<std::string, std::array<float, 3>> BoneTranslations(const std::string& qsf) {
+    std::map<std::string, std::array<float, 3>> bones;
+    size_t at = 12;
+    auto i32 = [&] {
+        int32_t v = 0;
+        std::memcpy(&v, qsf.data() + at, 4);
+        at += 4;
+        return v;
+    };
+    auto f32 = [&] {
+        float v = 0;
+        std::memcpy(&v, qsf.data() + at, 4);
+        at += 4;
+        return v;
+    };
+    auto text = [&] {
+        const size_t n = size_t(i32());
+        std::string t = qsf.substr(at, n);
+        at += n;
+        return t;
+    };
+    if (qsf.size() < 12) return bones;
+    int32_t count = 0;
+    std::memcpy(&count, qsf.data() + 8, 4);
+    for (int32_t b = 0; b < count && at < qsf.size(); ++b) {
+        const std::string name = text();
+        std::array<float, 3> t{f32(), f32(), f32()};
+        at += 4 * 4 + 7 * 4;  // rotation, bind pose
+        text();               // parent
+        for (int32_t c = i32(); c > 0; --c) text();
+        bones[name] = t;
+    }
+    return bones;
+}
+
+// A figure is a few lines: the tool makes its skeleton in its measures (the weapon trail's two bones
+// among them), a default-named mesh for each part it has, a one-colour texture per colour, a clip
+// per animation name and the bundle; a figure twice as tall has its joints twice as high.
+TEST(MakeModel, AFigureOfAFewLinesBecomesAWholeModel) {
+    kit::TempDataRoot source, game;
+    const std::string colours = "skin 200 150 100\nhair 10 20 30\ncloth 40 130 70\nlegs 90 70 50\neyes 0 0 0\n";
+    source.WriteFile("model/player/figure/elf.txt", "# an elf\nbundle elf_s\nmesh WM\nears long 14\n" + colours +
+                                                        "weapon W_AM_BLADE01.QMF\n");
+    source.WriteFile("model/player/figure/tall.txt", "bundle tall_s\nmesh ZM\nheight 2\nwings 40 250 250 250\n" + colours);
+    ASSERT_EQ(RunTool(source, game), 0);
+
+    const auto elf = BoneTranslations(game.ReadFile("model/player/skeleton/elf.qsf"));
+    const auto tall = BoneTranslations(game.ReadFile("model/player/skeleton/tall.qsf"));
+    for (const char* bone : {"Bip01 Pelvis", "Bip01 Head", "W_handarm_bon01", "W_handarm_bon02"}) {
+        ASSERT_TRUE(elf.count(bone) && tall.count(bone)) << bone;
+        EXPECT_NEAR(tall.at(bone)[2], 2 * elf.at(bone)[2], 0.01f) << bone;
+    }
+    EXPECT_GT(elf.at("Bip01 Pelvis")[2], 80.0f);  // the legs under the body
+    for (const char* file : {"mesh/C_WM_BODY01.qmf", "mesh/C_WM_FACE01.qmf", "mesh/C_WM_HAND01.qmf", "mesh/C_WM_HAIR01.qmf",
+                             "mesh/C_ZM_WING01.qmf", "bin/elf_s.qbf", "bin/tall_s.qbf", "animation/elf_walk.qaf",
+                             "animation/elf_onehandblade_attack5.qaf", "animation/elf_sitdown.qaf", "material/elf_skin.crf"})
+        EXPECT_TRUE(game.Exists(std::string("model/player/") + file)) << file;
+    EXPECT_FALSE(game.Exists("model/player/mesh/C_WM_WING01.qmf"));  // no wings, no wing mesh
+
+    // The coat's texture is its colour.
+    const std::string dds = game.ReadFile("model/player/texture/elf_cloth.qtx");
+    gfx::ImageData image;
+    ASSERT_TRUE(gfx::ReadDds(reinterpret_cast<const uint8_t*>(dds.data()), dds.size(), image));
+    ASSERT_FALSE(image.levels.empty());
+    EXPECT_EQ(image.levels[0][0], 70);  // blue, green, red
+    EXPECT_EQ(image.levels[0][1], 130);
+    EXPECT_EQ(image.levels[0][2], 40);
+}
+
 TEST(MakeModel, RefusesWhatItCannotWrite) {
     const char* bad[] = {
         "model/npc/a.txt=frobnicate 1\n",
@@ -126,12 +200,21 @@ TEST(MakeModel, RefusesWhatItCannotWrite) {
         "model/npc/a.txt=summary nothere.crf\n",
         "model/npc/material/m.txt=version 1301\n",
         "model/npc/material/m.txt=map 5\n",
+        // Figures: a line it does not know, an ear of no kind, no height, a colour missing.
+        "model/npc/figure/f.txt=bundle f\nmesh X\nskin 1 2 3\nhair 1 2 3\ncloth 1 2 3\nlegs 1 2 3\neyes 1 2 3\nfins 3\n",
+        "model/npc/figure/f.txt=bundle f\nmesh X\nskin 1 2 3\nhair 1 2 3\ncloth 1 2 3\nlegs 1 2 3\neyes 1 2 3\nears pointy 3\n",
+        "model/npc/figure/f.txt=bundle f\nmesh X\nskin 1 2 3\nhair 1 2 3\ncloth 1 2 3\nlegs 1 2 3\neyes 1 2 3\nheight 0\n",
+        "model/npc/figure/f.txt=bundle f\nmesh X\nskin 1 2 3\nhair 1 2 3\ncloth 1 2 3\nlegs 1 2 3\n",
+        "model/npc/figure/f.txt=bundle f\nmesh X\nskin 1 2 300\nhair 1 2 3\ncloth 1 2 3\nlegs 1 2 3\neyes 1 2 3\n",
+        // A figure whose bundle is a bundle file's too.
+        "model/npc/figure/f.txt=bundle a\nmesh X\nskin 1 2 3\nhair 1 2 3\ncloth 1 2 3\nlegs 1 2 3\neyes 1 2 3\n",
     };
     for (const char* entry : bad) {
         kit::TempDataRoot source, game;
         const std::string text = entry;
         const size_t eq = text.find('=');
         source.WriteFile(text.substr(0, eq), text.substr(eq + 1));
+        if (text.find("bundle a\n") != std::string::npos) source.WriteFile("model/npc/a.txt", "header 0 0 0\n");
         EXPECT_EQ(RunTool(source, game), 1) << entry;
     }
     // A text whose scrambled form would hold a zero byte cannot be stored.

@@ -32,8 +32,15 @@ namespace {
 
 constexpr int kStepWaitMs = 30000;
 constexpr uint32_t kWolfType = 0x40001;  // Monster.tsv: the wolf
+// The ground entity of loot (etc.bin, kind 11): money a heap of coins, a potion a bottle, any other
+// item a pouch.
 constexpr uint32_t kMoneyLootType = 0xB0000;
 constexpr uint32_t kItemLootType = 0xB0001;
+constexpr uint32_t kPotionLootType = 0xB0002;
+uint32_t LootTypeOf(uint32_t itemType) {
+    if (itemType == 0) return kMoneyLootType;
+    return itemType == rules::kPotionType ? kPotionLootType : kItemLootType;
+}
 constexpr uint32_t kDefaultPlayerType = 0x30180;  // the sample human male
 // The NPCs around the start point (NPC.tsv): the merchant (shop, both quests), the banker, the guide
 // who takes the letter, the postman (the mail row), the consigner (the consignment market), the
@@ -452,7 +459,7 @@ void Session::WorldTurn() {
     // Loot left lying goes.
     for (size_t i = loot.size(); i-- > 0;)
         if (now >= loot[i].goneAt) {
-            Send(0x1204, kit::EntityGoneBody(loot[i].itemType ? kItemLootType : kMoneyLootType, loot[i].key));
+            Send(0x1204, kit::EntityGoneBody(LootTypeOf(loot[i].itemType), loot[i].key));
             loot.erase(loot.begin() + long(i));
         }
 }
@@ -534,7 +541,7 @@ void Session::MonsterDied(Monster& m) {
         l.x = m.x + dx, l.y = m.y, l.z = m.z;
         l.goneAt = Clock::now() + std::chrono::milliseconds(rules::kLootLifeMs);
         loot.push_back(l);
-        Send(0x1201, kit::GroundItemBody(itemType ? kItemLootType : kMoneyLootType, l.key, l.x, l.y, l.z, itemType));
+        Send(0x1201, kit::GroundItemBody(LootTypeOf(itemType), l.key, l.x, l.y, l.z, itemType));
         Log("loot %u dropped: %s", l.key, itemType ? "a potion" : "money");
     };
     drop(0, rules::kWolfMoneyDrop, 30);

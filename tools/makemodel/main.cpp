@@ -26,18 +26,26 @@
 // Positions, normals and rotations are in the models' own z-up space (the engine stands them up).
 // <folder>/mesh/<name>.txt becomes .../mesh/<name>.qmf (version 1000, one part per submesh with the
 // submesh's bones as its palette, the same part in both blocks of every level):
+//   skeleton NAME                                  (optional, first) the skeleton whose rest pose
+//                                                  places the influences
 //   submesh MATERIAL
 //   vertex X Y Z ; NX NY NZ ; U V ; BONE WEIGHT [; BONE WEIGHT ...]   (at most four bones; the
 //   position in model space, each influence stored in its bone's space at rest, the bones taken from
 //   the first skeleton of the folder that holds them all)
 //   face A B C
+// <folder>/figure/<name>.txt is a player figure made from its proportions and colours (Figure.h):
+// its skeleton, meshes, materials, animations, bundle and one-colour textures
+// (GAME_DIR/model/<folder>/texture/).
 // <folder>/sequence/<name>.txt becomes the texture-sequence list GAME_DIR/bitmaps/model/<folder>/<name>/<name>
 // (no extension), whose frame textures lie beside it:
 //   frame FILE                                     one frame, in playing order
 // Lines starting with "#" and blank lines are skipped.
+#include "Figure.h"
+
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "platform/FileSystem.h"
 #include "platform/gfx/Math.h"
+#include "platform/gfx/TextureFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,9 +98,27 @@ struct BoneRest {
 using RestPose = std::map<std::string, BoneRest>;
 // Computed values without a negative zero: a turned or negated 0 is written as 0.
 float Plain(float v) { return v + 0.0f; }
-// The rest poses of the skeletons of the model folder being made: meshes keep their influences in
-// their bones' own space, as the mesh format has them.
-std::vector<RestPose> g_folderPoses;
+// The rest poses of the skeletons of the model folder being made, in the order made, by stem: meshes
+// keep their influences in their bones' own space, as the mesh format has them.
+std::vector<std::pair<std::string, RestPose>> g_folderPoses;
+
+// A source text: read from a file, or written by the figure generator.
+struct Source {
+    std::string where;     // named in errors
+    std::string stem;      // the output's file stem
+    std::string text;
+    std::string skeleton;  // a mesh's own skeleton; empty: the folder's first that holds its bones
+    bool listed = true;    // its output is listed one by one (a figure's are counted once)
+};
+
+bool ReadSource(const fs::path& path, Source& source) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    source = {path.string(), path.stem().string(), text.str(), {}};
+    return true;
+}
 
 bool Fail(const std::string& where, const std::string& what) {
     g_error = where + ": " + what;
@@ -110,9 +136,8 @@ bool ScrambledText(Bytes& out, const std::string& plain, const std::string& wher
     return true;
 }
 
-bool ReadLines(const fs::path& path, std::vector<std::vector<std::string>>& lines, std::vector<std::string>& raw) {
-    std::ifstream in(path);
-    if (!in) return Fail(path.string(), "cannot read");
+bool ReadLines(const Source& source, std::vector<std::vector<std::string>>& lines, std::vector<std::string>& raw) {
+    std::istringstream in(source.text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -140,7 +165,7 @@ bool Integer(const std::string& text, long lo, long hi, long& value, const std::
     return true;
 }
 
-bool MakeMaterial(const fs::path& source, std::string& out) {
+bool MakeMaterial(const Source& source, std::string& out) {
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> raw;
     if (!ReadLines(source, lines, raw)) return false;
@@ -148,7 +173,7 @@ bool MakeMaterial(const fs::path& source, std::string& out) {
     std::vector<std::vector<long>> colours;
     float value = 0.0f;
     std::vector<std::pair<long, std::string>> maps;
-    const std::string where = source.string();
+    const std::string where = source.where;
     for (const auto& f : lines) {
         if (f[0] == "version" && f.size() == 2) {
             if (!Integer(f[1], 600, 1300, version, where)) return false;
@@ -169,7 +194,7 @@ bool MakeMaterial(const fs::path& source, std::string& out) {
     }
     if (colours.size() > 3) return Fail(where, "more than three colours");
     colours.resize(3, std::vector<long>(4, 255));
-    const std::string name = source.stem().string();
+    const std::string name = source.stem;
     Bytes b;
     b.Raw(std::string("CRF\0", 4));
     b.I32(int32_t(version));
@@ -225,11 +250,11 @@ bool Numbers(const std::string& text, size_t count, std::vector<float>& out, con
     return true;
 }
 
-bool MakeSkeleton(const fs::path& source, std::string& out) {
+bool MakeSkeleton(const Source& source, std::string& out) {
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> raw;
     if (!ReadLines(source, lines, raw)) return false;
-    const std::string where = source.string();
+    const std::string where = source.where;
     struct BoneSource {
         std::string name, parent;
         std::vector<float> translation, rotation;
@@ -284,15 +309,15 @@ bool MakeSkeleton(const fs::path& source, std::string& out) {
         for (const std::string& child : bone.children) b.String(child);
     }
     out = b.Data();
-    g_folderPoses.push_back(std::move(pose));
+    g_folderPoses.emplace_back(source.stem, std::move(pose));
     return true;
 }
 
-bool MakeAnimation(const fs::path& source, std::string& out) {
+bool MakeAnimation(const Source& source, std::string& out) {
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> raw;
     if (!ReadLines(source, lines, raw)) return false;
-    const std::string where = source.string();
+    const std::string where = source.where;
     float duration = 0.0f;
     std::vector<std::pair<std::string, std::vector<std::vector<float>>>> tracks;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -333,11 +358,11 @@ bool MakeAnimation(const fs::path& source, std::string& out) {
     return true;
 }
 
-bool MakeMesh(const fs::path& source, std::string& out) {
+bool MakeMesh(const Source& source, std::string& out) {
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> raw;
     if (!ReadLines(source, lines, raw)) return false;
-    const std::string where = source.string();
+    const std::string where = source.where;
     struct VertexSource {
         std::vector<float> position, normal, uv;
         std::vector<std::pair<std::string, float>> influences;
@@ -348,9 +373,12 @@ bool MakeMesh(const fs::path& source, std::string& out) {
         std::vector<long> faces;
     };
     std::vector<SubmeshSource> submeshes;
+    std::string skeleton = source.skeleton;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& key = lines[i][0];
-        if (key == "submesh" && lines[i].size() == 2) {
+        if (key == "skeleton" && lines[i].size() == 2 && submeshes.empty()) {
+            skeleton = lines[i][1];
+        } else if (key == "submesh" && lines[i].size() == 2) {
             submeshes.push_back({lines[i][1], {}, {}});
         } else if (key == "vertex" && !submeshes.empty()) {
             const std::vector<std::string> f = Fields(raw[i], "vertex");
@@ -380,7 +408,8 @@ bool MakeMesh(const fs::path& source, std::string& out) {
     if (submeshes.empty()) return Fail(where, "no submesh");
     // The folder's first skeleton that holds every bone the mesh names.
     const RestPose* pose = nullptr;
-    for (const RestPose& candidate : g_folderPoses) {
+    for (const auto& [stem, candidate] : g_folderPoses) {
+        if (!skeleton.empty() && stem != skeleton) continue;
         bool all = true;
         for (const SubmeshSource& s : submeshes)
             for (const VertexSource& v : s.vertices)
@@ -390,7 +419,9 @@ bool MakeMesh(const fs::path& source, std::string& out) {
             break;
         }
     }
-    if (!pose) return Fail(where, "no skeleton of the folder holds every bone the mesh names");
+    if (!pose)
+        return Fail(where, skeleton.empty() ? "no skeleton of the folder holds every bone the mesh names"
+                                            : "its skeleton " + skeleton + " is not there or lacks a bone the mesh names");
     Bytes b;
     b.Raw(std::string("CMF\0", 4));
     b.I32(1000);
@@ -468,11 +499,11 @@ bool MakeMesh(const fs::path& source, std::string& out) {
 }
 
 // The list: the frame count, then each frame's name as a length and its bytes.
-bool MakeSequence(const fs::path& source, std::string& out) {
+bool MakeSequence(const Source& source, std::string& out) {
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> raw;
     if (!ReadLines(source, lines, raw)) return false;
-    const std::string where = source.string();
+    const std::string where = source.where;
     std::vector<std::string> frames;
     for (const auto& f : lines) {
         if (f[0] != "frame" || f.size() != 2) return Fail(where, "unknown line \"" + f[0] + "\"");
@@ -496,11 +527,11 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
     return bool(out) || Fail(path, "cannot write");
 }
 
-bool MakeBundle(const fs::path& source, const std::map<std::string, std::string>& materials, const std::string& outFolder) {
+bool MakeBundle(const Source& source, const std::map<std::string, std::string>& materials, const std::string& outFolder) {
     std::vector<std::vector<std::string>> lines;
     std::vector<std::string> raw;
     if (!ReadLines(source, lines, raw)) return false;
-    const std::string where = source.string();
+    const std::string where = source.where;
     uint32_t flags = 0x10000000;
     std::vector<float> header(12, 0.0f);
     size_t headers = 0;
@@ -590,7 +621,7 @@ bool MakeBundle(const fs::path& source, const std::map<std::string, std::string>
         b.I32(markCount);
         b.Raw(marks.Data());
     }
-    const std::string stem = source.stem().string();
+    const std::string stem = source.stem;
     if (!WriteFile(outFolder + "/bin/" + stem + ".qbf", b.Data())) return false;
     if (summary.empty()) return true;
     Bytes s;
@@ -606,6 +637,17 @@ bool MakeBundle(const fs::path& source, const std::map<std::string, std::string>
     return WriteFile(outFolder + "/material/" + stem + ".tst", s.Data());
 }
 
+// The ".txt" files of a folder, in name order (none when it is not there).
+std::vector<fs::path> TextFiles(const fs::path& dir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (fs::is_directory(dir, ec))
+        for (const auto& entry : fs::directory_iterator(dir, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -618,72 +660,118 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!fs::is_directory(models, ec)) return 0;
     int failures = 0;
+    auto failed = [&failures] {
+        std::fprintf(stderr, "kavel-makemodel: %s\n", g_error.c_str());
+        ++failures;
+    };
     for (const auto& folder : fs::directory_iterator(models, ec)) {
         if (!folder.is_directory()) continue;
         const std::string outFolder = game + "/model/" + folder.path().filename().string();
         g_folderPoses.clear();
-        // Materials first: the summaries take their bodies.
-        std::map<std::string, std::string> materials;
-        const fs::path materialSources = folder.path() / "material";
-        if (fs::is_directory(materialSources, ec)) {
-            for (const auto& entry : fs::directory_iterator(materialSources, ec)) {
-                if (entry.path().extension() != ".txt") continue;
-                std::string bytes;
-                const std::string name = entry.path().stem().string() + ".crf";
-                if (!MakeMaterial(entry.path(), bytes) || !WriteFile(outFolder + "/material/" + name, bytes)) {
-                    std::fprintf(stderr, "kavel-makemodel: %s\n", g_error.c_str());
-                    ++failures;
+        // The sources of a kind: the files of its subfolder (the folder itself for bundles), in name
+        // order, then what the figures made.
+        std::map<figure::Kind, std::vector<Source>> sources;
+        auto read = [&](figure::Kind kind, const fs::path& dir) {
+            for (const fs::path& file : TextFiles(dir)) {
+                Source source;
+                if (!ReadSource(file, source)) {
+                    Fail(file.string(), "cannot read");
+                    failed();
                     continue;
                 }
-                materials[name] = bytes;
-                std::printf("kavel-makemodel: %s/material/%s\n", outFolder.c_str(), name.c_str());
+                sources[kind].push_back(std::move(source));
+            }
+        };
+        read(figure::Kind::kMaterial, folder.path() / "material");
+        read(figure::Kind::kSkeleton, folder.path() / "skeleton");
+        read(figure::Kind::kAnimation, folder.path() / "animation");
+        read(figure::Kind::kMesh, folder.path() / "mesh");
+        read(figure::Kind::kBundle, folder.path());
+        std::vector<figure::Texture> textures;
+        read(figure::Kind::kSequence, folder.path() / "sequence");
+        {
+            for (const fs::path& file : TextFiles(folder.path() / "figure")) {
+                std::vector<figure::Source> made;
+                std::string error;
+                if (!figure::Make(file, made, textures, error)) {
+                    g_error = error;
+                    failed();
+                    continue;
+                }
+                std::printf("kavel-makemodel: %s/%s: %zu sources\n", outFolder.c_str(), file.filename().c_str(), made.size());
+                for (figure::Source& m : made)
+                    sources[m.kind].push_back({file.string() + " (" + m.stem + ")", m.stem, std::move(m.text), m.skeleton, false});
             }
         }
+        // Two sources of one output would leave only the last one's file.
+        for (const auto& [kind, list] : sources) {
+            std::map<std::string, const Source*> seen;
+            for (const Source& source : list)
+                if (auto [at, fresh] = seen.emplace(source.stem, &source); !fresh) {
+                    Fail(source.where, "writes " + source.stem + " as " + at->second->where + " does");
+                    failed();
+                }
+        }
+        // Materials first: the summaries take their bodies.
+        std::map<std::string, std::string> materials;
+        for (const Source& source : sources[figure::Kind::kMaterial]) {
+            std::string bytes;
+            const std::string name = source.stem + ".crf";
+            if (!MakeMaterial(source, bytes) || !WriteFile(outFolder + "/material/" + name, bytes)) {
+                failed();
+                continue;
+            }
+            materials[name] = bytes;
+            if (source.listed) std::printf("kavel-makemodel: %s/material/%s\n", outFolder.c_str(), name.c_str());
+        }
         // Skeletons, animations and meshes: one file per source.
-        const std::pair<const char*, bool (*)(const fs::path&, std::string&)> kinds[] = {
-            {"skeleton", MakeSkeleton}, {"animation", MakeAnimation}, {"mesh", MakeMesh}};
-        const char* const extensions[] = {".qsf", ".qaf", ".qmf"};
-        for (size_t k = 0; k < 3; ++k) {
-            const fs::path sources = folder.path() / kinds[k].first;
-            if (!fs::is_directory(sources, ec)) continue;
-            for (const auto& entry : fs::directory_iterator(sources, ec)) {
-                if (entry.path().extension() != ".txt") continue;
+        const std::tuple<figure::Kind, const char*, const char*, bool (*)(const Source&, std::string&)> kinds[] = {
+            {figure::Kind::kSkeleton, "skeleton", ".qsf", MakeSkeleton},
+            {figure::Kind::kAnimation, "animation", ".qaf", MakeAnimation},
+            {figure::Kind::kMesh, "mesh", ".qmf", MakeMesh}};
+        for (const auto& [kind, sub, extension, make] : kinds)
+            for (const Source& source : sources[kind]) {
                 std::string bytes;
-                const std::string target =
-                    outFolder + "/" + kinds[k].first + "/" + entry.path().stem().string() + extensions[k];
-                if (!kinds[k].second(entry.path(), bytes) || !WriteFile(target, bytes)) {
-                    std::fprintf(stderr, "kavel-makemodel: %s\n", g_error.c_str());
-                    ++failures;
+                const std::string target = outFolder + "/" + sub + "/" + source.stem + extension;
+                if (!make(source, bytes) || !WriteFile(target, bytes)) {
+                    failed();
                     continue;
                 }
-                std::printf("kavel-makemodel: %s\n", target.c_str());
+                if (source.listed) std::printf("kavel-makemodel: %s\n", target.c_str());
+            }
+        // The figures' one-colour textures, as the texture tool writes them.
+        for (const figure::Texture& t : textures) {
+            gfx::ImageData image;
+            image.format = gfx::fmt::X8R8G8B8;
+            image.width = image.height = 8;
+            std::vector<uint8_t> level(8 * 8 * 4);
+            for (size_t i = 0; i < level.size(); i += 4) level[i] = t.blue, level[i + 1] = t.green, level[i + 2] = t.red, level[i + 3] = 255;
+            image.levels.assign(1, std::move(level));
+            gfx::BuildMipChain(image);
+            const std::vector<uint8_t> dds = gfx::WriteDds(image);
+            const std::string target = outFolder + "/texture/" + t.file;
+            if (!WriteFile(target, std::string(dds.begin(), dds.end()))) {
+                failed();
+                continue;
             }
         }
         // Texture sequences: their lists go beside their frames in the bitmap folder.
-        const fs::path sequenceSources = folder.path() / "sequence";
-        if (fs::is_directory(sequenceSources, ec)) {
-            for (const auto& entry : fs::directory_iterator(sequenceSources, ec)) {
-                if (entry.path().extension() != ".txt") continue;
-                std::string bytes;
-                const std::string name = entry.path().stem().string();
-                const std::string target =
-                    game + "/bitmaps/model/" + folder.path().filename().string() + "/" + name + "/" + name;
-                if (!MakeSequence(entry.path(), bytes) || !WriteFile(target, bytes)) {
-                    std::fprintf(stderr, "kavel-makemodel: %s\n", g_error.c_str());
-                    ++failures;
-                    continue;
-                }
-                std::printf("kavel-makemodel: %s\n", target.c_str());
-            }
-        }
-        for (const auto& entry : fs::directory_iterator(folder.path(), ec)) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".txt") continue;
-            if (!MakeBundle(entry.path(), materials, outFolder)) {
-                std::fprintf(stderr, "kavel-makemodel: %s\n", g_error.c_str());
-                ++failures;
+        for (const Source& source : sources[figure::Kind::kSequence]) {
+            std::string bytes;
+            const std::string target =
+                game + "/bitmaps/model/" + folder.path().filename().string() + "/" + source.stem + "/" + source.stem;
+            if (!MakeSequence(source, bytes) || !WriteFile(target, bytes)) {
+                failed();
                 continue;
             }
-            std::printf("kavel-makemodel: %s/bin/%s.qbf\n", outFolder.c_str(), entry.path().stem().string().c_str());
+            std::printf("kavel-makemodel: %s\n", target.c_str());
+        }
+        for (const Source& source : sources[figure::Kind::kBundle]) {
+            if (!MakeBundle(source, materials, outFolder)) {
+                failed();
+                continue;
+            }
+            std::printf("kavel-makemodel: %s/bin/%s.qbf\n", outFolder.c_str(), source.stem.c_str());
         }
     }
     return failures == 0 ? 0 : 1;

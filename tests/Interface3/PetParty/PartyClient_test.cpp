@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint32_t kPartyLifeColour = 0xC81E1E;    // the life bar picture (image 692)
 constexpr int kPartyTolerance = 8;
-constexpr uint32_t kMemberType = 0x30100, kMemberId = 601;
+constexpr uint32_t kMemberType = 0x30104, kMemberId = 601;  // a human woman of the sample data
 
 void Record(kit::LeBytes& b, uint32_t type, uint32_t id, const std::string& name) {
     b.U32(type).U32(id).Text(name, 21).I32(90).I32(100).I32(40).I32(50).U16(12).U8(0).Zeros(8);
