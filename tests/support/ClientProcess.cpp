@@ -503,6 +503,10 @@ bool X11Session::SendKeyBurst(unsigned long window, const std::vector<std::strin
         for (bool press : {true, false}) {
             events.emplace_back();
             if (!MakeKeyEvent(window, name.c_str(), press, 0, &events.back())) return false;
+            // Each event 5 ms after the one before, as the fastest typist's keyboard stamps them: with
+            // one time for all, the client's SDL takes a release followed (anywhere in the queue) by
+            // another press of that key for the keyboard's own repeat, and drops it.
+            events.back().xkey.time += Time(5 * (events.size() - 1));
         }
     XSetInputFocus(d, Window(window), RevertToParent, CurrentTime);
     bool sent = true;

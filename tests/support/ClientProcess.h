@@ -133,7 +133,8 @@ public:
     // modifiers: the X state bits held with the key (ShiftMask 1 for a capital letter).
     bool SendKey(unsigned long window, const char* keysymName, bool press, unsigned modifiers = 0);
     // Each key (keysym names) pressed and released, all sent at once with no pause between them:
-    // typing faster than the client's frames, so that the whole burst reaches it in one go.
+    // typing faster than the client's frames, so that the whole burst reaches it in one go. The
+    // events are stamped 5 ms apart, as a keyboard stamps the fastest typing.
     bool SendKeyBurst(unsigned long window, const std::vector<std::string>& keysymNames);
     // The X server's time now in milliseconds, as the server stamps the events a person makes:
     // read once from a property change on a window of the session's own, then carried on by the
