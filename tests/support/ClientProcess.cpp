@@ -476,7 +476,9 @@ bool X11Session::MakeKeyEvent(unsigned long window, const char* keysymName, bool
     ev.xkey.window = Window(window);
     ev.xkey.root = DefaultRootWindow(d);
     ev.xkey.subwindow = None;
-    ev.xkey.time = ServerTime();
+    const uint32_t now = ServerTime();
+    m_lastKeyTime = m_lastKeyTime != 0 && int32_t(now - m_lastKeyTime) < 5 ? m_lastKeyTime + 5 : now;
+    ev.xkey.time = m_lastKeyTime;
     ev.xkey.same_screen = True;
     ev.xkey.keycode = code;
     ev.xkey.state = modifiers;
@@ -503,10 +505,6 @@ bool X11Session::SendKeyBurst(unsigned long window, const std::vector<std::strin
         for (bool press : {true, false}) {
             events.emplace_back();
             if (!MakeKeyEvent(window, name.c_str(), press, 0, &events.back())) return false;
-            // Each event 5 ms after the one before, as the fastest typist's keyboard stamps them: with
-            // one time for all, the client's SDL takes a release followed (anywhere in the queue) by
-            // another press of that key for the keyboard's own repeat, and drops it.
-            events.back().xkey.time += Time(5 * (events.size() - 1));
         }
     XSetInputFocus(d, Window(window), RevertToParent, CurrentTime);
     bool sent = true;

@@ -133,8 +133,7 @@ public:
     // modifiers: the X state bits held with the key (ShiftMask 1 for a capital letter).
     bool SendKey(unsigned long window, const char* keysymName, bool press, unsigned modifiers = 0);
     // Each key (keysym names) pressed and released, all sent at once with no pause between them:
-    // typing faster than the client's frames, so that the whole burst reaches it in one go. The
-    // events are stamped 5 ms apart, as a keyboard stamps the fastest typing.
+    // typing faster than the client's frames, so that the whole burst reaches it in one go.
     bool SendKeyBurst(unsigned long window, const std::vector<std::string>& keysymNames);
     // The X server's time now in milliseconds, as the server stamps the events a person makes:
     // read once from a property change on a window of the session's own, then carried on by the
@@ -161,8 +160,12 @@ public:
 
 private:
     bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out);
-    // A key event made ready for XSendEvent; false for a name the keyboard has no key for.
+    // A key event made ready for XSendEvent; false for a name the keyboard has no key for. It is
+    // stamped with the server's time, and at least 5 ms after the key event before it, as a keyboard
+    // stamps the fastest typing: with one time for several, the client's SDL takes a release followed
+    // (anywhere in its queue) by another press of that key for the keyboard's own repeat, and drops it.
     bool MakeKeyEvent(unsigned long window, const char* keysymName, bool press, unsigned modifiers, void* event);
+    uint32_t m_lastKeyTime = 0;
     void* m_display = nullptr;
     bool m_haveServerTime = false;
     uint32_t m_serverTimeBase = 0;
