@@ -8,7 +8,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev libsqlite3-dev zlib1g-dev libtinyxml-dev librecast-dev
   libfreetype-dev libfontconfig-dev libopenal-dev libsndfile1-dev libmpg123-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libsquish-dev libstb-dev libdw-dev libjpeg62-turbo-dev
-  fonts-dejavu-core fonts-wqy-microhei
+  fonts-dejavu-core fonts-wqy-microhei ca-certificates
   libwebkit2gtk-4.1-0
 )
 # One query for all of them: run before every client run, a query a package took 0.6 s in all.

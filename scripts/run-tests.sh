@@ -35,6 +35,10 @@ if [ "${KAVEL_CI:-0}" = 1 ]; then
 fi
 phase build bash "$here/scripts/build.sh" "${args[@]}"
 build="${KAVEL_BUILD_DIR:-$here/build}"
+# The test commands README.md and docs/ show run something (a filter that matches nothing passes).
+# It fails the run after the tests, which run all the same.
+docs_code=0
+phase "documents' test commands" bash "$here/scripts/check-doc-commands.sh" "$build" || docs_code=$?
 cd "$build"
 # A build that has never run its tests starts from the suites' recorded times, so that ctest
 # starts the long real-client suites first rather than last.
@@ -88,4 +92,5 @@ if [ -n "$beside" ]; then
     code=1
   fi
 fi
+if [ "$docs_code" -ne 0 ]; then code=1; fi
 exit "$code"

@@ -200,13 +200,14 @@ bool PhysicsClass::RayCastTerrain(const GV& from, const GV& to, GV* hit, float* 
     return true;
 }
 
-EntityObjectClass* PhysicsClass::RayPickEntity(EntityKey ignore, const GV& from, GV& to, GV* normal) {
+EntityObjectClass* PhysicsClass::RayPickEntity(EntityKey ignore, const GV& from, GV& to, GV* normal, bool* met) {
     GV terrainHit;
     float terrainDistance = 0.0f;
     const bool terrain = RayCastTerrain(from, to, &terrainHit, &terrainDistance, false);
     GV entityHit, entityNormal;
     float entityDistance = 0.0f;
     EntityObjectClass* entity = RayCastEntities(ignore, from, to, &entityHit, &entityDistance, &entityNormal);
+    if (met) *met = terrain || entity;
     if (entity && (!terrain || terrainDistance >= entityDistance)) {
         to = entityHit;
         if (normal) *normal = entityNormal;

@@ -50,9 +50,10 @@ public:
                                        gfx::Vector3* hit, float* distance, gfx::Vector3* normal);
     static bool RayCastTerrain(const gfx::Vector3& from, const gfx::Vector3& to, gfx::Vector3* hit, float* distance,
                                bool debugDraw);
-    // 'to' becomes the hit point of what was picked (entity or terrain).
+    // 'to' becomes the hit point of what was picked (entity or terrain); met (when given) tells
+    // whether the ray met anything at all, 'to' staying its end when not.
     EntityObjectClass* RayPickEntity(EntityKey ignore, const gfx::Vector3& from, gfx::Vector3& to,
-                                     gfx::Vector3* normal);
+                                     gfx::Vector3* normal, bool* met = nullptr);
     void CollectStaticObjects(EntityKey ignore, const gfx::Vector3& from, const gfx::Vector3& to,
                               std::vector<EntityObjectClass*>& out);
     bool MoveUntilBlocked(EntityKey ignore, const gfx::Vector3& from, const gfx::Vector3& to, gfx::Vector3* result,

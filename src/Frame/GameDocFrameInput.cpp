@@ -326,9 +326,9 @@ void GameDocFrameClass::OnLButtonDblClk(uintptr_t wParam, intptr_t) {
     if (IsWorldInputBlocked()) return;
     EntityObjectClass* picked = nullptr;
     Vector3 ground;
-    PickUnderCursor(picked, ground);
+    const bool hit = PickUnderCursor(picked, ground);
     if (m_clicksBlocked || (!picked && KeyboardControlOn())) return;
-    OnWorldClick(picked, ground);
+    if (hit || picked) OnWorldClick(picked, ground);
 }
 
 void GameDocFrameClass::OnRButtonDown(uintptr_t, intptr_t) {

@@ -396,6 +396,13 @@ intptr_t EditInputWndProc(plat::WindowHandle hwnd, uint32_t message, uintptr_t w
                 else if (wParam == plat::VK_DOWN) chat->HistoryNext();
             }
         }
+        if (wParam == plat::VK_SPACE && chatInput && chatInput->GetHwnd() == hwnd && chatInput->IsActive()) {
+            // The game keyboard reads this release in the frame's update, where a slash command's
+            // name ends ("/w tamsin "): the keys typed after it wait for that frame, or the name
+            // would take the letters typed after it.
+            char line[EditTextInputClass::kTextSize];
+            if (chatInput->GetText(line) > 0 && line[0] == '/') plat::EndMessagePass();
+        }
         if (wParam == plat::VK_RETURN && pool->IsMultiLineInput(hwnd)) break;
         if (wParam == plat::VK_RETURN || wParam == plat::VK_TAB) return 0;
         break;

@@ -446,6 +446,7 @@ GameKeyboardClass::~GameKeyboardClass() { Release(); }
 int GameKeyboardClass::CreateDevice() { return CreateKeyboardDevice(m_device); }
 
 void GameKeyboardClass::Reset() {
+    m_waiting.clear();
     m_shift = m_ctrl = m_alt = 0;
     m_left = m_right = m_up = m_down = 0;
 }
@@ -500,24 +501,36 @@ void GameKeyboardClass::ProcessKeys() {
     HCamera* camera = HCamera::GetInstance();
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (!g_pPlayerEntity || (camera && camera->freeMode) || (boxes && boxes->IsBlocking()) || !m_device) return;
-    plat::RawKeyEvent events[plat::DirectInput::kDeviceBufferSize];
-    size_t count = 0;
-    if (m_device->GetDeviceData(events, plat::DirectInput::kDeviceBufferSize, count) != plat::DirectInput::kOk) {
-        FailedAndReacquired(m_device);
-        return;
+    // Every event made since the last tick, eight at a time as the device hands them out. A tick
+    // that took only the first eight fell behind the window messages of keys typed fast, and a
+    // release read ticks late acted on the text typed after it (the space that ends a whisper's
+    // name took the next letter as the name).
+    for (;;) {
+        plat::RawKeyEvent events[plat::DirectInput::kDeviceBufferSize];
+        size_t count = 0;
+        if (m_device->GetDeviceData(events, plat::DirectInput::kDeviceBufferSize, count) != plat::DirectInput::kOk) {
+            FailedAndReacquired(m_device);
+            return;
+        }
+        m_waiting.insert(m_waiting.end(), events, events + count);
+        if (count < plat::DirectInput::kDeviceBufferSize) break;
     }
     const plat::WindowHandle main = plat::MainWindow::Handle();
     const bool focused = main && plat::GetKeyboardFocus() == main;
     CUIMgr* ui = Ui();
-    for (size_t i = 0; i < count; ++i) {
+    size_t taken = 0;
+    while (taken < m_waiting.size()) {
+        const plat::RawKeyEvent event = m_waiting[taken++];
         // A key an edit box took is no hot key, even when the box has let the keyboard go since
         // (letters and the Return that ends the line read in one tick).
-        const bool more = ProcessEvent(events[i].dik, events[i].down, focused && !events[i].toBox);
+        const bool more = ProcessEvent(event.dik, event.down, focused && !event.toBox);
         // The mail's money box recomputes the postage after every key typed into it.
         if (ui && ui->IsWindowOpen(KavelUIHelper::CUISendMail::kWindowId))
             if (KavelUIHelper::CUISendMail* mail = KavelUIHelper::FindSendMailWindow()) mail->OnMoneyEdited();
-        if (!more) return;
+        // An event that ends the tick leaves the later ones to the next tick, in their order.
+        if (!more) break;
     }
+    m_waiting.erase(m_waiting.begin(), m_waiting.begin() + std::ptrdiff_t(taken));
 }
 
 bool GameKeyboardClass::ProcessEvent(uint8_t key, bool pressed, bool focused) {

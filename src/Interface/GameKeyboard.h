@@ -3,10 +3,11 @@
 // devices owned by the game frame. GameKeyboardClass reads the key events once per tick, keeps the
 // Shift, Ctrl, Alt and arrow states and runs the hot keys of the game screen; KeyStateMapClass keeps
 // a plain up/down map of all 256 keys with press times, read by keyboard movement.
+#include "platform/DirectInput.h"
+
 #include <cstddef>
 #include <cstdint>
-
-namespace plat { class DirectInput; }
+#include <vector>
 
 // DirectInput key codes of the keys the game reads.
 namespace dik {
@@ -110,6 +111,8 @@ private:
     void StoreArrow(uint8_t key, bool pressed);
 
     plat::DirectInput* m_device = nullptr;
+    // Events read and not yet handled (a tick was ended before them).
+    std::vector<plat::RawKeyEvent> m_waiting;
     uint8_t m_shift = 0, m_ctrl = 0, m_alt = 0;
     uint8_t m_left = 0, m_right = 0, m_up = 0, m_down = 0;
     uint8_t m_minimapAdjust = 0;

@@ -83,7 +83,8 @@ bool MousePickerClass::PickUnderCursor(bool moveTarget, EntityObjectClass*& enti
     if (!CursorRay(start, end, direction)) return false;
     PhysicsClass* physics = PhysicsClass::GetInstance();
     gfx::Vector3 normal(0, 1, 0);
-    EntityObjectClass* hit = physics ? physics->RayPickEntity(g_pPlayerEntity->key, start, end, &normal) : nullptr;
+    bool met = false;
+    EntityObjectClass* hit = physics ? physics->RayPickEntity(g_pPlayerEntity->key, start, end, &normal, &met) : nullptr;
     m_rayStart = start;
     m_hitNormal = normal;
     ground = Vector3(end.x, end.y, end.z);
@@ -91,9 +92,14 @@ bool MousePickerClass::PickUnderCursor(bool moveTarget, EntityObjectClass*& enti
     m_debugKey = hit && GetCVarValue("SHOW_COLLISION") != 0.0 ? hit->key : EntityKey();
     if (!hit) {
         m_pickedKey = EntityKey();
+        if (moveTarget && targets) targets->SetTargetId(EntityKey());
+        m_pickPoint = ground;
+        // A ray that meets neither the ground nor an entity in its whole length (far beyond what the
+        // camera draws) points into the sky: there is no ground point under the cursor. Its end put
+        // on the ground walked the player thousands of units away, past the map's edge.
+        if (physics && !met) return false;
         if (physics) physics->SnapToGround(g_pPlayerEntity->key, ground, nullptr, 100);
         m_pickPoint = ground;
-        if (moveTarget && targets) targets->SetTargetId(EntityKey());
         return true;
     }
     if (moveTarget && targets) targets->SetTargetId(hit->key);

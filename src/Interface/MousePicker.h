@@ -18,7 +18,8 @@ public:
 
     // The entity under the cursor (null when none or filtered out) and the world point under the
     // cursor. With moveTarget the player's current target follows: the entity's key, or none for
-    // ground. False while there is no player or no cursor ray.
+    // ground. False while there is no player or no cursor ray, or when the ray meets nothing (the
+    // sky: no ground point).
     virtual bool PickUnderCursor(bool moveTarget, EntityObjectClass*& entity, Vector3& ground);
     // The hover pick of every tick: the nearest entity whose bounds the ray meets, among the
     // entities within the ray's length of its start; no key or point is stored.

@@ -17,6 +17,7 @@
 #include "Interface3/MiniMap/UIMiniMapSub.h"
 #include "Interface3/MiniMap/UIMiniMapSubMerge.h"
 #include "devtools/DevCommandManager.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/MersTrialMgr.h"
 #include "Interface3/MainInterface/UIEffectMgr.h"
@@ -168,7 +169,16 @@ void CUIMgr::CloseWindow(int id) {
     if (still != m_openWindows.end()) m_openWindows.erase(still);
     // A closed window's text box gives the keys back to the game.
     if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->ReleaseFocusOf(*window);
+    HideToolTip(id);
     DeveloperTrace(("window " + std::to_string(id) + " closed").c_str());
+}
+
+void CUIMgr::HideToolTip(int closedId) {
+    // The tip at the cursor belongs to what lay under it: a closed window's button tip (its close
+    // button's "X", "Revive", "Close") stayed drawn until the mouse moved. A hint still under the
+    // cursor fills the box again in the next frame.
+    if (closedId == CUIToolTipBox::kWindowId) return;
+    if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) tip->Deactivate();
 }
 
 void CUIMgr::ToggleWindow(int id) {
@@ -193,6 +203,7 @@ void CUIMgr::CloseAllWindows() {
     const std::vector<CUIBase*> open = m_openWindows;
     for (CUIBase* window : open) window->Deactivate();
     m_openWindows.clear();
+    if (!open.empty()) HideToolTip(0);
     if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance())
         for (CUIBase* window : open) pool->ReleaseFocusOf(*window);
 }

@@ -108,6 +108,8 @@ public:
     static void SetLayoutNamesShown(bool on) { s_showLayoutNames = on; }
 
 private:
+    // Hides the shared tool tip once a window (not the tip's own) has closed.
+    void HideToolTip(int closedId);
     CUIBase* FindOpen(int id) const;
     // Runs the focus step; false when the event ends there (interface hidden or no window under the cursor).
     bool FocusStep();

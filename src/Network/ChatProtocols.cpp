@@ -1,5 +1,7 @@
 #include "Network/ChatProtocols.h"
 
+#include <cctype>
+
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/ChattingLinkInfo.h"
@@ -329,7 +331,7 @@ bool SendChatLine(short type, uint32_t characterId, const std::string& text, con
                   const CChattingLinkInfo* links) {
     const uint32_t opcode = ChatRequestOpcode(type);
     if (opcode == 0 || text.size() > size_t(kChatSendTextMax)) return false;
-    if (type == 5 && (whisperName.empty() || whisperName.size() > size_t(kWhisperNameMax))) return false;
+    if (type == 5 && !IsWhisperName(whisperName)) return false;
     ChatRequest request;
     request.characterId = characterId;
     request.text = text;
@@ -337,6 +339,25 @@ bool SendChatLine(short type, uint32_t characterId, const std::string& text, con
     request.links = links;
     CDisposer* core = CDisposer::GetInstance();
     return core && core->SendProtocol(opcode, &request, g_NullNuvorID2) == 0;
+}
+
+bool IsWhisperName(std::string_view name) {
+    if (name.empty() || name.size() > size_t(kWhisperNameMax)) return false;
+    bool suffix = false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const uint8_t c = uint8_t(name[i]);
+        if (c >= 0x80) {
+            // A double-byte character: its trail byte must be there.
+            if (++i >= name.size()) return false;
+            continue;
+        }
+        if (c == '@' && i > 0 && !suffix) {
+            suffix = true;
+            continue;
+        }
+        if (!std::isalnum(c)) return false;
+    }
+    return name.back() != '@';
 }
 
 uint32_t ChatRequestOpcode(int chatType) {

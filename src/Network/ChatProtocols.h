@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CChattingLinkInfo;
 
@@ -59,9 +60,13 @@ bool ChatContentOn(int content);
 uint32_t ChatRequestOpcode(int chatType);
 // The longest line a player sends and the longest whisper addressee.
 inline constexpr int kChatSendTextMax = 160, kWhisperNameMax = 20;
+// A name a whisper may go to: 1 to 20 bytes of letters, digits and double-byte characters (a
+// character's name, with a server's suffix after an '@'). Blanks, signs and control bytes are no
+// part of a name: a line typed fast or a name from a peer never sends them as the addressee.
+bool IsWhisperName(std::string_view name);
 // A player's chat line of a type: the type picks its request, whose packer writes the sender, the text,
 // its links and a whisper's addressee. False for a type that sends nothing, a text above 160 bytes, a
-// whisper without its addressee or with one above 20 characters, or when the network core refused it.
+// whisper to no name a character can have, or when the network core refused it.
 bool SendChatLine(short type, uint32_t characterId, const std::string& text, const std::string& whisperName,
                   const CChattingLinkInfo* links);
 

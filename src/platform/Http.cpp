@@ -294,6 +294,11 @@ static FtpResult MapConnectError(int code) {
         case CURLE_USE_SSL_FAILED:
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
+        // No certificate to check the server against (no CA bundle on the machine, or an unreadable
+        // CA file): nothing went out, as with a certificate that does not check out.
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
             return FtpResult::NoTls;
         default:
             return FtpResult::PutFailed;

@@ -264,16 +264,21 @@ TEST_F(PhysicsWorld, RayPickPrefersTheEntityOnATieAndElseTakesTheTerrainPoint) {
     kit::TerrainScope scope(physics, terrain);
     Box(6, 6, 6, {0, 0, 0}, {-20, -20, -20}, {20, 0, 20});
     V to(0, -100, 0), normal;
-    EntityObjectClass* got = physics.RayPickEntity(EntityKey(), {0, 100, 0}, to, &normal);
+    bool met = false;
+    EntityObjectClass* got = physics.RayPickEntity(EntityKey(), {0, 100, 0}, to, &normal, &met);
     ASSERT_NE(got, nullptr);
+    EXPECT_TRUE(met);
     EXPECT_NEAR(to.y, 0, 1e-4f);
     // Beside the box: the terrain's point, no entity.
     to = V(300, -100, 0);
-    EXPECT_EQ(physics.RayPickEntity(EntityKey(), {300, 100, 0}, to, &normal), nullptr);
+    met = false;
+    EXPECT_EQ(physics.RayPickEntity(EntityKey(), {300, 100, 0}, to, &normal, &met), nullptr);
+    EXPECT_TRUE(met);
     EXPECT_NEAR(to.y, 0, 1e-3f);
-    // Nothing at all: 'to' stays.
+    // Nothing at all (a ray into the sky): 'to' stays, and the ray met nothing.
     to = V(300, 50, 0);
-    EXPECT_EQ(physics.RayPickEntity(EntityKey(), {300, 100, 0}, to, &normal), nullptr);
+    EXPECT_EQ(physics.RayPickEntity(EntityKey(), {300, 100, 0}, to, &normal, &met), nullptr);
+    EXPECT_FALSE(met);
     EXPECT_EQ(to, V(300, 50, 0));
     V hit;
     float distance;

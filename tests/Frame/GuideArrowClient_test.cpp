@@ -2,7 +2,7 @@
 // 0x1217) starts the guide arrow, the cyan mark the sample catalogue draws 90 units ahead of the
 // player, turned toward the destination. A person who clicks the ground beyond the arrow walks toward
 // the destination: checked from the move the client reports, for destinations in four directions,
-// each after the player has walked and turned.
+// each after the player has walked and turned. A click in the sky walks nowhere.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
@@ -204,6 +204,31 @@ TEST(GuideArrowClient, AClickWhereTheArrowPointsWalksTowardTheDestinationInEvery
     ASSERT_NO_FATAL_FAILURE(walkAlongArrow(2000, 0, "east"));
     ASSERT_NO_FATAL_FAILURE(guideTo(0, 2000));
     ASSERT_NO_FATAL_FAILURE(walkAlongArrow(0, 2000, "north"));
+    client.process.Kill();
+}
+
+// Clicks in the sky (the window's top rows, above the horizon) meet no ground: the player does not
+// walk there (such a walk took the player thousands of units past the map's edge). A click on the
+// ground after them walks, and it is the first walk the client reports.
+TEST(WorldClickClient, AClickInTheSkyWalksNowhereAndOneOnTheGroundStillWalks) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width, H = client.window.height;
+    road.server.ClearReceived();
+    for (int x : {W / 10, W / 2, W * 9 / 10}) {
+        ASSERT_TRUE(client.x.Click(client.window.window, x, H * 3 / 100, 1));
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    }
+    // Below the player's feet (the camera looks at the player, in the middle of the window).
+    ASSERT_TRUE(client.x.Click(client.window.window, W / 2, H * 3 / 4, 1));
+    Move move;
+    ASSERT_TRUE(kit::Eventually([&] { return FirstWalk(road, move); }, 8000)) << client.Stderr();
+    EXPECT_LT(std::hypot(move.toX - move.x, move.toZ - move.z), 2000.0)
+        << "walked from " << move.x << "," << move.z << " to " << move.toX << "," << move.toZ << "\n" << client.Stderr();
     client.process.Kill();
 }
 

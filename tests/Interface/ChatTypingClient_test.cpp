@@ -75,6 +75,83 @@ TEST(ChatTypingClient, TheChatLineKeepsItsKindAcrossHotKeysAndWindows) {
     road.client.process.Kill();
 }
 
+// The X key names of a text of lower-case letters, digits, blanks, slashes and line ends (Return).
+std::vector<std::string> KeysOf(const std::string& text) {
+    std::vector<std::string> keys;
+    for (char c : text)
+        keys.push_back(c == ' ' ? "space" : c == '/' ? "slash" : c == '\n' ? "Return" : std::string(1, c));
+    return keys;
+}
+
+// A plain line, then a whisper by its slash command, typed faster than the client's frames: in one
+// burst of some 200 keys; in bursts that a frame parts in the middle of the whisper's name (as a
+// person's typing falls across slow frames); and at 20 ms a key. The space that ends the whisper's
+// name is read in the frame's update: the name is the whole typed word, never a letter of what came
+// after it, and every letter reaches the line, in order.
+TEST(ChatTypingClient, ALineAndAWhisperTypedFasterThanTheFramesArriveWholeAndInOrder) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    kit::ShownClient& client = road.client;
+    const unsigned long window = client.window.window;
+    const uint32_t me = uint32_t(road.scene.characterId);
+    const auto plainBody = [&](const std::string& text) {
+        return kit::ChatBody().U32(me).U16(uint32_t(text.size())).U16(0).U8(0).U8(0).U8(0).Bytes(text).Data();
+    };
+    const auto whisperBody = [&](const std::string& name, const std::string& text) {
+        return kit::ChatBody().U32(me).Name(name).U16(uint32_t(text.size())).U16(0).U8(0).U8(0).U8(0).Bytes(text).Data();
+    };
+    const std::string longLine =
+        "the quick brown fox jumps over the lazy dog and runs far away into the hills 0123456789 tonight";
+    const std::string longWhisper =
+        "hello there tamsin the wolves are out on the meadow tonight so take care out there 42 my friend";
+    const struct {
+        const char* how;
+        int keyGapMs;  // 0: each part in one burst, a frame between the parts
+        std::vector<std::string> parts;
+        std::string line, whisper;
+    } runs[] = {
+        {"one burst", 0, {"\n" + longLine + "\n\n/w tamsin " + longWhisper + "\n"}, longLine, longWhisper},
+        {"bursts parted by frames", 0, {"\nsplit li", "ne\n\n/w t", "amsin hello th", "ere\n"}, "split line",
+         "hello there"},
+        {"20 ms a key", 20, {"\na second line\n\n/w tamsin good night\n"}, "a second line", "good night"},
+    };
+    for (const auto& run : runs) {
+        const size_t before = ChatFrames(road.server).size();
+        size_t typed = 0;
+        for (const std::string& part : run.parts) {
+            const std::vector<std::string> keys = KeysOf(part);
+            typed += keys.size();
+            if (run.keyGapMs == 0) {
+                ASSERT_TRUE(client.x.SendKeyBurst(window, keys));
+                ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+                continue;
+            }
+            for (const std::string& k : keys) {
+                client.x.SendKey(window, k.c_str(), true);
+                client.x.SendKey(window, k.c_str(), false);
+                std::this_thread::sleep_for(std::chrono::milliseconds(run.keyGapMs));
+            }
+        }
+        if (run.parts.size() == 1 && run.keyGapMs == 0) ASSERT_GE(typed, 200u);
+        ASSERT_TRUE(kit::Eventually([&] { return ChatFrames(road.server).size() >= before + 2; }, 20000))
+            << run.how << "\n" << client.Stderr();
+        const auto lines = ChatFrames(road.server);
+        ASSERT_EQ(lines.size(), before + 2) << run.how;
+        EXPECT_EQ(lines[before].opcode, 0x1F03) << run.how;
+        EXPECT_EQ(lines[before].body, plainBody(run.line)) << run.how;
+        EXPECT_EQ(lines[before + 1].opcode, 0x1F05) << run.how;
+        EXPECT_EQ(lines[before + 1].body, whisperBody("tamsin", run.whisper)) << run.how << "\n" << client.Stderr();
+        // The next line starts as a plain one again, after the flood rule's three seconds (more
+        // than four lines within them mute the player): a wait for the game's clock, not a budget.
+        ASSERT_TRUE(road.TypeChatLine("/all ")) << client.Stderr();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    }
+    road.client.process.Kill();
+}
+
 TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";

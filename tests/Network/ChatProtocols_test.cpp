@@ -101,6 +101,31 @@ TEST_F(ChatMessages, RequestsReachTheServerByteExact) {
     EXPECT_EQ(window.lines.back().text.rfind("Ann", 0), 0u);
 }
 
+// A whisper goes only to a name a character can have; a name with blanks, signs or control bytes
+// (a line typed fast, a name from a peer) sends nothing.
+TEST(ChatPackers, AWhisperNameIsACharactersName) {
+    const struct {
+        std::string name;
+        bool whisperable;
+    } cases[] = {
+        {"Ann", true},
+        {"tamsin", true},
+        {"Odo2", true},
+        {"\xB1\xE8\xBF\xEB", true},  // two double-byte characters
+        {"mira@2", true},          // a server's suffix
+        {std::string(20, 'n'), true},
+        {"", false},
+        {std::string(21, 'n'), false},
+        {"t amsin", false},
+        {"tam\nsin", false},
+        {"ta%smsin", false},
+        {"@mira", false},
+        {"mira@", false},
+        {"\xB1", false},  // a lead byte without its trail
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsWhisperName(c.name), c.whisperable) << c.name;
+}
+
 TEST(ChatPackers, LinksAndLimits) {
     CProtocolData packet(1024);
     ChatRequest request;

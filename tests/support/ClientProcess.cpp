@@ -499,7 +499,9 @@ bool X11Session::MakeKeyEvent(unsigned long window, const char* keysymName, bool
     ev.xkey.window = Window(window);
     ev.xkey.root = DefaultRootWindow(d);
     ev.xkey.subwindow = None;
-    ev.xkey.time = ServerTime();
+    const uint32_t now = ServerTime();
+    m_lastKeyTime = m_lastKeyTime != 0 && int32_t(now - m_lastKeyTime) < 5 ? m_lastKeyTime + 5 : now;
+    ev.xkey.time = m_lastKeyTime;
     ev.xkey.same_screen = True;
     ev.xkey.keycode = code;
     ev.xkey.state = modifiers;

@@ -167,8 +167,12 @@ public:
 
 private:
     bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out);
-    // A key event made ready for XSendEvent; false for a name the keyboard has no key for.
+    // A key event made ready for XSendEvent; false for a name the keyboard has no key for. It is
+    // stamped with the server's time, and at least 5 ms after the key event before it, as a keyboard
+    // stamps the fastest typing: with one time for several, the client's SDL takes a release followed
+    // (anywhere in its queue) by another press of that key for the keyboard's own repeat, and drops it.
     bool MakeKeyEvent(unsigned long window, const char* keysymName, bool press, unsigned modifiers, void* event);
+    uint32_t m_lastKeyTime = 0;
     void* m_display = nullptr;
     bool m_haveServerTime = false;
     uint32_t m_serverTimeBase = 0;

@@ -136,7 +136,7 @@ bool CUIChatBaseWindow::ParseSlashCommand(const char* line) {
         return true;
     case Command::kWhisper: {
         const std::string_view name = NextWord(rest);
-        if (name.empty() || name.size() > size_t(CChatWindows::kMaxWhisperName)) return false;
+        if (name.size() > size_t(CChatWindows::kMaxWhisperName) || !IsWhisperName(name)) return false;
         const std::string target(name);
         if (CChatWindows* sink = CChatWindows::GetInstance()) {
             sink->SetWhisperTarget(target.c_str());

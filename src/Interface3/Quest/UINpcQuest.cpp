@@ -384,7 +384,15 @@ bool CUINpcQuest::OnMouseWheel(int delta) {
 }
 
 void CUINpcQuest::Update(float seconds) {
-    if (CUIBase* shown = GetShown()) shown->Update(seconds);
+    CUIBase* shown = GetShown();
+    // A page that closed itself (or a host the walk-away path deactivated) leaves the host open with
+    // nothing drawn: the conversation ends, where the empty host took every click in its place until
+    // the close key.
+    if (!shown || !shown->IsActive() || !IsActive()) {
+        CloseHost(true);
+        return;
+    }
+    shown->Update(seconds);
 }
 
 void CUINpcQuest::Show() {
@@ -411,7 +419,7 @@ void CUINpcQuest::SetPosition(int x, int y) {
 
 bool CUINpcQuest::HitTest() {
     CUIBase* shown = GetShown();
-    return shown && shown->HitTest();
+    return IsActive() && shown && shown->IsActive() && shown->HitTest();
 }
 
 void CUINpcQuest::MoveDialogs() {

@@ -12,6 +12,7 @@
 #include "Interface3/Chat/UIPvPRecallRecharge.h"
 #include "Interface3/Quest/NpcPortraitCache.h"
 #include "Interface3/Quest/UINpcQuest.h"
+#include "utility/ScreenIds.h"
 #include "Interface3/Quest/UINpcQuestDialogs.h"
 #include "Interface3/Quest/UIQuestDlg.h"
 #include "Network/Disposer.h"
@@ -309,6 +310,29 @@ TEST_F(NpcQuestHost, TheOlderDialogsKeepTheNpcWithinAThousand) {
     EXPECT_TRUE(ui.IsWindowOpen(CUINpcQuest::kWindowId));
     npc->position = Vector3(1000.01f, 0.0f, 0.0f);
     host->Update(0.1f);
+    ui.Update(0.1f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcQuest::kWindowId));
+}
+
+// A page that closes itself (the older offer shown without its quest), and the offer the walk-away
+// path drops, end the conversation: the empty host takes no click in its place and leaves the screen.
+TEST_F(NpcQuestHost, AConversationWhosePageClosedTakesNoClicksAndEnds) {
+    Content(122, false);
+    MakeHost();
+    auto* accept = Show<CUINpcQuestAccept>(141, kOffer);
+    ASSERT_NE(accept, nullptr);
+    cursor.MoveTo(host->GetX() + host->GetWidth() / 2, host->GetY() + host->GetHeight() / 2);
+    EXPECT_TRUE(host->HitTest());
+    accept->Deactivate();
+    EXPECT_FALSE(host->HitTest());
+    ui.Update(0.1f);
+    ui.Update(0.1f);
+    EXPECT_FALSE(ui.IsWindowOpen(CUINpcQuest::kWindowId));
+
+    ASSERT_NE(Show<CUINpcQuestRequest>(140, kOffer), nullptr);
+    host->OnModelChanged(screens::kQuestRequestDropped);
+    EXPECT_FALSE(host->HitTest());
+    ui.Update(0.1f);
     ui.Update(0.1f);
     EXPECT_FALSE(ui.IsWindowOpen(CUINpcQuest::kWindowId));
 }

@@ -309,6 +309,8 @@ TEST(FtpUploadFile, TlsServerResultCodes) {
     kit::FtpTestServer other("user", "secret", kit::FtpTestServer::Security::ExplicitTls);
     const std::string trusted = root.WriteFile("ca.pem", ftp.CertificatePem());
     const std::string stranger = root.WriteFile("other.pem", other.CertificatePem());
+    // What a machine without a CA bundle gives the download library: no certificate to check against.
+    const std::string unreadable = root.WriteFile("none.pem", "not a certificate\n");
     const struct {
         std::string caFile;
         const char* password;
@@ -316,6 +318,7 @@ TEST(FtpUploadFile, TlsServerResultCodes) {
     } cases[] = {
         {"", "secret", kFtpNoTls},         // the system's certificates
         {stranger, "secret", kFtpNoTls},   // another server's certificate
+        {unreadable, "secret", kFtpNoTls},
         {trusted, "wrong", -3},
         {trusted, "secret", 0},
     };
