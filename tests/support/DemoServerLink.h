@@ -40,11 +40,15 @@ struct DemoServer {
     TempFolder scratch{"kavel-demotmp"};
     ClientProcess process;
     std::map<std::string, std::string> settings;  // setvariable NAME VALUE lines
+    // Started with --developer-gate: a link (or a client sent straight to the gate) may log in at
+    // the gate without a web login, as the ID's account. A test of the gate's own check clears it.
+    bool developerGate = true;
 
     bool Start(const std::vector<std::string>& args, std::string& why) {
         std::filesystem::remove(root.Path() + "/lines");
         settings.clear();
         std::vector<std::string> shellArgs = {"-c", "exec \"$0\" \"$@\" >\"$OUT\"", kDemoServerProgram};
+        if (developerGate) shellArgs.push_back("--developer-gate");
         shellArgs.insert(shellArgs.end(), args.begin(), args.end());
         process.deathSignal = SIGTERM;
         if (!process.Start("/bin/sh", shellArgs, root.Path(),
@@ -72,6 +76,34 @@ struct DemoServer {
         return result == 0 ? std::string(answer) : "transport " + std::to_string(result);
     }
 };
+
+// What a web login opened: the gate login brings it back.
+struct WebSession {
+    int32_t accountNumber = 0;
+    std::string key, id;
+};
+
+// The web login with an ID and password (the account is made on its first login): false with the
+// answer in why when it gave no session.
+inline bool WebLogin(DemoServer& demo, const std::string& id, const std::string& password, WebSession& session,
+                     std::string& why) {
+    const std::string answer =
+        demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=" + id + "&passwd=" + password + "&ver=1&test=0&code=0&pcode=0");
+    const size_t bar = answer.find('|'), second = bar == std::string::npos ? bar : answer.find('|', bar + 1);
+    if (second == std::string::npos || bar < 32) return why = "web login answered \"" + answer + "\"", false;
+    session.key = answer.substr(0, std::min<size_t>(bar, 37));
+    session.accountNumber = std::stoi(answer.substr(bar + 1, second - bar - 1));
+    session.id = id;
+    return true;
+}
+
+// The gate login's 71 bytes as the client builds them from a web session (none: all zero, as a
+// client sent straight to the gate sends them).
+inline std::vector<uint8_t> GateLoginBody(const WebSession* session) {
+    if (!session) return std::vector<uint8_t>(71, 0);
+    return BytesOf(LeBytes(71).At(0).I32(session->accountNumber).Text(session->key, 37).U8(1).U8(1)
+                       .Text(session->id, 21).Text("JP", 3));
+}
 
 // Stops the server with the signal and waits for it to end; false when it did not.
 inline bool StopWith(DemoServer& demo, int signal) {
@@ -162,10 +194,12 @@ public:
     bool Ask(uint16_t opcode, const std::vector<uint8_t>& body, std::vector<uint8_t>& answer) {
         return Send(opcode, body) && Next(opcode, answer);
     }
-    // Hello, gate login, character list: the listed characters' names by id.
-    bool Gate(std::map<int32_t, std::string>& characters) {
+    // Hello, gate login (with the web session, or none), character list: the listed characters'
+    // names by id.
+    bool Gate(std::map<int32_t, std::string>& characters, const WebSession* session = nullptr) {
         std::vector<uint8_t> answer;
-        if (!Ask(0x2001, {}, answer) || !Ask(0xE001, std::vector<uint8_t>(71, 0), answer) || !Ask(0xE002, {}, answer))
+        if (!Ask(0x2001, {}, answer) || !Ask(0xE001, GateLoginBody(session), answer) || answer.size() < 4 ||
+            LeView(answer).I32(0) != 0 || !Ask(0xE002, {}, answer))
             return false;
         characters.clear();
         const LeView list(answer);

@@ -12,6 +12,11 @@
 #include <unistd.h>
 
 namespace kit {
+namespace {
+// Connections that may wait to be accepted: a burst of clients (a load run, a client's reconnects)
+// is queued, not refused.
+constexpr int kListenBacklog = 64;
+}  // namespace
 
 GameServerDouble::GameServerDouble() {
     m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -21,7 +26,7 @@ GameServerDouble::GameServerDouble() {
     sa.sin_family = AF_INET;
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     sa.sin_port = 0;
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0 || ::listen(m_listen, 4) != 0) {
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0 || ::listen(m_listen, kListenBacklog) != 0) {
         ::close(m_listen);
         m_listen = -1;
         return;
@@ -44,11 +49,12 @@ std::string GameServerDouble::HostPort() const { return "127.0.0.1:" + std::to_s
 void GameServerDouble::AcceptLoop() {
     while (!m_stop) {
         int fd;
-        bool ended;
+        bool ended, full;
         {
             std::lock_guard<std::mutex> guard(m_mutex);
             fd = m_client;
             ended = m_peerClosed;
+            full = m_waitLimit && m_frames.size() >= m_waitLimit;
         }
         if (fd >= 0 && m_refuseOthers) {
             pollfd q{m_listen, POLLIN, 0};
@@ -63,7 +69,7 @@ void GameServerDouble::AcceptLoop() {
         pollfd p{fd >= 0 ? fd : m_listen, POLLIN, 0};
         // A client that ended its side has nothing more to read: its end of stream, read again and
         // again under the lock, kept a starved server's session from the frames for seconds.
-        if (fd >= 0 && (m_paused || ended)) {
+        if (fd >= 0 && (m_paused || ended || full)) {
             ::usleep(5000);
             continue;
         }
@@ -116,7 +122,10 @@ void GameServerDouble::ParseReceived() {
 
 bool GameServerDouble::WaitForClient(int timeoutMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this]() { return m_client >= 0; });
+    // A Wake ends the wait too (a server stopping).
+    m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this]() { return m_client >= 0 || m_woken; });
+    m_woken = false;
+    return m_client >= 0;
 }
 
 std::vector<uint8_t> GameServerDouble::PlainFrame(uint16_t opcode, const std::vector<uint8_t>& body) {
@@ -198,14 +207,35 @@ std::vector<GameServerDouble::Frame> GameServerDouble::TakeReceived() {
 std::vector<GameServerDouble::Frame> GameServerDouble::TakeReceived(bool& closed) {
     std::lock_guard<std::mutex> guard(m_mutex);
     closed = m_peerClosed;
-    std::vector<Frame> taken;
-    taken.swap(m_frames);
+    std::vector<Frame> taken(std::make_move_iterator(m_frames.begin()), std::make_move_iterator(m_frames.end()));
+    m_frames.clear();
     return taken;
+}
+
+bool GameServerDouble::TakeFrame(Frame& frame, bool& closed) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    closed = m_peerClosed;
+    if (m_frames.empty()) return false;
+    frame = std::move(m_frames.front());
+    m_frames.pop_front();
+    return true;
+}
+
+void GameServerDouble::WaitForActivity(std::chrono::steady_clock::time_point until) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_until(lock, until, [this]() { return m_woken || !m_frames.empty() || m_peerClosed.load(); });
+    m_woken = false;
+}
+
+void GameServerDouble::Wake() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_woken = true;
+    m_changed.notify_all();
 }
 
 std::vector<GameServerDouble::Frame> GameServerDouble::Received() {
     std::lock_guard<std::mutex> guard(m_mutex);
-    return m_frames;
+    return std::vector<Frame>(m_frames.begin(), m_frames.end());
 }
 
 std::vector<GameServerDouble::Frame> GameServerDouble::ReceivedOf(uint16_t opcode) {

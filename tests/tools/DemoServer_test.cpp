@@ -74,12 +74,22 @@ TEST(DemoServer, LogsInItsAccountListsItsServerRefusesASecondClientAndCleansUpOn
     ASSERT_TRUE(std::filesystem::exists(ca));
     EXPECT_EQ(ca.find(demo.root.Path()), std::string::npos) << "the certificate lies in a folder of its own";
 
-    // The login over HTTPS, checked against the printed certificate: only the demo account.
+    // The login over HTTPS, checked against the printed certificate: the seeded account opens only
+    // with its password; a new ID makes its account with the password typed, which then guards it.
     EXPECT_EQ(demo.Post("/KavelAuth/sendcode3.asp", "id=alice&passwd=secret"), "-202");
     EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=alice&passwd=wrong&ver=1&test=0&code=0&pcode=0"), "-3");
-    EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=bob&passwd=secret&ver=1&test=0&code=0&pcode=0"), "-3");
+    const std::regex answer(R"(([^|]{37})\|(\d+)\|KV_8\.0\.0\.0)");
+    std::smatch alice, bob, bobAgain;
     const std::string login = demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=alice&passwd=secret&ver=1&test=0&code=0&pcode=0");
-    EXPECT_TRUE(std::regex_match(login, std::regex(R"([^|]{32,}\|1\|KV_8\.0\.0\.0)"))) << login;
+    EXPECT_TRUE(std::regex_match(login, alice, answer)) << login;
+    const std::string made = demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=bob&passwd=hunter2&ver=1&test=0&code=0&pcode=0");
+    const std::string opened = demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=bob&passwd=hunter2&ver=1&test=0&code=0&pcode=0");
+    ASSERT_TRUE(std::regex_match(made, bob, answer)) << made;
+    ASSERT_TRUE(std::regex_match(opened, bobAgain, answer)) << opened;
+    EXPECT_NE(bob[2], alice[2]) << "an account of its own";
+    EXPECT_EQ(bob[2], bobAgain[2]);
+    EXPECT_NE(bob[1], bobAgain[1]) << "each login opens a session of its own";
+    EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=bob&passwd=secret&ver=1&test=0&code=0&pcode=0"), "-3");
     EXPECT_EQ(demo.Post("/elsewhere.asp", ""), "transport -3");
     // One server, its gate on 127.0.0.1.
     const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=alice", "");
@@ -105,8 +115,16 @@ TEST(DemoServer, LogsInItsAccountListsItsServerRefusesASecondClientAndCleansUpOn
         ++lines;
         EXPECT_LT(std::stod((*it)[3]), 50.0) << (*it)[0];
     }
-    EXPECT_EQ(lines, 6) << log;
+    EXPECT_EQ(lines, 8) << log;
     EXPECT_EQ(log.find("secret"), std::string::npos) << "the password is not logged";
+    EXPECT_EQ(log.find("hunter2"), std::string::npos);
+    // Nor kept in the clear in the world.
+    std::ifstream world(WorldFile(demo), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(world)), std::istreambuf_iterator<char>());
+    std::ifstream log2(WorldFile(demo) + "-wal", std::ios::binary);
+    const std::string walBytes((std::istreambuf_iterator<char>(log2)), std::istreambuf_iterator<char>());
+    EXPECT_EQ((bytes + walBytes).find("hunter2"), std::string::npos);
+    EXPECT_EQ((bytes + walBytes).find("secret"), std::string::npos);
 
     // SIGTERM: the server ends with 0 and its folder is gone.
     ASSERT_EQ(::kill(demo.process.Pid(), SIGTERM), 0);

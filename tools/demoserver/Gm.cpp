@@ -107,20 +107,6 @@ bool MakeGmAccount(WorldStore& store) {
     return MakeCharacter(store, c);
 }
 
-bool IsGmLoginAnswer(const std::string& id, const std::string& password) {
-    return id == rules::kGmAccount && password == rules::kGmPassword;
-}
-
-std::string GmLoginAnswer() {
-    return std::string(rules::kGmLoginKey) + "|" + std::to_string(rules::kGmAccountNumber) + "|";
-}
-
-bool IsGmGateLogin(const std::vector<uint8_t>& body) {
-    const kit::LeView in(body);
-    return in.Has(0, 71) && in.U32(0) == rules::kGmAccountNumber && in.Text(43, 21) == rules::kGmAccount &&
-           in.Text(4, 37).rfind(rules::kGmKeyPrefix, 0) == 0;
-}
-
 uint8_t AuthorityOf(const std::string& account) { return account == rules::kGmAccount ? rules::kGmAuthority : 0; }
 
 const char* HandleGmRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {

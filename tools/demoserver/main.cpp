@@ -1,7 +1,7 @@
 // kavel-demoserver: a development server for trying the client without a game service. On
 // 127.0.0.1 only, on ports the system chooses, it serves a small world kept in a SQLite file in the
-// user's data folder: the web login over HTTPS (a certificate made at start; the demo ID and
-// password from the command line), a server list of one server, the gate with the account's
+// user's data folder: the web login over HTTPS (a certificate made at start; any ID and password
+// make or open an account, Accounts.h), a server list of one server, the gate with the account's
 // characters (made and deleted there), the map login, and in the game a merchant whose shop buys
 // and sells, a banker, a guide, wolves that fight back, loot, experience and levels, death and
 // revival, and the sample quests. Its clients share one world (Hub.h) with the residents the server
@@ -9,7 +9,9 @@
 // servers and message bodies.
 //
 //   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] [--war-period SECONDS] [--honor-cycle SECONDS]
-//   [--baccarat-reveal SECONDS] [--tutorial-start]
+//   [--baccarat-reveal SECONDS] [--tutorial-start] [--developer-gate]
+//
+// --developer-gate lets a client sent straight to the gate (no web login) play the ID's account.
 //
 // Once listening it prints the config.cfg lines that point a client at it, the first game server's
 // gate ("gate HOST:PORT KIND"), then "ready";
@@ -19,6 +21,7 @@
 // area-occupation war runs a cycle of SECONDS (ten minutes unless said). SIGINT or SIGTERM stops it; its
 // temporary folder (the certificate the client checks against) is removed then. The world's rules:
 // DemoRules.h and docs/demo-world.md.
+#include "Accounts.h"
 #include "AreaWar.h"
 #include "Dungeon.h"
 #include "Gm.h"
@@ -57,6 +60,25 @@ using demo::Log;
 volatile int g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
+// The stopping signals, taken by the main thread alone once the serving threads run.
+sigset_t StopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
+
+// Blocks until a stopping signal comes (one that came earlier counts).
+void WaitForStop() {
+    const sigset_t set = StopSignals();
+    while (!g_stop) {
+        int signal = 0;
+        if (sigwait(&set, &signal) == 0) g_stop = 1;
+    }
+}
+
 constexpr const char* kServiceTag = "KV_8.0.0.0";
 // 221: the world map's Go buttons (TravelRules.h); 153: the card games (CardRules.h); 30: baccarat
 // (BaccaratRules.h); 78: Home's next monster (the walk's "Home targets the wolf"); 202 and 179: the
@@ -69,6 +91,10 @@ constexpr int kServerKind = 1;
 constexpr int kMaxClientsLimit = 8;
 // The web login's answer while every game server has its client: "The login service is busy."
 constexpr const char* kLoginBusy = "-1000";
+// Web logins served at once (each gives up after its silence limit, its TLS handshake too): a slow or
+// silent connection delays no other.
+constexpr size_t kWebAtOnce = 256;
+constexpr int kWebSilenceMs = 2000;
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 
@@ -92,7 +118,9 @@ bool EndsWith(const std::string& text, const std::string& end) {
 struct Options {
     std::string id = "demo";
     std::string password = "demo";
+    bool passwordGiven = false;
     bool fresh = false;
+    bool developerGate = false;
     int maxClients = 2;
 };
 
@@ -104,8 +132,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             // The client refuses longer values and blanks itself; the server takes the same.
             if (value.empty() || value.size() > 32 || value.find_first_of(" \t\r\n&") != std::string::npos) return false;
             (arg == "--id" ? options.id : options.password) = value;
+            if (arg == "--password") options.passwordGiven = true;
         } else if (arg == "--fresh") {
             options.fresh = true;
+        } else if (arg == "--developer-gate") {
+            options.developerGate = true;
         } else if (arg == "--tutorial-start") {
             demo::SetTutorialStart(true);
         } else if (arg == "--war-period" && i + 1 < argc) {
@@ -144,9 +175,9 @@ struct GameSlot {
 
 // The web login and the server list. Every request is answered at once and logged with its time.
 void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::vector<std::unique_ptr<GameSlot>>& slots,
-                   demo::WorldStore& store) {
+                   demo::WorldStore& store, demo::Accounts& accounts) {
     web.KeepNoRequests();
-    web.SetHandler([&options, &slots, &store](const kit::HttpTestServer::Request& request, std::string& body) {
+    web.SetHandler([&options, &slots, &store, &accounts](const kit::HttpTestServer::Request& request, std::string& body) {
         const Clock::time_point start = Clock::now();
         const std::string path = request.target.substr(0, request.target.find('?'));
         int status = 200;
@@ -154,18 +185,27 @@ void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::
             // No security code on this server: the client goes on with the plain login.
             body = "-202";
         } else if (EndsWith(path, "/KavelAuth/Login3.asp")) {
-            const bool gm = demo::IsGmLoginAnswer(FormValue(request.body, "id"), FormValue(request.body, "passwd"));
-            const bool known = gm || (FormValue(request.body, "id") == options.id &&
-                                      FormValue(request.body, "passwd") == options.password);
             bool free = false;
             for (const auto& slot : slots) free = free || !slot->busy;
             // The key (37 characters), the account number and the service tag; -3 is a wrong ID or
             // password for the client.
-            body = !known ? "-3"
-                   : !free ? kLoginBusy
-                   : gm    ? demo::GmLoginAnswer() + kServiceTag
-                           : std::string("demo-login-key-0123456789abcdefghijklm|1|") + kServiceTag;
-            if (known && !free) Log("login refused: %d clients play, as many as this server takes", options.maxClients);
+            const std::string id = FormValue(request.body, "id");
+            demo::Accounts::Session session;
+            const demo::Accounts::Login result = free ? accounts.LogIn(id, FormValue(request.body, "passwd"), session)
+                                                      : demo::Accounts::Login::kRefused;
+            if (!free) {
+                body = kLoginBusy;
+                Log("login refused: %d clients play, as many as this server takes", options.maxClients);
+            } else if (result == demo::Accounts::Login::kRefused) {
+                body = "-3";
+                Log("login refused: a wrong password, or an ID or password the client cannot send");
+            } else if (result == demo::Accounts::Login::kStoreError) {
+                body = kLoginBusy;
+                Log("login refused: the world could not check the account: %s", store.LastError().c_str());
+            } else {
+                body = session.key + "|" + std::to_string(session.number) + "|" + kServiceTag;
+                Log("login of %s: account %s", id.c_str(), result == demo::Accounts::Login::kMade ? "made" : "opened");
+            }
         } else if (EndsWith(path, "/KavelAuth/ServerList5.asp") || EndsWith(path, "/KavelAuth/ServerListall5.asp")) {
             // name|host|port|server id A|server id B|kind|load|flag|state|description, one after the
             // other; a taken server shows full load.
@@ -221,6 +261,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kavel-demoserver: the world's mail, guilds and market: %s\n", store.LastError().c_str());
         return 1;
     }
+    demo::Accounts accounts(store);
+    // The seeded accounts: the ID's (its password when one is given, demo's otherwise) and the GM's.
+    if (!accounts.MakeTable() || !accounts.Seed(options.id, options.password, options.passwordGiven) ||
+        !accounts.Seed(demo::rules::kGmAccount, demo::rules::kGmPassword, false)) {
+        std::fprintf(stderr, "kavel-demoserver: the accounts: %s\n", store.LastError().c_str());
+        return 1;
+    }
     if (!demo::MakeTownTables(store) || !demo::MakeGmAccount(store)) {
         std::fprintf(stderr, "kavel-demoserver: the town's crafts and achievements: %s\n", store.LastError().c_str());
         return 1;
@@ -239,6 +286,10 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = folderName;
     int status = 0;
+    // From here the stopping signals wait for the main thread's sigwait: every thread made from now
+    // on inherits the mask.
+    const sigset_t stopSignals = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     {
         std::vector<std::unique_ptr<GameSlot>> slots;
         bool listening = true;
@@ -248,13 +299,15 @@ int main(int argc, char** argv) {
             listening = listening && slots.back()->server.Port() != 0;
         }
         kit::HttpTestServer web{true};
+        web.ServeAtOnce(kWebAtOnce);
+        web.SetSilenceLimit(kWebSilenceMs);
         const std::string caFile = (folder / "login-ca.pem").string();
         std::ofstream(caFile) << web.CertificatePem();
         if (!listening || web.Port() == 0 || web.CertificatePem().empty()) {
             std::fprintf(stderr, "kavel-demoserver: cannot listen on 127.0.0.1\n");
             status = 1;
         } else {
-            ServeWebLogin(web, options, slots, store);
+            ServeWebLogin(web, options, slots, store, accounts);
             std::printf("setvariable LoginAddress https://127.0.0.1:%u/demo&0&JP&1\n", unsigned(web.Port()));
             std::printf("setvariable LoginAllowedHosts 127.0.0.1\n");
             std::printf("setvariable LoginCaFile %s\n", caFile.c_str());
@@ -281,10 +334,11 @@ int main(int argc, char** argv) {
             Log("%zu residents walk the meadow", residents.Start());
             for (auto& owned : slots) {
                 GameSlot* slot = owned.get();
-                slot->thread = std::thread([slot, &store, &hub, &options] {
+                slot->thread = std::thread([slot, &store, &hub, &accounts, &options] {
                     size_t refused = 0;
+                    const std::string developer = options.developerGate ? options.id : std::string();
                     while (!g_stop) {
-                        demo::Session session(slot->server, store, hub, options.id, g_stop);
+                        demo::Session session(slot->server, store, hub, accounts, developer, g_stop);
                         session.Run(slot->busy);
                         slot->server.ForgetClient();
                         slot->busy = false;
@@ -296,6 +350,9 @@ int main(int argc, char** argv) {
                     }
                 });
             }
+            // The sessions sleep until their links or mail wake them: the stop wakes them too.
+            WaitForStop();
+            for (auto& slot : slots) slot->server.Wake();
             for (auto& slot : slots) slot->thread.join();
             residents.Stop();
         }
