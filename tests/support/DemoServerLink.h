@@ -40,6 +40,7 @@ struct DemoServer {
     TempFolder scratch{"kavel-demotmp"};
     ClientProcess process;
     std::map<std::string, std::string> settings;  // setvariable NAME VALUE lines
+    std::vector<uint16_t> gatePorts;  // every game server's gate, in the server list's order
     // Started with --developer-gate: a link (or a client sent straight to the gate) may log in at
     // the gate without a web login, as the ID's account. A test of the gate's own check clears it.
     bool developerGate = true;
@@ -63,8 +64,14 @@ struct DemoServer {
             return false;
         }
         std::istringstream lines(root.ReadFile("lines"));
-        for (std::string word, name, value; lines >> word;)
-            if (word == "setvariable" && lines >> name >> value) settings[name] = value;
+        gatePorts.clear();
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string word, name, value;
+            words >> word;
+            if (word == "setvariable" && words >> name >> value) settings[name] = value;
+            for (unsigned port; word == "gates" && words >> port;) gatePorts.push_back(uint16_t(port));
+        }
         return true;
     }
     // The web login's base address (the login address without its further fields).
@@ -101,8 +108,9 @@ inline bool WebLogin(DemoServer& demo, const std::string& id, const std::string&
 // client sent straight to the gate sends them).
 inline std::vector<uint8_t> GateLoginBody(const WebSession* session) {
     if (!session) return std::vector<uint8_t>(71, 0);
-    return BytesOf(LeBytes(71).At(0).I32(session->accountNumber).Text(session->key, 37).U8(1).U8(1)
-                       .Text(session->id, 21).Text("JP", 3));
+    // Each text field ends with a zero byte, as the client writes them (the key's first 36 characters).
+    return BytesOf(LeBytes(71).At(0).I32(session->accountNumber).Text(session->key.substr(0, 36), 37).U8(1).U8(1)
+                       .Text(session->id.substr(0, 20), 21).Text("JP", 3));
 }
 
 // Stops the server with the signal and waits for it to end; false when it did not.
@@ -154,6 +162,7 @@ public:
         ::close(m_fd);
     }
     bool Ok() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
     bool Send(uint16_t opcode, std::vector<uint8_t> body) {
         if (opcode & 0x8000) m_cipher.Apply(body.data(), body.size());
         const std::string frame = LeBytes().U16(opcode).U16(uint16_t(body.size())).Str() +
@@ -189,6 +198,12 @@ public:
             if (n <= 0) return false;
             m_in.insert(m_in.end(), buffer, buffer + n);
         }
+    }
+    // Reads what has come without waiting, then takes the first frame of the opcode when it is there.
+    bool NextIfThere(uint16_t opcode, std::vector<uint8_t>& body) {
+        uint8_t buffer[65536];
+        for (ssize_t n; (n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) m_in.insert(m_in.end(), buffer, buffer + n);
+        return Next(opcode, body, 0);
     }
     // Sends and waits for the answer of the same opcode.
     bool Ask(uint16_t opcode, const std::vector<uint8_t>& body, std::vector<uint8_t>& answer) {

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,17 +35,35 @@ GameServerDouble::GameServerDouble() {
     socklen_t len = sizeof(sa);
     ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&sa), &len);
     m_port = ntohs(sa.sin_port);
+    m_nudge = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread([this]() { AcceptLoop(); });
 }
 
 GameServerDouble::~GameServerDouble() {
     m_stop = true;
+    Nudge();
     if (m_thread.joinable()) m_thread.join();
+    if (m_nudge >= 0) ::close(m_nudge);
     if (m_client >= 0) ::close(m_client);
     if (m_listen >= 0) ::close(m_listen);
 }
 
 std::string GameServerDouble::HostPort() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+void GameServerDouble::Nudge() {
+    const uint64_t one = 1;
+    if (m_nudge >= 0) [[maybe_unused]] const ssize_t n = ::write(m_nudge, &one, sizeof one);
+}
+
+void GameServerDouble::PauseReading(bool paused) {
+    m_paused = paused;
+    Nudge();
+}
+
+void GameServerDouble::RefuseOtherClients(bool refuse) {
+    m_refuseOthers = refuse;
+    Nudge();
+}
 
 void GameServerDouble::AcceptLoop() {
     while (!m_stop) {
@@ -66,14 +85,30 @@ void GameServerDouble::AcceptLoop() {
                 }
             }
         }
-        pollfd p{fd >= 0 ? fd : m_listen, POLLIN, 0};
         // A client that ended its side has nothing more to read: its end of stream, read again and
         // again under the lock, kept a starved server's session from the frames for seconds.
         if (fd >= 0 && (m_paused || ended || full)) {
             ::usleep(5000);
             continue;
         }
-        if (::poll(&p, 1, 20) <= 0) continue;
+        // Asleep until the client or the listener has something, or the nudge (a stop, a client
+        // forgotten, reading paused): no interval of its own.
+        const bool refusing = fd >= 0 && m_refuseOthers;
+        pollfd p[3] = {{m_nudge, POLLIN, 0}, {fd >= 0 ? fd : m_listen, POLLIN, 0}, {m_listen, POLLIN, 0}};
+        if (::poll(p, refusing ? 3 : 2, m_nudge >= 0 ? -1 : 20) <= 0) continue;
+        if (p[0].revents) {
+            uint64_t count;
+            [[maybe_unused]] const ssize_t n = ::read(m_nudge, &count, sizeof count);
+            continue;
+        }
+        if (refusing && p[2].revents) {
+            const int other = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (other >= 0) {
+                ::close(other);
+                ++m_refused;
+            }
+        }
+        if (!p[1].revents) continue;
         if (fd < 0) {
             int c = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
             if (c < 0) continue;
@@ -282,6 +317,7 @@ void GameServerDouble::ResetClient() {
     ::setsockopt(m_client, SOL_SOCKET, SO_LINGER, &l, sizeof(l));
     ::close(m_client);
     m_client = -1;
+    Nudge();
 }
 
 void GameServerDouble::ForgetClient() {
@@ -292,6 +328,7 @@ void GameServerDouble::ForgetClient() {
     m_frames.clear();
     m_peerClosed = false;
     m_mirror.Clear();
+    Nudge();
 }
 
 bool GameServerDouble::WaitForClientClosed(int timeoutMs) {

@@ -111,19 +111,22 @@ public:
     bool WaitForClientClosed(int timeoutMs = 2000);
 
     // Stops reading from the client (its sends pile up in the socket buffers).
-    void PauseReading(bool paused) { m_paused = paused; }
+    void PauseReading(bool paused);
     // While a client is connected, further connections are accepted and closed at once (without it
     // they wait in the listen queue); the count says how many were turned away.
-    void RefuseOtherClients(bool refuse) { m_refuseOthers = refuse; }
+    void RefuseOtherClients(bool refuse);
     size_t RefusedClients() const { return m_refused; }
 
 private:
     void AcceptLoop();
     void ParseReceived();
     bool WriteAll(const uint8_t* data, size_t length);
+    // Wakes the reading thread from its poll.
+    void Nudge();
 
     int m_listen = -1;
     int m_client = -1;
+    int m_nudge = -1;  // an eventfd the reading thread polls beside its sockets
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_paused{false};

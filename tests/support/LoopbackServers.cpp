@@ -112,7 +112,7 @@ int LoopbackServer::Listen(uint16_t& port) {
     addr.sin_port = 0;
     socklen_t len = sizeof addr;
     // A burst of clients (a load run, twenty logins at once) waits in the queue, not refused.
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 128) != 0 ||
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 256) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         ::close(fd);
         return -1;

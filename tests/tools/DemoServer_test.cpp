@@ -166,7 +166,7 @@ TEST(DemoServer, AServerKilledOrOutlivingItsTestThreadLeavesNoTemporaryFolder) {
 TEST(DemoServer, RefusesAnAccountItCouldNotCheck) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--id", "a b"}, {"--password", ""}, {"--id", std::string(33, 'x')}, {"--port", "1"},
-          {"--id"}, {"--max-clients", "0"}, {"--max-clients", "9"}, {"--max-clients"}}) {
+          {"--id"}, {"--max-clients", "0"}, {"--max-clients", "201"}, {"--max-clients", "08"}, {"--max-clients"}}) {
         kit::ClientProcess process;
         std::vector<std::string> full = args;
         ASSERT_TRUE(process.Start(kit::kDemoServerProgram, full, ""));

@@ -182,7 +182,7 @@ std::string Accounts::GateAccount(const std::vector<uint8_t>& body) {
     const kit::LeView in(body);
     if (!in.Has(0, 71)) return {};
     // The client's field holds the key's first 36 characters and its end.
-    const std::string key = in.Text(4, kKeyLength), id = in.Text(43, kGateIdField);
+    const std::string key = in.Text(4, kKeyLength - 1), id = in.Text(43, kGateIdField - 1);
     std::lock_guard<std::mutex> hold(m_lock);
     const auto found = m_opened.find(key);
     if (found == m_opened.end() || found->second.until <= Clock::now() || in.I32(0) != found->second.number ||

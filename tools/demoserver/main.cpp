@@ -88,7 +88,10 @@ constexpr const char* kDemoContentSwitches = "221,153,30,78,202,179,225,134,183,
 constexpr const char* kServerName = "Demo";
 // The service kind the server list gives each game server (its ninth field).
 constexpr int kServerKind = 1;
-constexpr int kMaxClientsLimit = 8;
+// Game servers (one client plays on each): the gate login's server number is a byte, and the client
+// reads a server list of up to 8,096 bytes, of which the first kListedServers' rows take about half.
+constexpr int kMaxClientsLimit = 200;
+constexpr size_t kListedServers = 100;
 // The web login's answer while every game server has its client: "The login service is busy."
 constexpr const char* kLoginBusy = "-1000";
 // Web logins served at once (each gives up after its silence limit, its TLS handshake too): a slow or
@@ -156,8 +159,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (arg == "--max-clients" && i + 1 < argc) {
             const std::string value = argv[++i];
-            if (value.empty() || value.size() > 1 || value[0] < '1' || value[0] > '0' + kMaxClientsLimit) return false;
-            options.maxClients = value[0] - '0';
+            if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos ||
+                value[0] == '0' || std::stoi(value) > kMaxClientsLimit)
+                return false;
+            options.maxClients = std::stoi(value);
         } else {
             return false;
         }
@@ -210,7 +215,7 @@ void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::
             // name|host|port|server id A|server id B|kind|load|flag|state|description, one after the
             // other; a taken server shows full load.
             body.clear();
-            for (size_t i = 0; i < slots.size(); ++i) {
+            for (size_t i = 0; i < slots.size() && i < kListedServers; ++i) {
                 const std::string name = slots.size() == 1 ? kServerName : std::string(kServerName) + " " + std::to_string(i + 1);
                 body += (i ? "|" : "") + name + "|127.0.0.1|" + std::to_string(slots[i]->server.Port()) + "|" +
                         std::to_string(i + 1) + "|1|1|" + (slots[i]->busy ? "100" : "20") + "|0|" +
@@ -321,7 +326,11 @@ int main(int argc, char** argv) {
             // The first game server's gate and service kind, for a client sent straight there
             // (DeveloperGateServer, as run-demo.sh's KAVEL_DEMO_CHARACTER does).
             std::printf("gate 127.0.0.1:%u %d\n", unsigned(slots.front()->server.Port()), kServerKind);
-            std::printf("ready\n");
+            // Every game server's gate port, in the server list's order (a load client takes them
+            // from here: the list shows the first 100).
+            std::printf("gates");
+            for (const auto& slot : slots) std::printf(" %u", unsigned(slot->server.Port()));
+            std::printf("\nready\n");
             std::fflush(stdout);
             std::string gates;
             for (const auto& slot : slots) gates += (gates.empty() ? "" : ", ") + std::to_string(slot->server.Port());
