@@ -35,7 +35,7 @@ for p in "${programs[@]}"; do
   fi
   if grep -aq 'ratio: ' <<<"$output"; then
     grep -a -o 'ratio: .*' <<<"$output" |
-      sed -E 's/^ratio: (.*) = ([0-9.]+x) cpu, ([0-9.]+x) real( \(medians\))?( \(goal at most ([0-9.]+x): ([a-zA-Z]+)\))?$/\1|\2|\3|\6 \7/' |
+      sed -E 's/^ratio: (.*) = ([0-9.]+x) cpu, ([0-9.]+x) real( \(medians\))?( \(goal at most ([0-9.]+x( real)?): ([a-zA-Z]+)\))?$/\1|\2|\3|\6 \8/' |
       while IFS='|' read -r pair cpu real goal; do
         echo "| $name | $pair | $cpu | $real | ${goal:- } |"
       done

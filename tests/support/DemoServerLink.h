@@ -44,11 +44,14 @@ struct DemoServer {
     // Started with --developer-gate: a link (or a client sent straight to the gate) may log in at
     // the gate without a web login, as the ID's account. A test of the gate's own check clears it.
     bool developerGate = true;
+    // Its log lines go nowhere (a load run: nobody reads them, and a full pipe would hold the server).
+    bool quiet = false;
 
     bool Start(const std::vector<std::string>& args, std::string& why) {
         std::filesystem::remove(root.Path() + "/lines");
         settings.clear();
-        std::vector<std::string> shellArgs = {"-c", "exec \"$0\" \"$@\" >\"$OUT\"", kDemoServerProgram};
+        std::vector<std::string> shellArgs = {"-c", quiet ? "exec \"$0\" \"$@\" >\"$OUT\" 2>/dev/null" : "exec \"$0\" \"$@\" >\"$OUT\"",
+                                              kDemoServerProgram};
         if (developerGate) shellArgs.push_back("--developer-gate");
         shellArgs.insert(shellArgs.end(), args.begin(), args.end());
         process.deathSignal = SIGTERM;

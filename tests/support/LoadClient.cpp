@@ -71,15 +71,18 @@ bool EnterLoadPlayers(DemoServer& demo, size_t count, const std::string& prefix,
     return true;
 }
 
-bool AskEach(std::vector<LoadPlayer>& players, std::vector<double>& micros) {
-    micros.assign(players.size(), 0.0);
-    std::vector<SteadyClock::time_point> sent(players.size());
-    for (size_t i = 0; i < players.size(); ++i) {
+bool AskEach(std::vector<LoadPlayer>& players, std::vector<double>& micros) { return AskEach(players, players.size(), micros); }
+
+bool AskEach(std::vector<LoadPlayer>& players, size_t count, std::vector<double>& micros) {
+    count = std::min(count, players.size());
+    micros.assign(count, 0.0);
+    std::vector<SteadyClock::time_point> sent(count);
+    for (size_t i = 0; i < count; ++i) {
         sent[i] = SteadyClock::now();
         if (!players[i].link->Send(kLoadRequest, LoadRequestBody())) return false;
     }
     // Each answer is timed when its bytes are there, not in the players' order.
-    std::vector<size_t> waiting(players.size());
+    std::vector<size_t> waiting(count);
     for (size_t i = 0; i < waiting.size(); ++i) waiting[i] = i;
     const SteadyClock::time_point until = SteadyClock::now() + std::chrono::milliseconds(kAnswerWaitMs);
     std::vector<uint8_t> answer;
@@ -166,22 +169,23 @@ EchoLinks::~EchoLinks() {
 
 bool EchoLinks::Ok() const { return !m_fds.empty(); }
 
-bool EchoLinks::AskEach(std::vector<double>& micros) {
+bool EchoLinks::AskEach(size_t count, std::vector<double>& micros) {
     const std::string frame = LoadRequestFrame();
-    micros.assign(m_fds.size(), 0.0);
-    std::vector<SteadyClock::time_point> sent(m_fds.size());
-    std::vector<size_t> got(m_fds.size(), 0);
-    for (size_t i = 0; i < m_fds.size(); ++i) {
+    count = std::min(count, m_fds.size());
+    micros.assign(count, 0.0);
+    std::vector<SteadyClock::time_point> sent(count);
+    std::vector<size_t> got(count, 0);
+    for (size_t i = 0; i < count; ++i) {
         sent[i] = SteadyClock::now();
         if (::send(m_fds[i], frame.data(), frame.size(), MSG_NOSIGNAL) != ssize_t(frame.size())) return false;
     }
     size_t done = 0;
     const SteadyClock::time_point until = SteadyClock::now() + std::chrono::milliseconds(kAnswerWaitMs);
     char buffer[4096];
-    while (done < m_fds.size()) {
+    while (done < count) {
         std::vector<pollfd> fds;
         std::vector<size_t> which;
-        for (size_t i = 0; i < m_fds.size(); ++i)
+        for (size_t i = 0; i < count; ++i)
             if (got[i] < frame.size()) fds.push_back(pollfd{m_fds[i], POLLIN, 0}), which.push_back(i);
         const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - SteadyClock::now()).count());
         if (left <= 0 || ::poll(fds.data(), fds.size(), left) <= 0) return false;

@@ -32,6 +32,8 @@ bool EnterLoadPlayers(DemoServer& demo, size_t count, const std::string& prefix,
 // Every player sends the request at the same moment; each answer's wait in microseconds, in the
 // players' order. False when an answer did not come.
 bool AskEach(std::vector<LoadPlayer>& players, std::vector<double>& micros);
+// The same with the first count players only.
+bool AskEach(std::vector<LoadPlayer>& players, size_t count, std::vector<double>& micros);
 
 // A plain loopback echo (127.0.0.1, a port of its own): every byte back as it came, on a thread for
 // each connection.
@@ -60,8 +62,9 @@ public:
     EchoLinks(const EchoLinks&) = delete;
     EchoLinks& operator=(const EchoLinks&) = delete;
     bool Ok() const;
-    bool AskEach(std::vector<double>& micros);
-    // One request of these bytes on the first link, its bytes back read (a web login's bytes, say).
+    bool AskEach(std::vector<double>& micros) { return AskEach(m_fds.size(), micros); }
+    bool AskEach(size_t count, std::vector<double>& micros);
+    // One request of these bytes on a link, its bytes back read (a web login's bytes, say).
     bool Echo(size_t link, const std::string& bytes);
 
 private:
