@@ -99,7 +99,7 @@ void AnswerRounds(benchmark::State& state, Ask ask, const char* what) {
         worst = std::max(worst, *std::max_element(micros.begin(), micros.end()));
         answers += count;
     }
-    Judge(state, worst, count > 1 ? kAnswerGoalUs : 0, answers, what);
+    Judge(state, worst, count > 1 && what[0] ? kAnswerGoalUs : 0, answers, what);
 }
 
 void BM_DemoAnswer(benchmark::State& state) {

@@ -107,13 +107,15 @@ TEST(DemoServer, LogsInItsAccountListsItsServerRefusesASecondClientAndCleansUpOn
     ::close(second);
     ::close(first);
 
-    // One line per web request, each with its time, all under 50 ms.
+    // One line per web request, each with its time, all under 50 ms; a login works out its password's
+    // hash (deliberately slow, some tens of ms), so it has 250.
     const std::string log = demo.process.Stderr();
     const std::regex line(R"(demoserver: http POST (\S+) -> (\d+) \((\d+\.\d) ms\))");
     int lines = 0;
     for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
         ++lines;
-        EXPECT_LT(std::stod((*it)[3]), 50.0) << (*it)[0];
+        const bool login = (*it)[1].str().find("Login3.asp") != std::string::npos;
+        EXPECT_LT(std::stod((*it)[3]), login ? 250.0 : 50.0) << (*it)[0];
     }
     EXPECT_EQ(lines, 8) << log;
     EXPECT_EQ(log.find("secret"), std::string::npos) << "the password is not logged";
