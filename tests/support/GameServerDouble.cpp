@@ -44,6 +44,7 @@ GameServerDouble::~GameServerDouble() {
     Nudge();
     if (m_thread.joinable()) m_thread.join();
     if (m_nudge >= 0) ::close(m_nudge);
+    if (m_wake >= 0) ::close(m_wake);
     if (m_client >= 0) ::close(m_client);
     if (m_listen >= 0) ::close(m_listen);
 }
@@ -92,9 +93,11 @@ void GameServerDouble::AcceptLoop() {
             continue;
         }
         // Asleep until the client or the listener has something, or the nudge (a stop, a client
-        // forgotten, reading paused): no interval of its own.
+        // forgotten, reading paused): no interval of its own. A client the waiting thread reads
+        // itself is not polled here.
         const bool refusing = fd >= 0 && m_refuseOthers;
         pollfd p[3] = {{m_nudge, POLLIN, 0}, {fd >= 0 ? fd : m_listen, POLLIN, 0}, {m_listen, POLLIN, 0}};
+        if (fd >= 0 && m_waiterReads) p[1].fd = -1;
         if (::poll(p, refusing ? 3 : 2, m_nudge >= 0 ? -1 : 20) <= 0) continue;
         if (p[0].revents) {
             uint64_t count;
@@ -119,21 +122,25 @@ void GameServerDouble::AcceptLoop() {
             m_changed.notify_all();
             continue;
         }
-        uint8_t buffer[65536];
-        ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
-        const int error = n < 0 ? errno : 0;
-        std::lock_guard<std::mutex> guard(m_mutex);
-        if (fd != m_client) continue;  // forgotten meanwhile
-        if (n > 0) {
-            m_bytes += static_cast<size_t>(n);
-            m_pending.insert(m_pending.end(), buffer, buffer + n);
-            ParseReceived();
-        } else if (n == 0 || (error != EAGAIN && error != EINTR)) {
-            m_peerClosed = true;
-            ::shutdown(fd, SHUT_RD);
-        }
-        m_changed.notify_all();
+        ReadOnce(fd);
     }
+}
+
+void GameServerDouble::ReadOnce(int fd) {
+    uint8_t buffer[65536];
+    ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+    const int error = n < 0 ? errno : 0;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (fd != m_client) return;  // forgotten meanwhile
+    if (n > 0) {
+        m_bytes += static_cast<size_t>(n);
+        m_pending.insert(m_pending.end(), buffer, buffer + n);
+        ParseReceived();
+    } else if (n == 0 || (error != EAGAIN && error != EINTR)) {
+        m_peerClosed = true;
+        ::shutdown(fd, SHUT_RD);
+    }
+    m_changed.notify_all();
 }
 
 void GameServerDouble::ParseReceived() {
@@ -258,7 +265,31 @@ bool GameServerDouble::TakeFrame(Frame& frame, bool& closed) {
 
 void GameServerDouble::WaitForActivity(std::chrono::steady_clock::time_point until) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait_until(lock, until, [this]() { return m_woken || !m_frames.empty() || m_peerClosed.load(); });
+    auto ready = [this]() { return m_woken || !m_frames.empty() || m_peerClosed.load(); };
+    if (!m_waiterReads || m_client < 0 || m_wake < 0) {
+        m_changed.wait_until(lock, until, ready);
+        m_woken = false;
+        return;
+    }
+    // This thread reads the client itself: one wake-up from the bytes to the answer.
+    while (!ready()) {
+        const int fd = m_client;
+        lock.unlock();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            lock.lock();
+            break;
+        }
+        pollfd p[2] = {{fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
+        const int n = ::poll(p, 2, int(std::min<long long>(left, 1 << 30)));
+        if (n > 0 && p[1].revents) {
+            uint64_t count;
+            [[maybe_unused]] const ssize_t got = ::read(m_wake, &count, sizeof count);
+        }
+        if (n > 0 && p[0].revents) ReadOnce(fd);
+        lock.lock();
+        if (fd != m_client) break;  // forgotten meanwhile
+    }
     m_woken = false;
 }
 
@@ -266,6 +297,15 @@ void GameServerDouble::Wake() {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_woken = true;
     m_changed.notify_all();
+    const uint64_t one = 1;
+    if (m_wake >= 0) [[maybe_unused]] const ssize_t n = ::write(m_wake, &one, sizeof one);
+}
+
+void GameServerDouble::ReadWhileWaiting(bool waiterReads) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (waiterReads && m_wake < 0) m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_waiterReads = waiterReads && m_wake >= 0;
+    Nudge();
 }
 
 std::vector<GameServerDouble::Frame> GameServerDouble::Received() {

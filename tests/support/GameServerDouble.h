@@ -88,6 +88,10 @@ public:
     void WaitForActivity(std::chrono::steady_clock::time_point until);
     // Ends a WaitForActivity now or the next one at once (mail from another thread).
     void Wake();
+    // The client is read by the thread in WaitForActivity, not the double's own (a server whose
+    // one thread serves the link: the bytes wake the thread that answers them). Frames then come
+    // only while that thread waits, so none pile up beyond what one read holds.
+    void ReadWhileWaiting(bool waiterReads);
     // At most this many frames wait untaken (0: no bound): beyond it the client is not read until
     // some are taken, its sends wait in the socket buffers, and the double's memory stays bounded.
     void LimitWaiting(size_t frames) { m_waitLimit = frames; }
@@ -123,10 +127,14 @@ private:
     bool WriteAll(const uint8_t* data, size_t length);
     // Wakes the reading thread from its poll.
     void Nudge();
+    // One read of the client's bytes into frames (or its end of stream).
+    void ReadOnce(int fd);
 
     int m_listen = -1;
     int m_client = -1;
     int m_nudge = -1;  // an eventfd the reading thread polls beside its sockets
+    int m_wake = -1;   // an eventfd a WaitForActivity that reads the client polls beside it
+    std::atomic<bool> m_waiterReads{false};
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_paused{false};

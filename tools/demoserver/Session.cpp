@@ -79,6 +79,8 @@ Session::Session(kit::GameServerDouble& s, WorldStore& st, Hub& h, Accounts& acc
                  const volatile int& stop)
     : server(s), store(st), hub(h), m_accounts(accounts), m_developerAccount(developerAccount), m_stop(stop) {
     server.LimitWaiting(kMaxWaitingFrames);
+    // The session's own thread reads its link: a request wakes the thread that answers it.
+    server.ReadWhileWaiting(true);
     kit::GameServerDouble* wake = &server;  // the double outlives every mailbox a session leaves
     mailbox->OnPut([wake] { wake->Wake(); });
     startX = kStartX;
