@@ -122,7 +122,9 @@ LoopbackEcho::LoopbackEcho() {
             if (c < 0) continue;
             int one = 1;
             ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-            m_links.emplace_back([this, c] {
+            // Detached: a run of many short connections leaves no finished thread waiting to be joined.
+            ++m_active;
+            std::thread([this, c] {
                 char buffer[65536];
                 for (;;) {
                     pollfd q[2] = {{m_nudge, POLLIN, 0}, {c, POLLIN, 0}};
@@ -132,7 +134,8 @@ LoopbackEcho::LoopbackEcho() {
                     if (n <= 0 || ::send(c, buffer, size_t(n), MSG_NOSIGNAL) != n) break;
                 }
                 ::close(c);
-            });
+                --m_active;
+            }).detach();
         }
     });
 }
@@ -143,7 +146,7 @@ LoopbackEcho::~LoopbackEcho() {
         const uint64_t many = 1u << 30;
         [[maybe_unused]] const ssize_t n = ::write(m_nudge, &many, sizeof many);
         m_thread.join();
-        for (std::thread& t : m_links) t.join();
+        while (m_active > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (m_nudge >= 0) ::close(m_nudge);
     if (m_listen >= 0) ::close(m_listen);

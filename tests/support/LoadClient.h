@@ -5,6 +5,7 @@
 // are measured against, a plain loopback echo of the same bytes. The tests and the benchmark share it.
 #include "support/DemoServerLink.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,7 +51,7 @@ private:
     uint16_t m_port = 0;
     int m_nudge = -1;
     std::thread m_thread;
-    std::vector<std::thread> m_links;
+    std::atomic<int> m_active{0};  // connections still echoed
 };
 
 // Connections to an echo that send the load request's frame bytes, all at once, and time each one's
