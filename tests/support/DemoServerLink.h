@@ -46,6 +46,7 @@ struct DemoServer {
     bool developerGate = true;
     // Its log lines go nowhere (a load run: nobody reads them, and a full pipe would hold the server).
     bool quiet = false;
+    std::vector<std::pair<std::string, std::string>> environment;  // more of the server's environment
 
     bool Start(const std::vector<std::string>& args, std::string& why) {
         std::filesystem::remove(root.Path() + "/lines");
@@ -55,9 +56,10 @@ struct DemoServer {
         if (developerGate) shellArgs.push_back("--developer-gate");
         shellArgs.insert(shellArgs.end(), args.begin(), args.end());
         process.deathSignal = SIGTERM;
-        if (!process.Start("/bin/sh", shellArgs, root.Path(),
-                           {{"OUT", root.Path() + "/lines"}, {"XDG_DATA_HOME", root.UserDataDir()},
-                            {"TMPDIR", scratch.Path()}})) {
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"OUT", root.Path() + "/lines"}, {"XDG_DATA_HOME", root.UserDataDir()}, {"TMPDIR", scratch.Path()}};
+        env.insert(env.end(), environment.begin(), environment.end());
+        if (!process.Start("/bin/sh", shellArgs, root.Path(), env)) {
             why = "not started";
             return false;
         }

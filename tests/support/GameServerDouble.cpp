@@ -117,6 +117,13 @@ void GameServerDouble::AcceptLoop() {
             if (c < 0) continue;
             int one = 1;
             ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+            // A peer that went away without a word (a half-open link) is found within about 90 s
+            // of silence: its reads then fail and the link ends like a close.
+            const int idle = 60, interval = 10, probes = 3;
+            ::setsockopt(c, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof(one));
+            ::setsockopt(c, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof(idle));
+            ::setsockopt(c, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof(interval));
+            ::setsockopt(c, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof(probes));
             std::lock_guard<std::mutex> guard(m_mutex);
             m_client = c;
             m_changed.notify_all();

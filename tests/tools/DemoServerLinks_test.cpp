@@ -236,4 +236,17 @@ TEST(DemoServerLinks, TheGateListsCharactersOnlyToASessionAWebLoginOpened) {
     EXPECT_EQ(listed.begin()->second, "Warden");
 }
 
+// The ID's password may come by the environment (the script's way: off every process list); it
+// guards the account as a typed one does and is not logged.
+TEST(DemoServerLinks, TheAccountsPasswordFromTheEnvironmentGuardsIt) {
+    DemoServer demo;
+    demo.environment = {{"KAVEL_DEMO_PASSWORD", "from-env"}};
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--id", "carol"}, why)) << why;
+    WebSession session;
+    EXPECT_TRUE(kit::WebLogin(demo, "carol", "from-env", session, why)) << why;
+    EXPECT_FALSE(kit::WebLogin(demo, "carol", "demo", session, why));
+    EXPECT_EQ(demo.process.Stderr().find("from-env"), std::string::npos);
+}
+
 }  // namespace

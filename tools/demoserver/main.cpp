@@ -11,6 +11,9 @@
 //   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] [--war-period SECONDS] [--honor-cycle SECONDS]
 //   [--baccarat-reveal SECONDS] [--tutorial-start] [--developer-gate]
 //
+// The ID's password: --password, or better KAVEL_DEMO_PASSWORD in the environment (a command line is
+// seen by every user); demo's own when neither says.
+//
 // --developer-gate lets a client sent straight to the gate (no web login) play the ID's account.
 //
 // Once listening it prints the config.cfg lines that point a client at it, the first game server's
@@ -236,7 +239,17 @@ void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, options)) {
+    // The ID's password may come by the environment rather than the command line (which every
+    // user's process list shows); it is not left there for the processes this one starts.
+    if (const char* password = std::getenv("KAVEL_DEMO_PASSWORD")) {
+        options.password = password;
+        options.passwordGiven = true;
+        unsetenv("KAVEL_DEMO_PASSWORD");
+    }
+    const bool environmentPassword = options.passwordGiven;
+    if (!ParseOptions(argc, argv, options) ||
+        (environmentPassword && (options.password.empty() || options.password.size() > 32 ||
+                                 options.password.find_first_of(" \t\r\n&") != std::string::npos))) {
         std::fprintf(stderr, "usage: kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] "
                              "[--war-period SECONDS] [--honor-cycle SECONDS] [--baccarat-reveal SECONDS] [--tutorial-start] (ID and "
                              "password: 1 to 32 characters, no blanks; N: 1 to %d; SECONDS: 12 to 86400)\n", kMaxClientsLimit);
