@@ -396,6 +396,8 @@ void Session::EnterWorld() {
     }
     // The other players and the residents, and this player to them.
     m_inHub = hub.Join(Seen(), mailbox);
+    // The others were shown these gauges with the player's arrival: only a change goes out.
+    m_sharedLife = me.life, m_sharedMana = mana;
     if (!m_inHub) Log("%s is already in the world", me.name.c_str());
     ShareGuild(hub, store, me.id);
     TellGuildAtEntry(*this);
