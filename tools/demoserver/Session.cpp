@@ -30,8 +30,8 @@ namespace demo {
 namespace {
 
 constexpr int kStepWaitMs = 30000;
-// A link must log in at the gate this soon after it came; before that, and in the map login, it may
-// send only this many frames the demo cannot answer. Either ends the link: no link holds a gate.
+// A link must log in at the gate this soon after it came; at the gate and in the map login it may send
+// only this many frames in a row the demo cannot answer. Either ends the link: no link holds a gate.
 constexpr auto kGateLoginWithin = std::chrono::seconds(10);
 constexpr int kMaxUnanswered = 32;
 // Frames waiting on a link beyond this are not read until the session takes some (about 1 MiB of
@@ -266,11 +266,12 @@ bool Session::Gate() {
                 break;
             default:
                 if (++unanswered > kMaxUnanswered) {
-                    Log("a link was closed at the gate: %d frames the demo cannot answer", unanswered);
+                    Log("a link was closed at the gate: %d frames in a row the demo cannot answer", unanswered);
                     return false;
                 }
                 break;
         }
+        if (opcode != 0 && std::strcmp(what, "not answered") != 0) unanswered = 0;
         Log("gate 0x%04X (%zu bytes) %s (%.1f ms)", frame.opcode, frame.body.size(), what, Ms(start));
     }
 }
@@ -348,6 +349,7 @@ bool Session::MapLogin() {
             if (frame.opcode >= 0xD101 && frame.opcode <= 0xD114) {
                 entered = script.Answer(frame);
                 until = Clock::now() + std::chrono::milliseconds(kStepWaitMs);
+                strays = 0;
             } else if (++strays > kMaxUnanswered) {
                 break;
             }
