@@ -704,6 +704,7 @@ TEST(DemoTown, TheGmAccountsCommandsAreAnsweredAndAPlayersAreRefused) {
     ASSERT_EQ(info.size(), 25u);
     EXPECT_EQ(info[0], 0);
     EXPECT_EQ(kit::LeView(info).I32(13), 3) << "the wolves";
+    EXPECT_EQ(kit::LeView(info).I32(5), 2) << "the clients it takes (--max-clients)";
     EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos);
 }
 

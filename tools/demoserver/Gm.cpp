@@ -21,6 +21,8 @@ namespace demo {
 
 namespace {
 
+int32_t g_clientsTaken = 2;  // --max-clients, set once at start
+
 bool IsGm(const Session& s) { return s.account == rules::kGmAccount; }
 
 // A name field of a GM block: the text up to its terminator, lower case, "_" read as a blank.
@@ -90,7 +92,7 @@ const char* ServerInfo(Session& s, const kit::LeView&) {
         s.Send(0x1B06, kit::GmServerInfoAnswer(rules::kGmRefused, 0, 0, 0, 0));
         return "GM server information refused: not a GM";
     }
-    s.Send(0x1B06, kit::GmServerInfoAnswer(0, int32_t(s.hub.Players()), 8, int32_t(s.monsters.size()),
+    s.Send(0x1B06, kit::GmServerInfoAnswer(0, int32_t(s.hub.Players()), g_clientsTaken, int32_t(s.monsters.size()),
                                            int32_t(s.me.items.size())));
     return "GM server information";
 }
@@ -106,6 +108,8 @@ bool MakeGmAccount(WorldStore& store) {
     if (store.NameTaken(c.name)) c.name += "Gm";
     return MakeCharacter(store, c);
 }
+
+void SetClientsTaken(int clients) { g_clientsTaken = clients; }
 
 uint8_t AuthorityOf(const std::string& account) { return account == rules::kGmAccount ? rules::kGmAuthority : 0; }
 

@@ -11,6 +11,8 @@ class WorldStore;
 
 // The GM account's character, made the first time the world sees the account; false on a store error.
 bool MakeGmAccount(WorldStore& store);
+// The clients the server takes at once, as the server information tells them (set at start).
+void SetClientsTaken(int clients);
 // The authority byte the character answer gives an account's characters (0: a player).
 uint8_t AuthorityOf(const std::string& account);
 // A GM command: what it was, for the log; nullptr when the opcode is not one.

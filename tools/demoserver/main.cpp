@@ -295,6 +295,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Log("world %s%s", worldPath.c_str(), options.fresh ? " (begun anew)" : "");
+    demo::SetClientsTaken(options.maxClients);
 
     // The certificate the client checks the login service against; the key stays in memory.
     std::string folderName = (std::filesystem::temp_directory_path() / "kavel-demo-XXXXXX").string();
