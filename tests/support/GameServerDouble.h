@@ -92,8 +92,9 @@ public:
     // one thread serves the link: the bytes wake the thread that answers them). Frames then come
     // only while that thread waits, so none pile up beyond what one read holds.
     void ReadWhileWaiting(bool waiterReads);
-    // At most this many frames wait untaken (0: no bound): beyond it the client is not read until
-    // some are taken, its sends wait in the socket buffers, and the double's memory stays bounded.
+    // At most this many frames wait untaken (0: no bound), and one read's more: beyond it the client
+    // is not read until some are taken, its sends wait in the socket buffers, and the double's
+    // memory stays bounded.
     void LimitWaiting(size_t frames) { m_waitLimit = frames; }
 
     // The gate's answer to the client's hello: the 172-byte key field holding keyText (cut to fit),

@@ -393,6 +393,63 @@ TEST(DemoServerLink, ATakeThatSeesTheCloseHoldsEveryFrameSentBeforeIt) {
     }
 }
 
+// The demo's way of taking frames, one at a time and asleep between them, with the double's own
+// thread reading (at most a few frames waiting) or the waiting thread reading itself: every frame
+// comes in order, the one take that sees the close comes after all of them, and a wake from another
+// thread (a player's mail) ends the wait at once.
+TEST(DemoServerLink, FramesTakenOneByOneComeInOrderBeforeTheCloseAndAWakeEndsTheWait) {
+    for (const bool waiterReads : {false, true}) {
+        SCOPED_TRACE(waiterReads ? "the waiting thread reads" : "the double's thread reads");
+        kit::GameServerDouble server;
+        server.LimitWaiting(3);
+        server.ReadWhileWaiting(waiterReads);
+        const int fd = Connect(server.Port());
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(server.WaitForClient());
+        constexpr size_t kFrames = 500;
+        std::thread client([&] {
+            for (size_t i = 0; i < kFrames; ++i) {
+                const std::vector<uint8_t> frame =
+                    kit::GameServerDouble::PlainFrame(0x1207, std::vector<uint8_t>(36, uint8_t(i)));
+                ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+            }
+            ::shutdown(fd, SHUT_WR);
+        });
+        size_t taken = 0;
+        bool closed = false, inOrder = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            kit::GameServerDouble::Frame frame;
+            if (server.TakeFrame(frame, closed)) {
+                inOrder = inOrder && frame.body.size() == 36 && frame.body[0] == uint8_t(taken);
+                ++taken;
+                continue;
+            }
+            if (closed) break;
+            server.WaitForActivity(until);
+        }
+        client.join();
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(taken, kFrames);
+        EXPECT_TRUE(inOrder);
+        ::close(fd);
+        server.ForgetClient();
+
+        // A wake from another thread ends a long wait at once.
+        const int quiet = Connect(server.Port());
+        ASSERT_TRUE(server.WaitForClient());
+        const auto start = std::chrono::steady_clock::now();
+        std::thread waker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            server.Wake();
+        });
+        server.WaitForActivity(start + std::chrono::seconds(30));
+        waker.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        ::close(quiet);
+    }
+}
+
 TEST(DemoServer, BadRequestsInTheGameAreRefusedAndTheServerGoesOn) {
     DemoServer demo;
     std::string why;
