@@ -34,9 +34,6 @@ constexpr int kStepWaitMs = 30000;
 // only this many frames in a row the demo cannot answer. Either ends the link: no link holds a gate.
 constexpr auto kGateLoginWithin = std::chrono::seconds(10);
 constexpr int kMaxUnanswered = 32;
-// Frames waiting on a link beyond this are not read until the session takes some (about 1 MiB of
-// the largest frames a link may hold).
-constexpr size_t kMaxWaitingFrames = 256;
 // The world's own turns that keep no due time here (the rooms, the trades, the wars) are looked at
 // this often at least; requests and mail wake the session at once.
 constexpr auto kTurnAtLeast = std::chrono::milliseconds(50);
@@ -78,8 +75,8 @@ void Log(const char* format, ...) {
 Session::Session(kit::GameServerDouble& s, WorldStore& st, Hub& h, Accounts& accounts, const std::string& developerAccount,
                  const volatile int& stop)
     : server(s), store(st), hub(h), m_accounts(accounts), m_developerAccount(developerAccount), m_stop(stop) {
-    server.LimitWaiting(kMaxWaitingFrames);
-    // The session's own thread reads its link: a request wakes the thread that answers it.
+    // The session's own thread reads its link: a request wakes the thread that answers it, and the
+    // link is read only while none of its frames waits (its memory stays bounded).
     server.ReadWhileWaiting(true);
     kit::GameServerDouble* wake = &server;  // the double outlives every mailbox a session leaves
     mailbox->OnPut([wake] { wake->Wake(); });
