@@ -359,6 +359,17 @@ TEST(DemoServer, AMoveSentJustBeforeTheCloseIsWhereTheNextLoginFindsTheCharacter
     EXPECT_FLOAT_EQ(kit::LeView(answer).F32(88), game.z);
 }
 
+// A client that sends move frames (the nth body's bytes all n) and then ends its side.
+std::thread SendFramesAndClose(int fd, size_t frames) {
+    return std::thread([fd, frames] {
+        for (size_t i = 0; i < frames; ++i) {
+            const std::vector<uint8_t> frame = kit::GameServerDouble::PlainFrame(0x1207, std::vector<uint8_t>(36, uint8_t(i)));
+            ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+        }
+        ::shutdown(fd, SHUT_WR);
+    });
+}
+
 // The link's reading of a client that sends and closes: a take that sees the close holds every
 // frame the client sent before it, wherever the take falls among the client's writes (the demo's
 // session ends on such a take and plays what it holds first).
@@ -372,14 +383,7 @@ TEST(DemoServerLink, ATakeThatSeesTheCloseHoldsEveryFrameSentBeforeIt) {
         EXPECT_TRUE(server.TakeReceived(closed).empty());
         EXPECT_FALSE(closed) << round;
         const size_t frames = 1 + size_t(round % 5);
-        std::thread client([&] {
-            for (size_t i = 0; i < frames; ++i) {
-                const std::vector<uint8_t> frame =
-                    kit::GameServerDouble::PlainFrame(0x1207, std::vector<uint8_t>(36, uint8_t(i)));
-                ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
-            }
-            ::shutdown(fd, SHUT_WR);
-        });
+        std::thread client = SendFramesAndClose(fd, frames);
         size_t taken = 0;
         closed = false;
         for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -407,14 +411,7 @@ TEST(DemoServerLink, FramesTakenOneByOneComeInOrderBeforeTheCloseAndAWakeEndsThe
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(server.WaitForClient());
         constexpr size_t kFrames = 500;
-        std::thread client([&] {
-            for (size_t i = 0; i < kFrames; ++i) {
-                const std::vector<uint8_t> frame =
-                    kit::GameServerDouble::PlainFrame(0x1207, std::vector<uint8_t>(36, uint8_t(i)));
-                ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
-            }
-            ::shutdown(fd, SHUT_WR);
-        });
+        std::thread client = SendFramesAndClose(fd, kFrames);
         size_t taken = 0;
         bool closed = false, inOrder = true;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
