@@ -157,9 +157,18 @@ void LoopbackServer::Loop() {
             continue;
         }
         ++m_active;
+        {
+            std::lock_guard<std::mutex> hold(m_servingLock);
+            m_serving.insert(fd);
+        }
         std::thread([this, fd] { ServeAndClose(fd); }).detach();
     }
-    // The connections still served end within their silence limit; none outlives the server.
+    // The connections still served are cut short (their reads and writes fail at once); none
+    // outlives the server.
+    {
+        std::lock_guard<std::mutex> hold(m_servingLock);
+        for (const int fd : m_serving) ::shutdown(fd, SHUT_RDWR);
+    }
     while (m_active > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
@@ -169,7 +178,11 @@ void LoopbackServer::ServeAndClose(int fd) {
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     Serve(fd);
-    ::close(fd);
+    {
+        std::lock_guard<std::mutex> hold(m_servingLock);
+        m_serving.erase(fd);
+        ::close(fd);
+    }
     --m_active;
 }
 

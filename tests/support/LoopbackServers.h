@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -64,6 +65,8 @@ private:
     std::atomic<size_t> m_served{0}, m_closeAfter{0};
     std::atomic<size_t> m_atOnce{1}, m_active{0}, m_turnedAway{0};
     std::atomic<int> m_silenceMs{3000};
+    std::mutex m_servingLock;
+    std::set<int> m_serving;  // the connections served on threads of their own
     int m_listen = -1;
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -234,6 +235,28 @@ TEST(DemoServerLinks, TheGateListsCharactersOnlyToASessionAWebLoginOpened) {
     }, 10000)) << demo.process.Stderr();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed.begin()->second, "Warden");
+}
+
+// A stop is not held by links that say nothing: silent web connections are cut short, and a gate
+// link waiting for its login is let go.
+TEST(DemoServerLinks, AServerStoppedWithSilentLinksEndsAtOnce) {
+    DemoServer demo;
+    demo.developerGate = false;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--max-clients", "1"}, why)) << why;
+    const std::string base = demo.Base();
+    const uint16_t web = uint16_t(std::stoi(base.substr(base.rfind(':') + 1)));
+    std::vector<int> held;
+    for (int i = 0; i < 5; ++i) held.push_back(kit::Connect(web));
+    held.push_back(SaysHello(kit::GatePort(demo)));
+    ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("gate 0x2001") != std::string::npos; }, 5000));
+    const auto start = SteadyClock::now();
+    ASSERT_EQ(::kill(demo.process.Pid(), SIGTERM), 0);
+    int code = -1;
+    ASSERT_TRUE(demo.process.WaitForExit(5000, code));
+    EXPECT_EQ(code, 0);
+    EXPECT_LT(MsSince(start), 1000) << demo.process.Stderr();
+    for (int fd : held) ::close(fd);
 }
 
 // The ID's password may come by the environment (the script's way: off every process list); it
