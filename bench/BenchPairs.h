@@ -26,6 +26,7 @@ struct Pair {
     std::string baseline;
     double goal;
     double scale;  // the measured work is this many times the baseline's
+    bool realGoal = false;  // the goal judges the real-time ratio (waits on another process), not the CPU's
 };
 
 inline std::vector<Pair>& Pairs() {
@@ -41,8 +42,9 @@ inline std::string ProgramOf(const char* file) {
     return name;
 }
 
-inline int AddPair(const char* file, const char* measured, const char* baseline, double goal, double scale = 1.0) {
-    Pairs().push_back({ProgramOf(file), measured, baseline, goal, scale});
+inline int AddPair(const char* file, const char* measured, const char* baseline, double goal, double scale = 1.0,
+                   bool realGoal = false) {
+    Pairs().push_back({ProgramOf(file), measured, baseline, goal, scale, realGoal});
     return 0;
 }
 
@@ -96,10 +98,10 @@ public:
             n += std::snprintf(line + n, sizeof line - size_t(n), " = %.2fx cpu, %.2fx real%s", cpu, real,
                                medians ? " (medians)" : "");
             if (pair.goal > 0) {
-                const bool ok = cpu <= pair.goal;
+                const bool ok = (pair.realGoal ? real : cpu) <= pair.goal;
                 met = met && ok;
-                std::snprintf(line + n, sizeof line - size_t(n), " (goal at most %.2fx: %s)", pair.goal,
-                              ok ? "met" : "MISSED");
+                std::snprintf(line + n, sizeof line - size_t(n), " (goal at most %.2fx%s: %s)", pair.goal,
+                              pair.realGoal ? " real" : "", ok ? "met" : "MISSED");
             }
             GetOutputStream() << line << "\n";
         }
@@ -143,6 +145,11 @@ int Main(int argc, char** argv);  // BenchMain.cpp
 #define KAVEL_BENCH_SCALED_PAIR(measured, baseline, scale, goal)                                 \
     [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchPair, __COUNTER__) =       \
         kavelbench::AddPair(__FILE__, measured, baseline, goal, scale)
+// A pair whose goal judges the real-time ratio: the measured side waits on another process (a server's
+// answers), whose work this process's CPU time does not see.
+#define KAVEL_BENCH_REAL_PAIR(measured, baseline, goal)                                         \
+    [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchPair, __COUNTER__) =       \
+        kavelbench::AddPair(__FILE__, measured, baseline, goal, 1.0, true)
 #define KAVEL_BENCH_ALONE(name)                                                                  \
     [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchAlone, __COUNTER__) =      \
         kavelbench::AddAlone(__FILE__, name)

@@ -29,7 +29,11 @@ trap 'exit 130' INT TERM
 fresh=()
 [ "${KAVEL_DEMO_FRESH:-0}" = 1 ] && fresh=(--fresh)
 [ "${KAVEL_DEMO_TUTORIAL:-0}" = 1 ] && fresh+=(--tutorial-start)
-"$server" --id "${KAVEL_DEMO_ID:-demo}" --password "${KAVEL_DEMO_PASSWORD:-demo}" "${fresh[@]}" >"$work/lines" &
+# A client sent straight to the gate has no web login: the server lets it play the ID's account.
+[ -n "${KAVEL_DEMO_CHARACTER:-}" ] && fresh+=(--developer-gate)
+# The password goes by the environment (KAVEL_DEMO_PASSWORD, read and dropped by the server), not the
+# command line, which every user's process list shows.
+"$server" --id "${KAVEL_DEMO_ID:-demo}" "${fresh[@]}" >"$work/lines" &
 pid=$!
 # Asked often: the server is ready in a few tenths of a second and the client waits on it.
 for _ in $(seq 1000); do

@@ -40,16 +40,26 @@ struct DemoServer {
     TempFolder scratch{"kavel-demotmp"};
     ClientProcess process;
     std::map<std::string, std::string> settings;  // setvariable NAME VALUE lines
+    std::vector<uint16_t> gatePorts;  // every game server's gate, in the server list's order
+    // Started with --developer-gate: a link (or a client sent straight to the gate) may log in at
+    // the gate without a web login, as the ID's account. A test of the gate's own check clears it.
+    bool developerGate = true;
+    // Its log lines go nowhere (a load run: nobody reads them, and a full pipe would hold the server).
+    bool quiet = false;
+    std::vector<std::pair<std::string, std::string>> environment;  // more of the server's environment
 
     bool Start(const std::vector<std::string>& args, std::string& why) {
         std::filesystem::remove(root.Path() + "/lines");
         settings.clear();
-        std::vector<std::string> shellArgs = {"-c", "exec \"$0\" \"$@\" >\"$OUT\"", kDemoServerProgram};
+        std::vector<std::string> shellArgs = {"-c", quiet ? "exec \"$0\" \"$@\" >\"$OUT\" 2>/dev/null" : "exec \"$0\" \"$@\" >\"$OUT\"",
+                                              kDemoServerProgram};
+        if (developerGate) shellArgs.push_back("--developer-gate");
         shellArgs.insert(shellArgs.end(), args.begin(), args.end());
         process.deathSignal = SIGTERM;
-        if (!process.Start("/bin/sh", shellArgs, root.Path(),
-                           {{"OUT", root.Path() + "/lines"}, {"XDG_DATA_HOME", root.UserDataDir()},
-                            {"TMPDIR", scratch.Path()}})) {
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"OUT", root.Path() + "/lines"}, {"XDG_DATA_HOME", root.UserDataDir()}, {"TMPDIR", scratch.Path()}};
+        env.insert(env.end(), environment.begin(), environment.end());
+        if (!process.Start("/bin/sh", shellArgs, root.Path(), env)) {
             why = "not started";
             return false;
         }
@@ -59,8 +69,14 @@ struct DemoServer {
             return false;
         }
         std::istringstream lines(root.ReadFile("lines"));
-        for (std::string word, name, value; lines >> word;)
-            if (word == "setvariable" && lines >> name >> value) settings[name] = value;
+        gatePorts.clear();
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string word, name, value;
+            words >> word;
+            if (word == "setvariable" && words >> name >> value) settings[name] = value;
+            for (unsigned port; word == "gates" && words >> port;) gatePorts.push_back(uint16_t(port));
+        }
         return true;
     }
     // The web login's base address (the login address without its further fields).
@@ -72,6 +88,35 @@ struct DemoServer {
         return result == 0 ? std::string(answer) : "transport " + std::to_string(result);
     }
 };
+
+// What a web login opened: the gate login brings it back.
+struct WebSession {
+    int32_t accountNumber = 0;
+    std::string key, id;
+};
+
+// The web login with an ID and password (the account is made on its first login): false with the
+// answer in why when it gave no session.
+inline bool WebLogin(DemoServer& demo, const std::string& id, const std::string& password, WebSession& session,
+                     std::string& why) {
+    const std::string answer =
+        demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=" + id + "&passwd=" + password + "&ver=1&test=0&code=0&pcode=0");
+    const size_t bar = answer.find('|'), second = bar == std::string::npos ? bar : answer.find('|', bar + 1);
+    if (second == std::string::npos || bar < 32) return why = "web login answered \"" + answer + "\"", false;
+    session.key = answer.substr(0, std::min<size_t>(bar, 37));
+    session.accountNumber = std::stoi(answer.substr(bar + 1, second - bar - 1));
+    session.id = id;
+    return true;
+}
+
+// The gate login's 71 bytes as the client builds them from a web session (none: all zero, as a
+// client sent straight to the gate sends them).
+inline std::vector<uint8_t> GateLoginBody(const WebSession* session) {
+    if (!session) return std::vector<uint8_t>(71, 0);
+    // Each text field ends with a zero byte, as the client writes them (the key's first 36 characters).
+    return BytesOf(LeBytes(71).At(0).I32(session->accountNumber).Text(session->key.substr(0, 36), 37).U8(1).U8(1)
+                       .Text(session->id.substr(0, 20), 21).Text("JP", 3));
+}
 
 // Stops the server with the signal and waits for it to end; false when it did not.
 inline bool StopWith(DemoServer& demo, int signal) {
@@ -122,6 +167,7 @@ public:
         ::close(m_fd);
     }
     bool Ok() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
     bool Send(uint16_t opcode, std::vector<uint8_t> body) {
         if (opcode & 0x8000) m_cipher.Apply(body.data(), body.size());
         const std::string frame = LeBytes().U16(opcode).U16(uint16_t(body.size())).Str() +
@@ -158,14 +204,22 @@ public:
             m_in.insert(m_in.end(), buffer, buffer + n);
         }
     }
+    // Reads what has come without waiting, then takes the first frame of the opcode when it is there.
+    bool NextIfThere(uint16_t opcode, std::vector<uint8_t>& body) {
+        uint8_t buffer[65536];
+        for (ssize_t n; (n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) m_in.insert(m_in.end(), buffer, buffer + n);
+        return Next(opcode, body, 0);
+    }
     // Sends and waits for the answer of the same opcode.
     bool Ask(uint16_t opcode, const std::vector<uint8_t>& body, std::vector<uint8_t>& answer) {
         return Send(opcode, body) && Next(opcode, answer);
     }
-    // Hello, gate login, character list: the listed characters' names by id.
-    bool Gate(std::map<int32_t, std::string>& characters) {
+    // Hello, gate login (with the web session, or none), character list: the listed characters'
+    // names by id.
+    bool Gate(std::map<int32_t, std::string>& characters, const WebSession* session = nullptr) {
         std::vector<uint8_t> answer;
-        if (!Ask(0x2001, {}, answer) || !Ask(0xE001, std::vector<uint8_t>(71, 0), answer) || !Ask(0xE002, {}, answer))
+        if (!Ask(0x2001, {}, answer) || !Ask(0xE001, GateLoginBody(session), answer) || answer.size() < 4 ||
+            LeView(answer).I32(0) != 0 || !Ask(0xE002, {}, answer))
             return false;
         characters.clear();
         const LeView list(answer);

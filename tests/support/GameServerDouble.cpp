@@ -8,10 +8,16 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace kit {
+namespace {
+// Connections that may wait to be accepted: a burst of clients (a load run, a client's reconnects)
+// is queued, not refused.
+constexpr int kListenBacklog = 64;
+}  // namespace
 
 GameServerDouble::GameServerDouble() {
     m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -21,7 +27,7 @@ GameServerDouble::GameServerDouble() {
     sa.sin_family = AF_INET;
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     sa.sin_port = 0;
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0 || ::listen(m_listen, 4) != 0) {
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof(sa)) != 0 || ::listen(m_listen, kListenBacklog) != 0) {
         ::close(m_listen);
         m_listen = -1;
         return;
@@ -29,26 +35,46 @@ GameServerDouble::GameServerDouble() {
     socklen_t len = sizeof(sa);
     ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&sa), &len);
     m_port = ntohs(sa.sin_port);
+    m_nudge = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread([this]() { AcceptLoop(); });
 }
 
 GameServerDouble::~GameServerDouble() {
     m_stop = true;
+    Nudge();
     if (m_thread.joinable()) m_thread.join();
+    if (m_nudge >= 0) ::close(m_nudge);
+    if (m_wake >= 0) ::close(m_wake);
     if (m_client >= 0) ::close(m_client);
     if (m_listen >= 0) ::close(m_listen);
 }
 
 std::string GameServerDouble::HostPort() const { return "127.0.0.1:" + std::to_string(m_port); }
 
+void GameServerDouble::Nudge() {
+    const uint64_t one = 1;
+    if (m_nudge >= 0) [[maybe_unused]] const ssize_t n = ::write(m_nudge, &one, sizeof one);
+}
+
+void GameServerDouble::PauseReading(bool paused) {
+    m_paused = paused;
+    Nudge();
+}
+
+void GameServerDouble::RefuseOtherClients(bool refuse) {
+    m_refuseOthers = refuse;
+    Nudge();
+}
+
 void GameServerDouble::AcceptLoop() {
     while (!m_stop) {
         int fd;
-        bool ended;
+        bool ended, full;
         {
             std::lock_guard<std::mutex> guard(m_mutex);
             fd = m_client;
             ended = m_peerClosed;
+            full = m_waitLimit && m_frames.size() >= m_waitLimit;
         }
         if (fd >= 0 && m_refuseOthers) {
             pollfd q{m_listen, POLLIN, 0};
@@ -60,39 +86,68 @@ void GameServerDouble::AcceptLoop() {
                 }
             }
         }
-        pollfd p{fd >= 0 ? fd : m_listen, POLLIN, 0};
         // A client that ended its side has nothing more to read: its end of stream, read again and
         // again under the lock, kept a starved server's session from the frames for seconds.
-        if (fd >= 0 && (m_paused || ended)) {
+        if (fd >= 0 && (m_paused || ended || full)) {
             ::usleep(5000);
             continue;
         }
-        if (::poll(&p, 1, 20) <= 0) continue;
+        // Asleep until the client or the listener has something, or the nudge (a stop, a client
+        // forgotten, reading paused): no interval of its own. A client the waiting thread reads
+        // itself is not polled here.
+        const bool refusing = fd >= 0 && m_refuseOthers;
+        pollfd p[3] = {{m_nudge, POLLIN, 0}, {fd >= 0 ? fd : m_listen, POLLIN, 0}, {m_listen, POLLIN, 0}};
+        if (fd >= 0 && m_waiterReads) p[1].fd = -1;
+        if (::poll(p, refusing ? 3 : 2, m_nudge >= 0 ? -1 : 20) <= 0) continue;
+        if (p[0].revents) {
+            uint64_t count;
+            [[maybe_unused]] const ssize_t n = ::read(m_nudge, &count, sizeof count);
+            continue;
+        }
+        if (refusing && p[2].revents) {
+            const int other = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (other >= 0) {
+                ::close(other);
+                ++m_refused;
+            }
+        }
+        if (!p[1].revents) continue;
         if (fd < 0) {
             int c = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
             if (c < 0) continue;
             int one = 1;
             ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+            // A peer that went away without a word (a half-open link) is found within about 90 s
+            // of silence: its reads then fail and the link ends like a close.
+            const int idle = 60, interval = 10, probes = 3;
+            ::setsockopt(c, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof(one));
+            ::setsockopt(c, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof(idle));
+            ::setsockopt(c, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof(interval));
+            ::setsockopt(c, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof(probes));
             std::lock_guard<std::mutex> guard(m_mutex);
             m_client = c;
             m_changed.notify_all();
             continue;
         }
-        uint8_t buffer[65536];
-        ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
-        const int error = n < 0 ? errno : 0;
-        std::lock_guard<std::mutex> guard(m_mutex);
-        if (fd != m_client) continue;  // forgotten meanwhile
-        if (n > 0) {
-            m_bytes += static_cast<size_t>(n);
-            m_pending.insert(m_pending.end(), buffer, buffer + n);
-            ParseReceived();
-        } else if (n == 0 || (error != EAGAIN && error != EINTR)) {
-            m_peerClosed = true;
-            ::shutdown(fd, SHUT_RD);
-        }
-        m_changed.notify_all();
+        ReadOnce(fd);
     }
+}
+
+void GameServerDouble::ReadOnce(int fd) {
+    uint8_t buffer[65536];
+    ssize_t n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+    const int error = n < 0 ? errno : 0;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (fd != m_client) return;  // forgotten meanwhile
+    if (n > 0) {
+        m_bytes += static_cast<size_t>(n);
+        m_pending.insert(m_pending.end(), buffer, buffer + n);
+        ParseReceived();
+    } else if (n == 0 || (error != EAGAIN && error != EINTR)) {
+        m_peerClosed = true;
+        ::shutdown(fd, SHUT_RD);
+    }
+    m_changed.notify_all();
 }
 
 void GameServerDouble::ParseReceived() {
@@ -116,7 +171,10 @@ void GameServerDouble::ParseReceived() {
 
 bool GameServerDouble::WaitForClient(int timeoutMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this]() { return m_client >= 0; });
+    // A Wake ends the wait too (a server stopping).
+    m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this]() { return m_client >= 0 || m_woken; });
+    m_woken = false;
+    return m_client >= 0;
 }
 
 std::vector<uint8_t> GameServerDouble::PlainFrame(uint16_t opcode, const std::vector<uint8_t>& body) {
@@ -198,14 +256,68 @@ std::vector<GameServerDouble::Frame> GameServerDouble::TakeReceived() {
 std::vector<GameServerDouble::Frame> GameServerDouble::TakeReceived(bool& closed) {
     std::lock_guard<std::mutex> guard(m_mutex);
     closed = m_peerClosed;
-    std::vector<Frame> taken;
-    taken.swap(m_frames);
+    std::vector<Frame> taken(std::make_move_iterator(m_frames.begin()), std::make_move_iterator(m_frames.end()));
+    m_frames.clear();
     return taken;
+}
+
+bool GameServerDouble::TakeFrame(Frame& frame, bool& closed) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    closed = m_peerClosed;
+    if (m_frames.empty()) return false;
+    frame = std::move(m_frames.front());
+    m_frames.pop_front();
+    return true;
+}
+
+void GameServerDouble::WaitForActivity(std::chrono::steady_clock::time_point until) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto ready = [this]() { return m_woken || !m_frames.empty() || m_peerClosed.load(); };
+    if (!m_waiterReads || m_client < 0 || m_wake < 0) {
+        m_changed.wait_until(lock, until, ready);
+        m_woken = false;
+        return;
+    }
+    // This thread reads the client itself: one wake-up from the bytes to the answer.
+    while (!ready()) {
+        const int fd = m_client;
+        lock.unlock();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            lock.lock();
+            break;
+        }
+        pollfd p[2] = {{fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
+        const int n = ::poll(p, 2, int(std::min<long long>(left, 1 << 30)));
+        if (n > 0 && p[1].revents) {
+            uint64_t count;
+            [[maybe_unused]] const ssize_t got = ::read(m_wake, &count, sizeof count);
+        }
+        if (n > 0 && p[0].revents) ReadOnce(fd);
+        lock.lock();
+        if (fd != m_client) break;  // forgotten meanwhile
+    }
+    m_woken = false;
+}
+
+void GameServerDouble::Wake() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_woken = true;
+    m_changed.notify_all();
+    const uint64_t one = 1;
+    if (m_wake >= 0) [[maybe_unused]] const ssize_t n = ::write(m_wake, &one, sizeof one);
+}
+
+void GameServerDouble::ReadWhileWaiting(bool waiterReads) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (waiterReads && m_wake < 0) m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_waiterReads = waiterReads && m_wake >= 0;
+    Nudge();
 }
 
 std::vector<GameServerDouble::Frame> GameServerDouble::Received() {
     std::lock_guard<std::mutex> guard(m_mutex);
-    return m_frames;
+    return std::vector<Frame>(m_frames.begin(), m_frames.end());
 }
 
 std::vector<GameServerDouble::Frame> GameServerDouble::ReceivedOf(uint16_t opcode) {
@@ -252,6 +364,7 @@ void GameServerDouble::ResetClient() {
     ::setsockopt(m_client, SOL_SOCKET, SO_LINGER, &l, sizeof(l));
     ::close(m_client);
     m_client = -1;
+    Nudge();
 }
 
 void GameServerDouble::ForgetClient() {
@@ -262,6 +375,7 @@ void GameServerDouble::ForgetClient() {
     m_frames.clear();
     m_peerClosed = false;
     m_mirror.Clear();
+    Nudge();
 }
 
 bool GameServerDouble::WaitForClientClosed(int timeoutMs) {

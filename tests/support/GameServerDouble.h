@@ -20,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <string>
@@ -46,7 +47,7 @@ public:
     // "127.0.0.1:<port>", the text the gate frame hands to CDisposer::ConnectServer.
     std::string HostPort() const;
 
-    // Waits until a client is accepted; false on time-out.
+    // Waits until a client is accepted; false on time-out (or a Wake).
     bool WaitForClient(int timeoutMs = 2000);
     bool HasClient() const { return m_client >= 0; }
 
@@ -79,6 +80,22 @@ public:
     size_t ReceivedCount();
     size_t ReceivedBytes();  // raw bytes read from the client
     void ClearReceived();
+    // The oldest frame not yet taken, handed over and forgotten (one frame, not a copy of the
+    // history); false when none waits. closed: whether the client had ended its side by then.
+    bool TakeFrame(Frame& frame, bool& closed);
+    // Waits until a frame waits, the client ended its side, Wake was called or the time came; what
+    // a server's loop sleeps on between its turns (it wakes on the bytes, not on a poll interval).
+    void WaitForActivity(std::chrono::steady_clock::time_point until);
+    // Ends a WaitForActivity now or the next one at once (mail from another thread).
+    void Wake();
+    // The client is read by the thread in WaitForActivity, not the double's own (a server whose
+    // one thread serves the link: the bytes wake the thread that answers them). Frames then come
+    // only while that thread waits, so none pile up beyond what one read holds.
+    void ReadWhileWaiting(bool waiterReads);
+    // At most this many frames wait untaken (0: no bound), and one read's more: beyond it the client
+    // is not read until some are taken, its sends wait in the socket buffers, and the double's
+    // memory stays bounded.
+    void LimitWaiting(size_t frames) { m_waitLimit = frames; }
 
     // The gate's answer to the client's hello: the 172-byte key field holding keyText (cut to fit),
     // sent in clear; the mirror is keyed from it as the client keys itself.
@@ -99,19 +116,26 @@ public:
     bool WaitForClientClosed(int timeoutMs = 2000);
 
     // Stops reading from the client (its sends pile up in the socket buffers).
-    void PauseReading(bool paused) { m_paused = paused; }
+    void PauseReading(bool paused);
     // While a client is connected, further connections are accepted and closed at once (without it
     // they wait in the listen queue); the count says how many were turned away.
-    void RefuseOtherClients(bool refuse) { m_refuseOthers = refuse; }
+    void RefuseOtherClients(bool refuse);
     size_t RefusedClients() const { return m_refused; }
 
 private:
     void AcceptLoop();
     void ParseReceived();
     bool WriteAll(const uint8_t* data, size_t length);
+    // Wakes the reading thread from its poll.
+    void Nudge();
+    // One read of the client's bytes into frames (or its end of stream).
+    void ReadOnce(int fd);
 
     int m_listen = -1;
     int m_client = -1;
+    int m_nudge = -1;  // an eventfd the reading thread polls beside its sockets
+    int m_wake = -1;   // an eventfd a WaitForActivity that reads the client polls beside it
+    std::atomic<bool> m_waiterReads{false};
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_paused{false};
@@ -122,7 +146,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<uint8_t> m_pending;
-    std::vector<Frame> m_frames;
+    std::deque<Frame> m_frames;
+    std::atomic<size_t> m_waitLimit{0};
+    bool m_woken = false;
     size_t m_bytes = 0;
     PeerCipher m_mirror;
     std::set<uint16_t> m_exempt;

@@ -16,6 +16,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,16 @@
 namespace kit {
 namespace {
 constexpr int kSilenceMs = 3000;
+// What one request may be: its lines waiting for their end, and its body.
+constexpr size_t kMaxPending = 64 * 1024;
+constexpr size_t kMaxBody = 1024 * 1024;
+using SteadyClock = std::chrono::steady_clock;
+
+// The time left before the deadline, at most the silence limit (0 once it passed).
+int TimeLeft(SteadyClock::time_point deadline, int silenceMs) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+    return int(std::max<long long>(0, std::min<long long>(left, silenceMs)));
+}
 
 template <typename Pred>
 bool WaitUntil(Pred pred, int timeoutMs) {
@@ -44,9 +55,12 @@ bool PlainSendAll(int fd, const std::string& text) {
     return true;
 }
 
-bool PlainReadMore(int fd, std::string& pending) {
+bool PlainReadMore(int fd, std::string& pending, int silenceMs = kSilenceMs,
+                   SteadyClock::time_point deadline = SteadyClock::time_point::max()) {
+    if (pending.size() > kMaxBody) return false;
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, kSilenceMs) <= 0) return false;
+    const int wait = TimeLeft(deadline, silenceMs);
+    if (wait <= 0 || ::poll(&p, 1, wait) <= 0) return false;
     char buf[4096];
     ssize_t n = ::recv(fd, buf, sizeof buf, 0);
     if (n <= 0) return false;
@@ -63,7 +77,8 @@ bool ReadLineWith(More readMore, std::string& pending, std::string& line) {
             pending.erase(0, eol + 2);
             return true;
         }
-        if (!readMore()) return false;
+        // A line without an end is not waited for without bound.
+        if (pending.size() > kMaxPending || !readMore()) return false;
     }
 }
 }  // namespace
@@ -96,7 +111,8 @@ int LoopbackServer::Listen(uint16_t& port) {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
     socklen_t len = sizeof addr;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 8) != 0 ||
+    // A burst of clients (a load run, twenty logins at once) waits in the queue, not refused.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 256) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
         ::close(fd);
         return -1;
@@ -129,20 +145,55 @@ void LoopbackServer::Loop() {
             ::close(m_listen);
             m_listen = -1;
         }
-        Serve(fd);
-        ::close(fd);
-        if (last) return;
+        if (m_atOnce <= 1 || last) {
+            Serve(fd);
+            ::close(fd);
+            if (last) break;
+            continue;
+        }
+        if (m_active >= m_atOnce) {
+            ::close(fd);
+            ++m_turnedAway;
+            continue;
+        }
+        ++m_active;
+        {
+            std::lock_guard<std::mutex> hold(m_servingLock);
+            m_serving.insert(fd);
+        }
+        std::thread([this, fd] { ServeAndClose(fd); }).detach();
     }
+    // The connections still served are cut short (their reads and writes fail at once); none
+    // outlives the server.
+    {
+        std::lock_guard<std::mutex> hold(m_servingLock);
+        for (const int fd : m_serving) ::shutdown(fd, SHUT_RDWR);
+    }
+    while (m_active > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void LoopbackServer::ServeAndClose(int fd) {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    Serve(fd);
+    {
+        std::lock_guard<std::mutex> hold(m_servingLock);
+        m_serving.erase(fd);
+        ::close(fd);
+    }
+    --m_active;
 }
 
 void LoopbackServer::CloseAfter(size_t connections) { m_closeAfter = m_served.load() + connections; }
 
 bool LoopbackServer::SendAll(int fd, const std::string& text) { return PlainSendAll(fd, text); }
 
-bool LoopbackServer::ReadMore(int fd, std::string& pending) { return PlainReadMore(fd, pending); }
+bool LoopbackServer::ReadMore(int fd, std::string& pending) const { return PlainReadMore(fd, pending, m_silenceMs); }
 
-bool LoopbackServer::ReadLine(int fd, std::string& pending, std::string& line) {
-    return ReadLineWith([&] { return PlainReadMore(fd, pending); }, pending, line);
+bool LoopbackServer::ReadLine(int fd, std::string& pending, std::string& line) const {
+    return ReadLineWith([&] { return PlainReadMore(fd, pending, m_silenceMs); }, pending, line);
 }
 
 // ---- HTTP ----
@@ -222,16 +273,26 @@ namespace {
 struct ServerLink {
     int fd;
     SSL* ssl = nullptr;
+    int silenceMs = kSilenceMs;
+    // The whole connection's end: a peer that trickles its bytes is not served without bound.
+    SteadyClock::time_point deadline = SteadyClock::time_point::max();
     explicit ServerLink(int socket) : fd(socket) {}
+    ServerLink(int socket, int silence) : fd(socket), silenceMs(silence) {
+        deadline = SteadyClock::now() + std::chrono::milliseconds(4 * int64_t(silence));
+    }
     ~ServerLink() { EndTls(); }
     ServerLink(const ServerLink&) = delete;
     ServerLink& operator=(const ServerLink&) = delete;
 
     // The handshake and every later read and write give up after the silence limit.
-    bool StartTls(SSL_CTX* ctx, bool issueTickets) {
-        timeval limit{kSilenceMs / 1000, (kSilenceMs % 1000) * 1000};
+    void LimitWaits() const {
+        const int wait = std::max(1, TimeLeft(deadline, silenceMs));
+        timeval limit{wait / 1000, (wait % 1000) * 1000};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    }
+    bool StartTls(SSL_CTX* ctx, bool issueTickets) {
+        LimitWaits();
         ssl = ctx ? SSL_new(ctx) : nullptr;
         if (!ssl) return false;
         // A data connection resumes the control connection's session; new tickets sent on it would
@@ -254,7 +315,9 @@ struct ServerLink {
         return text.empty() || SSL_write_ex(ssl, text.data(), text.size(), &written) == 1;
     }
     bool ReadMore(std::string& pending) {
-        if (!ssl) return PlainReadMore(fd, pending);
+        if (!ssl) return PlainReadMore(fd, pending, silenceMs, deadline);
+        if (pending.size() > kMaxBody || TimeLeft(deadline, silenceMs) <= 0) return false;
+        LimitWaits();
         char buf[4096];
         size_t n = 0;
         if (SSL_read_ex(ssl, buf, sizeof buf, &n) != 1) return false;
@@ -310,7 +373,7 @@ bool HttpTestServer::WaitForRequests(size_t count, int timeoutMs) const {
 }
 
 void HttpTestServer::Serve(int fd) {
-    ServerLink link(fd);
+    ServerLink link(fd, SilenceMs());
     if (m_tls && !link.StartTls(m_tls->ctx, true)) return;
     std::string pending, line;
     Request req;
@@ -329,12 +392,21 @@ void HttpTestServer::Serve(int fd) {
         std::string value = colon == std::string::npos ? "" : line.substr(colon + 1);
         while (!value.empty() && value[0] == ' ') value.erase(0, 1);
         if (strcasecmp(name.c_str(), "Content-Length") == 0) length = std::strtoul(value.c_str(), nullptr, 10);
+        if (length > kMaxBody || req.headers.size() > 100) return;
         req.headers.emplace_back(name, value);
     }
     while (pending.size() < length && link.ReadMore(pending)) {
     }
     req.body = pending.substr(0, length);
 
+    // The handler runs outside the lock: connections served at once answer at once.
+    Handler handler;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_files.count(req.target.substr(0, req.target.find('?')))) handler = m_handler;
+    }
+    std::string handled;
+    const int handledStatus = handler ? handler(req, handled) : 0;
     std::string response;
     size_t cutAt = std::string::npos, piece = 0;
     {
@@ -384,13 +456,10 @@ void HttpTestServer::Serve(int fd) {
             std::string body = m_body;
             bool byPath = false;
             const std::string path = req.target.substr(0, req.target.find('?'));
-            if (m_handler) {
-                std::string handled;
-                if (const int code = m_handler(req, handled); code != 0) {
-                    status = code;
-                    body = handled;
-                    byPath = true;
-                }
+            if (handledStatus != 0) {
+                status = handledStatus;
+                body = handled;
+                byPath = true;
             }
             for (const auto& [end, answer] : m_byPath) {
                 if (byPath) break;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -32,6 +33,14 @@ public:
     // The server stops listening when this many more connections have been accepted (the last
     // one is still served), so later connections are refused: a server that goes away.
     void CloseAfter(size_t connections);
+    // Serves up to this many connections at once, each on a thread of its own, so one that is slow
+    // or silent (each gives up after its silence limit) delays no other; a connection beyond them is
+    // closed at once. Call before the first connection; 1 (one after the other) unless set.
+    void ServeAtOnce(size_t connections) { m_atOnce = connections; }
+    // The silence limit of every read and write (and of the TLS handshake) in ms: 3000 unless set.
+    void SetSilenceLimit(int ms) { m_silenceMs = ms; }
+    // Connections turned away because ServeAtOnce's were all busy.
+    size_t TurnedAway() const { return m_turnedAway; }
 
 protected:
     // Subclasses call Start at the end of their constructor and Stop at the start of their destructor.
@@ -42,8 +51,9 @@ protected:
     // Helpers for the connection handlers; they give up after a few seconds of silence.
     static bool SendAll(int fd, const std::string& text);
     // One line without its CR LF; false when the peer closed or went silent.
-    static bool ReadLine(int fd, std::string& pending, std::string& line);
-    static bool ReadMore(int fd, std::string& pending);
+    bool ReadLine(int fd, std::string& pending, std::string& line) const;
+    bool ReadMore(int fd, std::string& pending) const;
+    int SilenceMs() const { return m_silenceMs; }
     static int Listen(uint16_t& port);
     static int AcceptOne(int listenFd, int timeoutMs);
 
@@ -51,7 +61,12 @@ protected:
 
 private:
     void Loop();
+    void ServeAndClose(int fd);
     std::atomic<size_t> m_served{0}, m_closeAfter{0};
+    std::atomic<size_t> m_atOnce{1}, m_active{0}, m_turnedAway{0};
+    std::atomic<int> m_silenceMs{3000};
+    std::mutex m_servingLock;
+    std::set<int> m_serving;  // the connections served on threads of their own
     int m_listen = -1;
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};

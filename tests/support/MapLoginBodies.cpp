@@ -158,33 +158,36 @@ std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int
     }
 }
 
+bool MapLoginScript::Answer(const GameServerDouble::Frame& frame) {
+    if (frame.opcode < 0xD101 || frame.opcode > 0xD114) return false;
+    int32_t page = 0;
+    if (frame.opcode == 0xD102 && !frame.body.empty()) {
+        page = frame.body[0];
+        m_pages.push_back(page);
+    }
+    if (beforeAnswer) beforeAnswer(frame.opcode);
+    std::vector<uint8_t> body = MapLoginAnswer(frame.opcode, m_scene, page);
+    // The client takes bodies of up to 8192 bytes: a longer list ends after its counted
+    // entries, as the game server sends it.
+    if (frame.opcode == 0xD113) body.resize(5 + 21 * size_t(body[1] | body[2] << 8));
+    m_server.SendFrame(frame.opcode, body);
+    m_answered.push_back(frame.opcode);
+    return frame.opcode == 0xD10E;
+}
+
 std::vector<uint16_t> MapLoginScript::Run(const std::function<void()>& pump, int timeoutMs) {
-    std::vector<uint16_t> answered;
+    m_answered.clear();
     size_t seen = 0;
     for (;;) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (m_server.ReceivedCount() <= seen && std::chrono::steady_clock::now() < until) {
-            if (stop && stop()) return answered;
+            if (stop && stop()) return m_answered;
             pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         std::vector<GameServerDouble::Frame> frames = m_server.Received();
-        if (frames.size() <= seen) return answered;
-        const GameServerDouble::Frame frame = frames[seen++];
-        if (frame.opcode < 0xD101 || frame.opcode > 0xD114) continue;
-        int32_t page = 0;
-        if (frame.opcode == 0xD102 && !frame.body.empty()) {
-            page = frame.body[0];
-            m_pages.push_back(page);
-        }
-        if (beforeAnswer) beforeAnswer(frame.opcode);
-        std::vector<uint8_t> body = MapLoginAnswer(frame.opcode, m_scene, page);
-        // The client takes bodies of up to 8192 bytes: a longer list ends after its counted
-        // entries, as the game server sends it.
-        if (frame.opcode == 0xD113) body.resize(5 + 21 * size_t(body[1] | body[2] << 8));
-        m_server.SendFrame(frame.opcode, body);
-        answered.push_back(frame.opcode);
-        if (frame.opcode == 0xD10E) return answered;
+        if (frames.size() <= seen) return m_answered;
+        if (Answer(frames[seen++])) return m_answered;
     }
 }
 

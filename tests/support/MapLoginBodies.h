@@ -96,6 +96,10 @@ public:
     // answered or no request comes within the time-out; pump runs the client's network turn.
     // Returns the opcodes it answered.
     std::vector<uint16_t> Run(const std::function<void()>& pump, int timeoutMs = 3000);
+    // Answers one frame the client sent when it is a step request (others are left alone); true
+    // once it answered the game-entry request. For a server that takes the frames itself.
+    bool Answer(const GameServerDouble::Frame& frame);
+    const std::vector<uint16_t>& Answered() const { return m_answered; }
     // The item pages the item requests asked for.
     const std::vector<int>& ItemPages() const { return m_pages; }
     // Runs with each step request before its answer goes out (the client waits on it meanwhile).
@@ -107,6 +111,7 @@ private:
     GameServerDouble& m_server;
     MapLoginScene m_scene;
     std::vector<int> m_pages;
+    std::vector<uint16_t> m_answered;
 };
 
 }  // namespace kit

@@ -74,12 +74,22 @@ TEST(DemoServer, LogsInItsAccountListsItsServerRefusesASecondClientAndCleansUpOn
     ASSERT_TRUE(std::filesystem::exists(ca));
     EXPECT_EQ(ca.find(demo.root.Path()), std::string::npos) << "the certificate lies in a folder of its own";
 
-    // The login over HTTPS, checked against the printed certificate: only the demo account.
+    // The login over HTTPS, checked against the printed certificate: the seeded account opens only
+    // with its password; a new ID makes its account with the password typed, which then guards it.
     EXPECT_EQ(demo.Post("/KavelAuth/sendcode3.asp", "id=alice&passwd=secret"), "-202");
     EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=alice&passwd=wrong&ver=1&test=0&code=0&pcode=0"), "-3");
-    EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=bob&passwd=secret&ver=1&test=0&code=0&pcode=0"), "-3");
+    const std::regex answer(R"(([^|]{37})\|(\d+)\|KV_8\.0\.0\.0)");
+    std::smatch alice, bob, bobAgain;
     const std::string login = demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=alice&passwd=secret&ver=1&test=0&code=0&pcode=0");
-    EXPECT_TRUE(std::regex_match(login, std::regex(R"([^|]{32,}\|1\|KV_8\.0\.0\.0)"))) << login;
+    EXPECT_TRUE(std::regex_match(login, alice, answer)) << login;
+    const std::string made = demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=bob&passwd=hunter2&ver=1&test=0&code=0&pcode=0");
+    const std::string opened = demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=bob&passwd=hunter2&ver=1&test=0&code=0&pcode=0");
+    ASSERT_TRUE(std::regex_match(made, bob, answer)) << made;
+    ASSERT_TRUE(std::regex_match(opened, bobAgain, answer)) << opened;
+    EXPECT_NE(bob[2], alice[2]) << "an account of its own";
+    EXPECT_EQ(bob[2], bobAgain[2]);
+    EXPECT_NE(bob[1], bobAgain[1]) << "each login opens a session of its own";
+    EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp?nation=JP", "id=bob&passwd=secret&ver=1&test=0&code=0&pcode=0"), "-3");
     EXPECT_EQ(demo.Post("/elsewhere.asp", ""), "transport -3");
     // One server, its gate on 127.0.0.1.
     const std::string list = demo.Post("/KavelAuth/ServerListall5.asp?id=alice", "");
@@ -97,16 +107,26 @@ TEST(DemoServer, LogsInItsAccountListsItsServerRefusesASecondClientAndCleansUpOn
     ::close(second);
     ::close(first);
 
-    // One line per web request, each with its time, all under 50 ms.
+    // One line per web request, each with its time, all under 50 ms; a login works out its password's
+    // hash (deliberately slow, some tens of ms), so it has 250.
     const std::string log = demo.process.Stderr();
     const std::regex line(R"(demoserver: http POST (\S+) -> (\d+) \((\d+\.\d) ms\))");
     int lines = 0;
     for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
         ++lines;
-        EXPECT_LT(std::stod((*it)[3]), 50.0) << (*it)[0];
+        const bool login = (*it)[1].str().find("Login3.asp") != std::string::npos;
+        EXPECT_LT(std::stod((*it)[3]), login ? 250.0 : 50.0) << (*it)[0];
     }
-    EXPECT_EQ(lines, 6) << log;
+    EXPECT_EQ(lines, 8) << log;
     EXPECT_EQ(log.find("secret"), std::string::npos) << "the password is not logged";
+    EXPECT_EQ(log.find("hunter2"), std::string::npos);
+    // Nor kept in the clear in the world.
+    std::ifstream world(WorldFile(demo), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(world)), std::istreambuf_iterator<char>());
+    std::ifstream log2(WorldFile(demo) + "-wal", std::ios::binary);
+    const std::string walBytes((std::istreambuf_iterator<char>(log2)), std::istreambuf_iterator<char>());
+    EXPECT_EQ((bytes + walBytes).find("hunter2"), std::string::npos);
+    EXPECT_EQ((bytes + walBytes).find("secret"), std::string::npos);
 
     // SIGTERM: the server ends with 0 and its folder is gone.
     ASSERT_EQ(::kill(demo.process.Pid(), SIGTERM), 0);
@@ -148,7 +168,7 @@ TEST(DemoServer, AServerKilledOrOutlivingItsTestThreadLeavesNoTemporaryFolder) {
 TEST(DemoServer, RefusesAnAccountItCouldNotCheck) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--id", "a b"}, {"--password", ""}, {"--id", std::string(33, 'x')}, {"--port", "1"},
-          {"--id"}, {"--max-clients", "0"}, {"--max-clients", "9"}, {"--max-clients"}}) {
+          {"--id"}, {"--max-clients", "0"}, {"--max-clients", "201"}, {"--max-clients", "08"}, {"--max-clients"}}) {
         kit::ClientProcess process;
         std::vector<std::string> full = args;
         ASSERT_TRUE(process.Start(kit::kDemoServerProgram, full, ""));
@@ -339,6 +359,17 @@ TEST(DemoServer, AMoveSentJustBeforeTheCloseIsWhereTheNextLoginFindsTheCharacter
     EXPECT_FLOAT_EQ(kit::LeView(answer).F32(88), game.z);
 }
 
+// A client that sends move frames (the nth body's bytes all n) and then ends its side.
+std::thread SendFramesAndClose(int fd, size_t frames) {
+    return std::thread([fd, frames] {
+        for (size_t i = 0; i < frames; ++i) {
+            const std::vector<uint8_t> frame = kit::GameServerDouble::PlainFrame(0x1207, std::vector<uint8_t>(36, uint8_t(i)));
+            ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+        }
+        ::shutdown(fd, SHUT_WR);
+    });
+}
+
 // The link's reading of a client that sends and closes: a take that sees the close holds every
 // frame the client sent before it, wherever the take falls among the client's writes (the demo's
 // session ends on such a take and plays what it holds first).
@@ -352,14 +383,7 @@ TEST(DemoServerLink, ATakeThatSeesTheCloseHoldsEveryFrameSentBeforeIt) {
         EXPECT_TRUE(server.TakeReceived(closed).empty());
         EXPECT_FALSE(closed) << round;
         const size_t frames = 1 + size_t(round % 5);
-        std::thread client([&] {
-            for (size_t i = 0; i < frames; ++i) {
-                const std::vector<uint8_t> frame =
-                    kit::GameServerDouble::PlainFrame(0x1207, std::vector<uint8_t>(36, uint8_t(i)));
-                ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
-            }
-            ::shutdown(fd, SHUT_WR);
-        });
+        std::thread client = SendFramesAndClose(fd, frames);
         size_t taken = 0;
         closed = false;
         for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -370,6 +394,56 @@ TEST(DemoServerLink, ATakeThatSeesTheCloseHoldsEveryFrameSentBeforeIt) {
         EXPECT_EQ(taken, frames) << round;
         ::close(fd);
         server.ForgetClient();
+    }
+}
+
+// The demo's way of taking frames, one at a time and asleep between them, with the double's own
+// thread reading (at most a few frames waiting) or the waiting thread reading itself: every frame
+// comes in order, the one take that sees the close comes after all of them, and a wake from another
+// thread (a player's mail) ends the wait at once.
+TEST(DemoServerLink, FramesTakenOneByOneComeInOrderBeforeTheCloseAndAWakeEndsTheWait) {
+    for (const bool waiterReads : {false, true}) {
+        SCOPED_TRACE(waiterReads ? "the waiting thread reads" : "the double's thread reads");
+        kit::GameServerDouble server;
+        server.LimitWaiting(3);
+        server.ReadWhileWaiting(waiterReads);
+        const int fd = Connect(server.Port());
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(server.WaitForClient());
+        constexpr size_t kFrames = 500;
+        std::thread client = SendFramesAndClose(fd, kFrames);
+        size_t taken = 0;
+        bool closed = false, inOrder = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            kit::GameServerDouble::Frame frame;
+            if (server.TakeFrame(frame, closed)) {
+                inOrder = inOrder && frame.body.size() == 36 && frame.body[0] == uint8_t(taken);
+                ++taken;
+                continue;
+            }
+            if (closed) break;
+            server.WaitForActivity(until);
+        }
+        client.join();
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(taken, kFrames);
+        EXPECT_TRUE(inOrder);
+        ::close(fd);
+        server.ForgetClient();
+
+        // A wake from another thread ends a long wait at once.
+        const int quiet = Connect(server.Port());
+        ASSERT_TRUE(server.WaitForClient());
+        const auto start = std::chrono::steady_clock::now();
+        std::thread waker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            server.Wake();
+        });
+        server.WaitForActivity(start + std::chrono::seconds(30));
+        waker.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        ::close(quiet);
     }
 }
 

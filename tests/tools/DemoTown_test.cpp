@@ -659,23 +659,19 @@ TEST(DemoTown, TheOptionComposerAndTheTranscendenceStoneMakeTheirProductsFromThe
 
 namespace {
 
-// The GM account's gate login: its account number (2), its key and its ID, as the web login gave them.
-std::vector<uint8_t> GmGateLogin() {
-    return Body(kit::LeBytes(71).At(0).U32(2).Text("demo-gm-key-0123456789abcdefghijklmno", 37).At(43).Text("gm", 21));
-}
-
 TEST(DemoTown, TheGmAccountsCommandsAreAnsweredAndAPlayersAreRefused) {
     kit::DemoServer demo;
     std::string why;
     ASSERT_TRUE(demo.Start({}, why)) << why;
-    // The web login knows the GM account and gives it its own key and number.
-    EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp", "id=gm&passwd=gm").rfind("demo-gm-key-0123456789abcdefghijklmno|2|", 0), 0u);
+    // The web login knows the GM account (its password seeded with the world) and opens its session.
+    kit::WebSession gm;
+    ASSERT_TRUE(kit::WebLogin(demo, "gm", "gm", gm, why)) << why;
     EXPECT_EQ(demo.Post("/KavelAuth/Login3.asp", "id=gm&passwd=demo"), "-3");
 
     GameLink link(kit::GatePort(demo));
     std::vector<uint8_t> answer;
     ASSERT_TRUE(link.Ask(0x2001, {}, answer));
-    ASSERT_TRUE(link.Ask(0xE001, GmGateLogin(), answer));
+    ASSERT_TRUE(link.Ask(0xE001, kit::GateLoginBody(&gm), answer));
     ASSERT_TRUE(link.Ask(0xE002, {}, answer));
     const kit::LeView list(answer);
     ASSERT_EQ(list.I32(4), 1) << "the GM's one character";
@@ -708,6 +704,7 @@ TEST(DemoTown, TheGmAccountsCommandsAreAnsweredAndAPlayersAreRefused) {
     ASSERT_EQ(info.size(), 25u);
     EXPECT_EQ(info[0], 0);
     EXPECT_EQ(kit::LeView(info).I32(13), 3) << "the wolves";
+    EXPECT_EQ(kit::LeView(info).I32(5), 2) << "the clients it takes (--max-clients)";
     EXPECT_EQ(demo.process.Stderr().find("not answered"), std::string::npos);
 }
 

@@ -362,7 +362,7 @@ TEST_F(DemoTrade, ShortOrForgedRequestsAreRefusedAndALeavingPlayerEndsItsTradeAn
     ASSERT_TRUE(anna.link->Send(0x1903, Offer(*anna.Carrying(kPotion))));
     ASSERT_TRUE(anna.link->Next(0x1903, b));
     ASSERT_TRUE(anna.link->Send(0x1907, {}));
-    ASSERT_TRUE(anna.link->Next(0x1907, b));
+    ASSERT_TRUE(anna.link->Next(0x1907, b)) << demo.process.Stderr();
     berit.link.reset();
     ASSERT_TRUE(anna.link->Next(0x1906, b, 5000));
     EXPECT_EQ(b, kit::TradeCancelBytes(7));

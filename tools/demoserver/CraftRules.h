@@ -400,9 +400,6 @@ constexpr uint8_t kAchieveRefused = 1;  // the achievement answers' refusal (tex
 constexpr const char* kGmAccount = "gm";
 constexpr const char* kGmPassword = "gm";
 constexpr const char* kGmCharacter = "Warden";
-constexpr const char* kGmKeyPrefix = "demo-gm-key-";
-constexpr const char* kGmLoginKey = "demo-gm-key-0123456789abcdefghijklmno";  // 37 characters
-constexpr uint32_t kGmAccountNumber = 2;
 constexpr uint8_t kGmAuthority = 13;  // a game master: the GM commands up to item creation and notices
 constexpr uint8_t kGmRefused = 1;     // a GM answer's refusal (a player that is not a GM)
 

@@ -21,6 +21,8 @@ namespace demo {
 
 namespace {
 
+int32_t g_clientsTaken = 2;  // --max-clients, set once at start
+
 bool IsGm(const Session& s) { return s.account == rules::kGmAccount; }
 
 // A name field of a GM block: the text up to its terminator, lower case, "_" read as a blank.
@@ -90,7 +92,7 @@ const char* ServerInfo(Session& s, const kit::LeView&) {
         s.Send(0x1B06, kit::GmServerInfoAnswer(rules::kGmRefused, 0, 0, 0, 0));
         return "GM server information refused: not a GM";
     }
-    s.Send(0x1B06, kit::GmServerInfoAnswer(0, int32_t(s.hub.Players()), 8, int32_t(s.monsters.size()),
+    s.Send(0x1B06, kit::GmServerInfoAnswer(0, int32_t(s.hub.Players()), g_clientsTaken, int32_t(s.monsters.size()),
                                            int32_t(s.me.items.size())));
     return "GM server information";
 }
@@ -107,19 +109,7 @@ bool MakeGmAccount(WorldStore& store) {
     return MakeCharacter(store, c);
 }
 
-bool IsGmLoginAnswer(const std::string& id, const std::string& password) {
-    return id == rules::kGmAccount && password == rules::kGmPassword;
-}
-
-std::string GmLoginAnswer() {
-    return std::string(rules::kGmLoginKey) + "|" + std::to_string(rules::kGmAccountNumber) + "|";
-}
-
-bool IsGmGateLogin(const std::vector<uint8_t>& body) {
-    const kit::LeView in(body);
-    return in.Has(0, 71) && in.U32(0) == rules::kGmAccountNumber && in.Text(43, 21) == rules::kGmAccount &&
-           in.Text(4, 37).rfind(rules::kGmKeyPrefix, 0) == 0;
-}
+void SetClientsTaken(int clients) { g_clientsTaken = clients; }
 
 uint8_t AuthorityOf(const std::string& account) { return account == rules::kGmAccount ? rules::kGmAuthority : 0; }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The GM account (`gm` / `gm`, rules in CraftRules.h) and the GM commands it may give (Gm.cpp).
+// The GM account (`gm` / `gm`, seeded in Accounts.h's table; its rights go by the account's name) and the GM commands it may give (Gm.cpp).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,12 +11,8 @@ class WorldStore;
 
 // The GM account's character, made the first time the world sees the account; false on a store error.
 bool MakeGmAccount(WorldStore& store);
-// The web login's ID and password are the GM account's.
-bool IsGmLoginAnswer(const std::string& id, const std::string& password);
-// The web login's answer for the GM account, up to its service tag: its key and account number.
-std::string GmLoginAnswer();
-// A gate login (0xE001) with the GM account's number, ID and key.
-bool IsGmGateLogin(const std::vector<uint8_t>& body);
+// The clients the server takes at once, as the server information tells them (set at start).
+void SetClientsTaken(int clients);
 // The authority byte the character answer gives an account's characters (0: a player).
 uint8_t AuthorityOf(const std::string& account);
 // A GM command: what it was, for the log; nullptr when the opcode is not one.

@@ -43,8 +43,18 @@ uint16_t ChatOpcode(uint16_t chatType) {
 }  // namespace
 
 void Mailbox::Put(uint16_t opcode, std::vector<uint8_t> body) {
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_frames.push_back(Frame{opcode, std::move(body)});
+        wake = m_wake;
+    }
+    if (wake) wake();
+}
+
+void Mailbox::OnPut(std::function<void()> wake) {
     std::lock_guard<std::mutex> hold(m_lock);
-    m_frames.push_back(Frame{opcode, std::move(body)});
+    m_wake = std::move(wake);
 }
 
 std::vector<Mailbox::Frame> Mailbox::Take() {

@@ -5,6 +5,7 @@
 // which its session empties and sends on its own thread; a resident hears through its Ears, called
 // under the lock (they only take note: the residents act on their own turn).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,10 +24,13 @@ public:
     };
     void Put(uint16_t opcode, std::vector<uint8_t> body);
     std::vector<Frame> Take();
+    // Called after each Put (outside the lock): wakes the session that empties the mailbox.
+    void OnPut(std::function<void()> wake);
 
 private:
     std::mutex m_lock;
     std::vector<Frame> m_frames;
+    std::function<void()> m_wake;
 };
 
 // A character as the others see it.

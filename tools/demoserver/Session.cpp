@@ -31,6 +31,15 @@ namespace demo {
 namespace {
 
 constexpr int kStepWaitMs = 30000;
+// A link must log in at the gate this soon after it came; at the gate and in the map login it may send
+// only this many frames in a row the demo cannot answer. Either ends the link: no link holds a gate.
+constexpr auto kGateLoginWithin = std::chrono::seconds(10);
+constexpr int kMaxUnanswered = 32;
+// The world's own turns that keep no due time here (the rooms, the trades, the wars) are looked at
+// this often at least; requests and mail wake the session at once.
+constexpr auto kTurnAtLeast = std::chrono::milliseconds(50);
+// A turn plays at most this many waiting frames before the world's turn runs again.
+constexpr int kFramesPerTurn = 64;
 constexpr uint32_t kWolfType = 0x40001;  // Monster.tsv: the wolf
 // The ground entity of loot (etc.bin, kind 11): money a heap of coins, a potion a bottle, any other
 // item a pouch.
@@ -72,22 +81,17 @@ void Log(const char* format, ...) {
     std::fprintf(stderr, "demoserver: %s\n", line);
 }
 
-Session::Session(kit::GameServerDouble& s, WorldStore& st, Hub& h, const std::string& a, const volatile int& stop)
-    : server(s), store(st), hub(h), account(a), m_stop(stop) {
+Session::Session(kit::GameServerDouble& s, WorldStore& st, Hub& h, Accounts& accounts, const std::string& developerAccount,
+                 const volatile int& stop)
+    : server(s), store(st), hub(h), m_accounts(accounts), m_developerAccount(developerAccount), m_stop(stop) {
+    // The session's own thread reads its link: a request wakes the thread that answers it, and the
+    // link is read only while none of its frames waits (its memory stays bounded).
+    server.ReadWhileWaiting(true);
+    kit::GameServerDouble* wake = &server;  // the double outlives every mailbox a session leaves
+    mailbox->OnPut([wake] { wake->Wake(); });
     startX = kStartX;
     startY = kStartY;
     startZ = kStartZ;
-}
-
-template <typename Cond>
-bool Session::WaitFor(Cond cond, int timeoutMs) {
-    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-    while (!m_stop) {
-        if (cond()) return true;
-        if (timeoutMs >= 0 && Clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
 }
 
 Session::~Session() {
@@ -96,10 +100,11 @@ Session::~Session() {
 }
 
 bool Session::Run(std::atomic<bool>& busy) {
-    if (!WaitFor([&] { return server.HasClient(); }, -1)) return false;
+    while (!m_stop && !server.WaitForClient(60000)) {
+    }
+    if (m_stop) return false;
     busy = true;
     Log("client connected");
-    m_seen = 0;
     if (!Gate()) return false;
     if (!MapLogin()) return false;
     return Game();
@@ -199,27 +204,56 @@ void Session::DeleteCharacter(const std::vector<uint8_t>& body) {
 
 bool Session::Gate() {
     // The gate stage ends with the first map-login step, which the map login answers.
+    const Clock::time_point connected = Clock::now();
+    bool loggedIn = false;
+    int unanswered = 0;
     for (;;) {
-        if (!WaitFor([&] { return server.ReceivedCount() > m_seen || server.WaitForClientClosed(0); }, -1)) return false;
-        if (server.ReceivedCount() <= m_seen) {
-            Log("client left at the gate");
-            return false;
+        kit::GameServerDouble::Frame frame;
+        bool closed = false;
+        while (!server.TakeFrame(frame, closed)) {
+            if (m_stop) return false;
+            if (closed) {
+                Log("client left at the gate");
+                return false;
+            }
+            if (!loggedIn && Clock::now() >= connected + kGateLoginWithin) {
+                Log("a link that did not log in at the gate within %lld s was closed",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kGateLoginWithin).count()));
+                return false;
+            }
+            server.WaitForActivity(loggedIn ? Clock::now() + std::chrono::hours(1) : connected + kGateLoginWithin);
         }
-        const kit::GameServerDouble::Frame frame = server.Received()[m_seen];
-        if (frame.opcode == 0xD101) return true;
-        ++m_seen;
+        if (frame.opcode == 0xD101 && loggedIn) {
+            m_firstStep = std::move(frame);
+            return true;
+        }
         const Clock::time_point start = Clock::now();
         const char* what = "not answered";
-        switch (frame.opcode) {
+        // Before the gate login only the hello and the login itself are answered.
+        const uint16_t opcode = loggedIn || frame.opcode == 0x2001 || frame.opcode == 0xE001 ? frame.opcode : 0;
+        switch (opcode) {
             case 0x2001:
                 server.AnswerGateHello("demo-gate-key");
                 what = "hello";
                 break;
-            case 0xE001:
-                if (IsGmGateLogin(frame.body)) account = rules::kGmAccount;
+            case 0xE001: {
+                std::string opened = m_accounts.GateAccount(frame.body);
+                // A client sent straight to the gate (no web login: account 0, no key) plays the
+                // developer's account, when the server was started for that.
+                const kit::LeView in(frame.body);
+                if (opened.empty() && !m_developerAccount.empty() && in.Has(0, 71) && in.I32(0) == 0 && in.Text(4, 37).empty())
+                    opened = m_developerAccount;
+                if (opened.empty()) {
+                    Send(0xE001, kit::BytesOf(kit::LeBytes().I32(kGateLoginRefused).U8(0)));
+                    Log("gate login refused: no web login opened this session");
+                    return false;
+                }
+                account = opened;
+                loggedIn = true;
                 Send(0xE001, {0, 0, 0, 0, 0});
                 what = "gate login";
                 break;
+            }
             case 0xE002:
                 AnswerCharacterList();
                 what = "character list";
@@ -237,8 +271,13 @@ bool Session::Gate() {
                 what = "delete";
                 break;
             default:
+                if (++unanswered > kMaxUnanswered) {
+                    Log("a link was closed at the gate: %d frames in a row the demo cannot answer", unanswered);
+                    return false;
+                }
                 break;
         }
+        if (opcode != 0 && std::strcmp(what, "not answered") != 0) unanswered = 0;
         Log("gate 0x%04X (%zu bytes) %s (%.1f ms)", frame.opcode, frame.body.size(), what, Ms(start));
     }
 }
@@ -246,8 +285,7 @@ bool Session::Gate() {
 // ---- The map login ----
 
 bool Session::MapLogin() {
-    const kit::GameServerDouble::Frame first = server.Received()[m_seen];
-    const int32_t chosen = kit::LeView(first.body).I32(0);
+    const int32_t chosen = kit::LeView(m_firstStep.body).I32(0);
     // Claimed before it is read: a character whose last session is still closing (its link just
     // dropped) is saved by that session as it ends, and read before that save the new session would
     // start where the character stood before its last moves. Such a session is waited for a moment.
@@ -301,26 +339,35 @@ bool Session::MapLogin() {
     scene.friends = FriendEntries(*this);
     scene.blocks = BlockEntries(*this);
     kit::MapLoginScript script(server, scene);
-    script.stop = [this] { return m_stop != 0; };
     Clock::time_point start = Clock::now();
     script.beforeAnswer = [&](uint16_t opcode) {
         Log("map login 0x%04X (%.1f ms)", opcode, Ms(start));
         start = Clock::now();
     };
-    const std::vector<uint16_t> answered = script.Run([] {}, kStepWaitMs);
-    if (answered.empty() || answered.back() != 0xD10E) {
-        Log("the map login stopped after %zu steps", answered.size());
+    // The steps are taken as they come; frames after the game-entry request wait for the game.
+    bool entered = script.Answer(m_firstStep);
+    Clock::time_point until = Clock::now() + std::chrono::milliseconds(kStepWaitMs);
+    int strays = 0;
+    while (!entered) {
+        kit::GameServerDouble::Frame frame;
+        bool closed = false;
+        if (server.TakeFrame(frame, closed)) {
+            if (frame.opcode >= 0xD101 && frame.opcode <= 0xD114) {
+                entered = script.Answer(frame);
+                until = Clock::now() + std::chrono::milliseconds(kStepWaitMs);
+                strays = 0;
+            } else if (++strays > kMaxUnanswered) {
+                break;
+            }
+            continue;
+        }
+        if (closed || m_stop || Clock::now() >= until) break;
+        server.WaitForActivity(until);
+    }
+    if (!entered) {
+        Log("the map login stopped after %zu steps", script.Answered().size());
         return false;
     }
-    // Frames after the game-entry request belong to the game.
-    const std::vector<kit::GameServerDouble::Frame> all = server.TakeReceived();
-    size_t after = all.size();
-    for (size_t i = all.size(); i-- > 0;)
-        if (all[i].opcode == 0xD10E) {
-            after = i + 1;
-            break;
-        }
-    m_pending.assign(all.begin() + long(after), all.end());
     Log("character %s entered the game", me.name.c_str());
     return true;
 }
@@ -357,6 +404,8 @@ void Session::EnterWorld() {
     }
     // The other players and the residents, and this player to them.
     m_inHub = hub.Join(Seen(), mailbox);
+    // The others were shown these gauges with the player's arrival: only a change goes out.
+    m_sharedLife = me.life, m_sharedMana = mana;
     if (!m_inHub) Log("%s is already in the world", me.name.c_str());
     ShareGuild(hub, store, me.id);
     TellGuildAtEntry(*this);
@@ -380,19 +429,20 @@ Presence Session::Seen() const {
 bool Session::Game() {
     EnterWorld();
     while (!m_stop) {
-        for (const kit::GameServerDouble::Frame& frame : m_pending) {
+        // Each request is answered as soon as it is read. The close is seen with the frames, in
+        // one step: every frame that came before it is played before the player is saved (seen
+        // apart, a last move that came with the close between the two looks was never played,
+        // and the character was saved where it stood).
+        bool closed = false;
+        int played = 0;
+        for (kit::GameServerDouble::Frame frame; played < kFramesPerTurn && server.TakeFrame(frame, closed); ++played) {
             const Clock::time_point start = Clock::now();
             const char* what = HandleGameRequest(*this, frame.opcode, frame.body);
             Log("game 0x%04X (%zu bytes) %s (%.1f ms)", frame.opcode, frame.body.size(), what, Ms(start));
         }
         // What the others did and said.
         for (Mailbox::Frame& f : mailbox->Take()) Send(f.opcode, f.body);
-        // The close is seen with the frames, in one step: every frame that came before it is
-        // played before the player is saved (seen apart, a last move that came with the close
-        // between the two looks was never played, and the character was saved where it stood).
-        bool closed = false;
-        m_pending = server.TakeReceived(closed);
-        if (m_pending.empty() && closed) {
+        if (played == 0 && closed) {
             DungeonLeftWorld(*this);
             ArenaLeftWorld(*this);
             AreaWarLeftWorld(*this);
@@ -401,13 +451,23 @@ bool Session::Game() {
             return true;
         }
         WorldTurn();
-        if (m_pending.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Asleep until a frame, mail or the world's next due time.
+        if (played == 0) server.WaitForActivity(NextDue());
     }
     DungeonLeftWorld(*this);
     ArenaLeftWorld(*this);
     AreaWarLeftWorld(*this);
     Save();
     return true;
+}
+
+Clock::time_point Session::NextDue() const {
+    Clock::time_point due = Clock::now() + kTurnAtLeast;
+    if (attackTarget) due = std::min(due, nextBlow);
+    due = std::min(due, m_nextRegen);
+    for (const Monster& m : monsters) due = std::min(due, m.life <= 0 ? m.respawnAt : m.nextAct);
+    for (const GroundLoot& l : loot) due = std::min(due, l.goneAt);
+    return due;
 }
 
 Monster* Session::FindMonster(uint32_t id) {

@@ -2,6 +2,7 @@
 // One client's visit to the demo world: the gate (character list, creation, deletion), the map
 // login of the chosen character, then the game: each request goes to its handler (Handlers.cpp),
 // and the world's own turn (wolves, loot, respawns) runs between requests.
+#include "Accounts.h"
 #include "AreaWar.h"
 #include "Arena.h"
 #include "Baccarat.h"
@@ -61,8 +62,9 @@ struct NpcPlace {
 
 class Session {
 public:
-    Session(kit::GameServerDouble& server, WorldStore& store, Hub& hub, const std::string& account,
-            const volatile int& stop);
+    // developerAccount: the account a gate login without a web login plays (none when empty).
+    Session(kit::GameServerDouble& server, WorldStore& store, Hub& hub, Accounts& accounts,
+            const std::string& developerAccount, const volatile int& stop);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -141,13 +143,14 @@ private:
     Presence Seen() const;
     void WorldTurn();
     void MonsterTurn(Monster& m, Clock::time_point now);
-    template <typename Cond>
-    bool WaitFor(Cond cond, int timeoutMs);
+    // When the world's turn has something to do next (a blow, a wolf, mana, loot).
+    Clock::time_point NextDue() const;
 
+    Accounts& m_accounts;
+    const std::string m_developerAccount;
     const volatile int& m_stop;
     std::vector<Character> m_characters;
-    std::vector<kit::GameServerDouble::Frame> m_pending;
-    size_t m_seen = 0;
+    kit::GameServerDouble::Frame m_firstStep;  // the map login's first step, read at the gate
     int32_t m_claimed = 0;  // the character this session plays
     bool m_inHub = false;
     int32_t m_sharedLife = -1, m_sharedMana = -1;  // the gauges the others were last shown

@@ -347,16 +347,19 @@ const char* Reply(Session& s, const kit::LeView& in) {
     if (!s.hub.Find(s.me.id, self) || !s.hub.Find(inviter, other)) code = kTradeFailed;
     else if (Apart(self, other) > rules::kTradeDistance) code = rules::kTradeTooFar;
     else if (Busy(s.me.id) || Busy(inviter)) code = kTradeFailed;
+    // The trade stands before either side hears of it: the inviter's session, woken by the answer,
+    // may take its player's offer before this one gets back from the send.
+    if (code == 0) {
+        auto t = std::make_shared<Trade>();
+        t->ids[0] = inviter, t->ids[1] = s.me.id;
+        Exchange& x = Shared();
+        std::lock_guard<std::mutex> hold(x.lock);
+        x.trades[inviter] = x.trades[s.me.id] = t;
+    }
     const std::vector<uint8_t> answer = kit::TradeReplyBytes(code, code == 0, uint32_t(inviter), uint32_t(s.me.id));
     s.Send(0x1902, answer);
     s.hub.SendTo(inviter, 0x1902, answer);
-    if (code) return "trade answer refused";
-    auto t = std::make_shared<Trade>();
-    t->ids[0] = inviter, t->ids[1] = s.me.id;
-    Exchange& x = Shared();
-    std::lock_guard<std::mutex> hold(x.lock);
-    x.trades[inviter] = x.trades[s.me.id] = t;
-    return "trade opened";
+    return code ? "trade answer refused" : "trade opened";
 }
 
 // 0x1903: type, id, inventory and slot of a bag item.

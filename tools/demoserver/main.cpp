@@ -1,7 +1,7 @@
 // kavel-demoserver: a development server for trying the client without a game service. On
 // 127.0.0.1 only, on ports the system chooses, it serves a small world kept in a SQLite file in the
-// user's data folder: the web login over HTTPS (a certificate made at start; the demo ID and
-// password from the command line), a server list of one server, the gate with the account's
+// user's data folder: the web login over HTTPS (a certificate made at start; any ID and password
+// make or open an account, Accounts.h), a server list of one server, the gate with the account's
 // characters (made and deleted there), the map login, and in the game a merchant whose shop buys
 // and sells, a banker, a guide, wolves that fight back, loot, experience and levels, death and
 // revival, and the sample quests. Its clients share one world (Hub.h) with the residents the server
@@ -9,7 +9,12 @@
 // servers and message bodies.
 //
 //   kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] [--war-period SECONDS] [--honor-cycle SECONDS]
-//   [--baccarat-reveal SECONDS] [--tutorial-start]
+//   [--baccarat-reveal SECONDS] [--tutorial-start] [--developer-gate]
+//
+// The ID's password: --password, or better KAVEL_DEMO_PASSWORD in the environment (a command line is
+// seen by every user); demo's own when neither says.
+//
+// --developer-gate lets a client sent straight to the gate (no web login) play the ID's account.
 //
 // Once listening it prints the config.cfg lines that point a client at it, the first game server's
 // gate ("gate HOST:PORT KIND"), then "ready";
@@ -19,6 +24,7 @@
 // area-occupation war runs a cycle of SECONDS (ten minutes unless said). SIGINT or SIGTERM stops it; its
 // temporary folder (the certificate the client checks against) is removed then. The world's rules:
 // DemoRules.h and docs/demo-world.md.
+#include "Accounts.h"
 #include "AreaWar.h"
 #include "Dungeon.h"
 #include "Gm.h"
@@ -57,6 +63,25 @@ using demo::Log;
 volatile int g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
+// The stopping signals, taken by the main thread alone once the serving threads run.
+sigset_t StopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
+
+// Blocks until a stopping signal comes (one that came earlier counts).
+void WaitForStop() {
+    const sigset_t set = StopSignals();
+    while (!g_stop) {
+        int signal = 0;
+        if (sigwait(&set, &signal) == 0) g_stop = 1;
+    }
+}
+
 constexpr const char* kServiceTag = "KV_8.0.0.0";
 // 221: the world map's Go buttons (TravelRules.h); 153: the card games (CardRules.h); 30: baccarat
 // (BaccaratRules.h); 78: Home's next monster (the walk's "Home targets the wolf"); 202 and 179: the
@@ -66,9 +91,16 @@ constexpr const char* kDemoContentSwitches = "221,153,30,78,202,179,225,134,183,
 constexpr const char* kServerName = "Demo";
 // The service kind the server list gives each game server (its ninth field).
 constexpr int kServerKind = 1;
-constexpr int kMaxClientsLimit = 8;
+// Game servers (one client plays on each): the gate login's server number is a byte, and the client
+// reads a server list of up to 8,096 bytes, of which the first kListedServers' rows take about half.
+constexpr int kMaxClientsLimit = 200;
+constexpr size_t kListedServers = 100;
 // The web login's answer while every game server has its client: "The login service is busy."
 constexpr const char* kLoginBusy = "-1000";
+// Web logins served at once (each gives up after its silence limit, its TLS handshake too): a slow or
+// silent connection delays no other.
+constexpr size_t kWebAtOnce = 256;
+constexpr int kWebSilenceMs = 2000;
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 
@@ -92,7 +124,9 @@ bool EndsWith(const std::string& text, const std::string& end) {
 struct Options {
     std::string id = "demo";
     std::string password = "demo";
+    bool passwordGiven = false;
     bool fresh = false;
+    bool developerGate = false;
     int maxClients = 2;
 };
 
@@ -104,8 +138,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             // The client refuses longer values and blanks itself; the server takes the same.
             if (value.empty() || value.size() > 32 || value.find_first_of(" \t\r\n&") != std::string::npos) return false;
             (arg == "--id" ? options.id : options.password) = value;
+            if (arg == "--password") options.passwordGiven = true;
         } else if (arg == "--fresh") {
             options.fresh = true;
+        } else if (arg == "--developer-gate") {
+            options.developerGate = true;
         } else if (arg == "--tutorial-start") {
             demo::SetTutorialStart(true);
         } else if (arg == "--war-period" && i + 1 < argc) {
@@ -125,8 +162,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (arg == "--max-clients" && i + 1 < argc) {
             const std::string value = argv[++i];
-            if (value.empty() || value.size() > 1 || value[0] < '1' || value[0] > '0' + kMaxClientsLimit) return false;
-            options.maxClients = value[0] - '0';
+            if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos ||
+                value[0] == '0' || std::stoi(value) > kMaxClientsLimit)
+                return false;
+            options.maxClients = std::stoi(value);
         } else {
             return false;
         }
@@ -144,9 +183,9 @@ struct GameSlot {
 
 // The web login and the server list. Every request is answered at once and logged with its time.
 void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::vector<std::unique_ptr<GameSlot>>& slots,
-                   demo::WorldStore& store) {
+                   demo::WorldStore& store, demo::Accounts& accounts) {
     web.KeepNoRequests();
-    web.SetHandler([&options, &slots, &store](const kit::HttpTestServer::Request& request, std::string& body) {
+    web.SetHandler([&options, &slots, &store, &accounts](const kit::HttpTestServer::Request& request, std::string& body) {
         const Clock::time_point start = Clock::now();
         const std::string path = request.target.substr(0, request.target.find('?'));
         int status = 200;
@@ -154,23 +193,32 @@ void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::
             // No security code on this server: the client goes on with the plain login.
             body = "-202";
         } else if (EndsWith(path, "/KavelAuth/Login3.asp")) {
-            const bool gm = demo::IsGmLoginAnswer(FormValue(request.body, "id"), FormValue(request.body, "passwd"));
-            const bool known = gm || (FormValue(request.body, "id") == options.id &&
-                                      FormValue(request.body, "passwd") == options.password);
             bool free = false;
             for (const auto& slot : slots) free = free || !slot->busy;
             // The key (37 characters), the account number and the service tag; -3 is a wrong ID or
             // password for the client.
-            body = !known ? "-3"
-                   : !free ? kLoginBusy
-                   : gm    ? demo::GmLoginAnswer() + kServiceTag
-                           : std::string("demo-login-key-0123456789abcdefghijklm|1|") + kServiceTag;
-            if (known && !free) Log("login refused: %d clients play, as many as this server takes", options.maxClients);
+            const std::string id = FormValue(request.body, "id");
+            demo::Accounts::Session session;
+            const demo::Accounts::Login result = free ? accounts.LogIn(id, FormValue(request.body, "passwd"), session)
+                                                      : demo::Accounts::Login::kRefused;
+            if (!free) {
+                body = kLoginBusy;
+                Log("login refused: %d clients play, as many as this server takes", options.maxClients);
+            } else if (result == demo::Accounts::Login::kRefused) {
+                body = "-3";
+                Log("login refused: a wrong password, or an ID or password the client cannot send");
+            } else if (result == demo::Accounts::Login::kStoreError) {
+                body = kLoginBusy;
+                Log("login refused: the world could not check the account: %s", store.LastError().c_str());
+            } else {
+                body = session.key + "|" + std::to_string(session.number) + "|" + kServiceTag;
+                Log("login of %s: account %s", id.c_str(), result == demo::Accounts::Login::kMade ? "made" : "opened");
+            }
         } else if (EndsWith(path, "/KavelAuth/ServerList5.asp") || EndsWith(path, "/KavelAuth/ServerListall5.asp")) {
             // name|host|port|server id A|server id B|kind|load|flag|state|description, one after the
             // other; a taken server shows full load.
             body.clear();
-            for (size_t i = 0; i < slots.size(); ++i) {
+            for (size_t i = 0; i < slots.size() && i < kListedServers; ++i) {
                 const std::string name = slots.size() == 1 ? kServerName : std::string(kServerName) + " " + std::to_string(i + 1);
                 body += (i ? "|" : "") + name + "|127.0.0.1|" + std::to_string(slots[i]->server.Port()) + "|" +
                         std::to_string(i + 1) + "|1|1|" + (slots[i]->busy ? "100" : "20") + "|0|" +
@@ -191,7 +239,17 @@ void ServeWebLogin(kit::HttpTestServer& web, const Options& options, const std::
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, options)) {
+    // The ID's password may come by the environment rather than the command line (which every
+    // user's process list shows); it is not left there for the processes this one starts.
+    if (const char* password = std::getenv("KAVEL_DEMO_PASSWORD")) {
+        options.password = password;
+        options.passwordGiven = true;
+        unsetenv("KAVEL_DEMO_PASSWORD");
+    }
+    const bool environmentPassword = options.passwordGiven;
+    if (!ParseOptions(argc, argv, options) ||
+        (environmentPassword && (options.password.empty() || options.password.size() > 32 ||
+                                 options.password.find_first_of(" \t\r\n&") != std::string::npos))) {
         std::fprintf(stderr, "usage: kavel-demoserver [--id ID] [--password PASSWORD] [--fresh] [--max-clients N] "
                              "[--war-period SECONDS] [--honor-cycle SECONDS] [--baccarat-reveal SECONDS] [--tutorial-start] (ID and "
                              "password: 1 to 32 characters, no blanks; N: 1 to %d; SECONDS: 12 to 86400)\n", kMaxClientsLimit);
@@ -221,6 +279,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kavel-demoserver: the world's mail, guilds and market: %s\n", store.LastError().c_str());
         return 1;
     }
+    demo::Accounts accounts(store);
+    // The seeded accounts: the ID's (its password when one is given, demo's otherwise) and the GM's.
+    if (!accounts.MakeTable() || !accounts.Seed(options.id, options.password, options.passwordGiven) ||
+        !accounts.Seed(demo::rules::kGmAccount, demo::rules::kGmPassword, false)) {
+        std::fprintf(stderr, "kavel-demoserver: the accounts: %s\n", store.LastError().c_str());
+        return 1;
+    }
     if (!demo::MakeTownTables(store) || !demo::MakeGmAccount(store)) {
         std::fprintf(stderr, "kavel-demoserver: the town's crafts and achievements: %s\n", store.LastError().c_str());
         return 1;
@@ -230,6 +295,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Log("world %s%s", worldPath.c_str(), options.fresh ? " (begun anew)" : "");
+    demo::SetClientsTaken(options.maxClients);
 
     // The certificate the client checks the login service against; the key stays in memory.
     std::string folderName = (std::filesystem::temp_directory_path() / "kavel-demo-XXXXXX").string();
@@ -239,6 +305,10 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = folderName;
     int status = 0;
+    // From here the stopping signals wait for the main thread's sigwait: every thread made from now
+    // on inherits the mask.
+    const sigset_t stopSignals = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     {
         std::vector<std::unique_ptr<GameSlot>> slots;
         bool listening = true;
@@ -248,13 +318,15 @@ int main(int argc, char** argv) {
             listening = listening && slots.back()->server.Port() != 0;
         }
         kit::HttpTestServer web{true};
+        web.ServeAtOnce(kWebAtOnce);
+        web.SetSilenceLimit(kWebSilenceMs);
         const std::string caFile = (folder / "login-ca.pem").string();
         std::ofstream(caFile) << web.CertificatePem();
         if (!listening || web.Port() == 0 || web.CertificatePem().empty()) {
             std::fprintf(stderr, "kavel-demoserver: cannot listen on 127.0.0.1\n");
             status = 1;
         } else {
-            ServeWebLogin(web, options, slots, store);
+            ServeWebLogin(web, options, slots, store, accounts);
             std::printf("setvariable LoginAddress https://127.0.0.1:%u/demo&0&JP&1\n", unsigned(web.Port()));
             std::printf("setvariable LoginAllowedHosts 127.0.0.1\n");
             std::printf("setvariable LoginCaFile %s\n", caFile.c_str());
@@ -268,7 +340,11 @@ int main(int argc, char** argv) {
             // The first game server's gate and service kind, for a client sent straight there
             // (DeveloperGateServer, as run-demo.sh's KAVEL_DEMO_CHARACTER does).
             std::printf("gate 127.0.0.1:%u %d\n", unsigned(slots.front()->server.Port()), kServerKind);
-            std::printf("ready\n");
+            // Every game server's gate port, in the server list's order (a load client takes them
+            // from here: the list shows the first 100).
+            std::printf("gates");
+            for (const auto& slot : slots) std::printf(" %u", unsigned(slot->server.Port()));
+            std::printf("\nready\n");
             std::fflush(stdout);
             std::string gates;
             for (const auto& slot : slots) gates += (gates.empty() ? "" : ", ") + std::to_string(slot->server.Port());
@@ -281,10 +357,11 @@ int main(int argc, char** argv) {
             Log("%zu residents walk the meadow", residents.Start());
             for (auto& owned : slots) {
                 GameSlot* slot = owned.get();
-                slot->thread = std::thread([slot, &store, &hub, &options] {
+                slot->thread = std::thread([slot, &store, &hub, &accounts, &options] {
                     size_t refused = 0;
+                    const std::string developer = options.developerGate ? options.id : std::string();
                     while (!g_stop) {
-                        demo::Session session(slot->server, store, hub, options.id, g_stop);
+                        demo::Session session(slot->server, store, hub, accounts, developer, g_stop);
                         session.Run(slot->busy);
                         slot->server.ForgetClient();
                         slot->busy = false;
@@ -296,6 +373,9 @@ int main(int argc, char** argv) {
                     }
                 });
             }
+            // The sessions sleep until their links or mail wake them: the stop wakes them too.
+            WaitForStop();
+            for (auto& slot : slots) slot->server.Wake();
             for (auto& slot : slots) slot->thread.join();
             residents.Stop();
         }
