@@ -28,6 +28,7 @@
 #include "Residents.h"
 #include "Trade.h"
 #include "Session.h"
+#include "TempFolder.h"
 #include "SocialRequests.h"
 #include "SocialStore.h"
 #include "Town.h"
@@ -232,12 +233,11 @@ int main(int argc, char** argv) {
     Log("world %s%s", worldPath.c_str(), options.fresh ? " (begun anew)" : "");
 
     // The certificate the client checks the login service against; the key stays in memory.
-    std::string folderName = (std::filesystem::temp_directory_path() / "kavel-demo-XXXXXX").string();
-    if (!mkdtemp(folderName.data())) {
-        std::perror("kavel-demoserver: temporary folder");
+    demo::TempFolder folder;
+    if (!folder.Make(why)) {
+        std::fprintf(stderr, "kavel-demoserver: %s\n", why.c_str());
         return 1;
     }
-    const std::filesystem::path folder = folderName;
     int status = 0;
     {
         std::vector<std::unique_ptr<GameSlot>> slots;
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
             listening = listening && slots.back()->server.Port() != 0;
         }
         kit::HttpTestServer web{true};
-        const std::string caFile = (folder / "login-ca.pem").string();
+        const std::string caFile = folder.File("login-ca.pem");
         std::ofstream(caFile) << web.CertificatePem();
         if (!listening || web.Port() == 0 || web.CertificatePem().empty()) {
             std::fprintf(stderr, "kavel-demoserver: cannot listen on 127.0.0.1\n");
@@ -300,8 +300,7 @@ int main(int argc, char** argv) {
             residents.Stop();
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    folder.Remove();
     Log("stopped");
     return status;
 }
