@@ -387,6 +387,7 @@ protected:
 // for minutes.
 class DemoCharacterRoadClient : public DemoRoadClient {};
 class DemoConnectionLostRoadClient : public DemoRoadClient {};
+class DemoBackToCharactersRoadClient : public DemoRoadClient {};
 class DemoFightRoadClient : public DemoRoadClient {};
 class DemoStrikeRoadClient : public DemoRoadClient {};
 class DemoPostRoadClient : public DemoRoadClient {
@@ -532,6 +533,29 @@ TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEnt
         SaveShot("demo-created");
     }));
     EXPECT_NE(client.Stderr().find("character rowan entered the game"), std::string::npos) << client.Stderr();
+    ExpectEveryRequestAnswered();
+}
+
+// R in the game: after the restart's countdown the character screen comes back with the account's
+// characters (the demo answers the list on the game's link), its wait box closes, and its Exit ends
+// the client (and so the script and the server).
+TEST_F(DemoBackToCharactersRoadClient, RLeadsBackToTheCharacterScreenWhoseListIsAnsweredAndExitEndsTheClient) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
+    const size_t boxes = client.process.CountInStderr(kit::kWaitBoxClosedTrace);
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "r", true));
+    Tick();
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "r", false));
+    ASSERT_TRUE(client.process.WaitForStderr("went back to the character list", kStepWaitMs)) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("(0 bytes) character list (", kStepWaitMs)) << client.Stderr();
+    ASSERT_TRUE(WaitForMore(kit::kWaitBoxClosedTrace, boxes)) << "the wait box stayed\n" << client.Stderr();
+    Tick();
+    SaveShot("demo-back-characters");
+    // Exit (SelectPlayer_1.ui at the bottom centre, 10 above the edge; Exit at 230, 10, 60 x 24).
+    const int w = client.window.width, h = client.window.height;
+    ASSERT_TRUE(client.x.Click(client.window.window, (w - 300) / 2 + 260, h - 230 + 22));
+    int code = -1;
+    EXPECT_TRUE(client.process.WaitForExit(kStepWaitMs, code)) << "Exit did nothing\n" << client.Stderr();
     ExpectEveryRequestAnswered();
 }
 
