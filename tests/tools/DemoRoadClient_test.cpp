@@ -704,17 +704,17 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
         << client.Stderr();
     Tick();
 
-    // The guide stands behind the start point: a first click on it walks the player up to it, a click
+    // The guide stands ahead of the start point: a first click on it walks the player up to it, a click
     // on it there talks, and the client hands the letter over (the objective's report); Complete on
     // the quest page that follows gives the reward.
     int x = 0, y = 0;
     const size_t moves = client.process.CountInStderr("bytes) move (");
-    // After the talk with the merchant the guide is seen below and right of the middle: looked for there.
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, h / 5)) << client.Stderr();
+    // After the talk with the merchant the guide is seen above the middle: looked for there.
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, -h / 10)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
     ASSERT_TRUE(WalkEnded()) << "the walk up to the guide did not end\n" << client.Stderr();
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, h / 5)) << client.Stderr();
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, -h / 10)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(WaitForTrace("bytes) quest objective (")) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Complete

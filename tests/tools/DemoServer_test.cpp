@@ -800,7 +800,7 @@ TEST(DemoServer, TheLettersObjectiveIsMetByStandingAtTheGuide) {
     const std::vector<uint8_t> objective = Body(kit::LeBytes().U32(1).U8(0));
     ASSERT_TRUE(link.Ask(0x1A04, objective, b));
     EXPECT_EQ(b.at(0), 1) << "from the start point the guide is too far";
-    ASSERT_TRUE(game.MoveTo(game.x + 30, game.z - 200));
+    ASSERT_TRUE(game.MoveTo(game.x + 60, game.z + 230));
     ASSERT_TRUE(link.Ask(0x1A04, objective, b));
     EXPECT_EQ(b.at(0), 0);
     ASSERT_TRUE(link.Ask(0x1A09, Body(kit::LeBytes(32).At(0).U32(1)), b));

@@ -223,8 +223,8 @@ TEST(DemoTravel, BesideEachHillsidePortalATravelMerchantSellsTheTownScrollHome) 
         ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(0) == kTravelNpc; }));
         merchants[kit::LeView(b).U32(4)] = {kit::LeView(b).F32(8), kit::LeView(b).F32(16)};
     }
-    EXPECT_EQ(merchants[662], (std::pair<float, float>{300250.0f, 240000.0f})) << "beside PORTAL_H02";
-    EXPECT_EQ(merchants[663], (std::pair<float, float>{330250.0f, 240000.0f})) << "beside PORTAL_E01";
+    EXPECT_EQ(merchants[662], (std::pair<float, float>{299750.0f, 240000.0f})) << "beside PORTAL_H02";
+    EXPECT_EQ(merchants[663], (std::pair<float, float>{329750.0f, 240000.0f})) << "beside PORTAL_E01";
     // The World Map Scroll to the Hillside's town portal.
     ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelNpc, kTravelMerchantId, 0x2E0007, 1), b));
     ASSERT_EQ(b.at(0), 0);

@@ -37,10 +37,10 @@ constexpr uint32_t kMoneyLootType = 0xB0000;
 constexpr uint32_t kItemLootType = 0xB0001;
 constexpr uint32_t kDefaultPlayerType = 0x30180;  // the sample human male
 // The NPCs around the start point (NPC.tsv): the merchant (shop, both quests), the banker, the guide
-// who takes the letter, the postman (the mail row), the consigner (the consignment market), the
+// who takes the letter (ahead: between the camera and the player it hid the player), the postman (the mail row), the consigner (the consignment market), the
 // guild registrar (the guild founding row, between the banker and the postman) and the guild
 // warehouse keeper (the guild's money, behind the postman), the card dealer (the card hall).
-const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0},   {0x5000C, 608, -120, 0},   {0x50004, 604, 0, -250},
+const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0},   {0x5000C, 608, -120, 0},   {0x50004, 604, 90, 420},
                           {0x50007, 607, -260, 200}, {0x50020, 609, 250, 450},
                           {rules::kRegistrarType, rules::kRegistrarId, -200, 110},
                           {rules::kWarehouseKeeperType, rules::kWarehouseKeeperId, -330, 330},

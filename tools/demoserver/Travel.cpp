@@ -179,6 +179,11 @@ const char* Warp(Session& s, const kit::LeView& in) {
     // The world's own word that the player stands there: the client ends any walk it had going.
     s.Send(0x1E0D, kit::EntityTeleportBody(s.me.type, uint32_t(s.me.id), x, y, z));
     s.Send(0x8002, kit::WarpAnswer(0, x, y, z));
+    // The travel merchant beside the portal, shown again now the player stands there (seen from the
+    // meadow it was beyond the client's view).
+    for (const rules::TravelPersonRule& p : rules::TravelPeople())
+        if (p.onPortal && std::hypot(p.dx - x, p.dz - z) <= rules::kArrivalReach)
+            s.Send(0x1202, kit::EntityAppearBody(p.type, p.id, p.dx, s.startY, p.dz, 100, 1));
     Log("%s arrived on the %s (portal %d)", s.me.name.c_str(), rule->piece, portal);
     return "warp answered: teleport";
 }

@@ -133,10 +133,10 @@ constexpr uint32_t kTravelMerchantType = 0x50066, kTravelMerchantId = 660;
 constexpr uint32_t kPetKeeperType = 0x50008, kPetKeeperId = 661;
 constexpr float kPetKeeperDx = -150.0f, kPetKeeperDz = -180.0f, kPetKeeperReach = 1000.0f;  // the client's talk reach
 // On the Hillside a travel merchant stands beside each portal a scroll leads to (PORTAL_H02 and
-// PORTAL_E01), 250 right of it: its goods hold the town scroll, the way back from wherever the
+// PORTAL_E01), 250 left of it: its goods hold the town scroll, the way back from wherever the
 // scrolls lead (a player whose town scroll was used up was stranded there).
 constexpr uint32_t kHillsideMerchantIds[2] = {662, 663};
-constexpr float kHillsideMerchantOffset = 250.0f;
+constexpr float kHillsideMerchantOffset = -250.0f;  // left: the bags, open after a scroll, cover the right
 inline const std::vector<TravelPersonRule>& TravelPeople() {
     static const std::vector<TravelPersonRule> people = [] {
         std::vector<TravelPersonRule> all = {{kTravelMerchantType, kTravelMerchantId, -220.0f, -80.0f},
