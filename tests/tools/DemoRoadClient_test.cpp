@@ -1255,6 +1255,17 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
         return false;
     }, 10000)) << "the supplier's shop\n" << client.Stderr();
     SaveShot("town-shop");
+    // Its first page (the potions) holds goods: the first cell differs from the first row's empty last one.
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        int differ = 0;
+        for (int dy = 0; dy < 24; ++dy)
+            for (int dx = 0; dx < 24; ++dx)
+                differ += !kit::WindowShot::Near(shot.At(shop.x + 16 + dx, shop.y + 44 + dy),
+                                                 shot.At(shop.x + 16 + 38 * 5 + dx, shop.y + 44 + dy), 24);
+        return differ > 200;
+    }, 5000)) << "the supplier's first page is empty";
     ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 39, shop.y + 273, 1));
     Tick();
     SaveShot("town-shop-materials");
