@@ -38,6 +38,23 @@ game_config_add_run() {
   mv -f "$cfg.new" "$cfg"
 }
 
+# game_config_put_run GAME WHO LINE...: WHO's lines in the run section of GAME/config.cfg, between
+# the comment lines "# WHO" and "# end of WHO", in place of the ones WHO put there before (all of
+# them, also names not set this time): a second run on the same folder replaces its lines instead of
+# adding a second set under the first, which the client would keep.
+game_config_put_run() {
+  local game="$1" cfg="$1/config.cfg" who="$2"
+  shift 2
+  local block
+  block="$(printf '# %s\n' "$who"; printf '%s\n' "$@"; printf '# end of %s' "$who")"
+  awk -v b="# $who" -v e="# end of $who" '
+    $0 == b { skip = 1; next }
+    skip && $0 == e { skip = 0; next }
+    !skip { print }' "$cfg" >"$cfg.new"
+  mv -f "$cfg.new" "$cfg"
+  game_config_add_run "$game" "$block"
+}
+
 # login_host ARGUMENT: the host of the client argument's login address ("[::1]" for IPv6), or nothing.
 login_host() {
   local address="${1%%&*}" rest hostport

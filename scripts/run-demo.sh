@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the client of a laid-out game folder against the demo server: starts kavel-demoserver on free
-# ports of 127.0.0.1, adds its setting lines (login address, allowed login hosts, the certificate to
-# trust, the consignment search site) to the run section of the folder's config.cfg
+# ports of 127.0.0.1, puts its setting lines (login address, allowed login hosts, the certificate to
+# trust, the consignment search site) into the run section of the folder's config.cfg
 # (scripts/game-config.sh), runs the client there and stops the server when the client ends.
 #   bash scripts/run-demo.sh GAME_FOLDER DEMOSERVER
 # The demo account is KAVEL_DEMO_ID / KAVEL_DEMO_PASSWORD (default demo / demo); KAVEL_DEMO_FRESH=1
@@ -56,7 +56,7 @@ if [ -n "$character" ]; then
   lines+=("setvariable DeveloperGateServer $gate" "setvariable DeveloperGateService $kind"
           "setvariable CharacterIndex $character")
 fi
-game_config_add_run "$game" "${lines[@]}"
+game_config_put_run "$game" "kavel-demoserver (scripts/run-demo.sh)" "${lines[@]}"
 echo "Demo server ready: log in as ${KAVEL_DEMO_ID:-demo} / ${KAVEL_DEMO_PASSWORD:-demo}." >&2
 
 cd "$game"

@@ -1,8 +1,9 @@
 // The dungeon of the demo world on the real client, by clicks as a person plays it: the client comes
 // to the demo's gate straight (the developer gate setting) with its first character; the PvP button's
 // honor hub with its kill list and honor record answered; the dungeon
-// keeper's entrance row, the enter window's Enter, the hall's teal floor with its guards and steward,
-// the steward's dice row refused before the clear and its leave row back to the meadow. No request of the walk goes unanswered.
+// keeper's entrance row, the enter window's Enter, the hall's teal floor with its archers and steward,
+// the archers struck down by clicks for the clear's reward and the steward's leave row back to the
+// meadow. No request of the walk goes unanswered.
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
@@ -21,7 +22,8 @@ namespace {
 
 constexpr int kDelveWaitMs = 20000;
 constexpr uint32_t kKeeper = 0x50014, kSteward = 0x500D0;  // jobs 46 and 52
-constexpr int kEntranceRow = 138, kLeaveRow = 149;        // their menu actions
+constexpr int kEntranceRow = 138, kLeaveRow = 149;  // their menu actions
+constexpr const char* kGuardHover = "foe 0x00040002";  // the hall's archers (the client names them foes), 710 to 712
 constexpr uint32_t kEnterFrame = 0x283C48;  // dungeon_enter_frame.qtx.solid: the enter and stage reward windows
 constexpr uint32_t kScoreFrame = 0x24342C;  // dungeon_score_frame.qtx.solid
 
@@ -86,7 +88,7 @@ protected:
     kit::ShownClient client;
 };
 
-TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHallAndTheStewardBackToTheMeadow) {
+TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHallWhoseArchersFallForTheClearAndTheStewardLeadsBack) {
     const int w = client.window.width, h = client.window.height;
     // The honor hub first: the PvP button of the character's mini status ("CharacterMiniStatus.ui" at
     // the top left, the button at 270, 45) opens it; its kill page asks for the kill list and the honor
@@ -106,13 +108,30 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
     EXPECT_TRUE(kit::Eventually([&] { return (floor = Share(DungeonTeal, 0, h / 2, w, h / 8, "delve-hall")) > 0.6; },
                                 kDelveWaitMs)) << floor;
 
-    // The mission's score board opens under the mini map on the hall's tile; the guards stand ahead
-    // (their fight, the reward and the dice are the server suite's, DemoDungeon).
+    // The mission's score board opens under the mini map on the hall's tile.
     ASSERT_TRUE(Logged("is in the dungeon")) << demo.process.Stderr();
     EXPECT_TRUE(WindowOf(kScoreFrame, 200, left, top, "delve-score")) << client.Stderr();
 
-    // The steward's second row (the first, the dice, waits for the clear) leads back to the meadow.
-    ASSERT_NO_FATAL_FAILURE(UseRow(kSteward, -w / 8, 0, kLeaveRow, "bytes) dungeon left ("));
+    // The three archers stand ahead: each clicked (the player turns to it), then clicked again where
+    // it shows now, and struck until it falls; after the third the clear's reward.
+    // A fallen one lies where it fell (the client still names it): the search names each by its id.
+    for (const char* archer : {"711", "710", "712"}) {
+        const std::string hover = std::string(kGuardHover) + " " + archer;
+        const std::string died = std::string("archer ") + archer + " died in the dungeon";
+        for (int click = 0; click < 2; ++click) {
+            int x = 0, y = 0;
+            ASSERT_TRUE(kit::PointAtHover(client, hover, x, y, -h / 8)) << "archer " << archer << "\n" << client.Stderr();
+            ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+            if (Logged(died, 3000)) break;
+        }
+        ASSERT_TRUE(Logged(died)) << demo.process.Stderr();
+    }
+    ASSERT_TRUE(Logged("cleared the dungeon")) << demo.process.Stderr();
+    EXPECT_TRUE(WindowOf(kEnterFrame, 280, left, top, "delve-reward")) << "the stage reward window\n" << client.Stderr();
+
+    // The steward (beyond the archers): its second row leads back to the meadow (its first, the dice,
+    // is the server suite's, DemoDungeon).
+    ASSERT_NO_FATAL_FAILURE(UseRow(kSteward, 0, -h / 4, kLeaveRow, "bytes) dungeon left ("));
     double meadow = 0.0;
     EXPECT_TRUE(kit::Eventually([&] { return (meadow = Share(kit::MeadowGreen, 0, h / 2, w, h / 8, "delve-back")) > 0.3; },
                                 kDelveWaitMs)) << meadow;

@@ -103,6 +103,21 @@ TEST(DemoDungeon, TheKeepersRowLeadsIntoTheHallWhoseGuardsClearTheMissionForARew
     EXPECT_EQ(kit::LeView(b).Text(0, 21), "Delver");
     ASSERT_TRUE(link.Next(0x250E, b));
     EXPECT_GE(kit::LeView(b).I32(8), 100);
+    // Every frame up to the reward window has been read: the archers left no wolf's loot and taught
+    // only the clear's 200 (level 2 and 100 over).
+    EXPECT_FALSE(link.Next(0x1201, b, 0)) << "loot beside an archer";
+    std::vector<uint8_t> experience;
+    while (link.Next(0x1809, b, 0)) experience = b;
+    ASSERT_FALSE(experience.empty());
+    EXPECT_EQ(kit::LeView(experience).I64(2), 100);
+    EXPECT_EQ(kit::LeView(experience).U16(10), 0) << "no wolf counted";
+    {
+        const std::string log = game.demo.process.Stderr();
+        EXPECT_NE(log.find("strikes archer 710"), std::string::npos) << log;
+        EXPECT_NE(log.find("archer 712 died in the dungeon"), std::string::npos) << log;
+        EXPECT_EQ(log.find("wolf 71"), std::string::npos) << log;
+        EXPECT_EQ(log.find("loot "), std::string::npos) << log;
+    }
 
     // The steward's dice: shown, rolled once; the prize is 100 a reel on its own number, 1,000 more
     // for three alike.

@@ -407,6 +407,7 @@ protected:
 class DemoCharacterRoadClient : public DemoRoadClient {};
 class DemoFiguresRoadClient : public DemoRoadClient {};
 class DemoConnectionLostRoadClient : public DemoRoadClient {};
+class DemoBackToCharactersRoadClient : public DemoRoadClient {};
 class DemoFightRoadClient : public DemoRoadClient {};
 class DemoStrikeRoadClient : public DemoRoadClient {};
 class DemoPostRoadClient : public DemoRoadClient {
@@ -661,6 +662,26 @@ TEST_F(DemoFiguresRoadClient, EveryRaceAndSexShowsItsFigureAndAMadeOneIsListedEn
     EXPECT_GT(seen, 60) << "the giant is not seen in the world";
     ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
     ASSERT_TRUE(WaitForTrace(std::string(kMade[1]) + " walks to ")) << client.Stderr();
+// R in the game: after the restart's countdown the character screen comes back with the account's
+// characters (the demo answers the list on the game's link), its wait box closes, and its Exit ends
+// the client (and so the script and the server).
+TEST_F(DemoBackToCharactersRoadClient, RLeadsBackToTheCharacterScreenWhoseListIsAnsweredAndExitEndsTheClient) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
+    const size_t boxes = client.process.CountInStderr(kit::kWaitBoxClosedTrace);
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "r", true));
+    Tick();
+    ASSERT_TRUE(client.x.SendKey(client.window.window, "r", false));
+    ASSERT_TRUE(client.process.WaitForStderr("went back to the character list", kStepWaitMs)) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("(0 bytes) character list (", kStepWaitMs)) << client.Stderr();
+    ASSERT_TRUE(WaitForMore(kit::kWaitBoxClosedTrace, boxes)) << "the wait box stayed\n" << client.Stderr();
+    Tick();
+    SaveShot("demo-back-characters");
+    // Exit (SelectPlayer_1.ui at the bottom centre, 10 above the edge; Exit at 230, 10, 60 x 24).
+    const int w = client.window.width, h = client.window.height;
+    ASSERT_TRUE(client.x.Click(client.window.window, (w - 300) / 2 + 260, h - 230 + 22));
+    int code = -1;
+    EXPECT_TRUE(client.process.WaitForExit(kStepWaitMs, code)) << "Exit did nothing\n" << client.Stderr();
     ExpectEveryRequestAnswered();
 }
 
@@ -809,17 +830,17 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
         << client.Stderr();
     Tick();
 
-    // The guide stands behind the start point: a first click on it walks the player up to it, a click
+    // The guide stands ahead of the start point: a first click on it walks the player up to it, a click
     // on it there talks, and the client hands the letter over (the objective's report); Complete on
     // the quest page that follows gives the reward.
     int x = 0, y = 0;
     const size_t moves = client.process.CountInStderr("bytes) move (");
-    // After the talk with the merchant the guide is seen below and right of the middle: looked for there.
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, h / 5)) << client.Stderr();
+    // After the talk with the merchant the guide is seen above the middle: looked for there.
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, -h / 10)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
     ASSERT_TRUE(WalkEnded()) << "the walk up to the guide did not end\n" << client.Stderr();
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, h / 5)) << client.Stderr();
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, -h / 10)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(WaitForTrace("bytes) quest objective (")) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Complete
@@ -1360,6 +1381,17 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
         return false;
     }, 10000)) << "the supplier's shop\n" << client.Stderr();
     SaveShot("town-shop");
+    // Its first page (the potions) holds goods: the first cell differs from the first row's empty last one.
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        int differ = 0;
+        for (int dy = 0; dy < 24; ++dy)
+            for (int dx = 0; dx < 24; ++dx)
+                differ += !kit::WindowShot::Near(shot.At(shop.x + 16 + dx, shop.y + 44 + dy),
+                                                 shot.At(shop.x + 16 + 38 * 5 + dx, shop.y + 44 + dy), 24);
+        return differ > 200;
+    }, 5000)) << "the supplier's first page is empty";
     ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 39, shop.y + 273, 1));
     Tick();
     SaveShot("town-shop-materials");

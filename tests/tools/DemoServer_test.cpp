@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -339,6 +342,149 @@ TEST(DemoServer, ADamagedWorldFileIsSetAsideByNameAndANewWorldBegins) {
     EXPECT_EQ(listed.size(), 2u);
 }
 
+// A set-aside never replaces another: with the names of this second and the next ones taken already
+// (a set-aside made a moment ago), the damaged file takes a free name and every older file stays.
+// A world path the server cannot use as a file is reported as such and left where it is.
+TEST(DemoServer, SetAsideFilesNeverReplaceOneAnotherAndAnUnusableWorldFileIsLeftAlone) {
+    DemoServer demo;
+    const std::string world = "user/data/kavel/demo/world.sqlite";
+    const long now = long(std::time(nullptr));
+    for (long t = now - 1; t <= now + 30; ++t)
+        demo.root.WriteFile(world + ".damaged-" + std::to_string(t), "older " + std::to_string(t));
+    const std::string garbage(5000, 'x');
+    demo.root.WriteFile(world, garbage);
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    std::smatch aside;
+    const std::string log = demo.process.Stderr();
+    ASSERT_TRUE(std::regex_search(log, aside, std::regex(R"(it was set aside as (\S+) )"))) << log;
+    EXPECT_EQ(demo.root.ReadFile(aside[1].str().substr(demo.root.Path().size() + 1)), garbage);
+    for (long t = now - 1; t <= now + 30; ++t)
+        EXPECT_EQ(demo.root.ReadFile(world + ".damaged-" + std::to_string(t)), "older " + std::to_string(t)) << t;
+    ASSERT_TRUE(StopWith(demo, SIGTERM));
+
+    // A folder where the world file should be: not damaged, not moved; the server says why and ends.
+    std::filesystem::remove_all(WorldFile(demo));
+    std::filesystem::create_directories(WorldFile(demo) + "/inside");
+    const size_t before = demo.process.Stderr().size();
+    EXPECT_FALSE(demo.Start({}, why));
+    int code = 0;
+    ASSERT_TRUE(demo.process.WaitForExit(5000, code));
+    EXPECT_NE(code, 0);
+    const std::string said = demo.process.Stderr().substr(before);
+    EXPECT_NE(said.find("is not a file; it was left as it is"), std::string::npos) << said;
+    EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_directory(WorldFile(demo) + "/inside"));
+}
+
+// A walk is written within a second, whatever follows: a server killed after it finds the character
+// where it walked to, not where its row was last saved.
+TEST(DemoServer, AWalkIsWrittenWithinASecondSoAKillKeepsThePlace) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Walker", why)) << why;
+    const float toX = game.x + 1500, toZ = game.z - 900;
+    ASSERT_TRUE(game.MoveTo(game.x + 700, game.z - 400));
+    ASSERT_TRUE(game.MoveTo(toX, toZ));
+    // The row as another reader of the file sees it.
+    auto written = [&] {
+        sqlite3* db = nullptr;
+        bool there = false;
+        if (sqlite3_open_v2(WorldFile(game.demo).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* row = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT x, z FROM characters WHERE id = ?1", -1, &row, nullptr) == SQLITE_OK) {
+                sqlite3_bind_int(row, 1, game.id);
+                there = sqlite3_step(row) == SQLITE_ROW && float(sqlite3_column_double(row, 0)) == toX &&
+                        float(sqlite3_column_double(row, 1)) == toZ;
+            }
+            sqlite3_finalize(row);
+        }
+        sqlite3_close(db);
+        return there;
+    };
+    // Within a second (half a second's turns); without further changes the row would never hold it.
+    ASSERT_TRUE(kit::Eventually(written, 10000)) << game.demo.process.Stderr();
+    ASSERT_EQ(::kill(game.demo.process.Pid(), SIGKILL), 0);
+    int code = 0;
+    ASSERT_TRUE(game.demo.process.WaitForExit(5000, code));
+    game.link.reset();
+    ASSERT_TRUE(game.demo.Start({}, why)) << why;
+    GameLink link(GatePort(game.demo));
+    std::map<int32_t, std::string> listed;
+    ASSERT_TRUE(link.Gate(listed));
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(game.id)), answer));
+    ASSERT_EQ(answer.size(), 193u);
+    EXPECT_FLOAT_EQ(kit::LeView(answer).F32(80), toX);
+    EXPECT_FLOAT_EQ(kit::LeView(answer).F32(88), toZ);
+}
+
+// The way back from the game to the character list on the same link: the restart, then the list
+// (the character has left the world and can be chosen again, or another one), and the next
+// character enters on that link.
+TEST(DemoServer, BackFromTheGameTheCharacterListIsAnsweredAndAnotherCharacterEnters) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Returner", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(game.MoveTo(game.x + 200, game.z));
+    ASSERT_TRUE(link.Ask(0x181E, {}, b));
+    ASSERT_TRUE(link.Ask(0xE002, {}, b)) << game.demo.process.Stderr();
+    const kit::LeView list(b);
+    ASSERT_EQ(list.I32(4), 3) << "Demo, Guest and the new character";
+    int32_t other = 0;
+    for (int32_t i = 0; i < 3; ++i)
+        if (list.Text(12 + 336 * size_t(i) + 4, 21) == "Guest") other = list.I32(12 + 336 * size_t(i));
+    ASSERT_NE(other, 0);
+    ASSERT_TRUE(link.Ask(0xE004, {}, b)) << "the gate's requests are answered again";
+    // Another character enters on the same link; the first one is free again (saved where it walked).
+    ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(other)), b));
+    ASSERT_EQ(b.size(), 193u);
+    EXPECT_EQ(b[0], 0) << game.demo.process.Stderr();
+    ASSERT_TRUE(link.Ask(0xD10E, {}, b));
+    ASSERT_TRUE(link.Next(0x1506, b));
+    ASSERT_TRUE(link.Ask(0x181E, {}, b));
+    ASSERT_TRUE(link.Ask(0xE002, {}, b));
+    ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(game.id)), b));
+    ASSERT_EQ(b.size(), 193u);
+    EXPECT_EQ(b[0], 0) << "the first character plays again: " << game.demo.process.Stderr();
+    EXPECT_FLOAT_EQ(kit::LeView(b).F32(80), game.x);
+    const std::string log = game.demo.process.Stderr();
+    EXPECT_NE(log.find("Returner went back to the character list"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+}
+
+// The temporary folder goes with a server ended by a signal that is not its stop (its handler
+// removes the files), and one left by a server killed outright goes when the next server starts.
+TEST(DemoServer, TheTemporaryFolderGoesOnAFatalSignalAndAKilledServersAtTheNextStart) {
+    namespace fs = std::filesystem;
+    DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    fs::path folder = fs::path(demo.settings["LoginCaFile"]).parent_path();
+    ASSERT_EQ(::kill(demo.process.Pid(), SIGUSR1), 0);
+    int code = 0;
+    ASSERT_TRUE(demo.process.WaitForExit(5000, code));
+    EXPECT_FALSE(fs::exists(folder)) << "SIGUSR1";
+
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    folder = fs::path(demo.settings["LoginCaFile"]).parent_path();
+    ASSERT_EQ(::kill(demo.process.Pid(), SIGKILL), 0);
+    ASSERT_TRUE(demo.process.WaitForExit(5000, code));
+    ASSERT_TRUE(fs::exists(folder));
+    // A folder of another program of the same prefix, and one of a server that still runs, stay.
+    const fs::path foreign = fs::path(demo.scratch.Path()) / "kavel-demo-notours";
+    const fs::path running = fs::path(demo.scratch.Path()) / ("kavel-demo-" + std::to_string(::getpid()) + "-abcdef");
+    fs::create_directories(foreign);
+    fs::create_directories(running);
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    EXPECT_FALSE(fs::exists(folder)) << "the killed server's folder";
+    EXPECT_TRUE(fs::exists(foreign));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(demo.settings["LoginCaFile"]));
+}
+
 // A move sent at once before the link closes is played, and the character saved where it led,
 // before the next login on the gate reads it (a walk's last move, lost so on a starved server, left
 // the next client where the character stood before it).
@@ -595,6 +741,38 @@ TEST(DemoServer, AWolfStruckFightsBackDiesDropsLootAndTeachesAndAKilledPlayerRis
     EXPECT_EQ(reset.F32(28), 285486.0f);
 }
 
+// The town around the start point is the wolves' edge: a hunting wolf gives up when its prey runs
+// back into it, runs round it rather than into it, and bites nobody standing at the start point.
+TEST(DemoServer, AWolfGivesUpAtTheTownsEdgeAndNeverReachesTheStartPoint) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Runner", why)) << why;
+    GameLink& link = *game.link;
+    const float startX = game.x, startZ = game.z;
+    std::vector<uint8_t> b;
+    // Wolf 803 lives nearest the start point, 250 right and 650 ahead.
+    ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 803; }));
+    const float homeX = kit::LeView(b).F32(8), homeZ = kit::LeView(b).F32(16);
+    ASSERT_TRUE(game.MoveTo(homeX, homeZ + 200));
+    ASSERT_TRUE(kit::Eventually([&] { return game.demo.process.Stderr().find("wolf 803 hunts Runner") != std::string::npos; }, 10000))
+        << game.demo.process.Stderr();
+    // Back to the start point, on the far side of the town from the wolf.
+    ASSERT_TRUE(game.MoveTo(startX, startZ - 300));
+    ASSERT_TRUE(game.MoveTo(startX, startZ));
+    ASSERT_TRUE(kit::Eventually([&] { return game.demo.process.Stderr().find("wolf 803 gives up at the town's edge") != std::string::npos; }, 10000))
+        << game.demo.process.Stderr();
+    // Its runs so far never ended inside the town; standing there a while, the player is not bitten.
+    const size_t bites = game.demo.process.CountInStderr("bites Runner");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        if (!link.Next(0x1205, b, 500, [](const kit::LeView& v) { return v.U32(4) == 803; })) continue;
+        const kit::LeView move(b);
+        EXPECT_GE(std::hypot(move.F32(24) - startX, move.F32(32) - startZ), 399.0f) << "a run into the town";
+    }
+    EXPECT_EQ(game.demo.process.CountInStderr("bites Runner"), bites) << game.demo.process.Stderr();
+    EXPECT_EQ(game.demo.process.Stderr().find("Runner fell"), std::string::npos);
+}
+
 // The client's push report (0x8003) moves the wolf the player struck: it runs back from where the
 // client put it. Reports of a place out of reach, of another player's key or short ones move nothing;
 // none is answered and none is logged as not answered.
@@ -694,7 +872,7 @@ TEST(DemoServer, TheLettersObjectiveIsMetByStandingAtTheGuide) {
     const std::vector<uint8_t> objective = Body(kit::LeBytes().U32(1).U8(0));
     ASSERT_TRUE(link.Ask(0x1A04, objective, b));
     EXPECT_EQ(b.at(0), 1) << "from the start point the guide is too far";
-    ASSERT_TRUE(game.MoveTo(game.x + 30, game.z - 200));
+    ASSERT_TRUE(game.MoveTo(game.x + 60, game.z + 230));
     ASSERT_TRUE(link.Ask(0x1A04, objective, b));
     EXPECT_EQ(b.at(0), 0);
     ASSERT_TRUE(link.Ask(0x1A09, Body(kit::LeBytes(32).At(0).U32(1)), b));

@@ -99,6 +99,19 @@ TEST(DemoTown, TheTownsNpcsAppearWithTheWorld) {
     EXPECT_EQ(seen[kSmith], 632u);
 }
 
+// The supplier's first page (the potions) holds the red potion: sold by its stack of 10 at most.
+TEST(DemoTown, TheSuppliersRedPotionsAreSoldAStackAtMost) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Stocker", why)) << why;
+    GameLink& link = *game.link;
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    EXPECT_EQ(Buy(link, kSupplier, 630, 0x2B0001, 11).result, 1) << "more than a stack";
+    const Bought potions = Buy(link, kSupplier, 630, 0x2B0001, 10);
+    ASSERT_EQ(potions.result, 0);
+    EXPECT_EQ(potions.money, 10000 - 1000);
+}
+
 TEST(DemoTown, TheSmithMakesTheShortSwordFromItsMaterialsAndRefusesWhatItCannotMake) {
     InGame game;
     std::string why;

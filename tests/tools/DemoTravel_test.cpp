@@ -209,6 +209,47 @@ TEST(DemoTravel, TheWorldMapScrollTakesThePlayerToTheTownPortalItsGoButtonNamedA
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }
 
+// Wherever the scrolls lead there is a way back: beside each Hillside portal a travel merchant sells
+// the town scroll (the character's own used up on the way), and the bought one takes the player home.
+// The merchant of the other portal, far away, and the meadow's are refused there.
+TEST(DemoTravel, BesideEachHillsidePortalATravelMerchantSellsTheTownScrollHome) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Stranded", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    std::map<uint32_t, std::pair<float, float>> merchants;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(0) == kTravelNpc; }));
+        merchants[kit::LeView(b).U32(4)] = {kit::LeView(b).F32(8), kit::LeView(b).F32(16)};
+    }
+    EXPECT_EQ(merchants[662], (std::pair<float, float>{299750.0f, 240000.0f})) << "beside PORTAL_H02";
+    EXPECT_EQ(merchants[663], (std::pair<float, float>{329750.0f, 240000.0f})) << "beside PORTAL_E01";
+    // The World Map Scroll to the Hillside's town portal.
+    ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelNpc, kTravelMerchantId, 0x2E0007, 1), b));
+    ASSERT_EQ(b.at(0), 0);
+    const uint32_t map = kit::LeView(b).U32(5);
+    const uint8_t mapSlot = b.at(1 + 51);
+    ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(0x2E0007, map, 1, mapSlot, 0x30180, uint32_t(game.id)), b));
+    ASSERT_TRUE(link.Ask(0x8002, kit::WarpRequestBody(330010.0f, 3906.0f, 239990.0f, 0, 11), b));
+    ASSERT_EQ(b.at(0), 0);
+    game.x = 330010.0f, game.z = 239990.0f;
+    for (uint32_t far : {kTravelMerchantId, 662u}) {
+        ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelNpc, far, kTownScroll, 1), b));
+        EXPECT_NE(b.at(0), 0) << far;
+    }
+    ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelNpc, 663, kTownScroll, 1), b));
+    ASSERT_EQ(b.at(0), 0) << game.demo.process.Stderr();
+    const uint32_t town = kit::LeView(b).U32(5);
+    const uint8_t slot = b.at(1 + 51);
+    ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kTownScroll, town, 1, slot, 0x30180, uint32_t(game.id)), b));
+    EXPECT_EQ(b.at(0), 0);
+    ASSERT_TRUE(link.Next(0x1206, b));
+    EXPECT_EQ(kit::LeView(b).F32(20), 296056.0f);
+    EXPECT_EQ(kit::LeView(b).F32(28), 285486.0f);
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
+}
+
 TEST(DemoTravel, MapMemosAreKeptAndRefusedWhenTheyClashOverflowOrAreNotThere) {
     InGame game;
     std::string why;

@@ -47,7 +47,11 @@ constexpr uint32_t kCraftMasterType = 0x50031, kGatherMasterType = 0x50032;
 constexpr uint32_t kSmithType = 0x5000D, kReinforcerType = 0x50012, kComposerType = 0x50015, kExtractorType = 0x50017;
 constexpr float kServiceReach = 300.0f;  // a service is used this near its NPC (the player walks up to it)
 
-// What the supplier sells (ItemTrade.tsv, NPC 0x50030), each for kBuyPrice.
+// What the supplier sells, each for kBuyPrice: the red potion (its shop's first page, the potions),
+// the materials (its various things page) and the ascent stones (its scroll page) as ItemTrade.tsv lists
+// them for NPC 0x50030; and, over the wire only, the goods whose kinds no shop page of the client shows
+// (the transcendence stone, the slot boosters, the protection charm, the change stone): its list holds
+// only what a person can find on its pages.
 constexpr uint32_t kTrainingSwordType = 3002, kPracticeBladeType = 2622441;
 // The merchant's booster blade (the equipment reinforcement's) and socket targets (the slot
 // boosters'), the supplier's fire booster and protection charm.
@@ -62,7 +66,7 @@ constexpr uint32_t kOptionShardType = 3960, kAscentStoneType = 3962, kTranscende
 constexpr uint32_t kHerbType = 3967;
 // The slot boosters (0x4C0201-0x4C0206) and the protection charm (0x2F1207) come last, one a purchase.
 inline const std::vector<uint32_t>& SupplierGoods() {
-    static const std::vector<uint32_t> goods = {kIronOreType,     kCoalType,        kWhetstoneType,          kReinforceStoneType,
+    static const std::vector<uint32_t> goods = {kPotionType, kIronOreType, kCoalType,        kWhetstoneType,          kReinforceStoneType,
                                                 kOptionShardType, kAscentStoneType, kTranscendenceStoneType, kLoweringStoneType,
                                                 kAncientStoneType, kHerbType,       kFireBoosterType,        0x4C0202,
                                                 0x4C0203,          0x4C0204,        0x4C0205,                0x4C0206,
@@ -72,6 +76,7 @@ inline const std::vector<uint32_t>& SupplierGoods() {
 }
 constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 20
 inline uint8_t SupplierStack(uint32_t type) {
+    if (type == kPotionType) return uint8_t(kPotionStack);
     return type == kOptionShardType || type == kAscentStoneType || type == kTranscendenceStoneType ||
                    type == kAncientStoneType || (type >= kFireBoosterType && type <= 0x4C0206) || type == kProtectionCharmType ||
                    type == kLinenType || type == kLeatherType || type == kChangeStoneType || type == kPlainRingType

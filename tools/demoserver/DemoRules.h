@@ -52,6 +52,9 @@ constexpr float kWolfNoticeRange = 450.0f;   // it notices a living player this 
 constexpr float kWolfLeashRange = 1500.0f;   // and gives up the chase this far from it
 constexpr float kWolfReach = 220.0f;         // it bites from this near
 constexpr float kWolfSpeed = 300.0f;         // units a second when chasing
+// The town around the start point (and its revive point): a wolf notices nobody in it, gives up a
+// chase at its edge and never runs into it, so it never reaches the start point.
+constexpr float kTownRange = 400.0f;
 constexpr float kAttackRange = 600.0f;       // the player strikes what is this near
 constexpr float kTalkReach = 200.0f;         // a player this near an NPC can talk to it
 // A go-to objective: the client walks up to the talk reach of an NPC it clicked and reports that

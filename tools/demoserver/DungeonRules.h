@@ -7,7 +7,7 @@ namespace demo::rules {
 
 // The dungeon keeper (NPC.tsv 0x50014, job 46: the party dungeon entrance row) stands behind the
 // merchant, a little right of it (where a click finds it); the dungeon's steward (job 52: the dice and
-// leave rows) stands in the hall beside where the player arrives.
+// leave rows) stands in the hall ahead of where the player arrives.
 constexpr uint32_t kDungeonKeeperType = 0x50014, kDungeonKeeperId = 700;
 constexpr float kDungeonKeeperDx = 150.0f, kDungeonKeeperDz = 200.0f;  // behind the merchant, a little right
 constexpr uint32_t kDungeonStewardType = 0x500D0, kDungeonStewardId = 701;
@@ -20,7 +20,9 @@ constexpr uint8_t kDungeonType = 0, kDungeonKind = 0, kEntryMode = 3;
 constexpr uint32_t kDungeonMap = 64;
 constexpr float kHallX = 6 * 262144.0f + 131072.0f, kHallY = 3906.0f, kHallZ = 5 * 262144.0f + 131072.0f;
 constexpr float kHallHalf = 131072.0f;  // a move inside the dungeon stays on its tile
-constexpr float kStewardDx = -150.0f, kStewardDz = 0.0f;
+// The steward stands beyond the archers' posts: in view from the arrival and from where the player
+// fought them (beside the arrival it was under the HUD after the fight).
+constexpr float kStewardDx = 0.0f, kStewardDz = 650.0f;
 
 // The stages (indunstage.tsv, type 0): stage 1 the lobby (the question before entering), stage 2 the
 // mission: kill the hall's three guards (archers, Monster.tsv 0x40002, ids 710 to 712, level 3, 12

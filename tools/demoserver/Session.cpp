@@ -7,6 +7,7 @@
 #include "CraftRules.h"
 #include "DemoRules.h"
 #include "Dungeon.h"
+#include "DungeonRules.h"
 #include "Social.h"
 #include "SocialRules.h"
 #include "SocialRequests.h"
@@ -40,6 +41,7 @@ constexpr int kMaxUnanswered = 32;
 constexpr auto kTurnAtLeast = std::chrono::milliseconds(50);
 // A turn plays at most this many waiting frames before the world's turn runs again.
 constexpr int kFramesPerTurn = 64;
+constexpr int kPlaceSaveMs = 500;  // how often a walk's place is written
 constexpr uint32_t kWolfType = 0x40001;  // Monster.tsv: the wolf
 // The ground entity of loot (etc.bin, kind 11): money a heap of coins, a potion a bottle, any other
 // item a pouch.
@@ -52,10 +54,10 @@ uint32_t LootTypeOf(uint32_t itemType) {
 }
 constexpr uint32_t kDefaultPlayerType = 0x30180;  // the sample human male
 // The NPCs around the start point (NPC.tsv): the merchant (shop, both quests), the banker, the guide
-// who takes the letter, the postman (the mail row), the consigner (the consignment market), the
+// who takes the letter (ahead: between the camera and the player it hid the player), the postman (the mail row), the consigner (the consignment market), the
 // guild registrar (the guild founding row, between the banker and the postman) and the guild
 // warehouse keeper (the guild's money, behind the postman), the card dealer (the card hall).
-const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0},   {0x5000C, 608, -120, 0},   {0x50004, 604, 0, -250},
+const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0},   {0x5000C, 608, -120, 0},   {0x50004, 604, 90, 420},
                           {0x50007, 607, -260, 200}, {0x50020, 609, 250, 450},
                           {rules::kRegistrarType, rules::kRegistrarId, -200, 110},
                           {rules::kWarehouseKeeperType, rules::kWarehouseKeeperId, -330, 330},
@@ -106,8 +108,12 @@ bool Session::Run(std::atomic<bool>& busy) {
     busy = true;
     Log("client connected");
     if (!Gate()) return false;
-    if (!MapLogin()) return false;
-    return Game();
+    // A player who goes back from the game to the character list chooses again on the same link.
+    while (MapLogin()) {
+        if (!Game()) return true;
+        if (!Gate()) return false;
+    }
+    return false;
 }
 
 std::vector<uint8_t> Session::StatusRecord() const {
@@ -205,7 +211,8 @@ void Session::DeleteCharacter(const std::vector<uint8_t>& body) {
 bool Session::Gate() {
     // The gate stage ends with the first map-login step, which the map login answers.
     const Clock::time_point connected = Clock::now();
-    bool loggedIn = false;
+    // Back from the game on the same link, the client is logged in already.
+    bool loggedIn = m_gateLoggedIn;
     int unanswered = 0;
     for (;;) {
         kit::GameServerDouble::Frame frame;
@@ -249,7 +256,7 @@ bool Session::Gate() {
                     return false;
                 }
                 account = opened;
-                loggedIn = true;
+                loggedIn = m_gateLoggedIn = true;
                 Send(0xE001, {0, 0, 0, 0, 0});
                 what = "gate login";
                 break;
@@ -426,6 +433,44 @@ Presence Session::Seen() const {
     return p;
 }
 
+void Session::LeaveWorld() {
+    DungeonLeftWorld(*this);
+    ArenaLeftWorld(*this);
+    AreaWarLeftWorld(*this);
+    Save();
+}
+
+void Session::BackToCharacters() {
+    LeaveWorld();
+    if (m_inHub) hub.Leave(me.id);
+    m_inHub = false;
+    if (m_claimed) store.Release(m_claimed);
+    m_claimed = 0;
+    Log("%s went back to the character list", me.name.c_str());
+    // The next character starts with nothing of this one's play.
+    me = Character{};
+    mailbox = std::make_shared<Mailbox>();
+    monsters.clear();
+    loot.clear();
+    attackTarget = 0;
+    kills = 0;
+    skillReadyAt.clear();
+    guard = 0;
+    travel = TravelState{};
+    fishing = FishingState{};
+    cards = CardState{};
+    baccarat = BaccaratState{};
+    attendancePolled = false;
+    dungeon = DungeonState{};
+    arena = ArenaState{};
+    areaWarState = 0;
+    areaWar = AreaWarPlace{};
+    m_sharedLife = m_sharedMana = -1;
+    m_savedX = m_savedY = m_savedZ = 0;
+    m_seen = 0;
+    AnswerCharacterList();
+}
+
 bool Session::Game() {
     EnterWorld();
     while (!m_stop) {
@@ -436,6 +481,15 @@ bool Session::Game() {
         bool closed = false;
         int played = 0;
         for (kit::GameServerDouble::Frame frame; played < kFramesPerTurn && server.TakeFrame(frame, closed); ++played) {
+            if (frame.opcode == 0xE002) {
+                // The restart's answer sent the client back to the character list, which it asks for
+                // on this link: the character leaves the world and the gate takes the link again
+                // (with the frames after this one).
+                const Clock::time_point start = Clock::now();
+                BackToCharacters();
+                Log("gate 0x%04X (%zu bytes) character list (%.1f ms)", frame.opcode, frame.body.size(), Ms(start));
+                return true;
+            }
             const Clock::time_point start = Clock::now();
             const char* what = HandleGameRequest(*this, frame.opcode, frame.body);
             Log("game 0x%04X (%zu bytes) %s (%.1f ms)", frame.opcode, frame.body.size(), what, Ms(start));
@@ -443,22 +497,16 @@ bool Session::Game() {
         // What the others did and said.
         for (Mailbox::Frame& f : mailbox->Take()) Send(f.opcode, f.body);
         if (played == 0 && closed) {
-            DungeonLeftWorld(*this);
-            ArenaLeftWorld(*this);
-            AreaWarLeftWorld(*this);
-            Save();
+            LeaveWorld();
             Log("client left");
-            return true;
+            return false;
         }
         WorldTurn();
         // Asleep until a frame, mail or the world's next due time.
         if (played == 0) server.WaitForActivity(NextDue());
     }
-    DungeonLeftWorld(*this);
-    ArenaLeftWorld(*this);
-    AreaWarLeftWorld(*this);
-    Save();
-    return true;
+    LeaveWorld();
+    return false;
 }
 
 Clock::time_point Session::NextDue() const {
@@ -516,6 +564,15 @@ void Session::WorldTurn() {
             Send(0x1814, kit::LifeManaChangeBody(sequence++, me.type, uint32_t(me.id), 0, gain, mana));
         }
     }
+    // The walk is written as it goes: a server killed after a long walk keeps the character within a
+    // second of where it stood.
+    if (now >= m_nextPlaceSave) {
+        m_nextPlaceSave = now + std::chrono::milliseconds(kPlaceSaveMs);
+        if (me.x != m_savedX || me.y != m_savedY || me.z != m_savedZ) {
+            if (store.SavePlace(me.id, me.x, me.y, me.z)) m_savedX = me.x, m_savedY = me.y, m_savedZ = me.z;
+            else Log("the world could not be saved: %s", store.LastError().c_str());
+        }
+    }
     // Loot left lying goes.
     for (size_t i = loot.size(); i-- > 0;)
         if (now >= loot[i].goneAt) {
@@ -530,7 +587,7 @@ void Session::Strike(Monster& m, int32_t damage, uint16_t skill) {
     m.chasing = true;  // it fights back
     Send(0x1301, kit::AttackResultBody(me.type, uint32_t(me.id), m.type, m.id, 257, damage, m.life, 1, skill,
                                        uint8_t(skill ? 1 : 0)));
-    Log("%s strikes wolf %u for %d (%d left)", me.name.c_str(), m.id, damage, m.life);
+    Log("%s strikes %s %u for %d (%d left)", me.name.c_str(), m.type == rules::kGuardType ? "archer" : "wolf", m.id, damage, m.life);
     if (m.life <= 0) {
         if (attackTarget == m.id) attackTarget = 0;
         MonsterDied(m);
@@ -550,11 +607,13 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
     }
     if (now < m.nextAct) return;
     const float toPlayer = Distance(m.x, m.z, me.x, me.z);
-    if (!Dead() && !m.chasing && Distance(m.homeX, m.homeZ, me.x, me.z) < rules::kWolfNoticeRange) {
+    const bool inTown = Distance(startX, startZ, me.x, me.z) <= rules::kTownRange;
+    if (!Dead() && !m.chasing && !inTown && Distance(m.homeX, m.homeZ, me.x, me.z) < rules::kWolfNoticeRange) {
         m.chasing = true;
         Log("wolf %u hunts %s", m.id, me.name.c_str());
     }
-    if (m.chasing && (Dead() || Distance(m.homeX, m.homeZ, me.x, me.z) > rules::kWolfLeashRange)) {
+    if (m.chasing && (Dead() || inTown || Distance(m.homeX, m.homeZ, me.x, me.z) > rules::kWolfLeashRange)) {
+        if (inTown) Log("wolf %u gives up at the town's edge", m.id);
         // It gives up and walks home.
         m.chasing = false;
         Send(0x1205, kit::MoveBody(m.type, m.id, 0x60006, m.x, m.y, m.z, m.homeX, m.homeY, m.homeZ));
@@ -566,7 +625,12 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
         if (toPlayer > rules::kWolfReach) {
             // A second's run towards the player, stopping within reach.
             const float step = std::min(rules::kWolfSpeed, toPlayer - rules::kWolfReach * 0.8f);
-            const float nx = m.x + (me.x - m.x) / toPlayer * step, nz = m.z + (me.z - m.z) / toPlayer * step;
+            float nx = m.x + (me.x - m.x) / toPlayer * step, nz = m.z + (me.z - m.z) / toPlayer * step;
+            // Around the town's edge, not through it.
+            if (const float fromStart = Distance(startX, startZ, nx, nz); fromStart < rules::kTownRange) {
+                const float out = rules::kTownRange / std::max(fromStart, 1.0f);
+                nx = startX + (nx - startX) * out, nz = startZ + (nz - startZ) * out;
+            }
             Send(0x1205, kit::MoveBody(m.type, m.id, 0x60001, m.x, m.y, m.z, nx, me.y, nz));
             m.x = nx, m.z = nz;
             m.nextAct = now + std::chrono::seconds(1);
@@ -589,8 +653,13 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
 }
 
 void Session::MonsterDied(Monster& m) {
-    m.respawnAt = Clock::now() + std::chrono::milliseconds(rules::kWolfRespawnMs);
     m.chasing = false;
+    // The dungeon's archers pay only the clear's reward: no wolf's loot, experience or count.
+    if (DungeonMonsterDied(*this, m)) {
+        Log("archer %u died in the dungeon", m.id);
+        return;
+    }
+    m.respawnAt = Clock::now() + std::chrono::milliseconds(rules::kWolfRespawnMs);
     ++kills;
     // Loot beside the body: money, and a potion from every second wolf.
     auto drop = [&](uint32_t itemType, int64_t money, float dx) {
@@ -610,7 +679,7 @@ void Session::MonsterDied(Monster& m) {
     Log("wolf %u died; %s has %llu experience", m.id, me.name.c_str(), static_cast<unsigned long long>(me.experience));
     QuestKill(m.type);
     Save();
-    if (!DungeonMonsterDied(*this, m)) FirstWolfKilled(*this);
+    FirstWolfKilled(*this);
 }
 
 void Session::GainExperience(uint64_t amount) {

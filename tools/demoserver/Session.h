@@ -137,7 +137,12 @@ private:
     void CreateCharacter(const std::vector<uint8_t>& body);
     void DeleteCharacter(const std::vector<uint8_t>& body);
     bool MapLogin();
+    // Plays until the client leaves (false) or goes back to the character list (true: the list is
+    // answered and the character has left the world).
     bool Game();
+    // The dungeon's, battlefield's and war area's ends for a character leaving the world, and its save.
+    void LeaveWorld();
+    void BackToCharacters();
     void EnterWorld();
     // The player as others see it.
     Presence Seen() const;
@@ -153,8 +158,11 @@ private:
     kit::GameServerDouble::Frame m_firstStep;  // the map login's first step, read at the gate
     int32_t m_claimed = 0;  // the character this session plays
     bool m_inHub = false;
+    bool m_gateLoggedIn = false;  // the gate login answered on this link
     int32_t m_sharedLife = -1, m_sharedMana = -1;  // the gauges the others were last shown
     Clock::time_point m_nextRegen{};
+    Clock::time_point m_nextPlaceSave{};
+    float m_savedX = 0, m_savedY = 0, m_savedZ = 0;  // the place last written by the walk
 };
 
 // Gives a new character its start (level, money, place, items) and stores it; false on a store error.

@@ -179,6 +179,11 @@ const char* Warp(Session& s, const kit::LeView& in) {
     // The world's own word that the player stands there: the client ends any walk it had going.
     s.Send(0x1E0D, kit::EntityTeleportBody(s.me.type, uint32_t(s.me.id), x, y, z));
     s.Send(0x8002, kit::WarpAnswer(0, x, y, z));
+    // The travel merchant beside the portal, shown again now the player stands there (seen from the
+    // meadow it was beyond the client's view).
+    for (const rules::TravelPersonRule& p : rules::TravelPeople())
+        if (p.onPortal && std::hypot(p.dx - x, p.dz - z) <= rules::kArrivalReach)
+            s.Send(0x1202, kit::EntityAppearBody(p.type, p.id, p.dx, s.startY, p.dz, 100, 1));
     Log("%s arrived on the %s (portal %d)", s.me.name.c_str(), rule->piece, portal);
     return "warp answered: teleport";
 }
@@ -192,7 +197,7 @@ const char* TravelBuy(Session& s, uint16_t opcode, const rules::TravelPersonRule
         if (g.npcType == seller.type && g.type == goods) rule = &g;
     const int slot = s.me.FreeSlot(kBag);
     const int64_t price = rule ? rule->price * count : 0;
-    const float nx = s.startX + seller.dx, nz = s.startZ + seller.dz;
+    const float nx = seller.X(s.startX), nz = seller.Z(s.startZ);
     Item item{0, goods, kBag, uint8_t(slot < 0 ? 0 : slot), uint8_t(count)};
     const bool ok = in.Has(0, 20) && in.U32(4) == seller.id && rule && count <= 10 && s.me.money >= price &&
                     slot >= 0 && std::hypot(s.me.x - nx, s.me.z - nz) <= kShopReach &&
@@ -230,7 +235,7 @@ bool MakeTravelTables(WorldStore& store) {
 
 void ShowTravelPeople(Session& s) {
     for (const rules::TravelPersonRule& p : rules::TravelPeople())
-        s.Send(0x1202, kit::EntityAppearBody(p.type, p.id, s.startX + p.dx, s.startY, s.startZ + p.dz, 100, 1));
+        s.Send(0x1202, kit::EntityAppearBody(p.type, p.id, p.X(s.startX), s.startY, p.Z(s.startZ), 100, 1));
 }
 
 const char* HandleTravelRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
@@ -248,6 +253,9 @@ const char* HandleTravelRequest(Session& s, uint16_t opcode, const std::vector<u
         }
         case 0x1513:
         case 0x1515:
+            for (const rules::TravelPersonRule& p : rules::TravelPeople())
+                if (in.U32(0) == p.type && in.U32(4) == p.id) return TravelBuy(s, opcode, p, in);
+            // Another id of a travel person's kind: refused as a wrong seller.
             for (const rules::TravelPersonRule& p : rules::TravelPeople())
                 if (in.U32(0) == p.type) return TravelBuy(s, opcode, p, in);
             return nullptr;

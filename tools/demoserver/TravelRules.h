@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "DemoRules.h"
+
 namespace demo::rules {
 
 // The world is cut into map pieces (tiles) of 262,144 units; a character is on the piece its
@@ -122,14 +124,29 @@ constexpr uint8_t kMemoFailed = 1, kMemoTaken = 2, kMemoFull = 5, kMemoNotDelete
 // the pet keeper (job 263: the teleport pet on its first page; ItemTrade.tsv).
 struct TravelPersonRule {
     uint32_t type, id;
-    float dx, dz;  // from the start point
+    float dx, dz;           // from the start point, or where it stands when onPortal
+    bool onPortal = false;  // beside a portal of another map piece
+    float X(float startX) const { return onPortal ? dx : startX + dx; }
+    float Z(float startZ) const { return onPortal ? dz : startZ + dz; }
 };
 constexpr uint32_t kTravelMerchantType = 0x50066, kTravelMerchantId = 660;
 constexpr uint32_t kPetKeeperType = 0x50008, kPetKeeperId = 661;
 constexpr float kPetKeeperDx = -150.0f, kPetKeeperDz = -180.0f, kPetKeeperReach = 1000.0f;  // the client's talk reach
+// On the Hillside a travel merchant stands beside each portal a scroll leads to (PORTAL_H02 and
+// PORTAL_E01), 250 left of it: its goods hold the town scroll, the way back from wherever the
+// scrolls lead (a player whose town scroll was used up was stranded there).
+constexpr uint32_t kHillsideMerchantIds[2] = {662, 663};
+constexpr float kHillsideMerchantOffset = -250.0f;  // left: the bags, open after a scroll, cover the right
 inline const std::vector<TravelPersonRule>& TravelPeople() {
-    static const std::vector<TravelPersonRule> people = {{kTravelMerchantType, kTravelMerchantId, -220.0f, -80.0f},
-                                                         {kPetKeeperType, kPetKeeperId, kPetKeeperDx, kPetKeeperDz}};
+    static const std::vector<TravelPersonRule> people = [] {
+        std::vector<TravelPersonRule> all = {{kTravelMerchantType, kTravelMerchantId, -220.0f, -80.0f},
+                                             {kPetKeeperType, kPetKeeperId, kPetKeeperDx, kPetKeeperDz}};
+        const int32_t portals[2] = {2, 11};
+        for (int i = 0; i < 2; ++i)
+            if (const TeleportRule* portal = FindTeleport(portals[i]))
+                all.push_back({kTravelMerchantType, kHillsideMerchantIds[i], portal->x + kHillsideMerchantOffset, portal->z, true});
+        return all;
+    }();
     return people;
 }
 constexpr uint32_t kTeleportPetType = 0x3E0003;
@@ -148,6 +165,7 @@ inline const std::vector<GoodsRule>& TravelGoods() {
                                                  {kPetKeeperType, kPetRebirthCountUpType, 300},
                                                  {kTravelMerchantType, kPondScrollType, 100},
                                                  {kTravelMerchantType, kWorldMapScrollType, 300},
+                                                 {kTravelMerchantType, kTownScrollType, 100},
                                                  {kTravelMerchantType, kReleaseScrollType, 200}};
     return goods;
 }

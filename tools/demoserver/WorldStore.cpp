@@ -5,10 +5,14 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace demo {
 namespace {
@@ -80,18 +84,58 @@ bool WorldStore::MakeSchema() {
                 "COMMIT;");
 }
 
-// The file is a demo world SQLite can read through.
+// The file is a demo world SQLite can read through. m_notAWorld tells a file SQLite read to the end
+// (broken pages, other tables, another schema) from one it could not read at all.
 bool WorldStore::Usable() {
+    m_notAWorld = false;
     Statement check(m_db, "PRAGMA quick_check");
-    if (!check.Ok() || check.Step() != SQLITE_ROW || check.Text(0) != "ok") return false;
+    const int checked = check.Step();
+    if (checked == SQLITE_ROW && check.Text(0) != "ok") m_notAWorld = true;
+    if (!check.Ok() || checked != SQLITE_ROW || m_notAWorld) return false;
     Statement version(m_db, "SELECT value FROM meta WHERE key = 'schema'");
     if (!version.Ok()) {
         // A file without the tables is new (empty) unless it holds other tables.
         Statement any(m_db, "SELECT count(*) FROM sqlite_master");
-        return any.Ok() && any.Step() == SQLITE_ROW && any.Int(0) == 0;
+        if (!any.Ok() || any.Step() != SQLITE_ROW) return false;
+        m_notAWorld = any.Int(0) != 0;
+        return !m_notAWorld;
     }
-    return version.Step() == SQLITE_ROW && version.Int(0) == kSchemaVersion;
+    const int stepped = version.Step();
+    m_notAWorld = stepped == SQLITE_DONE || (stepped == SQLITE_ROW && version.Int(0) != kSchemaVersion);
+    return stepped == SQLITE_ROW && !m_notAWorld;
 }
+
+namespace {
+
+// SQLite read the file and found it is no database of its own, or a broken one: only such a file is
+// set aside. A file it cannot open, read or write (its rights, a folder in its place, a full disk) is
+// left where it is and reported as what it is.
+bool DamagedCode(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT; }
+
+// Moves the file to the first free name of base, base-2, base-3...: a hard link never replaces a file
+// (rename would), so a name already taken, by a set-aside of this second or one made meanwhile,
+// is kept. The name taken, or empty with why.
+std::string MoveAside(const std::string& path, const std::string& base, std::string& why) {
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) {
+                why = std::strerror(errno);
+                ::unlink(aside.c_str());
+                return {};
+            }
+            return aside;
+        }
+        if (errno != EEXIST) {
+            why = std::strerror(errno);
+            return {};
+        }
+    }
+    why = "a thousand set-aside files of this second are there already";
+    return {};
+}
+
+}  // namespace
 
 bool WorldStore::Open(const std::string& path, bool fresh, std::string& note, std::string& why) {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -104,23 +148,45 @@ bool WorldStore::Open(const std::string& path, bool fresh, std::string& note, st
     }
     if (fresh)
         for (const char* end : {"", "-wal", "-shm", "-journal"}) fs::remove(path + end, error);
+    // Rights first: SQLite opens a file it may only read as read-only, and a later write's failure
+    // would look like damage.
+    const fs::file_status status = fs::status(path, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        why = "the world file " + path + " is not a file; it was left as it is";
+        return false;
+    }
+    if ((fs::exists(status) && ::access(path.c_str(), R_OK | W_OK) != 0) ||
+        ::access(fs::path(path).parent_path().c_str(), W_OK | X_OK) != 0) {
+        why = "the world file " + path + " cannot be written (" + std::strerror(errno) + "); it was left as it is";
+        return false;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         Close();
-        const int opened = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int code = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         sqlite3_busy_timeout(m_db, 2000);
-        if (opened == SQLITE_OK && Usable() && Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL") &&
+        if (code == SQLITE_OK && Usable() && Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL") &&
             Exec("PRAGMA foreign_keys=ON") && MakeSchema())
             return true;
+        if (code == SQLITE_OK) code = sqlite3_errcode(m_db);
+        const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+        // Readable but no demo world (other tables, another schema): damaged for the demo too.
+        const bool damaged = DamagedCode(code) || m_notAWorld;
         Close();
-        if (attempt == 1) break;
-        // Damaged or not a demo world: set aside under a new name, then start over.
-        const std::string aside = path + ".damaged-" + std::to_string(long(std::time(nullptr)));
-        fs::rename(path, aside, error);
-        if (error) {
-            why = "the world file " + path + " is damaged and cannot be moved aside: " + error.message();
+        if (!damaged) {
+            why = "the world file " + path + " cannot be used (" + message + "); it was left as it is";
             return false;
         }
-        for (const char* end : {"-wal", "-shm", "-journal"}) fs::rename(path + end, aside + end, error);
+        if (attempt == 1) break;
+        // Damaged or not a demo world: set aside under a name of its own, then start over.
+        const std::string aside = MoveAside(path, path + ".damaged-" + std::to_string(long(std::time(nullptr))), why);
+        if (aside.empty()) {
+            why = "the world file " + path + " is damaged and cannot be moved aside: " + why;
+            return false;
+        }
+        for (const char* end : {"-wal", "-shm", "-journal"}) {
+            std::string ignored;
+            if (fs::exists(path + end, error)) MoveAside(path + end, aside + end, ignored);
+        }
         note = "the world file " + path + " was damaged; it was set aside as " + aside + " and a new world begun";
     }
     why = "cannot open the world file " + path + ": " + m_error;
@@ -266,6 +332,15 @@ bool WorldStore::Save(const Character& c) {
         return false;
     }
     return Exec("RELEASE save");
+}
+
+bool WorldStore::SavePlace(int32_t characterId, float x, float y, float z) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "UPDATE characters SET x = ?2, y = ?3, z = ?4 WHERE id = ?1");
+    s.Bind(1, int64_t(characterId)).Bind(2, double(x)).Bind(3, double(y)).Bind(4, double(z));
+    if (s.Run()) return true;
+    m_error = sqlite3_errmsg(m_db);
+    return false;
 }
 
 bool WorldStore::FirstVisit(const std::string& account) {

@@ -33,8 +33,9 @@ public:
     WorldStore& operator=(const WorldStore&) = delete;
 
     // Opens (or makes) the world at path; fresh removes the old world first. A damaged file is
-    // renamed to path + ".damaged-<seconds>", named in note, and a new one made. False with why
-    // when the folder or file cannot be used.
+    // moved to path + ".damaged-<seconds>" (with "-2", "-3"... when that name is taken: never over
+    // another file), named in note, and a new one made. False with why when the folder or file
+    // cannot be used (unwritable, not a file, unreadable): such a file is left as it is.
     bool Open(const std::string& path, bool fresh, std::string& note, std::string& why);
 
     // The account's characters, in the order they were made.
@@ -46,6 +47,8 @@ public:
     bool Delete(const std::string& account, int32_t characterId);
     // Writes the whole character (row, items, quests) in one transaction.
     bool Save(const Character& character);
+    // Writes only where the character stands (its walk between the changes that save it whole).
+    bool SavePlace(int32_t characterId, float x, float y, float z);
     // True the first time it is asked for the account in this world (its sample characters are
     // made then).
     bool FirstVisit(const std::string& account);
@@ -83,6 +86,7 @@ private:
     std::recursive_mutex m_lock;
     sqlite3* m_db = nullptr;
     std::string m_error;
+    bool m_notAWorld = false;  // the last Usable read the file and found no demo world in it
     std::set<int32_t> m_inPlay;
 };
 

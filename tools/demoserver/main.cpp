@@ -34,6 +34,7 @@
 #include "Residents.h"
 #include "Trade.h"
 #include "Session.h"
+#include "TempFolder.h"
 #include "SocialRequests.h"
 #include "SocialStore.h"
 #include "Town.h"
@@ -298,12 +299,11 @@ int main(int argc, char** argv) {
     demo::SetClientsTaken(options.maxClients);
 
     // The certificate the client checks the login service against; the key stays in memory.
-    std::string folderName = (std::filesystem::temp_directory_path() / "kavel-demo-XXXXXX").string();
-    if (!mkdtemp(folderName.data())) {
-        std::perror("kavel-demoserver: temporary folder");
+    demo::TempFolder folder;
+    if (!folder.Make(why)) {
+        std::fprintf(stderr, "kavel-demoserver: %s\n", why.c_str());
         return 1;
     }
-    const std::filesystem::path folder = folderName;
     int status = 0;
     // From here the stopping signals wait for the main thread's sigwait: every thread made from now
     // on inherits the mask.
@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
         kit::HttpTestServer web{true};
         web.ServeAtOnce(kWebAtOnce);
         web.SetSilenceLimit(kWebSilenceMs);
-        const std::string caFile = (folder / "login-ca.pem").string();
+        const std::string caFile = folder.File("login-ca.pem");
         std::ofstream(caFile) << web.CertificatePem();
         if (!listening || web.Port() == 0 || web.CertificatePem().empty()) {
             std::fprintf(stderr, "kavel-demoserver: cannot listen on 127.0.0.1\n");
@@ -380,8 +380,7 @@ int main(int argc, char** argv) {
             residents.Stop();
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    folder.Remove();
     Log("stopped");
     return status;
 }
