@@ -662,6 +662,9 @@ TEST_F(DemoFiguresRoadClient, EveryRaceAndSexShowsItsFigureAndAMadeOneIsListedEn
     EXPECT_GT(seen, 60) << "the giant is not seen in the world";
     ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
     ASSERT_TRUE(WaitForTrace(std::string(kMade[1]) + " walks to ")) << client.Stderr();
+    ExpectEveryRequestAnswered();
+}
+
 // R in the game: after the restart's countdown the character screen comes back with the account's
 // characters (the demo answers the list on the game's link), its wait box closes, and its Exit ends
 // the client (and so the script and the server).

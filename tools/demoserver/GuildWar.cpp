@@ -135,7 +135,7 @@ const char* Answer(Session& s, uint16_t opcode, const kit::LeView& in) {
 
 // 0x1C21: kind 0, the challenges the player's guild received and waits on; 1, those it sent, and
 // the wars they started. The answer's flag names the page.
-const char* List(Session& s, const kit::LeView& in) {
+const char* WarList(Session& s, const kit::LeView& in) {
     Guild own;
     uint8_t grade = 0;
     const bool sent = in.U8(0) == 1;
@@ -232,7 +232,7 @@ const char* HandleGuildWarRequest(Session& s, uint16_t opcode, const kit::LeView
         case 0x1C12: return Declare(s, in);
         case 0x1C13:
         case 0x1C14: return Answer(s, opcode, in);
-        case 0x1C21: return List(s, in);
+        case 0x1C21: return WarList(s, in);
         case 0x1C22: return Situation(s, in);
         case 0x1C23: return OfferEnd(s, in);
         case 0x1C24: return AnswerEnd(s, in);

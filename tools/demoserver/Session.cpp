@@ -467,7 +467,6 @@ void Session::BackToCharacters() {
     areaWar = AreaWarPlace{};
     m_sharedLife = m_sharedMana = -1;
     m_savedX = m_savedY = m_savedZ = 0;
-    m_seen = 0;
     AnswerCharacterList();
 }
 

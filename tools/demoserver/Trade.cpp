@@ -44,7 +44,7 @@ kit::QrItemBytes Record(const Item& i) {
     return r;
 }
 
-std::vector<uint8_t> Result(uint8_t code) { return {code}; }
+std::vector<uint8_t> TradeResult(uint8_t code) { return {code}; }
 std::vector<uint8_t> PlayerWord(int32_t id) { return kit::BytesOf(kit::LeBytes().U32(uint32_t(id))); }
 
 // One side of the table.
@@ -591,7 +591,7 @@ const char* StallSetUp(Session& s) {
         ok = !x.trades.count(s.me.id) && !(x.stalls.count(s.me.id) && x.stalls[s.me.id].selling);
         if (ok) x.stalls[s.me.id] = Stall{};
     }
-    s.Send(0x1D01, Result(ok ? 0 : rules::kStallFailed));
+    s.Send(0x1D01, TradeResult(ok ? 0 : rules::kStallFailed));
     if (!ok) return "stall set-up refused";
     ToOthers(s, 0x1D02, PlayerWord(s.me.id));
     return "stall set up";
@@ -608,7 +608,7 @@ const char* StallClose(Session& s) {
         ok = !had || !it->second.selling;
         if (had && ok) x.stalls.erase(it);
     }
-    s.Send(0x1D03, Result(ok ? 0 : rules::kStallFailed));
+    s.Send(0x1D03, TradeResult(ok ? 0 : rules::kStallFailed));
     if (had && ok) ToOthers(s, 0x1D04, PlayerWord(s.me.id));
     return ok ? "stall closed" : "stall close refused";
 }
@@ -647,7 +647,7 @@ const char* StallStart(Session& s, const kit::LeView& in) {
             it->second = stall;
         }
     }
-    s.Send(0x1D05, Result(code));
+    s.Send(0x1D05, TradeResult(code));
     if (code) return "stall opening refused";
     ToOthers(s, 0x1D06, kit::StallTitleBytes(uint32_t(s.me.id), title));
     Log("%s opened a stall \"%s\" with %zu goods", s.me.name.c_str(), title.c_str(), stall.goods.size());
@@ -664,7 +664,7 @@ const char* StallStop(Session& s) {
         ok = it != x.stalls.end() && it->second.selling;
         if (ok) it->second = Stall{};
     }
-    s.Send(0x1D07, Result(ok ? 0 : rules::kStallFailed));
+    s.Send(0x1D07, TradeResult(ok ? 0 : rules::kStallFailed));
     if (!ok) return "stall stop refused";
     ToOthers(s, 0x1D08, PlayerWord(s.me.id));
     Log("%s closed the stall", s.me.name.c_str());
