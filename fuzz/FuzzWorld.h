@@ -26,6 +26,7 @@
 #include "tables/TableSchemas.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -109,6 +110,29 @@ struct ClientWorld {
         RegisterLoginFrames();
         frames = std::make_unique<DocFrameManagerClass2>();
         Reset(DOCFRAME_GATE);
+        // The sanitizer's leak check at exit runs after every exit handler registered before it: the
+        // network core's workers are joined first, so none is caught between its start and its stop.
+        Current() = this;
+        std::atexit([] {
+            if (Current()) Current()->StopNetworkWorkers();
+        });
+    }
+    ~ClientWorld() {
+        StopNetworkWorkers();
+        if (Current() == this) Current() = nullptr;
+    }
+    static ClientWorld*& Current() {
+        static ClientWorld* world = nullptr;
+        return world;
+    }
+    // Every link's connection closed and its worker joined.
+    void StopNetworkWorkers() {
+        if (!core) return;
+        for (CServerPacketManager* link : core->links)
+            if (link && link->tcpClient) {
+                delete link->tcpClient;
+                link->tcpClient = nullptr;
+            }
     }
     // Puts the frame manager back into a frame of that kind with its entry sheet, and the login
     // record into its logged-in state.

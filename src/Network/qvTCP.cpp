@@ -363,6 +363,11 @@ int qvTCPBase::mf__GetMessage(qvMessage* record) {
     return r;
 }
 
+uint32_t qvTCPBase::mf__QueuedBytes() {
+    std::lock_guard<std::recursive_mutex> guard(m__lock);
+    return m__lpPublicQueue ? m__lpPublicQueue->m__used : 0;
+}
+
 void qvTCPBase::mf__ResumeStalled() {
     std::lock_guard<std::recursive_mutex> guard(m__lock);
     if (!m__lpPublicQueue) return;
@@ -541,7 +546,8 @@ qvTCPClient::qvTCPClient(const qvServerSpec* specs, uint32_t specCount, uint32_t
 }
 
 qvTCPClient::~qvTCPClient() {
-    if (m__connectionCount > 0) {
+    // The worker is joined whatever the connections: a joinable thread left to its destructor ends the process.
+    if (m__connectionCount > 0 || m__hThread.joinable()) {
         int r = mf__close();
         mf__Print("qvTCPClient::mf__close(): 0x%08X\n", static_cast<unsigned>(r));
     }
@@ -558,8 +564,8 @@ int qvTCPClient::mf__close() {
 }
 
 void qvTCPClient::mf__EventWork() {
-    std::vector<plat::WaitEntry> entries;
-    std::vector<qvPseudoTCP*> owners;
+    std::vector<plat::WaitEntry>& entries = m__waitEntries;
+    std::vector<qvPseudoTCP*>& owners = m__waitOwners;
     for (;;) {
         entries.clear();
         owners.clear();

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // One message as the public queue and the rings hand it over. On a read, 'length' is the capacity
 // of 'body' on entry and the body length on return.
@@ -147,6 +148,8 @@ public:
 
     // Main thread.
     int mf__GetMessage(qvMessage* record);
+    // Bytes of whole and partial records in the public queue (each record is 8 bytes and its body).
+    uint32_t mf__QueuedBytes();
     void mf__flushAll();
     int mf__closeSend(qvPseudoTCP* connection);
     int mf__closeRecv(qvPseudoTCP* connection);
@@ -228,4 +231,9 @@ private:
     std::atomic<bool> m__stop{false};
     std::thread m__hThread;
     int m__exitCode = 0;
+    // The worker's wait list, refilled at every wake. Held by the client, not on the worker's stack:
+    // no allocation per wake, and a leak check that runs while the worker lives finds its blocks
+    // through the client.
+    std::vector<plat::WaitEntry> m__waitEntries;
+    std::vector<qvPseudoTCP*> m__waitOwners;
 };
