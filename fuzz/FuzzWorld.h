@@ -16,6 +16,7 @@
 #include "Network/PayloadCipher.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/login_func.h"
+#include "Network/qvTCP.h"
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
 #include "app/base/BugReport.h"
@@ -125,14 +126,11 @@ struct ClientWorld {
         static ClientWorld* world = nullptr;
         return world;
     }
-    // Every link's connection closed and its worker joined.
+    // Every link's worker joined (the connections stay: the process is ending).
     void StopNetworkWorkers() {
         if (!core) return;
         for (CServerPacketManager* link : core->links)
-            if (link && link->tcpClient) {
-                delete link->tcpClient;
-                link->tcpClient = nullptr;
-            }
+            if (link && link->tcpClient) link->tcpClient->mf__StopWorker();
     }
     // Puts the frame manager back into a frame of that kind with its entry sheet, and the login
     // record into its logged-in state.

@@ -193,8 +193,8 @@ void CServerPacketManager::DispatchFrom(qvTCPBase* client, int frameKind) {
     uint32_t allowance = 0;
     for (int taken = 0;; ++taken) {
         if (taken > 0 && allowance == 0) break;
-        if (taken > 0 && taken % kDispatchClockStride == 0 && NetClockSeconds() - began > kDispatchBudgetSeconds)
-            break;
+        // One costly message (a set file written and laid out) can take milliseconds: the clock is read for each.
+        if (taken > 0 && NetClockSeconds() - began > kDispatchBudgetSeconds) break;
         qvMessage record;
         record.body = buffer;
         record.length = static_cast<uint16_t>(kReceiveBufferSize);

@@ -97,8 +97,6 @@ public:
     // taking input or closing.
     void DispatchFrom(qvTCPBase* client, int frameKind);
     static constexpr double kDispatchBudgetSeconds = 0.05;
-    // The clock is read once every this many messages.
-    static constexpr int kDispatchClockStride = 16;
 
     // Datagram path.
     int FlushQueue();

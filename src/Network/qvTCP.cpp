@@ -553,12 +553,15 @@ qvTCPClient::~qvTCPClient() {
     }
 }
 
+void qvTCPClient::mf__StopWorker() {
+    if (!m__hThread.joinable()) return;
+    m__stop.store(true);
+    m__hEventManagerToWorker.Signal();
+    m__hThread.join();
+}
+
 int qvTCPClient::mf__close() {
-    if (m__hThread.joinable()) {
-        m__stop.store(true);
-        m__hEventManagerToWorker.Signal();
-        m__hThread.join();
-    }
+    mf__StopWorker();
     for (uint32_t n = 0; n < m__connectionCount; ++n) mf__closeConnection(&m__connections[n]);
     return m__exitCode;
 }

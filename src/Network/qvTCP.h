@@ -209,6 +209,8 @@ public:
     void mf__WakeWorker() override { m__hEventManagerToWorker.Signal(); }
     int mf__Pump() override;
     bool mf__WorkerRunning() const { return m__hThread.joinable(); }
+    // Stops the worker and waits for it; the connections stay open (mf__close closes them too).
+    void mf__StopWorker();
 
     // The receive completion: cuts frames, then waits for more; called by the worker.
     void mf__IOCPWork(qvPseudoTCP* connection, uint32_t bytes);
