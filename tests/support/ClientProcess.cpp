@@ -1066,9 +1066,10 @@ private:
 // of its hundreds of points would wait seconds. A client building the figures about it on two starved
 // cores went 15 s without a frame now and then.
 constexpr int kUntakenTicksToGiveUp = 6;
-// How long a search looks for a figure that has not shown: about what one pass of the rings took when
-// each look waited 100 ms.
-constexpr int kSearchMs = 40000;
+// How many passes of the rings a search makes for a figure that has not shown. Counted in passes,
+// not seconds: each look waits for the client's own ticks, so a starved client's search takes as long
+// as the client takes (a fixed 40 s failed four copies in six of a suite run six at once on two cores).
+constexpr int kSearchPasses = 3;
 
 // Where the client last traced what the trace names before the search, from the end of its line ("at
 // X, Y"); false when it never did.
@@ -1109,8 +1110,7 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
         if (const int found = LookAlongRow(client, looks, lastX, lastY, w / 4, x, y); found != 0) return found > 0;
     // The rings again until the figure shows: a person keeps looking, and one built late (its model
     // read on a starved client) is not there on the first pass, which takes a few seconds.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSearchMs);
-    do {
+    for (int pass = 0; pass < kSearchPasses; ++pass) {
         for (int ring = 0; ring <= 10; ++ring)
             for (int i = 0; i < std::max(1, ring * 8); ++i) {
                 const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
@@ -1119,7 +1119,7 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
                 if (looks.At(x, y) && looks.Confirm(x, y)) return true;
                 if (looks.Untaken() >= kUntakenTicksToGiveUp) return false;
             }
-    } while (std::chrono::steady_clock::now() < deadline);
+    }
     return false;
 }
 
