@@ -16,6 +16,7 @@
 #include "app/ClientApplication.h"
 #include "app/GameClientManager.h"  // the screen and loop globals
 #include "app/base/ConsoleVariables.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/SystemError.h"
@@ -145,8 +146,8 @@ bool COptionConfig::Load(const std::string& path) {
         fileMissing = true;
         // Present but unusable (a folder, device, pipe or an oversized file): say so, run on defaults.
         if (plat::GetLastError() != plat::kErrorFileNotFound)
-            std::fprintf(stderr, "%s: %s; the default options are used\n", plat::ResolvePath(path).c_str(),
-                         plat::ErrorText(plat::GetLastError()));
+            plat::ReportFileProblem(plat::ResolvePath(path) + ": " + plat::ErrorText(plat::GetLastError()) +
+                                    "; the default options are used");
         return false;
     }
     FieldReader in(bytes);
