@@ -7,12 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define KAVEL_TEST_LEAK_CHECK 1
-#endif
-#endif
+// The leak checker's entry, there when the program runs on the sanitizers' runtime (CI links the test
+// programs' plain objects against the sanitized libraries, so it is looked for when linked, not compiled).
+extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
 namespace {
 std::vector<uint8_t> Frame(uint16_t opcode, uint16_t word, size_t n, uint8_t fill) {
@@ -144,9 +141,7 @@ TEST(qvClient, AWorkerWithoutConnectionsIsJoinedWhenTheClientGoes) {
 // A leak check may run at any moment of the worker's life (a fuzzer's after every input): right
 // after the start, while it wakes and builds its wait list, and right before the stop.
 TEST(qvClient, ALeakCheckAtAnyPointOfTheWorkersLifeFindsNothing) {
-#ifndef KAVEL_TEST_LEAK_CHECK
-    GTEST_SKIP() << "needs the address sanitizer's leak checker";
-#else
+    if (!__lsan_do_recoverable_leak_check) GTEST_SKIP() << "needs the address sanitizer's leak checker";
     const char* options = std::getenv("ASAN_OPTIONS");
     if (!options || !std::strstr(options, "detect_leaks=1")) GTEST_SKIP() << "leak checks are off (ASAN_OPTIONS=detect_leaks=1)";
     kit::GameServerDouble server;
@@ -167,5 +162,4 @@ TEST(qvClient, ALeakCheckAtAnyPointOfTheWorkersLifeFindsNothing) {
         EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "before the stop";
         delete client;
     }
-#endif
 }
