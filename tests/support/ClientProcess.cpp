@@ -1020,8 +1020,9 @@ public:
         m_client.x.MovePointer(m_client.window.window, x, y);
         LetATickPass(m_client) && LetATickPass(m_client);
         size_t at = std::string::npos;
-        const int confirmMs = 2000;  // a starved client traces a hover a frame or two after the tick
-        if (process.WaitUntil([&] { return (at = process.FindInStderr(m_trace, from)) != std::string::npos; }, confirmMs) &&
+        // A starved client traces a hover a frame or two after the tick: three more of its ticks, however
+        // long they take (2 s of the clock fell short on two busy cores).
+        if (WithinTicks(m_client, [&] { return (at = process.FindInStderr(m_trace, from)) != std::string::npos; }, 3) &&
             TracedPlace(process, at, x, y) && Steady())
             return true;
         m_from = process.StderrSize();
