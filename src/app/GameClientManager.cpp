@@ -953,12 +953,7 @@ bool GameClientManagerClass::RunFrame() {
     // Input the frame must answer first ends the pass; what came after it waits for the next frame.
     bool quit = false;
     plat::PumpMessagePass(&quit);
-    // A close destroys the main window as it posts the quit: the rest of this frame would lay windows
-    // out on a window that is gone (a set-file answer's edit boxes ended the client with an error).
-    if (quit) {
-        g_QuitRequested = true;
-        return true;
-    }
+    if (quit) g_QuitRequested = true;
 
     if (HandleDeviceLost()) return true;
     if (nft::TestManager* harness = nft::TestManager::GetInstance()) harness->Tick();
