@@ -51,9 +51,10 @@ foreach(name Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager I
 endforeach()
 # The application's plain state the model reads: the content switches, the login's steps and record, the
 # server time, the frame clock and the main loop's and screen's globals, the script value tables, the map
-# pieces' settings, the item and developer logs, the developer trace (to the chat through the port).
+# pieces' settings, the item and developer logs, the developer trace (to the chat through the port), and
+# what the model asks of the application object (ClientApplication: voices, display change, warp).
 foreach(name LoginSteps ContentsManager ServerTime ClientLoginInfo NuvorSystem ServiceCode ScriptText StartupTerrain
-    DebugLogs DeveloperTrace FrameGlobals)
+    DebugLogs DeveloperTrace FrameGlobals ClientApplication)
   list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/app/${name}.cpp)
 endforeach()
 # Both libraries keep the batches the game's sources had as one library (kavel_unity).

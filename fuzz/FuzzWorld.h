@@ -16,6 +16,7 @@
 #include "Network/PayloadCipher.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/login_func.h"
+#include "Network/qvTCP.h"
 #include "app/ClientLoginInfo.h"
 #include "app/ContentsManager.h"
 #include "app/base/BugReport.h"
@@ -26,6 +27,7 @@
 #include "tables/TableSchemas.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -109,6 +111,26 @@ struct ClientWorld {
         RegisterLoginFrames();
         frames = std::make_unique<DocFrameManagerClass2>();
         Reset(DOCFRAME_GATE);
+        // The sanitizer's leak check at exit runs after every exit handler registered before it: the
+        // network core's workers are joined first, so none is caught between its start and its stop.
+        Current() = this;
+        std::atexit([] {
+            if (Current()) Current()->StopNetworkWorkers();
+        });
+    }
+    ~ClientWorld() {
+        StopNetworkWorkers();
+        if (Current() == this) Current() = nullptr;
+    }
+    static ClientWorld*& Current() {
+        static ClientWorld* world = nullptr;
+        return world;
+    }
+    // Every link's worker joined (the connections stay: the process is ending).
+    void StopNetworkWorkers() {
+        if (!core) return;
+        for (CServerPacketManager* link : core->links)
+            if (link && link->tcpClient) link->tcpClient->mf__StopWorker();
     }
     // Puts the frame manager back into a frame of that kind with its entry sheet, and the login
     // record into its logged-in state.

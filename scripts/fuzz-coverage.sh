@@ -17,8 +17,8 @@ source "$here/scripts/phase.sh"
 secs="${1:-60}"
 shift || true
 jobs="${KAVEL_JOBS:-$(nproc)}"
-run="$here/build-fuzz"
-cov="$here/build-fuzzcov"
+run="${KAVEL_FUZZ_DIR:-$here/build-fuzz}"
+cov="${KAVEL_FUZZCOV_DIR:-$here/build-fuzzcov}"
 reuse=()
 tools="$run"
 build_targets=()
@@ -59,19 +59,21 @@ fi
 # their unoptimised LLVM code); llvm-cov's rows by function are summed over those.
 # Targets measured side by side may share a file: each writes its own temporary edges file.
 call_edges() {
-  local f="$1" out="$2" batch flags
+  local f="$1" out="$2" batch flags tmp
   [ -s "$out" ] && [ "$out" -nt "$here/$f" ] && return 0
   batch=$(grep -l "/$f\"" "$cov"/CMakeFiles/*/Unity/*.cxx 2>/dev/null | head -n 1)
   [ -n "$batch" ] || return 1
   flags=$(grep -B1 "\"file\": \"$batch\"" "$cov/compile_commands.json" | head -n 1 |
     grep -oE -- '-I[^ ]+|-isystem [^ ]+|-D[^ ]+|-std=[^ ]+' | tr '\n' ' ')
+  # Named here, in this shell: $BASHPID inside the pipeline below would be the pipeline's own subshell.
+  tmp="$out.tmp.$BASHPID"
   # shellcheck disable=SC2086
   clang++ $flags -O0 -w -S -emit-llvm -o - "$here/$f" 2>/dev/null | awk '
     /^define / { if (match($0, /@[A-Za-z0-9_.$]+\(/)) { fn = substr($0, RSTART + 1, RLENGTH - 2); print fn, fn } next }
     /^}/ { fn = ""; next }
     fn != "" { line = $0
       while (match(line, /@[A-Za-z0-9_.$]+/)) { print fn, substr(line, RSTART + 1, RLENGTH - 1); line = substr(line, RSTART + RLENGTH) } }' \
-    | sort -u >"$out.tmp.$BASHPID" && mv "$out.tmp.$BASHPID" "$out"
+    | sort -u >"$tmp" && mv "$tmp" "$out"
 }
 group_coverage() {
   local name="$1" work="$2" files="$3" group paths=() edges=() f e

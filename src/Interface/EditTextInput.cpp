@@ -15,6 +15,7 @@
 #include "platform/EditWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "platform/Window.h"
 #include "utility/SecretText.h"
 
 #include <cstdio>
@@ -71,6 +72,10 @@ void EditTextInputClass::CreateEditWindow(int fontIndex) {
     m_hwnd = plat::CreateEditWindow(m_style | plat::WS_CHILD | plat::WS_VISIBLE, 0, kHiddenOffsetY, m_windowWidth,
                                     m_windowHeight, m_childId);
     if (!m_hwnd) {
+        // The close destroys the main window before the frame that saw it has run out: a window laid
+        // out in that frame (a set-file answer's chat boxes) finds no parent. The client is ending; the
+        // input stays without its window rather than ending the client with an error box and code 1.
+        if (!plat::MainWindow::Exists()) return;
         ReportCreationFailure();
         return;
     }

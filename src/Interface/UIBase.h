@@ -248,8 +248,9 @@ private:
     bool ReadLayoutHeader(EngineMemoryFile& file);
     // LoadUI's reading of a file (reported and refused when it could not be opened).
     bool ReadLayoutFile(EngineMemoryFile& file, bool opened, const std::string& full);
-    void ReadLayout14(EngineMemoryFile& file);
-    void ReadLayout12(EngineMemoryFile& file);
+    // False when the file ended or broke off before its last control.
+    bool ReadLayout14(EngineMemoryFile& file);
+    bool ReadLayout12(EngineMemoryFile& file);
     // False when the load must end here (a bad record or a failed read).
     bool ReadControl(EngineMemoryFile& file, CUIControlBase* parent, bool toImageList, int depth = 0);
 

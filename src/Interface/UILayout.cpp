@@ -13,6 +13,8 @@
 #include "Interface/UIEffectControl.h"
 #include "tables/TextMgr.h"
 #include "app/base/TamFileSystem.h"
+#include "platform/DebugOutput.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,10 +97,17 @@ struct RecordReader {
 
 namespace {
 
+// Also named for the person running the client: a window without its layout draws nothing, and
+// the login window's left the screen black without a word.
+void ReportUnreadable(const std::string& full, const char* why) {
+    plat::ReportFileProblem(plat::ResolvePath(full) + ": " + why);
+}
+
 void ReportOpenFailure(const std::string& full) {
     char message[1200];
     std::snprintf(message, sizeof message, "%s load fail (EngineMemoryFile::Load())", full.c_str());
     Fail(message, __LINE__);
+    ReportUnreadable(full, "missing or unreadable; its window is not laid out");
 }
 
 }  // namespace
@@ -174,20 +183,25 @@ bool CUIBase::ReadLayoutFile(EngineMemoryFile& file, bool opened, const std::str
         file.Close();
         std::snprintf(message, sizeof message, "%s load fail (fVer: %f)", full.c_str(), 0.0);
         Fail(message, __LINE__);
+        ReportUnreadable(full, "empty or not a window layout; its window is not laid out");
         return false;
     }
     m_layoutVersion = version;
     const uint32_t bits = Bits(version);
+    bool whole = false;
     if (bits == kLayout12Bits || bits == kLayout13Bits) {
-        ReadLayout12(file);
+        whole = ReadLayout12(file);
     } else if (bits == kLayout14Bits) {
-        ReadLayout14(file);
+        whole = ReadLayout14(file);
     } else {
         file.Close();
         std::snprintf(message, sizeof message, "%s load fail (fVer: %f)", full.c_str(), double(version));
         Fail(message, __LINE__);
+        ReportUnreadable(full, "not a window layout of a known version; its window is not laid out");
         return false;
     }
+    // What was read stays laid out, as before; the person is told the rest is missing.
+    if (!whole) ReportUnreadable(full, "cut short or damaged; its window shows only the controls before the fault");
     m_laidOut = true;
     UpdateChildPositions();
     return true;
@@ -214,23 +228,24 @@ bool CUIBase::ReadLayoutHeader(EngineMemoryFile& file) {
     return true;
 }
 
-void CUIBase::ReadLayout14(EngineMemoryFile& file) {
+bool CUIBase::ReadLayout14(EngineMemoryFile& file) {
     RecordReader in{file};
-    if (ReadLayoutHeader(file)) {
-        bool going = true;
+    bool going = ReadLayoutHeader(file);
+    if (going) {
         const int images = in.Int();
         for (int i = 0; going && in.ok && i < images; ++i) going = ReadControl(file, nullptr, true);
         const int controls = going ? in.Int() : 0;
         for (int i = 0; going && in.ok && i < controls; ++i) going = ReadControl(file, nullptr, false);
     }
     file.Close();
+    return going && in.ok;
 }
 
-void CUIBase::ReadLayout12(EngineMemoryFile& file) {
+bool CUIBase::ReadLayout12(EngineMemoryFile& file) {
     RecordReader in{file};
     if (!ReadLayoutHeader(file)) {
         file.Close();
-        return;
+        return false;
     }
     const int images = in.Int();
     for (int i = 0; in.ok && i < images; ++i) {
@@ -252,18 +267,19 @@ void CUIBase::ReadLayout12(EngineMemoryFile& file) {
         const int count = in.Int();
         if (!in.ok) {
             file.Close();
-            return;
+            return false;
         }
         if (count != 0) {
             file.Close();
             Fail(text, __LINE__);
-            return;
+            return false;
         }
     }
     const int controls = in.Int();
     bool going = true;
     for (int i = 0; going && in.ok && i < controls; ++i) going = ReadControl(file, nullptr, false);
     file.Close();
+    return going && in.ok;
 }
 
 bool CUIBase::ReadControl(EngineMemoryFile& file, CUIControlBase* parent, bool toImageList, int depth) {

@@ -7,7 +7,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "item/NuvorItemSlotManager.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
@@ -108,7 +108,7 @@ void PostBankError(int code, BankErrorTable table) {
     }
     screens::PostLine(text, 6);
     if (code == 1)
-        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
+        if (ClientApplication* app = ClientApplication::Get())
             app->PlaySystemVoice("SystemVoice\\sys_voice23.wav");
 }
 

@@ -188,11 +188,20 @@ void CServerPacketManager::DispatchFrom(qvTCPBase* client, int frameKind) {
     CDisposer* core = CDisposer::GetInstance();
     uint8_t* buffer = m_receiveBuffer.data();
     if (core) ++core->m_dispatchDepth;
-    for (;;) {
+    const double began = NetClockSeconds();
+    // Bytes still to take of what was queued behind the first message (each record has an 8-byte head).
+    uint32_t allowance = 0;
+    for (int taken = 0;; ++taken) {
+        if (taken > 0 && allowance == 0) break;
+        // One costly message (a set file written and laid out) can take milliseconds: the clock is read for each.
+        if (taken > 0 && NetClockSeconds() - began > kDispatchBudgetSeconds) break;
         qvMessage record;
         record.body = buffer;
         record.length = static_cast<uint16_t>(kReceiveBufferSize);
         if (client->mf__GetMessage(&record) < 0) break;
+        const uint32_t size = 8u + record.length;
+        if (taken == 0) allowance = client->mf__QueuedBytes();
+        else allowance -= std::min(allowance, size);
         if (record.opcode == kQvCloseNoticeOpcode && (record.connection & kQvLocalNotice)) {
             if (record.length >= 4 && ReadLE32(buffer) == kQvCloseNoticeBody) {
                 if (qvPseudoTCP* c = client->mf__Connection(record.connection & ~kQvLocalNotice))

@@ -90,8 +90,13 @@ public:
     // Connects to this link's address on 'port'; false when the connection failed.
     bool Connect(uint16_t port);
     void ReceivePackets(int frameKind);
-    // Drains a client's public queue and dispatches every message, then flushes its send rings.
+    // Dispatches one frame's worth of a client's public queue in order, then flushes its send rings:
+    // the messages queued when it began (what the sockets hold is taken first when nothing is
+    // queued), and no more once kDispatchBudgetSeconds have gone. What arrives meanwhile, or is left
+    // over, waits for the next frame, so a flood of messages cannot hold the frame from drawing,
+    // taking input or closing.
     void DispatchFrom(qvTCPBase* client, int frameKind);
+    static constexpr double kDispatchBudgetSeconds = 0.05;
 
     // Datagram path.
     int FlushQueue();

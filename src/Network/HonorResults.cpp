@@ -1,6 +1,6 @@
 #include "Network/HonorResults.h"
 
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
 #include "utility/ScreenPort.h"
@@ -63,6 +63,6 @@ void ShowHonorResult(int code) {
     const std::string text = row.text == kLevelText ? HonorLevelText() : HonorText(row.text);
     if (text.empty()) return;
     if (row.voice)
-        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(row.voice);
+        if (ClientApplication* app = ClientApplication::Get()) app->PlaySystemVoice(row.voice);
     screens::PostLine(text, 12);
 }

@@ -11,7 +11,7 @@
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Skill/PartyMgr.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/QrItem.h"
@@ -47,7 +47,7 @@ void InviteReplyAnswer(uint8_t result, uint8_t refused, const std::string& name)
     }
     if (refused != 0 || name.empty()) return;
     PostInviteLine(name + InviteText(1044), 12);
-    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
+    if (ClientApplication* app = ClientApplication::Get())
         app->PlaySystemVoice("SystemVoice\\sys_voice25.wav");
 }
 

@@ -14,7 +14,7 @@
 #include "Skill/PartyMgr.h"
 #include "item/NuvorItem.h"
 #include "item/QrItem.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 #include "tables/TextMgr.h"
@@ -36,7 +36,7 @@ void PostPartyLine(const std::string& text, short type) {
 }
 
 void Voice(const char* name) {
-    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(name);
+    if (ClientApplication* app = ClientApplication::Get()) app->PlaySystemVoice(name);
 }
 
 // The local player's party; null without a local player (such messages are ignored).

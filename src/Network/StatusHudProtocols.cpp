@@ -264,8 +264,9 @@ int Unflat_CharLevel(CProtocolData* packet) {
         if (level < 116) {
             std::snprintf(line, sizeof line, "[%d] %s", level, Text(9700));
             Post(line, 12);
-            std::snprintf(line, sizeof line, "%s %d%s", Text(9701), statPoints - (status ? status->statPoints : 0),
-                          Text(9702));
+            // The server's count may be any 32-bit value: the difference is taken in 64 bits.
+            const long long gained = int64_t(statPoints) - (status ? status->statPoints : 0);
+            std::snprintf(line, sizeof line, "%s %lld%s", Text(9701), gained, Text(9702));
             Post(line, 12);
             Post(Text(9704), 12);
             if (ContentOn(17) && level % 5 == 0 && window) {

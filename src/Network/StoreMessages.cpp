@@ -8,7 +8,7 @@
 #include "Network/WorldMessageKit.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "app/base/BugReport.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -302,7 +302,7 @@ void PostStoreError(int code, bool ownStall) {
     const int minutes = ownStall && code == 32 && slots ? slots->GetTradeRestrictionMinutesLeft() : 0;
     worldmsg::Post(StoreErrorLine(code, ownStall, minutes), 6);
     if (const char* voice = StoreErrorOf(code, ownStall).voice)
-        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(voice);
+        if (ClientApplication* app = ClientApplication::Get()) app->PlaySystemVoice(voice);
 }
 
 NuvorItem* ApplyStallPurchase(const QR_ITEM& record, int64_t money) {

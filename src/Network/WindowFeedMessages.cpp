@@ -14,7 +14,7 @@
 #include "Network/WorldMessageKit.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,7 +83,7 @@ void ShowRecallResult(int code) {
     const char* text = Text(found.text);
     if (text && *text) Post(text, 12);
     if (found.voice)
-        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(found.voice);
+        if (ClientApplication* app = ClientApplication::Get()) app->PlaySystemVoice(found.voice);
 }
 
 FeedBoard& GetFeedBoard() {

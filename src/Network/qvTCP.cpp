@@ -363,6 +363,11 @@ int qvTCPBase::mf__GetMessage(qvMessage* record) {
     return r;
 }
 
+uint32_t qvTCPBase::mf__QueuedBytes() {
+    std::lock_guard<std::recursive_mutex> guard(m__lock);
+    return m__lpPublicQueue ? m__lpPublicQueue->m__used : 0;
+}
+
 void qvTCPBase::mf__ResumeStalled() {
     std::lock_guard<std::recursive_mutex> guard(m__lock);
     if (!m__lpPublicQueue) return;
@@ -541,25 +546,29 @@ qvTCPClient::qvTCPClient(const qvServerSpec* specs, uint32_t specCount, uint32_t
 }
 
 qvTCPClient::~qvTCPClient() {
-    if (m__connectionCount > 0) {
+    // The worker is joined whatever the connections: a joinable thread left to its destructor ends the process.
+    if (m__connectionCount > 0 || m__hThread.joinable()) {
         int r = mf__close();
         mf__Print("qvTCPClient::mf__close(): 0x%08X\n", static_cast<unsigned>(r));
     }
 }
 
+void qvTCPClient::mf__StopWorker() {
+    if (!m__hThread.joinable()) return;
+    m__stop.store(true);
+    m__hEventManagerToWorker.Signal();
+    m__hThread.join();
+}
+
 int qvTCPClient::mf__close() {
-    if (m__hThread.joinable()) {
-        m__stop.store(true);
-        m__hEventManagerToWorker.Signal();
-        m__hThread.join();
-    }
+    mf__StopWorker();
     for (uint32_t n = 0; n < m__connectionCount; ++n) mf__closeConnection(&m__connections[n]);
     return m__exitCode;
 }
 
 void qvTCPClient::mf__EventWork() {
-    std::vector<plat::WaitEntry> entries;
-    std::vector<qvPseudoTCP*> owners;
+    std::vector<plat::WaitEntry>& entries = m__waitEntries;
+    std::vector<qvPseudoTCP*>& owners = m__waitOwners;
     for (;;) {
         entries.clear();
         owners.clear();

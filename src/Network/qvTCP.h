@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // One message as the public queue and the rings hand it over. On a read, 'length' is the capacity
 // of 'body' on entry and the body length on return.
@@ -147,6 +148,8 @@ public:
 
     // Main thread.
     int mf__GetMessage(qvMessage* record);
+    // Bytes of whole and partial records in the public queue (each record is 8 bytes and its body).
+    uint32_t mf__QueuedBytes();
     void mf__flushAll();
     int mf__closeSend(qvPseudoTCP* connection);
     int mf__closeRecv(qvPseudoTCP* connection);
@@ -206,6 +209,8 @@ public:
     void mf__WakeWorker() override { m__hEventManagerToWorker.Signal(); }
     int mf__Pump() override;
     bool mf__WorkerRunning() const { return m__hThread.joinable(); }
+    // Stops the worker and waits for it; the connections stay open (mf__close closes them too).
+    void mf__StopWorker();
 
     // The receive completion: cuts frames, then waits for more; called by the worker.
     void mf__IOCPWork(qvPseudoTCP* connection, uint32_t bytes);
@@ -228,4 +233,9 @@ private:
     std::atomic<bool> m__stop{false};
     std::thread m__hThread;
     int m__exitCode = 0;
+    // The worker's wait list, refilled at every wake. Held by the client, not on the worker's stack:
+    // no allocation per wake, and a leak check that runs while the worker lives finds its blocks
+    // through the client.
+    std::vector<plat::WaitEntry> m__waitEntries;
+    std::vector<qvPseudoTCP*> m__waitOwners;
 };

@@ -22,6 +22,7 @@
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
+#include "platform/DebugOutput.h"
 #include "platform/EditWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/Http.h"
@@ -117,12 +118,17 @@ bool CUILogin::LoadSavedId() {
     BinaryFile file;
     if (!file.OpenRead(path.c_str())) return false;
     const int32_t size = file.GetSize();
-    if (size <= 4 || size >= 1024) return false;
-    int32_t length = 0;
-    if (!file.ReadValue(length) || length < 0) return false;
-    length = std::min({length, size - 4, 1023});
+    int32_t length = -1;
+    // The record is its length and that many bytes; four zero bytes remember nothing.
+    const bool whole = size >= 4 && size < 1024 && file.ReadValue(length) && length == size - 4;
+    if (!whole) {
+        file.Close();
+        SetAsideIdFile(path, size);
+        return false;
+    }
+    if (length == 0) return false;
     std::string id(size_t(length), '\0');
-    if (length > 0 && !file.ReadBytes(id.data(), size_t(length))) return false;
+    if (!file.ReadBytes(id.data(), size_t(length))) return false;
     id.resize(std::strlen(id.c_str()));
     rememberId = true;
     if (auto* box = dynamic_cast<CUIControlCheckBox*>(GetControl(0))) box->SetCheck(true);
@@ -130,6 +136,21 @@ bool CUILogin::LoadSavedId() {
     if (EditControlClass* idBox = InputOf(*this, 3)) idBox->SetText(id.c_str());
     if (EditControlClass* password = InputOf(*this, 4)) password->BeginInput();
     return true;
+}
+
+// A file that is not an ID record is kept beside, under another name, rather than overwritten by the
+// next save: it may be another program's, or a damaged record its owner wants back.
+void CUILogin::SetAsideIdFile(const std::string& path, int32_t size) {
+    const std::string real = plat::ResolvePath(path);
+    const std::string aside = real + ".unread";
+    char line[2200];
+    if (std::rename(real.c_str(), aside.c_str()) == 0)
+        std::snprintf(line, sizeof line, "%s: not a remembered ID (%d bytes); kept as %s", real.c_str(), int(size),
+                      aside.c_str());
+    else
+        std::snprintf(line, sizeof line, "%s: not a remembered ID (%d bytes), and it could not be set aside (%s)",
+                      real.c_str(), int(size), std::strerror(errno));
+    plat::ReportFileProblem(line);
 }
 
 bool CUILogin::SaveId() {

@@ -34,6 +34,8 @@ public:
     // The ID file: a 32-bit little-endian length and that many characters.
     bool LoadSavedId();
     bool SaveId();
+    // A file at the ID file's place that is not such a record: renamed to "<name>.unread" and reported.
+    static void SetAsideIdFile(const std::string& path, int32_t size);
     void OnEnterKey();
     void OpenHomePage();
 

@@ -11,7 +11,7 @@
 #include "EntityObject/ClientPvPSystem.h"
 #include "Skill/PVPSystem.h"
 #include "app/ContentsManager.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 
@@ -34,7 +34,7 @@ void Post(const std::string& text, short type) {
 }
 
 void Voice(const char* name) {
-    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(name);
+    if (ClientApplication* app = ClientApplication::Get()) app->PlaySystemVoice(name);
 }
 
 using contents::ContentOn;

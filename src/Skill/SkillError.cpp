@@ -1,7 +1,7 @@
 #include "Skill/SkillError.h"
 
 #include "app/DeveloperTrace.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "tables/TextMgr.h"
 #include "utility/ScreenPort.h"
 
@@ -82,6 +82,6 @@ int ShowSkillError(int code) {
     }
     screens::PostLine(message, 10);
     if (const char* voice = GetSkillErrorVoice(code))
-        if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(voice);
+        if (ClientApplication* app = ClientApplication::Get()) app->PlaySystemVoice(voice);
     return 0;
 }

@@ -20,7 +20,7 @@
 #include "Skill/SkillData.h"
 #include "Skill/SkillError.h"
 #include "app/ContentsManager.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -321,7 +321,7 @@ bool CSkillSlotManager::CheckMana(SkillSlotEntry* entry) {
     const int mana = living ? living->GetMana() : 0;
     if (mana >= (level ? int(level->CastingMana) : 0)) return true;
     ChatText(40003, 12);
-    if (GameClientManagerClass* client = GameClientManagerClass::GetInstance())
+    if (ClientApplication* client = ClientApplication::Get())
         client->PlaySystemVoice("SystemVoice\\sys_voice11.wav");
     return false;
 }

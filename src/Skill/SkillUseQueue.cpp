@@ -18,7 +18,7 @@
 #include "Skill/SkillError.h"
 #include "app/ContentsManager.h"
 #include "app/DeveloperTrace.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "app/NuvorSystem.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
@@ -163,7 +163,7 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
     if (targets->GetTargetId().IsNull()) {
         if (!IsBeneficialSkill(entry)) {
             PostSkillText(1626, 10);
-            if (GameClientManagerClass* client = GameClientManagerClass::GetInstance())
+            if (ClientApplication* client = ClientApplication::Get())
                 client->PlaySystemVoice("SystemVoice\\sys_voice09.wav");
             return Refused(kind, "no target");
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: brings the client's services up, runs the fixed-step main loop and
 // takes the services down again.
+#include "app/ClientApplication.h"
 #include "app/base/Singleton.h"
 
 #include <atomic>
@@ -39,14 +40,14 @@ struct GameClientStartOptions {
     std::string modulePath;  // the executable's full path; its folder is the data root
 };
 
-class GameClientManagerClass : public Singleton<GameClientManagerClass> {
+class GameClientManagerClass : public Singleton<GameClientManagerClass>, public ClientApplication {
 public:
     // Brings every service of the client up in order; IsReady tells whether it all came up.
     GameClientManagerClass();
     // Only the loop's own state (frame manager, voices): for running the loop without the services.
     struct LoopOnly {};
     explicit GameClientManagerClass(LoopOnly);
-    virtual ~GameClientManagerClass();
+    ~GameClientManagerClass() override;
 
     bool IsReady() const { return m_bReady; }
 
@@ -69,11 +70,11 @@ public:
     void RestoreDeviceObjects();
     // The device's managed resources let go (nothing without a device).
     void EvictManagedResources();
-    // Virtual, as PlaySystemVoice: the model calls both without linking the application object.
-    virtual bool ChangeDisplayMode(bool windowed, int width, int height, int depth, bool storeInOptions);
+    // The model calls it through ClientApplication, without linking the application object.
+    bool ChangeDisplayMode(bool windowed, int width, int height, int depth, bool storeInOptions) override;
 
     // Portal code asks for a warp of the player, carried out at the next frame.
-    void SetPendingWarp(float x, float y, float z) {
+    void SetPendingWarp(float x, float y, float z) override {
         m_PendingWarpX = x;
         m_PendingWarpY = y;
         m_PendingWarpZ = z;
@@ -84,13 +85,13 @@ public:
 
     // System and text voices. Each returns the sound system's result, or -1 when nothing played.
     void LoadSystemVoices();
-    virtual int PlaySystemVoice(const char* name);
+    int PlaySystemVoice(const char* name) override;
     int PlayTextVoice(int textNumber);
     // The voice the text table attaches to a posted chat text, if any.
     int PlayMessageVoice(const std::string& text);
     // The voices-on flag: the options' system-voice switch as taken at start-up.
     bool IsVoicesOn() const { return m_bVoicesOn; }
-    void SetVoicesOn(bool on) { m_bVoicesOn = on; }
+    void SetVoicesOn(bool on) override { m_bVoicesOn = on; }
     // Speaks the text tables' pending voice (content switch 100) and clears it.
     void PlayPendingVoice();
 

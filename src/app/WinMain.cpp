@@ -124,8 +124,8 @@ int WinMain(int argc, char** argv) {
     CConfigLoader configLoader;
     const std::string configPath = currentFolder + "\\config.cfg";
     if (!configLoader.LoadConfigFile(configPath.c_str()) && plat::GetLastError() != plat::kErrorFileNotFound)
-        std::fprintf(stderr, "%s: %s; the default settings are used\n", plat::ResolvePath(configPath).c_str(),
-                     plat::ErrorText(plat::GetLastError()));
+        plat::ReportFileProblem(plat::ResolvePath(configPath) + ": " + plat::ErrorText(plat::GetLastError()) +
+                                "; the default settings are used");
     // Without an argument the settings may hold one; it is read as the command line would be.
     const char* settingArgument = GetCVarString(kLoginAddressVariable);
     if (!argument && settingArgument && *settingArgument &&

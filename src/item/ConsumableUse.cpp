@@ -21,7 +21,7 @@
 #include "Network/NetGameFunction.h"
 #include "Skill/PartyMgr.h"
 #include "app/ContentsManager.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "app/NuvorSystem.h"
 #include "app/ServerTime.h"
 #include "app/DeveloperTrace.h"
@@ -52,7 +52,7 @@ constexpr const char* kNoTargetVoice = "SystemVoice\\sys_voice09.wav";
 const char* ConsumeText(int number) { return NuvorItemManager::Text(number); }
 void ConsumePost(int number, short type) { NuvorItemManager::PostLine(ConsumeText(number), type); }
 void ConsumeVoice(const char* name) {
-    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(name);
+    if (ClientApplication* app = ClientApplication::Get()) app->PlaySystemVoice(name);
 }
 bool ConsumeContentOn(int content) {
     CContentsManager* contents = CContentsManager::GetInstance();

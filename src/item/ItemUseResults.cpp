@@ -10,7 +10,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Guild/GuildDataManager.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "app/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"
@@ -484,7 +484,7 @@ void NuvorItemSlotManager::ShowUseResult(int code) {
     const char* voice = nullptr;
     NuvorItemManager::PostLine(NuvorItemManager::Text(UseResultText(code, &voice)), 12);
     if (!voice) return;
-    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(voice);
+    if (ClientApplication* app = ClientApplication::Get()) app->PlaySystemVoice(voice);
 }
 
 void NuvorItemSlotManager::RecipeLearnedResult() {

@@ -5,7 +5,7 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "utility/ScreenPort.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScriptManager.h"
@@ -335,7 +335,7 @@ void NuvorItemManager::ShowItemError(int code) {
         if (CTextMgr* texts = CTextMgr::GetInstance())
             if (const char* t = texts->GetText(textNumber)) text = t;
         if (const char* voice = ItemErrorVoice(code))
-            if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(voice);
+            if (ClientApplication* app = ClientApplication::Get()) app->PlaySystemVoice(voice);
     }
     if (text.empty()) return;
     screens::PostLine(text.c_str(), kItemErrorMessageType);

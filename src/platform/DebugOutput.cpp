@@ -44,6 +44,14 @@ void CloseDebugLog() {
     g_alsoToStderr = false;
 }
 
+void ReportFileProblem(const std::string& line) {
+    std::lock_guard<std::mutex> lock(g_logLock);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (!g_log) return;
+    std::fprintf(g_log, "%s\n", line.c_str());
+    std::fflush(g_log);
+}
+
 void DebugOutput(const char* text) {
     if (!text) return;
     if (DebugOutputSink s = g_sink.load()) {

@@ -19,4 +19,8 @@ inline constexpr const char* kDebugToStderrVariable = "KAVEL_DEBUG_STDERR";
 // error, when the file cannot be opened.
 bool OpenDebugLog(const std::string& path, bool alsoToStderr);
 void CloseDebugLog();
+
+// A file the program cannot read or use, named for the person running it: the line goes to standard
+// error and, once the log is open, into the log as well.
+void ReportFileProblem(const std::string& line);
 }  // namespace plat

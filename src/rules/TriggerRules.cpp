@@ -7,7 +7,7 @@
 #include "utility/ScreenPort.h"
 #include "Network/SharedPackers.h"
 #include "app/ContentsManager.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/EffectSystem.h"
 #include "quest/SiegeBuildingTypes.h"
@@ -59,7 +59,7 @@ void EnterPortalTrigger(const CTriggerScript& script) {
     }
     if (player) DismountForWarp(WarpDismount::SpecialTile, to, *player);
     // An unknown portal leaves the zero vector, which the main loop never carries out.
-    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->SetPendingWarp(to.x, to.y, to.z);
+    if (ClientApplication* app = ClientApplication::Get()) app->SetPendingWarp(to.x, to.y, to.z);
 }
 
 void PlayTriggerEffect(const CTriggerScript& script) {
@@ -91,7 +91,7 @@ void WarpToSiegeCastlePoint(const CTriggerScript& script) {
     std::vector<SiegeVec3> points;
     if (!castle || !castle->GetWarpPoints(script.TriggerType == kTriggerCastleIn ? 1 : 2, points) || points.empty())
         return;
-    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance())
+    if (ClientApplication* app = ClientApplication::Get())
         app->SetPendingWarp(points[0].x, points[0].y, points[0].z);
 }
 

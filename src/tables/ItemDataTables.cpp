@@ -1,6 +1,7 @@
 #include "tables/ItemDataTables.h"
 
 #include "app/DeveloperTrace.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
@@ -57,8 +58,7 @@ bool LoadKeyed(std::map<int, RecordBytes>& rows, const std::string& folder, cons
 void LoadRequired(std::map<int, RecordBytes>& rows, const std::string& folder, const char* fileName,
                   const TableLayout& layout) {
     if (LoadKeyed(rows, folder, fileName, layout, "ID", false)) return;
-    std::fprintf(stderr, "%s: missing or unreadable; the client cannot run without it\n",
-                 plat::ResolvePath(folder + "\\" + fileName).c_str());
+    plat::ReportFileProblem(plat::ResolvePath(folder + "\\" + fileName) + ": missing or unreadable; the client cannot run without it");
     plat::ExitProcess(-1);
 }
 

@@ -1,5 +1,6 @@
 #include "tables/TextMgr.h"
 
+#include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemError.h"
 #include "tables/TableSchemas.h"
@@ -44,7 +45,7 @@ void ReportUnloadable(const std::string& path) {
     const uint32_t error = f ? uint32_t(plat::kErrorBadFormat) : plat::GetLastError();
     if (f) std::fclose(f);
     if (error == plat::kErrorFileNotFound || error == plat::kErrorPathNotFound) return;
-    std::fprintf(stderr, "%s: %s; its texts are missing\n", plat::ResolvePath(path).c_str(), plat::ErrorText(error));
+    plat::ReportFileProblem(plat::ResolvePath(path) + ": " + plat::ErrorText(error) + "; its texts are missing");
 }
 
 }  // namespace

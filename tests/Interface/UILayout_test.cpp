@@ -9,6 +9,7 @@
 #include "Interface/UIEffectControl.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "platform/DebugOutput.h"
 #include "platform/gfx/RenderDevice.h"
 #include "support/EngineReports.h"
 #include "support/TestKit.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -244,6 +247,45 @@ TEST_F(Layouts, FailuresAreReportedAndKeepWhatWasRead) {
     EXPECT_EQ(window.GetName(), "MSGBOX.UI");
     EXPECT_EQ(window.GetImageCount(), 0u);
     EXPECT_EQ(ReportsWith("load fail (EngineMemoryFile::Load())"), 1u);
+}
+
+// The person running the client is told which layout failed, on standard error and in the log: a
+// window without its layout draws nothing (the login window's left a black screen and no word).
+TEST_F(Layouts, AnUnreadableLayoutIsNamedOnStandardErrorAndInTheLog) {
+    UiLayoutFile whole;
+    whole.controls = {Record(1, 1), Record(1, 2)};
+    UiLayoutFile unknown;
+    unknown.versionBits = 0x3F99999Bu;
+    const std::string wholeBytes = whole.Bytes();
+    struct Case {
+        const char* name;
+        std::string bytes;  // none: the file is not there
+        bool written;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"gone.ui", "", false, ": missing or unreadable; its window is not laid out"},
+        {"short.ui", "\x01\x02", true, ": empty or not a window layout; its window is not laid out"},
+        {"unknown.ui", unknown.Bytes(), true, ": not a window layout of a known version; its window is not laid out"},
+        {"cut.ui", wholeBytes.substr(0, wholeBytes.size() - 6), true, ": cut short or damaged"},
+    };
+    const std::string log = root.Path() + "/client-log.txt";
+    ASSERT_TRUE(plat::OpenDebugLog(log, false));
+    for (const Case& c : cases) {
+        const std::string path = c.written ? root.WriteFile("bitmaps/interface4/ui/" + std::string(c.name), c.bytes)
+                                           : root.Path() + "/bitmaps/interface4/ui/" + c.name;
+        testing::internal::CaptureStderr();
+        window.LoadUI(path.c_str());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(path + c.why), std::string::npos) << c.name << ": " << said;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(window.LoadUI(Write(whole).c_str()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a whole layout is read in silence";
+    plat::CloseDebugLog();
+    std::ifstream in(log);
+    const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const Case& c : cases) EXPECT_NE(logged.find(std::string(c.name) + c.why), std::string::npos) << c.name;
 }
 
 TEST_F(Layouts, CutFilesLongTextsAndDeepNestingStopTheLoadSafely) {

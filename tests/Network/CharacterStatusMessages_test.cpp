@@ -228,6 +228,23 @@ TEST_F(CharacterStatusMessages, LevelNoticesOpenTheirWindows) {
     EXPECT_FALSE(ui.IsWindowOpen(464));
 }
 
+TEST_F(CharacterStatusMessages, LevelNoticeCountsGainedPointsAcrossTheWholeRange) {
+    // The server's count is any 32-bit value; the block holds 16 bits: the line is their true difference.
+    struct Case {
+        int32_t sent;
+        int16_t held;
+        const char* line;
+    };
+    for (const Case& c : {Case{INT32_MIN, 32767, "T9701 -2147516415T9702"}, Case{INT32_MAX, -32768, "T9701 2147516415T9702"},
+                          Case{INT32_MIN, 0, "T9701 -2147483648T9702"}, Case{7, 7, "T9701 0T9702"}}) {
+        chat.lines.clear();
+        local->GetStatus()->statPoints = c.held;
+        EXPECT_EQ(Dispatch(kCharLevelOpcode, LevelBody(local->key, 30, c.sent)), 0);
+        EXPECT_TRUE(Posted(c.line)) << c.sent << " " << c.held;
+        EXPECT_EQ(local->GetStatus()->statPoints, int16_t(c.sent));
+    }
+}
+
 TEST_F(CharacterStatusMessages, ExperienceRecoveryOfferAndItsAnswer) {
     kit::LeBytes none;
     none.U32(0).U32(0).F32(1.5f).U32(0).U32(0);

@@ -277,6 +277,49 @@ TEST_F(NetCore, FloodBeyondThePublicQueueLosesNoFrame) {
     EXPECT_EQ(Connection()->m__state, qvPseudoTCP::kStateConnected);
 }
 
+// What the first message's handler does while its frame's dispatch runs (more frames arrive).
+std::function<void()> g_netCoreDuringFirst;
+
+// One frame's dispatch takes what was queued when it began, and stops once its time budget is gone;
+// the rest, and what came meanwhile, wait in order for the next frames.
+TEST_F(NetCore, AFrameTakesWhatWasQueuedWhenItBeganWithinItsBudget) {
+    core->registry[0x1001]->unpack = [](CProtocolData* b) {
+        if (g_netCoreDuringFirst) std::exchange(g_netCoreDuringFirst, nullptr)();
+        g_currentOpcode = 0x1001;
+        return Unflat_Record(b);
+    };
+    Connect();
+    qvTCPClient* client = core->GetLink(0)->tcpClient;
+    const auto frame = [](uint32_t i) { return kit::GameServerDouble::PlainFrame(0x1001, Bytes(4, uint8_t(i))); };
+    const auto queued = [&](uint32_t frames) {
+        return kit::Eventually([&] { return client->mf__QueuedBytes() == frames * (8u + 4u); }, 2000);
+    };
+    // The dispatch's clock, moved by the test alone: `step` at every look.
+    struct SteppedClock : plat::ClockSource {
+        uint64_t now = 0, step = 0;
+        uint64_t NowNanoseconds() override { return now += step; }
+        void Sleep(uint32_t) override {}
+    } clock;
+    plat::ClockSource* previous = plat::SetClockSource(&clock);
+    ASSERT_TRUE(server.SendBatch({frame(0), frame(1), frame(2), frame(3), frame(4)}));
+    ASSERT_TRUE(queued(5));
+    // Five more arrive while the first is handled: they are the next frame's.
+    bool arrived = false;
+    g_netCoreDuringFirst = [&] { arrived = server.SendBatch({frame(5), frame(6), frame(7), frame(8), frame(9)}) && queued(9); };
+    core->ProcessNetwork(kFrameGame);
+    EXPECT_TRUE(arrived) << client->mf__QueuedBytes();
+    EXPECT_EQ(g_got.size(), 5u);
+    EXPECT_TRUE(queued(5));
+
+    // 30 ms at every look: the budget of 50 ms is gone after the second message.
+    clock.step = 30000000ull;
+    core->ProcessNetwork(kFrameGame);
+    plat::SetClockSource(previous);
+    EXPECT_EQ(g_got.size(), 7u);
+    ASSERT_TRUE(Pump(10));
+    for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(g_got[i].body, Bytes(4, uint8_t(i))) << i;
+}
+
 TEST_F(NetCore, OversizedFrameClosesTheLinkWithOneBox) {
     Connect();
     ASSERT_TRUE(server.SendFrame(0x1001, Bytes(4, 1)));

@@ -1,8 +1,15 @@
 #include "Network/qvTCP.h"
+#include "support/GameServerDouble.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
+
+// The leak checker's entry, there when the program runs on the sanitizers' runtime (CI links the test
+// programs' plain objects against the sanitized libraries, so it is looked for when linked, not compiled).
+extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
 namespace {
 std::vector<uint8_t> Frame(uint16_t opcode, uint16_t word, size_t n, uint8_t fill) {
@@ -118,4 +125,41 @@ TEST(qvClient, RefusesMoreThanThirtyConnectionsAndFailedConnects) {
     EXPECT_EQ(result, -1);
     EXPECT_FALSE(refused.mf__WorkerRunning());
     EXPECT_EQ(refused.mf__ConnectedCount(), 0u);
+}
+
+TEST(qvClient, AWorkerWithoutConnectionsIsJoinedWhenTheClientGoes) {
+    qvServerSpec spec;
+    spec.host = "127.0.0.1";
+    spec.connections = 0;
+    int result = -1;
+    auto* client = new qvTCPClient(&spec, 1, 20, 8192, &result, false);
+    ASSERT_EQ(result, 0);
+    EXPECT_TRUE(client->mf__WorkerRunning());
+    delete client;  // a thread left joinable ended the process here
+}
+
+// A leak check may run at any moment of the worker's life (a fuzzer's after every input): right
+// after the start, while it wakes and builds its wait list, and right before the stop.
+TEST(qvClient, ALeakCheckAtAnyPointOfTheWorkersLifeFindsNothing) {
+    if (!__lsan_do_recoverable_leak_check) GTEST_SKIP() << "needs the address sanitizer's leak checker";
+    const char* options = std::getenv("ASAN_OPTIONS");
+    if (!options || !std::strstr(options, "detect_leaks=1")) GTEST_SKIP() << "leak checks are off (ASAN_OPTIONS=detect_leaks=1)";
+    kit::GameServerDouble server;
+    qvServerSpec spec;
+    spec.host = "127.0.0.1";
+    spec.port = server.Port();
+    spec.connections = 1;
+    for (int round = 0; round < 3; ++round) {
+        int result = -1;
+        auto* client = new qvTCPClient(&spec, 1, 20, 8192, &result, false);
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "after the start";
+        for (int wake = 0; wake < 5; ++wake) {
+            client->mf__WakeWorker();
+            EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "while it wakes";
+        }
+        client->mf__WakeWorker();
+        EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "before the stop";
+        delete client;
+    }
 }

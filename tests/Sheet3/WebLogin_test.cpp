@@ -254,6 +254,42 @@ TEST_F(WebLogin, TheIdFileFillsAndTicksTheRememberBox) {
     ignored.rememberId = false;  // its own save on the way out writes nothing remembered
 }
 
+// A file at the ID file's place that is no ID record is neither read as some other ID nor overwritten
+// by the next save: it is kept beside under another name, and the person is told.
+TEST_F(WebLogin, AnIdFileThatIsNoRecordIsSetAsideAndNamed) {
+    sheet.reset();
+    const std::string saved = root.UserDataDir() + "/ID.dat";
+    const std::vector<std::string> cases = {
+        std::string("\x09\x00\x00\x00" "abc", 7),      // a length beyond the bytes
+        std::string("\x01\x00\x00\x00" "abc", 7),      // bytes beyond the length
+        std::string("\x03\x00", 2),                  // not even a length
+        std::string("\x00\x00\x00\x80", 4),          // a negative length and nothing else
+        std::string(1024, 'x'),                      // too long for any ID
+    };
+    for (const std::string& bytes : cases) {
+        root.WriteFile("user/data/ID.dat", bytes);
+        testing::internal::CaptureStderr();
+        {
+            CUILogin login(nullptr, 0, 0, 0, 0);
+            EXPECT_FALSE(login.rememberId);
+            EXPECT_EQ(login.typedId, "");
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(saved + ": not a remembered ID (" + std::to_string(bytes.size()) + " bytes); kept as " + saved +
+                            ".unread"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(root.ReadFile("user/data/ID.dat.unread"), bytes);
+        EXPECT_EQ(root.ReadFile("user/data/ID.dat"), std::string(4, '\0'));  // the window's own save on the way out
+    }
+    // Four zero bytes are the record of nothing remembered: read in silence and kept.
+    std::filesystem::remove(saved + ".unread");
+    testing::internal::CaptureStderr();
+    { CUILogin login(nullptr, 0, 0, 0, 0); }
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("not a remembered ID"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(saved + ".unread"));
+}
+
 // Token mode: the portal's values go to the authentication in the request body, the account name
 // it answers goes through the code request into the login.
 TEST_F(WebLogin, TheFirstTokenLoginRunsOnceFromThePortalsValues) {

@@ -69,10 +69,16 @@ gfx::RecordingDevice* g_device = nullptr;  // the device of the engine started l
 
 std::vector<std::string>* g_steps = nullptr;
 std::vector<uint32_t> g_evictionsAtStep;  // the device's eviction count as each step began
+// The engine's device as it is now: the shutdown's later steps come after the engine has deleted it.
+gfx::RecordingDevice* LiveDevice() {
+    NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    return device ? dynamic_cast<gfx::RecordingDevice*>(device->GetD3DDevice()) : nullptr;
+}
 void RecordStep(const char* step) {
     if (!g_steps) return;
     g_steps->push_back(step);
-    g_evictionsAtStep.push_back(g_device ? g_device->EvictionCount() : 0);
+    gfx::RecordingDevice* device = LiveDevice();
+    g_evictionsAtStep.push_back(device ? device->EvictionCount() : 0);
 }
 intptr_t QuietProcedure(plat::WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
 
@@ -112,8 +118,7 @@ protected:
     // The window is headless: the client draws on the recording device.
     void Start() {
         app = new GameClientManagerClass();
-        NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
-        g_device = device ? dynamic_cast<gfx::RecordingDevice*>(device->GetD3DDevice()) : nullptr;
+        g_device = LiveDevice();
     }
     void ShutDown() {
         app->Shutdown();

@@ -1045,8 +1045,9 @@ public:
         m_client.x.MovePointer(m_client.window.window, x, y);
         LetATickPass(m_client) && LetATickPass(m_client);
         size_t at = std::string::npos;
-        const int confirmMs = 2000;  // a starved client traces a hover a frame or two after the tick
-        if (process.WaitUntil([&] { return (at = process.FindInStderr(m_trace, from)) != std::string::npos; }, confirmMs) &&
+        // A starved client traces a hover a frame or two after the tick: three more of its ticks, however
+        // long they take (2 s of the clock fell short on two busy cores).
+        if (WithinTicks(m_client, [&] { return (at = process.FindInStderr(m_trace, from)) != std::string::npos; }, 3) &&
             TracedPlace(process, at, x, y) && Steady())
             return true;
         m_from = process.StderrSize();
@@ -1091,9 +1092,10 @@ private:
 // of its hundreds of points would wait seconds. A client building the figures about it on two starved
 // cores went 15 s without a frame now and then.
 constexpr int kUntakenTicksToGiveUp = 6;
-// How long a search looks for a figure that has not shown: about what one pass of the rings took when
-// each look waited 100 ms.
-constexpr int kSearchMs = 40000;
+// How many passes of the rings a search makes for a figure that has not shown. Counted in passes,
+// not seconds: each look waits for the client's own ticks, so a starved client's search takes as long
+// as the client takes (a fixed 40 s failed four copies in six of a suite run six at once on two cores).
+constexpr int kSearchPasses = 3;
 
 // Where the client last traced what the trace names before the search, from the end of its line ("at
 // X, Y"); false when it never did.
@@ -1134,8 +1136,7 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
         if (const int found = LookAlongRow(client, looks, lastX, lastY, w / 4, x, y); found != 0) return found > 0;
     // The rings again until the figure shows: a person keeps looking, and one built late (its model
     // read on a starved client) is not there on the first pass, which takes a few seconds.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSearchMs);
-    do {
+    for (int pass = 0; pass < kSearchPasses; ++pass) {
         for (int ring = 0; ring <= 10; ++ring)
             for (int i = 0; i < std::max(1, ring * 8); ++i) {
                 const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
@@ -1144,7 +1145,7 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
                 if (looks.At(x, y) && looks.Confirm(x, y)) return true;
                 if (looks.Untaken() >= kUntakenTicksToGiveUp) return false;
             }
-    } while (std::chrono::steady_clock::now() < deadline);
+    }
     return false;
 }
 

@@ -129,6 +129,14 @@ bool LetATickPass(ShownClient& client) {
     }, 10000);
 }
 
+bool WithinTicks(ShownClient& client, const std::function<bool()>& seen, int ticks) {
+    for (int tick = 0; tick < ticks; ++tick) {
+        if (seen()) return true;
+        if (!LetATickPass(client)) return seen();
+    }
+    return seen();
+}
+
 bool GameRoad::TypeChatLine(const std::string& line) { return kit::TypeChatLine(client, line); }
 
 bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {

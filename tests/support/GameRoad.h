@@ -124,6 +124,11 @@ bool PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std
 // A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
 // after every key and pointer move before it (false: the client took no key within 10 seconds).
 bool LetATickPass(ShownClient& client);
+// Waits on the client, not on the clock: true once seen() holds, looked at again after each input
+// tick the client takes, `ticks` of them at most (a starved client takes as long as it takes); false
+// when it never held or the client stopped taking keys. For what the client shows a frame or two after
+// its cause (a drop's picture, a list's rows).
+bool WithinTicks(ShownClient& client, const std::function<bool()>& seen, int ticks = 20);
 // The login window (Login_safe.ui, 320 x 200, centred) drawn: between its password box and its web
 // button nothing but its background. False when it did not show within the time.
 bool LoginWindowShown(ShownClient& client, int timeoutMs);

@@ -133,10 +133,12 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
 
     // The demo starts the round and deals: the player's two cards show face up in its seat, and
     // its turn lights the bet buttons; ping (control 8 at 510, 572) bets the ante.
+    // The match points into the log it was found in: the log outlives it.
     std::smatch dealt;
+    std::string dealLog;
     ASSERT_TRUE(kit::Eventually([&] {
-        const std::string log = demo.process.Stderr();
-        return std::regex_search(log, dealt, std::regex(R"(card round 1 begins: (\d)-(\d+) and (\d)-(\d+) in hand)"));
+        dealLog = demo.process.Stderr();
+        return std::regex_search(dealLog, dealt, std::regex(R"(card round 1 begins: (\d)-(\d+) and (\d)-(\d+) in hand)"));
     }, kWaitMs)) << demo.process.Stderr();
     const int suits[2] = {std::stoi(dealt[1]), std::stoi(dealt[3])}, ranks[2] = {std::stoi(dealt[2]), std::stoi(dealt[4])};
     EXPECT_TRUE(kit::Eventually([&] {

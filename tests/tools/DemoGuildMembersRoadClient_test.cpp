@@ -157,7 +157,7 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     EXPECT_FALSE(slotShows()) << "the warehouse starts empty";
     kit::PressKeyAndWaitTaken(client, "i", "raw key DIK 0x17 down");
     std::vector<std::pair<int, int>> bags;
-    ASSERT_TRUE(kit::Eventually([&] { return !(bags = game.BagIcons()).empty(); }, 5000)) << "no items in the bags";
+    ASSERT_TRUE(kit::WithinTicks(client, [&] { return !(bags = game.BagIcons()).empty(); })) << "no items in the bags";
     const auto [potionX, potionY] = bags.front();
     // A page takes no drop for its first 3 seconds (the page's own rule, text 2125), and nothing on
     // the screen tells when they are over: the drop waits them out, with room for a starved client,
@@ -165,14 +165,14 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     std::this_thread::sleep_until(openedAt + std::chrono::milliseconds(5000));
     ASSERT_TRUE(game.Carry(potionX, potionY, slotX, slotY));
     ASSERT_TRUE(DemoAnswered(demo, "guild warehouse deposit")) << demo.process.Stderr();
-    EXPECT_TRUE(kit::Eventually(slotShows, 5000)) << "the potions do not show in the warehouse";
-    EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() + 1 == bags.size(); }, 5000)) << "still in the bags";
+    EXPECT_TRUE(kit::WithinTicks(client, slotShows)) << "the potions do not show in the warehouse";
+    EXPECT_TRUE(kit::WithinTicks(client, [&] { return game.BagIcons().size() + 1 == bags.size(); })) << "still in the bags";
     game.SaveShot("guild-warehouse-deposited");
 
     // Back onto the bags where they lay: the first free bag slot takes them.
     ASSERT_TRUE(game.Carry(slotX, slotY, potionX, potionY));
     ASSERT_TRUE(DemoAnswered(demo, "guild warehouse take")) << demo.process.Stderr();
-    EXPECT_TRUE(kit::Eventually([&] { return !slotShows() && game.BagIcons().size() == bags.size(); }, 5000))
+    EXPECT_TRUE(kit::WithinTicks(client, [&] { return !slotShows() && game.BagIcons().size() == bags.size(); }))
         << "the potions did not come back";
     game.SaveShot("guild-warehouse-taken");
     ExpectEveryRequestAnswered();

@@ -12,7 +12,7 @@
 #include "Network/SharedPackers.h"
 #include "Text/FontClass.h"
 #include "app/ContentsManager.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
 #include "tables/TextMgr.h"
 #include "platform/CodePage.h"
 #include "platform/Window.h"
@@ -51,7 +51,7 @@ using contents::ContentOn;
 void Post(const std::string& line, short type = 12) { screens::PostLine(line, type); }
 
 void PlayVoice(const char* name) {
-    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlaySystemVoice(name);
+    if (ClientApplication* app = ClientApplication::Get()) app->PlaySystemVoice(name);
 }
 
 // Requests go out as a fixed, zero-filled block whose first bytes the opcode's packer copies.

@@ -13,8 +13,10 @@
 #include "EntityManager/WorldServices.h"
 #include "app/ContentsManager.h"
 #include "app/base/BugReport.h"
-#include "app/GameClientManager.h"
+#include "app/ClientApplication.h"
+#include "app/GameClientManager.h"  // the screen and loop globals
 #include "app/base/ConsoleVariables.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/SystemError.h"
@@ -29,7 +31,7 @@
 namespace {
 
 void SetApplicationVoicesOn(bool on) {
-    if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->SetVoicesOn(on);
+    if (ClientApplication* app = ClientApplication::Get()) app->SetVoicesOn(on);
 }
 
 constexpr int kContentMaleVoiceDefault = 69;
@@ -144,8 +146,8 @@ bool COptionConfig::Load(const std::string& path) {
         fileMissing = true;
         // Present but unusable (a folder, device, pipe or an oversized file): say so, run on defaults.
         if (plat::GetLastError() != plat::kErrorFileNotFound)
-            std::fprintf(stderr, "%s: %s; the default options are used\n", plat::ResolvePath(path).c_str(),
-                         plat::ErrorText(plat::GetLastError()));
+            plat::ReportFileProblem(plat::ResolvePath(path) + ": " + plat::ErrorText(plat::GetLastError()) +
+                                    "; the default options are used");
         return false;
     }
     FieldReader in(bytes);
@@ -204,6 +206,9 @@ bool COptionConfig::Load(const std::string& path) {
         if (version < 1.97f || !in.Switch(gameTabSwitch3)) return;
         if (version < 1.98f || !in.Int(frameRateLevel)) return;
     }();
+    // The ramp's exponent is 10 / gamma: a value below the range would make it negative and the ramp
+    // infinite, so the file's gamma is held to the setter's range from the start.
+    gamma = std::clamp(gamma, gammaMin, std::max(gammaMin, gammaMax));
     return true;
 }
 
@@ -292,7 +297,7 @@ void COptionConfig::ApplyResolution() {
     if (device->GetBackBufferWidth() == screenWidth && device->GetBackBufferHeight() == screenHeight &&
         device->GetAdapterBitDepth() == colorBits)
         return;
-    GameClientManagerClass* app = GameClientManagerClass::GetInstance();
+    ClientApplication* app = ClientApplication::Get();
     if (!app || !app->ChangeDisplayMode(false, screenWidth, screenHeight, colorBits, false)) return;
     g_ScreenWidth = screenWidth;
     g_ScreenHeight = screenHeight;
@@ -412,7 +417,7 @@ void COptionConfig::ApplyGamma() {
     CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
     if (vars && vars->GetValue("WINDOWMODE") != 0.0) return;
     double b = brightness, c = contrast * 0.1, g = gamma * 0.1;
-    if (g == 0.0) g = 1.0;
+    if (g <= 0.0) g = 1.0;
     char body[48];
     if (brightness < brightnessMin || brightness > brightnessMax) {
         std::snprintf(body, sizeof body, "bright :%d", brightness);

@@ -198,6 +198,29 @@ TEST_F(Options, GammaRampFollowsTheSettingsInFullScreenOnly) {
     EXPECT_EQ(ramp[0][255], 255 * 257);
 }
 
+TEST_F(Options, AFileGammaOutsideItsRangeIsHeldToItOnReading) {
+    // Contrast 0 as well: a negative gamma made the ramp's first step infinity times 0.
+    for (auto [stored, held] : {std::pair{INT32_MIN, 0}, std::pair{-1, 0}, std::pair{31, 30}, std::pair{INT32_MAX, 30}}) {
+        std::string file = OptionFile(1.97f, 53);
+        kit::LeBytes fields;
+        fields.I32(stored);
+        file.replace(18 * 4, 4, fields.Str());
+        fields = kit::LeBytes();
+        fields.I32(0).I32(20).I32(0);
+        file.replace(37 * 4, 12, fields.Str());
+        COptionConfig o(false, false);
+        ASSERT_TRUE(o.Load(root.WriteFile("gamma.cfg", file)));
+        EXPECT_EQ(o.gamma, held) << stored;
+        WindowMode(0.0);  // the file's window mode was 1
+        o.brightness = 40;
+        o.ApplyGamma();
+        plat::GammaRampTable ramp;
+        ASSERT_TRUE(plat::MainWindow::GetGammaRamp(ramp));
+        EXPECT_EQ(ramp[0][0], 40 * 256) << stored;
+        EXPECT_EQ(ramp[2][255], 40 * 256) << stored;
+    }
+}
+
 TEST_F(Options, SettersClampAndStore) {
     COptionConfig o(false, false);
     g_MemoryTier = 2;
