@@ -1,0 +1,111 @@
+// kavel-checkdata on the generated game folder: every reference of the sample data resolves, and a
+// folder with a file taken away or a placeholder caption fails, naming the reference and the file
+// that names it.
+#include "support/ClientProcess.h"
+#include "support/TestKit.h"
+#include "support/UiLayoutFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace {
+
+struct CheckRun {
+    int code = -1;
+    std::string out;
+};
+
+CheckRun RunCheck(const kit::TempDataRoot& game, bool withKnownList = true) {
+    std::string command = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-checkdata '" + game.Path() + "'";
+    if (withKnownList) command += " --known '" + std::string(KAVEL_SOURCE_DIR) + "/tools/checkdata/known-model-gaps.txt'";
+    CheckRun run;
+    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+bool Has(const CheckRun& run, const std::string& line) { return run.out.find(line + "\n") != std::string::npos; }
+
+class SampleDataReferences : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(kit::MakeGeneratedGameFolder(game, why)) << why;
+    }
+    kit::TempDataRoot game;
+};
+
+TEST_F(SampleDataReferences, EveryReferenceOfTheSampleGameFolderResolves) {
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find(" do not resolve, "), std::string::npos) << run.out;
+}
+
+// Two files gone: both are reported (the walk goes on past the first), each with its naming table.
+TEST_F(SampleDataReferences, MissingFilesAreEachReportedWithTheFileThatNamesThem) {
+    std::filesystem::remove(game.Path() + "/model/monster/bin/mon_wolf.qbf");
+    std::filesystem::remove(game.Path() + "/bitmaps/item/coal_icon.qtx");
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_TRUE(Has(run, "data/Monster.bin: template 0x40001 (Wolf) model bundle mon_wolf.qbf: "
+                         "model/monster/bin/mon_wolf.qbf"))
+        << run.out;
+    EXPECT_TRUE(Has(run, "item tables: item 3084546 (Coal) icon coal_icon.qtx: bitmaps/item/coal_icon.qtx"))
+        << run.out;
+}
+
+// A bundle's own references: a mesh it names that is gone is reported against the bundle.
+TEST_F(SampleDataReferences, ABundlesMeshIsResolvedBelowItsModelFolder) {
+    std::error_code ec;
+    std::vector<std::string> meshes;
+    for (const auto& entry : std::filesystem::directory_iterator(game.Path() + "/model/monster/mesh", ec))
+        meshes.push_back(entry.path().filename().string());
+    ASSERT_FALSE(meshes.empty());
+    std::filesystem::remove(game.Path() + "/model/monster/mesh/" + meshes.front());
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.out.find("model/monster/bin/"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(": mesh " + meshes.front() + ": model/monster/Mesh/" + meshes.front()), std::string::npos)
+        << run.out;
+}
+
+// Captions a player cannot read fail; plain words that happen to name a layout and captions
+// without letters do not.
+TEST_F(SampleDataReferences, PlaceholderCaptionsFailAndPlayersTextPasses) {
+    kit::UiLayoutFile layout;
+    const struct {
+        const char* text;
+        bool placeholder;
+    } cases[] = {{"NpcTrade1_1", true}, {"sw_success_result", true}, {"Tab", true},    {"Tab 3", true},
+                 {"Bet 0", true},       {"Kind4", true},             {"[Tab]", true},  {"Tile 0-4", true},
+                 {"icon.qtx", true},    {"Talk", false},             {"_", false},     {"10", false},
+                 {"Grade 2", false},    {"Buy", false},              {"The shop", false}};
+    int id = 1;
+    for (const auto& c : cases) {
+        kit::UiControlRecord box;
+        box.type = 10;
+        box.version = 1.2f;
+        box.id = id++;
+        box.text = c.text;
+        layout.controls.push_back(box);
+    }
+    game.WriteFile("bitmaps/interface4/ui/zz_probe.ui", layout.Bytes());
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1);
+    id = 1;
+    for (const auto& c : cases) {
+        const std::string prefix = "bitmaps/interface4/ui/zz_probe.ui: control " + std::to_string(id++) + " caption ";
+        const bool reported = run.out.find(prefix) != std::string::npos &&
+                              run.out.find("\"" + std::string(c.text) + "\"\n") != std::string::npos;
+        EXPECT_EQ(reported, c.placeholder) << c.text << "\n" << run.out;
+    }
+}
+
+}  // namespace
