@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
 
@@ -74,6 +75,20 @@ TEST_F(SampleDataReferences, ABundlesMeshIsResolvedBelowItsModelFolder) {
     EXPECT_NE(run.out.find("model/monster/bin/"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(": mesh " + meshes.front() + ": model/monster/Mesh/" + meshes.front()), std::string::npos)
         << run.out;
+}
+
+// Item types are shared by every item table: a later table's record of the short sword's type hides
+// the sword (a reward or a shop row naming it would show the box).
+TEST_F(SampleDataReferences, AnItemTypeTwoTablesHoldIsReported) {
+    kit::TempDataRoot source;
+    source.WriteFile("tables/ItemRandomBox.tsv", "Disable\tID\tName\tKoreanName\tWeight\tPrice\n0\t3001\tOdd Box\tOdd Box\t1\t1\n");
+    const std::string command = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makedata '" + source.Path() + "' '" +
+                                source.Path() + "/game' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    game.WriteFile("data/ItemRandomBox.bin", source.ReadFile("game/data/ItemRandomBox.bin"));
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_TRUE(Has(run, "item tables: item 3001 (Short Sword) is hidden by: \"Odd Box\"")) << run.out;
 }
 
 // Captions a player cannot read fail; plain words that happen to name a layout and captions

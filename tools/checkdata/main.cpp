@@ -230,6 +230,7 @@ public:
 
     void ItemIcons() {
         CItemScriptManager items(m_game + "\\data", 0);
+        ItemTypes(items);
         for (const auto& [type, script] : items.GetScripts()) {
             if (!script) continue;
             const std::string what = "item " + std::to_string(type) + " (" + script->name + ") icon";
@@ -241,6 +242,18 @@ public:
                 }
                 Exists(m_game + "\\bitmaps\\item\\" + *name, "item tables", what + " " + *name);
             }
+        }
+    }
+
+    // Item types are one namespace across the item tables: a later table's record of a type hides
+    // the earlier one (a reward or a shop row naming it shows the later item).
+    void ItemTypes(const CItemScriptManager& items) {
+        for (const auto& replaced : items.GetReplacedScripts()) {
+            m_report.Checked();
+            const auto now = items.GetScripts().find(replaced->type);
+            const std::string by = now == items.GetScripts().end() || !now->second ? "?" : now->second->name;
+            m_report.Broken("item tables", "item " + std::to_string(replaced->type) + " (" + replaced->name + ") is hidden by",
+                            "\"" + by + "\"");
         }
     }
 
