@@ -4,8 +4,9 @@
 // The walk never stops at the first: entity templates to their model bundles, each bundle's
 // skeleton, meshes, animations and materials, each material's textures; the player templates of
 // the seventeen character types the creation screen offers; item and skill icons; the interface
-// image registry's files; every window layout's image ids and layout text ids; and the layouts'
-// captions, which must be a player's text (no layout file name, no identifier, no placeholder).
+// image registry's files; the game texts' system voices; every window layout's image ids and layout
+// text ids; and the layouts' captions, which must be a player's text (no layout file name, no
+// identifier, no placeholder). Item types held by two item tables are reported too.
 // Lines listed in FILE (one report line a line, '#' comments) are reported as known and do not fail.
 // Exit status: 0 when every reference resolves (known ones aside), 1 otherwise, 2 for bad arguments.
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
@@ -284,6 +285,18 @@ public:
 
     void Layouts() {
         CTextMgr texts((m_game + "\\data").c_str());
+        // The game texts' system voices, played from the interface sounds' SystemVoice folders.
+        texts.ForEachTextVoice([&](const std::string& woman, const std::string& man, float) {
+            for (const auto& [name, folder] : {std::pair{&woman, "women"}, std::pair{&man, "man"}}) {
+                if (name->empty()) continue;
+                if (!plat::IsContainedRelativePath(*name)) {
+                    m_report.Broken("data/Text.bin", "system voice outside its folder", *name);
+                    continue;
+                }
+                Exists(m_game + "\\sound\\interface\\SystemVoice\\" + folder + "\\" + *name, "data/Text.bin",
+                       "system voice " + *name);
+            }
+        });
         const fs::path folder = fs::path(m_game) / "bitmaps" / "interface4" / "ui";
         std::vector<fs::path> files;
         std::error_code ec;
