@@ -77,15 +77,32 @@ TEST_F(SampleDataReferences, ABundlesMeshIsResolvedBelowItsModelFolder) {
         << run.out;
 }
 
+// A table made from a source of the test's own (kavel-makedata), laid over the game folder's.
+void LayTable(const kit::TempDataRoot& game, const std::string& source, const std::string& text, const std::string& bin) {
+    kit::TempDataRoot src;
+    src.WriteFile(source, text);
+    const std::string command =
+        std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makedata '" + src.Path() + "' '" + src.Path() + "/game' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    game.WriteFile("data/" + bin, src.ReadFile("game/data/" + bin));
+}
+
+// A game text's system voice is looked for in the interface sounds' voice folder of its sex.
+TEST_F(SampleDataReferences, AGameTextsMissingSystemVoiceIsReported) {
+    ASSERT_NO_FATAL_FAILURE(LayTable(game, "text/Text.tsv",
+                                     "ID\tText\tWoman System Voice\tMan System Voice\tMax Time\n5\tHello\thello_w.wav\t\t1\n",
+                                     "Text.bin"));
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_TRUE(Has(run, "data/Text.bin: system voice hello_w.wav: sound/interface/SystemVoice/women/hello_w.wav")) << run.out;
+}
+
 // Item types are shared by every item table: a later table's record of the short sword's type hides
 // the sword (a reward or a shop row naming it would show the box).
 TEST_F(SampleDataReferences, AnItemTypeTwoTablesHoldIsReported) {
-    kit::TempDataRoot source;
-    source.WriteFile("tables/ItemRandomBox.tsv", "Disable\tID\tName\tKoreanName\tWeight\tPrice\n0\t3001\tOdd Box\tOdd Box\t1\t1\n");
-    const std::string command = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makedata '" + source.Path() + "' '" +
-                                source.Path() + "/game' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    game.WriteFile("data/ItemRandomBox.bin", source.ReadFile("game/data/ItemRandomBox.bin"));
+    ASSERT_NO_FATAL_FAILURE(LayTable(game, "tables/ItemRandomBox.tsv",
+                                     "Disable\tID\tName\tKoreanName\tWeight\tPrice\n0\t3001\tOdd Box\tOdd Box\t1\t1\n",
+                                     "ItemRandomBox.bin"));
     const CheckRun run = RunCheck(game);
     EXPECT_EQ(run.code, 1) << run.out;
     EXPECT_TRUE(Has(run, "item tables: item 3001 (Short Sword) is hidden by: \"Odd Box\"")) << run.out;
