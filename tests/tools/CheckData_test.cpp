@@ -87,25 +87,26 @@ void LayTable(const kit::TempDataRoot& game, const std::string& source, const st
     game.WriteFile("data/" + bin, src.ReadFile("game/data/" + bin));
 }
 
-// A game text's system voice is looked for in the interface sounds' voice folder of its sex.
-TEST_F(SampleDataReferences, AGameTextsMissingSystemVoiceIsReported) {
-    ASSERT_NO_FATAL_FAILURE(LayTable(game, "text/Text.tsv",
-                                     "ID\tText\tWoman System Voice\tMan System Voice\tMax Time\n5\tHello\thello_w.wav\t\t1\n",
-                                     "Text.bin"));
-    const CheckRun run = RunCheck(game);
-    EXPECT_EQ(run.code, 1) << run.out;
-    EXPECT_TRUE(Has(run, "data/Text.bin: system voice hello_w.wav: sound/interface/SystemVoice/women/hello_w.wav")) << run.out;
-}
-
-// Item types are shared by every item table: a later table's record of the short sword's type hides
-// the sword (a reward or a shop row naming it would show the box).
-TEST_F(SampleDataReferences, AnItemTypeTwoTablesHoldIsReported) {
-    ASSERT_NO_FATAL_FAILURE(LayTable(game, "tables/ItemRandomBox.tsv",
-                                     "Disable\tID\tName\tKoreanName\tWeight\tPrice\n0\t3001\tOdd Box\tOdd Box\t1\t1\n",
-                                     "ItemRandomBox.bin"));
-    const CheckRun run = RunCheck(game);
-    EXPECT_EQ(run.code, 1) << run.out;
-    EXPECT_TRUE(Has(run, "item tables: item 3001 (Short Sword) is hidden by: \"Odd Box\"")) << run.out;
+// Tables laid over the folder, each with a reference the check must report: a game text's system
+// voice (looked for in the interface sounds' voice folder of its sex), and an item type a later
+// table holds too (it hides the short sword: a reward or a shop row naming it would show the box).
+TEST_F(SampleDataReferences, ReferencesOfTheTablesAreReportedAsTheClientResolvesThem) {
+    const struct {
+        const char *source, *text, *bin, *reported;
+    } cases[] = {
+        {"text/Text.tsv", "ID\tText\tWoman System Voice\tMan System Voice\tMax Time\n5\tHello\thello_w.wav\t\t1\n",
+         "Text.bin", "data/Text.bin: system voice hello_w.wav: sound/interface/SystemVoice/women/hello_w.wav"},
+        {"tables/ItemRandomBox.tsv", "Disable\tID\tName\tKoreanName\tWeight\tPrice\n0\t3001\tOdd Box\tOdd Box\t1\t1\n",
+         "ItemRandomBox.bin", "item tables: item 3001 (Short Sword) is hidden by: \"Odd Box\""},
+    };
+    for (const auto& c : cases) {
+        const std::string original = game.ReadFile(std::string("data/") + c.bin);
+        ASSERT_NO_FATAL_FAILURE(LayTable(game, c.source, c.text, c.bin));
+        const CheckRun run = RunCheck(game);
+        EXPECT_EQ(run.code, 1) << run.out;
+        EXPECT_TRUE(Has(run, c.reported)) << run.out;
+        game.WriteFile(std::string("data/") + c.bin, original);
+    }
 }
 
 // Captions a player cannot read fail; plain words that happen to name a layout and captions
