@@ -19,9 +19,11 @@ struct CheckRun {
     std::string out;
 };
 
-CheckRun RunCheck(const kit::TempDataRoot& game, bool withKnownList = true) {
+// The check on a folder, with the temporary lists of what the samples do not resolve yet.
+CheckRun RunCheck(const kit::TempDataRoot& game) {
     std::string command = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-checkdata '" + game.Path() + "'";
-    if (withKnownList) command += " --known '" + std::string(KAVEL_SOURCE_DIR) + "/tools/checkdata/known-model-gaps.txt'";
+    for (const char* list : {"known-model-gaps.txt", "known-shop-gaps.txt"})
+        command += " --known '" + std::string(KAVEL_SOURCE_DIR) + "/tools/checkdata/" + list + "'";
     CheckRun run;
     FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
     if (!pipe) return run;
@@ -88,8 +90,9 @@ void LayTable(const kit::TempDataRoot& game, const std::string& source, const st
 }
 
 // Tables laid over the folder, each with a reference the check must report: a game text's system
-// voice (looked for in the interface sounds' voice folder of its sex), and an item type a later
-// table holds too (it hides the short sword: a reward or a shop row naming it would show the box).
+// voice (looked for in the interface sounds' voice folder of its sex), an item type a later table
+// holds too (it hides the short sword: a reward or a shop row naming it would show the box), and a
+// shop's good that none of its pages shows.
 TEST_F(SampleDataReferences, ReferencesOfTheTablesAreReportedAsTheClientResolvesThem) {
     const struct {
         const char *source, *text, *bin, *reported;
@@ -98,6 +101,10 @@ TEST_F(SampleDataReferences, ReferencesOfTheTablesAreReportedAsTheClientResolves
          "Text.bin", "data/Text.bin: system voice hello_w.wav: sound/interface/SystemVoice/women/hello_w.wav"},
         {"tables/ItemRandomBox.tsv", "Disable\tID\tName\tKoreanName\tWeight\tPrice\n0\t3001\tOdd Box\tOdd Box\t1\t1\n",
          "ItemRandomBox.bin", "item tables: item 3001 (Short Sword) is hidden by: \"Odd Box\""},
+        // The merchant's shop kind shows blades and thrown weapons only: a potion it lists is on no page.
+        {"tables/ItemTrade.tsv", "NpcID\tItemID\tGrade\tGroup\n327683\t3001\t0\tMerchant\n327683\t2818049\t0\tMerchant\n",
+         "ItemTrade.bin",
+         "data/ItemTrade.bin: NPC 0x50003 (Merchant, shop kind 257) lists an item on none of its pages: 2818049 (Red Potion)"},
     };
     for (const auto& c : cases) {
         const std::string original = game.ReadFile(std::string("data/") + c.bin);

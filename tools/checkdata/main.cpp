@@ -1,4 +1,4 @@
-// kavel-checkdata GAME [--known FILE]: walks every reference of a laid-out game folder as the client
+// kavel-checkdata GAME [--known FILE]...: walks every reference of a laid-out game folder as the client
 // resolves it, with the client's own readers, and prints one line for each that does not resolve:
 //   NAMING FILE: WHAT IT NAMES: THE PATH OR ID LOOKED FOR
 // The walk never stops at the first: entity templates to their model bundles, each bundle's
@@ -6,7 +6,8 @@
 // the seventeen character types the creation screen offers; item and skill icons; the interface
 // image registry's files; the game texts' system voices; every window layout's image ids and layout
 // text ids; and the layouts' captions, which must be a player's text (no layout file name, no
-// identifier, no placeholder). Item types held by two item tables are reported too.
+// identifier, no placeholder). Item types held by two item tables are reported too, and shop goods that
+// no page of their NPC's shop shows.
 // Lines listed in FILE (one report line a line, '#' comments) are reported as known and do not fail.
 // Exit status: 0 when every reference resolves (known ones aside), 1 otherwise, 2 for bad arguments.
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
@@ -23,6 +24,7 @@
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "platform/FileSystem.h"
+#include "tables/TradeShopData.h"
 #include "tables/TextMgr.h"
 #include "utility/ImageRegistry.h"
 
@@ -232,6 +234,7 @@ public:
     void ItemIcons() {
         CItemScriptManager items(m_game + "\\data", 0);
         ItemTypes(items);
+        ShopPages(items);
         for (const auto& [type, script] : items.GetScripts()) {
             if (!script) continue;
             const std::string what = "item " + std::to_string(type) + " (" + script->name + ") icon";
@@ -255,6 +258,39 @@ public:
             const std::string by = now == items.GetScripts().end() || !now->second ? "?" : now->second->name;
             m_report.Broken("item tables", "item " + std::to_string(replaced->type) + " (" + replaced->name + ") is hidden by",
                             "\"" + by + "\"");
+        }
+    }
+
+    // Every good an NPC's trade list names is on one of the pages its shop kind fills, and the first
+    // page (the one the shop opens on) holds goods; a list needs an NPC to sell it.
+    void ShopPages(const CItemScriptManager& items) {
+        const std::string data = m_game + "\\data";
+        EntityScriptManager scripts(data);
+        scripts.LoadBinFilesAfter(data);
+        CNpcTradeShopData shops(data, LookupIn(&items));
+        for (const auto& [npcId, list] : shops.Table().Lists()) {
+            m_report.Checked();
+            const auto* npc = dynamic_cast<const CNpcScript*>(scripts.FindScript(uint32_t(npcId)));
+            if (!npc) {
+                m_report.Broken("data/ItemTrade.bin", "the trade list of NPC " + Hex(uint32_t(npcId)), "no such NPC");
+                continue;
+            }
+            const std::string who = "NPC " + Hex(uint32_t(npcId)) + " (" + npc->Name + ", shop kind " + std::to_string(npc->Job) + ")";
+            const ShopBuckets* buckets = shops.FindBuckets(npcId);
+            std::set<const CItemScript*> shown;
+            bool firstPage = false;
+            for (const auto& [page, bucket] : ShopPageFills(npc->Job))
+                for (const TradeEntry& entry : buckets ? buckets->buckets[size_t(bucket)] : TradeList{}) {
+                    shown.insert(entry.script);
+                    firstPage = firstPage || page == 0;
+                }
+            for (const TradeEntry& entry : list) {
+                m_report.Checked();
+                if (entry.script && !shown.count(entry.script))
+                    m_report.Broken("data/ItemTrade.bin", who + " lists an item on none of its pages",
+                                    std::to_string(entry.script->type) + " (" + entry.script->name + ")");
+            }
+            if (!firstPage && !list.empty()) m_report.Broken("data/ItemTrade.bin", who + " opens on an empty page", "page 1");
         }
     }
 
@@ -402,19 +438,20 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string game, knownFile;
+    std::string game;
+    std::vector<std::string> knownFiles;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--known" && i + 1 < argc) knownFile = argv[++i];
+        if (arg == "--known" && i + 1 < argc) knownFiles.push_back(argv[++i]);
         else if (game.empty() && arg.rfind("--", 0) != 0) game = arg;
         else game.clear(), i = argc;
     }
     if (game.empty() || !fs::is_directory(game)) {
-        std::fprintf(stderr, "usage: kavel-checkdata GAME [--known FILE]\n");
+        std::fprintf(stderr, "usage: kavel-checkdata GAME [--known FILE]...\n");
         return 2;
     }
     std::set<std::string> known;
-    if (!knownFile.empty()) {
+    for (const std::string& knownFile : knownFiles) {
         std::ifstream in(knownFile);
         if (!in) {
             std::fprintf(stderr, "kavel-checkdata: cannot read %s\n", knownFile.c_str());
