@@ -42,6 +42,8 @@ public:
     int GetDefaultAttackSpeed() const { return m_defaultAttackSpeed; }
     size_t GetScriptCount() const { return m_scripts.size(); }
     const std::map<int, CItemScript*>& GetScripts() const { return m_scripts; }
+    // The scripts a later table's record of the same item type replaced, in load order.
+    const std::vector<std::unique_ptr<CItemScript>>& GetReplacedScripts() const { return m_replacedScripts; }
     const std::vector<CItemScript*>* GetResetScripts(int kind) const;
     const std::map<int, CItemScript*>& GetFishScripts() const { return m_fishScripts; }
     const std::map<int, CItemScript*>& GetEtcKind108Scripts() const { return m_etcKind108Scripts; }

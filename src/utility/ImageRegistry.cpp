@@ -66,13 +66,13 @@ CUITextureMgr::~CUITextureMgr() {
     clear();
 }
 
-int CUITextureMgr::LoadRegistry(const std::string& path) {
+int ReadImageRegistry(const std::string& path, const std::string& root,
+                      const std::function<void(int id, const std::string& imagePath)>& each) {
     FILE* file = plat::OpenFile(path, "r");
-    if (!file) return 0;
-    const std::string root = g_pNuvor3D ? g_pNuvor3D->GetRootPath() : "";
+    if (!file) return -1;
     std::string folder;
     bool folderRefused = false;
-    int entered = 0;
+    int lines = 0;
     char line[kRegistryLineChars + 1];
     while (std::fgets(line, sizeof line, file)) {
         if (line[0] == '#' || line[0] == ' ' || line[0] == '\n') continue;
@@ -95,12 +95,21 @@ int CUITextureMgr::LoadRegistry(const std::string& path) {
             std::fprintf(stderr, "%s: image file \"%s\" leaves its folder; skipped\n", path.c_str(), name.c_str());
             continue;
         }
-        if (count(id)) continue;
-        std::string imagePath = root + "\\bitmaps\\" + folder + "\\" + name;
-        RegisterImage(id, LoadTexture(imagePath, kTextureLoadKind));
-        ++entered;
+        each(id, root + "\\bitmaps\\" + folder + "\\" + name);
+        ++lines;
     }
     std::fclose(file);
+    return lines;
+}
+
+int CUITextureMgr::LoadRegistry(const std::string& path) {
+    int entered = 0;
+    ReadImageRegistry(path, g_pNuvor3D ? g_pNuvor3D->GetRootPath() : "", [&](int id, const std::string& imagePath) {
+        if (count(id)) return;
+        std::string lowered = imagePath;
+        RegisterImage(id, LoadTexture(lowered, kTextureLoadKind));
+        ++entered;
+    });
     return entered;
 }
 

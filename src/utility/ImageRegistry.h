@@ -5,11 +5,18 @@
 #include "app/base/Singleton.h"
 #include "utility/TextureHandles.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
 namespace gfx { class Texture; }
 class NuvorTexture2;
+
+// Walks the image lines of the registry file at path, in file order: each image's id and its file
+// (root + "\\bitmaps\\" + folder + "\\" + name), duplicates included. Lines that leave the bitmaps
+// folder are reported and skipped. The number of image lines, or -1 when the file cannot be opened.
+int ReadImageRegistry(const std::string& path, const std::string& root,
+                      const std::function<void(int id, const std::string& imagePath)>& each);
 
 // The registry of interface images: image ids of layouts, controls and code turned into engine
 // texture handles. Filled from "data\\InterfaceTexture.cit" when created, by run-time images under

@@ -65,48 +65,68 @@ void DrawNumber(Picture& sheet, int x, int y, int number, int scale) {
                     }
 }
 
-// Sheets of 8 x 6 cells, each window scaled down into its cell with its id in the corner, and a
-// list of what each window misses.
+// Sheets of the windows at their own size (nothing scaled, so every text reads as in the game), laid
+// out in order in rows across a sheet 1,600 wide, each with its id in a band under it, and a list of
+// what each window misses. A picture larger than a sheet is cut to it.
 void WriteSheets(const std::string& shots, const std::vector<Shot>& windows, const std::vector<std::string>& absent,
                  const std::string& folder) {
-    constexpr int kColumns = 8, kRows = 6, kCellW = 200, kCellH = 150, kGap = 4;
-    const size_t perSheet = size_t(kColumns * kRows);
+    constexpr int kSheetW = 1600, kSheetH = 1200, kGap = 6, kLabelH = 18;
     std::ofstream list(folder + "/windows.md", std::ios::trunc);
     list << "# The game screen's windows on the sample data\n\n"
          << "Made by `scripts/window-shots.sh`: every window of the window registry opened alone in the real client.\n"
-         << "Sheet `windows-N.png` shows the windows in this order, 8 to a row, each with its id.\n\n"
+         << "Sheet `windows-N.png` shows the windows in this order at their own size, row by row, each with its id "
+            "under it.\n\n"
          << "| sheet | id | layout | size | missing images | missing texts |\n|---|---|---|---|---|---|\n";
-    for (size_t first = 0; first < windows.size(); first += perSheet) {
-        const size_t count = std::min(perSheet, windows.size() - first);
-        const int rows = int((count + kColumns - 1) / kColumns);
+    struct Placed {
+        const Shot* shot;
+        Picture picture;
+        int x, y;
+    };
+    std::vector<Placed> placed;
+    int number = 1, x = kGap, y = kGap, rowH = 0, usedH = 0;
+    const auto flush = [&]() {
+        if (placed.empty()) return;
         Picture sheet;
-        sheet.width = kColumns * (kCellW + kGap) + kGap;
-        sheet.height = rows * (kCellH + kGap) + kGap;
+        sheet.width = kSheetW;
+        sheet.height = usedH + kGap;
         sheet.rgb.assign(size_t(sheet.width) * size_t(sheet.height), 0x303030);
-        const int number = int(first / perSheet) + 1;
-        for (size_t i = 0; i < count; ++i) {
-            const Shot& shot = windows[first + i];
-            const int cellX = kGap + int(i % kColumns) * (kCellW + kGap), cellY = kGap + int(i / kColumns) * (kCellH + kGap);
-            for (int y = 0; y < kCellH; ++y)
-                for (int x = 0; x < kCellW; ++x)
-                    sheet.rgb[size_t(cellY + y) * size_t(sheet.width) + size_t(cellX + x)] = 0x101010;
-            Picture picture;
-            if (ReadPpm(shots + "/" + std::to_string(shot.id) + ".ppm", picture) && picture.width > 0 && picture.height > 0) {
-                const double scale = std::min({1.0, double(kCellW) / picture.width, double(kCellH) / picture.height});
-                const int w = std::max(1, int(picture.width * scale)), h = std::max(1, int(picture.height * scale));
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
-                        const int sx = std::min(picture.width - 1, int(x / scale)), sy = std::min(picture.height - 1, int(y / scale));
-                        sheet.rgb[size_t(cellY + y) * size_t(sheet.width) + size_t(cellX + x)] =
-                            picture.rgb[size_t(sy) * size_t(picture.width) + size_t(sx)];
-                    }
-            }
-            DrawNumber(sheet, cellX, cellY + kCellH - 14, shot.id, 2);
-            list << "| " << number << " | " << shot.id << " | " << shot.name << " | " << shot.width << " x " << shot.height
-                 << " | " << shot.images << " | " << shot.texts << " |\n";
+        for (const Placed& p : placed) {
+            const int w = std::max(p.picture.width, 40), h = p.picture.height;
+            for (int yy = 0; yy < h + kLabelH; ++yy)
+                for (int xx = 0; xx < w; ++xx) sheet.rgb[size_t(p.y + yy) * size_t(sheet.width) + size_t(p.x + xx)] = 0x101010;
+            for (int yy = 0; yy < p.picture.height; ++yy)
+                for (int xx = 0; xx < p.picture.width; ++xx)
+                    sheet.rgb[size_t(p.y + yy) * size_t(sheet.width) + size_t(p.x + xx)] =
+                        p.picture.rgb[size_t(yy) * size_t(p.picture.width) + size_t(xx)];
+            DrawNumber(sheet, p.x, p.y + h + 2, p.shot->id, 2);
         }
         ASSERT_TRUE(WritePng(folder + "/windows-" + std::to_string(number) + ".png", sheet));
+        placed.clear();
+        ++number;
+        x = kGap, y = kGap, rowH = 0, usedH = 0;
+    };
+    for (const Shot& shot : windows) {
+        Picture full, picture;
+        if (!ReadPpm(shots + "/" + std::to_string(shot.id) + ".ppm", full) || full.width <= 0 || full.height <= 0) {
+            full.width = full.height = 0;
+        }
+        picture.width = std::min(full.width, kSheetW - 2 * kGap);
+        picture.height = std::min(full.height, kSheetH - 2 * kGap - kLabelH);
+        picture.rgb.resize(size_t(picture.width) * size_t(picture.height));
+        for (int yy = 0; yy < picture.height; ++yy)
+            for (int xx = 0; xx < picture.width; ++xx)
+                picture.rgb[size_t(yy) * size_t(picture.width) + size_t(xx)] = full.rgb[size_t(yy) * size_t(full.width) + size_t(xx)];
+        const int w = std::max(picture.width, 40), h = picture.height + kLabelH;
+        if (x + w + kGap > kSheetW) x = kGap, y += rowH + kGap, rowH = 0;
+        if (y + h + kGap > kSheetH) flush();
+        placed.push_back({&shot, std::move(picture), x, y});
+        x += w + kGap;
+        rowH = std::max(rowH, h);
+        usedH = std::max(usedH, y + rowH);
+        list << "| " << number << " | " << shot.id << " | " << shot.name << " | " << shot.width << " x " << shot.height
+             << " | " << shot.images << " | " << shot.texts << " |\n";
     }
+    flush();
     list << "\nRegistry rows no service's content switches make (id, class), pictured with their switches turned on "
             "for the picture run only:\n\n";
     for (const std::string& row : absent) list << "- " << row << "\n";

@@ -1582,14 +1582,12 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     Tick();
 
     // The guild row (the first row below the greeting) opens the founding window (GuildName.ui,
-    // 240 x 120, centred): the name typed into its box, Enter, and the confirmation's OK.
+    // 240 x 120, centred) with its name box taking the keys: the name typed straight away (no hot key
+    // takes a letter), Enter, and the confirmation's OK.
     ASSERT_NO_FATAL_FAILURE(ClickTheRegistrarsRow(kGuildRow));
     ASSERT_TRUE(client.process.WaitForStderr("guild founding window open", kStepWaitMs)) << client.Stderr();
     Tick();
     SaveShot("demo-guild-found-window");
-    const Rect found = Centred(240, 120, 0, 0, 240, 120);
-    Press(Rect{found.x + 30, found.y + 40, 180, 18});
-    Tick();
     Type(client, {"L", "a", "n", "t", "e", "r", "n", "s", "Return"});
     Tick();
     Tick();

@@ -159,11 +159,43 @@ TEST(MakeTex, AMapPictureIsDrawnFromItsShapesAndLabels) {
     EXPECT_EQ(at(15, 3), 0xFF101010u);
 }
 
+// An icon's shapes: a polygon fills what lies inside its edges, a ring leaves its middle, and the
+// outline edges everything drawn on the fill (and nothing of the fill away from it).
+TEST(MakeTex, AnIconsPolygonRingAndOutlineAreDrawnWhereTheirNumbersSay) {
+    kit::TempDataRoot root;
+    root.WriteFile("src/textures/bitmaps/item/shape.qtx.map",
+                   "size 32 32\n"
+                   "fill 30 34 44\n"
+                   "poly 200 0 0 2 2 12 2 2 12\n"       // a triangle in the upper left
+                   "ring 22 22 6 2 0 200 0\n"            // radius 6, two wide
+                   "outline 10 10 10\n");
+    const std::string command = kit::BinaryDir() + "/tools/kavel-maketex " + root.Path() + "/src " + root.Path() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    uint32_t w = 0, h = 0;
+    const std::vector<uint32_t> icon = InterfacePicture(root, "bitmaps/item/shape.qtx", w, h);
+    ASSERT_EQ(icon.size(), 32u * 32u);
+    auto at = [&](int x, int y) { return icon[size_t(y) * 32 + size_t(x)]; };
+    const uint32_t ground = 0xFF1E222Cu, red = 0xFFC80000u, green = 0xFF00C800u, edge = 0xFF0A0A0Au;
+    const struct {
+        int x, y;
+        uint32_t colour;
+        const char* what;
+    } cases[] = {
+        {3, 3, red, "inside the triangle"},       {10, 3, red, "inside, near its right corner"},
+        {12, 2, edge, "just past its top corner"}, {10, 10, ground, "well beyond its slanted edge"},
+        {1, 5, edge, "left of its left edge"},
+        {22, 17, green, "on the ring"},           {22, 22, ground, "the ring's middle"},
+        {22, 15, edge, "just outside the ring"},  {30, 2, ground, "the fill away from every shape"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(at(c.x, c.y), c.colour) << c.what << " (" << c.x << ", " << c.y << ")";
+}
+
 TEST(MakeTex, ABadMapPictureLineIsRefusedWithItsLine) {
     kit::TempDataRoot root;
     root.WriteFile("src/textures/bitmaps/interface4/WorldMap/bad.qtx.map", "size 10 10\nlabel 5 1 1 255 255 255 A*B\n");
     root.WriteFile("src/textures/bitmaps/interface4/WorldMap/nosize.qtx.map", "fill 1 2 3\n");
     root.WriteFile("src/textures/bitmaps/interface4/WorldMap/huge.qtx.map", "size 9000 10\n");
+    root.WriteFile("src/textures/bitmaps/interface4/WorldMap/twopoints.qtx.map", "size 10 10\npoly 1 2 3 0 0 5 5\n");
     const std::string command = kit::BinaryDir() + "/tools/kavel-maketex " + root.Path() + "/src " + root.Path() +
                                 " > " + root.Path() + "/log 2>&1";
     EXPECT_NE(std::system(command.c_str()), 0);
@@ -171,6 +203,9 @@ TEST(MakeTex, ABadMapPictureLineIsRefusedWithItsLine) {
     EXPECT_NE(log.find("bad.qtx.map: line 2: a label holds"), std::string::npos) << log;
     EXPECT_NE(log.find("nosize.qtx.map: line 1: \"size\" comes first"), std::string::npos) << log;
     EXPECT_NE(log.find("huge.qtx.map: line 1: \"size WIDTH HEIGHT\""), std::string::npos) << log;
+    EXPECT_NE(log.find("twopoints.qtx.map: line 2: poly RED GREEN BLUE X Y X Y X Y... (three points or more)"),
+              std::string::npos)
+        << log;
     EXPECT_FALSE(root.Exists("bitmaps/interface4/WorldMap/bad.qtx"));
 }
 

@@ -88,7 +88,10 @@ constexpr const char* kServiceTag = "KV_8.0.0.0";
 // (BaccaratRules.h); 78: Home's next monster (the walk's "Home targets the wolf"); 202 and 179: the
 // pet rebirth count-up window and the pets' rebirth counts (TravelRules.h); 134 and 183: the option
 // composer's ascent skill and option item pages, 39: the composer's upgrade pages (CraftRules.h).
-constexpr const char* kDemoContentSwitches = "221,153,30,78,202,179,225,134,183,39";
+// -204 turns off the developers' item creation of the service's table: with it on, the smith's Make
+// printed its consumption counter into the system chat and a double click on a recipe's material
+// typed "/create" for it.
+constexpr const char* kDemoContentSwitches = "221,153,30,78,202,179,225,134,183,39,-204";
 constexpr const char* kServerName = "Demo";
 // The service kind the server list gives each game server (its ninth field).
 constexpr int kServerKind = 1;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,39 @@ public:
             Disc(x, y, thickness / 2, rgb);
         }
     }
+    void Ring(int cx, int cy, int r, int thickness, uint32_t rgb) {
+        const int inner = std::max(0, r - thickness);
+        for (int y = -r; y <= r; ++y)
+            for (int x = -r; x <= r; ++x)
+                if (x * x + y * y <= r * r && x * x + y * y > inner * inner) Put(cx + x, cy + y, rgb);
+    }
+    // Even-odd fill of a closed polygon, sampled at pixel centres.
+    void Poly(const std::vector<std::pair<int, int>>& points, uint32_t rgb) {
+        for (int row = 0; row < height; ++row) {
+            const double y = row + 0.5;
+            std::vector<double> crossings;
+            for (size_t i = 0; i < points.size(); ++i) {
+                const auto [x0, y0] = points[i];
+                const auto [x1, y1] = points[(i + 1) % points.size()];
+                if ((y0 <= y) == (y1 <= y)) continue;
+                crossings.push_back(x0 + (y - y0) * (x1 - x0) / double(y1 - y0));
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (size_t i = 0; i + 1 < crossings.size(); i += 2)
+                for (int col = int(std::ceil(crossings[i] - 0.5)); col + 0.5 <= crossings[i + 1]; ++col) Put(col, row, rgb);
+        }
+    }
+    // A one-pixel edge in rgb on every pixel of the ground colour that touches a drawn one, so that a
+    // shape stands out at icon size.
+    void Outline(uint32_t ground, uint32_t rgb) {
+        const std::vector<uint32_t> before = pixels;
+        const auto drawn = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < width && y < height && (before[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFFu) != ground;
+        };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (!drawn(x, y) && (drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1))) Put(x, y, rgb);
+    }
     // Text centred on x with its top at y, each font dot a scale x scale square, on a dark outline
     // so that it reads on any ground.
     void Label(int x, int y, int scale, uint32_t rgb, const std::string& text) {
@@ -115,6 +150,7 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
         return false;
     }
     std::unique_ptr<Picture> picture;
+    uint32_t ground = 0;  // the last "fill" colour: what "outline" draws around
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
         std::istringstream in(line);
@@ -137,6 +173,20 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
         if (word == "fill") {
             if (!Colour(in, rgb)) return fail("fill RED GREEN BLUE");
             picture->Rect(0, 0, picture->width, picture->height, rgb);
+            ground = rgb;
+        } else if (word == "poly") {
+            std::vector<std::pair<int, int>> points;
+            if (!Colour(in, rgb)) return fail("poly RED GREEN BLUE X Y X Y X Y...");
+            while (in >> x >> y) points.emplace_back(x, y);
+            if (points.size() < 3 || !in.eof()) return fail("poly RED GREEN BLUE X Y X Y X Y... (three points or more)");
+            picture->Poly(points, rgb);
+        } else if (word == "ring") {
+            if (!(in >> x >> y >> a >> b) || a < 0 || a > 2048 || b < 1 || !Colour(in, rgb))
+                return fail("ring X Y RADIUS THICKNESS RED GREEN BLUE");
+            picture->Ring(x, y, a, b, rgb);
+        } else if (word == "outline") {
+            if (!Colour(in, rgb)) return fail("outline RED GREEN BLUE");
+            picture->Outline(ground, rgb);
         } else if (word == "rect") {
             if (!(in >> x >> y >> a >> b) || !Colour(in, rgb)) return fail("rect X Y WIDTH HEIGHT RED GREEN BLUE");
             picture->Rect(x, y, a, b, rgb);
@@ -155,7 +205,7 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
                 if (!FindGlyph(ch)) return fail("a label holds letters, digits, spaces and - . ' only");
             picture->Label(x, y, a, rgb, text);
         } else {
-            return fail("unknown word (size, fill, rect, disc, line, label)");
+            return fail("unknown word (size, fill, rect, disc, ring, poly, line, outline, label)");
         }
     }
     if (!picture) {

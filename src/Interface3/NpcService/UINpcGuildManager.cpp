@@ -77,6 +77,8 @@ void CUINpcGuildManager::Activate() {
         CloseLater();
         return;
     }
+    // The name is what the window asks for: typed letters go into its box, not to the hot keys.
+    if (CUIControlEditBox* box = GetNameBox()) box->FocusEdit();
     DeveloperTrace("guild founding window open");
 }
 

@@ -226,6 +226,30 @@ bool NuvorActorCoreClass::ParseModelConfiguration(const std::string& folder, con
 
 // ---- the bundle ----
 
+bool NuvorActorCoreClass::ReadBundleConfiguration(const std::string& path, uint32_t& flags,
+                                                  std::vector<std::string>& lines) {
+    EngineMemoryFile file;
+    if (!file.Open(path.c_str())) return false;
+    if (!file.ReadUInt(&flags) || !(flags & kFlagCurrentVersion)) return false;
+    gfx::Vector3 v;
+    for (int i = 0; i < 4; ++i)
+        if (!file.ReadVector3(&v.x)) return false;
+    int32_t count = 0;
+    if (!ReadCount(file, 28, count)) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        std::string part;
+        if (!ReadBundleText(file, part) || !file.ReadVector3(&v.x) || !file.ReadVector3(&v.x)) return false;
+    }
+    if (!ReadCount(file, 4, count)) return false;
+    lines.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        std::string line;
+        if (!ReadBundleText(file, line)) return false;
+        lines.push_back(std::move(line));
+    }
+    return true;
+}
+
 bool NuvorActorCoreClass::LoadModel(const std::string& name, const std::string& folder, int32_t group,
                                     bool loadAnimations) {
     delete m_coreModel;

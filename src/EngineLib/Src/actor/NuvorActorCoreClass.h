@@ -59,6 +59,10 @@ public:
     // One configuration line into key, value and extra text; false when the line yields nothing.
     static bool SplitConfigurationLine(const std::string& line, std::string& key, std::string& value,
                                        std::string& extra);
+    // What a bundle file names, read as LoadModel reads it: its flags and its configuration lines
+    // (scrambled texts undone), without loading any of them. False when the file cannot be opened,
+    // is of the old version or ends before its lines do.
+    static bool ReadBundleConfiguration(const std::string& path, uint32_t& flags, std::vector<std::string>& lines);
     // The values of the part's first entry of that name (exact compare), or null; only with flag bit 0.
     const std::vector<float>* FindPartValues(const std::string& part, const std::string& entry) const;
 

@@ -1,0 +1,151 @@
+// kavel-checkdata on the generated game folder: every reference of the sample data resolves, and a
+// folder with a file taken away or a placeholder caption fails, naming the reference and the file
+// that names it.
+#include "support/ClientProcess.h"
+#include "support/TestKit.h"
+#include "support/UiLayoutFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace {
+
+struct CheckRun {
+    int code = -1;
+    std::string out;
+};
+
+// The check on a folder, with the temporary lists of what the samples do not resolve yet.
+CheckRun RunCheck(const kit::TempDataRoot& game) {
+    std::string command = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-checkdata '" + game.Path() + "'";
+    for (const char* list : {"known-model-gaps.txt", "known-shop-gaps.txt"})
+        command += " --known '" + std::string(KAVEL_SOURCE_DIR) + "/tools/checkdata/" + list + "'";
+    CheckRun run;
+    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+bool Has(const CheckRun& run, const std::string& line) { return run.out.find(line + "\n") != std::string::npos; }
+
+class SampleDataReferences : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(kit::MakeGeneratedGameFolder(game, why)) << why;
+    }
+    kit::TempDataRoot game;
+};
+
+TEST_F(SampleDataReferences, EveryReferenceOfTheSampleGameFolderResolves) {
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find(" do not resolve, "), std::string::npos) << run.out;
+}
+
+// Two files gone: both are reported (the walk goes on past the first), each with its naming table.
+TEST_F(SampleDataReferences, MissingFilesAreEachReportedWithTheFileThatNamesThem) {
+    std::filesystem::remove(game.Path() + "/model/monster/bin/mon_wolf.qbf");
+    std::filesystem::remove(game.Path() + "/bitmaps/item/coal_icon.qtx");
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_TRUE(Has(run, "data/Monster.bin: template 0x40001 (Wolf) model bundle mon_wolf.qbf: "
+                         "model/monster/bin/mon_wolf.qbf"))
+        << run.out;
+    EXPECT_TRUE(Has(run, "item tables: item 3084546 (Coal) icon coal_icon.qtx: bitmaps/item/coal_icon.qtx"))
+        << run.out;
+}
+
+// A bundle's own references: a mesh it names that is gone is reported against the bundle.
+TEST_F(SampleDataReferences, ABundlesMeshIsResolvedBelowItsModelFolder) {
+    std::error_code ec;
+    std::vector<std::string> meshes;
+    for (const auto& entry : std::filesystem::directory_iterator(game.Path() + "/model/monster/mesh", ec))
+        meshes.push_back(entry.path().filename().string());
+    ASSERT_FALSE(meshes.empty());
+    std::filesystem::remove(game.Path() + "/model/monster/mesh/" + meshes.front());
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.out.find("model/monster/bin/"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(": mesh " + meshes.front() + ": model/monster/Mesh/" + meshes.front()), std::string::npos)
+        << run.out;
+}
+
+// A table made from a source of the test's own (kavel-makedata), laid over the game folder's.
+void LayTable(const kit::TempDataRoot& game, const std::string& source, const std::string& text, const std::string& bin) {
+    kit::TempDataRoot src;
+    src.WriteFile(source, text);
+    const std::string command =
+        std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makedata '" + src.Path() + "' '" + src.Path() + "/game' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    game.WriteFile("data/" + bin, src.ReadFile("game/data/" + bin));
+}
+
+// Tables laid over the folder, each with a reference the check must report: a game text's system
+// voice (looked for in the interface sounds' voice folder of its sex), an item type a later table
+// holds too (it hides the short sword: a reward or a shop row naming it would show the box), and a
+// shop's good that none of its pages shows.
+TEST_F(SampleDataReferences, ReferencesOfTheTablesAreReportedAsTheClientResolvesThem) {
+    const struct {
+        const char *source, *text, *bin, *reported;
+    } cases[] = {
+        {"text/Text.tsv", "ID\tText\tWoman System Voice\tMan System Voice\tMax Time\n5\tHello\thello_w.wav\t\t1\n",
+         "Text.bin", "data/Text.bin: system voice hello_w.wav: sound/interface/SystemVoice/women/hello_w.wav"},
+        {"tables/ItemRandomBox.tsv", "Disable\tID\tName\tKoreanName\tWeight\tPrice\n0\t3001\tOdd Box\tOdd Box\t1\t1\n",
+         "ItemRandomBox.bin", "item tables: item 3001 (Short Sword) is hidden by: \"Odd Box\""},
+        // The merchant's shop kind shows blades and thrown weapons only: a potion it lists is on no page.
+        {"tables/ItemTrade.tsv", "NpcID\tItemID\tGrade\tGroup\n327683\t3001\t0\tMerchant\n327683\t2818049\t0\tMerchant\n",
+         "ItemTrade.bin",
+         "data/ItemTrade.bin: NPC 0x50003 (Merchant, shop kind 257) lists an item on none of its pages: 2818049 (Red Potion)"},
+    };
+    for (const auto& c : cases) {
+        const std::string original = game.ReadFile(std::string("data/") + c.bin);
+        ASSERT_NO_FATAL_FAILURE(LayTable(game, c.source, c.text, c.bin));
+        const CheckRun run = RunCheck(game);
+        EXPECT_EQ(run.code, 1) << run.out;
+        EXPECT_TRUE(Has(run, c.reported)) << run.out;
+        game.WriteFile(std::string("data/") + c.bin, original);
+    }
+}
+
+// Captions a player cannot read fail; plain words that happen to name a layout and captions
+// without letters do not.
+TEST_F(SampleDataReferences, PlaceholderCaptionsFailAndPlayersTextPasses) {
+    kit::UiLayoutFile layout;
+    const struct {
+        const char* text;
+        bool placeholder;
+    } cases[] = {{"NpcTrade1_1", true}, {"sw_success_result", true}, {"Tab", true},    {"Tab 3", true},
+                 {"Bet 0", true},       {"Kind4", true},             {"[Tab]", true},  {"Tile 0-4", true},
+                 {"icon.qtx", true},    {"Talk", false},             {"_", false},     {"10", false},
+                 {"Grade 2", false},    {"Buy", false},              {"The shop", false}};
+    int id = 1;
+    for (const auto& c : cases) {
+        kit::UiControlRecord box;
+        box.type = 10;
+        box.version = 1.2f;
+        box.id = id++;
+        box.text = c.text;
+        layout.controls.push_back(box);
+    }
+    game.WriteFile("bitmaps/interface4/ui/zz_probe.ui", layout.Bytes());
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1);
+    id = 1;
+    for (const auto& c : cases) {
+        const std::string prefix = "bitmaps/interface4/ui/zz_probe.ui: control " + std::to_string(id++) + " caption ";
+        const bool reported = run.out.find(prefix) != std::string::npos &&
+                              run.out.find("\"" + std::string(c.text) + "\"\n") != std::string::npos;
+        EXPECT_EQ(reported, c.placeholder) << c.text << "\n" << run.out;
+    }
+}
+
+}  // namespace

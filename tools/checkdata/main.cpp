@@ -1,0 +1,472 @@
+// kavel-checkdata GAME [--known FILE]...: walks every reference of a laid-out game folder as the client
+// resolves it, with the client's own readers, and prints one line for each that does not resolve:
+//   NAMING FILE: WHAT IT NAMES: THE PATH OR ID LOOKED FOR
+// The walk never stops at the first: entity templates to their model bundles, each bundle's
+// skeleton, meshes, animations and materials, each material's textures; the player templates of
+// the seventeen character types the creation screen offers; item and skill icons; the interface
+// image registry's files; the game texts' system voices; every window layout's image ids and layout
+// text ids; and the layouts' captions, which must be a player's text (no layout file name, no
+// identifier, no placeholder). Item types held by two item tables are reported too, and shop goods that
+// no page of their NPC's shop shows.
+// Lines listed in FILE (one report line a line, '#' comments) are reported as known and do not fail.
+// Exit status: 0 when every reference resolves (known ones aside), 1 otherwise, 2 for bad arguments.
+#include "EngineLib/Src/actor/EngineMemoryFile.h"
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorCoreMaterial.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/EntityKinds.h"
+#include "Interface/UIBase.h"
+#include "Interface/UIControlButton.h"
+#include "Interface/UIControlImage.h"
+#include "Interface/UIControlTextBox.h"
+#include "Interface3/MiniGame/CharacterTypeIndex.h"
+#include "Skill/SkillData.h"
+#include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
+#include "platform/FileSystem.h"
+#include "tables/TradeShopData.h"
+#include "tables/TextMgr.h"
+#include "utility/ImageRegistry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(uint8_t(c)));
+    return text;
+}
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+
+class Report {
+public:
+    explicit Report(std::set<std::string> known) : m_known(std::move(known)) {}
+    void Broken(const std::string& file, const std::string& what, const std::string& lookedFor) {
+        const std::string line = file + ": " + what + ": " + lookedFor;
+        if (!m_seen.insert(line).second) return;
+        if (m_known.count(line)) {
+            std::printf("known: %s\n", line.c_str());
+            ++m_knownCount;
+        } else {
+            std::printf("%s\n", line.c_str());
+            ++m_broken;
+        }
+    }
+    void Checked() { ++m_checked; }
+    int Finish() const {
+        std::printf("%d references checked, %d do not resolve, %d known\n", m_checked, m_broken, m_knownCount);
+        return m_broken ? 1 : 0;
+    }
+
+private:
+    std::set<std::string> m_known, m_seen;
+    int m_checked = 0, m_broken = 0, m_knownCount = 0;
+};
+
+class Checker {
+public:
+    Checker(const std::string& game, Report& report) : m_game(game), m_report(report) {}
+
+    // A file of the game folder as the client opens it (backslash path below the root).
+    bool Exists(const std::string& path, const std::string& namingFile, const std::string& what) {
+        m_report.Checked();
+        if (plat::FileExists(path)) return true;
+        m_report.Broken(namingFile, what, Relative(path));
+        return false;
+    }
+
+    std::string Relative(const std::string& path) const {
+        std::string shown = path.compare(0, m_game.size(), m_game) == 0 ? path.substr(m_game.size()) : path;
+        for (char& c : shown)
+            if (c == '\\') c = '/';
+        while (!shown.empty() && shown[0] == '/') shown.erase(0, 1);
+        return shown;
+    }
+
+    // Every map a model's material asks a texture for: the diffuse map and the four that set codes.
+    void Material(const std::string& folder, const std::string& materialPath, EngineMemoryFile& file,
+                  const std::string& namingFile) {
+        NuvorCoreMaterial material;
+        if (!material.Load(file, 0)) {
+            m_report.Broken(namingFile, "material cannot be read", Relative(materialPath));
+            return;
+        }
+        for (uint8_t type : {uint8_t(1), uint8_t(5), uint8_t(8), uint8_t(9), uint8_t(3)}) {
+            const int32_t index = material.GetMapIndex(type);
+            if (index == -1) continue;
+            const std::string name = material.GetMap(index).fileName;
+            if (!plat::IsContainedRelativePath(name)) {
+                m_report.Broken(Relative(materialPath), "texture outside the model folder", name);
+                continue;
+            }
+            const size_t dot = name.find_last_of('.');
+            Exists(folder + "\\Texture\\" + name.substr(0, dot) + ".qtx", Relative(materialPath), "texture " + name);
+        }
+    }
+
+    // A model bundle and everything its configuration names, below its model folder.
+    void Bundle(const std::string& folder, const std::string& name, const std::string& namingFile,
+                const std::string& what) {
+        const std::string path = folder + "\\bin\\" + name;
+        if (!plat::IsContainedRelativePath(name)) {
+            m_report.Broken(namingFile, what + " names a bundle outside its folder", name);
+            return;
+        }
+        if (!Exists(path, namingFile, what + " model bundle " + name)) return;
+        if (!m_bundlesDone.insert(Lower(path)).second) return;
+        uint32_t flags = 0;
+        std::vector<std::string> lines;
+        if (!NuvorActorCoreClass::ReadBundleConfiguration(path, flags, lines)) {
+            m_report.Broken(namingFile, what + " model bundle cannot be read", Relative(path));
+            return;
+        }
+        const std::string bundleFile = Relative(path);
+        bool summary = false;
+        if (flags & NuvorActorCoreClass::kFlagMaterialSummary) {
+            const std::string summaryPath = folder + "\\Material\\" + name.substr(0, name.find_last_of('.')) + ".tst";
+            summary = Summary(folder, summaryPath, bundleFile);
+        }
+        for (const std::string& line : lines) {
+            std::string key, value, extra;
+            if (!NuvorActorCoreClass::SplitConfigurationLine(line, key, value, extra)) continue;
+            const char* sub = key == "skeleton"    ? "\\Skeleton\\"
+                              : key == "animation" ? "\\Animation\\"
+                              : key == "mesh"      ? "\\Mesh\\"
+                              : key == "material"  ? "\\Material\\"
+                                                   : nullptr;
+            if (!sub || (summary && key == "material")) continue;
+            if (!plat::IsContainedRelativePath(value)) {
+                m_report.Broken(bundleFile, key + " outside the model folder", value);
+                continue;
+            }
+            const std::string file = folder + sub + value;
+            if (!Exists(file, bundleFile, key + " " + value) || key != "material") continue;
+            EngineMemoryFile material;
+            if (material.Open(file.c_str())) Material(folder, file, material, bundleFile);
+        }
+    }
+
+    // A material summary: the bundle's materials in one file. False when there is none to read.
+    bool Summary(const std::string& folder, const std::string& path, const std::string& bundleFile) {
+        EngineMemoryFile file;
+        if (!file.Open(path.c_str())) return false;
+        char magic[7] = {};
+        int32_t count = 0;
+        if (!file.Read(magic, 7) || std::string(magic, 7) != "QRF_SUM" || !file.ReadInt(&count) || count <= 0)
+            return false;
+        for (int32_t i = 0; i < count; ++i) {
+            // Each entry: its name, its size, then the material file's bytes.
+            std::string name;
+            int32_t size = 0;
+            if (!file.ReadStdString(name) || !file.ReadInt(&size) || size < 0 || size > file.BytesLeft()) {
+                m_report.Broken(bundleFile, "material summary cut short", Relative(path));
+                return true;
+            }
+            const int64_t next = int64_t(file.m_ReadPos) + size;
+            Material(folder, folder + "\\Material\\" + name, file, Relative(path));
+            file.m_ReadPos = decltype(file.m_ReadPos)(next);
+        }
+        return true;
+    }
+
+    // Every animated template's bundle, as the entity template database allocates its actor.
+    void Templates() {
+        const std::string data = m_game + "\\data";
+        EntityScriptManager scripts(data);
+        scripts.LoadBinFilesAfter(data);
+        for (int kind = 0; kind < 0x10000; ++kind) {
+            const EntityScriptManager::KindMap* ofKind = scripts.GetScriptsOfKind(uint16_t(kind));
+            if (!ofKind) continue;
+            const EntityKindInfo& info = GetEntityKindInfo(kind);
+            if (!(info.mask & kCategoryAnimated)) continue;
+            for (const auto& [type, script] : *ofKind) {
+                if (script->FileName.empty() || script->FileName.rfind("__", 0) == 0) continue;
+                const std::string what = "template " + Hex(type) + " (" + script->Name + ")";
+                Bundle(m_game + info.folder, script->FileName, TableOfKind(kind), what);
+            }
+        }
+        // The creation screen offers every character type: each needs its player template.
+        static const struct {
+            uint32_t code;
+            const char* name;
+        } kTypes[] = {{0x170180, "Human man"},    {0x170100, "Human woman"},    {0x170280, "Elf man"},
+                      {0x170200, "Elf woman"},    {0x170480, "Half-elf man"},   {0x170400, "Half-elf woman"},
+                      {0x170880, "Dan man"},      {0x170800, "Dan woman"},      {0x171080, "Giant man"},
+                      {0x171000, "Giant woman"},  {0x172080, "Dark elf man"},   {0x172000, "Dark elf woman"},
+                      {0x174020, "Trinity first"}, {0x174040, "Trinity second"}, {0x174060, "Trinity third"},
+                      {0x178080, "Dekan man"},    {0x178000, "Dekan woman"}};
+        std::set<uint32_t> present;
+        if (const auto* players = scripts.GetScriptsOfKind(EntityKinds::kPlayer))
+            for (const auto& [type, script] : *players) present.insert(uint32_t(script->characterTypeCode()));
+        for (const auto& t : kTypes) {
+            m_report.Checked();
+            if (GetCharacterTypeIndex(t.code) >= 0 && !present.count(t.code))
+                m_report.Broken("data/Player.bin", std::string("character type ") + t.name + " has no template",
+                                Hex(t.code));
+        }
+    }
+
+    static std::string TableOfKind(int kind) {
+        static const std::map<int, const char*> kTables = {
+            {3, "data/Player.bin"}, {4, "data/Monster.bin"}, {5, "data/NPC.bin"},       {11, "data/etc.bin"},
+            {27, "data/ItemPet.bin"}, {51, "data/NPC.bin"},  {62, "data/PetAsItem.bin"}, {71, "data/Statue.bin"},
+            {65, "data/Trap.bin"}};
+        auto it = kTables.find(kind);
+        return it == kTables.end() ? "entity tables (kind " + std::to_string(kind) + ")" : it->second;
+    }
+
+    void ItemIcons() {
+        CItemScriptManager items(m_game + "\\data", 0);
+        ItemTypes(items);
+        ShopPages(items);
+        for (const auto& [type, script] : items.GetScripts()) {
+            if (!script) continue;
+            const std::string what = "item " + std::to_string(type) + " (" + script->name + ") icon";
+            for (const std::string* name : {&script->imageName, &script->largeImage}) {
+                if (name->empty()) continue;
+                if (!plat::IsContainedRelativePath(*name)) {
+                    m_report.Broken("item tables", what + " outside the item folder", *name);
+                    continue;
+                }
+                Exists(m_game + "\\bitmaps\\item\\" + *name, "item tables", what + " " + *name);
+            }
+        }
+    }
+
+    // Item types are one namespace across the item tables: a later table's record of a type hides
+    // the earlier one (a reward or a shop row naming it shows the later item).
+    void ItemTypes(const CItemScriptManager& items) {
+        for (const auto& replaced : items.GetReplacedScripts()) {
+            m_report.Checked();
+            const auto now = items.GetScripts().find(replaced->type);
+            const std::string by = now == items.GetScripts().end() || !now->second ? "?" : now->second->name;
+            m_report.Broken("item tables", "item " + std::to_string(replaced->type) + " (" + replaced->name + ") is hidden by",
+                            "\"" + by + "\"");
+        }
+    }
+
+    // Every good an NPC's trade list names is on one of the pages its shop kind fills, and the first
+    // page (the one the shop opens on) holds goods; a list needs an NPC to sell it.
+    void ShopPages(const CItemScriptManager& items) {
+        const std::string data = m_game + "\\data";
+        EntityScriptManager scripts(data);
+        scripts.LoadBinFilesAfter(data);
+        CNpcTradeShopData shops(data, LookupIn(&items));
+        for (const auto& [npcId, list] : shops.Table().Lists()) {
+            m_report.Checked();
+            const auto* npc = dynamic_cast<const CNpcScript*>(scripts.FindScript(uint32_t(npcId)));
+            if (!npc) {
+                m_report.Broken("data/ItemTrade.bin", "the trade list of NPC " + Hex(uint32_t(npcId)), "no such NPC");
+                continue;
+            }
+            const std::string who = "NPC " + Hex(uint32_t(npcId)) + " (" + npc->Name + ", shop kind " + std::to_string(npc->Job) + ")";
+            const ShopBuckets* buckets = shops.FindBuckets(npcId);
+            std::set<const CItemScript*> shown;
+            bool firstPage = false;
+            for (const auto& [page, bucket] : ShopPageFills(npc->Job))
+                for (const TradeEntry& entry : buckets ? buckets->buckets[size_t(bucket)] : TradeList{}) {
+                    shown.insert(entry.script);
+                    firstPage = firstPage || page == 0;
+                }
+            for (const TradeEntry& entry : list) {
+                m_report.Checked();
+                if (entry.script && !shown.count(entry.script))
+                    m_report.Broken("data/ItemTrade.bin", who + " lists an item on none of its pages",
+                                    std::to_string(entry.script->type) + " (" + entry.script->name + ")");
+            }
+            if (!firstPage && !list.empty()) m_report.Broken("data/ItemTrade.bin", who + " opens on an empty page", "page 1");
+        }
+    }
+
+    void SkillIcons() {
+        if (!LoadSkillTables(m_game + "\\data\\skill.bin", m_game + "\\data\\skilllevel.bin")) {
+            m_report.Broken("data/skill.bin", "skill tables cannot be read", "data/skill.bin");
+            return;
+        }
+        ForEachSkillData([&](const SkillData& skill) {
+            for (const auto& field : {skill.IconFileName, skill.IconSmallFileName, skill.IconSmallAffectFile,
+                                      skill.IconLargeFileName}) {
+                const std::string name(field, strnlen(field, sizeof skill.IconFileName));
+                if (name.empty()) continue;
+                Exists(m_game + "\\bitmaps\\interface4\\SkillIcon\\" + name, "data/skill.bin",
+                       "skill " + std::to_string(skill.kind) + " icon " + name);
+            }
+        });
+    }
+
+    void ImageRegistry() {
+        const std::string cit = m_game + "\\data\\InterfaceTexture.cit";
+        const int lines = ReadImageRegistry(cit, m_game, [&](int id, const std::string& path) {
+            m_imageIds.insert(id);
+            Exists(path, "data/InterfaceTexture.cit", "image " + Hex(uint32_t(id)));
+        });
+        if (lines < 0) m_report.Broken("data/InterfaceTexture.cit", "image registry cannot be read", Relative(cit));
+    }
+
+    void Layouts() {
+        CTextMgr texts((m_game + "\\data").c_str());
+        // The game texts' system voices, played from the interface sounds' SystemVoice folders.
+        texts.ForEachTextVoice([&](const std::string& woman, const std::string& man, float) {
+            for (const auto& [name, folder] : {std::pair{&woman, "women"}, std::pair{&man, "man"}}) {
+                if (name->empty()) continue;
+                if (!plat::IsContainedRelativePath(*name)) {
+                    m_report.Broken("data/Text.bin", "system voice outside its folder", *name);
+                    continue;
+                }
+                Exists(m_game + "\\sound\\interface\\SystemVoice\\" + folder + "\\" + *name, "data/Text.bin",
+                       "system voice " + *name);
+            }
+        });
+        const fs::path folder = fs::path(m_game) / "bitmaps" / "interface4" / "ui";
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.is_regular_file() && Lower(entry.path().extension().string()) == ".ui") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        std::set<std::string> layoutNames;
+        for (const fs::path& file : files) layoutNames.insert(Lower(file.stem().string()));
+        for (const fs::path& file : files) Layout(file, texts, layoutNames);
+    }
+
+private:
+    // A window of no id of its own whose lists the walk reads.
+    class LayoutProbe : public CUIBase {
+    public:
+        LayoutProbe() : CUIBase(kInnerWindowId) {}
+        const std::vector<CUIControlBase*>& Images() const { return m_images; }
+        const std::vector<CUIControlBase*>& Controls() const { return m_controls; }
+    };
+
+    void Layout(const fs::path& file, CTextMgr& texts, const std::set<std::string>& layoutNames) {
+        const std::string shown = Relative(file.string());
+        LayoutProbe probe;
+        m_report.Checked();
+        if (!probe.LoadUI(file.c_str())) {
+            m_report.Broken(shown, "layout cannot be read", shown);
+            return;
+        }
+        const auto walk = [&](auto&& self, const CUIControlBase* control) -> void {
+            if (!control) return;
+            if (control->GetType() == CUIControlBase::kImage) {
+                const int id = static_cast<const CUIControlImage*>(control)->GetImageId();
+                m_report.Checked();
+                if (id != 0 && !m_imageIds.count(id))
+                    m_report.Broken(shown, "control " + std::to_string(control->GetId()) + " image", Hex(uint32_t(id)));
+            }
+            int textId = 0;
+            std::string text;
+            if (control->GetType() == CUIControlBase::kButton) {
+                const auto* button = static_cast<const CUIControlButton*>(control);
+                textId = button->GetTooltipTextId();
+                text = button->GetTooltip();
+            } else if (control->GetType() == CUIControlBase::kTextBox) {
+                const auto* box = static_cast<const CUIControlTextBox*>(control);
+                textId = box->GetTextId();
+                text = box->GetText();
+            }
+            if (textId != 0) {
+                m_report.Checked();
+                if (!*texts.GetUIText(textId))
+                    m_report.Broken(shown, "control " + std::to_string(control->GetId()) + " layout text",
+                                    std::to_string(textId));
+            }
+            if (!text.empty()) {
+                const std::string why = PlaceholderWhy(text, layoutNames);
+                m_report.Checked();
+                if (!why.empty())
+                    m_report.Broken(shown, "control " + std::to_string(control->GetId()) + " caption " + why,
+                                    "\"" + text + "\"");
+            }
+            for (size_t i = 0; i < control->GetChildCount(); ++i) self(self, control->GetChild(i));
+        };
+        for (const CUIControlBase* control : probe.Images()) walk(walk, control);
+        for (const CUIControlBase* control : probe.Controls()) walk(walk, control);
+    }
+
+    // A caption that is a file or layout name, an identifier or a control's generic word ("Tab",
+    // "Page 2", "Kind4", "Bet 0"). Plain words that happen to name a layout ("Talk", "Bank") and
+    // captions without letters ("_", "10") are a player's text.
+    static std::string PlaceholderWhy(const std::string& text, const std::set<std::string>& layoutNames) {
+        const std::string lower = Lower(text);
+        const auto letter = [](char c) { return std::isalpha(uint8_t(c)) != 0; };
+        if (std::none_of(text.begin(), text.end(), letter)) return {};
+        bool plainWord = std::all_of(text.begin(), text.end(), letter);
+        for (size_t i = 1; plainWord && i < text.size(); ++i)
+            if (std::isupper(uint8_t(text[i])) && std::islower(uint8_t(text[i - 1]))) plainWord = false;
+        if (!plainWord && layoutNames.count(lower)) return "is a layout file name";
+        if (lower.size() > 3 && lower.compare(lower.size() - 3, 3, ".ui") == 0) return "is a layout file name";
+        for (const char* ext : {".qtx", ".tga", ".dds", ".bmp", ".txt", ".bin"})
+            if (lower.find(ext) != std::string::npos) return "is a file name";
+        const bool word = std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(uint8_t(c)) || c == '_'; });
+        if (word && text.find('_') != std::string::npos) return "is an identifier";
+        // The generic word, then nothing but digits, blanks and punctuation.
+        static const char* const kGeneric[] = {"tab", "page", "button", "btn", "text", "caption", "label",
+                                               "kind", "type", "tile", "bet", "slot", "menu", "control",
+                                               "image", "static", "edit"};
+        std::string head;
+        size_t at = 0;
+        while (at < lower.size() && !std::isalpha(uint8_t(lower[at]))) ++at;
+        while (at < lower.size() && std::isalpha(uint8_t(lower[at]))) head += lower[at++];
+        const bool restBare = std::none_of(lower.begin() + std::ptrdiff_t(at), lower.end(), letter);
+        if (restBare && std::any_of(std::begin(kGeneric), std::end(kGeneric), [&](const char* g) { return head == g; }))
+            return "is a placeholder";
+        return {};
+    }
+
+    std::string m_game;
+    Report& m_report;
+    std::set<std::string> m_bundlesDone;
+    std::set<int> m_imageIds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string game;
+    std::vector<std::string> knownFiles;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--known" && i + 1 < argc) knownFiles.push_back(argv[++i]);
+        else if (game.empty() && arg.rfind("--", 0) != 0) game = arg;
+        else game.clear(), i = argc;
+    }
+    if (game.empty() || !fs::is_directory(game)) {
+        std::fprintf(stderr, "usage: kavel-checkdata GAME [--known FILE]...\n");
+        return 2;
+    }
+    std::set<std::string> known;
+    for (const std::string& knownFile : knownFiles) {
+        std::ifstream in(knownFile);
+        if (!in) {
+            std::fprintf(stderr, "kavel-checkdata: cannot read %s\n", knownFile.c_str());
+            return 2;
+        }
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '#') known.insert(line);
+    }
+    while (game.size() > 1 && game.back() == '/') game.pop_back();
+    Report report(std::move(known));
+    Checker checker(game, report);
+    checker.Templates();
+    checker.ItemIcons();
+    checker.SkillIcons();
+    checker.ImageRegistry();
+    checker.Layouts();
+    return report.Finish();
+}
