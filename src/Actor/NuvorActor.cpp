@@ -176,7 +176,22 @@ bool NuvorActorClass::AllPartsArrived() const {
     return !m_parts.empty();
 }
 
+namespace {
+// An animation's name as the models know it: from the animation-name table, cut to the given
+// length and lower-cased.
+std::string ActorAnimationName(int number, size_t maxLength) {
+    CAniNameTable* names = GetAniNameTable();
+    std::string name = names ? names->GetName(number) : std::string();
+    if (name.size() > maxLength) name.resize(maxLength);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+}  // namespace
+
 float NuvorActorClass::GetAnimationProgress() const {
+    // A model's mixer keeps the play's clock; the actor's own clock runs only without one.
+    if (NuvorActorInstance* instance = GetActorInstance(); instance && instance->IsMixerOn())
+        return m_animation < 0 ? 0.0f : instance->GetAnimationProgress(ActorAnimationName(m_animation, 260));
     if (m_animation < 0 || m_clipLength <= 0.0f) return 0.0f;
     if (m_ended) return 100.0f;
     return m_animTime / m_clipLength * 100.0f;
@@ -192,17 +207,6 @@ const std::vector<float>& NuvorActorClass::GetAnimationEventTimes(const std::str
     return it == m_events.end() ? kNone : it->second;
 }
 
-namespace {
-// An animation's name as the models know it: from the animation-name table, cut to the given
-// length and lower-cased.
-std::string ActorAnimationName(int number, size_t maxLength) {
-    CAniNameTable* names = GetAniNameTable();
-    std::string name = names ? names->GetName(number) : std::string();
-    if (name.size() > maxLength) name.resize(maxLength);
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-}  // namespace
 
 double NuvorActorClass::BlendSeconds() const {
     switch (m_owner ? m_owner->GetState() : 0) {

@@ -575,6 +575,8 @@ TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     ASSERT_TRUE(client.process.WaitForStderr("has 40 experience", kStepWaitMs)) << client.Stderr();
     SaveShot("demo-wolf-dead");
     EXPECT_NE(client.Stderr().find("dropped: money"), std::string::npos) << client.Stderr();
+    // Its bites read as hits taken.
+    EXPECT_TRUE(WaitForTrace("chat line 9: Wolf hits you for 15 damage.")) << client.Stderr();
     // The loot lying beside the body (the client shows it on the ground): the pick-up key (Space)
     // takes the nearest piece into the purse or the bags.
     // The piece released is in the world's view from the frame after: the key waits for that one.
@@ -584,6 +586,15 @@ TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     Type(client, {"space"});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) pick up (", kStepWaitMs)) << client.Stderr();
     SaveShot("demo-loot-taken");
+    // The money on the ground has its template: no loading error box came for it.
+    EXPECT_EQ(client.Stderr().find("undefine bin data"), std::string::npos) << client.Stderr();
+    // The wolf falls on the screen too (its last blow may land there after the key), lies dead, then
+    // leaves the world (15 s after its death animation).
+    std::smatch struck;
+    const std::string log = client.Stderr();
+    ASSERT_TRUE(std::regex_search(log, struck, std::regex(R"(strikes wolf (\d+) )"))) << log;
+    EXPECT_TRUE(WaitForTrace("entity 0x00040001 " + struck[1].str() + " falls")) << client.Stderr();
+    EXPECT_TRUE(WaitForTrace("corpse removed: 0x00040001 " + struck[1].str())) << client.Stderr();
     ExpectEveryRequestAnswered();
 }
 
@@ -616,6 +627,7 @@ TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSold
     client.x.Drag(client.window.window, swordCell.x + 8, swordCell.y + 8, shop.x + 130, shop.y + 200);
     ASSERT_TRUE(client.process.WaitForStderr("bytes) sell (", kStepWaitMs)) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return Picture(client, swordCell) != withSword; }, 5000)) << "the sword still lies in the bags";
+    EXPECT_TRUE(WaitForTrace(" was sold.\n")) << client.Stderr();
     SaveShot("demo-sold");
     ExpectEveryRequestAnswered();
 }
@@ -645,6 +657,18 @@ TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown
     Type(client, {"1"});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) skill (", kStepWaitMs)) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return sweep() > before + 8; }, 5000)) << client.Stderr();
+    // The blow's line is one sentence: the skill, then what the wolf took.
+    EXPECT_TRUE(WaitForTrace("chat line 9: Power Strike: Wolf takes ")) << client.Stderr();
+    // The target window's life bar (178 pixels of its red, 10, 18 in the window centred at the top
+    // right of the middle) falls with the blow: 32 of the wolf's 60.
+    const int barLeft = (w + 198) / 2 + 10;
+    int red = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        red = shot.Read(client.x, client.window) ? shot.CountIn(0xC81E1E, 24, barLeft, 22, 178, 1) : -1;
+        return red > 0 && red < 178 * 3 / 4;
+    }, 5000)) << red << " of 178 pixels red";
+    SaveShot("demo-skill-struck");
     SaveShot("demo-skill-cast");
     ExpectEveryRequestAnswered();
 }
@@ -1012,6 +1036,9 @@ TEST_F(DemoSocialRoadClient, TamsinAnswersAWhisperBecomesAFriendJoinsThePartyAnd
     int answered = ownCopy;
     EXPECT_TRUE(kit::Eventually([&] { return (answered = ChatListCount(client, kWhisperPink)) > ownCopy + 40; }, 5000))
         << ownCopy << " -> " << answered;
+    // The own copy names the addressee as sent to, her answer names her as the sender; one colon each.
+    EXPECT_TRUE(WaitForTrace("chat line 5: tamsin (your whisper) : hello\n")) << client.Stderr();
+    EXPECT_TRUE(WaitForTrace("chat line 5: Tamsin (to you) : ")) << client.Stderr();
     SaveShot("demo-whisper-answered");
 
     // The messenger (320 x 360, centred): Add, her name in the name box, Enter.
@@ -1355,6 +1382,10 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
     ASSERT_TRUE(kit::TypeChatLine(client, "/create coal 3"));
     ASSERT_TRUE(WaitForTrace("bytes) GM item (")) << client.Stderr();
     EXPECT_NE(client.Stderr().find("GM Warden made 3 of item 3084546"), std::string::npos);
+    // An item the world does not know is refused, and the chat says so.
+    ASSERT_TRUE(kit::TypeChatLine(client, "/create dragon 1"));
+    ASSERT_TRUE(WaitForTrace("GM item refused: unknown item")) << client.Stderr();
+    EXPECT_TRUE(WaitForTrace("chat line 12: The item could not be made.")) << client.Stderr();
     ASSERT_TRUE(kit::TypeChatLine(client, "/summon wolf"));
     ASSERT_TRUE(WaitForTrace("bytes) GM summon (")) << client.Stderr();
     const int w = client.window.width, h = client.window.height;
