@@ -1362,6 +1362,9 @@ TEST_F(DemoCraftMasterRoadClient, TheGiveUpRowForgetsTheCraftForItsFee) {
     ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50031, client.window.width * 3 / 10, 0));
     SaveShot("craft-master");
     ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kLearnWeaponsmithing, "bytes) craft chosen: weaponsmith ("));
+    // The talk menu's greeting stood in three rows of its own, one a line (one row would have drawn
+    // the three lines over each other in one line's height).
+    EXPECT_NE(client.Stderr().find("npc greeting: 3 rows"), std::string::npos) << client.Stderr();
     ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kGiveUpCraft, "bytes) craft given up ("));
     SaveShot("craft-given-up");
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(Guest gave up the craft for 100: \d+ left)"))) << client.Stderr();
