@@ -532,6 +532,25 @@ TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEnt
         SaveShot("demo-created");
     }));
     EXPECT_NE(client.Stderr().find("character rowan entered the game"), std::string::npos) << client.Stderr();
+    // Her character sheet (C; its status page 300 x 520 at 20, 60) names her class, and no guild level
+    // beside her race (the box at 150, 40 of the page, 135 x 14): she has no guild.
+    ASSERT_TRUE(WaitForTrace("set file: laid-out interface on screen")) << client.Stderr();
+    kit::PressKeyAndWaitTaken(client, "c", "raw key DIK 0x2E down");
+    ASSERT_TRUE(WaitForTrace("window 339 open")) << client.Stderr();
+    auto lettering = [&](int x, int y, int w, int h) {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return -1;
+        shot.SaveIfAsked("demo-created-sheet");
+        int n = 0;
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col) {
+                const uint32_t p = shot.At(col, row);
+                n += (p >> 16 & 0xFF) > 140 && (p >> 8 & 0xFF) > 140 && (p & 0xFF) > 140 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_TRUE(kit::Eventually([&] { return lettering(20 + 150, 60 + 58, 135, 14) > 20; }, 5000)) << "no class shown";
+    EXPECT_EQ(lettering(20 + 150, 60 + 40, 135, 14), 0) << "a guild level without a guild";
     ExpectEveryRequestAnswered();
 }
 
