@@ -133,6 +133,7 @@ void NuvorActorClass::OnInstanceLoaded(NuvorActorInstance* instance) {
     // A model without that animation plays its first one.
     if (!instance->SetAnimationByName(name, true, 0.25)) instance->SetAnimation(0, true, 0.25);
     m_animation = number;
+    m_animationName = name;
     m_loop = true;
 }
 
@@ -176,7 +177,22 @@ bool NuvorActorClass::AllPartsArrived() const {
     return !m_parts.empty();
 }
 
+namespace {
+// An animation's name as the models know it: from the animation-name table, cut to the given
+// length and lower-cased.
+std::string ActorAnimationName(int number, size_t maxLength) {
+    CAniNameTable* names = GetAniNameTable();
+    std::string name = names ? names->GetName(number) : std::string();
+    if (name.size() > maxLength) name.resize(maxLength);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+}  // namespace
+
 float NuvorActorClass::GetAnimationProgress() const {
+    // A model's mixer keeps the play's clock; the actor's own clock runs only without one.
+    if (NuvorActorInstance* instance = GetActorInstance(); instance && instance->IsMixerOn())
+        return m_animation < 0 ? 0.0f : instance->GetAnimationProgress(m_animationName);
     if (m_animation < 0 || m_clipLength <= 0.0f) return 0.0f;
     if (m_ended) return 100.0f;
     return m_animTime / m_clipLength * 100.0f;
@@ -192,17 +208,6 @@ const std::vector<float>& NuvorActorClass::GetAnimationEventTimes(const std::str
     return it == m_events.end() ? kNone : it->second;
 }
 
-namespace {
-// An animation's name as the models know it: from the animation-name table, cut to the given
-// length and lower-cased.
-std::string ActorAnimationName(int number, size_t maxLength) {
-    CAniNameTable* names = GetAniNameTable();
-    std::string name = names ? names->GetName(number) : std::string();
-    if (name.size() > maxLength) name.resize(maxLength);
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-}  // namespace
 
 double NuvorActorClass::BlendSeconds() const {
     switch (m_owner ? m_owner->GetState() : 0) {
@@ -241,8 +246,8 @@ bool NuvorActorClass::SetAnimation(int number, bool loop, int arg) {
     if (m_owner && IsInteractiveNetKind(m_owner->key))
         if (auto* living = dynamic_cast<CBiotic*>(m_owner); living && living->GetAniSF())
             living->GetAniSF()->ResetTempo();
+    const std::string name = ActorAnimationName(number, 260);
     if (NuvorActorInstance* instance = GetActorInstance()) {
-        const std::string name = ActorAnimationName(number, 260);
         NuvorCoreModel* core = instance->GetModel() ? instance->GetModel()->GetCoreModel() : nullptr;
         if (core && core->getCoreAnimationId(name) == -1) {
             char body[512];
@@ -260,6 +265,7 @@ bool NuvorActorClass::SetAnimation(int number, bool loop, int arg) {
                                   BlendSeconds());
     }
     m_animation = number;
+    m_animationName = name;
     m_loop = loop;
     m_animTime = 0.0f;
     m_ended = false;

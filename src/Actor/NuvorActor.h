@@ -174,6 +174,7 @@ private:
     std::vector<bool> m_taken;  // arrivals already seen
     bool m_collisionDue = false;
     int m_animation = -1;
+    std::string m_animationName;  // the models' name of m_animation, asked each frame for its progress
     int m_upperBodyAnimation = -1;
     bool m_loop = true;
     bool m_ended = false;

@@ -419,7 +419,12 @@ void SceneGraphClass::UpdateEntities() {
     // Entities that reached the to-be-removed state leave the players' and characters' maps.
     for (MapIndex index : {kMapPlayers, kMapNet}) {
         const std::vector<EntityObjectClass*> removal = m_maps[index].GetRemovalList();
-        for (EntityObjectClass* entity : removal) DeleteNetEntity(entity->key);
+        for (EntityObjectClass* entity : removal) {
+            char line[64];
+            std::snprintf(line, sizeof line, "corpse removed: 0x%08X %u", entity->key.type, entity->key.id);
+            DeveloperTrace(line);
+            DeleteNetEntity(entity->key);
+        }
     }
 }
 

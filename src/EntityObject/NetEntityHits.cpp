@@ -147,7 +147,8 @@ void NetEntityClass2::ApplyFatalHit(NetEntityClass2* target) {
     for (int i = 0; command && i < command->TargetCount(); ++i) allFall = allFall && command->targets[i].life < 1;
     if (allFall) {
         if (target->IsLocalPlayer() && target->targetSelect) target->targetSelect->ClearTargetId();
-        if (targetSelect) targetSelect->StopAttack();
+        // The blow can land frames after the server told it: the loot asked for meanwhile is still taken.
+        if (targetSelect && !(IsLocalPlayer() && targetSelect->HasWalkOrder())) targetSelect->StopAttack();
         pendingSkillTargetKey = EntityKey();
         pendingSkillTargetSkill = 0;
     }

@@ -28,6 +28,7 @@
 #include "PathFind/PathFindManager.h"
 #include "Skill/CircleFenceManager.h"
 #include "Skill/PartyMgr.h"
+#include "app/DeveloperTrace.h"
 #include "app/NuvorSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/SiegeBuildingTypes.h"
@@ -69,10 +70,7 @@ CPlayer* AsPlayer(NetEntityClass2* e) { return e && e->IsPlayer() ? dynamic_cast
 void TakeCommandTarget(NetEntityClass2& attacker, NetEntityClass2* target) {
     TargetSelectClass* select = attacker.targetSelect.get();
     if (!select) return;
-    const int32_t order = select->GetAttackMode();
-    const bool ordered = order == TargetSelectClass::kModePickUp || order == TargetSelectClass::kModeInteract ||
-                         order == kModeVisitShop;
-    if (attacker.IsLocalPlayer() && ordered) return;
+    if (attacker.IsLocalPlayer() && select->HasWalkOrder()) return;
     select->SetAttackTarget(target);
 }
 
@@ -935,6 +933,9 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                 case kStateEventMessage:
                     return HandleMessage(this, message, [&] {
                         if (currentNetCommand && !hitsFinished()) {
+                            // A blow whose moment the frames missed (the animation ended first) still
+                            // lands: its targets take their life, and those left at none fall.
+                            if (currentNetCommand->kind == NetCommand::kAttack) ApplyRemainingHits();
                             FinishCommandEffects();
                             ReleaseCurrentCommand();
                             if (sf) sf->hitState = 3;
@@ -945,6 +946,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     });
                 default:
                     if (currentNetCommand && !hitsFinished()) {
+                        if (currentNetCommand->kind == NetCommand::kAttack) ApplyRemainingHits();
                         FinishCommandEffects();
                         ReleaseCurrentCommand();
                     }
@@ -1127,7 +1129,10 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
             }
         case 0x80001:
             switch (event) {
-                case kStateEventEnter:
+                case kStateEventEnter: {
+                    char fell[48];
+                    std::snprintf(fell, sizeof fell, "entity 0x%08X %u falls", key.type, key.id);
+                    DeveloperTrace(fell);
                     ClearOnDeath();
                     ChangeAnimation(0x80001, 0);
                     StartStateActions(0x80001);
@@ -1148,6 +1153,7 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                         if (gatheringPhase == 3) gatheringPhase = 4;
                     }
                     return true;
+                }
                 case kStateEventUpdate:
                     UpdateStateActions();
                     if (local && gatheringPhase == 4) SendGatheringDone();

@@ -55,6 +55,8 @@ public:
     // Clears the skill target more than 2 seconds after it was chosen.
     void ExpireSkillTarget(float now);
     int32_t GetAttackMode() const { return m_mode; }
+    // A pick-up, talk or shop visit ordered: a late attack command of the owner leaves it standing.
+    bool HasWalkOrder() const { return m_mode == kModePickUp || m_mode == kModeInteract || m_mode == kModeVisitShop; }
     void SetAttackMode(int32_t mode);
     bool IsAttackPending() const { return m_attackPending; }
     void SetAttackPending(bool on) { m_attackPending = on; }

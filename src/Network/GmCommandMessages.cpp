@@ -145,9 +145,17 @@ int Unflat_GmCharacterFullInfo(CProtocolData* packet) {
 
 // ---- items and sanctions ----
 
+// A refused item is said: the command was typed by hand and would otherwise end in silence.
+constexpr int kGmItemRefusedText = 1905280;
+
 int Unflat_GmMakeItem(CProtocolData* packet) {
     MessageBody body(packet);
-    if (GmShort(body, kGmMakeItemOpcode, kGmMakeItemSize) || body.U8(0) != 0 || !g_pPlayerEntity) return 0;
+    if (GmShort(body, kGmMakeItemOpcode, kGmMakeItemSize)) return 0;
+    if (body.U8(0) != 0) {
+        PostGmLine(GmAnswerText(kGmItemRefusedText));
+        return 0;
+    }
+    if (!g_pPlayerEntity) return 0;
     QR_ITEM record;
     if (!QR_ITEM::Read(body.Bytes(1), QR_ITEM::kSize, record)) return 0;
     if (NuvorItemManager* items = NuvorItemManager::GetInstance())

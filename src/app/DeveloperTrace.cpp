@@ -38,6 +38,17 @@ void DeveloperTrace(const char* text) {
     }
 }
 
+void DeveloperTraceToDebugger(const char* text) {
+    if (!text) return;
+    const int level = static_cast<int>(GetCVarValue(kDeveloperTraceVariable));
+    // At level 4 the traces reach the chat as well: a chat line traced there would come twice.
+    if (level != 1) return;
+    std::string line(text);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    plat::DebugOutput(line.c_str());
+}
+
 char* GetQuestMoveQuestionText(char* buffer, uint32_t size) {
     static const std::u16string kQuestion = u"\u201c\u672a\u63a5\u4efb\u52a1\u201d\uff0c\u662f\u5426\u79fb\u52a8\u5230\u4efb\u52a1npc\uff1f";
     if (buffer && size) plat::WideToCodePage(kQuestion, plat::AnsiCodePage(), buffer, size);

@@ -9,6 +9,10 @@ extern const char* const kDeveloperTraceVariable;
 extern const char* const kFrameRateTraceVariable;
 
 void DeveloperTrace(const char* text);
+// The same trace to the debugger output only (level 1), never the chat: for what the chat
+// itself shows, which would otherwise trace its own trace line. Control characters are written as '?',
+// so a line from another player cannot start a trace line of its own.
+void DeveloperTraceToDebugger(const char* text);
 
 // The quest window's "move to the quest NPC?" question in the ANSI code page; returns buffer.
 char* GetQuestMoveQuestionText(char* buffer, uint32_t size);

@@ -138,7 +138,10 @@ TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPage
     ASSERT_TRUE(Logged("Demo felled Bram in the battlefield")) << demo.process.Stderr();
     ASSERT_TRUE(Logged("Demo wins the battle: 5 honor medals")) << demo.process.Stderr();
 
-    // The result, then back on the meadow.
+    // The result window (531) shows the win long enough to be read (it opens 5 s into the result's
+    // time and goes as the player is taken out), then back on the meadow.
+    EXPECT_TRUE(client.process.WaitForStderr("window 531 open", kWaitMs)) << client.Stderr();
+    EXPECT_FALSE(client.process.WaitForStderr("window 531 closed", 5000)) << "the result window went at once";
     ASSERT_TRUE(Logged("Demo left the battlefield")) << demo.process.Stderr();
     double meadow = 0.0;
     EXPECT_TRUE(kit::Eventually([&] { return (meadow = Share(kit::MeadowGreen, 0, h / 2, w, h / 8, "arena-back")) > 0.3; },

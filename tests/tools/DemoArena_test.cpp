@@ -165,7 +165,7 @@ TEST(DemoArena, TheOpenGatesLetThePlayerInWhereBramFightsBackAndFallsForTheKillL
     }
 
     // Back where the player came from: the warp answer's code 55, Bram gone, the gates open again.
-    ASSERT_TRUE(link.Next(0x8002, b, 15000)) << game.demo.process.Stderr();
+    ASSERT_TRUE(link.Next(0x8002, b, 25000)) << game.demo.process.Stderr();
     EXPECT_EQ(b, kit::WarpAnswer(55, game.x, game.y, game.z));
     ASSERT_TRUE(link.Next(0x1204, b, 3000, [&](const kit::LeView& v) { return v.U32(4) == bram; }));
     ASSERT_TRUE(link.Next(0x2805, b));

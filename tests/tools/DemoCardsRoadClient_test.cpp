@@ -119,6 +119,23 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
         }, kWaitMs);
     };
     ASSERT_TRUE(lobbyStill()) << client.Stderr();
+    // The table's row (the list's first, 18 high below its 20-pixel header) holds its white text
+    // within the row, clear of its lower edge (a title-sized font stood cut there).
+    {
+        auto whiteIn = [&](int y) {  // light pixels on the list's dark green, the letters' edges too
+            int n = 0;
+            for (int x = lx + 10; x < lx + 388; ++x) {
+                const uint32_t p = shot.At(x, y);
+                n += (p >> 16 & 0xFF) > 140 && (p >> 8 & 0xFF) > 140 && (p & 0xFF) > 140 ? 1 : 0;
+            }
+            return n;
+        };
+        const int rowTop = ly + 40 + 20;
+        int text = 0;
+        for (int y = rowTop + 2; y < rowTop + 15; ++y) text += whiteIn(y);
+        EXPECT_GT(text, 60) << "no text in the table's row";
+        EXPECT_EQ(whiteIn(rowTop + 16) + whiteIn(rowTop + 17), 0) << "the row's text runs to its edge";
+    }
     ASSERT_TRUE(client.x.Click(client.window.window, lx + 120, ly + 69, 1));
     const auto clicked = std::chrono::steady_clock::now();
     ASSERT_TRUE(Logged("bytes) card room info (")) << demo.process.Stderr();

@@ -1,9 +1,9 @@
 // The dungeon of the demo world on the real client, by clicks as a person plays it: the client comes
 // to the demo's gate straight (the developer gate setting) with its first character; the PvP button's
 // honor hub with its kill list and honor record answered; the dungeon
-// keeper's entrance row, the enter window's Enter, the hall's teal floor with its archers and steward,
-// the archers struck down by clicks for the clear's reward and the steward's leave row back to the
-// meadow. No request of the walk goes unanswered.
+// keeper's entrance row, the enter window's Enter, the hall's teal floor with its archers and steward
+// (the mini map titled with the dungeon over the hall's floor), the archers struck down by clicks for the
+// clear's reward and the steward's leave row back to the meadow. No request of the walk goes unanswered.
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
@@ -111,6 +111,12 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
     // The mission's score board opens under the mini map on the hall's tile.
     ASSERT_TRUE(Logged("is in the dungeon")) << demo.process.Stderr();
     EXPECT_TRUE(WindowOf(kScoreFrame, 200, left, top, "delve-score")) << client.Stderr();
+    // The mini map (150 wide, 4 in from the top right corner, its disc below the title) is titled
+    // with the dungeon and shows the hall's floor around the player.
+    EXPECT_TRUE(client.process.WaitForStderr("mini map title: Elemental Dungeon", kDelveWaitMs)) << client.Stderr();
+    double disc = 0.0;
+    EXPECT_TRUE(kit::Eventually([&] { return (disc = Share(DungeonTeal, w - 154 + 24, 4 + 18 + 24, 80, 80, "delve-minimap")) > 0.6; },
+                                kDelveWaitMs)) << disc;
 
     // The three archers stand ahead: each clicked (the player turns to it), then clicked again where
     // it shows now, and struck until it falls; after the third the clear's reward.

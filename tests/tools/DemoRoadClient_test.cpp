@@ -553,6 +553,25 @@ TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEnt
         SaveShot("demo-created");
     }));
     EXPECT_NE(client.Stderr().find("character rowan entered the game"), std::string::npos) << client.Stderr();
+    // Her character sheet (C; its status page 300 x 520 at 20, 60) names her class, and no guild level
+    // beside her race (the box at 150, 40 of the page, 135 x 14): she has no guild.
+    ASSERT_TRUE(WaitForTrace("set file: laid-out interface on screen")) << client.Stderr();
+    kit::PressKeyAndWaitTaken(client, "c", "raw key DIK 0x2E down");
+    ASSERT_TRUE(WaitForTrace("window 339 open")) << client.Stderr();
+    auto lettering = [&](int x, int y, int w, int h) {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return -1;
+        shot.SaveIfAsked("demo-created-sheet");
+        int n = 0;
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col) {
+                const uint32_t p = shot.At(col, row);
+                n += (p >> 16 & 0xFF) > 140 && (p >> 8 & 0xFF) > 140 && (p & 0xFF) > 140 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_TRUE(kit::Eventually([&] { return lettering(20 + 150, 60 + 58, 135, 14) > 20; }, 5000)) << "no class shown";
+    EXPECT_EQ(lettering(20 + 150, 60 + 40, 135, 14), 0) << "a guild level without a guild";
     ExpectEveryRequestAnswered();
 }
 
@@ -728,6 +747,8 @@ TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     ASSERT_TRUE(client.process.WaitForStderr("has 40 experience", kStepWaitMs)) << client.Stderr();
     SaveShot("demo-wolf-dead");
     EXPECT_NE(client.Stderr().find("dropped: money"), std::string::npos) << client.Stderr();
+    // Its bites read as hits taken.
+    EXPECT_TRUE(WaitForTrace("chat line 9: Wolf hits you for 15 damage.")) << client.Stderr();
     // The loot lying beside the body (the client shows it on the ground): the pick-up key (Space)
     // takes the nearest piece into the purse or the bags.
     // The piece released is in the world's view from the frame after: the key waits for that one.
@@ -737,6 +758,15 @@ TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     Type(client, {"space"});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) pick up (", kStepWaitMs)) << client.Stderr();
     SaveShot("demo-loot-taken");
+    // The money on the ground has its template: no loading error box came for it.
+    EXPECT_EQ(client.Stderr().find("undefine bin data"), std::string::npos) << client.Stderr();
+    // The wolf falls on the screen too (its last blow may land there after the key), lies dead, then
+    // leaves the world (15 s after its death animation).
+    std::smatch struck;
+    const std::string log = client.Stderr();
+    ASSERT_TRUE(std::regex_search(log, struck, std::regex(R"(strikes wolf (\d+) )"))) << log;
+    EXPECT_TRUE(WaitForTrace("entity 0x00040001 " + struck[1].str() + " falls")) << client.Stderr();
+    EXPECT_TRUE(WaitForTrace("corpse removed: 0x00040001 " + struck[1].str())) << client.Stderr();
     ExpectEveryRequestAnswered();
 }
 
@@ -769,6 +799,7 @@ TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSold
     client.x.Drag(client.window.window, swordCell.x + 8, swordCell.y + 8, shop.x + 130, shop.y + 200);
     ASSERT_TRUE(client.process.WaitForStderr("bytes) sell (", kStepWaitMs)) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return Picture(client, swordCell) != withSword; }, 5000)) << "the sword still lies in the bags";
+    EXPECT_TRUE(WaitForTrace(" was sold.\n")) << client.Stderr();
     SaveShot("demo-sold");
     ExpectEveryRequestAnswered();
 }
@@ -798,6 +829,18 @@ TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown
     Type(client, {"1"});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) skill (", kStepWaitMs)) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return sweep() > before + 8; }, 5000)) << client.Stderr();
+    // The blow's line is one sentence: the skill, then what the wolf took.
+    EXPECT_TRUE(WaitForTrace("chat line 9: Power Strike: Wolf takes ")) << client.Stderr();
+    // The target window's life bar (178 pixels of its red, 10, 18 in the window centred at the top
+    // right of the middle) falls with the blow: 32 of the wolf's 60.
+    const int barLeft = (w + 198) / 2 + 10;
+    int red = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        red = shot.Read(client.x, client.window) ? shot.CountIn(0xC81E1E, 24, barLeft, 22, 178, 1) : -1;
+        return red > 0 && red < 178 * 3 / 4;
+    }, 5000)) << red << " of 178 pixels red";
+    SaveShot("demo-skill-struck");
     SaveShot("demo-skill-cast");
     ExpectEveryRequestAnswered();
 }
@@ -1165,6 +1208,9 @@ TEST_F(DemoSocialRoadClient, TamsinAnswersAWhisperBecomesAFriendJoinsThePartyAnd
     int answered = ownCopy;
     EXPECT_TRUE(kit::Eventually([&] { return (answered = ChatListCount(client, kWhisperPink)) > ownCopy + 40; }, 5000))
         << ownCopy << " -> " << answered;
+    // The own copy names the addressee as sent to, her answer names her as the sender; one colon each.
+    EXPECT_TRUE(WaitForTrace("chat line 5: tamsin (your whisper) : hello\n")) << client.Stderr();
+    EXPECT_TRUE(WaitForTrace("chat line 5: Tamsin (to you) : ")) << client.Stderr();
     SaveShot("demo-whisper-answered");
 
     // The messenger (320 x 360, centred): Add, her name in the name box, Enter.
@@ -1499,6 +1545,9 @@ TEST_F(DemoCraftMasterRoadClient, TheGiveUpRowForgetsTheCraftForItsFee) {
     ASSERT_NO_FATAL_FAILURE(WalkUpTo(0x50031, client.window.width * 3 / 10, 0));
     SaveShot("craft-master");
     ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kLearnWeaponsmithing, "bytes) craft chosen: weaponsmith ("));
+    // The talk menu's greeting stood in three rows of its own, one a line (one row would have drawn
+    // the three lines over each other in one line's height).
+    EXPECT_NE(client.Stderr().find("npc greeting: 3 rows"), std::string::npos) << client.Stderr();
     ASSERT_NO_FATAL_FAILURE(AnswerCraftBox(kGiveUpCraft, "bytes) craft given up ("));
     SaveShot("craft-given-up");
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(Guest gave up the craft for 100: \d+ left)"))) << client.Stderr();
@@ -1519,6 +1568,10 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
     ASSERT_TRUE(kit::TypeChatLine(client, "/create coal 3"));
     ASSERT_TRUE(WaitForTrace("bytes) GM item (")) << client.Stderr();
     EXPECT_NE(client.Stderr().find("GM Warden made 3 of item 3084546"), std::string::npos);
+    // An item the world does not know is refused, and the chat says so.
+    ASSERT_TRUE(kit::TypeChatLine(client, "/create dragon 1"));
+    ASSERT_TRUE(WaitForTrace("GM item refused: unknown item")) << client.Stderr();
+    EXPECT_TRUE(WaitForTrace("chat line 12: The item could not be made.")) << client.Stderr();
     ASSERT_TRUE(kit::TypeChatLine(client, "/summon wolf"));
     ASSERT_TRUE(WaitForTrace("bytes) GM summon (")) << client.Stderr();
     const int w = client.window.width, h = client.window.height;

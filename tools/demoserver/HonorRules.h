@@ -46,13 +46,15 @@ constexpr float kArenaGroundY = 3906.25f;
 // player's blows; struck, he runs at the player (half a second) and strikes back, 3 life every 1.5 s
 // (never the last of the player's life). His fall is a PvP kill (pvp_kills), team 1 wins and the reward is 5 honor
 // medals (the mall's currency) in the bag; at the time's end without it team 2 wins with no reward.
-// 6 s after the result the player goes back where it entered from (0x8002 with code 55).
+// 15 s after the result the player goes back where it entered from (0x8002 with code 55): the client
+// raises its result window 5 s into that time, so a person reads it for 10 s (with 6 s it came as the
+// player was taken out and closed again at once).
 constexpr const char* kOpponentName = "Bram";
 // His figure in the battlefield has an id of its own (this plus his character's): the town still sees
 // him on his rounds there.
 constexpr int32_t kArenaFigureBase = 0x7F000000;
 constexpr float kOpponentAhead = 420.0f;
-constexpr int kGateSeconds = 2, kBattleSeconds = 120, kResultSeconds = 6;
+constexpr int kGateSeconds = 2, kBattleSeconds = 120, kResultSeconds = 15;
 constexpr int kOpponentBlows = 3;
 constexpr int32_t kOpponentDamage = 3;
 constexpr int kOpponentBlowMs = 1500;

@@ -214,7 +214,7 @@ void CCharacterStatusWindow::FillTexts(CPlayer* player) {
         std::snprintf(line, sizeof line, "Lv.%d %s", player->GetLevel(), player->GetName().c_str());
         StatusPageText(*this, 8, line);
         StatusPageText(*this, 9, texts ? texts->GetFlagGroupText(player->GetTypeWord()) : "");
-        StatusPageText(*this, 10, GuildDataManager::GetGuildLevelText(player->guildLevel));
+        StatusPageText(*this, 10, GuildDataManager::GetMemberGuildLevelText(*player));
         StatusPageText(*this, 11, player->GetGuildName());
         StatusPageText(*this, 12, texts ? texts->GetJobText(player->GetTypeWord()) : "");
         const bool guild = g_pGuildDataMgr && g_pGuildDataMgr->HasGuild();

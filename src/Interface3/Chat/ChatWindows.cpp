@@ -16,6 +16,7 @@
 #include "Network/ChatProtocols.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "app/ContentsManager.h"
+#include "app/DeveloperTrace.h"
 #include "app/GameClientManager.h"
 #include "app/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
@@ -128,6 +129,7 @@ void CChatWindows::BroadcastToWindows(short type, const std::string& text, int s
                                       CChattingLinkInfo* linkInfo, int linkCount) {
     if (m_history.size() >= kHistory) m_history.erase(m_history.begin());
     m_history.push_back({text, type});
+    DeveloperTraceToDebugger(("chat line " + std::to_string(type) + ": " + text).c_str());
     // A window may leave the list while it takes the line: walk a copy.
     const std::vector<CUIChatBaseWindow*> windows = m_windows;
     for (CUIChatBaseWindow* window : windows) {

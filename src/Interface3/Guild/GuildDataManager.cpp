@@ -306,6 +306,10 @@ std::string GuildDataManager::GetGuildLevelText(int level) {
     return GuildText(7700 + level);
 }
 
+std::string GuildDataManager::GetMemberGuildLevelText(const CPlayer& player) {
+    return player.GetGuildId() != 0 ? GetGuildLevelText(player.guildLevel) : std::string();
+}
+
 std::string GuildDataManager::GetGradeName(int grade) {
     if (grade < 1 || grade > 5) return std::string();
     return GuildText(7585 - grade);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CGuildWareHouse;
+class CPlayer;
 class NuvorTexture2;
 
 namespace guild {
@@ -160,6 +161,9 @@ public:
     // The name of a described guild; null when none is known.
     const char* FindGuildName(uint32_t id) const;
     static std::string GetGuildLevelText(int level);
+    // A player's guild level as its character sheets show it: nothing without a guild (the level code
+    // starts at 1 before any guild).
+    static std::string GetMemberGuildLevelText(const CPlayer& player);
     static std::string GetGradeName(int grade);
     static std::string GetWarStateText(int code);
     static int64_t ToMoney(int32_t count) { return int64_t(int32_t(uint32_t(count) * 10000u)); }

@@ -250,7 +250,7 @@ void CUICharacterInfoWindow::FillTexts(CPlayer& player) {
     SetText(*this, 24, texts ? texts->GetFlagGroupText(player.GetTypeWord()) : "");
     SetText(*this, 27, texts ? texts->GetJobText(player.GetTypeWord()) : "");
     SetText(*this, 26, player.GetGuildName());
-    SetText(*this, 25, GuildDataManager::GetGuildLevelText(player.guildLevel));
+    SetText(*this, 25, GuildDataManager::GetMemberGuildLevelText(player));
     SetText(*this, 28, "");
     const int values[][2] = {{30, v.strength},     {32, v.health},        {34, v.intelligence}, {36, v.dexterity},
                              {38, v.mentality},    {40, v.quickness},     {43, v.maxLife},      {44, v.maxLife},

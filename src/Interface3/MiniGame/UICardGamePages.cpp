@@ -1118,13 +1118,14 @@ void CUICardGameLobby::RefreshRoomRows() {
         char number[16], players[32];
         std::snprintf(number, sizeof number, "%d", room.number);
         std::snprintf(players, sizeof players, "%d/%d", room.players, room.maxPlayers);
-        CUIListBoxItem2* row = list->AddItem(number, 0xFFFFFFFFu, 0, 0);
+        // White cells in their columns' own font and alignment (font 0 is the 50-pixel title font).
+        CUIListBoxItem2* row = list->AddItem(number);
         if (!row) continue;
-        row->AddCell(room.name.c_str(), 0xFFFFFFFFu, 0, 0);
-        row->AddCell(players, 0xFFFFFFFFu, 0, 0);
+        row->AddCell(room.name.c_str());
+        row->AddCell(players);
         std::string label;
         uint32_t colour = 0;
-        if (stakes && StakeLabel(room.stakeLevel, label, colour)) row->AddCell(label.c_str(), colour, 0, 0);
+        if (stakes && StakeLabel(room.stakeLevel, label, colour)) row->AddCell(label.c_str())->colour = colour;
         row->SetData(reinterpret_cast<uintptr_t>(&room));
     }
 }
@@ -1178,7 +1179,7 @@ void CUICardGameLobby::SetRoomInfo(const CardRoomInfo& info) {
                 if (row->GetCellCount() > 3) row->RemoveCell(3);
                 std::string label;
                 uint32_t colour = 0;
-                if (StakeLabel(StakeLevelOf(info.stake), label, colour)) row->AddCell(label.c_str(), colour, 0, 0);
+                if (StakeLabel(StakeLevelOf(info.stake), label, colour)) row->AddCell(label.c_str())->colour = colour;
             }
         }
     const bool slots = hud::ContentOn(178) || m_high;

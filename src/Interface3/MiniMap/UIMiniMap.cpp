@@ -29,7 +29,9 @@
 #include "PathFind/PathFindManager.h"
 #include "Skill/PartyMgr.h"
 #include "quest/QuestSystemManager.h"
+#include "rules/IndunSystem.h"
 #include "Skill/SkillData.h"
+#include "app/DeveloperTrace.h"
 #include "app/ServerTime.h"
 #include "effectengine/BgmMgr.h"
 #include "item/PagedItemInven.h"
@@ -80,6 +82,15 @@ bool OnPeaceGround() {
     if (!g_pPlayerEntity || !terrain) return false;
     const Vector3 p = PlayerPosition();
     return terrain->GetAttribute(1, p.x, p.y, p.z);
+}
+
+// The title over the disc: the running dungeon's name on its tile, else the region's under the player.
+std::string RegionTitle() {
+    if (const CIndunSystem* dungeon = ActiveIndun(); dungeon && g_pPlayerEntity) {
+        const Vector3 p = PlayerPosition();
+        if (CRegionMgr::IsOnTile65(p.x, p.z)) return dungeon->GetIndunName();
+    }
+    return KavelMapManager::GetRegionName();
 }
 
 bool UnderCursor(const CUIControlBase* control) {
@@ -582,9 +593,15 @@ void CUIMiniMap::Show() {
         if (CUIControlBase* label = GetControl(kHoverLabel); label && label->IsVisible()) label->Show();
         m_bobCounter = (m_bobCounter + 1) % 20;
     }
-    const std::string region = KavelMapManager::GetRegionName();
+    const std::string region = RegionTitle();
     if (!region.empty())
-        if (auto* text = dynamic_cast<CUIControlTextBox*>(GetControl(kRegionText))) text->SetText(region);
+        if (auto* text = dynamic_cast<CUIControlTextBox*>(GetControl(kRegionText))) {
+            text->SetText(region);
+            if (region != m_regionTitle) {
+                m_regionTitle = region;
+                DeveloperTrace(("mini map title: " + region).c_str());
+            }
+        }
     const bool peace = OnPeaceGround();
     for (size_t i = 0; i < GetControlCount(); ++i) {
         const int index = int(i);

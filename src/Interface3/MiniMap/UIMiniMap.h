@@ -244,6 +244,7 @@ private:
     int m_eventAlpha = 0, m_eventAlphaStep = 10;
     int m_mallAlpha = 0, m_mallAlphaStep = 10;
     std::string m_gameTimeText;
+    std::string m_regionTitle;  // the title last set over the disc
     bool m_guildTargetActive = false;
     Vector3 m_guildTargetPos;
     Vector3 m_guildTargetDir;

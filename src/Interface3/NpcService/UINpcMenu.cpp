@@ -211,7 +211,11 @@ void CUINpcMenu::AddGreeting(const CNpcScript& script) {
     const std::string root = g_pNuvor3D ? g_pNuvor3D->GetRootPath() : plat::GameFolder();
     std::string text;
     if (!LoadNpcScript(root + kNpcScriptFolder + name, text)) return;
+    const int before = list->GetCount();
     list->AddString(text.c_str(), kGreetingColour, false, 15, 0, 0, 2);
+    char line[48];
+    std::snprintf(line, sizeof line, "npc greeting: %d rows", list->GetCount() - before);
+    DeveloperTrace(line);
     list->AddString("\n", kGreetingColour, false, 15, 0, 0, 2);
 }
 

@@ -182,6 +182,14 @@ int32_t NuvorActorInstance::GetAnimationCount() const {
     return m_model && m_model->GetCoreModel() ? m_model->GetCoreModel()->GetAnimationCount() : 0;
 }
 
+float NuvorActorInstance::GetAnimationProgress(const std::string& name) const {
+    NuvorCoreModel* core = m_model ? m_model->GetCoreModel() : nullptr;
+    NuvorAnimationController* mixer = m_model ? m_model->GetMixer() : nullptr;
+    if (!core || !mixer) return 0.0f;
+    const int32_t id = core->getCoreAnimationId(name);
+    return id < 0 ? 0.0f : mixer->GetAnimationProgress(id);
+}
+
 bool NuvorActorInstance::Update(double elapsed, bool pose) {
     NuvorAnimationController* mixer = m_model ? m_model->GetMixer() : nullptr;
     if (!mixer || !m_mixerOn) return false;

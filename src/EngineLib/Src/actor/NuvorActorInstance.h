@@ -47,6 +47,8 @@ public:
     bool SetAnimation(int32_t index, bool loop, double blend, float speed = 1.0f);
     bool SetAnimationByName(const std::string& name, bool loop, double blend, float speed = 1.0f);
     int32_t GetAnimationCount() const;
+    // Percent played of the named animation (its last play in the mixer); 0 when it is not playing.
+    float GetAnimationProgress(const std::string& name) const;
     // The named animation through the animation controller; true also for a model without one
     // (nothing to play), false when the controller cannot play the name.
     bool PlayAnimation(const std::string& name, bool loop, double blend, float speed = 1.0f);
