@@ -22,7 +22,7 @@ struct CheckRun {
 // The check on a folder, with the temporary lists of what the samples do not resolve yet.
 CheckRun RunCheck(const kit::TempDataRoot& game) {
     std::string command = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-checkdata '" + game.Path() + "'";
-    for (const char* list : {"known-model-gaps.txt", "known-shop-gaps.txt"})
+    for (const char* list : {"known-shop-gaps.txt"})
         command += " --known '" + std::string(KAVEL_SOURCE_DIR) + "/tools/checkdata/" + list + "'";
     CheckRun run;
     FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
