@@ -52,7 +52,7 @@ TEST(ArcherShotRoad, TheArchersShotFliesToThePlayerAndTheCombatTextFollowsItsArr
     ASSERT_TRUE(alone.Read(client.x, client.window));
     // Ahead of the player and to the right, well beyond one frame's flight.
     ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kArcher, kArcherId, s.x + 500, s.y, s.z + 1400, 500, 3)));
-    ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_wolf.qbf: ", 10000)) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_archer.qbf: ", 10000)) << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     const Look before = LookAt(client, std::chrono::steady_clock::now());

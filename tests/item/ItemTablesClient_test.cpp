@@ -36,8 +36,8 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // recipes the sample recipe and the sword's production recipe, the pets the teleport pet and the
         // fusion pet, the etc items the pet's food, the revival scroll, the rebirth count-up item, the fusion
         // stone, the release scroll, the guild seal, the three crafting items, the two point reset scrolls, the reinforcement
-        // stone, the hunting assistant, the coupon and the four fishing items; the costumes the festival robe and the festival
-        // mask; the armours the wanderer's set (three parts) and the studded gloves; the sockets the ruby booster; the titles the three sample
+        // stone, the hunting assistant, the coupon and the four fishing items; the costumes the festival robe, the festival
+        // mask and the festival ribbons; the armours the wanderer's set (three parts) and the studded gloves; the sockets the ruby booster; the titles the three sample
         // ones and the town's two (the first craft's and the first wolf's); the attendance cards and lucky number events also card 7 and event 7 of the event windows;
         // the status exchange also its "Group1" row; the etc items last the transcendence stone, the ancient stone and the herb, the potions last the great potion, the
         // transcendence recipes the practice blade's, the weapons last the ancient blade and the socket and
@@ -52,7 +52,7 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
                               : name == "ItemEtc.bin"                                                      ? ": 48 records"
                               : name == "ItemScroll.bin"                                                   ? ": 9 records"
                               : name == "ItemArmor.bin"                                                    ? ": 6 records"
-                              : name == "ItemCostume.bin"                                                  ? ": 4 records"
+                              : name == "ItemCostume.bin"                                                  ? ": 5 records"
                               : name == "Achieve.bin"                                                      ? ": 5 records"
                               : name == "ItemSocket.bin"                                                   ? ": 9 records"
                               : name == "ItemMall.bin" ||

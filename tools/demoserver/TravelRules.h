@@ -166,9 +166,7 @@ inline const std::vector<GoodsRule>& TravelGoods() {
                                                  {kTravelMerchantType, kPondScrollType, 100},
                                                  {kTravelMerchantType, kWorldMapScrollType, 300},
                                                  {kTravelMerchantType, kTownScrollType, 100},
-                                                 {kTravelMerchantType, kReleaseScrollType, 200},
-                                                 // Provisions for the road: its first page.
-                                                 {kTravelMerchantType, kPotionType, kBuyPrice}};
+                                                 {kTravelMerchantType, kReleaseScrollType, 200}};
     return goods;
 }
 
