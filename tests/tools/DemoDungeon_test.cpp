@@ -138,6 +138,9 @@ TEST(DemoDungeon, TheKeepersRowLeadsIntoTheHallWhoseGuardsClearTheMissionForARew
         ASSERT_TRUE(link.Next(0x1506, b));
         EXPECT_EQ(kit::LeView(b).I64(9), 10500 + prize);
     }
+    // The roll shown, the dice end: the client closes the reels and opens the result window.
+    ASSERT_TRUE(link.Next(0x2520, b, 10000)) << game.demo.process.Stderr();
+    EXPECT_EQ(b.at(0), 5);
     ASSERT_TRUE(link.Ask(0x251F, {1}, b));
     EXPECT_EQ(b, std::vector<uint8_t>{4}) << "once a run";
 

@@ -206,6 +206,7 @@ const char* DiceAction(Session& s, const kit::LeView& in) {
     d.diced = true;
     if (action == rules::kDiceGiveUp) {
         s.Send(0x2520, kit::IndunDiceBody(rules::kDiceGivenUp, {0, 0, 0}));
+        s.Send(0x2520, kit::IndunDiceBody(rules::kDiceOver, {0, 0, 0}));
         return "dungeon dice given up";
     }
     static std::mt19937 random{std::random_device{}()};
@@ -219,6 +220,8 @@ const char* DiceAction(Session& s, const kit::LeView& in) {
     s.Send(0x2520, kit::IndunDiceBody(rules::kDiceRolling, shown));
     s.Send(0x2520, kit::IndunDiceBody(rules::kDiceStopped, shown));
     if (prize) s.Send(0x1506, kit::MoneyNotice(1, prize, s.me.money));
+    d.diceEnding = true;
+    d.diceEndsAt = Clock::now() + std::chrono::milliseconds(rules::kDiceShowMs);
     Log("%s rolled %d %d %d: %lld", s.me.name.c_str(), d.symbols[0], d.symbols[1], d.symbols[2], static_cast<long long>(prize));
     return "dungeon dice rolled";
 }
@@ -320,6 +323,15 @@ const char* HandleDungeonRequest(Session& s, uint16_t opcode, const std::vector<
             return nullptr;
         default: return nullptr;
     }
+}
+
+void DungeonTurn(Session& s) {
+    DungeonState& d = s.dungeon;
+    if (!d.diceEnding || Clock::now() < d.diceEndsAt) return;
+    d.diceEnding = false;
+    // The prize was money: the records name no item for the dungeon's bags.
+    s.Send(0x2520, kit::IndunDiceBody(rules::kDiceOver, {0, 0, 0}));
+    Log("%s's dice are over", s.me.name.c_str());
 }
 
 bool DungeonMonsterDied(Session& s, Monster& m) {
