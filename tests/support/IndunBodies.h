@@ -71,6 +71,18 @@ inline std::vector<uint8_t> IndunDiceBody(uint8_t kind, const std::array<int32_t
     for (int32_t symbol : symbols) b.I32(symbol).U8(1).U16(0).U16(0);
     return BytesOf(b);
 }
+// One reel record of the dice notice in full.
+struct DiceReelBytes {
+    int32_t value = 0;
+    uint8_t count = 0;
+    int16_t bonus = 0, extra = 0;
+};
+inline std::vector<uint8_t> IndunDiceReelsBody(uint8_t kind, const std::array<DiceReelBytes, 3>& reels) {
+    LeBytes b;
+    b.U8(kind);
+    for (const DiceReelBytes& r : reels) b.I32(r.value).U8(r.count).U16(uint16_t(r.bonus)).U16(uint16_t(r.extra));
+    return BytesOf(b);
+}
 // 0x2522 (8 bytes): the closed dungeon's key, 4 bytes.
 inline std::vector<uint8_t> IndunClosedBody(uint32_t key) { return BytesOf(LeBytes().U32(key).U32(0)); }
 

@@ -3,7 +3,8 @@
 // honor hub with its kill list and honor record answered; the dungeon
 // keeper's entrance row, the enter window's Enter, the hall's teal floor with its archers and steward
 // (the mini map titled with the dungeon over the hall's floor), the archers struck down by clicks for the
-// clear's reward and the steward's leave row back to the meadow. No request of the walk goes unanswered.
+// clear's reward, the steward's dice rolled by Go and taken from the result window, and the steward's
+// leave row back to the meadow. No request of the walk goes unanswered.
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
@@ -22,10 +23,11 @@ namespace {
 
 constexpr int kDelveWaitMs = 20000;
 constexpr uint32_t kKeeper = 0x50014, kSteward = 0x500D0;  // jobs 46 and 52
-constexpr int kEntranceRow = 138, kLeaveRow = 149;  // their menu actions
+constexpr int kEntranceRow = 138, kDiceRow = 144, kLeaveRow = 149;  // their menu actions
 constexpr const char* kGuardHover = "foe 0x00040002";  // the hall's archers (the client names them foes), 710 to 712
 constexpr uint32_t kEnterFrame = 0x283C48;  // dungeon_enter_frame.qtx.solid: the enter and stage reward windows
 constexpr uint32_t kScoreFrame = 0x24342C;  // dungeon_score_frame.qtx.solid
+constexpr uint32_t kDiceFrame = 0x1E2234;   // dice_frame.qtx.solid: the dice's reels (560 x 300)
 
 // The dungeon floor's teal, however lit: green and blue well above red.
 bool DungeonTeal(uint32_t rgb) {
@@ -59,15 +61,22 @@ protected:
     double Share(bool (*test)(uint32_t), int x, int y, int w, int h, const char* shotName) {
         return kit::ShareOf(client, test, x, y, w, h, shotName);
     }
-    // The window of the frame colour at least minWidth wide: its top left corner.
-    bool WindowOf(uint32_t frame, int minWidth, int& left, int& top, const char* shotName) {
+    // The window of the frame colour at least minWidth wide and minHeight high: its box (of every
+    // pixel within the tolerance of the colour).
+    bool WindowBox(uint32_t frame, int tolerance, int minWidth, int minHeight, int& left, int& top, int& right,
+                   int& bottom, const char* shotName) {
         return kit::Eventually([&] {
             kit::WindowShot shot;
             if (!shot.Read(client.x, client.window)) return false;
             shot.SaveIfAsked(shotName);
-            int right = -1, bottom = -1, count = 0;
-            return shot.BoxOf(frame, 3, left, top, right, bottom, count) && right - left + 1 >= minWidth;
+            int count = 0;
+            return shot.BoxOf(frame, tolerance, left, top, right, bottom, count) && right - left + 1 >= minWidth &&
+                   bottom - top + 1 >= minHeight;
         }, kDelveWaitMs);
+    }
+    bool WindowOf(uint32_t frame, int minWidth, int& left, int& top, const char* shotName) {
+        int right = -1, bottom = -1;
+        return WindowBox(frame, 3, minWidth, 1, left, top, right, bottom, shotName);
     }
     void Press(int x, int y) {
         client.x.MovePointer(client.window.window, x, y);
@@ -135,8 +144,28 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
     ASSERT_TRUE(Logged("cleared the dungeon")) << demo.process.Stderr();
     EXPECT_TRUE(WindowOf(kEnterFrame, 280, left, top, "delve-reward")) << "the stage reward window\n" << client.Stderr();
 
-    // The steward (beyond the archers): its second row leads back to the meadow (its first, the dice,
-    // is the server suite's, DemoDungeon).
+    // The steward (beyond the archers): its first row opens the dice; Go (at 440, 262 of the window)
+    // rolls them, the demo answers and, the roll shown, the reels give way to the result window, whose
+    // Take (at 105, 150) closes it.
+    ASSERT_NO_FATAL_FAILURE(UseRow(kSteward, 0, -h / 4, kDiceRow, "bytes) dungeon dice ("));
+    ASSERT_TRUE(Logged("bytes) dungeon dice shown (")) << demo.process.Stderr();
+    // The frames are matched exactly: the mini map's dark blue lies within a few steps of the dice's.
+    int right = -1, bottom = -1;
+    ASSERT_TRUE(WindowBox(kDiceFrame, 0, 560, 300, left, top, right, bottom, "delve-dice")) << client.Stderr();
+    const int diceLeft = left, diceTop = top;
+    Press(left + 440 + 45, top + 262 + 11);
+    ASSERT_TRUE(Logged("bytes) dungeon dice rolled (")) << client.Stderr() << demo.process.Stderr();
+    ASSERT_TRUE(Logged("dice are over")) << demo.process.Stderr();
+    // The reward window may stand above the result (one box of both): the result's Take lies 34 above
+    // the box's bottom.
+    ASSERT_TRUE(WindowBox(kEnterFrame, 0, 300, 180, left, top, right, bottom, "delve-dice-result"))
+        << "the result window\n" << client.Stderr();
+    EXPECT_LT(Share([](uint32_t rgb) { return rgb == kDiceFrame; }, diceLeft, diceTop, 560, 300, "delve-dice-gone"), 0.05)
+        << "the reels stayed";
+    Press(left + 105 + 45, bottom - 34 + 11);
+    EXPECT_TRUE(client.process.WaitForStderr("window 425 closed", kDelveWaitMs)) << "Take\n" << client.Stderr();
+
+    // Its second row leads back to the meadow.
     ASSERT_NO_FATAL_FAILURE(UseRow(kSteward, 0, -h / 4, kLeaveRow, "bytes) dungeon left ("));
     double meadow = 0.0;
     EXPECT_TRUE(kit::Eventually([&] { return (meadow = Share(kit::MeadowGreen, 0, h / 2, w, h / 8, "delve-back")) > 0.3; },

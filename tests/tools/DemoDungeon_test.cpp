@@ -130,7 +130,8 @@ TEST(DemoDungeon, TheKeepersRowLeadsIntoTheHallWhoseGuardsClearTheMissionForARew
     ASSERT_TRUE(link.Next(0x2520, b));
     ASSERT_EQ(b.size(), 28u);
     EXPECT_EQ(b.at(0), 4);
-    const kit::LeView reels(b);
+    const std::vector<uint8_t> stopped = b;
+    const kit::LeView reels(stopped);
     int64_t prize = 0;
     for (int i = 0; i < 3; ++i) prize += reels.I32(1 + 9 * size_t(i)) == i ? 100 : 0;
     if (reels.I32(1) == reels.I32(10) && reels.I32(10) == reels.I32(19)) prize += 1000;
@@ -138,6 +139,12 @@ TEST(DemoDungeon, TheKeepersRowLeadsIntoTheHallWhoseGuardsClearTheMissionForARew
         ASSERT_TRUE(link.Next(0x1506, b));
         EXPECT_EQ(kit::LeView(b).I64(9), 10500 + prize);
     }
+    // The roll shown, the dice end: the client closes the reels and opens the result window.
+    ASSERT_TRUE(link.Next(0x2520, b, 10000)) << game.demo.process.Stderr();
+    ASSERT_EQ(b.size(), 28u);
+    EXPECT_EQ(b.at(0), 5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(int(b.at(5 + 9 * size_t(i))), reels.I32(1 + 9 * size_t(i)) == i ? 1 : 0) << "reel " << i << " won";
     ASSERT_TRUE(link.Ask(0x251F, {1}, b));
     EXPECT_EQ(b, std::vector<uint8_t>{4}) << "once a run";
 

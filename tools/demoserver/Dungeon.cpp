@@ -180,6 +180,14 @@ void Clear(Session& s) {
         static_cast<long long>(seconds), score, static_cast<long long>(rules::kClearMoney), potion.id ? "" : " (bags full)");
 }
 
+// The reels as the dice window shows them: each at 0 with one unit to win (the dice table's "100
+// gold" at amount 1), which the client adds when the reel stops on its own number.
+std::vector<uint8_t> DiceReels(uint8_t kind, const std::array<int32_t, 3>& symbols) {
+    std::array<kit::DiceReelBytes, 3> reels{};
+    for (size_t i = 0; i < 3; ++i) reels[i] = {symbols[i], 0, 1, 0};
+    return kit::IndunDiceReelsBody(kind, reels);
+}
+
 // 0x251F (1 byte): the steward's dice row, once after the clear.
 const char* DiceStart(Session& s, const kit::LeView& in) {
     DungeonState& d = s.dungeon;
@@ -199,13 +207,14 @@ const char* DiceAction(Session& s, const kit::LeView& in) {
         return "dungeon dice action refused";
     }
     if (action == rules::kDiceOpen) {
-        s.Send(0x2520, kit::IndunDiceBody(rules::kDiceShown, {0, 0, 0}));
+        s.Send(0x2520, DiceReels(rules::kDiceShown, {0, 0, 0}));
         return "dungeon dice shown";
     }
     d.diceOpen = false;
     d.diced = true;
     if (action == rules::kDiceGiveUp) {
         s.Send(0x2520, kit::IndunDiceBody(rules::kDiceGivenUp, {0, 0, 0}));
+        s.Send(0x2520, kit::IndunDiceReelsBody(rules::kDiceOver, {}));
         return "dungeon dice given up";
     }
     static std::mt19937 random{std::random_device{}()};
@@ -216,9 +225,11 @@ const char* DiceAction(Session& s, const kit::LeView& in) {
         s.Save();
     }
     const std::array<int32_t, 3> shown{d.symbols[0], d.symbols[1], d.symbols[2]};
-    s.Send(0x2520, kit::IndunDiceBody(rules::kDiceRolling, shown));
-    s.Send(0x2520, kit::IndunDiceBody(rules::kDiceStopped, shown));
+    s.Send(0x2520, DiceReels(rules::kDiceRolling, shown));
+    s.Send(0x2520, DiceReels(rules::kDiceStopped, shown));
     if (prize) s.Send(0x1506, kit::MoneyNotice(1, prize, s.me.money));
+    d.diceEnding = true;
+    d.diceEndsAt = Clock::now() + std::chrono::milliseconds(rules::kDiceShowMs);
     Log("%s rolled %d %d %d: %lld", s.me.name.c_str(), d.symbols[0], d.symbols[1], d.symbols[2], static_cast<long long>(prize));
     return "dungeon dice rolled";
 }
@@ -320,6 +331,17 @@ const char* HandleDungeonRequest(Session& s, uint16_t opcode, const std::vector<
             return nullptr;
         default: return nullptr;
     }
+}
+
+void DungeonTurn(Session& s) {
+    DungeonState& d = s.dungeon;
+    if (!d.diceEnding || Clock::now() < d.diceEndsAt) return;
+    d.diceEnding = false;
+    // The prize was money: the records name no item for the dungeon's bags, only each reel's win.
+    std::array<kit::DiceReelBytes, 3> won{};
+    for (int i = 0; i < 3; ++i) won[size_t(i)].count = d.symbols[i] == i ? 1 : 0;
+    s.Send(0x2520, kit::IndunDiceReelsBody(rules::kDiceOver, won));
+    Log("%s's dice are over", s.me.name.c_str());
 }
 
 bool DungeonMonsterDied(Session& s, Monster& m) {

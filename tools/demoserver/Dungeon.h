@@ -21,7 +21,8 @@ struct DungeonState {
     int killed = 0;
     bool cleared = false, diceOpen = false, diced = false;
     int symbols[3] = {};
-    std::chrono::steady_clock::time_point startedAt{};
+    bool diceEnding = false;  // rolled: the end of the dice is due at diceEndsAt
+    std::chrono::steady_clock::time_point startedAt{}, diceEndsAt{};
 };
 
 // Makes the dungeon's tables when the world has none yet; false with the store's error.
@@ -34,6 +35,8 @@ const char* HandleDungeonRequest(Session& session, uint16_t opcode, const std::v
 // A monster died: true when it was one of the dungeon's guards (its kill counts for the mission and it
 // does not come back).
 bool DungeonMonsterDied(Session& session, Monster& monster);
+// The dice's end once the client has shown the roll.
+void DungeonTurn(Session& session);
 // The player leaves the world while in the dungeon: it is put back where it entered from.
 void DungeonLeftWorld(Session& session);
 // A character stored in the dungeon's hall (the server stopped while it was in) comes back at the

@@ -58,8 +58,11 @@ inline int64_t DicePrize(const int symbols[3]) {
     if (symbols[0] == symbols[1] && symbols[1] == symbols[2]) prize += kDiceJackpot;
     return prize;
 }
-// The dice answers' kinds (0x2520): 1 shown, 2 rolling, 3 given up, 4 stopped with the result.
-constexpr uint8_t kDiceShown = 1, kDiceRolling = 2, kDiceGivenUp = 3, kDiceStopped = 4;
+// The dice answers' kinds (0x2520): 1 shown, 2 rolling, 3 given up, 4 stopped with the result, 5 over
+// (the client closes the reels and shows the result window).
+constexpr uint8_t kDiceShown = 1, kDiceRolling = 2, kDiceGivenUp = 3, kDiceStopped = 4, kDiceOver = 5;
+// The reels' sweep and stops take about three seconds on the client: the dice end after them.
+constexpr int kDiceShowMs = 4000;
 constexpr uint8_t kDiceOpen = 1, kDiceGo = 2, kDiceGiveUp = 3;  // the client's actions
 
 // Refusals (the dungeon error texts of the client): 4 not allowed now (dead, away from the keeper,

@@ -533,6 +533,7 @@ void Session::WorldTurn() {
     BaccaratTurn(*this);
     ArenaTurn(*this);
     AreaWarTurn(*this);
+    DungeonTurn(*this);
     // The player's blows on its target (the battlefield's opponent's are ArenaTurn's).
     if (attackTarget && !ArenaStriking(*this) && now >= nextBlow && !Dead()) {
         Monster* m = FindMonster(attackTarget);
