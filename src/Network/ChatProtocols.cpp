@@ -355,7 +355,8 @@ bool IsWhisperName(std::string_view name) {
             suffix = true;
             continue;
         }
-        if (!std::isalnum(c)) return false;
+        // Names may hold underscores (a whisper sends them as typed).
+        if (!std::isalnum(c) && c != '_') return false;
     }
     return name.back() != '@';
 }

@@ -60,7 +60,7 @@ bool ChatContentOn(int content);
 uint32_t ChatRequestOpcode(int chatType);
 // The longest line a player sends and the longest whisper addressee.
 inline constexpr int kChatSendTextMax = 160, kWhisperNameMax = 20;
-// A name a whisper may go to: 1 to 20 bytes of letters, digits and double-byte characters (a
+// A name a whisper may go to: 1 to 20 bytes of letters, digits, underscores and double-byte characters (a
 // character's name, with a server's suffix after an '@'). Blanks, signs and control bytes are no
 // part of a name: a line typed fast or a name from a peer never sends them as the addressee.
 bool IsWhisperName(std::string_view name);

@@ -493,6 +493,10 @@ namespace {
 // error: a machine without sound gets the client's one line instead of theirs.
 ALCdevice* OpenQuietly() {
     ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // Every output but JACK's, unless the user chose the outputs: opening a JACK client waits without
+    // end on the JACK server's shared lock when another program died holding it (a killed client
+    // left every later start hanging before its window).
+    ::setenv("ALSOFT_DRIVERS", "-jack,", 0);
     std::fflush(stderr);
     const int saved = ::dup(STDERR_FILENO);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);

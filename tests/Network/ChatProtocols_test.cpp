@@ -111,6 +111,7 @@ TEST(ChatPackers, AWhisperNameIsACharactersName) {
         {"Ann", true},
         {"tamsin", true},
         {"Odo2", true},
+        {"Ann_B", true},           // underscores go as typed
         {"\xB1\xE8\xBF\xEB", true},  // two double-byte characters
         {"mira@2", true},          // a server's suffix
         {std::string(20, 'n'), true},
