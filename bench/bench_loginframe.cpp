@@ -135,6 +135,8 @@ void BM_EmptyClearAndPresent(benchmark::State& state) {
 BENCHMARK(BM_EmptyClearAndPresent)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 
-KAVEL_BENCH_PAIR("BM_LoginScreenFrame", "BM_EmptyClearAndPresent", 2.0);
+// The login window's sprites and texts may add a tenth of a 50 ms frame (5 ms) to the empty frame (about 2
+// ms of process CPU on two pinned cores; 0.9-3.6 ms with the machine's load): (2 + 5) / 2.
+KAVEL_BENCH_PAIR("BM_LoginScreenFrame", "BM_EmptyClearAndPresent", 3.5);
 
 }  // namespace bench_loginframe
