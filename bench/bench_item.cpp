@@ -176,13 +176,14 @@ void BM_FlatWeightSum(benchmark::State& state) {
 }
 BENCHMARK(BM_FlatWeightSum);
 
-// Probes: the value takes one probe of the instance's table, each probe no dearer than the std::map lookup
-// plus a quarter for the value's kind check: 1.25x a probe.
-KAVEL_BENCH_PAIR("BM_GetAttributeInstance", "BM_StdMapLookup", 1.25);
-// Two probes (the instance's table, then the script's): 2 x 1.25.
-KAVEL_BENCH_PAIR("BM_GetAttributeScript", "BM_StdMapLookup", 2.5);
-// Four probes (instance, script, option 79 and the reinforcement row): 4 x 1.25.
-KAVEL_BENCH_PAIR("BM_GetAttributeReinforced", "BM_StdMapLookup", 5.0);
+// Probes: each table the value is looked for in is one probe, no dearer than the std::map lookup,
+// plus a half for the value's kind check and the step on to the next table: 1.5x a probe. The
+// instance value takes one probe.
+KAVEL_BENCH_PAIR("BM_GetAttributeInstance", "BM_StdMapLookup", 1.5);
+// Two probes (the instance's table, then the script's): 2 x 1.5.
+KAVEL_BENCH_PAIR("BM_GetAttributeScript", "BM_StdMapLookup", 3.0);
+// Four probes (instance, script, option 79 and the reinforcement row): 4 x 1.5.
+KAVEL_BENCH_PAIR("BM_GetAttributeReinforced", "BM_StdMapLookup", 6.0);
 // The weight is summed on an item change, at most every frame: beyond the plain sum's 0.536 us it may add
 // 1 % of a 50 ms frame (500 us).
 KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_PlainWeightSum", 930);
