@@ -55,7 +55,7 @@ struct TableFiles {
         archives = std::make_unique<kit::ArchiveSet>(packed);
         writer = &archives->Add("data\\", "data.pak");
         fallback = std::make_unique<kit::ArchiveSet>(disk);
-        fallback->Add("world\\", "world.pak").AddFile("placeholder.bin", std::string(16, '\0'));
+        fallback->Add("world\\", "world.pak").AddFile("region\\1-1.rdf", std::string(16, '\0'));
     }
     void Add(const std::string& name, const std::string& data) {
         disk.WriteFile("data/" + name, data);
