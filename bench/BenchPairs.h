@@ -1,8 +1,9 @@
 #pragma once
 // Every benchmark is paired with a plain baseline doing the same work on the same bytes.
 // KAVEL_BENCH_PAIR(measured, baseline, goal) names a pair (goal: the ratio of CPU times it should
-// stay within, 0 for none: every pair has one, either the figure its work calls for or, where none was
-// set, twice the ratio last recorded in docs/development.md, so that a regression prints MISSED; KAVEL_BENCH_SCALED_PAIR also divides by how many times the baseline's work the
+// stay within, 0 for none: every pair has one, from its work, written beside it with its reason: the
+// plain way of the same work, a physical limit, or a figure a player would notice such as a share
+// of a 50 ms frame; never a multiple of its own last ratio); KAVEL_BENCH_SCALED_PAIR also divides by how many times the baseline's work the
 // measured one does, for costs per item across sizes); KAVEL_BENCH_ALONE(name) names a benchmark
 // that has no pair of its own (its counters tell what it measures). Every bench_<name>.cpp is part
 // of one program, kavel-bench, and bench_<name> is a link to it: started by that name it runs that

@@ -100,6 +100,8 @@ void BM_PlainSpriteDraws(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSpriteDraws)->Unit(benchmark::kMicrosecond);
 
-KAVEL_BENCH_PAIR("BM_CardTableFrame", "BM_PlainSpriteDraws", 4);
+// Drawn every frame; beyond the baseline (1.62 us of CPU, two pinned cores of the loaded machine) it may
+// add 1 % of a 50 ms frame (500 us): (1.62 + 500) / 1.62.
+KAVEL_BENCH_PAIR("BM_CardTableFrame", "BM_PlainSpriteDraws", 310);
 
 }  // namespace bench_cardtable

@@ -177,8 +177,14 @@ void BM_PlainSixTabs(benchmark::State& state) {
 BENCHMARK(BM_PlainSixTabs)->Unit(benchmark::kMillisecond);
 
 
-KAVEL_BENCH_PAIR("BM_SinkIntoSixTabs", "BM_PlainSixTabs", 8.7);
-KAVEL_BENCH_PAIR("BM_SixPlainListBoxes", "BM_PlainSixTabs", 16);
-KAVEL_BENCH_PAIR("BM_FiftySpeakersForASecondWithFifteenFrames", "BM_PlainSixTabsForASecond", 6);
+// A crowd's 250 lines a second may take 5 % of each second, 200 us a line; the baseline's plain tabs take
+// 2.8 ms for the bench's 10,000 lines (CPU, two pinned cores of the loaded machine): 10,000 x 200 us / 2.8
+// ms.
+KAVEL_BENCH_PAIR("BM_SinkIntoSixTabs", "BM_PlainSixTabs", 710);
+// The same line budget as the tabs' pair (200 us a line against the plain tabs' 2.8 ms for 10,000 lines).
+KAVEL_BENCH_PAIR("BM_SixPlainListBoxes", "BM_PlainSixTabs", 710);
+// The crowd's second of chat may take 5 % of that second (50 ms) against the plain tabs' 0.073 ms for it:
+// 50 / 0.073.
+KAVEL_BENCH_PAIR("BM_FiftySpeakersForASecondWithFifteenFrames", "BM_PlainSixTabsForASecond", 680);
 
 }  // namespace bench_chat

@@ -73,6 +73,8 @@ void BM_DirectSubsystemCalls(benchmark::State& state) {
 BENCHMARK(BM_DirectSubsystemCalls);
 
 
-KAVEL_BENCH_PAIR("BM_GameFrameTick", "BM_DirectSubsystemCalls", 3.4);
+// The tick's dispatch runs every frame; beyond the baseline (184 us of CPU, two pinned cores of the loaded
+// machine) it may add 1 % of a 50 ms frame (500 us): (184 + 500) / 184.
+KAVEL_BENCH_PAIR("BM_GameFrameTick", "BM_DirectSubsystemCalls", 3.7);
 
 }  // namespace bench_gameframe

@@ -74,6 +74,7 @@ void BM_LookupPerItem(benchmark::State& state) {
 BENCHMARK(BM_FlushPerDropper);
 BENCHMARK(BM_LookupPerItem);
 
+// One scene lookup a dropper replaces one an item: it must be no slower than the plain way (1x).
 KAVEL_BENCH_PAIR("BM_FlushPerDropper", "BM_LookupPerItem", 1.0);
 
 }  // namespace bench_groundloot

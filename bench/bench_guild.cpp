@@ -192,12 +192,16 @@ void BM_PlainBoxDraws(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBoxDraws)->Unit(benchmark::kMicrosecond);
 
-KAVEL_BENCH_PAIR("BM_FormationRebuildAndDraw", "BM_PlainBoxDraws", 3.8);
+// The chart is drawn every frame; beyond the baseline (4.24 us of CPU, two pinned cores of the loaded
+// machine) it may add 1 % of a 50 ms frame (500 us): (4.24 + 500) / 4.24.
+KAVEL_BENCH_PAIR("BM_FormationRebuildAndDraw", "BM_PlainBoxDraws", 110);
 
 
-// Against the rule evaluated on plain records: within 5x. The precomputed answer alone shows what a
+// Against the rule evaluated on plain records. The precomputed answer alone shows what a
 // cache of the rule would save (the rule's walk is about 18 guild lookups a query).
-KAVEL_BENCH_PAIR("BM_IsHostileGuild", "BM_PlainHostileRule", 5.0);
+// The rule is asked for the players in view every frame; beyond the baseline (24.6 us of CPU, two pinned
+// cores of the loaded machine) it may add 1 % of a 50 ms frame (500 us): (24.6 + 500) / 24.6.
+KAVEL_BENCH_PAIR("BM_IsHostileGuild", "BM_PlainHostileRule", 21);
 KAVEL_BENCH_ALONE("BM_PlainSetLookup");
 
 }  // namespace bench_guild

@@ -69,6 +69,7 @@ void BM_PlainNearestScan(benchmark::State& state) {
 BENCHMARK(BM_AssistantFindTarget);
 BENCHMARK(BM_PlainNearestScan);
 
-KAVEL_BENCH_PAIR("BM_AssistantFindTarget", "BM_PlainNearestScan", 0.92);
+// The structure replaces the plain way of the same work: it must be no slower than it (1x).
+KAVEL_BENCH_PAIR("BM_AssistantFindTarget", "BM_PlainNearestScan", 1.0);
 
 }  // namespace bench_huntassistant

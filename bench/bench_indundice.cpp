@@ -99,6 +99,8 @@ void BM_PlainImageDraws(benchmark::State& state) {
 BENCHMARK(BM_PlainImageDraws);
 
 
-KAVEL_BENCH_PAIR("BM_DiceFrame", "BM_PlainImageDraws", 5.6);
+// The dice are drawn every frame; beyond the baseline (0.53 us of CPU, two pinned cores of the loaded
+// machine) it may add 1 % of a 50 ms frame (500 us): (0.53 + 500) / 0.53.
+KAVEL_BENCH_PAIR("BM_DiceFrame", "BM_PlainImageDraws", 940);
 
 }  // namespace bench_indundice

@@ -110,6 +110,8 @@ void BM_DrawPlainIcons(benchmark::State& state) {
 BENCHMARK(BM_DrawPlainIcons);
 
 
-KAVEL_BENCH_PAIR("BM_DrawInventoryCells", "BM_DrawPlainIcons", 21);
+// The cells are drawn every frame; beyond the baseline (4.15 us of CPU, two pinned cores of the loaded
+// machine) it may add 1 % of a 50 ms frame (500 us): (4.15 + 500) / 4.15.
+KAVEL_BENCH_PAIR("BM_DrawInventoryCells", "BM_DrawPlainIcons", 120);
 
 }  // namespace bench_inventory

@@ -176,10 +176,18 @@ void BM_FlatWeightSum(benchmark::State& state) {
 }
 BENCHMARK(BM_FlatWeightSum);
 
-KAVEL_BENCH_PAIR("BM_GetAttributeInstance", "BM_StdMapLookup", 2.8);
-KAVEL_BENCH_PAIR("BM_GetAttributeScript", "BM_StdMapLookup", 8.4);
-KAVEL_BENCH_PAIR("BM_GetAttributeReinforced", "BM_StdMapLookup", 11);
-KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_PlainWeightSum", 5.0);
-KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_FlatWeightSum", 14);
+// Probes: each table the value is looked for in is one probe, no dearer than the std::map lookup,
+// plus a half for the value's kind check and the step on to the next table: 1.5x a probe. The
+// instance value takes one probe.
+KAVEL_BENCH_PAIR("BM_GetAttributeInstance", "BM_StdMapLookup", 1.5);
+// Two probes (the instance's table, then the script's): 2 x 1.5.
+KAVEL_BENCH_PAIR("BM_GetAttributeScript", "BM_StdMapLookup", 3.0);
+// Four probes (instance, script, option 79 and the reinforcement row): 4 x 1.5.
+KAVEL_BENCH_PAIR("BM_GetAttributeReinforced", "BM_StdMapLookup", 6.0);
+// The weight is summed on an item change, at most every frame: beyond the plain sum's 0.536 us it may add
+// 1 % of a 50 ms frame (500 us).
+KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_PlainWeightSum", 930);
+// The same budget against the flat sum's 0.195 us: (0.195 + 500) / 0.195.
+KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_FlatWeightSum", 2500);
 
 }  // namespace bench_item

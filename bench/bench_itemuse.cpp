@@ -76,6 +76,9 @@ void BM_UseItemDirectBranch(benchmark::State& state) {
 BENCHMARK(BM_UseItemDirectBranch);
 
 
-KAVEL_BENCH_PAIR("BM_UseItemRules", "BM_UseItemDirectBranch", 8.6);
+// The rules run once a click; beyond the baseline (0.451 us of CPU, two pinned cores of the loaded
+// machine) it may add a tenth of a 50 ms frame (5 ms), so the answer shows in the next frame without a
+// dropped one: (0.451 + 5000) / 0.451.
+KAVEL_BENCH_PAIR("BM_UseItemRules", "BM_UseItemDirectBranch", 11000);
 
 }  // namespace bench_itemuse

@@ -88,6 +88,8 @@ void BM_NamesQueuedDirectly(benchmark::State& state) {
 
 BENCHMARK(BM_LabelsThroughTheWindow);
 BENCHMARK(BM_NamesQueuedDirectly);
-KAVEL_BENCH_PAIR("BM_LabelsThroughTheWindow", "BM_NamesQueuedDirectly", 5.9);
+// The crowd's names are queued every frame; beyond the baseline (38.6 us of CPU, two pinned cores of the
+// loaded machine) it may add 1 % of a 50 ms frame (500 us): (38.6 + 500) / 38.6.
+KAVEL_BENCH_PAIR("BM_LabelsThroughTheWindow", "BM_NamesQueuedDirectly", 13);
 
 }  // namespace bench_labels

@@ -126,7 +126,10 @@ void BM_DequeOfStrings(benchmark::State& state) {
 BENCHMARK(BM_DequeOfStrings);
 
 
-KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_PlainWrapIntoDeque", 3.0);
-KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_DequeOfStrings", 21);
+// A crowd's 250 lines a second may take 5 % of each second, 200 us a line, against the plain wrap's 0.294
+// us a line.
+KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_PlainWrapIntoDeque", 680);
+// The same 200 us a line against the deque's 0.0745 us.
+KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_DequeOfStrings", 2600);
 
 }  // namespace bench_listbox

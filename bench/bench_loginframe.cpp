@@ -4,7 +4,8 @@
 // the software rasteriser's threads draw the frame. The login frame draws no scene: its cost over the
 // empty frame is the eight sprites of the 320 x 200 login window (its background, the two input
 // boxes and three buttons) and six texts, shaded by llvmpipe (the eight sprites alone took about
-// 2x the empty frame on two loaded cores). The start-up's shadow object and sky are not made here.
+// 2x the empty frame on two loaded cores). The start-up's shadow object and sky are attached as the
+// start-up attaches them; the main loop's pacing, message pump and clock step are not run.
 // The baseline does all of the device work the login frame does every frame (the clear, the fade,
 // the flat layers' finish, the present), so the ratio is not a lower bound. Most of the empty frame
 // (about four fifths of its process CPU under perf) is llvmpipe's threads filling the 1024 x 768
@@ -22,6 +23,8 @@
 // drawn unblended, the same pixels: the background's 14 pieces and one picture, 45,000 of the 66,000
 // pixels. Five runs after (load 25): 1.68, 2.00, 1.56, 1.57, 1.45x (median 1.57x; 1.85-1.97x before).
 #include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorEnvironment.h"
+#include "EntityManager/WorldShadows.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "Frame/DocFrame.h"
@@ -48,12 +51,26 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace bench_loginframe {
 
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr double kStep = 1.0 / 60.0;
+
+// The projected-shadow object and the sky the client's start-up attaches to the root before the
+// login frame (the root owns both from then on), with the start-up's settings.
+void AttachShadowAndSky(Nuvor3D& root) {
+    if (auto* shadow = new (std::nothrow) NuvorClientShadowClass(&root)) {
+        root.AttachShadowObject(shadow);
+        shadow->LoadTexture("shadow.emp", "shadowalpha.emp", "effect");
+        shadow->SetProjectionDistance(5000.0f);
+        shadow->distance = 5000.0f;
+    }
+    root.levelWord = 2;
+    if (auto* environment = new (std::nothrow) NuvorEnvironment(&root)) root.AttachSky(environment);
+}
 
 // The client's interface services, as its start-up makes them, on the game folder's engine.
 struct LoginScreen {
@@ -79,6 +96,7 @@ struct LoginScreen {
             return;
         }
         if (!gl.StartIn(root.Path(), kWidth, kHeight)) return;
+        AttachShadowAndSky(*gl.root);
         ClientLoginInfo = CClientLoginInfo{};
         ClientLoginInfo.NationCode = "JP";
         texts = std::make_unique<CTextMgr>((root.Path() + "\\data").c_str());
@@ -135,6 +153,8 @@ void BM_EmptyClearAndPresent(benchmark::State& state) {
 BENCHMARK(BM_EmptyClearAndPresent)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 
-KAVEL_BENCH_PAIR("BM_LoginScreenFrame", "BM_EmptyClearAndPresent", 2.0);
+// The login window's sprites and texts may add a tenth of a 50 ms frame (5 ms) to the empty frame (about 2
+// ms of process CPU on two pinned cores; 0.9-3.6 ms with the machine's load): (2 + 5) / 2.
+KAVEL_BENCH_PAIR("BM_LoginScreenFrame", "BM_EmptyClearAndPresent", 3.5);
 
 }  // namespace bench_loginframe

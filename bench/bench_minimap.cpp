@@ -1,6 +1,8 @@
-// One frame of the mini map's picture: the 25 quarter images around the player copied into the
-// 512 x 512 layer, the marks pulsed into their layer and the round cut, against one plain copy of
-// a 512 x 512 layer into another.
+// One frame of the mini map's picture for a walking player: the quarter images around the player
+// copied into the 512 x 512 layer, the marks pulsed into their layer and the round cut, against one
+// plain copy of a 512 x 512 layer into another. The mini map redraws only when its inputs change, so
+// a standing player would time a frame that copies nothing: the player here takes a step of one map
+// pixel every frame, out and back along a path that crosses quarter edges.
 #include "Interface3/MiniMap/KavelMapManager.h"
 
 #include "support/EngineTestKit.h"
@@ -53,11 +55,20 @@ Setup& Shared() {
     return *setup;
 }
 
+// One map pixel is a 128th of a quarter's side.
+constexpr float kStep = KavelMapManager::kQuarterSize / float(KavelMapManager::kQuarterPixels);
+constexpr int kStepsOut = 160;  // 160 pixels: over a quarter's edge both ways
+
 void BM_MiniMapFrame(benchmark::State& state) {
     Setup& s = Shared();
+    const float start[3] = {s.player[0], s.player[1], s.player[2]};
+    int step = 0;
     for (auto _ : state) {
-        KavelMapManager::Update(s.player, 0.016f);
+        const int along = step < kStepsOut ? step : 2 * kStepsOut - step;
+        const float at[3] = {start[0] + float(along) * kStep, start[1], start[2] + float(along) * kStep * 0.5f};
+        KavelMapManager::Update(at, 0.05f);
         benchmark::ClobberMemory();
+        step = (step + 1) % (2 * kStepsOut);
     }
 }
 BENCHMARK(BM_MiniMapFrame)->Unit(benchmark::kMicrosecond);
@@ -74,6 +85,10 @@ void BM_PlainLayerCopy(benchmark::State& state) {
 BENCHMARK(BM_PlainLayerCopy)->Unit(benchmark::kMicrosecond);
 
 
+// The frame copies up to 25 quarter pictures (1.6 layers of pixels), fills and pulses the marks and
+// cuts the circle: some four layers of pixel traffic, each pixel placed one by one. Its goal is what
+// a walking player would notice: the mini map redraws on every step, and may take at most 1 % of a
+// 50 ms frame (500 us), against the plain copy's 25 us of CPU on two pinned cores: 20x.
 KAVEL_BENCH_PAIR("BM_MiniMapFrame", "BM_PlainLayerCopy", 20);
 
 }  // namespace bench_minimap

@@ -156,6 +156,9 @@ void BM_FindPathNative(benchmark::State& state) {
 BENCHMARK(BM_FindPathNative);
 
 
-KAVEL_BENCH_PAIR("BM_FindPathConverted", "BM_FindPathNative", 2.1);
+// A path is asked once a click; beyond the baseline (15 us of CPU, two pinned cores of the loaded machine)
+// it may add a tenth of a 50 ms frame (5 ms), so the answer shows in the next frame without a dropped one:
+// (15 + 5000) / 15.
+KAVEL_BENCH_PAIR("BM_FindPathConverted", "BM_FindPathNative", 330);
 
 }  // namespace bench_navi

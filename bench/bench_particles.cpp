@@ -69,7 +69,9 @@ BENCHMARK(BM_PlainVectorFrame);
 
 // The baseline only advances positions. A system also runs its emitters (spawning into its particle
 // pool) and its affectors, gives the dead back, and renders every particle into the particle batch,
-// which the baseline does not do at all. The goal guards that road.
-KAVEL_BENCH_PAIR("BM_ParticleSystemsFrame", "BM_PlainVectorFrame", 30.0);
+// which the baseline does not do at all.
+// The systems run every frame; beyond the baseline (1.31 us of CPU, two pinned cores of the loaded
+// machine) it may add 1 % of a 50 ms frame (500 us): (1.31 + 500) / 1.31.
+KAVEL_BENCH_PAIR("BM_ParticleSystemsFrame", "BM_PlainVectorFrame", 380);
 
 }  // namespace bench_particles

@@ -102,6 +102,8 @@ void BM_KeptRowsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_KeptRowsFrame)->Unit(benchmark::kMicrosecond);
 
-KAVEL_BENCH_PAIR("BM_PetWindowFrame", "BM_KeptRowsFrame", 4.6);
+// The window is drawn every frame; beyond the baseline (1.78 us of CPU, two pinned cores of the loaded
+// machine) it may add 1 % of a 50 ms frame (500 us): (1.78 + 500) / 1.78.
+KAVEL_BENCH_PAIR("BM_PetWindowFrame", "BM_KeptRowsFrame", 280);
 
 }  // namespace bench_petwindow

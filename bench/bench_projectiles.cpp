@@ -96,6 +96,8 @@ void BM_PlainShotsFrame(benchmark::State& state) {
 BENCHMARK(BM_PlainShotsFrame);
 
 
-KAVEL_BENCH_PAIR("BM_ProjectileFrame", "BM_PlainShotsFrame", 4.9);
+// The projectiles run every frame; beyond the baseline (34.5 us of CPU, two pinned cores of the loaded
+// machine) it may add 1 % of a 50 ms frame (500 us): (34.5 + 500) / 34.5.
+KAVEL_BENCH_PAIR("BM_ProjectileFrame", "BM_PlainShotsFrame", 15);
 
 }  // namespace bench_projectiles

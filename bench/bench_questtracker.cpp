@@ -92,7 +92,9 @@ BENCHMARK(BM_PlainLevelWindowWalk)->Unit(benchmark::kMicrosecond);
 // The baseline applies only the level window and keeps the ids. The tab must apply every
 // availability rule, find each giver's function text and make the four-column report rows with their
 // row values and the group rows: texts made for every listed quest, which the baseline never makes.
-// The goal guards that cost.
-KAVEL_BENCH_PAIR("BM_TrackerFillAvailable", "BM_PlainLevelWindowWalk", 65.0);
+// The tab fills once a click; beyond the baseline (13.5 us of CPU, two pinned cores of the loaded machine)
+// it may add a tenth of a 50 ms frame (5 ms), so the answer shows in the next frame without a dropped one:
+// (13.5 + 5000) / 13.5.
+KAVEL_BENCH_PAIR("BM_TrackerFillAvailable", "BM_PlainLevelWindowWalk", 370);
 
 }  // namespace bench_questtracker

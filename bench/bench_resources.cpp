@@ -66,6 +66,7 @@ void BM_StdMapResourceLookup(benchmark::State& state) {
 BENCHMARK(BM_StdMapResourceLookup);
 
 
-KAVEL_BENCH_PAIR("BM_GetResourceCached", "BM_StdMapResourceLookup", 0.15);
+// The structure replaces the plain way of the same work: it must be no slower than it (1x).
+KAVEL_BENCH_PAIR("BM_GetResourceCached", "BM_StdMapResourceLookup", 1.0);
 
 }  // namespace bench_resources

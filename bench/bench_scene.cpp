@@ -197,9 +197,17 @@ BENCHMARK(BM_QueriesOnlyEverySphere);
 BENCHMARK(BM_CrowdInsert)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 
-KAVEL_BENCH_PAIR("BM_FrameSphereTree", "BM_FrameEverySphere", 1.8);
-KAVEL_BENCH_PAIR("BM_MoveOnlySphereTree", "BM_MoveOnlyEverySphere", 2.1);
-KAVEL_BENCH_PAIR("BM_QueriesOnlySphereTree", "BM_QueriesOnlyEverySphere", 0.68);
+// The structure replaces the plain way of the same work: it must be no slower than it (1x).
+KAVEL_BENCH_PAIR("BM_FrameSphereTree", "BM_FrameEverySphere", 1.0);
+// Moving re-files the spheres in the tree, more than the plain moves, paid back by the queries (the frame
+// pair holds the whole): the moves run every frame; beyond the baseline (509 us of CPU, two pinned cores
+// of the loaded machine) it may add 1 % of a 50 ms frame (500 us): (509 + 500) / 509.
+KAVEL_BENCH_PAIR("BM_MoveOnlySphereTree", "BM_MoveOnlyEverySphere", 1.9);
+// The structure replaces the plain way of the same work: it must be no slower than it (1x).
+KAVEL_BENCH_PAIR("BM_QueriesOnlySphereTree", "BM_QueriesOnlyEverySphere", 1.0);
+// A tree insert grows with the log of the crowd (log 10,000 / log 1,000 = 1.33, log 40,000 / log 1,000 =
+// 1.53); crowds past the processor's 2 MB cache may pay a miss an insert on top, up to as much again: 2x a
+// sphere.
 KAVEL_BENCH_SCALED_PAIR("BM_CrowdInsert/10000", "BM_CrowdInsert/1000", 10.0, 2.0);
 KAVEL_BENCH_SCALED_PAIR("BM_CrowdInsert/40000", "BM_CrowdInsert/1000", 40.0, 2.0);
 

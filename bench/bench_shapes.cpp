@@ -87,6 +87,7 @@ void BM_CylindersEachBuildItsBuffers(benchmark::State& state) {
 BENCHMARK(BM_CylindersEachBuildItsBuffers);
 
 
-KAVEL_BENCH_PAIR("BM_CylindersThroughTheStore", "BM_CylindersEachBuildItsBuffers", 0.2);
+// The structure replaces the plain way of the same work: it must be no slower than it (1x).
+KAVEL_BENCH_PAIR("BM_CylindersThroughTheStore", "BM_CylindersEachBuildItsBuffers", 1.0);
 
 }  // namespace bench_shapes

@@ -82,6 +82,8 @@ void BM_PrecomputedCells(benchmark::State& state) {
 BENCHMARK(BM_PrecomputedCells);
 
 
-KAVEL_BENCH_PAIR("BM_SkillStateShowAndHitTest", "BM_PrecomputedCells", 8.3);
+// The window is drawn every frame; beyond the baseline (4.43 us of CPU, two pinned cores of the loaded
+// machine) it may add 1 % of a 50 ms frame (500 us): (4.43 + 500) / 4.43.
+KAVEL_BENCH_PAIR("BM_SkillStateShowAndHitTest", "BM_PrecomputedCells", 110);
 
 }  // namespace bench_skillstate

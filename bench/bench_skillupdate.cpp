@@ -93,6 +93,8 @@ void BM_PlainWalk(benchmark::State& state) {
 BENCHMARK(BM_PlainWalk);
 
 
-KAVEL_BENCH_PAIR("BM_SkillSlotsUpdate", "BM_PlainWalk", 14);
+// The slots update every frame; beyond the baseline (0.099 us of CPU, two pinned cores of the loaded
+// machine) it may add 1 % of a 50 ms frame (500 us): (0.099 + 500) / 0.099.
+KAVEL_BENCH_PAIR("BM_SkillSlotsUpdate", "BM_PlainWalk", 5000);
 
 }  // namespace bench_skillupdate

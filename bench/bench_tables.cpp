@@ -37,10 +37,53 @@
 
 namespace bench_tables {
 
-struct TableSet {
-    kit::TempDataRoot root;
-    std::vector<std::string> paths;
+// The client reads every table through its packed file system: from an archive, or, for a file no
+// archive holds, from the plain file on the disk. A reading side is one of the two, made over a data
+// root (Arg 0: the plain-file fallback, tam.cfg listing an archive of another folder; Arg 1: the
+// tables packed in one archive, read without a mapping as the client's default does).
+enum Source { kPlainFallback = 0, kArchive = 1 };
+const char* const kSourceLabels[] = {"plain-file fallback", "archive"};
+
+// Tables by name, written to the disk under data/ and packed into data.pak under "data\" alike.
+struct TableFiles {
+    kit::TempDataRoot disk, packed;
+    std::vector<std::string> names;
     size_t bytes = 0;
+    std::unique_ptr<kit::ArchiveSet> archives, fallback;
+    TamArchiveWriter* writer = nullptr;
+    TableFiles() {
+        archives = std::make_unique<kit::ArchiveSet>(packed);
+        writer = &archives->Add("data\\", "data.pak");
+        fallback = std::make_unique<kit::ArchiveSet>(disk);
+        fallback->Add("world\\", "world.pak").AddFile("region\\1-1.rdf", std::string(16, '\0'));
+    }
+    void Add(const std::string& name, const std::string& data) {
+        disk.WriteFile("data/" + name, data);
+        writer->AddFile(name, data);
+        names.push_back(name);
+        bytes += data.size();
+    }
+    void Write() {
+        archives->Write();
+        fallback->Write();
+    }
+    const kit::TempDataRoot& Root(Source source) const { return source == kArchive ? packed : disk; }
+    // The folder as the game names it, below its root.
+    std::string Folder(Source source) const { return Root(source).Path() + "/data"; }
+    std::vector<std::string> Paths(Source source) const {
+        std::vector<std::string> paths;
+        for (const std::string& name : names) paths.push_back(Folder(source) + "\\" + name);
+        return paths;
+    }
+};
+
+// The packed file system of one side, alive while its benchmark runs.
+std::unique_ptr<CTamFileSystem> OpenFileSystem(const TableFiles& files, Source source) {
+    return std::make_unique<CTamFileSystem>(true, true, (files.Root(source).Path() + "/").c_str(), false);
+}
+
+struct TableSet {
+    TableFiles files;
     TableSet() {
         struct TableSpec {
             const TableLayout* layout;
@@ -59,8 +102,7 @@ struct TableSet {
                 for (const FieldDesc& f : s.layout->fields)
                     if (f.type == FieldType::Text) WriteFieldText(r, f, "generated text of a table record");
             }
-            paths.push_back(root.WriteFile("data/" + std::string(s.name), bytes));
-            this->bytes += bytes.size();
+            files.Add(s.name, bytes);
         }
         for (const TableLayout* layout : AllTableLayouts()) {
             bool listed = false;
@@ -68,9 +110,9 @@ struct TableSet {
             if (listed) continue;
             kit::RecordFileBuilder records(*layout);
             for (int i = 0; i < 500; ++i) records.AddKnown(i);
-            paths.push_back(records.WriteTo(root, "data/" + layout->fileName));
-            this->bytes += records.Bytes().size();
+            files.Add(layout->fileName, records.Bytes());
         }
+        files.Write();
     }
 };
 
@@ -79,10 +121,12 @@ TableSet& Set() {
     return set;
 }
 
-// The files of the set's folders that load() opens, in order, as inotify reports them.
+// The files of the set's folders that load() opens, in order, as inotify reports them (the
+// plain-file side: the archive side opens only its archive).
 std::vector<std::string> FilesOpenedBy(const std::function<void()>& load) {
     TableSet& set = Set();
-    const std::string folders[] = {set.root.Path(), set.root.Path() + "/data"};
+    const std::string root = set.files.disk.Path();
+    const std::string folders[] = {root, root + "/data"};
     const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     std::vector<std::pair<int, std::string>> watches;
     for (const std::string& folder : folders) watches.emplace_back(inotify_add_watch(fd, folder.c_str(), IN_OPEN), folder);
@@ -94,7 +138,9 @@ std::vector<std::string> FilesOpenedBy(const std::function<void()>& load) {
         for (char* at = buffer; at < buffer + got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(at);
             for (const auto& [wd, folder] : watches)
-                if (wd == event->wd && event->len > 0) opened.push_back(folder + "/" + event->name);
+                if (wd == event->wd && event->len > 0 && std::strcmp(event->name, "tam.cfg") != 0 &&
+                    std::strstr(event->name, ".pak") == nullptr)
+                    opened.push_back(folder + "/" + event->name);
             at += sizeof(inotify_event) + event->len;
         }
     }
@@ -102,26 +148,30 @@ std::vector<std::string> FilesOpenedBy(const std::function<void()>& load) {
     return opened;
 }
 
-// Reads files whole in 1 MB reads; the bytes read.
-size_t ReadRaw(const std::vector<std::string>& paths, std::vector<char>& buffer) {
+// The plain way to the same bytes: each file opened through the packed file system and read whole,
+// in one read, into a block of the kind the loader files its records in (from the same allocator:
+// past 32 MB the reused huge-page block), kept until the next file. What a loader costs beyond it is
+// cutting the bytes into records and filing them.
+size_t ReadWhole(const std::vector<std::string>& paths) {
     size_t total = 0;
     for (const std::string& path : paths) {
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) continue;
-        size_t got;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) total += got;
-        std::fclose(f);
+        CTableFile file;
+        if (!file.Open(path)) continue;
+        const int64_t size = file.Size();
+        if (size <= 0) continue;
+        TableBlock block = NewTableBlock(size_t(size));
+        if (!block) continue;
+        total += file.Read(block.get(), size_t(size));
+        benchmark::DoNotOptimize(block.get());
     }
     return total;
 }
 
 void RawReadOf(benchmark::State& state, const std::vector<std::string>& paths) {
-    std::vector<char> buffer(1 << 20);
     size_t bytes = 0;
     for (auto _ : state) {
-        bytes = ReadRaw(paths, buffer);
+        bytes = ReadWhole(paths);
         benchmark::DoNotOptimize(bytes);
-        benchmark::DoNotOptimize(buffer.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
     state.counters["files"] = double(paths.size());
@@ -129,25 +179,34 @@ void RawReadOf(benchmark::State& state, const std::vector<std::string>& paths) {
 
 void BM_LoadTables(benchmark::State& state) {
     TableSet& set = Set();
+    const Source source = Source(state.range(0));
+    const std::unique_ptr<CTamFileSystem> fs = OpenFileSystem(set.files, source);
+    const std::vector<std::string> paths = set.files.Paths(source);
     for (auto _ : state) {
         size_t records = 0;
-        for (const std::string& path : set.paths) {
+        for (const std::string& path : paths) {
             CSchemaTable table(*FindTableLayout(path));
             table.LoadFile(path.c_str());
             records += size_t(table.GetRecordCount());
         }
         benchmark::DoNotOptimize(records);
+        if (records == 0) state.SkipWithError("no records loaded");
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(set.bytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(set.files.bytes));
+    state.SetLabel(kSourceLabels[source]);
 }
 
-void BM_ReadRaw(benchmark::State& state) { RawReadOf(state, Set().paths); }
+void BM_ReadRaw(benchmark::State& state) {
+    const Source source = Source(state.range(0));
+    const std::unique_ptr<CTamFileSystem> fs = OpenFileSystem(Set().files, source);
+    RawReadOf(state, Set().files.Paths(source));
+    state.SetLabel(kSourceLabels[source]);
+}
 
-// One text table of over 64 MB, alone: a load must not pay for a fresh, first-touched block of that
-// size each time (a block past the allocator's mapping threshold is new pages at every load).
+// One text table of over 64 MB, alone: its records go into one block past the allocator's
+// threshold, which a reload takes again from the spare the last load gave back.
 struct LargeTable {
-    kit::TempDataRoot root;
-    std::string path;
+    TableFiles files;
     size_t bytes = 0;
     LargeTable() {
         const TableLayout& layout = TextTableLayout();
@@ -159,7 +218,8 @@ struct LargeTable {
             for (const FieldDesc& f : layout.fields)
                 if (f.type == FieldType::Text) WriteFieldText(r, f, "generated text of a table record");
         }
-        path = root.WriteFile("data/Text.bin", data);
+        files.Add("Text.bin", data);
+        files.Write();
         bytes = data.size();
     }
 };
@@ -169,68 +229,92 @@ LargeTable& Large() {
     return table;
 }
 
+// Arg 0: the source; arg 1: 0 a reload (the block the last load gave back is there to take), 1 a
+// first load (that block is held aside before the timing, so the load maps fresh pages and faults
+// every one of them in, as the client's first load of the table does). The page cache is warm in
+// both: dropping it needs root.
+struct LargeRun {
+    Source source;
+    bool first;
+    std::unique_ptr<CTamFileSystem> fs;
+    std::string path;
+    TableBlock held;
+    explicit LargeRun(benchmark::State& state)
+        : source(Source(state.range(0))), first(state.range(1) != 0), fs(OpenFileSystem(Large().files, source)),
+          path(Large().files.Paths(source).front()) {
+        state.SetLabel(std::string(kSourceLabels[source]) + (first ? ", first load" : ", reload"));
+    }
+    // Before each timed load: the spare block taken out of reach (the last one held is given back
+    // and unmapped, as the spare slot is full).
+    void HoldSpare(benchmark::State& state) {
+        if (!first) return;
+        state.PauseTiming();
+        held.reset();
+        held = NewTableBlock(Large().bytes);
+        state.ResumeTiming();
+    }
+};
+
 void BM_LoadLargeTable(benchmark::State& state) {
-    LargeTable& large = Large();
+    LargeRun run(state);
     for (auto _ : state) {
+        run.HoldSpare(state);
         CSchemaTable table(TextTableLayout());
-        table.LoadFile(large.path.c_str());
+        table.LoadFile(run.path.c_str());
         benchmark::DoNotOptimize(table.GetRecordCount());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(large.bytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Large().bytes));
 }
 
-// The raw read of the large table lands in a buffer of the file's size, kept (and so touched) from
-// one iteration to the next: the table too keeps every byte, and a 1 MB buffer that never leaves the
-// processor's cache would leave out the writing of 72 MB to memory that any load has to do.
 void BM_ReadRawLargeTable(benchmark::State& state) {
-    LargeTable& large = Large();
-    std::vector<char> buffer(large.bytes + 1);
+    LargeRun run(state);
+    const std::vector<std::string> paths{run.path};
     for (auto _ : state) {
-        FILE* f = std::fopen(large.path.c_str(), "rb");
-        if (!f) {
-            state.SkipWithError("open failed");
-            return;
-        }
-        const size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
-        std::fclose(f);
-        benchmark::DoNotOptimize(got);
-        benchmark::DoNotOptimize(buffer.data());
+        run.HoldSpare(state);
+        benchmark::DoNotOptimize(ReadWhole(paths));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(large.bytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Large().bytes));
 }
 
 // The entity template database from the same set: both load batches (500 rows per entity table),
 // every row turned into its template. Against BM_ReadRaw: reading, conversion and filing by type word.
 void LoadEntityTemplates() {
-    const std::string folder = Set().root.Path() + "\\data";
+    const std::string folder = Set().files.disk.Path() + "\\data";
     EntityScriptManager scripts(folder);
     scripts.LoadBinFilesAfter(folder);
     benchmark::DoNotOptimize(scripts.GetScriptCount());
 }
 
-void BM_LoadEntityTemplates(benchmark::State& state) {
-    for (auto _ : state) LoadEntityTemplates();
+// The loaders below read the plain-file side, as the client does for a table no archive holds.
+void Repeat(benchmark::State& state, void (*load)()) {
+    const std::unique_ptr<CTamFileSystem> fs = OpenFileSystem(Set().files, kPlainFallback);
+    for (auto _ : state) load();
 }
 
-void BM_ReadRawEntityTemplates(benchmark::State& state) { RawReadOf(state, FilesOpenedBy(LoadEntityTemplates)); }
+void RawReadOfFilesOpenedBy(benchmark::State& state, void (*load)()) {
+    const std::unique_ptr<CTamFileSystem> fs = OpenFileSystem(Set().files, kPlainFallback);
+    RawReadOf(state, FilesOpenedBy(load));
+}
+
+void BM_LoadEntityTemplates(benchmark::State& state) { Repeat(state, LoadEntityTemplates); }
+
+void BM_ReadRawEntityTemplates(benchmark::State& state) { RawReadOfFilesOpenedBy(state, LoadEntityTemplates); }
 
 void TextMgrStartUp() {
-    const std::string folder = Set().root.Path() + "/data";
+    const std::string folder = Set().files.disk.Path() + "/data";
     CTextMgr texts(folder.c_str());
     benchmark::DoNotOptimize(texts.GetText(100));
 }
 
-void BM_TextMgrStartUp(benchmark::State& state) {
-    for (auto _ : state) TextMgrStartUp();
-}
+void BM_TextMgrStartUp(benchmark::State& state) { Repeat(state, TextMgrStartUp); }
 
-void BM_ReadRawTextMgr(benchmark::State& state) { RawReadOf(state, FilesOpenedBy(TextMgrStartUp)); }
+void BM_ReadRawTextMgr(benchmark::State& state) { RawReadOfFilesOpenedBy(state, TextMgrStartUp); }
 
 // The game-rule lookup tables built from the same set (500 records each): their cost against
 // BM_ReadRaw is the reading plus the filing by key.
 void LoadRuleTables() {
     TableSet& set = Set();
-    const std::string root = set.root.Path(), folder = root + "\\data";
+    const std::string root = set.files.disk.Path(), folder = root + "\\data";
     static CItemScript script;
     script.attributes.Set(0, 1);
     const ItemScriptLookup lookup = [](int) { return &script; };
@@ -261,11 +345,9 @@ void LoadRuleTables() {
     }
 }
 
-void BM_LoadRuleTables(benchmark::State& state) {
-    for (auto _ : state) LoadRuleTables();
-}
+void BM_LoadRuleTables(benchmark::State& state) { Repeat(state, LoadRuleTables); }
 
-void BM_ReadRawRuleTables(benchmark::State& state) { RawReadOf(state, FilesOpenedBy(LoadRuleTables)); }
+void BM_ReadRawRuleTables(benchmark::State& state) { RawReadOfFilesOpenedBy(state, LoadRuleTables); }
 
 // Region grid sub-block lookups: each iteration builds the grid and asks one cell in each of the 64
 // sub-blocks of a tile, so every lookup loads its sub-block (16 KB of cells and the 16-byte header).
@@ -318,26 +400,45 @@ void BM_RegionSubBlockLookup(benchmark::State& state) {
 
 BENCHMARK(BM_RegionSubBlockLookup)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTables)->Arg(kPlainFallback)->Arg(kArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRaw)->Arg(kPlainFallback)->Arg(kArchive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRuleTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRawRuleTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEntityTemplates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRawEntityTemplates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextMgrStartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRawTextMgr)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadLargeTable)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRawLargeTable)->Unit(benchmark::kMillisecond);
-KAVEL_BENCH_PAIR("BM_LoadTables", "BM_ReadRaw", 2.0);
-KAVEL_BENCH_PAIR("BM_LoadLargeTable", "BM_ReadRawLargeTable", 2.0);
-// The raw read only fetches the rule tables' bytes; the loaders turn every record into the game's
-// rule structures and file them by key (shop lists, combination and upgrade recipes by made item,
-// set items, enchant and bank cost rows), with item scripts looked up for the shops and recipes:
-// the filing is the cost, not the reading (13x since the wide tables' numbered columns are found
-// once per table, not by name in every record; 150x before). The goal guards it.
-KAVEL_BENCH_PAIR("BM_LoadRuleTables", "BM_ReadRawRuleTables", 30.0);
-KAVEL_BENCH_PAIR("BM_LoadEntityTemplates", "BM_ReadRawEntityTemplates", 16);
-KAVEL_BENCH_PAIR("BM_TextMgrStartUp", "BM_ReadRawTextMgr", 30);
+BENCHMARK(BM_LoadLargeTable)->ArgsProduct({{kPlainFallback, kArchive}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRawLargeTable)->ArgsProduct({{kPlainFallback, kArchive}, {0, 1}})->Unit(benchmark::kMillisecond);
+// Goals. Every table loader below keeps its records where one read put them and files a pointer to
+// each (8 bytes beside records of a few hundred): the plain read of the same bytes into the same
+// kind of block is its floor. The record-cut pairs may take a quarter more than the read: the
+// pointers' writes are under 2 % of the read's, and the rest is the loader's own open of each file
+// (its translators' folder check and schema lookup) on the set's small tables.
+KAVEL_BENCH_PAIR("BM_LoadTables/0", "BM_ReadRaw/0", 1.25);
+KAVEL_BENCH_PAIR("BM_LoadTables/1", "BM_ReadRaw/1", 1.25);
+// The 72 MB table is one read into one block, as the baseline's: a reload takes the block the last
+// load gave back, so beyond the read there is only the walk over 100,000-odd records; a tenth is a
+// share of the read well above that walk.
+KAVEL_BENCH_PAIR("BM_LoadLargeTable/0/0", "BM_ReadRawLargeTable/0/0", 1.1);
+KAVEL_BENCH_PAIR("BM_LoadLargeTable/1/0", "BM_ReadRawLargeTable/1/0", 1.1);
+// A first load faults in 72 MB of fresh pages on both sides (some 145 ms, whose speed swings with the
+// machine's memory traffic by more than the walk costs). It happens once, at start-up: beyond the
+// read it may add a tenth of the 1 s to the login window, (145 + 100) / 145.
+KAVEL_BENCH_PAIR("BM_LoadLargeTable/0/1", "BM_ReadRawLargeTable/0/1", 1.7);
+KAVEL_BENCH_PAIR("BM_LoadLargeTable/1/1", "BM_ReadRawLargeTable/1/1", 1.7);
+// The loaders below do more than cut records: they turn every record into the game's structures
+// and file them by key (shop lists, recipes by made item, set items, enchant and bank cost rows,
+// item scripts looked up for shops and recipes; entity templates by type word; texts by number).
+// No plain way does that work, so their goals come from the start-up a player waits through: the
+// login window within 1 s of a warm start, of which these sets (500 records a rule and entity
+// table, 34 MB of text) may take a tenth each for the text and the rule tables and a fiftieth for
+// the entity templates (a tenth of the rule tables' bytes). Against the raw reads' CPU time on two
+// pinned cores of the loaded machine (rule tables 3.5 ms, texts 4.6 ms, entity templates 0.41 ms):
+// 100 / 3.5, 100 / 4.6 and 20 / 0.41.
+KAVEL_BENCH_PAIR("BM_LoadRuleTables", "BM_ReadRawRuleTables", 28.0);
+KAVEL_BENCH_PAIR("BM_TextMgrStartUp", "BM_ReadRawTextMgr", 21.0);
+KAVEL_BENCH_PAIR("BM_LoadEntityTemplates", "BM_ReadRawEntityTemplates", 48.0);
 // Its counters say the bytes read from the kernel against the sub-block's own.
 KAVEL_BENCH_ALONE("BM_RegionSubBlockLookup");
 

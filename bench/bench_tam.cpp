@@ -203,9 +203,18 @@ BENCHMARK(BM_PlainFilesFopen)->Unit(benchmark::kMillisecond);
 // Unmapped reads within a tenth of the same pieces read raw: the open's name lookup, its handle and
 // the read's lock are all the archive adds.
 KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawPiecesOfDataFile", 1.1);
-KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawWholeDataFile", 9.4);
-KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawPiecesOfDataFile", 2);
-KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawWholeDataFile", 7.4);
-KAVEL_BENCH_PAIR("BM_PlainFilesClientPath", "BM_PlainFilesFopen", 7.5);
+// Against the whole file read in large reads (2.9 ms of CPU, two pinned cores of the loaded machine) the
+// archive's few thousand opens and reads happen behind a loading screen and may add a tenth of a second
+// (100 ms), below what a player notices there: (2.9 + 100) / 2.9.
+KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawWholeDataFile", 35);
+// Mapped, each piece is copied once out of the mapping instead of by the kernel: within a tenth of the
+// same pieces read with pread, as the unmapped reads.
+KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawPiecesOfDataFile", 1.1);
+// The same loading budget as the unmapped reads'.
+KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawWholeDataFile", 35);
+// The client's disk path (the case-insensitive name lookup) opens the same files as bare fopen (18.7 ms of
+// CPU, two pinned cores of the loaded machine) behind a loading screen and may add a tenth of a second:
+// (18.7 + 100) / 18.7.
+KAVEL_BENCH_PAIR("BM_PlainFilesClientPath", "BM_PlainFilesFopen", 6.3);
 
 }  // namespace bench_tam

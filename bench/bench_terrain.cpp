@@ -115,7 +115,9 @@ void BM_PlainTriangleHeight(benchmark::State& state) {
 BENCHMARK(BM_PlainTriangleHeight);
 
 
-KAVEL_BENCH_PAIR("BM_TerrainGetHeight", "BM_PlainTriangleHeight", 5.0);
+// Every moving thing asks once a frame: 4,000 characters in view in 1 % of a 50 ms frame is 125 ns a query
+// beyond the plain triangle's 14.7 ns: (14.7 + 125) / 14.7.
+KAVEL_BENCH_PAIR("BM_TerrainGetHeight", "BM_PlainTriangleHeight", 9.5);
 // The nearest sample alone: the least a height can cost.
 KAVEL_BENCH_ALONE("BM_PlainNearestSample");
 

@@ -92,6 +92,7 @@ void BM_TerrainFrameByFrustumAndDistance(benchmark::State& state) {
 }
 BENCHMARK(BM_TerrainFrameByFrustumAndDistance);
 
-KAVEL_BENCH_PAIR("BM_TerrainFrameWithOcclusion", "BM_TerrainFrameByFrustumAndDistance", 0.98);
+// The horizon test must save more than it costs: no slower than selecting without it (1x).
+KAVEL_BENCH_PAIR("BM_TerrainFrameWithOcclusion", "BM_TerrainFrameByFrustumAndDistance", 1.0);
 
 }  // namespace bench_terrain_frame

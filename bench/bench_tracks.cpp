@@ -91,6 +91,7 @@ void BM_BinarySearchSample(benchmark::State& state) {
 BENCHMARK(BM_BinarySearchSample);
 
 
-KAVEL_BENCH_PAIR("BM_TrackSample", "BM_BinarySearchSample", 1.3);
+// The structure replaces the plain way of the same work: it must be no slower than it (1x).
+KAVEL_BENCH_PAIR("BM_TrackSample", "BM_BinarySearchSample", 1.0);
 
 }  // namespace bench_tracks

@@ -105,6 +105,9 @@ void BM_StdSortFourKeys(benchmark::State& state) {
 BENCHMARK(BM_StdSortFourKeys);
 
 
-KAVEL_BENCH_PAIR("BM_TradeSearchFourSorts", "BM_StdSortFourKeys", 15);
+// The sorts run once a click; beyond the baseline (2.0 us of CPU, two pinned cores of the loaded machine)
+// it may add a tenth of a 50 ms frame (5 ms), so the answer shows in the next frame without a dropped one:
+// (2.0 + 5000) / 2.0.
+KAVEL_BENCH_PAIR("BM_TradeSearchFourSorts", "BM_StdSortFourKeys", 2500);
 
 }  // namespace bench_tradesearch

@@ -153,7 +153,10 @@ void BM_WaterEveryLeafSelectOnly(benchmark::State& state) {
 BENCHMARK(BM_WaterEveryLeafSelectOnly);
 
 
-KAVEL_BENCH_PAIR("BM_WaterTreeSelectAndDraw", "BM_WaterEveryLeafOneByOne", 3.1);
-KAVEL_BENCH_PAIR("BM_WaterTreeSelectOnly", "BM_WaterEveryLeafSelectOnly", 2.8);
+// The water pass runs every frame; beyond the baseline (22.9 us of CPU, two pinned cores of the loaded
+// machine) it may add 1 % of a 50 ms frame (500 us): (22.9 + 500) / 22.9.
+KAVEL_BENCH_PAIR("BM_WaterTreeSelectAndDraw", "BM_WaterEveryLeafOneByOne", 22);
+// Its selection alone, the same budget against the plain selection's 7.37 us: (7.37 + 500) / 7.37.
+KAVEL_BENCH_PAIR("BM_WaterTreeSelectOnly", "BM_WaterEveryLeafSelectOnly", 68);
 
 }  // namespace bench_water

@@ -262,8 +262,14 @@ void BM_PlainDungeonSpriteQueue(benchmark::State& state) {
 BENCHMARK(BM_PlainDungeonSpriteQueue)->Unit(benchmark::kMicrosecond);
 
 
-KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 6.0);
-KAVEL_BENCH_PAIR("BM_WorldMapTownFrame", "BM_PlainTownSpriteQueue", 9.0);
-KAVEL_BENCH_PAIR("BM_WorldMapDungeonFrame", "BM_PlainDungeonSpriteQueue", 9.0);
+// The map is drawn every frame; beyond the baseline (15.2 us of CPU, two pinned cores of the loaded
+// machine) it may add 1 % of a 50 ms frame (500 us): (15.2 + 500) / 15.2.
+KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 33);
+// The town map is drawn every frame; beyond the baseline (1.98 us of CPU, two pinned cores of the loaded
+// machine) it may add 1 % of a 50 ms frame (500 us): (1.98 + 500) / 1.98.
+KAVEL_BENCH_PAIR("BM_WorldMapTownFrame", "BM_PlainTownSpriteQueue", 250);
+// The dungeon map is drawn every frame; beyond the baseline (2.06 us of CPU, two pinned cores of the
+// loaded machine) it may add 1 % of a 50 ms frame (500 us): (2.06 + 500) / 2.06.
+KAVEL_BENCH_PAIR("BM_WorldMapDungeonFrame", "BM_PlainDungeonSpriteQueue", 240);
 
 }  // namespace bench_worldmap
