@@ -134,6 +134,8 @@ public:
     bool IsOpen() const { return m_display != nullptr; }
     // Waits at most timeoutMs for a viewable window whose _NET_WM_PID is pid or a process started below it.
     bool WaitForViewableWindow(pid_t pid, int timeoutMs, X11WindowInfo& out);
+    // The same for a window of that title (a box the client shows beside its game window).
+    bool WaitForTitledWindow(pid_t pid, const std::string& title, int timeoutMs, X11WindowInfo& out);
     // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
     bool SendDeleteWindow(unsigned long window);
     // Sends a key press or release (a keysym name such as "a" or "Up") to the window, focused first.
@@ -166,7 +168,7 @@ public:
     bool ReadPixels(unsigned long window, int x, int y, int width, int height, std::vector<uint32_t>& rgb);
 
 private:
-    bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out);
+    bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out, const std::string& title = {});
     // A key event made ready for XSendEvent; false for a name the keyboard has no key for. It is
     // stamped with the server's time, and at least 5 ms after the key event before it, as a keyboard
     // stamps the fastest typing: with one time for several, the client's SDL takes a release followed

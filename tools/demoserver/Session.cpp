@@ -30,7 +30,9 @@
 namespace demo {
 namespace {
 
-constexpr int kStepWaitMs = 30000;
+// A map-login step is waited for as long as the client's link stays open, up to this: the client
+// keeps its own time-out, and it stops for nothing but a box a person is reading.
+constexpr int kMapLoginStepWaitMs = 15 * 60 * 1000;
 constexpr uint32_t kWolfType = 0x40001;  // Monster.tsv: the wolf
 // The ground entity of loot (etc.bin, kind 11): money a heap of coins, a potion a bottle, any other
 // item a pouch.
@@ -301,13 +303,13 @@ bool Session::MapLogin() {
     scene.friends = FriendEntries(*this);
     scene.blocks = BlockEntries(*this);
     kit::MapLoginScript script(server, scene);
-    script.stop = [this] { return m_stop != 0; };
+    script.stop = [this] { return m_stop != 0 || server.ClientClosed(); };
     Clock::time_point start = Clock::now();
     script.beforeAnswer = [&](uint16_t opcode) {
         Log("map login 0x%04X (%.1f ms)", opcode, Ms(start));
         start = Clock::now();
     };
-    const std::vector<uint16_t> answered = script.Run([] {}, kStepWaitMs);
+    const std::vector<uint16_t> answered = script.Run([] {}, kMapLoginStepWaitMs);
     if (answered.empty() || answered.back() != 0xD10E) {
         Log("the map login stopped after %zu steps", answered.size());
         return false;
