@@ -285,10 +285,18 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
     if (noBoxes && std::strcmp(noBoxes, "yes") == 0) return yesNo ? IDYES : IDOK;
     // Without a display there is no box to show: the default answer stands.
     if (!VideoReady()) return yesNo ? IDNO : IDOK;
-    if (yesNo) return RunModalBox(text, caption, {"Yes", "No"}, 0, 1) == 0 ? IDYES : IDNO;
-    if (okCancel) return RunModalBox(text, caption, {"OK", "Cancel"}, 0, 1) == 0 ? IDOK : IDCANCEL;
-    RunModalBox(text, caption, {"OK"}, 0, 0);
-    return IDOK;
+    if (!yesNo && !okCancel) {
+        RunModalBox(text, caption, {"OK"}, 0, 0);
+        return IDOK;
+    }
+    // A question's answer is written after it, as a choice box's is.
+    const bool first = RunModalBox(text, caption, yesNo ? std::vector<std::string>{"Yes", "No"}
+                                                        : std::vector<std::string>{"OK", "Cancel"},
+                                   0, 1) == 0;
+    std::fprintf(stderr, "[%s] -> %s\n", caption.c_str(), yesNo ? (first ? "Yes" : "No") : (first ? "OK" : "Cancel"));
+    std::fflush(stderr);
+    if (yesNo) return first ? IDYES : IDNO;
+    return first ? IDOK : IDCANCEL;
 }
 
 int ShowChoiceBox(const std::string& text, const std::string& caption, const std::vector<std::string>& choices,
