@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace plat {
 namespace {
 std::atomic<MessageBoxResponder*> g_responder{nullptr};
 std::atomic<void (*)()> g_idle{nullptr};
+std::thread::id g_idleThread;  // the idle work belongs to the thread that installed it
 std::atomic<uint64_t> g_waitedMs{0};
 std::atomic<bool> g_quit{false};
 
@@ -242,7 +244,7 @@ int RunModalBox(const std::string& text, const std::string& caption, const std::
                 }
             } while (answer < 0 && !quit && SDL_PollEvent(&e));
         }
-        if (void (*idle)() = g_idle.load()) idle();
+        if (void (*idle)() = g_idle.load(); idle && std::this_thread::get_id() == g_idleThread) idle();
         if (box->dirty) {
             box->dirty = false;
             box->Draw();
@@ -268,7 +270,10 @@ MessageBoxResponder* SetMessageBoxResponder(MessageBoxResponder* responder) {
     return g_responder.exchange(responder);
 }
 
-void SetMessageBoxIdle(void (*idle)()) { g_idle = idle; }
+void SetMessageBoxIdle(void (*idle)()) {
+    g_idleThread = std::this_thread::get_id();
+    g_idle = idle;
+}
 
 uint64_t MessageBoxWaitedMs() { return g_waitedMs.load(); }
 

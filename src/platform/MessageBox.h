@@ -38,7 +38,8 @@ MessageBoxResponder* SetMessageBoxResponder(MessageBoxResponder* responder);
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
 
 // Runs, about every 20 ms, while a box window waits for its answer: the program's work that must not
-// stop for a box (the network link). Null: nothing runs.
+// stop for a box (the network link). Only a box of the thread that installed it runs it. Null:
+// nothing runs.
 void SetMessageBoxIdle(void (*idle)());
 // How long box windows have waited for their answers so far, in all: a time-out that counts a
 // person's time must not count this.
