@@ -71,20 +71,7 @@ TEST_F(BoxDuringMapLogin, AnsweredLongAfterTheTimeOutsTheLoginGoesOnIntoTheGame)
     kit::X11WindowInfo box;
     std::string why;
     ASSERT_TRUE(RaiseBox(box, why)) << why;
-    // Readable: dark text in its upper part, and its OK framed as the button Enter presses.
-    ASSERT_TRUE(kit::Eventually([&] {
-        std::vector<uint32_t> rgb;
-        if (!road.client.x.ReadPixels(box.window, 0, 0, box.width, box.height, rgb)) return false;
-        int text = 0, frame = 0;
-        for (size_t i = 0; i < rgb.size(); ++i) {
-            const uint32_t p = rgb[i];
-            if (p == 0x3070D0) ++frame;
-            if (int(i) / box.width < box.height / 2 && (p >> 16 & 0xFF) < 0x60 && (p >> 8 & 0xFF) < 0x60 &&
-                (p & 0xFF) < 0x60)
-                ++text;
-        }
-        return text > 40 && frame > 100;
-    }, 10000));
+    ASSERT_TRUE(kit::WaitForBoxDrawn(road.client.x, box));  // readable, its OK framed
     std::this_thread::sleep_for(std::chrono::seconds(kHoldSeconds));  // a person reading the box
     ASSERT_TRUE(road.client.x.SendKey(box.window, "Return", true));
     ASSERT_TRUE(road.client.x.SendKey(box.window, "Return", false));
@@ -98,6 +85,7 @@ TEST_F(BoxDuringMapLogin, ATerminationRequestWhileTheBoxIsUpEndsTheClient) {
     kit::X11WindowInfo box;
     std::string why;
     ASSERT_TRUE(RaiseBox(box, why)) << why;
+    ASSERT_TRUE(kit::WaitForBoxDrawn(road.client.x, box));
     ASSERT_EQ(kill(road.client.process.Pid(), SIGTERM), 0);
     int code = -1;
     EXPECT_TRUE(road.client.process.WaitForExit(30000, code)) << road.client.Stderr();

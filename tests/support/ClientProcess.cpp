@@ -614,6 +614,22 @@ bool Eventually(const std::function<bool()>& seen, int ms) {
     }
 }
 
+bool WaitForBoxDrawn(X11Session& x, const X11WindowInfo& box, int timeoutMs) {
+    return Eventually([&] {
+        std::vector<uint32_t> rgb;
+        if (!x.ReadPixels(box.window, 0, 0, box.width, box.height, rgb)) return false;
+        int text = 0, frame = 0;
+        for (size_t i = 0; i < rgb.size(); ++i) {
+            const uint32_t p = rgb[i];
+            if (p == 0x3070D0) ++frame;
+            if (int(i) / box.width < box.height / 2 && (p >> 16 & 0xFF) < 0x60 && (p >> 8 & 0xFF) < 0x60 &&
+                (p & 0xFF) < 0x60)
+                ++text;
+        }
+        return text > 40 && frame > 100;
+    }, timeoutMs);
+}
+
 bool WritePpm(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb) {
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height)) return false;
     std::ofstream out(path, std::ios::binary);

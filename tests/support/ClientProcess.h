@@ -270,6 +270,10 @@ inline std::string WindowOpenTrace(int id) { return "window " + std::to_string(i
 inline std::string WindowClosedTrace(int id) { return "window " + std::to_string(id) + " closed\n"; }
 // Polls seen every 50 ms for up to ms milliseconds: what a running client does shows up a little later.
 bool Eventually(const std::function<bool()>& seen, int ms = 5000);
+
+// The client's own box window drawn, readable: dark text in its upper half and the button Enter
+// presses framed (0x3070D0). A key sent before that may reach a window not yet taking keys.
+bool WaitForBoxDrawn(X11Session& x, const X11WindowInfo& box, int timeoutMs = 10000);
 // The command line the tests start the client with: login address, movie flag, nation code.
 std::string ClientCommandLine(int showMovie = 0);
 // Starts the client of a game folder made as above, there, without message boxes, with env's
