@@ -476,6 +476,14 @@ void CDisposer::CloseAll() {
 }
 
 void CDisposer::FlushSend() {
+    // A box raised by a failed send below waits with the link served (the idle hook flushes): that
+    // flush must not run the heap and the batches this one is in the middle of.
+    if (m_flushing) return;
+    struct Flushing {
+        bool& on;
+        explicit Flushing(bool& flag) : on(flag) { on = true; }
+        ~Flushing() { on = false; }
+    } flushing(m_flushing);
     ResetBatches();
     static const int kOrder[] = {3, 2, 0, 1};
     for (int i : kOrder)

@@ -198,6 +198,7 @@ public:
 private:
     friend class CServerPacketManager;
     int m_dispatchDepth = 0;
+    bool m_flushing = false;
     std::vector<CServerPacketManager*> m_retired;
     uint32_t m_nextPeer = 0;
 };

@@ -13,6 +13,7 @@
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 
 #include <cstdio>
 
@@ -37,6 +38,7 @@ void CLoadingSheet::Enter() {
     // The game frame's construction sends the first map-login request.
     m_gameFrame = new GameDocFrameClass(DOCFRAME_GAME);
     m_elapsed = 0.0;
+    m_boxWaitedMs = plat::MessageBoxWaitedMs();
 }
 
 uint16_t CLoadingSheet::Update(double stepSeconds) {
@@ -44,7 +46,11 @@ uint16_t CLoadingSheet::Update(double stepSeconds) {
         EnterGame();
         return 0;
     }
-    if (m_loginStep != 0) m_elapsed += stepSeconds;
+    // A step that a box waited through is not the server's lateness: the person was reading.
+    const uint64_t boxWaited = plat::MessageBoxWaitedMs();
+    const bool boxWasUp = boxWaited != m_boxWaitedMs;
+    m_boxWaitedMs = boxWaited;
+    if (m_loginStep != 0 && !boxWasUp) m_elapsed += stepSeconds;
     if (m_elapsed > m_timeout) LoginFail(kLateProtocol, m_loginStep);
     else plat::SleepMs(kWaitSleepMs);  // about ten main-loop steps a second while the map-login runs
     return 0;

@@ -50,6 +50,7 @@ public:
 private:
     [[maybe_unused]] DocFrameClass* m_owner;  // the gate frame, kept as given
     double m_timeout = kTimeout;
+    uint64_t m_boxWaitedMs = 0;  // the boxes' waiting time at the last update
     double m_elapsed = 0.0;
     GameDocFrameClass* m_gameFrame = nullptr;
     int m_loginStep = 0;

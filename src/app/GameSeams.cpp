@@ -3,6 +3,7 @@
 // built on the game compiles this file in (an interface source of the game library), so both are
 // installed before main in the client, the tests, the benchmarks and the tools alike. The entries find
 // their windows when called, so a program without windows gets no line and no box.
+#include "Network/Disposer.h"
 #include "Network/NuvorID.h"
 #include "Network/TransportCallbacks.h"
 #include "EntityObject/PlayerEntity.h"
@@ -36,6 +37,7 @@
 #include "devtools/TestManager.h"
 #include "tables/TextMgr.h"
 #include "utility/ScreenPort.h"
+#include "platform/MessageBox.h"
 #include "Interface3/MainInterface/NpcFloatMenu.h"
 #include "Interface3/MainInterface/UIClientTrade.h"
 #include "Sheet3/LoadingSheet.h"
@@ -83,6 +85,12 @@ void TransportMessageSeen(bool sent, uint32_t opcode) {
     if (harness.IsEnabled()) harness.OnMessage(nft::TestMessage{"net", sent, opcode});
 }
 
+// While a box waits for its answer the link goes on: its worker keeps receiving into the queue the
+// next frame dispatches, and what the game queued to send still goes out.
+void ServeLinkWhileBoxWaits() {
+    if (CDisposer* core = CDisposer::GetInstance()) core->FlushSend();
+}
+
 [[maybe_unused]] const bool g_transportSeamsInstalled = [] {
     net::TransportCallbacks callbacks;
     callbacks.showCriticalError = &ShowTransportCriticalError;
@@ -91,6 +99,7 @@ void TransportMessageSeen(bool sent, uint32_t opcode) {
     callbacks.inGame = &TransportInGame;
     callbacks.messageSeen = &TransportMessageSeen;
     net::SetTransportCallbacks(callbacks);
+    plat::SetMessageBoxIdle(&ServeLinkWhileBoxWaits);
     return true;
 }();
 

@@ -7,49 +7,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace plat {
 namespace {
 std::atomic<MessageBoxResponder*> g_responder{nullptr};
+std::atomic<void (*)()> g_idle{nullptr};
+std::thread::id g_idleThread;  // the idle work belongs to the thread that installed it
+std::atomic<uint64_t> g_waitedMs{0};
+std::atomic<bool> g_quit{false};
 
-int ShowRealBox(const std::string& text, const std::string& caption, unsigned type) {
-    const bool yesNo = (type & 0xF) == MB_YESNO;
-    const bool okCancel = (type & 0xF) == MB_OKCANCEL;
-    // Without a video subsystem (no display) there is no box to show: the default answer stands.
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return yesNo ? IDNO : IDOK;
-    SDL_MessageBoxButtonData buttons[2];
-    int count = 1;
-    if (yesNo) {
-        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"};
-        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"};
-        count = 2;
-    } else if (okCancel) {
-        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"};
-        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"};
-        count = 2;
-    } else {
-        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
-    }
-    SDL_MessageBoxData data{};
-    data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.title = caption.c_str();
-    data.message = text.c_str();
-    data.numbuttons = count;
-    data.buttons = buttons;
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) return yesNo ? IDNO : (okCancel ? IDCANCEL : IDOK);
-    return pressed;
-}
-}  // namespace
-
-MessageBoxResponder* SetMessageBoxResponder(MessageBoxResponder* responder) {
-    return g_responder.exchange(responder);
-}
-
-namespace {
 // Real boxes are shown only without a responder and without KAVEL_NO_BOXES.
 bool RealBoxesWanted() {
     const char* noBoxes = std::getenv("KAVEL_NO_BOXES");
@@ -59,50 +30,6 @@ bool RealBoxesWanted() {
 bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
 }  // namespace
 
-int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
-    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-    std::fflush(stderr);
-    if (MessageBoxResponder* r = g_responder.load()) return r->Answer(text, caption, type);
-    // KAVEL_NO_BOXES=1: unattended runs take the default answer instead of waiting on a box;
-    // KAVEL_NO_BOXES=yes answers every question with yes (and OK).
-    const char* noBoxes = std::getenv("KAVEL_NO_BOXES");
-    if (noBoxes && *noBoxes == '1') return (type & 0xF) == MB_YESNO ? IDNO : IDOK;
-    if (noBoxes && std::strcmp(noBoxes, "yes") == 0) return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
-    return ShowRealBox(text, caption, type);
-}
-
-int ShowChoiceBox(const std::string& text, const std::string& caption, const std::vector<std::string>& choices,
-                  int defaultChoice) {
-    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-    std::fflush(stderr);
-    if (choices.empty()) return defaultChoice;
-    if (defaultChoice < 0 || size_t(defaultChoice) >= choices.size()) defaultChoice = 0;
-    int chosen = defaultChoice;
-    if (MessageBoxResponder* r = g_responder.load()) chosen = r->Choose(text, caption, choices, defaultChoice);
-    else if (RealBoxesWanted() && VideoReady()) {
-        std::vector<SDL_MessageBoxButtonData> buttons(choices.size());
-        for (size_t i = 0; i < choices.size(); ++i) {
-            buttons[i].flags = int(i) == defaultChoice
-                                   ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT
-                                   : 0;
-            buttons[i].buttonid = int(i);
-            buttons[i].text = choices[i].c_str();
-        }
-        SDL_MessageBoxData data{};
-        data.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-        data.title = caption.c_str();
-        data.message = text.c_str();
-        data.numbuttons = int(buttons.size());
-        data.buttons = buttons.data();
-        int pressed = -1;
-        if (SDL_ShowMessageBox(&data, &pressed) == 0 && pressed >= 0) chosen = pressed;
-    }
-    if (chosen < 0 || size_t(chosen) >= choices.size()) chosen = defaultChoice;
-    std::fprintf(stderr, "[%s] -> %s\n", caption.c_str(), choices[size_t(chosen)].c_str());
-    std::fflush(stderr);
-    return chosen;
-}
-
 struct StatusBox::Window {
     SDL_Window* window = nullptr;
     gfx::Font* font = nullptr;
@@ -110,6 +37,45 @@ struct StatusBox::Window {
     bool bar = false;
     bool dirty = true;
     uint64_t position = 0, range = 0;
+    // A modal box's buttons, in a row at the bottom; the one Enter presses is framed.
+    std::vector<std::string> buttons;
+    int focus = 0;
+
+    static constexpr int kButtonW = 88, kButtonH = 26, kButtonGap = 10, kButtonBottom = 14;
+
+    SDL_Rect ButtonRect(int index, int w, int h) const {
+        const int count = int(buttons.size());
+        const int row = count * kButtonW + (count - 1) * kButtonGap;
+        return SDL_Rect{(w - row) / 2 + index * (kButtonW + kButtonGap), h - kButtonBottom - kButtonH, kButtonW,
+                        kButtonH};
+    }
+
+    // The button under a point of the window, or -1.
+    int ButtonAt(int x, int y) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        for (int i = 0; i < int(buttons.size()); ++i) {
+            const SDL_Rect r = ButtonRect(i, w, h);
+            if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return i;
+        }
+        return -1;
+    }
+
+    // One line in dark text, its top left at (x, y), clipped to the picture.
+    void PaintLine(std::vector<uint32_t>& picture, int w, int h, int x, int y, const std::u16string& line) {
+        const int lineHeight = std::max(1, font->LineHeight());
+        std::vector<uint32_t> coverage(size_t(w) * size_t(lineHeight), 0);
+        font->Paint(coverage, w, lineHeight, x, 0, line);
+        for (int row = 0; row < lineHeight && y + row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                const uint32_t c = coverage[size_t(row) * size_t(w) + size_t(col)] & 0xFF;
+                if (!c || y + row < 0) continue;
+                uint32_t& p = picture[size_t(y + row) * size_t(w) + size_t(col)];
+                const uint32_t back = p & 0xFF;
+                const uint32_t v = back - (back * c) / 0xFF;
+                p = 0xFF000000u | v << 16 | v << 8 | v;
+            }
+    }
 
     ~Window() {
         if (font) font->Release();
@@ -154,19 +120,28 @@ struct StatusBox::Window {
         if (font) {
             const int lineHeight = std::max(1, font->LineHeight());
             int y = 14;
+            const int textBottom = buttons.empty() ? h : h - kButtonBottom - kButtonH - 8;
             for (const std::u16string& line : WrappedLines(w - 32)) {
-                if (y + lineHeight > h) break;
-                std::vector<uint32_t> coverage(size_t(w) * size_t(lineHeight), 0);
-                font->Paint(coverage, w, lineHeight, 16, 0, line);
-                for (int row = 0; row < lineHeight; ++row)
-                    for (int col = 0; col < w; ++col) {
-                        const uint32_t c = coverage[size_t(row) * size_t(w) + size_t(col)] & 0xFF;
-                        if (!c) continue;
-                        const uint32_t v = 0xF0 - (0xF0 * c) / 0xFF;
-                        picture[size_t(y + row) * size_t(w) + size_t(col)] = 0xFF000000u | v << 16 | v << 8 | v;
-                    }
+                if (y + lineHeight > textBottom) break;
+                PaintLine(picture, w, h, 16, y, line);
                 y += lineHeight;
             }
+        }
+        for (int i = 0; i < int(buttons.size()); ++i) {
+            const SDL_Rect r = ButtonRect(i, w, h);
+            const int edgeWidth = i == focus ? 2 : 1;
+            for (int y = std::max(0, r.y); y < std::min(h, r.y + r.h); ++y)
+                for (int x = std::max(0, r.x); x < std::min(w, r.x + r.w); ++x) {
+                    const bool edge = y < r.y + edgeWidth || y >= r.y + r.h - edgeWidth || x < r.x + edgeWidth ||
+                                      x >= r.x + r.w - edgeWidth;
+                    picture[size_t(y) * size_t(w) + size_t(x)] =
+                        edge ? (i == focus ? 0xFF3070D0u : 0xFF808080u) : 0xFFE1E1E1u;
+                }
+            if (!font) continue;
+            const std::u16string label = Utf8ToUtf16(buttons[size_t(i)]);
+            const int lx = r.x + (r.w - int(font->Extent(label).cx)) / 2;
+            const int ly = r.y + (r.h - std::max(1, font->LineHeight())) / 2;
+            PaintLine(picture, w, h, lx, ly, label);
         }
         if (bar) {
             const int left = 16, right = w - 16, top = h - 30, bottom = h - 14;
@@ -195,6 +170,154 @@ struct StatusBox::Window {
         SDL_UpdateWindowSurface(window);
     }
 };
+
+namespace {
+
+// The box's own window on screen until it is answered: Enter presses the framed button, Escape and
+// the window's close the escape answer, Tab and the arrows move the frame, a click presses a button.
+// While it waits the idle hook runs (the network link goes on), and a termination request ends the
+// wait with the escape answer and stays asked for. The index of the button, or -1 when no window
+// could be shown.
+int RunModalBox(const std::string& text, const std::string& caption, const std::vector<std::string>& labels,
+                int enterIndex, int escapeIndex) {
+    if (g_quit.load()) return escapeIndex;
+    auto box = std::make_unique<StatusBox::Window>();
+    box->text = text;
+    box->buttons = labels;
+    box->focus = enterIndex;
+    gfx::FontDesc desc;
+    desc.height = 16;
+    if (gfx::CreateFont(desc, &box->font) != gfx::result::Ok) box->font = nullptr;
+    int lines = 1;
+    if (box->font) lines = int(box->WrappedLines(420 - 32).size());
+    const int lineHeight = box->font ? std::max(1, box->font->LineHeight()) : 16;
+    const int height = std::clamp(14 + lines * lineHeight + 8 + StatusBox::Window::kButtonH +
+                                      StatusBox::Window::kButtonBottom + 6, 110, 600);
+    box->window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 420, height,
+                                   SDL_WINDOW_SHOWN);
+    if (!box->window) return -1;
+    SDL_RaiseWindow(box->window);
+    const uint32_t mine = SDL_GetWindowID(box->window);
+    const auto began = std::chrono::steady_clock::now();
+    int answer = -1;
+    bool quit = false;
+    box->Draw();
+    while (answer < 0 && !quit) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 20)) {
+            do {
+                switch (e.type) {
+                case SDL_QUIT: quit = true; break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                        if (e.window.windowID == mine) answer = escapeIndex;
+                        else quit = true;  // the game's own window closed: the person wants out
+                    } else if (e.window.windowID == mine) {
+                        box->dirty = true;
+                    }
+                    break;
+                case SDL_KEYDOWN:  // from whichever window has the keyboard: the box is modal
+                    switch (e.key.keysym.sym) {
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                    case SDLK_SPACE: answer = box->focus; break;
+                    case SDLK_ESCAPE: answer = escapeIndex; break;
+                    case SDLK_TAB:
+                    case SDLK_RIGHT:
+                        box->focus = (box->focus + 1) % int(labels.size());
+                        box->dirty = true;
+                        break;
+                    case SDLK_LEFT:
+                        box->focus = (box->focus + int(labels.size()) - 1) % int(labels.size());
+                        box->dirty = true;
+                        break;
+                    default: break;
+                    }
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.windowID == mine && e.button.button == SDL_BUTTON_LEFT) {
+                        const int hit = box->ButtonAt(e.button.x, e.button.y);
+                        if (hit >= 0) answer = hit;
+                    }
+                    break;
+                default: break;  // the game's window takes nothing while its box is up
+                }
+            } while (answer < 0 && !quit && SDL_PollEvent(&e));
+        }
+        if (void (*idle)() = g_idle.load(); idle && std::this_thread::get_id() == g_idleThread) idle();
+        if (box->dirty) {
+            box->dirty = false;
+            box->Draw();
+        }
+    }
+    g_waitedMs += uint64_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
+    box.reset();
+    if (quit) {
+        g_quit = true;
+        // Handed on, so that the game's own loop ends as the request asked.
+        SDL_Event again{};
+        again.type = SDL_QUIT;
+        SDL_PushEvent(&again);
+        return escapeIndex;
+    }
+    return answer;
+}
+
+}  // namespace
+
+MessageBoxResponder* SetMessageBoxResponder(MessageBoxResponder* responder) {
+    return g_responder.exchange(responder);
+}
+
+void SetMessageBoxIdle(void (*idle)()) {
+    g_idleThread = std::this_thread::get_id();
+    g_idle = idle;
+}
+
+uint64_t MessageBoxWaitedMs() { return g_waitedMs.load(); }
+
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+    if (MessageBoxResponder* r = g_responder.load()) return r->Answer(text, caption, type);
+    const bool yesNo = (type & 0xF) == MB_YESNO;
+    const bool okCancel = (type & 0xF) == MB_OKCANCEL;
+    // KAVEL_NO_BOXES=1: unattended runs take the default answer instead of waiting on a box;
+    // KAVEL_NO_BOXES=yes answers every question with yes (and OK).
+    const char* noBoxes = std::getenv("KAVEL_NO_BOXES");
+    if (noBoxes && *noBoxes == '1') return yesNo ? IDNO : IDOK;
+    if (noBoxes && std::strcmp(noBoxes, "yes") == 0) return yesNo ? IDYES : IDOK;
+    // Without a display there is no box to show: the default answer stands.
+    if (!VideoReady()) return yesNo ? IDNO : IDOK;
+    if (!yesNo && !okCancel) {
+        RunModalBox(text, caption, {"OK"}, 0, 0);
+        return IDOK;
+    }
+    // A question's answer is written after it, as a choice box's is.
+    const bool first = RunModalBox(text, caption, yesNo ? std::vector<std::string>{"Yes", "No"}
+                                                        : std::vector<std::string>{"OK", "Cancel"},
+                                   0, 1) == 0;
+    std::fprintf(stderr, "[%s] -> %s\n", caption.c_str(), yesNo ? (first ? "Yes" : "No") : (first ? "OK" : "Cancel"));
+    std::fflush(stderr);
+    if (yesNo) return first ? IDYES : IDNO;
+    return first ? IDOK : IDCANCEL;
+}
+
+int ShowChoiceBox(const std::string& text, const std::string& caption, const std::vector<std::string>& choices,
+                  int defaultChoice) {
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+    if (choices.empty()) return defaultChoice;
+    if (defaultChoice < 0 || size_t(defaultChoice) >= choices.size()) defaultChoice = 0;
+    int chosen = defaultChoice;
+    if (MessageBoxResponder* r = g_responder.load()) chosen = r->Choose(text, caption, choices, defaultChoice);
+    else if (RealBoxesWanted() && VideoReady()) chosen = RunModalBox(text, caption, choices, defaultChoice, defaultChoice);
+    if (chosen < 0 || size_t(chosen) >= choices.size()) chosen = defaultChoice;
+    std::fprintf(stderr, "[%s] -> %s\n", caption.c_str(), choices[size_t(chosen)].c_str());
+    std::fflush(stderr);
+    return chosen;
+}
 
 StatusBox::StatusBox(const std::string& caption, bool progressBar) : m_caption(caption) {
     if (!RealBoxesWanted() || !VideoReady()) return;

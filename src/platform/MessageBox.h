@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes. Every box is always written to standard error as one line with its caption and
-// text; when a display is open a real box is shown too (unless KAVEL_NO_BOXES=1, which takes the
+// text; when a display is open a box window of our own is shown too and waits for its answer (unless KAVEL_NO_BOXES=1, which takes the
 // default answer, or KAVEL_NO_BOXES=yes, which answers yes). Tests install a responder that records
 // each box and answers it.
 #include <cstdint>
@@ -32,7 +32,18 @@ public:
 // previous responder.
 MessageBoxResponder* SetMessageBoxResponder(MessageBoxResponder* responder);
 
+// A termination request (SIGTERM, the game window closed) seen while a box waits ends it with its
+// escape answer (No, Cancel) and is handed on to the program's own loop; every later box answers so
+// at once.
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
+
+// Runs, about every 20 ms, while a box window waits for its answer: the program's work that must not
+// stop for a box (the network link). Only a box of the thread that installed it runs it. Null:
+// nothing runs.
+void SetMessageBoxIdle(void (*idle)());
+// How long box windows have waited for their answers so far, in all: a time-out that counts a
+// person's time must not count this.
+uint64_t MessageBoxWaitedMs();
 
 // In place of a dialog of radio buttons: a box with one button per choice; the index of the one
 // pressed. Closing the box, KAVEL_NO_BOXES and a run without a display keep the default choice.
@@ -57,8 +68,10 @@ public:
     // True when the box is a window on screen.
     bool OnScreen() const;
 
-private:
+    // Shared with the modal boxes, which draw their text as this box does.
     struct Window;
+
+private:
     std::string m_caption;
     std::unique_ptr<Window> m_window;
 };

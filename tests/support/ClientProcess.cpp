@@ -388,7 +388,7 @@ bool IsProcessOrDescendant(pid_t candidate, pid_t pid) {
 
 }  // namespace
 
-bool X11Session::FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out) {
+bool X11Session::FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out, const std::string& title) {
     Display* d = static_cast<Display*>(m_display);
     Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
     Window rootRet, parent, *children = nullptr;
@@ -407,38 +407,44 @@ bool X11Session::FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out) {
                 data && items == 1 && format == 32 &&
                 IsProcessOrDescendant(pid_t(*reinterpret_cast<unsigned long*>(data)), pid)) {
                 XWindowAttributes attrs;
+                char* name = nullptr;
+                std::string named;
+                if (XFetchName(d, w, &name) && name) {
+                    named = name;
+                    XFree(name);
+                }
                 // The client's hidden helper windows (a loading context's surface) are passed over
                 // for a shown one; a hidden one is kept only while no other is found.
-                if (XGetWindowAttributes(d, w, &attrs) && (attrs.map_state == IsViewable || out.window == 0)) {
+                if ((title.empty() || named == title) && XGetWindowAttributes(d, w, &attrs) &&
+                    (attrs.map_state == IsViewable || out.window == 0)) {
                     out.window = w;
                     out.width = attrs.width;
                     out.height = attrs.height;
                     out.viewable = attrs.map_state == IsViewable;
                     out.pid = pid_t(*reinterpret_cast<unsigned long*>(data));
-                    char* title = nullptr;
-                    out.title.clear();
-                    if (XFetchName(d, w, &title) && title) {
-                        out.title = title;
-                        XFree(title);
-                    }
+                    out.title = named;
                     found = attrs.map_state == IsViewable;
                 }
             }
             if (data) XFree(data);
         }
-        if (!found) found = FindWindow(w, pid, out);
+        if (!found) found = FindWindow(w, pid, out, title);
     }
     if (children) XFree(children);
     return found;
 }
 
 bool X11Session::WaitForViewableWindow(pid_t pid, int timeoutMs, X11WindowInfo& out) {
+    return WaitForTitledWindow(pid, "", timeoutMs, out);
+}
+
+bool X11Session::WaitForTitledWindow(pid_t pid, const std::string& title, int timeoutMs, X11WindowInfo& out) {
     if (!m_display) return false;
     Display* d = static_cast<Display*>(m_display);
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         X11WindowInfo info;
-        if (FindWindow(DefaultRootWindow(d), pid, info) && info.viewable) {
+        if (FindWindow(DefaultRootWindow(d), pid, info, title) && info.viewable) {
             out = info;
             return true;
         }
@@ -606,6 +612,22 @@ bool Eventually(const std::function<bool()>& seen, int ms) {
         if (std::chrono::steady_clock::now() >= until) return seen();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+bool WaitForBoxDrawn(X11Session& x, const X11WindowInfo& box, int timeoutMs) {
+    return Eventually([&] {
+        std::vector<uint32_t> rgb;
+        if (!x.ReadPixels(box.window, 0, 0, box.width, box.height, rgb)) return false;
+        int text = 0, frame = 0;
+        for (size_t i = 0; i < rgb.size(); ++i) {
+            const uint32_t p = rgb[i];
+            if (p == 0x3070D0) ++frame;
+            if (int(i) / box.width < box.height / 2 && (p >> 16 & 0xFF) < 0x60 && (p >> 8 & 0xFF) < 0x60 &&
+                (p & 0xFF) < 0x60)
+                ++text;
+        }
+        return text > 40 && frame > 100;
+    }, timeoutMs);
 }
 
 bool WritePpm(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb) {

@@ -134,6 +134,8 @@ public:
     bool IsOpen() const { return m_display != nullptr; }
     // Waits at most timeoutMs for a viewable window whose _NET_WM_PID is pid or a process started below it.
     bool WaitForViewableWindow(pid_t pid, int timeoutMs, X11WindowInfo& out);
+    // The same for a window of that title (a box the client shows beside its game window).
+    bool WaitForTitledWindow(pid_t pid, const std::string& title, int timeoutMs, X11WindowInfo& out);
     // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
     bool SendDeleteWindow(unsigned long window);
     // Sends a key press or release (a keysym name such as "a" or "Up") to the window, focused first.
@@ -166,7 +168,7 @@ public:
     bool ReadPixels(unsigned long window, int x, int y, int width, int height, std::vector<uint32_t>& rgb);
 
 private:
-    bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out);
+    bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out, const std::string& title = {});
     // A key event made ready for XSendEvent; false for a name the keyboard has no key for. It is
     // stamped with the server's time, and at least 5 ms after the key event before it, as a keyboard
     // stamps the fastest typing: with one time for several, the client's SDL takes a release followed
@@ -268,6 +270,10 @@ inline std::string WindowOpenTrace(int id) { return "window " + std::to_string(i
 inline std::string WindowClosedTrace(int id) { return "window " + std::to_string(id) + " closed\n"; }
 // Polls seen every 50 ms for up to ms milliseconds: what a running client does shows up a little later.
 bool Eventually(const std::function<bool()>& seen, int ms = 5000);
+
+// The client's own box window drawn, readable: dark text in its upper half and the button Enter
+// presses framed (0x3070D0). A key sent before that may reach a window not yet taking keys.
+bool WaitForBoxDrawn(X11Session& x, const X11WindowInfo& box, int timeoutMs = 10000);
 // The command line the tests start the client with: login address, movie flag, nation code.
 std::string ClientCommandLine(int showMovie = 0);
 // Starts the client of a game folder made as above, there, without message boxes, with env's

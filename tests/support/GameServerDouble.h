@@ -114,6 +114,7 @@ public:
     void ForgetClient();
     // True once the client closed its side (end of stream read).
     bool WaitForClientClosed(int timeoutMs = 2000);
+    bool ClientClosed() const { return m_peerClosed.load(); }
 
     // Stops reading from the client (its sends pile up in the socket buffers).
     void PauseReading(bool paused);

@@ -42,6 +42,9 @@ constexpr auto kTurnAtLeast = std::chrono::milliseconds(50);
 // A turn plays at most this many waiting frames before the world's turn runs again.
 constexpr int kFramesPerTurn = 64;
 constexpr int kPlaceSaveMs = 500;  // how often a walk's place is written
+// A map-login step is waited for as long as the client's link stays open, up to this: the client
+// keeps its own time-out, and it stops for nothing but a box a person is reading.
+constexpr int kMapLoginStepWaitMs = 15 * 60 * 1000;
 constexpr uint32_t kWolfType = 0x40001;  // Monster.tsv: the wolf
 // The ground entity of loot (etc.bin, kind 11): money a heap of coins, a potion a bottle, any other
 // item a pouch.
@@ -353,7 +356,7 @@ bool Session::MapLogin() {
     };
     // The steps are taken as they come; frames after the game-entry request wait for the game.
     bool entered = script.Answer(m_firstStep);
-    Clock::time_point until = Clock::now() + std::chrono::milliseconds(kStepWaitMs);
+    Clock::time_point until = Clock::now() + std::chrono::milliseconds(kMapLoginStepWaitMs);
     int strays = 0;
     while (!entered) {
         kit::GameServerDouble::Frame frame;
@@ -361,7 +364,7 @@ bool Session::MapLogin() {
         if (server.TakeFrame(frame, closed)) {
             if (frame.opcode >= 0xD101 && frame.opcode <= 0xD114) {
                 entered = script.Answer(frame);
-                until = Clock::now() + std::chrono::milliseconds(kStepWaitMs);
+                until = Clock::now() + std::chrono::milliseconds(kMapLoginStepWaitMs);
                 strays = 0;
             } else if (++strays > kMaxUnanswered) {
                 break;
