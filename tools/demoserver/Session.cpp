@@ -31,7 +31,6 @@
 namespace demo {
 namespace {
 
-constexpr int kStepWaitMs = 30000;
 // A link must log in at the gate this soon after it came; at the gate and in the map login it may send
 // only this many frames in a row the demo cannot answer. Either ends the link: no link holds a gate.
 constexpr auto kGateLoginWithin = std::chrono::seconds(10);
