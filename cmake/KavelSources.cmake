@@ -31,7 +31,7 @@ list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_SRC}/app/GameSeams.cpp)
 # The model: its folders (the windows the layout files there, UI*, are the screens', but for the
 # in-memory textures) and its classes filed among the windows (as scripts/check-layers.sh counts them).
 set(KAVEL_MODEL_FOLDERS Actor Camera EntityManager EntityObject Skill item quest rules action effectengine Etc
-  PathFind Text utility tables Network)
+  PathFind Text utility tables Network Guild MiniGame app/state)
 set(KAVEL_MODEL_SOURCES)
 foreach(folder ${KAVEL_MODEL_FOLDERS})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${KAVEL_SRC}/${folder}/*.cpp)
@@ -51,12 +51,22 @@ foreach(name Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager I
 endforeach()
 # The application's plain state the model reads: the content switches, the login's steps and record, the
 # server time, the frame clock and the main loop's and screen's globals, the script value tables, the map
+<<<<<<< HEAD
 # pieces' settings, the item and developer logs, the developer trace (to the chat through the port), and
 # what the model asks of the application object (ClientApplication: voices, display change, warp).
 foreach(name LoginSteps ContentsManager ServerTime ClientLoginInfo NuvorSystem ServiceCode ScriptText StartupTerrain
     DebugLogs DeveloperTrace FrameGlobals ClientApplication)
   list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/app/${name}.cpp)
+=======
+# pieces' settings, the item and developer logs, the developer trace (to the chat through the port).
+foreach(name app/LoginSteps app/ContentsManager app/ServerTime app/ClientLoginInfo app/NuvorSystem app/ServiceCode
+    app/ScriptText app/StartupTerrain app/DebugLogs app/DeveloperTrace app/FrameGlobals)
+  if(EXISTS ${KAVEL_SRC}/${name}.cpp)
+    list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/${name}.cpp)
+  endif()
+>>>>>>> 3bdb21c6 (Model sources and the layer check take the model's folders a later layout adds, and the application's plain state by path)
 endforeach()
+list(REMOVE_DUPLICATES KAVEL_MODEL_SOURCES)
 # Both libraries keep the batches the game's sources had as one library (kavel_unity).
 set(KAVEL_GAME_AND_MODEL_SOURCES ${KAVEL_GAME_SOURCES})
 list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_MODEL_SOURCES})
@@ -67,7 +77,7 @@ list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_MODEL_SOURCES})
 # is an object library of its own (a header precompiled optimised is refused by an unoptimised source),
 # whose objects go into the library's archive; its batches are the library's own. Network: the game's
 # message handlers (the transport is a library of its own and stays optimised).
-set(KAVEL_COLD_FOLDERS Interface3 Frame Sheet3 devtools item Skill quest rules Text action Network)
+set(KAVEL_COLD_FOLDERS Interface3 Frame Sheet3 devtools item Skill quest rules Text action Network Guild MiniGame)
 # In CI's fuzzing build (KAVEL_FUZZ_REUSE) the cold files the fuzz targets feed are compiled so too, with
 # both sanitizers and the coverage instrumentation, and the entities', the world's and the navigation
 # streams' files with them: the targets read one small input at a time, their runs are bounded in time,

@@ -28,6 +28,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here/src"
 model=(Actor Camera EntityManager EntityObject Skill item quest rules action effectengine Etc PathFind Text utility tables Network)
+# Folders a later layout adds are checked once they stand.
+for folder in Guild MiniGame app/state; do [ -d "$folder" ] && model+=("$folder"); done
 transport=(qvTCP IpLayer PayloadCipher ProtocolData MessageBody NuvorID Disposer NetLocker TransportCallbacks TransportOpcodes)
 model_in_screens=(Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager Interface3/MainInterface/OptionConfig
   Interface/TargetSelect Interface/MouseHandler Interface/ServiceTagOptions Frame/NetCommandManager Frame/MsgRoute Frame/NuvorMessage
