@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kMergeInterval = 0.12f;
 
-EntityObjectClass* Find(const EntityKey& key) { return g_pSceneGraph ? g_pSceneGraph->FindEntity(key) : nullptr; }
+EntityObjectClass* FindCommandEntity(const EntityKey& key) { return g_pSceneGraph ? g_pSceneGraph->FindEntity(key) : nullptr; }
 
 using texts::Text;
 
@@ -125,7 +125,7 @@ bool CNetCommandManager::CountsAsHit(const NetCommand& command) {
     const int count = command.TargetCount();
     if ((count > 0 && command.targets[0].form == 4) || command.attackForm == 4) return true;
     bool anyFound = false;
-    for (int i = 0; i < count && !anyFound; ++i) anyFound = Find(command.targets[i].target) != nullptr;
+    for (int i = 0; i < count && !anyFound; ++i) anyFound = FindCommandEntity(command.targets[i].target) != nullptr;
     if (!anyFound) return false;
     if (command.skillId == 0 && command.attackForm == 1 && count > 0 && command.targets[0].result == 514)
         return false;
@@ -171,7 +171,7 @@ void CNetCommandManager::CancelCastCommand(const EntityKey& key, const SkillCast
 void CNetCommandManager::ApplyAttack(NetCommand* command, NetEntityClass2* owner) {
     for (int i = 0; i < command->TargetCount(); ++i) {
         const NetTargetEntry& entry = command->targets[i];
-        auto* target = dynamic_cast<CBiotic*>(Find(entry.target));
+        auto* target = dynamic_cast<CBiotic*>(FindCommandEntity(entry.target));
         if (!target) continue;
         target->ApplyLifeManaUpdate(0, entry.sequence, entry.life, entry.mana);
         if (entry.life < 1)
@@ -188,7 +188,7 @@ void CNetCommandManager::ApplyAttack(NetCommand* command, NetEntityClass2* owner
 
 void CNetCommandManager::RunCommand(NetCommand* command) {
     if (!command || !Unlink(command)) return;
-    auto* owner = dynamic_cast<NetEntityClass2*>(Find(command->owner));
+    auto* owner = dynamic_cast<NetEntityClass2*>(FindCommandEntity(command->owner));
     if (command->kind == NetCommand::kCast) {
         if (command->cast.castType == 4 && owner) {
             NetCommand* previous = owner->GetCurrentNetCommand();
@@ -204,13 +204,13 @@ void CNetCommandManager::RunCommand(NetCommand* command) {
 
 void CNetCommandManager::FinishCommand(NetCommand* command) {
     if (!command || !Unlink(command)) return;
-    auto* owner = dynamic_cast<NetEntityClass2*>(Find(command->owner));
+    auto* owner = dynamic_cast<NetEntityClass2*>(FindCommandEntity(command->owner));
     const bool skillHit = command->kind == NetCommand::kAttack && command->skillId != 0;
     const bool release = command->kind == NetCommand::kCast && command->cast.castType == 4;
     if (command->kind == NetCommand::kAttack) {
         for (int i = 0; i < command->TargetCount(); ++i) {
             const NetTargetEntry& entry = command->targets[i];
-            auto* target = dynamic_cast<CBiotic*>(Find(entry.target));
+            auto* target = dynamic_cast<CBiotic*>(FindCommandEntity(entry.target));
             if (!target) continue;
             if (target->AcceptUpdateSequence(entry.sequence)) {
                 target->SetLife(entry.life);
@@ -265,8 +265,8 @@ void CNetCommandManager::BuildCombatText(NetCommand* command, int index) {
     const EntityKey localKey = g_pPlayerEntity ? g_pPlayerEntity->key : EntityKey();
     const bool ownerLocal = !localKey.IsNull() && command->owner == localKey;
     const bool targetLocal = !localKey.IsNull() && t.target == localKey;
-    EntityObjectClass* ownerEntity = Find(command->owner);
-    EntityObjectClass* targetEntity = Find(t.target);
+    EntityObjectClass* ownerEntity = FindCommandEntity(command->owner);
+    EntityObjectClass* targetEntity = FindCommandEntity(t.target);
     BitmapFont* font = BitmapFont::GetInstance();
     char line[1024];
 

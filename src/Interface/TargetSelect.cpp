@@ -35,9 +35,9 @@ enum Kind : int {
 
 bool IsSet(const EntityKey& key) { return key.type != 0; }
 
-float FrameSeconds() { return float(FrameClockNow()); }
+float TargetClockNow() { return float(FrameClockNow()); }
 
-EntityObjectClass* Find(const EntityKey& key) {
+EntityObjectClass* FindTargetEntity(const EntityKey& key) {
     return g_pSceneGraph && IsSet(key) ? g_pSceneGraph->FindEntity(key) : nullptr;
 }
 
@@ -120,7 +120,7 @@ bool InZoneWait(const CPlayer* player) {
     return wait > 0.0f && elapsed >= 0.0f && elapsed <= wait;
 }
 
-TargetSelectClass::TargetSelectClass(CBiotic* owner) : m_clickBlockTime(FrameSeconds()), m_owner(owner) {}
+TargetSelectClass::TargetSelectClass(CBiotic* owner) : m_clickBlockTime(TargetClockNow()), m_owner(owner) {}
 
 TargetSelectClass::~TargetSelectClass() { DestroyTerrainCursors(); }
 
@@ -185,7 +185,7 @@ EntityKey TargetSelectClass::GetValidAttackTarget() const {
     const EntityKey& target = m_attackTarget;
     const bool ownerIsPlayer = m_owner && m_owner->key.Kind() == kPlayer;
     if (ownerIsPlayer && OnSafeGround(m_owner)) return target.Kind() == kMonster ? target : EntityKey();
-    EntityObjectClass* found = Find(target);
+    EntityObjectClass* found = FindTargetEntity(target);
     if (target.Kind() == kPlayer && found && OnSafeGround(found)) return EntityKey();
     if (target.type == 0) return target;
     if (target.Kind() == kGroundItem) return EntityKey();
@@ -210,7 +210,7 @@ EntityKey TargetSelectClass::GetValidAttackTarget() const {
 }
 
 void TargetSelectClass::StopMarkers() {
-    EntityObjectClass* marked = Find(m_markedKey);
+    EntityObjectClass* marked = FindTargetEntity(m_markedKey);
     StopEtcEffect(marked, m_firstMarker);
     StopEtcEffect(marked, m_secondMarker);
     m_firstMarker = GameEffectInfo();
@@ -318,7 +318,7 @@ void TargetSelectClass::AttackTarget(EntityObjectClass* entity) {
         PrintRefusal(1800005);
         return;
     }
-    if (auto* other = dynamic_cast<CPlayer*>(Find(m_target)); other && InZoneWait(other)) {
+    if (auto* other = dynamic_cast<CPlayer*>(FindTargetEntity(m_target)); other && InZoneWait(other)) {
         PrintRefusal(1800004);
         return;
     }
