@@ -39,13 +39,13 @@ public:
     int opened = -1;
 };
 
-class NetCommands : public ::testing::Test {
+class NetCommandManager : public ::testing::Test {
 protected:
-    NetCommands() {
+    NetCommandManager() {
         commands = CNetCommandManager::GetInstance();
         ui.AddWindow(&targetWindow);
     }
-    ~NetCommands() override {
+    ~NetCommandManager() override {
         g_pPlayerEntity = nullptr;
         ui.RemoveWindow(&targetWindow);
     }
@@ -66,7 +66,7 @@ protected:
     CNetCommandManager* commands;
 };
 
-TEST_F(NetCommands, CommandsOfOneEntityComeBackInOrderAndKindsNeverMix) {
+TEST_F(NetCommandManager, CommandsOfOneEntityComeBackInOrderAndKindsNeverMix) {
     WatchedMonster* m = Monster(5);
     NetCommand* first = kit::NetCommandBuilder().Cast(m->key, 100, 3).Get();
     NetCommand* second = kit::NetCommandBuilder().Cast(m->key, 101, 3).Get();
@@ -87,7 +87,7 @@ TEST_F(NetCommands, CommandsOfOneEntityComeBackInOrderAndKindsNeverMix) {
     EXPECT_EQ(player->inUse, 0);
 }
 
-TEST_F(NetCommands, AttackSendsOneDyingRequestToTheTargetThatDies) {
+TEST_F(NetCommandManager, AttackSendsOneDyingRequestToTheTargetThatDies) {
     WatchedMonster* owner = Monster(1);
     WatchedMonster* t1 = Monster(2);
     WatchedMonster* t2 = Monster(3);
@@ -111,7 +111,7 @@ TEST_F(NetCommands, AttackSendsOneDyingRequestToTheTargetThatDies) {
     commands->RunCommand(attack);  // not queued any more: nothing
 }
 
-TEST_F(NetCommands, LethalLinkedHitNeedsBothALinkAndNoLifeLeft) {
+TEST_F(NetCommandManager, LethalLinkedHitNeedsBothALinkAndNoLifeLeft) {
     WatchedMonster* owner = Monster(1);
     WatchedMonster* linked = Monster(2);
     WatchedMonster* other = Monster(3);
@@ -136,7 +136,7 @@ TEST_F(NetCommands, LethalLinkedHitNeedsBothALinkAndNoLifeLeft) {
     commands->FlushCommands(owner);
 }
 
-TEST_F(NetCommands, PlainAttacksOnVanishedTargetsAreSkipped) {
+TEST_F(NetCommandManager, PlainAttacksOnVanishedTargetsAreSkipped) {
     WatchedMonster* owner = Monster(1);
     NetCommand* stale = kit::NetCommandBuilder().Attack(owner->key).Target(EntityKey(0x40001, 99), 258, 5).Get();
     NetCommand* skill = kit::NetCommandBuilder().Attack(owner->key, 2000).Target(EntityKey(0x40001, 99), 258, 5).Get();
@@ -147,7 +147,7 @@ TEST_F(NetCommands, PlainAttacksOnVanishedTargetsAreSkipped) {
     EXPECT_EQ(commands->CountCommands(owner), 1);
 }
 
-TEST_F(NetCommands, ServerTargetCountIsCappedAtTen) {
+TEST_F(NetCommandManager, ServerTargetCountIsCappedAtTen) {
     WatchedMonster* owner = Monster(1);
     NetCommand* attack = kit::NetCommandBuilder().Attack(owner->key).Target(owner->key, 258, 50).Get();
     attack->targetCount = 200;
@@ -156,7 +156,7 @@ TEST_F(NetCommands, ServerTargetCountIsCappedAtTen) {
     EXPECT_EQ(owner->GetLife(), 50);
 }
 
-TEST_F(NetCommands, CombatTextOnceAndAutoTargetOfTheAttacker) {
+TEST_F(NetCommandManager, CombatTextOnceAndAutoTargetOfTheAttacker) {
     WatchedMonster* attacker = Monster(1);
     CPlayer local;
     local.key = EntityKey(0x30101, 7);

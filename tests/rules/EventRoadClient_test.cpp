@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace event_road {
 
 // The generated pictures (data/textures/bitmaps/interface4/ui/event_*.qtx.solid).
 constexpr uint32_t kEventFrame = 0x342C46;  // 52 44 70
@@ -163,4 +163,4 @@ TEST_F(EventRoad, TheWatchersRequestsTheAttendanceCardTheLuckyWheelsAndTheLevelN
     }, 5000)) << tens << " " << ones << "\n" << road.client.Stderr();
 }
 
-}  // namespace
+}  // namespace event_road
