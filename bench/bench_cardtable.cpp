@@ -8,7 +8,7 @@
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Interface3/MiniGame/UICardGamePlay.h"
 #include "Actor/SceneGraph.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/CardTableKit.h"
 #include "support/ChatKit.h"
 #include "support/EntityKit.h"

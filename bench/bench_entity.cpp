@@ -8,9 +8,9 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
-#include "Frame/MsgRoute.h"
-#include "Frame/NuvorMessage.h"
-#include "app/NuvorSystem.h"
+#include "EntityObject/MsgRoute.h"
+#include "EntityObject/NuvorMessage.h"
+#include "app/state/NuvorSystem.h"
 
 #include "BenchPairs.h"
 

@@ -6,7 +6,7 @@
 #include "EntityObject/EntityTemplateDb.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
-#include "Frame/MsgRoute.h"
+#include "EntityObject/MsgRoute.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "support/EngineTestKit.h"

@@ -4,11 +4,11 @@
 // the grid and drawing it once for two full chains (14 entries each, sharing their top) against the
 // same number of member boxes drawn at fixed places.
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildMemberBox.h"
 #include "Interface3/Guild/RankManager_2.h"
 #include "Text/FontClass.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/ClientProcess.h"
 #include "support/GuildBodies.h"
 #include "support/UiKit.h"

@@ -1,7 +1,7 @@
 // The member tab's chart refresh on a full chart (1023 placed members: node table, the recursive
 // ranks of every member, 1023 captions) against one bottom-up pass over the 1023 nodes computing the
 // same ranks.
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIGuildMemberMgr.h"
 
 #include "BenchPairs.h"

@@ -5,7 +5,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/EntityKit.h"
 
 #include "BenchPairs.h"

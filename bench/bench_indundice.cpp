@@ -5,7 +5,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/PvpDungeon/UIIndunDice.h"
 #include "Text/FontClass.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"

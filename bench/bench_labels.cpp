@@ -7,7 +7,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "utility/OptionConfig.h"
 #include "Text/FontClass.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"

@@ -36,7 +36,7 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Text/BitmapFont.h"
 #include "Text/FontClass.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "app/base/ConsoleVariables.h"
 #include "tables/TextMgr.h"
 

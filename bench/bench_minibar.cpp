@@ -4,7 +4,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MiniMap/UIMiniMapSubMerge.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"

@@ -8,7 +8,7 @@
 #include "Interface3/PetParty/UIPetKinds.h"
 #include "Interface3/PetParty/UIPetMgr.h"
 #include "Text/FontClass.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"

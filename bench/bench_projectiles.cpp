@@ -7,7 +7,7 @@
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EntityObject/NetEntity2.h"
 #include "Network/NetCommand.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "effectengine/EffectSynthesizer.h"
 #include "effectengine/FlyingObjects.h"
 #include "effectengine/ProjectileController.h"

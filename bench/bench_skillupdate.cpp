@@ -5,7 +5,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "support/EntityKit.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"

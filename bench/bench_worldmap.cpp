@@ -22,7 +22,7 @@
 #include "PathFind/PathFindCommandStates.h"
 #include "PathFind/PathFindManager.h"
 #include "Skill/PartyMgr.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "platform/FileSystem.h"
 #include "tables/RegionMgr.h"
 #include "tables/TableSchemas.h"

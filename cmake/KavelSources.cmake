@@ -40,11 +40,11 @@ endforeach()
 list(REMOVE_ITEM KAVEL_MODEL_SOURCES ${KAVEL_TRANSPORT_SOURCES})
 list(FILTER KAVEL_MODEL_SOURCES EXCLUDE REGEX "/UI[A-Z][^/]*\\.cpp$")
 list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/utility/UITextureHelper.cpp)
-foreach(name Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager Interface3/MainInterface/OptionConfig
-    Interface/TargetSelect Interface/MouseHandler Interface/ServiceTagOptions Frame/NetCommandManager Frame/MsgRoute
-    Frame/NuvorMessage Frame/StateMachine Interface3/PvpDungeon/ArenaManager Interface3/MiniGame/CharacterTypeIndex
-    Interface3/MiniGame/VietnamGame1Doc Interface3/Guild/GuildWareHouse Interface3/MiniGame/BaccaratData
-    Interface3/PvpDungeon/IndunImageOverlay Interface/ChattingLinkInfo)
+foreach(name Guild/GuildDataManager MiniGame/FishManager utility/OptionConfig
+    EntityObject/TargetSelect EntityObject/MouseHandler utility/ServiceTagOptions EntityObject/NetCommandManager EntityObject/MsgRoute
+    EntityObject/NuvorMessage EntityObject/StateMachine rules/ArenaManager MiniGame/CharacterTypeIndex
+    MiniGame/VietnamGame1Doc Guild/GuildWareHouse MiniGame/BaccaratData
+    rules/IndunImageOverlay Text/ChattingLinkInfo)
   if(EXISTS ${KAVEL_SRC}/${name}.cpp)
     list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/${name}.cpp)
   endif()
@@ -59,8 +59,8 @@ foreach(name LoginSteps ContentsManager ServerTime ClientLoginInfo NuvorSystem S
   list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/app/${name}.cpp)
 =======
 # pieces' settings, the item and developer logs, the developer trace (to the chat through the port).
-foreach(name app/LoginSteps app/ContentsManager app/ServerTime app/ClientLoginInfo app/NuvorSystem app/ServiceCode
-    app/ScriptText app/StartupTerrain app/DebugLogs app/DeveloperTrace app/FrameGlobals)
+foreach(name app/state/LoginSteps app/state/ContentsManager app/state/ServerTime app/state/ClientLoginInfo app/state/NuvorSystem app/state/ServiceCode
+    app/state/ScriptText app/state/StartupTerrain app/state/DebugLogs app/state/DeveloperTrace app/state/FrameGlobals)
   if(EXISTS ${KAVEL_SRC}/${name}.cpp)
     list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/${name}.cpp)
   endif()

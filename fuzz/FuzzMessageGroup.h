@@ -20,7 +20,7 @@
 #include "EntityObject/EntityTemplateDb.h"
 #include "EntityObject/ItemPet.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Inventory/UIBank_SecretNum.h"
 #include "Network/ItemPetMessages.h"

@@ -17,7 +17,7 @@
 #include "Interface3/Guild/UIObserverGuildWarMgr.h"
 #include "Network/AreaOccupationMessages.h"
 #include "Network/Disposer.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/BugReport.h"
 #include "item/NuvorItemSlotManager.h"
 

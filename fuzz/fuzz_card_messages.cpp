@@ -6,14 +6,14 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
-#include "Interface3/MiniGame/BaccaratData.h"
+#include "MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/CardGameManager.h"
 #include "Interface3/MiniGame/UIBaccaratMgr.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Network/CardGameMessages.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/BugReport.h"
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 #include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputServices.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface3/Character/UIAutoSystem.h"
 #include "platform/FileSystem.h"

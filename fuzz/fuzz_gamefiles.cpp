@@ -7,7 +7,7 @@
 #include "FuzzWorld.h"
 #include "EngineLib/Src/render/EmpImage.h"
 #include "action/ActionMaster.h"
-#include "app/ScriptText.h"
+#include "app/state/ScriptText.h"
 #include "app/base/ConsoleVariables.h"
 #include "app/base/TamFileSystem.h"
 

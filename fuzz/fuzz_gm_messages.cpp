@@ -7,7 +7,7 @@
 #include "Interface/UIMgr.h"
 #include "Network/Disposer.h"
 #include "Network/GmCommandMessages.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/BugReport.h"
 #include "item/NuvorItemSlotManager.h"
 

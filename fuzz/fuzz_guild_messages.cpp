@@ -4,11 +4,11 @@
 // 0x2122) first, then the others in opcode order; the body follows.
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Network/Disposer.h"
 #include "Network/GuildMessages.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/BugReport.h"
 #include "item/NuvorItemSlotManager.h"
 

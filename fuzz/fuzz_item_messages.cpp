@@ -22,7 +22,7 @@
 #include "Interface3/Composition/UITranscendenceMall.h"
 #include "Interface3/Composition/UITranscendenceStoneDlg.h"
 #include "Network/CraftMessages.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "Network/ItemUseMessages.h"
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"

@@ -15,7 +15,7 @@
 #include "Network/Disposer.h"
 #include "Network/HonorRewardMessages.h"
 #include "Network/LootMessages.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/BugReport.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"

@@ -10,7 +10,7 @@
 #include "FuzzWorld.h"
 #include "Interface3/MainInterface/GuidePages.h"
 #include "Interface3/NpcService/NpcScriptFile.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/TamFileSystem.h"
 #include "item/FirstChecker.h"
 

@@ -8,7 +8,7 @@
 #include "FuzzScratch.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "utility/OptionConfig.h"
 #include "app/base/BugReport.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"

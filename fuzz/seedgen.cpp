@@ -5,7 +5,7 @@
 // effect, path, quest and word-list files the data tools laid into the game folder GAME_DIR.
 // Nothing binary is kept in the sources.
 #include "Interface3/MainInterface/SetFileManager.h"
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "utility/OptionConfig.h"
 #include "EngineLib/Src/actor/ActorBillboard.h"
 #include "platform/FileSystem.h"
 #include "Frame/GateInfoFile.h"

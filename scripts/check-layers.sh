@@ -31,14 +31,14 @@ model=(Actor Camera EntityManager EntityObject Skill item quest rules action eff
 # Folders a later layout adds are checked once they stand.
 for folder in Guild MiniGame app/state; do [ -d "$folder" ] && model+=("$folder"); done
 transport=(qvTCP IpLayer PayloadCipher ProtocolData MessageBody NuvorID Disposer NetLocker TransportCallbacks TransportOpcodes)
-model_in_screens=(Interface3/Guild/GuildDataManager Interface3/MiniGame/FishManager Interface3/MainInterface/OptionConfig
-  Interface/TargetSelect Interface/MouseHandler Interface/ServiceTagOptions Frame/NetCommandManager Frame/MsgRoute Frame/NuvorMessage
-  Frame/StateMachine Interface3/PvpDungeon/ArenaManager Interface3/MiniGame/CharacterTypeIndex
-  Interface3/MiniGame/VietnamGame1Doc Interface3/Guild/GuildWareHouse Interface3/MiniGame/BaccaratData
-  utility/UITextureHelper Interface3/PvpDungeon/IndunImageOverlay Interface/ChattingLinkInfo)
+model_in_screens=(Guild/GuildDataManager MiniGame/FishManager utility/OptionConfig
+  EntityObject/TargetSelect EntityObject/MouseHandler utility/ServiceTagOptions EntityObject/NetCommandManager EntityObject/MsgRoute EntityObject/NuvorMessage
+  EntityObject/StateMachine rules/ArenaManager MiniGame/CharacterTypeIndex
+  MiniGame/VietnamGame1Doc Guild/GuildWareHouse MiniGame/BaccaratData
+  utility/UITextureHelper rules/IndunImageOverlay Text/ChattingLinkInfo)
 # The application's plain state the model reads stands with the model (cmake/KavelSources.cmake).
-model_app=(app/LoginSteps app/ContentsManager app/ServerTime app/ClientLoginInfo app/NuvorSystem app/ServiceCode
-  app/ScriptText app/StartupTerrain app/DebugLogs app/DeveloperTrace app/FrameGlobals)
+model_app=(app/state/LoginSteps app/state/ContentsManager app/state/ServerTime app/state/ClientLoginInfo app/state/NuvorSystem app/state/ServiceCode
+  app/state/ScriptText app/state/StartupTerrain app/state/DebugLogs app/state/DeveloperTrace app/state/FrameGlobals)
 model_files=()
 for name in "${model_in_screens[@]}" "${model_app[@]}"; do
   for file in "$name.h" "$name.cpp"; do [ -f "$file" ] && model_files+=("$file"); done

@@ -14,7 +14,7 @@
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/EntityTemplateDb.h"

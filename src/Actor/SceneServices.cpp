@@ -9,7 +9,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 #include "EntityObject/EntityObject.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "platform/gfx/RenderToSurface.h"
 #include "platform/Sound.h"
 #include "tables/MonsterSoundTable.h"

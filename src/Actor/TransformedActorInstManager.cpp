@@ -10,7 +10,7 @@
 #include "EngineLib/Src/actor/NuvorRenderer.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorException.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "platform/Clock.h"
 #include "platform/Timer.h"
 

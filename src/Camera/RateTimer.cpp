@@ -1,6 +1,6 @@
 #include "Camera/RateTimer.h"
 
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 
 RateTimer::RateTimer() : m_lastTick(FrameClockNow()) {}
 

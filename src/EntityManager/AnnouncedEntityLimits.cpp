@@ -1,7 +1,7 @@
 #include "EntityManager/AnnouncedEntityLimits.h"
 
 #include "EntityObject/EntityKinds.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/base/BugReport.h"
 
 #include <cstdio>

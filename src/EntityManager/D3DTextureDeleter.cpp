@@ -3,9 +3,9 @@
 #include "Actor/NuvorActor.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/EntityObject.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/GameClientManager.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "platform/Clock.h"
 
 #include "platform/Process.h"

@@ -6,8 +6,8 @@
 #include "EngineLib/Src/render/NuvorSky.h"
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
-#include "app/ContentsManager.h"
-#include "app/NuvorSystem.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/Random.h"
 

@@ -5,7 +5,7 @@
 #include "EntityManager/EntityAppearRecord.h"
 #include "EntityObject/PlayerEntity.h"
 
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 
 #include <cmath>
 #include <cstdio>

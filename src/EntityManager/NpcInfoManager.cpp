@@ -2,7 +2,7 @@
 
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "EntityManager/ClientWorld.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/PlacementFile.h"

@@ -6,7 +6,7 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/NetEntity2.h"
 #include "Network/NetCommand.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/BugReport.h"
 #include "item/NuvorItem.h"
 

@@ -4,8 +4,8 @@
 #include "EntityObject/AniSFManager.h"
 #include "EntityObject/EntityKinds.h"
 #include "Skill/SkillData.h"
-#include "app/ContentsManager.h"
-#include "app/NuvorSystem.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 
 #include <cmath>

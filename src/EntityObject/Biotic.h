@@ -3,7 +3,7 @@
 // fills for characters, the skill slots, the target selection, the aura grade and the default
 // mapping from states to animations. Life and mana updates arriving out of order are dropped.
 #include "EntityObject/EntityObject.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/TargetSelect.h"
 #include "Skill/SkillSlotManager.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "platform/Clock.h"
 
 void CClientPvPSystem::Reset() {

@@ -12,7 +12,7 @@
 #include "EntityObject/EntityKinds.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -20,11 +20,11 @@
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/PlacedEffectObject.h"
-#include "Frame/MsgRoute.h"
+#include "EntityObject/MsgRoute.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/PlayerEntity.h"
-#include "app/NuvorSystem.h"
-#include "app/DebugLogs.h"
+#include "app/state/NuvorSystem.h"
+#include "app/state/DebugLogs.h"
 #include "app/base/ConsoleVariables.h"
 #include "EntityManager/EntityScripts.h"
 #include "Actor/SceneGraph.h"

@@ -3,7 +3,7 @@
 // effects, sounds, portals, triggers): placement, names and title, category mask, actor, collision
 // base, and the small visual states every entity shares (highlight, struck shake, scale, tilt).
 #include "Actor/CollisionBase.h"
-#include "Frame/StateMachine.h"
+#include "EntityObject/StateMachine.h"
 
 #include <cstdint>
 #include <memory>

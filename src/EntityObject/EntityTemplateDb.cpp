@@ -13,7 +13,7 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "platform/MessageBox.h"
 

@@ -5,8 +5,8 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/NetEntity2.h"
 #include "utility/ScreenPort.h"
-#include "app/ContentsManager.h"
-#include "app/NuvorSystem.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/NuvorSystem.h"
 #include "tables/TextMgr.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // mount), each gone two seconds after it was laid. Only with content switches 101 and 166 and the
 // footprint option.
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/MainInterface/OptionConfig.h"
-#include "app/NuvorSystem.h"
+#include "utility/OptionConfig.h"
+#include "app/state/NuvorSystem.h"
 #include "platform/gfx/Math.h"
 #include "tables/RegionMgr.h"
 

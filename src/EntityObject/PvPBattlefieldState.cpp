@@ -10,7 +10,7 @@
 #include "Network/WorldMessageKit.h"
 #include "Network/WorldStateMessages.h"
 #include "Text/Placeholders.h"
-#include "app/ServerTime.h"
+#include "app/state/ServerTime.h"
 #include "effectengine/BgmMgr.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"

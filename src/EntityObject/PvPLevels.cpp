@@ -1,8 +1,8 @@
 #include "EntityObject/PvPLevels.h"
 
 #include "EntityObject/Biotic.h"
-#include "app/ContentsManager.h"
-#include "app/ServiceCode.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/ServiceCode.h"
 #include "tables/RegionMgr.h"
 
 int GetPvPMinLevelByService(int serviceCode) {

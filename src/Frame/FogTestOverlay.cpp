@@ -4,7 +4,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "Text/FontClass.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "platform/DirectInput.h"
 #include "platform/FileSystem.h"
 #include "platform/Window.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Frame-layer services of start-up: the message router, the network command manager and the
 // frame layer's state record.
-#include "Frame/MsgRoute.h"
-#include "Frame/NetCommandManager.h"
+#include "EntityObject/MsgRoute.h"
+#include "EntityObject/NetCommandManager.h"
 #include "app/base/Singleton.h"
 
 // A 20-byte state record of the frame layer.

@@ -4,8 +4,8 @@
 #include "Network/NetGameFunction.h"
 #include "Sheet3/LoginSheetClass3.h"
 #include "Sheet3/SelectServerSheet.h"
-#include "app/ContentsManager.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/ClientLoginInfo.h"
 #include "app/base/ConsoleVariables.h"
 
 #include <string>

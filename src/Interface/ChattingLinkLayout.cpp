@@ -1,6 +1,6 @@
 // The chat line links placed over the chat list: their rectangles from the line's text, their icons
 // drawn and their clicks (the link record itself is the model's).
-#include "Interface/ChattingLinkInfo.h"
+#include "Text/ChattingLinkInfo.h"
 
 #include "Interface/InputLanguage.h"
 #include "Interface/UIControlBase.h"

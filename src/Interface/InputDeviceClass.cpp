@@ -1,6 +1,6 @@
 #include "Interface/InputDeviceClass.h"
 
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/DirectInput.h"
 #include "platform/EditWindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Input and control services the application object creates at start-up: the player's command
 // handler, the keyboard, the input-method manager, the mouse handler and the user-control manager.
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIIMEManager.h"
 #include "Network/NuvorID.h"
 #include "app/base/Singleton.h"

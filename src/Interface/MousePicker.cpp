@@ -13,7 +13,7 @@
 #include "EntityManager/EntityScripts.h"
 #include "Actor/CollisionBase.h"
 #include "Interface/InputDeviceClass.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/TargetSelect.h"
 #include "Text/FontClass.h"
 #include "quest/SiegeBuildingTypes.h"
 #include "app/base/ConsoleVariables.h"

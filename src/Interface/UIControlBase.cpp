@@ -1,7 +1,7 @@
 #include "Interface/UIControlBase.h"
 
 #include "Interface/InputDeviceClass.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlImage.h"
 
 CUIControlBase::CUIControlBase(int16_t type) : m_type(type) {}

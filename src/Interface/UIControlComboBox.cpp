@@ -1,5 +1,5 @@
 #include "EngineLib/Src/render/NuvorException.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlListBox.h"
 #include "Text/FontClass.h"

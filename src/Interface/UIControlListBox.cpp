@@ -1,8 +1,8 @@
 #include "Interface/UIControlListBox.h"
 
-#include "Interface/ChattingLinkInfo.h"
+#include "Text/ChattingLinkInfo.h"
 #include "Interface/InputLanguage.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlScrollBar.h"

@@ -3,7 +3,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "Interface/InputDeviceClass.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "Interface/InputLanguage.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"

@@ -8,7 +8,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/EditTextInput.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/TargetSelect.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
@@ -23,9 +23,9 @@
 #include "Interface3/MainInterface/UIEffectMgr.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Text/FontClass.h"
-#include "app/ContentsManager.h"
-#include "app/DeveloperTrace.h"
-#include "app/NuvorSystem.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/DeveloperTrace.h"
+#include "app/state/NuvorSystem.h"
 #include "platform/Clock.h"
 
 #include <algorithm>

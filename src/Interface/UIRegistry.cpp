@@ -2,7 +2,7 @@
 // content switches it is created under and its creation rectangle (from the screen size W x H).
 #include "Interface/UIMgr.h"
 #include "Interface3/UISkill/UISkillBase.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Character/AutoBattleMgr.h"
@@ -271,13 +271,13 @@
 #include "devtools/GMWindowNPC.h"
 #include "devtools/GMWindowNPCShop.h"
 #include "devtools/GMWindowWorld.h"
-#include "rules/UIAttendanceDlg.h"
-#include "rules/UILuckyNumberDlg.h"
-#include "rules/UILuckyRewardDlg.h"
-#include "rules/UIQuestLevelNotyDlg.h"
-#include "rules/UIQuestLevelNotyDlg2.h"
+#include "Interface3/MainInterface/UIAttendanceDlg.h"
+#include "Interface3/MainInterface/UILuckyNumberDlg.h"
+#include "Interface3/MainInterface/UILuckyRewardDlg.h"
+#include "Interface3/Quest/UIQuestLevelNotyDlg.h"
+#include "Interface3/Quest/UIQuestLevelNotyDlg2.h"
 
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "utility/ScreenIds.h"
 
 #include <algorithm>

@@ -2,14 +2,14 @@
 // swallow presses elsewhere, transient explain windows close on presses elsewhere, and the close key
 // closes the topmost window that may be closed.
 #include "Interface/CursorManagerClass.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Inventory/WaitingItemWindow.h"
 #include "Interface/UIWindowRules.h"
 #include "Interface3/Character/UIOptionMgr.h"
 #include "Interface3/Quest/UINpcQuest.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 
 #include <algorithm>
 

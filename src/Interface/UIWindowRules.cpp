@@ -13,7 +13,7 @@
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Interface3/NpcService/UIReuseItemSystem.h"
 #include "Interface3/Quest/UINpcQuest.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 
 #include <algorithm>
 #include <iterator>

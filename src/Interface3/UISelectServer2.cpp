@@ -1,7 +1,7 @@
 #include "Interface3/UISelectServer2.h"
 
 #include "EngineLib/Src/render/NuvorException.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "tables/TextMgr.h"
 
 namespace {

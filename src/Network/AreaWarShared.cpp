@@ -2,7 +2,7 @@
 
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Network/AreaOccupationMessages.h"
 #include "Network/Disposer.h"
 #include "Network/EntityRequests.h"
@@ -10,7 +10,7 @@
 #include "Network/MessageBody.h"
 #include "Network/NuvorID.h"
 #include "Network/WorldMessageKit.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "item/ItemRequestBlock.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"

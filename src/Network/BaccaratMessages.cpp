@@ -1,7 +1,7 @@
 #include "Network/BaccaratMessages.h"
 
-#include "Interface3/MiniGame/BaccaratData.h"
-#include "Interface3/MiniGame/VietnamGame1Doc.h"
+#include "MiniGame/BaccaratData.h"
+#include "MiniGame/VietnamGame1Doc.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"

@@ -7,7 +7,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
-#include "app/ClientApplication.h"
+#include "app/state/ClientApplication.h"
 #include "item/NuvorItemSlotManager.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"

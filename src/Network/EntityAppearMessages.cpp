@@ -14,7 +14,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"

@@ -4,7 +4,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "tables/TextMgr.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"

@@ -10,8 +10,8 @@
 #include "Actor/SceneServices.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Frame/NetCommandManager.h"
-#include "app/ContentsManager.h"
+#include "EntityObject/NetCommandManager.h"
+#include "app/state/ContentsManager.h"
 #include "Network/HonorResults.h"
 #include "Network/EntityRequests.h"
 #include "item/NuvorItem.h"
@@ -21,7 +21,7 @@
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/BitmapFont.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "platform/Clock.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "rules/EventWindowParts.h"

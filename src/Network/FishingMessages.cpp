@@ -3,7 +3,7 @@
 #include "utility/ScreenIds.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/MiniGame/FishManager.h"
+#include "MiniGame/FishManager.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"

@@ -1,6 +1,6 @@
 #include "Network/GuildRequests.h"
 
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Network/SkillMessages.h"
 #include "Network/WorldMessageKit.h"
 

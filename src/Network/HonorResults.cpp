@@ -1,6 +1,6 @@
 #include "Network/HonorResults.h"
 
-#include "app/ClientApplication.h"
+#include "app/state/ClientApplication.h"
 #include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
 #include "utility/ScreenPort.h"

@@ -11,7 +11,7 @@
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "Skill/PartyMgr.h"
-#include "app/ClientApplication.h"
+#include "app/state/ClientApplication.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/QrItem.h"

@@ -11,7 +11,7 @@
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "Network/LoweringMessages.h"
@@ -20,7 +20,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "effectengine/CommandEffects.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"

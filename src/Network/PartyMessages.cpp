@@ -14,7 +14,7 @@
 #include "Skill/PartyMgr.h"
 #include "item/NuvorItem.h"
 #include "item/QrItem.h"
-#include "app/ClientApplication.h"
+#include "app/state/ClientApplication.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
 #include "tables/TextMgr.h"

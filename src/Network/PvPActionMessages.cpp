@@ -11,7 +11,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "item/EquipManager.h"

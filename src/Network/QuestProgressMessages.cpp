@@ -9,7 +9,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "platform/DebugOutput.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/QuestHelpers.h"

@@ -1,6 +1,6 @@
 #include "Network/SharedPackers.h"
 
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Network/MessageBody.h"
 
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "Network/SharedPackers.h"
 #include "Network/MessageBody.h"
 #include "Network/WorldMessageKit.h"
-#include "Frame/MsgRoute.h"
+#include "EntityObject/MsgRoute.h"
 #include "utility/ScreenPort.h"
 #include "Text/FontClass.h"
 #include "app/base/BugReport.h"

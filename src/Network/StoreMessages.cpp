@@ -8,7 +8,7 @@
 #include "Network/WorldMessageKit.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "app/ClientApplication.h"
+#include "app/state/ClientApplication.h"
 #include "app/base/BugReport.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"

@@ -3,7 +3,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Network/ChatProtocols.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"

@@ -1,6 +1,6 @@
 #include "Network/VietnamGame1Messages.h"
 
-#include "Interface3/MiniGame/VietnamGame1Doc.h"
+#include "MiniGame/VietnamGame1Doc.h"
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"

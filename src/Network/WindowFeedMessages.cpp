@@ -14,7 +14,7 @@
 #include "Network/WorldMessageKit.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "app/ClientApplication.h"
+#include "app/state/ClientApplication.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // scene lookups, ground snapping and request bodies written field by field.
 #include "Network/MessageBody.h"
 #include "Network/NuvorID.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 #include "PathFind/NaviMeshRegistry.h"
 #include "PathFind/PathFindCommandStateFSM.h"
 #include "PathFind/PathFindManager.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "platform/Random.h"
 #include "tables/RegionMgr.h"
 

@@ -9,7 +9,7 @@
 #include "Interface3/Character/UIOptionMgr.h"
 #include "Network/SharedPackers.h"
 #include "Sheet3/UILoading.h"
-#include "app/LoginSteps.h"
+#include "app/state/LoginSteps.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/Clock.h"

@@ -6,8 +6,8 @@
 #include "Sheet3/LoginAnswers.h"
 #include "Sheet3/UILogin.h"
 #include "Text/FontClass.h"
-#include "app/ContentsManager.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/Http.h"
@@ -19,7 +19,7 @@
 #include "Network/Disposer.h"
 #include "Network/login_func.h"
 #include "Frame/DocFrameManager.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "utility/SecretText.h"
 
 #include <climits>

@@ -4,7 +4,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 

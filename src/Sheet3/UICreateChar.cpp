@@ -1,7 +1,7 @@
 #include "Sheet3/UICreateCharSel.h"
 
 #include "Interface/EditControl.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlListBox.h"
 #include "Sheet3/PlayerCreateSheet.h"

@@ -5,7 +5,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlImage.h"
 #include "Text/FontClass.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "tables/TextMgr.h"

@@ -11,7 +11,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "platform/Clock.h"
 #include "platform/Timer.h"
 

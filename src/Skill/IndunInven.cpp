@@ -1,7 +1,7 @@
 #include "Skill/IndunInven.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"

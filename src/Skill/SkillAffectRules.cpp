@@ -7,7 +7,7 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Skill/SkillData.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/NuvorItemSlotManager.h"
 
 #include <algorithm>

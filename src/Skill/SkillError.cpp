@@ -1,7 +1,7 @@
 #include "Skill/SkillError.h"
 
-#include "app/DeveloperTrace.h"
-#include "app/ClientApplication.h"
+#include "app/state/DeveloperTrace.h"
+#include "app/state/ClientApplication.h"
 #include "tables/TextMgr.h"
 #include "utility/ScreenPort.h"
 

@@ -4,10 +4,10 @@
 #include "Skill/SkillSlotManager.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Frame/NetCommandManager.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "EntityObject/NetCommandManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Skill/SkillData.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "tables/GuildSkillInfoTable.h"
 #include "tables/TextMgr.h"
 #include "utility/ScreenPort.h"

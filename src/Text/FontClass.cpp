@@ -6,7 +6,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "Text/CurseFilter.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "app/GameClientManager.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"

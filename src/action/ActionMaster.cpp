@@ -3,7 +3,7 @@
 #include "Actor/NuvorActor.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "effectengine/SoundEntities.h"
 #include "platform/FileSystem.h"
 

@@ -1,6 +1,6 @@
 // The developer console: its list box is a window, so it stands with the screens; the logs it opens
-// and closes are the model's (app/DebugLogs.cpp).
-#include "app/DebugLogs.h"
+// and closes are the model's (app/state/DebugLogs.cpp).
+#include "app/state/DebugLogs.h"
 
 #include "Interface/ListBoxClass.h"
 

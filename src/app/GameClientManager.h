@@ -1,7 +1,7 @@
 #pragma once
 // The application object: brings the client's services up, runs the fixed-step main loop and
 // takes the services down again.
-#include "app/ClientApplication.h"
+#include "app/state/ClientApplication.h"
 #include "app/base/Singleton.h"
 
 #include <atomic>

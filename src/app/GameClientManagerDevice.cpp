@@ -9,7 +9,7 @@
 #include "Interface/CursorManagerClass.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "utility/OptionConfig.h"
 #include "Text/FontClass.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/EffectServices.h"

@@ -2,10 +2,10 @@
 #include "app/GameClientManager.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
-#include "Interface3/MainInterface/OptionConfig.h"
-#include "app/ContentsManager.h"
+#include "utility/OptionConfig.h"
+#include "app/state/ContentsManager.h"
 #include "app/GameClientManagerVoices.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "effectengine/BgmMgr.h"
 #include "tables/TextMgr.h"
 

@@ -17,7 +17,7 @@
 #include "platform/KeyboardLayout.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/GameClientManager.h"
 #include "app/KLogLibrary.h"
 

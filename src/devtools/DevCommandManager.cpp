@@ -10,7 +10,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UITestPreview.h"
 #include "action/BasicAction.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "Interface3/Quest/TutorialMgr.h"
 #include "app/GameClientManager.h"
 #include "tables/TextMgr.h"

@@ -4,13 +4,13 @@
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/TargetSelect.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Network/AreaOccupationMessages.h"
 #include "Network/ChatProtocols.h"
 #include "Network/Disposer.h"
 #include "Network/GmCommandMessages.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "tables/TextMgr.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "Interface3/MiniMap/KavelMapManager.h"
 #include "Interface3/PetParty/UIPetMgr.h"
 #include "Text/FontClass.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "devtools/GMWindow.h"

@@ -3,7 +3,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Etc/EffectEngine/Src/DebugShapes.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
-#include "app/DebugLogs.h"
+#include "app/state/DebugLogs.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/GameEffectTable.h"

@@ -21,7 +21,7 @@
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/EntityKinds.h"
 #include "platform/FileSystem.h"
-#include "app/DebugLogs.h"
+#include "app/state/DebugLogs.h"
 #include "app/base/ConsoleVariables.h"
 #include "tables/EtcEffectTable.h"
 

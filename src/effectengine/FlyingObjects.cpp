@@ -6,7 +6,7 @@
 #include "EntityObject/EntityObject.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Etc/EffectEngine/Src/polygon/ProgramaticEffect.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/ProjectileController.h"

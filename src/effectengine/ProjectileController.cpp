@@ -3,7 +3,7 @@
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneGraph.h"
 #include "EntityObject/NetEntity2.h"
-#include "Frame/NetCommandManager.h"
+#include "EntityObject/NetCommandManager.h"
 #include "Network/NetCommand.h"
 #include "effectengine/EffectSynthesizer.h"
 #include "effectengine/EffectSystem.h"

@@ -7,7 +7,7 @@
 #include "EntityObject/NetEntity2.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Network/NetCommand.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "effectengine/SoundEntities.h"
 #include "platform/Random.h"
 #include "tables/EffectTableSchemas.h"

@@ -11,9 +11,9 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Etc/EffectEngine/Src/HighResTimer.h"
 #include "Text/FontClass.h"
-#include "app/DebugLogs.h"
+#include "app/state/DebugLogs.h"
 #include "app/base/ConsoleVariables.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "tables/EtcEffectTable.h"
 #include "tables/RegionMgr.h"
 

@@ -1,8 +1,8 @@
 #include "effectengine/WeaponEffectTypeTable.h"
 
 #include "EngineLib/Src/render/Nuvor3D.h"
-#include "app/DeveloperTrace.h"
-#include "app/ScriptText.h"
+#include "app/state/DeveloperTrace.h"
+#include "app/state/ScriptText.h"
 #include "effectengine/EffectSynthesizer.h"
 #include "effectengine/GameEffectTable.h"
 

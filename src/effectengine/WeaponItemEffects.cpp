@@ -2,7 +2,7 @@
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/NetEntity2.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/GameEffectTable.h"

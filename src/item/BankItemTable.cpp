@@ -1,6 +1,6 @@
 #include "item/BankItemTable.h"
 
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "app/base/BugReport.h"
 #include "item/NuvorItem.h"
 #include "item/ItemAttributes.h"

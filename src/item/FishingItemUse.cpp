@@ -3,9 +3,9 @@
 #include "item/NuvorItemSlotManager.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/MiniGame/FishManager.h"
+#include "MiniGame/FishManager.h"
 #include "Network/ItemUseMessages.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemRequestBlock.h"
 #include "item/NuvorItem.h"

@@ -5,7 +5,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
-#include "app/ServerTime.h"
+#include "app/state/ServerTime.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"

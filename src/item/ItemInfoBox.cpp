@@ -5,10 +5,10 @@
 #include "tables/CraftSystemMgr.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Skill/SkillData.h"
-#include "app/ContentsManager.h"
-#include "app/NuvorSystem.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "item/DebugSwitches.h"
 #include "item/ItemAttributes.h"

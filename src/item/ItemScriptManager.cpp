@@ -1,6 +1,6 @@
 #include "item/ItemScriptManager.h"
 
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScriptRecords.h"
 #include "tables/EquipItemTableSchemas.h"

@@ -2,7 +2,7 @@
 #include "item/NuvorItemManager.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "utility/ScreenPort.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "Network/Disposer.h"

@@ -9,9 +9,9 @@
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Guild/GuildDataManager.h"
-#include "app/ClientApplication.h"
-#include "app/NuvorSystem.h"
+#include "Guild/GuildDataManager.h"
+#include "app/state/ClientApplication.h"
+#include "app/state/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"

@@ -2,8 +2,8 @@
 
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
-#include "app/DebugLogs.h"
-#include "app/NuvorSystem.h"
+#include "app/state/DebugLogs.h"
+#include "app/state/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"

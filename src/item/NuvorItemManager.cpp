@@ -1,11 +1,11 @@
 #include "item/NuvorItemManager.h"
 
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "utility/ScreenPort.h"
-#include "app/ClientApplication.h"
+#include "app/state/ClientApplication.h"
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScriptManager.h"

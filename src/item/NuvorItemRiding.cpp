@@ -3,8 +3,8 @@
 
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Frame/NetCommandManager.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/NetCommandManager.h"
+#include "EntityObject/TargetSelect.h"
 #include "Network/Disposer.h"
 #include "Network/NuvorID.h"
 #include "item/ItemAttributes.h"
@@ -12,7 +12,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/RidingRequest.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "tables/ExpTable.h"
 #include "tables/RegionMgr.h"
 

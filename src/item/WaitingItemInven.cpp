@@ -1,6 +1,6 @@
 #include "item/PagedItemInven.h"
 
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Network/WorldMessageKit.h"
 #include "app/base/BugReport.h"
 #include "item/ItemAttributes.h"

@@ -3,7 +3,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "Network/Disposer.h"
 #include "Network/NuvorID.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "tables/TextMgr.h"
 
 #include <cstdint>

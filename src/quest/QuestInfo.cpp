@@ -1,6 +1,6 @@
 #include "quest/QuestInfo.h"
 
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 
 #include <cmath>
 #include <cstdio>

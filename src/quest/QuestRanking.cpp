@@ -6,7 +6,7 @@
 #include "utility/ScreenPort.h"
 #include "Network/Disposer.h"
 #include "Network/QuestProgressMessages.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"

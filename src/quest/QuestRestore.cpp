@@ -7,7 +7,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Network/Disposer.h"
 #include "Network/QuestProgressMessages.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "quest/QuestHelpers.h"
 #include "quest/QuestSystem.h"

@@ -1,7 +1,7 @@
 #include "quest/QuestSystem.h"
 
 #include "EngineLib/Src/render/NuvorException.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/SubQuestSystem.h"

@@ -2,7 +2,7 @@
 // The presentation a dungeon object owns: the big centred stage pictures, the stage number from digit
 // pictures, the 3-2-1 countdown, a sound queue played one after another with music started once the
 // sounds are done, and effects the server places at world positions.
-#include "Interface3/PvpDungeon/IndunImageOverlay.h"
+#include "rules/IndunImageOverlay.h"
 
 #include <cstdint>
 #include <deque>

@@ -3,7 +3,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Network/ItemPetMessages.h"
 #include "Network/NpcServiceProtocols.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "rules/IndunEffect.h"
 #include "rules/IndunElement.h"
 #include "rules/IndunResourceMgr.h"

@@ -1,6 +1,6 @@
 #include "tables/GameDataTables.h"
 
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "tables/DataTableSchemas.h"
 
 #include <strings.h>

@@ -1,6 +1,6 @@
 #include "tables/ItemDataTables.h"
 
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "tables/PortalMgr.h"
 
 #include "EntityManager/EntityScriptManager.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "platform/Random.h"
 #include "tables/TableFile.h"
 

@@ -1,6 +1,6 @@
 #include "tables/RecordTable.h"
 
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 
 #include <algorithm>
 #include <cinttypes>

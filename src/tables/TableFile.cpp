@@ -1,6 +1,6 @@
 #include "tables/TableFile.h"
 
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
 #include "platform/MappedFile.h"

@@ -2,8 +2,8 @@
 
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
-#include "Interface3/MainInterface/OptionConfig.h"
-#include "app/ContentsManager.h"
+#include "utility/OptionConfig.h"
+#include "app/state/ContentsManager.h"
 #include "platform/FileSystem.h"
 #include "platform/gfx/ImageWriter.h"
 #include "platform/gfx/RenderDevice.h"

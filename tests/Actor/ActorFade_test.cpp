@@ -4,7 +4,7 @@
 
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "utility/OptionConfig.h"
 #include "platform/Random.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"

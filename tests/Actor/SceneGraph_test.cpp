@@ -10,7 +10,7 @@
 #include "EntityObject/Npc.h"
 #include "quest/QuestSystemManager.h"
 #include "EntityObject/PlayerEntity.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/BugReportRecorder.h"
 #include "support/ClientProcess.h"
 #include "support/EntityKit.h"

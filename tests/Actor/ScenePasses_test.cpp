@@ -4,8 +4,8 @@
 
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/TargetSelect.h"
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "EntityObject/TargetSelect.h"
+#include "utility/OptionConfig.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"

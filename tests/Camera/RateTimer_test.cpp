@@ -1,6 +1,6 @@
 // The fixed-rate tick on the frame clock.
 #include "Camera/RateTimer.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "app/GameClientManager.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"

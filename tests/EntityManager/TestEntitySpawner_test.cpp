@@ -2,7 +2,7 @@
 #include "Actor/SceneGraph.h"
 #include "EntityManager/TestEntitySpawner.h"
 #include "EntityObject/EntityClasses.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "support/EntityKit.h"
 #include "tables/TextMgr.h"
 

@@ -9,7 +9,7 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/EntityClasses.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "support/EngineTestKit.h"

@@ -4,7 +4,7 @@
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PvPLevels.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Skill/SkillSlot.h"
 #include "support/EntityKit.h"
 #include "support/TestKit.h"

@@ -9,7 +9,7 @@
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/EntityTemplateDb.h"
 #include "EntityObject/NetEntity2.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/Random.h"
 #include "tables/CharacterTableSchemas.h"

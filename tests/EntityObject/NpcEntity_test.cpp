@@ -4,8 +4,8 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
-#include "Interface3/MainInterface/OptionConfig.h"
-#include "app/NuvorSystem.h"
+#include "utility/OptionConfig.h"
+#include "app/state/NuvorSystem.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 

@@ -6,10 +6,10 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NetLocker.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "platform/DebugOutput.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/WorldStateMessages.h"
-#include "app/ServerTime.h"
+#include "app/state/ServerTime.h"
 #include "platform/CalendarTime.h"
 #include "quest/QuestSystemManager.h"
 #include "support/LeBytes.h"

@@ -4,7 +4,7 @@
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "Text/FontClass.h"
 #include "action/BasicAction.h"

@@ -1,7 +1,7 @@
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputLanguage.h"
 #include "Interface/InputServices.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIIMEManager.h"
 #include <algorithm>

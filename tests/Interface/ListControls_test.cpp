@@ -1,5 +1,5 @@
 #include "EngineLib/Src/render/NuvorTextRender.h"
-#include "Interface/ChattingLinkInfo.h"
+#include "Text/ChattingLinkInfo.h"
 #include "Interface/InputLanguage.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlScrollBar.h"

@@ -1,7 +1,7 @@
 #include "Frame/DocFrameManager.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Text/FontClass.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "support/TableKit.h"

@@ -1,7 +1,7 @@
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/MouseHandler.h"
+#include "EntityObject/TargetSelect.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIShortcuts.h"
@@ -18,10 +18,10 @@
 #include "Network/NetGameFunction.h"
 #include "Network/ProtocolData.h"
 #include "Network/TimedEventMessages.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "Frame/GameDocFrame.h"
 #include "app/GameClientManager.h"
-#include "app/ServerTime.h"
+#include "app/state/ServerTime.h"
 #include "devtools/DevCommandManager.h"
 #include "item/NuvorItemBase.h"
 #include "support/ClientLink.h"
@@ -31,8 +31,8 @@
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
 #include "tables/TextMgr.h"
-#include "utility/UIHelperBase.h"
-#include "utility/UIReportCtrl.h"
+#include "Interface/UIHelperBase.h"
+#include "Interface/UIReportCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "Network/Disposer.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Actor/SceneGraph.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/CardGameBodies.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"

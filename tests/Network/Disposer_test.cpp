@@ -8,7 +8,7 @@
 #include "platform/Clock.h"
 #include "support/GameServerDouble.h"
 
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -7,7 +7,7 @@
 #include "Interface3/MainInterface/UIFantasyItemExchange.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Network/Disposer.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/EquipManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"

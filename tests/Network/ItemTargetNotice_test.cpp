@@ -9,7 +9,7 @@
 #include "Network/Disposer.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/ProtocolRegistration.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
 #include "support/EntityKit.h"

@@ -5,7 +5,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/ProtocolData.h"
 #include "Sheet3/LoadingSheet.h"
-#include "app/LoginSteps.h"
+#include "app/state/LoginSteps.h"
 #include "support/BugReportRecorder.h"
 #include "support/EntityKit.h"
 #include "support/EngineReports.h"
@@ -13,7 +13,7 @@
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
 #include "support/TestKit.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "platform/FileSystem.h"
 
 #include <sys/stat.h>

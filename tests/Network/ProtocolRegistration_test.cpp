@@ -1,6 +1,6 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Chat/ChatWindows.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"

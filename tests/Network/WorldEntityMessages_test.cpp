@@ -5,7 +5,7 @@
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/ItemPet.h"
-#include "Frame/NuvorMessage.h"
+#include "EntityObject/NuvorMessage.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Interface/UIMgr.h"
@@ -35,7 +35,7 @@
 #include "Network/PvPActionMessages.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldStateMessages.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "Skill/SkillSlot.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -57,7 +57,7 @@
 #include "tables/DataTableSchemas.h"
 #include "tables/ItemTableSchemas.h"
 #include "tables/PortalMgr.h"
-#include "Frame/NetCommandManager.h"
+#include "EntityObject/NetCommandManager.h"
 
 #include <cstring>
 

@@ -12,7 +12,7 @@
 #include "PathFind/PathFindCommandStates.h"
 #include "PathFind/PathFindManager.h"
 #include "PathFind/PathFindProtocols.h"
-#include "app/DebugLogs.h"
+#include "app/state/DebugLogs.h"
 #include "app/base/ConsoleVariables.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"

@@ -2,7 +2,7 @@
 #include "Sheet3/InitScreenSheet.h"
 #include "Sheet3/NuvorClientThread.h"
 #include "Sheet3/ScreenBackground.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/ClientProcess.h"
 #include "support/LoadingScreenFiles.h"
 #include "support/TestKit.h"

@@ -8,7 +8,7 @@
 #include "Sheet3/SelectServerSheet.h"
 #include "Sheet3/UILogin.h"
 #include "Sheet3/UISelectServer.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/MessageBox.h"

@@ -3,7 +3,7 @@
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
 #include "Skill/SkillTree.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/EntityKit.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"

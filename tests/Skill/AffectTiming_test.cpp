@@ -14,7 +14,7 @@
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
 #include "Skill/SkillTree.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "effectengine/SkillEffectNotice.h"
 #include "support/EntityKit.h"
 #include "support/ScreenPortRecorder.h"
@@ -24,7 +24,7 @@
 #include "utility/LittleEndian.h"
 #include "utility/ScreenIds.h"
 
-#include "Interface3/MiniGame/FishManager.h"
+#include "MiniGame/FishManager.h"
 #include "Interface3/MiniMap/UIWorldMap_GuildWar.h"
 
 #include <gtest/gtest.h>

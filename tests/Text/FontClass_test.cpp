@@ -1,6 +1,6 @@
 #include "Text/FontClass.h"
 #include "Text/CurseFilter.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "app/GameClientManager.h"
 #include "platform/CodePage.h"
 #include "app/base/ConsoleVariables.h"

@@ -4,7 +4,7 @@
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/EntityKit.h"
 #include "support/SoundFiles.h"
 #include "support/TestKit.h"

@@ -1,4 +1,4 @@
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 
 #include <gtest/gtest.h>
 

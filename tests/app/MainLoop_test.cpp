@@ -2,9 +2,9 @@
 #include "Frame/DocFrameManager.h"
 #include "support/HarnessKit.h"
 #include "app/GameClientManager.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "utility/OptionConfig.h"
 #include "platform/Window.h"
 #include "support/TestKit.h"
 

@@ -3,10 +3,10 @@
 #include "platform/gfx/RecordingDevice.h"
 
 #include "Frame/DocFrameManager.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "app/DxDiagInfo.h"
 #include "app/GameClientManager.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/DebugOutput.h"

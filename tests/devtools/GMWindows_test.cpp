@@ -13,7 +13,7 @@
 #include "platform/Process.h"
 #include "Interface3/MainInterface/UIGMWebRequest.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "support/ChatKit.h"
 #include "support/EngineReports.h"

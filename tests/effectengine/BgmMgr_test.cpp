@@ -2,7 +2,7 @@
 #include "effectengine/BgmMgr.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorStreamSound.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/ClientProcess.h"
 #include "support/SoundFiles.h"
 #include "support/TableKit.h"

@@ -4,7 +4,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Network/NetCommand.h"
 #include "Actor/SceneGraph.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/SkillSounds.h"
 #include "effectengine/SoundEntities.h"

@@ -10,7 +10,7 @@
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Etc/EffectEngine/Src/EffectTemplate.h"
 #include "Network/NetCommand.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/GameEffectTable.h"
 #include "effectengine/KavelEffectExternModule.h"

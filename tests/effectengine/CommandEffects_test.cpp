@@ -3,7 +3,7 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Network/NetCommand.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/EntityKit.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "EntityManager/EnviornmentSystem.h"
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/PlayerEntity.h"
-#include "app/DebugLogs.h"
+#include "app/state/DebugLogs.h"
 #include "app/base/ConsoleVariables.h"
 #include "effectengine/EffectSystem.h"
 #include "support/EngineTestKit.h"

@@ -9,7 +9,7 @@
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Etc/EffectEngine/Src/UFO_Entity.h"
 #include "Etc/EffectEngine/Src/polygon/S_ProgramaticEffect.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "effectengine/EffectSynthesizer.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/GameEffectTable.h"

@@ -2,14 +2,14 @@
 // byte, the answers the double sends back in both modes (content switch 24), the roll-back of the
 // immediate mode and the look of the player (the equipment slots that show a mesh).
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Network/Disposer.h"
 #include "Network/EntityRequests.h"
 #include "Network/ItemMessages.h"
-#include "app/ContentsManager.h"
-#include "app/NuvorSystem.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/NuvorSystem.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"

@@ -9,7 +9,7 @@
 #include "Interface3/MainInterface/UIInfoBoxSetItem.h"
 #include "Interface3/MainInterface/UIInfoBoxSetItemOption.h"
 #include "Text/FontClass.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"

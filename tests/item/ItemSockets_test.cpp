@@ -5,7 +5,7 @@
 #include "Network/ItemProcessProtocols.h"
 #include "Network/NetLocker.h"
 #include "Network/ProtocolData.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"

@@ -9,7 +9,7 @@
 #include "Frame/GameDocFrame.h"
 #include "Skill/IndunInven.h"
 #include "rules/IndunSystem.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/TargetSelect.h"
 #include "Interface3/Character/AutoBattleGuideMgr.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarItemRegister.h"
 #include "Interface3/Inventory/UIDownEnchantItem.h"

@@ -4,7 +4,7 @@
 #include "Network/Disposer.h"
 #include "Network/GmCommandMessages.h"
 #include "Network/ProtocolData.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
 #include "utility/ScreenPort.h"
 

@@ -29,8 +29,8 @@
 #include "Network/SharedPackers.h"
 #include "Skill/IndunInven.h"
 #include "Skill/PartyMgr.h"
-#include "app/ContentsManager.h"
-#include "app/ServerTime.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/ServerTime.h"
 #include "item/NuvorItemManager.h"
 #include "rules/IndunEffect.h"
 #include "rules/IndunElement.h"
@@ -52,7 +52,7 @@
 
 #include "Interface3/MainInterface/UIChildDlg.h"
 
-#include "Interface/TargetSelect.h"
+#include "EntityObject/TargetSelect.h"
 
 #include <gtest/gtest.h>
 

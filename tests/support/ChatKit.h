@@ -2,7 +2,7 @@
 // Test kit for the chat: a chat window that records what the sink hands it (registered with the real
 // sink), a text table whose texts answer "T<n>", and a writer of chat answer bodies laid out from the
 // message tables (not from the reader).
-#include "Interface/ChattingLinkInfo.h"
+#include "Text/ChattingLinkInfo.h"
 #include "Interface3/Chat/UIChatBaseWindow.h"
 #include "support/EntityMessageBodies.h"
 #include "support/TestKit.h"

@@ -13,8 +13,8 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityTemplateDb.h"
-#include "Frame/MsgRoute.h"
-#include "Frame/NetCommandManager.h"
+#include "EntityObject/MsgRoute.h"
+#include "EntityObject/NetCommandManager.h"
 
 namespace kit {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Hand-written honor bodies: the kill lists and the honor record (HonorListBodies.h), and a settable
 // server clock.
-#include "app/ServerTime.h"
+#include "app/state/ServerTime.h"
 #include "platform/CalendarTime.h"
 #include "support/HonorListBodies.h"
 #include "support/LeBytes.h"

@@ -1,6 +1,6 @@
 #include "UiKit.h"
 
-#include "Interface/ChattingLinkInfo.h"
+#include "Text/ChattingLinkInfo.h"
 #include "Interface/UIMgr.h"
 #include "platform/DirectInput.h"
 #include "Interface/EditTextInput.h"

@@ -6,7 +6,7 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "Interface/InputDeviceClass.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlListBox.h"
@@ -20,7 +20,7 @@
 #include "platform/gfx/Font.h"
 #include "support/EngineTestKit.h"
 #include "support/TestKit.h"
-#include "utility/UIHelperBase.h"
+#include "Interface/UIHelperBase.h"
 
 #include <functional>
 #include <memory>

@@ -4,10 +4,10 @@
 // and text voice tests. Sound files go under root's "sound/interface/" folder; the test sets
 // switches, texts and options, then calls StartApp, which starts the sound system too.
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
-#include "Interface3/MainInterface/OptionConfig.h"
-#include "app/ContentsManager.h"
+#include "utility/OptionConfig.h"
+#include "app/state/ContentsManager.h"
 #include "app/GameClientManager.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "support/SoundFiles.h"
 #include "support/TestKit.h"
 #include "tables/TextMgr.h"

@@ -2,7 +2,7 @@
 #include "tables/RecordTable.h"
 #include "tables/TableSchemas.h"
 
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "utility/ScreenShot.h"
 
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "utility/OptionConfig.h"
 #include "platform/FileSystem.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "platform/gfx/TextureFile.h"

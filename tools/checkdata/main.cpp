@@ -19,7 +19,7 @@
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
-#include "Interface3/MiniGame/CharacterTypeIndex.h"
+#include "MiniGame/CharacterTypeIndex.h"
 #include "Skill/SkillData.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"

@@ -11,7 +11,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "item/EquipManager.h"
 #include "item/NuvorItemSlotManager.h"
 

@@ -4,7 +4,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/GameKeyboard.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"

@@ -3,7 +3,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/GameKeyboard.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
@@ -11,7 +11,7 @@
 #include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Character/UISetValueBox.h"
 #include "Interface3/Chat/ChatWindows.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UICharacterInfoWindow.h"
 #include "Interface3/Quest/UIAchieveTitleDlg.h"

@@ -2,7 +2,7 @@
 
 #include "EntityObject/Biotic.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIMgr.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"

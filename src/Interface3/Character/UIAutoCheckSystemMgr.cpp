@@ -6,7 +6,7 @@
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/TargetSelect.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/UIMyDemeritManager.h"

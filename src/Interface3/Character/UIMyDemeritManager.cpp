@@ -5,7 +5,7 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "tables/TextIds.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Character/UIOptionMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "utility/OptionConfig.h"
 
 using namespace option_ui;
 

@@ -18,7 +18,7 @@
 #include "Network/AppearanceRequests.h"
 #include "Network/Disposer.h"
 #include "Text/FontClass.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "item/EquipManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"

@@ -18,7 +18,7 @@
 #include "EntityObject/ItemPet.h"
 #include "EntityObject/ItemPetErrors.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/UIStyleShop.h"

@@ -9,7 +9,7 @@
 #include "Interface3/Character/UIOptionMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/MainInterface3.h"
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "utility/OptionConfig.h"
 #include "app/DxDiagInfo.h"
 #include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"

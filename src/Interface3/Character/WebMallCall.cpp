@@ -2,8 +2,8 @@
 
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/CommWebPageCall.h"
-#include "app/ClientLoginInfo.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/ClientLoginInfo.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/Process.h"
 #include "tables/TextMgr.h"

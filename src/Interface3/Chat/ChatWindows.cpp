@@ -5,7 +5,7 @@
 #include "Interface3/Chat/ChatLineLinks.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/ChattingLinkInfo.h"
+#include "Text/ChattingLinkInfo.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/PlayerFindMgr.h"
@@ -15,10 +15,10 @@
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Network/ChatProtocols.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
-#include "app/ContentsManager.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/GameClientManager.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "tables/TextMgr.h"
 

@@ -3,7 +3,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "action/BasicAction.h"

@@ -2,13 +2,13 @@
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/Chat/ChatWindows.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
-#include "Interface3/MiniGame/BaccaratData.h"
-#include "Interface3/MiniGame/VietnamGame1Doc.h"
+#include "MiniGame/BaccaratData.h"
+#include "MiniGame/VietnamGame1Doc.h"
 
 #include <cstring>
 #include <string_view>

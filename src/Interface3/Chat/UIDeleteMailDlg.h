@@ -2,8 +2,8 @@
 // Windows 486 ("post_pop_postdelete.ui", received mails and the read window) and 487
 // ("Post_pop_Selectdelete.ui", the mailbox): the confirmation of deleting one mail. A cancelled
 // deletion stays pending, so a later OK deletes the same mail.
-#include "utility/UIHelperBase.h"
-#include "utility/UIReportCtrl.h"
+#include "Interface/UIHelperBase.h"
+#include "Interface/UIReportCtrl.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Network/MessengerMessages.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 
 
 namespace KavelUIHelper {

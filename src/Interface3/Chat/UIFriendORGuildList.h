@@ -3,8 +3,8 @@
 // mail. Tab 0 lists friends and party members, tab 1 the guild's members; the answers of the
 // friend, party and guild messages keep both lists whether the window is open or not. Picking a
 // name writes it into the send-mail window's recipient box.
-#include "utility/UIHelperBase.h"
-#include "utility/UIReportCtrl.h"
+#include "Interface/UIHelperBase.h"
+#include "Interface/UIReportCtrl.h"
 #include "utility/ScreenPort.h"
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "Interface3/Chat/UIReceiveMail.h"
 #include "Interface3/Chat/UISendMail.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "app/ServerTime.h"
+#include "app/state/ServerTime.h"
 #include "platform/CalendarTime.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"

@@ -5,8 +5,8 @@
 // one-second click guard, the distance rule, refreshing the open list). Also the cell that shows an
 // attached item in a mail window.
 #include "Network/MailRecords.h"
-#include "utility/UIHelperBase.h"
-#include "utility/UIReportCtrl.h"
+#include "Interface/UIHelperBase.h"
+#include "Interface/UIReportCtrl.h"
 
 #include <array>
 #include <cstdint>

@@ -9,10 +9,10 @@
 #include "Interface3/Chat/UIReadMail.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Text/FontClass.h"
-#include "app/ServerTime.h"
+#include "app/state/ServerTime.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 #include "Network/MailMessages.h"
 
 namespace KavelUIHelper {

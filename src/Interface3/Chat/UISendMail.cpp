@@ -4,7 +4,7 @@
 #include "Interface/CursorManagerClass.h"
 #include "Interface/EditControl.h"
 #include "Interface/InputDeviceClass.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlTextBox.h"
@@ -18,7 +18,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "platform/EditWindow.h"
 #include "tables/ReservedDef.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 #include "Network/MailMessages.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "Interface3/Composition/UIProductionGage.h"
 #include "Interface3/Composition/UIRecipeInfo.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"

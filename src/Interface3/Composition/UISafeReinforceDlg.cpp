@@ -2,7 +2,7 @@
 #include "Network/ItemUseMessages.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIMgr.h"

@@ -11,7 +11,7 @@
 #include "Network/Disposer.h"
 #include "Network/ItemMessages.h"
 #include "Text/FontClass.h"
-#include "app/ServiceCode.h"
+#include "app/state/ServiceCode.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"

@@ -2,7 +2,7 @@
 
 #include "Interface/InputLanguage.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "app/base/BugReport.h"
 #include "platform/CodePage.h"
 #include "platform/Http.h"

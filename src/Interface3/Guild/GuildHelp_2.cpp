@@ -3,7 +3,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr2.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 

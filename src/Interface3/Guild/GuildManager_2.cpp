@@ -5,7 +5,7 @@
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildMemberAuthorityTab_2.h"
 #include "Interface3/Guild/GuildWindowMgr2.h"
 #include "Interface3/MainInterface/HudHelpers.h"

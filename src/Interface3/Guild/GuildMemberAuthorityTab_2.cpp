@@ -3,7 +3,7 @@
 #include "Interface/EditControl.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlEditBox.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildManager_2.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/Disposer.h"

@@ -1,7 +1,7 @@
 #include "Interface3/Guild/GuildWindowMgr2.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildHelp_2.h"
 #include "Interface3/Guild/GuildManager_2.h"
 #include "Interface3/Guild/RankManager_2.h"

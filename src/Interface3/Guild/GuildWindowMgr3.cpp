@@ -1,7 +1,7 @@
 #include "Interface3/Guild/GuildWindowMgr3.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIGuildMessage.h"
 #include "Interface3/Guild/UIGuildHelp.h"
 #include "Interface3/Guild/UIGuildMemberMgr.h"

@@ -6,7 +6,7 @@
 #include "Interface/UIControlScrollBar.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/TargetSelect.h"
 #include "Interface3/Guild/GuildMasterBox.h"
 #include "Interface3/Guild/GuildMemberBox.h"
 #include "Interface3/Guild/GuildWindowMgr2.h"

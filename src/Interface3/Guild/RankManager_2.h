@@ -8,7 +8,7 @@
 // scrollable area. From it the player asks for formations, selects and expels a subordinate,
 // invites the current target, leaves the guild and switches pages.
 #include "Interface/UIBase.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 
 #include <cstdint>
 #include <list>

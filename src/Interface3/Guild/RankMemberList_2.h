@@ -6,7 +6,7 @@
 // keep the member's character id, never a pointer into the model: a paged answer empties the model
 // list before its last page refreshes the rows, and a row must then reach nothing that is gone.
 #include "Interface/UIBase.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 
 #include <cstdint>
 #include <list>

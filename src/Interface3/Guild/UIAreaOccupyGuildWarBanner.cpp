@@ -3,7 +3,7 @@
 #include "Network/AreaOccupationMessages.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 
 CUIAreaOccupyGuildWarBanner::CUIAreaOccupyGuildWarBanner(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("GuildWar_Banner.ui");

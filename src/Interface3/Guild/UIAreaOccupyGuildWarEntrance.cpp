@@ -5,7 +5,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Network/AreaWarShared.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarEntranceStep2.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarInfo.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"

@@ -2,7 +2,7 @@
 
 #include "Network/AreaOccupationMessages.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Text/FontClass.h"
 #include "Interface3/MainInterface/EventWindowKit.h"

@@ -3,7 +3,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlItemListBox.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/AreaOccupationMessages.h"

@@ -10,7 +10,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/AreaOccupationMessages.h"
 #include "Network/NpcServiceProtocols.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "tables/ReservedDef.h"
 
 #include <algorithm>

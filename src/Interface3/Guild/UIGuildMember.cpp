@@ -7,7 +7,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/UIGuildMemberMgr.h"
 #include "Interface3/Guild/UINewGuildViewUserLink.h"

@@ -1,9 +1,9 @@
 #include "Interface3/Guild/UIGuildMsgManager.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlListBox.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/UIGuildMessage.h"
 #include "Interface3/MainInterface/HudHelpers.h"

@@ -1,7 +1,7 @@
 #include "Interface3/Guild/UIGuildWarNpcMgr.h"
 
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Network/GuildMessages.h"
 #include "Interface3/Guild/UIGuildWarNpcPages.h"
 #include "Interface3/MainInterface/HudHelpers.h"

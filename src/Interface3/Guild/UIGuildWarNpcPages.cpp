@@ -5,7 +5,7 @@
 #include "Interface/UIControlItemListBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIGuildWarNpcMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/GuildRequests.h"

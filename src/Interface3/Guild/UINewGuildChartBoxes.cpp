@@ -2,7 +2,7 @@
 
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlTextBox.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIGuildMemberMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/GuildRequests.h"

@@ -4,7 +4,7 @@
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlScrollBar.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIGuildMemberMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 

@@ -1,10 +1,10 @@
 #include "Interface3/Guild/UINpcGuildWareHouseMgr.h"
 #include "tables/TextIds.h"
 
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/GuildDataManager.h"
-#include "Interface3/Guild/GuildWareHouse.h"
+#include "Guild/GuildDataManager.h"
+#include "Guild/GuildWareHouse.h"
 #include "Interface3/Guild/UINpcGuildWareHousePage.h"
 #include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/MoneyExplain.h"

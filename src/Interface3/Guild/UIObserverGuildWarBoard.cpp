@@ -2,7 +2,7 @@
 
 #include "Network/AreaOccupationMessages.h"
 #include "Interface/UIControlButton.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarNpcPage.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/ItemUseMessages.h"

@@ -5,7 +5,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/GameKeyboard.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Inventory/UIBankMgr.h"

@@ -1,7 +1,7 @@
 #include "Interface3/Inventory/MoneyExplain.h"
 
 #include "Interface3/MainInterface/InterfaceServices.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "tables/TextMgr.h"
 
 #include <cinttypes>

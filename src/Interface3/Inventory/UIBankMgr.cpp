@@ -3,7 +3,7 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Interface3/Inventory/ItemInventory.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlTextBox.h"

@@ -3,7 +3,7 @@
 #include "Network/ItemUseRequests.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlTextBox.h"

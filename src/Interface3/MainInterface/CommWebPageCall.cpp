@@ -2,8 +2,8 @@
 
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
-#include "app/ClientLoginInfo.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/ClientLoginInfo.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/Http.h"
 #include "platform/Process.h"

@@ -3,7 +3,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Interface3/MainInterface/SetFileManager.h"
 #include "Text/FontClass.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "Interface/UIControlButton.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/Chat/ChatWindows.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "tables/TextMgr.h"
 
 #include <string>

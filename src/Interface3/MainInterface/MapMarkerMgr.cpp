@@ -5,7 +5,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIControlButton.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
@@ -16,7 +16,7 @@
 #include "Interface3/MiniMap/UIWorldMapPartMain.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "tables/RegionMgr.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 
 #include <cmath>
 #include <cstdio>

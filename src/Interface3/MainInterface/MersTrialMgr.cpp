@@ -11,7 +11,7 @@
 #include "Interface3/MainInterface/MainMenuBar.h"
 #include "Interface3/MainInterface/UIMersTrialTargetingIcon.h"
 #include "quest/QuestSystemManager.h"
-#include "app/ScriptText.h"
+#include "app/state/ScriptText.h"
 #include "tables/RegionMgr.h"
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "Network/NuvorID.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "tables/PortalMgr.h"
 #include "tables/TextMgr.h"
 

@@ -5,10 +5,10 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/MainInterface/MainMenuBar.h"
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "utility/OptionConfig.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
-#include "app/ContentsManager.h"
-#include "app/ServerTime.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/ServerTime.h"
 #include "platform/FileSystem.h"
 #include "platform/navigation/NavBytes.h"
 

@@ -7,7 +7,7 @@
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameDocFrame.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "platform/gfx/RenderDevice.h"

@@ -12,7 +12,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Skill/PartyMgr.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"

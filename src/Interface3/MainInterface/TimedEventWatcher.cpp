@@ -6,10 +6,10 @@
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "Network/TimedEventMessages.h"
-#include "app/ServerTime.h"
+#include "app/state/ServerTime.h"
 #include "platform/CalendarTime.h"
 #include "platform/Clock.h"
-#include "rules/UILuckyNumberDlg.h"
+#include "Interface3/MainInterface/UILuckyNumberDlg.h"
 #include "tables/ReservedDef.h"
 #include "tables/TextMgr.h"
 

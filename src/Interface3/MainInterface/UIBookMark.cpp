@@ -8,7 +8,7 @@
 #include "PathFind/PathFindProtocols.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 #include "utility/XmlText.h"
 
 #include <vector>

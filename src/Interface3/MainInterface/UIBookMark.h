@@ -3,7 +3,7 @@
 // are kept ordered in a map and listed in list box 4 in the order they came; the map is saved to
 // "\BookMark.xml" under the data root after every change and read back when the window is made.
 // Every operation is refused while the local player's authority level is 0.
-#include "utility/UIHelperBase.h"
+#include "Interface/UIHelperBase.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UIBookMark.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 
 namespace KavelUIHelper {
 

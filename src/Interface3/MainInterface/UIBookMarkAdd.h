@@ -1,7 +1,7 @@
 #pragma once
 // Window 452, laid out by "Developer_Bookmark_add.ui": names a new bookmark at the player's place.
 // Ok adds a name that is not empty; Enter in the edit box adds whatever was typed, even nothing.
-#include "utility/UIHelperBase.h"
+#include "Interface/UIHelperBase.h"
 
 class CUIMgr;
 

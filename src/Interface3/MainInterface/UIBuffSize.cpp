@@ -1,6 +1,6 @@
 #include "Interface3/MainInterface/UIBuffSize.h"
 
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"

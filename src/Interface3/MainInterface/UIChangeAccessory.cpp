@@ -1,7 +1,7 @@
 #include "Interface3/MainInterface/UIChangeAccessory.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIShortcuts.h"

@@ -7,7 +7,7 @@
 #include "Interface/UIControlImage.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/Inventory/MoneyExplain.h"
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "utility/OptionConfig.h"
 #include "Text/FontClass.h"
 #include "app/GameClientManager.h"
 #include "platform/KeyboardLayout.h"

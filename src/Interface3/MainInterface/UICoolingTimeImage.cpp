@@ -9,7 +9,7 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Skill/SkillSlot.h"
 #include "Skill/SkillSlotManager.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Interface/CursorManagerClass.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"

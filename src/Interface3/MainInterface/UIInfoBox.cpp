@@ -4,7 +4,7 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "Interface/InputDeviceClass.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"

@@ -1,7 +1,7 @@
 #include "Interface3/MainInterface/UIItemCountInput.h"
 
 #include "EngineLib/Src/render/NuvorException.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 

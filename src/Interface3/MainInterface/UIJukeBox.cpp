@@ -1,10 +1,10 @@
 #include "Interface3/MainInterface/UIJukeBox.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
-#include "Frame/MsgRoute.h"
+#include "EntityObject/MsgRoute.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/TargetSelect.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"

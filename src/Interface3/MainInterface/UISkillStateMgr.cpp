@@ -8,7 +8,7 @@
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "utility/OptionConfig.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Network/PvPActionMessages.h"
 #include "Network/SkillMessages.h"

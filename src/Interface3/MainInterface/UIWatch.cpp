@@ -2,7 +2,7 @@
 
 #include "Interface/UIControlTextBox.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
-#include "app/ServerTime.h"
+#include "app/state/ServerTime.h"
 #include "utility/Timer.h"
 #include "tables/TextMgr.h"
 #include "Network/CraftMessages.h"

@@ -1,6 +1,6 @@
 // The baccarat cards: dealing, the five-step reveal with its fades and squeezes, the faces.
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "Interface3/MiniGame/BaccaratData.h"
+#include "MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/UIBaccaratMgr.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "Interface3/MiniGame/BaccaratData.h"
+#include "MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/UIBaccaratMgr.h"
 #include "Interface3/MiniGame/UICardGamePages.h"
 #include "Text/FontClass.h"

@@ -5,7 +5,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "Interface3/MiniGame/BaccaratData.h"
+#include "MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/UIBaccaratMgr.h"
 #include "Interface3/MiniGame/UICardGameChats.h"
 #include "Interface3/MiniGame/UICardGamePages.h"

@@ -5,7 +5,7 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "Interface3/MiniGame/FishManager.h"
+#include "MiniGame/FishManager.h"
 #include "Interface3/MiniGame/UIFishingHelp.h"
 #include "Interface3/MiniGame/UIFishingRoulette.h"
 #include "Interface3/PetParty/PetServiceItems.h"
@@ -15,7 +15,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "platform/Random.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "tables/ItemFishingTable.h"
 #include "utility/ScreenIds.h"
 

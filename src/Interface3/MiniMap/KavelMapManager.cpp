@@ -8,7 +8,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "PathFind/PathFindProtocols.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTree.h"

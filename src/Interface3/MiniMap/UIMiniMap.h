@@ -12,7 +12,7 @@
 #include "Network/MiniMapProtocols.h"
 #include "Network/NuvorID.h"
 #include "utility/ScreenIds.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 
 #include <cstdint>
 #include <map>

@@ -11,7 +11,7 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Text/FontClass.h"
 #include "EntityObject/ClientPvPSystem.h"
-#include "Frame/StateMachine.h"
+#include "EntityObject/StateMachine.h"
 #include "Interface/UIControlButton.h"
 #include "Interface3/MainInterface/UIMeetPlace.h"
 #include "Interface3/Inventory/UIMallItemInvenExt.h"

@@ -13,11 +13,11 @@
 #include "Network/MiniMapRequests.h"
 #include "Interface3/Inventory/WaitingItemWindow.h"
 #include "app/GameClientManager.h"
-#include "app/ServiceCode.h"
+#include "app/state/ServiceCode.h"
 #include "tables/RegionMgr.h"
 #include "tables/ReservedDef.h"
-#include "rules/UIAttendanceDlg.h"
-#include "rules/UILuckyNumberDlg.h"
+#include "Interface3/MainInterface/UIAttendanceDlg.h"
+#include "Interface3/MainInterface/UILuckyNumberDlg.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Frame/GameDocFrame.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 
 #include <list>
 

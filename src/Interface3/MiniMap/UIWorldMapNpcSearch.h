@@ -3,7 +3,7 @@
 // first match shows with its title and region, every match is marked on the whole-world map, and a
 // guide arrow around the player can point to it.
 #include "Interface3/MiniMap/UIWorldMapPartMain.h"
-#include "utility/UIHelperBase.h"
+#include "Interface/UIHelperBase.h"
 
 #include <string>
 #include <vector>

@@ -12,7 +12,7 @@
 #include "PathFind/PathFindProtocols.h"
 #include "platform/Window.h"
 #include "tables/RegionMgr.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 
 #include <cmath>
 #include <cstdlib>

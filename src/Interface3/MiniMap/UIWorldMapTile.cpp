@@ -5,7 +5,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/UIWorldMapTile.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 
 #include <cstring>
 

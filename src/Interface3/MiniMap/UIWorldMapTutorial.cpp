@@ -13,7 +13,7 @@
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "Interface3/MiniMap/WorldMapParent.h"
 #include "tables/RegionMgr.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 
 #include <algorithm>
 #include <string>

@@ -9,7 +9,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Interface3/Chat/ChatWindows.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface/UIControlTextBox.h"
 #include "Network/AreaWarShared.h"
 #include "Interface3/Guild/UIAreaOccupyGuildWarCurPoint.h"

@@ -28,7 +28,7 @@
 #include "quest/QuestSystemManager.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 
 #include <cstdio>
 

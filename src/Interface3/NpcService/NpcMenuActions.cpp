@@ -21,7 +21,7 @@
 #include "rules/IndunElement.h"
 #include "rules/IndunEshikina.h"
 #include "rules/IndunSystem.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/Inventory/DownEnchantMgr.h"
 #include "Interface3/Inventory/BankWindowCore.h"
 #include "Interface3/Inventory/UIBankMgr.h"

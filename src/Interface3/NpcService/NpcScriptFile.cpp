@@ -1,7 +1,7 @@
 #include "Interface3/NpcService/NpcScriptFile.h"
 
 #include "Interface3/Chat/ChatWindows.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/TamFileSystem.h"
 #include "platform/FileSystem.h"
 

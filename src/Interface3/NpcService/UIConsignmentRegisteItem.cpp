@@ -5,7 +5,7 @@
 #include "Interface/EditControl.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/IconMgr.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlScrollBar.h"

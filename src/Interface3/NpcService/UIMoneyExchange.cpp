@@ -10,7 +10,7 @@
 #include "Network/NpcServiceProtocols.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "Network/NpcServiceRequests.h"
 
 #include <cstdio>

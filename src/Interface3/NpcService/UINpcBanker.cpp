@@ -4,7 +4,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/Inventory/ItemInventory.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"

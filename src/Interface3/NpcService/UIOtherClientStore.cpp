@@ -6,7 +6,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/IconMgr.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Inventory/MoneyExplain.h"

@@ -2,7 +2,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"

@@ -2,7 +2,7 @@
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Interface/EditTextInput.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlScrollBar.h"

@@ -4,14 +4,14 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/Npc.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/NpcTrade/NpcTradeBase.h"
 #include "Interface3/NpcTrade/NpcTradeTables.h"
 #include "Interface3/NpcTrade/NpcTrader.h"
-#include "app/ContentsManager.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/DeveloperTrace.h"
 #include "item/NuvorItemManager.h"
 
 #include <cstdio>

@@ -13,7 +13,7 @@
 #include "EntityObject/Npc.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlScrollBar.h"
 #include "Interface/UIControlTextBox.h"

@@ -1,7 +1,7 @@
 #include "Interface3/PetParty/PetServiceItems.h"
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "item/ItemScript.h"

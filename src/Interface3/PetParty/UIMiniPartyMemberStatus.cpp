@@ -2,7 +2,7 @@
 
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/TargetSelect.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"

@@ -5,7 +5,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/EditControl.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlEditBox.h"
 #include "Interface/UIControlImage.h"
@@ -20,7 +20,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/QrItem.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 
 #include <cerrno>
 #include <cstdio>

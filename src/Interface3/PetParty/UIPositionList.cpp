@@ -3,7 +3,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "utility/XmlText.h"

@@ -3,7 +3,7 @@
 // place is an "Item" element (name in UTF-8, x, y, z) under the root "PositionList" of an XML file
 // per server and character ("\data\<server><character>.xml" under the data root), read back when
 // the window is made; list box 1 shows the names.
-#include "utility/UIHelperBase.h"
+#include "Interface/UIHelperBase.h"
 
 #include <memory>
 #include <string>

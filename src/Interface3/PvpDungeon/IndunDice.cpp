@@ -9,7 +9,7 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
-#include "Interface3/MainInterface/OptionConfig.h"
+#include "utility/OptionConfig.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
 #include "Skill/IndunInven.h"
 #include "rules/IndunElement.h"

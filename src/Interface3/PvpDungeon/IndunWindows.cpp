@@ -5,7 +5,7 @@
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "item/NuvorItemManager.h"
 #include "Interface3/PvpDungeon/UIIndunInvenAlert.h"
 #include "Interface3/PvpDungeon/UIIndunVirtualItem.h"

@@ -2,7 +2,7 @@
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Interface/UIControlBase.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
 
 CUIMercenaryDialog::CUIMercenaryDialog(int windowId, const char* layout) : CUIBase(windowId) {

@@ -1,7 +1,7 @@
 #include "Interface3/PvpDungeon/UIBootyMgr.h"
 
 #include "EntityObject/PlayerEntity.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "Interface/UIMgr.h"
 #include "Network/WorldMessageKit.h"
 #include "item/NuvorItem.h"

@@ -6,7 +6,7 @@
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/MainInterface/CharacterMiniStatus.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
@@ -14,7 +14,7 @@
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
 #include "Network/HonorRewardRequests.h"
 #include "Network/WorldMessageKit.h"
-#include "app/ServerTime.h"
+#include "app/state/ServerTime.h"
 #include "item/NuvorItemSlotManager.h"
 
 #include <cstdio>

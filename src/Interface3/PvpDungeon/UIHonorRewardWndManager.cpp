@@ -8,7 +8,7 @@
 #include "Network/HonorRewardRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
-#include "app/ServerTime.h"
+#include "app/state/ServerTime.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 

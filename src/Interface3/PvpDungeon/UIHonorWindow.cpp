@@ -1,7 +1,7 @@
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
 
 #include "EntityObject/ClientPvPSystem.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "Interface3/PvpDungeon/HonorKit.h"
 #include "Interface3/PvpDungeon/UIHonorKillWindow.h"
 #include "Interface3/PvpDungeon/UIHonorCommissionSoldier.h"

@@ -2,7 +2,7 @@
 // Window 424, laid out by "edungeon_roulette_n.ui": the dungeon dice of three reels under a sweeping
 // light. The server decides every outcome; the window only animates the notices it is given.
 #include "Interface/UIBase.h"
-#include "Interface3/PvpDungeon/IndunImageOverlay.h"
+#include "rules/IndunImageOverlay.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
 #include "rules/IndunElement.h"
 #include "utility/ScreenPort.h"

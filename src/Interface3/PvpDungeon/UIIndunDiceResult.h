@@ -2,7 +2,7 @@
 // Window 425, laid out by "edungeon_roulette_n2.ui": the dice's final amounts, one reel a second,
 // and the take button.
 #include "Interface/UIBase.h"
-#include "Interface3/PvpDungeon/IndunImageOverlay.h"
+#include "rules/IndunImageOverlay.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
 #include "Interface3/PvpDungeon/UIIndunDice.h"
 

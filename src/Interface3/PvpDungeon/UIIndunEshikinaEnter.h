@@ -1,7 +1,7 @@
 #pragma once
 // Window 527, laid out by "ashkina_position.ui": the mission dungeon's entry question with its name,
 // level and two times.
-#include "utility/UIHelperBase.h"
+#include "Interface/UIHelperBase.h"
 
 #include <cstdint>
 

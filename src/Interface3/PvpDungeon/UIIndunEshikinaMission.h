@@ -1,6 +1,6 @@
 #pragma once
 // Window 526, laid out by "ashkina_mission.ui": the time the mission dungeon has left.
-#include "utility/UIHelperBase.h"
+#include "Interface/UIHelperBase.h"
 
 namespace KavelUIHelper {
 

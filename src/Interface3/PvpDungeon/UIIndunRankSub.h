@@ -4,7 +4,7 @@
 #include "Interface/UIBase.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
-#include "Interface3/PvpDungeon/IndunImageOverlay.h"
+#include "rules/IndunImageOverlay.h"
 #include "Interface3/PvpDungeon/IndunWindowKit.h"
 
 #include <cstdint>

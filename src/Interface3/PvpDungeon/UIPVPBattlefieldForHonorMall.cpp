@@ -9,7 +9,7 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Network/Disposer.h"
 #include "Network/HonorRewardMessages.h"
-#include "app/ServiceCode.h"
+#include "app/state/ServiceCode.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"

@@ -2,7 +2,7 @@
 // Window 465, laid out by "gametip.ui": one tutorial tip shown as a pair of its 72 pictures
 // (picture n is control n + 3), dragged by control 0 and closed by control 1. The window manager
 // makes it only in builds with the game tips on; this build has them off.
-#include "utility/UIHelperBase.h"
+#include "Interface/UIHelperBase.h"
 
 namespace KavelUIHelper {
 

@@ -4,7 +4,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"

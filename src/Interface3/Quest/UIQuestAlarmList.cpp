@@ -18,7 +18,7 @@
 #include "quest/QuestInfo.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 
 #include <map>
 

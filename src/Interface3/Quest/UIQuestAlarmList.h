@@ -4,8 +4,8 @@
 // text, narrowed by eight kind filters; a quest row shows the quest in window 458 (made here, kept
 // beside the tracker), and the tick box of an accepted quest decides whether the summary window
 // follows it. Shift with a click on an accepted quest links it into the main chat input.
-#include "utility/UIHelperBase.h"
-#include "utility/UIReportCtrl.h"
+#include "Interface/UIHelperBase.h"
+#include "Interface/UIReportCtrl.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 

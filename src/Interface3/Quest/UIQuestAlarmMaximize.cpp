@@ -9,7 +9,7 @@
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "utility/ExtraData.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 
 namespace KavelUIHelper {
 

@@ -3,7 +3,7 @@
 // five to a page, with their remaining time and objectives (460), or the same window folded to its
 // title and page buttons (461). Each swaps for the other in the same place. A click on an objective
 // line with a target walks towards it.
-#include "utility/UIHelperBase.h"
+#include "Interface/UIHelperBase.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 

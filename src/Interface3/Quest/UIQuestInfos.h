@@ -4,8 +4,8 @@
 // reward items in two pages of 8, dialogue texts and the reward-choice rule. Its buttons toggle the
 // tracker summary (460 or 461), share the quest with the party (0x171C), give it up (window 463),
 // find or walk to the giving character and close it; the two share notices reach it.
-#include "utility/UIHelperBase.h"
-#include "utility/UIReportCtrl.h"
+#include "Interface/UIHelperBase.h"
+#include "Interface/UIReportCtrl.h"
 #include "Network/PartyMessages.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"

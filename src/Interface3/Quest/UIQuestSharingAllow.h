@@ -1,8 +1,8 @@
 #pragma once
 // Window 459, laid out by "Quest_Popup.ui": a party member offers a quest. Accept takes the quest
 // and answers 0x171D with 0, decline (buttons 1 and 3) answers 42.
-#include "utility/UIHelperBase.h"
-#include "utility/UIReportCtrl.h"
+#include "Interface/UIHelperBase.h"
+#include "Interface/UIReportCtrl.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/UIPartyMatchingMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
-#include "Interface3/MiniGame/BaccaratData.h"
+#include "MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Skill/PartyMgr.h"
 #include "Skill/SkillSlotManager.h"

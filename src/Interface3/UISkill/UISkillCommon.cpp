@@ -2,7 +2,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/CursorManagerClass.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
@@ -12,7 +12,7 @@
 #include "Interface3/UISkill/UISkillBase.h"
 #include "Skill/SkillError.h"
 #include "Skill/SkillSlotManager.h"
-#include "app/DeveloperTrace.h"
+#include "app/state/DeveloperTrace.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "tables/RegionMgr.h"

@@ -4,7 +4,7 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/TerrainLayers.h"
 #include "Actor/Physics.h"
-#include "app/StartupTerrain.h"
+#include "app/state/StartupTerrain.h"
 #include "EntityManager/ClientWorld.h"
 #include "support/ClientProcess.h"
 #include "support/EngineTestKit.h"

@@ -20,7 +20,7 @@
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/StatusHudProtocols.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"

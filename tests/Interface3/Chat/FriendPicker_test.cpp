@@ -15,8 +15,8 @@
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
-#include "utility/UIHelper.h"
-#include "utility/UIHelperBase.h"
+#include "Interface/UIHelper.h"
+#include "Interface/UIHelperBase.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "Network/Disposer.h"
 #include "Network/MailMessages.h"
 #include "Text/FontClass.h"
-#include "app/ServerTime.h"
+#include "app/state/ServerTime.h"
 #include "app/base/ConsoleVariables.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"

@@ -2,7 +2,7 @@
 // confirmation (568) and the stone dialog (569), with their requests going to the game-server double
 // and their answers handed to the unpackers.
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
@@ -17,9 +17,9 @@
 #include "Network/ItemMessages.h"
 #include "Network/ProtocolData.h"
 #include "Text/FontClass.h"
-#include "app/ContentsManager.h"
-#include "app/NuvorSystem.h"
-#include "app/ServiceCode.h"
+#include "app/state/ContentsManager.h"
+#include "app/state/NuvorSystem.h"
+#include "app/state/ServiceCode.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"

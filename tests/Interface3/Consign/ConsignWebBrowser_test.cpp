@@ -2,7 +2,7 @@
 // the loopback web server, and the cells turned into offer rows.
 #include "Interface3/Consign/ConsignWebBrowser.h"
 #include "Interface3/Consign/HtmlPage.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "platform/CodePage.h"
 #include "support/BugReportRecorder.h"
 #include "support/ConsignPages.h"

@@ -1,7 +1,7 @@
 // The guild's system voices on the application's voice player: a voiced result code plays its
 // voice before its line is posted; an invitation from a player out of sight plays voice 08.
 #include "Interface3/Chat/ChatWindows.h"
-#include "Interface3/Guild/GuildDataManager.h"
+#include "Guild/GuildDataManager.h"
 #include "support/ChatKit.h"
 #include "support/UiKit.h"
 #include "support/VoiceBench.h"

@@ -9,7 +9,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Text/CurseFilter.h"
 #include "Text/FontClass.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "support/ClientLink.h"
 #include "support/ClientProcess.h"

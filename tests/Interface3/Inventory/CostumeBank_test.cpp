@@ -14,7 +14,7 @@
 #include "Network/ItemMessages.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Actor/SceneGraph.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"

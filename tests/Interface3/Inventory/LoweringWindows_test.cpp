@@ -3,7 +3,7 @@
 // are written out from their byte tables; answers are written by hand.
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "EntityManager/EntityScripts.h"
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
@@ -25,7 +25,7 @@
 #include "Network/LoweringMessages.h"
 #include "Network/NetLocker.h"
 #include "Network/ProtocolData.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"

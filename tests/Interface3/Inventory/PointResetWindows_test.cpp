@@ -3,7 +3,7 @@
 // Request bodies are written out from their byte tables; answers are written by hand.
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -16,7 +16,7 @@
 #include "Network/NetLocker.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/ProtocolData.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"

@@ -3,7 +3,7 @@
 // does to the window, the inventory and the chat.
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
@@ -12,7 +12,7 @@
 #include "Network/Disposer.h"
 #include "Network/InvitationProtocols.h"
 #include "Network/ProtocolData.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"

@@ -3,7 +3,7 @@
 #include "Interface3/MainInterface/GuildMsgDisplayer.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Text/FontClass.h"
-#include "app/NuvorSystem.h"
+#include "app/state/NuvorSystem.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 

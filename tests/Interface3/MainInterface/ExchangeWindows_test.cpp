@@ -2,7 +2,7 @@
 // window (364), with the requests as the server double reads them (0x1451, 0x1450) and the answers.
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UIExchangeInven1.h"
@@ -15,7 +15,7 @@
 #include "Network/ItemUseMessages.h"
 #include "Network/NetLocker.h"
 #include "Network/ProtocolData.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/ConsoleVariables.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScriptManager.h"

@@ -16,7 +16,7 @@
 #include "Network/MessengerMessages.h"
 #include "Network/ProtocolData.h"
 #include "Skill/PartyMgr.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"

@@ -2,8 +2,8 @@
 // closing; the meeting-place countdown (313) with its move, cancel and the player's death; the juke
 // box (254) and the level-up notice (332). Request bodies are written out from their byte tables.
 #include "Actor/SceneGraph.h"
-#include "Frame/MsgRoute.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/MsgRoute.h"
+#include "EntityObject/TargetSelect.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/MainInterface/UIHomePortalWindow.h"
 #include "Interface3/MainInterface/UIGuildPointBuyDlg.h"
@@ -22,7 +22,7 @@
 #include "Network/PvPActionMessages.h"
 #include "effectengine/BgmMgr.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlScrollBar.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
@@ -39,7 +39,7 @@
 #include "Network/NetLocker.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/ProtocolData.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"

@@ -20,7 +20,7 @@
 #include "Network/NetLocker.h"
 #include "Network/ProtocolData.h"
 #include "Network/WindowFeedMessages.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "utility/Angles.h"
 
 #include "support/ClientProcess.h"

@@ -2,7 +2,7 @@
 // does to the siege castle table.
 #include "EntityObject/EntityObject.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/TargetSelect.h"
+#include "EntityObject/TargetSelect.h"
 #include "Interface/UIButton.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/NpcFloatMenu.h"

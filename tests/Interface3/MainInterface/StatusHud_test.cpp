@@ -28,7 +28,7 @@
 #include "tables/RuleTableSchemas.h"
 
 #include <ctime>
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "support/ClientLink.h"
 #include "support/ChatKit.h"
 #include "support/EntityKit.h"

@@ -9,7 +9,7 @@
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
-#include "utility/UIHelper.h"
+#include "Interface/UIHelper.h"
 
 #include <gtest/gtest.h>
 

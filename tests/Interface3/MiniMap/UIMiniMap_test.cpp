@@ -7,7 +7,7 @@
 #include "Network/MiniMapProtocols.h"
 #include "Network/ProtocolData.h"
 #include "EntityObject/PlayerEntity.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/PagedItemInven.h"
 
 #include "support/ClientProcess.h"

@@ -10,7 +10,7 @@
 #include "Interface3/MiniMap/UIWorldMapTile.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/NpcInfoManager.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/base/TamFileSystem.h"
 #include "tables/EntityTableSchemas.h"
 #include "tables/RegionMgr.h"

@@ -11,7 +11,7 @@
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/WorldStateMessages.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "tables/RegionMgr.h"
 #include "tables/TableSchemas.h"
 

@@ -5,7 +5,7 @@
 #include "Interface3/MiniMap/UIWorldMapStoreSearch.h"
 #include "Interface3/MiniMap/WorldMapManager.h"
 #include "Interface3/MiniMap/WorldMapManager2.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "tables/RegionMgr.h"
 #include "tables/TableSchemas.h"
 

@@ -28,7 +28,7 @@
 #include "Network/ProtocolData.h"
 #include "Network/SharedPackers.h"
 #include "Text/FontClass.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"

@@ -3,7 +3,7 @@
 // out from their byte tables.
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
-#include "Interface/MouseHandler.h"
+#include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
@@ -17,7 +17,7 @@
 #include "Network/NetLocker.h"
 #include "Network/NpcServiceProtocols.h"
 #include "Network/ProtocolData.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"

@@ -16,7 +16,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"

@@ -5,7 +5,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/PetParty/UIPositionList.h"
-#include "app/ClientLoginInfo.h"
+#include "app/state/ClientLoginInfo.h"
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 

@@ -25,7 +25,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"

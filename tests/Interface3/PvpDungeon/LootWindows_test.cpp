@@ -15,7 +15,7 @@
 #include "Network/LootMessages.h"
 #include "Network/NetLocker.h"
 #include "Network/ProtocolData.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"

@@ -18,7 +18,7 @@
 #include "Network/Disposer.h"
 #include "Network/QuestProgressMessages.h"
 #include "Actor/SceneGraph.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "item/NuvorItemManager.h"
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"

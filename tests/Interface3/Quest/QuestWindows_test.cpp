@@ -31,7 +31,7 @@
 #include "Network/QuestProgressMessages.h"
 #include "Network/StatusHudProtocols.h"
 #include "Skill/PartyMgr.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 #include "app/GameClientManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"

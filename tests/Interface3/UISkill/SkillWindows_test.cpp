@@ -8,7 +8,7 @@
 #include "Interface3/UISkill/UISkillCommon.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIMgr.h"
-#include "app/ContentsManager.h"
+#include "app/state/ContentsManager.h"
 
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"

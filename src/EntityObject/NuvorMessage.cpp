@@ -1,0 +1,6 @@
+#include "EntityObject/NuvorMessage.h"
+
+MsgPool& GetMsgPool() {
+    static MsgPool pool(200);
+    return pool;
+}

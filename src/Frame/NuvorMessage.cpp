@@ -1,6 +1,0 @@
-#include "Frame/NuvorMessage.h"
-
-MsgPool& GetMsgPool() {
-    static MsgPool pool(200);
-    return pool;
-}

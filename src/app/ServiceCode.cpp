@@ -1,3 +1,0 @@
-#include "app/ServiceCode.h"
-
-int ServiceCode = 0;

@@ -1,0 +1,3 @@
+#include "app/state/ServiceCode.h"
+
+int ServiceCode = 0;
