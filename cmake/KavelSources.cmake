@@ -4,11 +4,11 @@
 #   EngineLib     : src/EngineLib           (engine subsystems 2, 6, 7; reaches the game only through callbacks)
 #   KavelTransport: the network core of src/Network (TCP link, cipher, bodies, ids, locks, registry and
 #                   dispatch); it reaches the game only through Network/TransportCallbacks.h
-#   KavelModel    : the game's model (the model folders, the message handlers of src/Network, the model
-#                   classes filed among the windows, the application's plain state); it reaches the windows
-#                   only through utility/ScreenPort.h and links without them (tests/model)
-#   KavelGame     : the screens (Interface, Interface3, Frame, Sheet3, the UI windows of the model folders)
-#                   and the application; less the programs' entry files
+#   KavelModel    : the game's model (the model folders, the message handlers of src/Network, the
+#                   application's plain state of src/app/state); it reaches the windows only through
+#                   utility/ScreenPort.h and links without them (tests/model)
+#   KavelGame     : the screens (Interface, Interface3, Frame, Sheet3) and the application; less the
+#                   programs' entry files
 set(KAVEL_SRC ${CMAKE_SOURCE_DIR}/src)
 
 file(GLOB_RECURSE KAVEL_PLATFORM_SOURCES CONFIGURE_DEPENDS ${KAVEL_SRC}/platform/*.cpp)
@@ -19,7 +19,8 @@ file(GLOB_RECURSE KAVEL_ALL_SOURCES CONFIGURE_DEPENDS ${KAVEL_SRC}/*.cpp)
 set(KAVEL_GAME_SOURCES ${KAVEL_ALL_SOURCES})
 list(FILTER KAVEL_GAME_SOURCES EXCLUDE REGEX "/src/(platform|app/base|EngineLib|Launcher|setup)/")
 list(FILTER KAVEL_GAME_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
-# The transport's files, by name: the rest of src/Network is the game's message handlers.
+# The transport's files, by name: the rest of src/Network is the game's message handlers
+# (scripts/check-layers.sh reads this list).
 set(KAVEL_TRANSPORT_NAMES qvTCP IpLayer PayloadCipher ProtocolData MessageBody NuvorID Disposer NetLocker)
 set(KAVEL_TRANSPORT_SOURCES)
 foreach(name ${KAVEL_TRANSPORT_NAMES})
@@ -28,8 +29,11 @@ endforeach()
 list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_TRANSPORT_SOURCES})
 # Installs the transport's callbacks before main: compiled into every program built on the game.
 list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_SRC}/app/GameSeams.cpp)
-# The model: its folders (the windows the layout files there, UI*, are the screens', but for the
-# in-memory textures) and its classes filed among the windows (as scripts/check-layers.sh counts them).
+# The model: its folders, the message handlers of src/Network (less the transport) and the
+# application's plain state the model reads (app/state: the content switches, the login's steps and
+# record, the server time, the frame clock and the main loop's and screen's globals, the script value
+# tables, the map pieces' settings, the item and developer logs, the developer trace). A folder here
+# is never one of the screens' (scripts/check-layers.sh reads this list).
 set(KAVEL_MODEL_FOLDERS Actor Camera EntityManager EntityObject Skill item quest rules action effectengine Etc
   PathFind Text utility tables Network Guild MiniGame app/state)
 set(KAVEL_MODEL_SOURCES)
@@ -38,6 +42,7 @@ foreach(folder ${KAVEL_MODEL_FOLDERS})
   list(APPEND KAVEL_MODEL_SOURCES ${found})
 endforeach()
 list(REMOVE_ITEM KAVEL_MODEL_SOURCES ${KAVEL_TRANSPORT_SOURCES})
+<<<<<<< HEAD
 list(FILTER KAVEL_MODEL_SOURCES EXCLUDE REGEX "/UI[A-Z][^/]*\\.cpp$")
 list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/utility/UITextureHelper.cpp)
 foreach(name Guild/GuildDataManager MiniGame/FishManager utility/OptionConfig
@@ -67,6 +72,8 @@ foreach(name app/state/LoginSteps app/state/ContentsManager app/state/ServerTime
 >>>>>>> 3bdb21c6 (Model sources and the layer check take the model's folders a later layout adds, and the application's plain state by path)
 endforeach()
 list(REMOVE_DUPLICATES KAVEL_MODEL_SOURCES)
+=======
+>>>>>>> 045b8c36 (The layer check reads the wall by folder and by library, from the model's folders and the transport's files in the CMake lists, with no list of exceptions; the model is its folders)
 # Both libraries keep the batches the game's sources had as one library (kavel_unity).
 set(KAVEL_GAME_AND_MODEL_SOURCES ${KAVEL_GAME_SOURCES})
 list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_MODEL_SOURCES})

@@ -1,21 +1,17 @@
 #!/usr/bin/env bash
-# The wall between the game's model and its screens: no file of the transport or of a model folder
-# includes a header of a screen folder (Interface/, Interface3/, Frame/, Sheet3/), and the transport
-# includes nothing of the game at all. The includes that stood before the wall are listed in
-# cmake/layer-allow.txt ("file: header"); the list only shrinks: a new include fails, and so does a
-# listed one that is gone (take its line out). Window files kept in a model folder under the name the
-# game's layout gives them (UI*.h, UI*.cpp) belong to the screens and are not checked; model classes it
-# files among the windows (the guild data and its warehouse, the fish manager, the option settings, targeting, what the
-# mouse carries, the test service's options, the net commands, the entities' state machine and its messages, the arena's
-# schedule, the character types' index, the two-card game's room record, the baccarat hall's model, the textures made
-# in memory of utility/UITextureHelper, the dungeon's fading pictures, the chat line's link record) belong to the model:
-# including them is no screen include, and their own includes are checked as the model's.
+# The wall between the game's model and its screens, read from the folders and from the libraries:
+# - by folder: no file outside the game's own folders (the screens' Interface/, Interface3/, Frame/,
+#   Sheet3/ and app/, devtools/, Launcher/, setup/) includes a header of a screen folder;
+# - by library: the folders cmake/KavelSources.cmake builds into KavelModel (KAVEL_MODEL_FOLDERS)
+#   lie outside the screen folders and their files, the application's plain state of app/state/
+#   among them, include no header of a screen folder; the transport's files (KAVEL_TRANSPORT_NAMES)
+#   include only the platform, the application base and one another.
 # Windows send their requests through typed request functions of the model, never through the raw
 # send with an opcode (the core's SendProtocol or SendPacket, a request builder's Send, the NPC
 # services' and the area war's sends of an opcode and a block); the screen files
-# that still did are counted in cmake/send-allow.txt ("file: count"), a list that only shrinks the same way.
+# that still did are counted in cmake/send-allow.txt ("file: count"), a list that only shrinks.
 #   bash scripts/check-layers.sh           check
-#   bash scripts/check-layers.sh --list    print today's model-to-screen includes in the list's form
+#   bash scripts/check-layers.sh --list    print today's includes of screen headers from outside the screens
 #   bash scripts/check-layers.sh --sends   print today's raw sends of screen files in the list's form
 #   bash scripts/check-layers.sh --opcodes print the opcodes and message registrations of screen files
 #   bash scripts/check-layers.sh --twice   print the opcode values given a name in more than one place
@@ -27,34 +23,43 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here/src"
-model=(Actor Camera EntityManager EntityObject Skill item quest rules action effectengine Etc PathFind Text utility tables Network)
-# Folders a later layout adds are checked once they stand.
-for folder in Guild MiniGame app/state; do [ -d "$folder" ] && model+=("$folder"); done
-transport=(qvTCP IpLayer PayloadCipher ProtocolData MessageBody NuvorID Disposer NetLocker TransportCallbacks TransportOpcodes)
-model_in_screens=(Guild/GuildDataManager MiniGame/FishManager utility/OptionConfig
-  EntityObject/TargetSelect EntityObject/MouseHandler utility/ServiceTagOptions EntityObject/NetCommandManager EntityObject/MsgRoute EntityObject/NuvorMessage
-  EntityObject/StateMachine rules/ArenaManager MiniGame/CharacterTypeIndex
-  MiniGame/VietnamGame1Doc Guild/GuildWareHouse MiniGame/BaccaratData
-  utility/UITextureHelper rules/IndunImageOverlay Text/ChattingLinkInfo)
-# The application's plain state the model reads stands with the model (cmake/KavelSources.cmake).
-model_app=(app/state/LoginSteps app/state/ContentsManager app/state/ServerTime app/state/ClientLoginInfo app/state/NuvorSystem app/state/ServiceCode
-  app/state/ScriptText app/state/StartupTerrain app/state/DebugLogs app/state/DeveloperTrace app/state/FrameGlobals)
-model_files=()
-for name in "${model_in_screens[@]}" "${model_app[@]}"; do
-  for file in "$name.h" "$name.cpp"; do [ -f "$file" ] && model_files+=("$file"); done
-done
-# The windows the layout files in a model folder (rules/UI*, utility/UI*) are screen headers too.
-screens='((Interface|Interface3|Frame|Sheet3)/|(rules|utility)/UI[A-Z])'
-# None left is no failure (grep finds nothing).
+# The libraries' folders and files, as CMake takes them.
+cmake_list() {
+  awk -v name="$1" '$0 ~ "^set\\(" name " " { on = 1; sub("^set\\(" name " ", "") }
+    on { done = sub("\\).*", ""); print; if (done) exit }' "$here/cmake/KavelSources.cmake" | tr -s ' ' '\n' | sed '/^$/d'
+}
+mapfile -t model < <(cmake_list KAVEL_MODEL_FOLDERS)
+mapfile -t transport < <(cmake_list KAVEL_TRANSPORT_NAMES)
+transport+=(TransportCallbacks TransportOpcodes)
+[ "${#model[@]}" -gt 0 ] && [ "${#transport[@]}" -gt 2 ] ||
+  { echo "layers: no model folders or transport files found in cmake/KavelSources.cmake"; exit 1; }
+screen_folders=(Interface Interface3 Frame Sheet3)
+game_folders=("${screen_folders[@]}" app devtools Launcher setup)
+screens="($(IFS='|'; echo "${screen_folders[*]}"))/"
+include_of_screen="^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(\.\./)*$screens[^\"]+\""
+# "file: header" for each include of a screen header in the given folders (none is no failure).
+screen_includes() {
+  [ $# -gt 0 ] || return 0
+  grep -rHoE "$include_of_screen" "$@" --include='*.h' --include='*.cpp' |
+    sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*"(\.\.\/)*/: /; s/"$//' | LC_ALL=C sort -u || true
+}
+# By folder: every top folder of src/ that is not the game's own.
+outside_folders() {
+  local all=() folder
+  for folder in */; do
+    folder="${folder%/}"
+    [[ " ${game_folders[*]} " == *" $folder "* ]] || all+=("$folder")
+  done
+  printf '%s\n' "${all[@]}"
+}
 includes() {
-  grep -rHoE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(\.\./)*$screens[^\"]+\"" "${model[@]}" "${model_files[@]}" \
-    --include='*.h' --include='*.cpp' | grep -vE '(^|/)UI[A-Z][^/:]*:' |
-    sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*"(\.\.\/)*/: /; s/"$//' |
-    grep -vE ": ($(IFS='|'; echo "${model_in_screens[*]}"))\.h$" | LC_ALL=C sort -u || true
+  local existing=() folder
+  while IFS= read -r folder; do existing+=("$folder"); done < <(
+    { outside_folders; for folder in "${model[@]}"; do [ -d "$folder" ] && echo "$folder"; done; } | LC_ALL=C sort -u)
+  screen_includes "${existing[@]}"
 }
 screen_files() {
-  { find Interface Interface3 Frame Sheet3 \( -name '*.h' -o -name '*.cpp' \); find rules utility -name 'UI[A-Z]*' \( -name '*.h' -o -name '*.cpp' \); } |
-    grep -vE "^($(IFS='|'; echo "${model_in_screens[*]}"))\.(h|cpp)$"
+  find "${screen_folders[@]}" \( -name '*.h' -o -name '*.cpp' \)
 }
 raw_sends() {
   # None left is no failure (grep finds nothing).
@@ -90,22 +95,19 @@ if [ "${1:-}" = "--sends" ]; then
   exit 0
 fi
 status=0
-allow="$here/cmake/layer-allow.txt"
 found="$(includes)"
-# An empty list is no failure (grep finds nothing).
-listed="$({ grep -vE '^(#|$)' "$allow" || true; } | LC_ALL=C sort -u)"
-new="$(LC_ALL=C comm -23 <(printf '%s\n' "$found") <(printf '%s\n' "$listed") | sed '/^$/d')"
-gone="$(LC_ALL=C comm -13 <(printf '%s\n' "$found") <(printf '%s\n' "$listed") | sed '/^$/d')"
-if [ -n "$new" ]; then
-  echo "layers: model or transport code includes a screen header; reach the windows through the model's port:"
-  printf '%s\n' "$new" | sed 's/^/  /'
+if [ -n "$found" ]; then
+  echo "layers: code outside the screens includes a screen header; reach the windows through the model's port:"
+  printf '%s\n' "$found" | sed 's/^/  /'
   status=1
 fi
-if [ -n "$gone" ]; then
-  echo "layers: these includes are gone; take their lines out of cmake/layer-allow.txt:"
-  printf '%s\n' "$gone" | sed 's/^/  /'
-  status=1
-fi
+# By library: no folder of the model is, or lies in, a screen folder.
+for folder in "${model[@]}"; do
+  if [[ "$folder" =~ ^$screens || " ${screen_folders[*]} " == *" $folder "* ]]; then
+    echo "layers: the model is built from a screen folder: $folder (cmake/KavelSources.cmake)"
+    status=1
+  fi
+done
 # Raw sends of screen files: none beyond the counts that stood before.
 sends="$(raw_sends)"
 sends_listed="$({ grep -vE '^(#|$)' "$here/cmake/send-allow.txt" || true; } | LC_ALL=C sort -u)"
@@ -144,5 +146,5 @@ for name in "${transport[@]}"; do
     fi
   done
 done
-[ "$status" = 0 ] && echo "layers: $(printf '%s\n' "$found" | sed '/^$/d' | wc -l) model-to-screen includes left, none new; $(printf '%s\n' "$sends" | sed '/^$/d' | awk -F': ' '{n += $2} END {print n + 0}') raw sends left in screen files, none new; no screen file defines an opcode or registers a message kind; every opcode is numbered once; the transport stands alone"
+[ "$status" = 0 ] && echo "layers: no file outside the screens includes a screen header, no model folder is a screen folder; $(printf '%s\n' "$sends" | sed '/^$/d' | awk -F': ' '{n += $2} END {print n + 0}') raw sends left in screen files, none new; no screen file defines an opcode or registers a message kind; every opcode is numbered once; the transport stands alone"
 exit "$status"
