@@ -595,11 +595,11 @@ bool X11Session::DoubleClick(unsigned long window, int x, int y, unsigned button
     return true;
 }
 
-bool X11Session::Drag(unsigned long window, int fromX, int fromY, int toX, int toY) {
+bool X11Session::Drag(unsigned long window, int fromX, int fromY, int toX, int toY, int steps) {
     if (!SendButton(window, fromX, fromY, 1, true)) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    for (int step = 1; step <= 6; ++step) {
-        MovePointer(window, fromX + (toX - fromX) * step / 6, fromY + (toY - fromY) * step / 6);
+    for (int step = 1; step <= steps; ++step) {
+        MovePointer(window, fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
     }
     return SendButton(window, toX, toY, 1, false);

@@ -158,8 +158,9 @@ public:
     // A double click as a hand makes it: the pointer moved, then two clicks quickly after each other
     // (well within the system's double-click time, by the events' own times).
     bool DoubleClick(unsigned long window, int x, int y, unsigned button = 1);
-    // A left-button drag: pressed at the first point, moved there in six steps, released at the second.
-    bool Drag(unsigned long window, int fromX, int fromY, int toX, int toY);
+    // A left-button drag: pressed at the first point, moved to the second in steps (60 ms apart),
+    // released there.
+    bool Drag(unsigned long window, int fromX, int fromY, int toX, int toY, int steps = 6);
     // The pointer's cursor picture as the X server shows it (XFixes): its size and 0xAARRGGBB pixels.
     bool ReadCursorImage(int& width, int& height, std::vector<uint32_t>& argb);
     // True when the cursor picture is wholly opaque and of one colour (the generated cursor pictures).

@@ -6,6 +6,7 @@
 // about four seconds later while the materials' cells and bag slots are empty. Clicks, drags and
 // keys are X events; what the windows show is read back from the screen.
 #include "support/GameRoad.h"
+#include "support/RoadFixture.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/SentRequests.h"
@@ -45,7 +46,7 @@ const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble
     return nullptr;
 }
 
-class CompositionRoad : public ::testing::Test {
+class CompositionRoad : public kit::RoadTest {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
@@ -63,14 +64,7 @@ protected:
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
     }
-    void TearDown() override { road.client.process.Kill(); }
 
-    kit::WindowShot Shot(const std::string& name) {
-        kit::WindowShot shot;
-        shot.Read(road.client.x, road.client.window);
-        shot.SaveIfAsked(name);
-        return shot;
-    }
     int Pixels(uint32_t colour, const Rect& r, const std::string& name = "compo") {
         return Shot(name).CountIn(colour, kTolerance, r.x, r.y, r.w, r.h);
     }
@@ -137,8 +131,6 @@ protected:
 
     // The items of the bag: type, id, slot (inventory 1). The two materials in slots 0 and 1.
     std::vector<std::tuple<uint32_t, uint32_t, uint8_t>> bag = {{kShortSword, 0x51, 0}, {kTrainingSword, 0x52, 1}};
-    kit::TempDataRoot root;
-    kit::GameRoad road;
     Rect page{};
 };
 

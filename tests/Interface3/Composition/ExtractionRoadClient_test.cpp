@@ -7,6 +7,8 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/RoadChecks.h"
+#include "support/RoadFixture.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -31,22 +33,9 @@ constexpr uint32_t kOreIcon = 0x9696A0;    // ore_icon.qtx: 150 150 160
 constexpr uint32_t kWhetstoneIcon = 0x3CC8E6;  // whetstone_icon.qtx: 60 200 230
 constexpr int kTolerance = 6;
 
-struct Box {
-    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
-    int Width() const { return right - left + 1; }
-};
+using Box = kit::ScreenBox;
 
-int Requests(kit::GameServerDouble& server, uint16_t opcode, std::vector<uint8_t>* body = nullptr) {
-    int count = 0;
-    for (const auto& frame : server.Received())
-        if (frame.opcode == opcode) {
-            if (body && count == 0) *body = frame.body;
-            ++count;
-        }
-    return count;
-}
-
-class ExtractionRoad : public ::testing::Test {
+class ExtractionRoad : public kit::RoadTest {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
@@ -60,41 +49,11 @@ protected:
         ASSERT_TRUE(road.OpenInterface(why)) << why;
         ASSERT_TRUE(kit::LetATickPass(road.client));
     }
-    void TearDown() override { road.client.process.Kill(); }
-    kit::WindowShot Shot(const std::string& name) {
-        kit::WindowShot shot;
-        shot.Read(road.client.x, road.client.window);
-        shot.SaveIfAsked(name);
-        return shot;
-    }
-    void Rest(int x, int y) {
-        road.client.x.MovePointer(road.client.window.window, x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    bool Click(int x, int y) {
-        Rest(x, y);
-        return road.client.x.Click(road.client.window.window, x, y, 1);
-    }
-    void Drag(int fromX, int fromY, int toX, int toY) {
-        auto& x = road.client.x;
-        const auto window = road.client.window.window;
-        Rest(fromX, fromY);
-        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        for (int step = 1; step <= 5; ++step) {
-            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
-    }
     void PressKey(const char* key) {
         ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, key, true));
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, key, false));
     }
-
-    kit::TempDataRoot root;
-    kit::GameRoad road;
 };
 
 TEST_F(ExtractionRoad, TheExtractorRowOpens350WhoseRequestAndAnswerTurnTheSwordIntoItsResults) {
@@ -131,14 +90,14 @@ TEST_F(ExtractionRoad, TheExtractorRowOpens350WhoseRequestAndAnswerTurnTheSwordI
     road.server.ClearReceived();
     ASSERT_TRUE(Click(frame.left + 40 + 45, frame.top + 226 + 12));
     std::vector<uint8_t> body;
-    ASSERT_TRUE(kit::Eventually([&] { return Requests(road.server, 0x2309, &body) > 0; }, 5000)) << road.client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] { return kit::CountRequests(road.server, 0x2309, &body) > 0; }, 5000)) << road.client.Stderr();
     EXPECT_EQ(body, (std::vector<uint8_t>{0xBA, 0x0B, 0x00, 0x00, 0x91, 0x00, 0x00, 0x00, 0x01, 0x00,
                                           0x17, 0x00, 0x05, 0x00, 0x64, 0x02, 0x00, 0x00}));
     // A second press while the answer is awaited sends nothing: the pause proves no second request
     // follows.
     ASSERT_TRUE(Click(frame.left + 40 + 45, frame.top + 226 + 12));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(Requests(road.server, 0x2309), 1);
+    EXPECT_EQ(kit::CountRequests(road.server, 0x2309), 1);
 
     // The answer: code 0, two results (iron ore to bag 1 slot 5, a whetstone to slot 6).
     kit::LeBytes answer(1161);

@@ -7,6 +7,8 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/RoadChecks.h"
+#include "support/RoadFixture.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -29,36 +31,9 @@ constexpr uint32_t kFrame = 0x3C2864;          // reinforce_frame.qtx: 60 40 100
 constexpr uint32_t kIcon = 0xE628C8;           // item_icon.qtx: 230 40 200
 constexpr int kTolerance = 6;
 
-struct Box {
-    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
-    int Width() const { return right - left + 1; }
-};
+using Box = kit::ScreenBox;
 
-int Requests(kit::GameServerDouble& server, uint16_t opcode, std::vector<uint8_t>* body = nullptr) {
-    int count = 0;
-    for (const auto& frame : server.Received())
-        if (frame.opcode == opcode) {
-            if (body && count == 0) *body = frame.body;
-            ++count;
-        }
-    return count;
-}
-
-// The box of the pixels that differ between two shots (the tooltip drawn over an otherwise still
-// screen), inside a region.
-Box Differing(const kit::WindowShot& a, const kit::WindowShot& b, int x0, int y0, int x1, int y1) {
-    Box box{1 << 20, 1 << 20, -1, -1, 0};
-    for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x)
-            if (!kit::WindowShot::Near(a.At(x, y), b.At(x, y), 2)) {
-                box.left = std::min(box.left, x), box.right = std::max(box.right, x);
-                box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
-                ++box.count;
-            }
-    return box;
-}
-
-class ReinforceRoad : public ::testing::Test {
+class ReinforceRoad : public kit::RoadTest {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
@@ -74,33 +49,6 @@ protected:
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
     }
-    void TearDown() override { road.client.process.Kill(); }
-    kit::WindowShot Shot(const std::string& name) {
-        kit::WindowShot shot;
-        shot.Read(road.client.x, road.client.window);
-        shot.SaveIfAsked(name);
-        return shot;
-    }
-    void Rest(int x, int y) {
-        road.client.x.MovePointer(road.client.window.window, x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    bool Click(int x, int y) {
-        Rest(x, y);
-        return road.client.x.Click(road.client.window.window, x, y, 1);
-    }
-    void Drag(int fromX, int fromY, int toX, int toY) {
-        auto& x = road.client.x;
-        const auto window = road.client.window.window;
-        Rest(fromX, fromY);
-        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        for (int step = 1; step <= 5; ++step) {
-            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
-    }
     // The tooltip of the work slot: the box of what hovering changes on the screen, once shown(box,
     // shot) holds (else the last box seen). The screen with the pointer parked is taken once it
     // stands still: no tooltip left, no gauge running.
@@ -114,7 +62,7 @@ protected:
         Box box;
         kit::Eventually([&] {
             shown = Shot(name);
-            box = Differing(still, shown, 0, 0, still.width, still.height);
+            box = kit::DifferingBox(still, shown, 0, 0, still.width, still.height);
             return ready(box, shown);
         }, 20000);
         return box;
@@ -129,9 +77,6 @@ protected:
                 if (!kit::WindowShot::Near(shot.At(x, y), inside, 30)) left = std::min(left, x), right = std::max(right, x);
         return right - left + 1;
     }
-
-    kit::TempDataRoot root;
-    kit::GameRoad road;
 };
 
 TEST_F(ReinforceRoad, TheReinforcerRowOpens392WhoseRequestAndAnswerRaiseTheSword) {
@@ -177,7 +122,7 @@ TEST_F(ReinforceRoad, TheReinforcerRowOpens392WhoseRequestAndAnswerRaiseTheSword
     road.server.ClearReceived();
     ASSERT_TRUE(Click(frame.left + 85 + 35, frame.top + 166 + 12));
     std::vector<uint8_t> body;
-    ASSERT_TRUE(kit::Eventually([&] { return Requests(road.server, 0x1453, &body) > 0; }, 5000)) << road.client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] { return kit::CountRequests(road.server, 0x1453, &body) > 0; }, 5000)) << road.client.Stderr();
     EXPECT_EQ(body, (std::vector<uint8_t>{0xBA, 0x0B, 0x00, 0x00, 0x91, 0x00, 0x00, 0x00, 0x01, 0x00,
                                           0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                                           0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
@@ -186,7 +131,7 @@ TEST_F(ReinforceRoad, TheReinforcerRowOpens392WhoseRequestAndAnswerRaiseTheSword
     // follows.
     ASSERT_TRUE(Click(frame.left + 85 + 35, frame.top + 166 + 12));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(Requests(road.server, 0x1453), 1);
+    EXPECT_EQ(kit::CountRequests(road.server, 0x1453), 1);
 
     // The answer: carried out, success, sword at bag 1 slot 0, no side item, new level 1. The gauge
     // runs about three seconds before the level applies.

@@ -4,6 +4,7 @@
 // cell asks for the move (0x1D14) and the answer moves its icon; the inventory's item dragged onto an
 // empty bank cell asks for the deposit (0x1D0E) and the answer puts it into the bank.
 #include "support/GameRoad.h"
+#include "support/RoadFixture.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/SentRequests.h"
@@ -40,7 +41,7 @@ const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble
     return nullptr;
 }
 
-class BankRoad : public ::testing::Test {
+class BankRoad : public kit::RoadTest {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
@@ -57,7 +58,6 @@ protected:
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
     }
-    void TearDown() override { road.client.process.Kill(); }
 
     void SaveShot(const std::string& name) {
         kit::WindowShot shot;
@@ -96,13 +96,7 @@ protected:
     void Drag(int fromX, int fromY, int toX, int toY) {
         auto& x = road.client.x;
         const auto window = road.client.window.window;
-        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        for (int step = 1; step <= 5; ++step) {
-            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
+        ASSERT_TRUE(x.Drag(window, fromX, fromY, toX, toY, 5));
         x.MovePointer(window, 5, 5);
     }
     const kit::GameServerDouble::Frame* WaitFor(uint16_t opcode, int timeoutMs) {
@@ -111,8 +105,6 @@ protected:
         return Find(received, opcode);
     }
 
-    kit::TempDataRoot root;
-    kit::GameRoad road;
     Rect bank{};
     std::vector<kit::GameServerDouble::Frame> received;
 };

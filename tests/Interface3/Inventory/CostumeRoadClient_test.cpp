@@ -4,6 +4,7 @@
 // for the move (0x1D32) and the answer moves its icon. Under a service with content switch 32 the menu
 // bar's button 13 opens the board-game exchange (302), which asks for its balance (0x0354).
 #include "support/GameRoad.h"
+#include "support/RoadFixture.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/SentRequests.h"
@@ -39,7 +40,7 @@ const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble
     return nullptr;
 }
 
-class CostumeRoad : public ::testing::Test {
+class CostumeRoad : public kit::RoadTest {
 protected:
     void Enter(const std::string& config = {}) {
         const char* display = std::getenv("DISPLAY");
@@ -49,7 +50,6 @@ protected:
         ASSERT_TRUE(road.EnterGameFrame(root, why, config)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
     }
-    void TearDown() override { road.client.process.Kill(); }
 
     void SaveShot(const std::string& name) {
         kit::WindowShot shot;
@@ -86,13 +86,7 @@ protected:
         const auto window = road.client.window.window;
         ASSERT_TRUE(x.MovePointer(window, fromX, fromY));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        for (int step = 1; step <= 5; ++step) {
-            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
+        ASSERT_TRUE(x.Drag(window, fromX, fromY, toX, toY, 5));
         x.MovePointer(window, 5, 5);
     }
     const kit::GameServerDouble::Frame* WaitFor(uint16_t opcode, int timeoutMs) {
@@ -101,8 +95,6 @@ protected:
         return Find(received, opcode);
     }
 
-    kit::TempDataRoot root;
-    kit::GameRoad road;
     Rect bank{};
     std::vector<kit::GameServerDouble::Frame> received;
 };

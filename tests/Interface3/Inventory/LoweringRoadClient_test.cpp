@@ -7,6 +7,8 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/RoadChecks.h"
+#include "support/RoadFixture.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -29,38 +31,9 @@ constexpr uint32_t kFrame = 0x482860;             // lowering_stat_frame.qtx: 72
 constexpr uint32_t kIcon = 0xE628C8;              // item_icon.qtx: 230 40 200
 constexpr int kTolerance = 6;
 
-struct LrBox {
-    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
-    int Width() const { return right - left + 1; }
-};
+using LrBox = kit::ScreenBox;
 
-int LrRequests(kit::GameServerDouble& server, uint16_t opcode, std::vector<uint8_t>* body = nullptr) {
-    int count = 0;
-    for (const auto& frame : server.Received())
-        if (frame.opcode == opcode) {
-            if (body && count == 0) *body = frame.body;
-            ++count;
-        }
-    return count;
-}
-
-// The pixels that differ between two shots inside a region, leaving out one box.
-LrBox LrDiffering(const kit::WindowShot& a, const kit::WindowShot& b, int x0, int y0, int x1, int y1,
-                  const LrBox& skip = LrBox{}) {
-    LrBox box{1 << 20, 1 << 20, -1, -1, 0};
-    for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x) {
-            if (x >= skip.left && x <= skip.right && y >= skip.top && y <= skip.bottom) continue;
-            if (!kit::WindowShot::Near(a.At(x, y), b.At(x, y), 2)) {
-                box.left = std::min(box.left, x), box.right = std::max(box.right, x);
-                box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
-                ++box.count;
-            }
-        }
-    return box;
-}
-
-class LoweringRoad : public ::testing::Test {
+class LoweringRoad : public kit::RoadTest {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
@@ -72,33 +45,6 @@ protected:
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
-    }
-    void TearDown() override { road.client.process.Kill(); }
-    kit::WindowShot Shot(const std::string& name) {
-        kit::WindowShot shot;
-        shot.Read(road.client.x, road.client.window);
-        shot.SaveIfAsked(name);
-        return shot;
-    }
-    void Rest(int x, int y) {
-        road.client.x.MovePointer(road.client.window.window, x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    bool Click(int x, int y) {
-        Rest(x, y);
-        return road.client.x.Click(road.client.window.window, x, y, 1);
-    }
-    void Drag(int fromX, int fromY, int toX, int toY) {
-        auto& x = road.client.x;
-        const auto window = road.client.window.window;
-        Rest(fromX, fromY);
-        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        for (int step = 1; step <= 5; ++step) {
-            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
     }
     // The screen with the pointer parked, once it stands still (no tooltip left, no gauge running),
     // and until parked(still) holds; false when it did not.
@@ -118,9 +64,6 @@ protected:
         kit::Eventually([&] { return shown(shot = Shot(name)); }, 20000);
         return shot;
     }
-
-    kit::TempDataRoot root;
-    kit::GameRoad road;
 };
 
 TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerTheSword) {
@@ -151,9 +94,9 @@ TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerThe
     kit::WindowShot stillBefore;
     ASSERT_TRUE(Parked("lowering-tip-before", stillBefore)) << "the screen never stood still";
     const kit::WindowShot tipBefore = Hovered(iconX, iconY, "lowering-tip-before", [&](const kit::WindowShot& shot) {
-        return LrDiffering(stillBefore, shot, 0, 0, shot.width, shot.height).count > 200;
+        return kit::DifferingBox(stillBefore, shot, 0, 0, shot.width, shot.height).count > 200;
     });
-    const LrBox tip = LrDiffering(stillBefore, tipBefore, 0, 0, stillBefore.width, stillBefore.height);
+    const LrBox tip = kit::DifferingBox(stillBefore, tipBefore, 0, 0, stillBefore.width, stillBefore.height);
     ASSERT_GT(tip.count, 200) << "no tooltip over the sword";
 
     // Dragged onto the strength level-1 cell (control 4 at 34, 40): its icon shows there.
@@ -167,13 +110,13 @@ TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerThe
     road.server.ClearReceived();
     ASSERT_TRUE(Click(frame.left + 120 + 40, frame.top + 302 + 12));
     std::vector<uint8_t> body;
-    ASSERT_TRUE(kit::Eventually([&] { return LrRequests(road.server, 0x1405, &body) > 0; }, 5000)) << road.client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] { return kit::CountRequests(road.server, 0x1405, &body) > 0; }, 5000)) << road.client.Stderr();
     EXPECT_EQ(body, (std::vector<uint8_t>{0x83, 0x02, 0x00, 0x00, 0xB9, 0x0B, 0x00, 0x00, 0x95, 0x00, 0x00, 0x00, 0x01,
                                           0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
     // A second OK while the gauge runs sends nothing: the pause proves no second request follows.
     ASSERT_TRUE(Click(frame.left + 120 + 40, frame.top + 302 + 12));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(LrRequests(road.server, 0x1405), 1);
+    EXPECT_EQ(kit::CountRequests(road.server, 0x1405), 1);
 
     // The answer: processed, lowered, the sword at bag 1 slot 0, strength 1, 9,000 left, no booster.
     ASSERT_TRUE(road.server.SendFrame(0x1405, kit::ToVector(kit::LeBytes(34).At(0).U8(0).U8(1).U32(kSword).U32(kSwordId)
@@ -184,13 +127,13 @@ TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerThe
     LrBox money, tipChange;
     kit::WindowShot stillAfter;
     EXPECT_TRUE(Parked("lowering-tip-after", stillAfter, [&](const kit::WindowShot& still) {
-        money = LrDiffering(stillBefore, still, icon.left - 10, 0, still.width, still.height,
+        money = kit::DifferingBox(stillBefore, still, icon.left - 10, 0, still.width, still.height,
                             LrBox{icon.left - 2, icon.top - 2, icon.right + 2, icon.bottom + 2});
         return money.count > 10;
     })) << money.count << " money pixels\n" << road.client.Stderr();
     Hovered(iconX, iconY, "lowering-tip-after", [&](const kit::WindowShot& shot) {
-        tipChange = LrDiffering(tipBefore, shot, tip.left, tip.top, tip.right + 1, tip.bottom + 1);
-        return LrDiffering(stillAfter, shot, tip.left, tip.top, tip.right + 1, tip.bottom + 1).count > 200 &&
+        tipChange = kit::DifferingBox(tipBefore, shot, tip.left, tip.top, tip.right + 1, tip.bottom + 1);
+        return kit::DifferingBox(stillAfter, shot, tip.left, tip.top, tip.right + 1, tip.bottom + 1).count > 200 &&
                tipChange.count > 10;
     });
     EXPECT_GT(tipChange.count, 10) << "tooltip pixels\n" << road.client.Stderr();

@@ -5,6 +5,7 @@
 // takes the swords' place in the bag. The status exchanger's talk row opens the status exchange,
 // whose start sends 0x1850.
 #include "support/GameRoad.h"
+#include "support/RoadFixture.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -30,7 +31,7 @@ struct Rect {
     int x, y, w, h;
 };
 
-class RecycleRoad : public ::testing::Test {
+class RecycleRoad : public kit::RoadTest {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
@@ -46,7 +47,6 @@ protected:
         ASSERT_TRUE(road.OpenInterface(why)) << why;
         ASSERT_TRUE(kit::LetATickPass(road.client));
     }
-    void TearDown() override { road.client.process.Kill(); }
 
     bool Shot() { return shot.Read(road.client.x, road.client.window); }
     int Count(uint32_t colour, const Rect& r) { return Shot() ? shot.CountIn(colour, kTolerance, r.x, r.y, r.w, r.h) : 0; }
@@ -60,13 +60,7 @@ protected:
     void Drag(int fromX, int fromY, int toX, int toY) {
         auto& x = road.client.x;
         const auto window = road.client.window.window;
-        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        for (int step = 1; step <= 5; ++step) {
-            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
+        ASSERT_TRUE(x.Drag(window, fromX, fromY, toX, toY, 5));
         x.MovePointer(window, 5, 5);
     }
     // Layouts of anchor 4 stand in the middle of the client window.
@@ -86,8 +80,6 @@ protected:
         return icons;
     }
 
-    kit::TempDataRoot root;
-    kit::GameRoad road;
     kit::WindowShot shot;
 };
 

@@ -9,6 +9,8 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/RoadChecks.h"
+#include "support/RoadFixture.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +35,7 @@ constexpr uint32_t kCouponIcon = 0x28DC5A;  // coupon_icon.qtx: 40 220 90
 constexpr uint32_t kItemIcon = 0xE628C8;   // item_icon.qtx: 230 40 200
 constexpr int kTolerance = 6;
 
-struct Box {
-    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
-    int Width() const { return right - left + 1; }
-};
+using Box = kit::ScreenBox;
 
 std::vector<uint8_t> Vec(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
@@ -46,7 +45,7 @@ const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble
     return nullptr;
 }
 
-class ShopRoad : public ::testing::Test {
+class ShopRoad : public kit::RoadTest {
 protected:
     void Start(uint8_t auraGrade) {
         const char* display = std::getenv("DISPLAY");
@@ -59,33 +58,6 @@ protected:
         std::string why;
         ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
-    }
-    void TearDown() override { road.client.process.Kill(); }
-    kit::WindowShot Shot(const std::string& name) {
-        kit::WindowShot shot;
-        shot.Read(road.client.x, road.client.window);
-        shot.SaveIfAsked(name);
-        return shot;
-    }
-    void Rest(int x, int y) {
-        road.client.x.MovePointer(road.client.window.window, x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    bool Click(int x, int y) {
-        Rest(x, y);
-        return road.client.x.Click(road.client.window.window, x, y, 1);
-    }
-    void Drag(int fromX, int fromY, int toX, int toY) {
-        auto& x = road.client.x;
-        const auto window = road.client.window.window;
-        Rest(fromX, fromY);
-        ASSERT_TRUE(x.SendButton(window, fromX, fromY, 1, true));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        for (int step = 1; step <= 5; ++step) {
-            x.MovePointer(window, fromX + (toX - fromX) * step / 5, fromY + (toY - fromY) * step / 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-        ASSERT_TRUE(x.SendButton(window, toX, toY, 1, false));
     }
     // The NPC appears where the player stands, is right-clicked where the pointer finds it, and its
     // talk menu's row of the action is clicked once where the menu traces it.
@@ -109,10 +81,7 @@ protected:
             }
         }
         return false;
-    }
-    kit::TempDataRoot root;
-    kit::GameRoad road;
-};
+    }};
 
 TEST_F(ShopRoad, ACouponDraggedIntoTheDialogBuysWithTheDiscountMessage) {
     Start(2);
