@@ -33,6 +33,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/HonorBodies.h"
+#include "support/HonorWindowSuite.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -69,45 +70,16 @@ std::unique_ptr<CTextMgr> HonorTexts() {
     return texts;
 }
 
-class HonorWindows : public ::testing::Test {
+class HonorWindows : public kit::HonorWindowSuite {
 protected:
+    HonorWindows() : HonorWindowSuite(HonorTexts) {}
     void SetUp() override {
-        ASSERT_TRUE(kit::WriteWindowLayouts(root));
-        kit::FixedFontFactory::Reset();
-        fonts = std::make_unique<FontClass>(0, &kit::FixedFontFactory::Make);
-        if (!CChatWindows::GetInstance()) sink = std::make_unique<CChatWindows>();
-        RegisterPartyProtocols(core);  // the marker request of Sent()
-        RegisterPvPActionProtocols(core);
-        RegisterEntityStateProtocols(core);
-        RegisterWindowFeedProtocols(core);
-        RegisterWorldStateProtocols(core);
-        RegisterHonorRewardProtocols(core);
-        player.SetCharacterId(500);
-        player.name = "Me";
-        player.status = std::make_unique<CharacterStatusRecord>();
-        player.CreatePvPSystem();
-        g_pPlayerEntity = &player;
-        ASSERT_TRUE(kit::ConnectToDouble(core, server));
+        SetUpDesk();
+        if (HasFatalFailure()) return;
         hub = Make<CUIHonorWindow>();
         kill = hub->GetKillPage();
         killers = hub->GetBeenKilledPage();
         popup = hub->GetRecallChargeDlg();
-    }
-    void TearDown() override {
-        for (CUIBase* w : added) ui.RemoveWindow(w);
-        g_pPlayerEntity = nullptr;
-    }
-    template <typename W>
-    W* Make() {
-        auto* w = new W(&ui);
-        owned.emplace_back(w);
-        ui.AddWindow(w);
-        added.push_back(w);
-        return w;
-    }
-    void Reserve(const char* key, const char* args) {
-        if (!reserved) reserved = std::make_unique<CReservedDef>((root.Path() + "/data").c_str());
-        ASSERT_GT(reserved->ParseArgs(args, CReservedDef::GetKeyIndex(key)), 0) << key;
     }
     // Kills 10 and deaths 2 points; caps kill 100, game time 300, cron 200; 1000 cron a point;
     // thresholds 50, 100, 200, 300 ... 900, T10 1000.
@@ -123,34 +95,6 @@ protected:
                 "SKEY_HONOR_TOT_GRADE_" + std::to_string(n) + "_POINT = " + std::to_string(points[n - 1]) + ";";
             Reserve(key.c_str(), args.c_str());
         }
-    }
-    void Answer(uint32_t opcode, const Bytes& body) {
-        CProtocol* kind = core.FindProtocol(opcode);
-        ASSERT_TRUE(kind && kind->unpack) << std::hex << opcode;
-        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
-        kind->unpack(&data);
-    }
-    std::vector<kit::GameServerDouble::Frame> Sent() { return kit::TakeSentUntilMarker(core, server, 0x1713); }
-    std::vector<std::string> Lines() {
-        std::vector<std::string> out;
-        const auto& history = CChatWindows::GetInstance()->History();
-        for (size_t i = seen; i < history.size(); ++i) out.push_back(history[i].text);
-        seen = history.size();
-        return out;
-    }
-    void Press(CUIBase& window, int control) {
-        CUIControlBase* c = window.GetControl(control);
-        ASSERT_NE(c, nullptr) << control;
-        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
-        window.OnLButtonDown();
-    }
-    void Click(CUIBase& window, int control) {
-        Press(window, control);
-        window.OnLButtonUp();
-    }
-    std::string TextOf(CUIBase& window, int control) {
-        auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(control));
-        return box ? box->GetText() : "<none>";
     }
     uint32_t ColourOf(CUIBase& window, int control) {
         auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(control));
@@ -171,22 +115,6 @@ protected:
         Answer(0x1A30, kit::KillListNotice(0, kind, n, entries));
     }
 
-    kit::TempDataRoot root;
-    kit::TextInputRig rig;
-    std::unique_ptr<CTextMgr> texts = HonorTexts();
-    std::unique_ptr<FontClass> fonts;
-    kit::CursorState cursor;
-    kit::TextQueue queue;
-    std::unique_ptr<CChatWindows> sink;
-    std::unique_ptr<CReservedDef> reserved;
-    CProtocolDataPool pool{64, 16};
-    CDisposer core{0, 20000};
-    kit::GameServerDouble server;
-    CUIMgr ui{false};
-    CPlayer player;
-    std::vector<std::unique_ptr<CUIBase>> owned;
-    std::vector<CUIBase*> added;
-    size_t seen = 0;
     CUIHonorWindow* hub = nullptr;
     CUIHonorKillWindow* kill = nullptr;
     CUIHonorBeenKilledWindow* killers = nullptr;

@@ -36,6 +36,7 @@
 #include "support/ClientLink.h"
 #include "support/GameServerDouble.h"
 #include "support/HonorBodies.h"
+#include "support/HonorWindowSuite.h"
 #include "support/LeBytes.h"
 #include "support/MercenaryBodies.h"
 #include "support/SoundFiles.h"
@@ -66,31 +67,18 @@ std::unique_ptr<CTextMgr> MercenaryTexts() {
     return texts;
 }
 
-class MercenaryWindows : public ::testing::Test {
+class MercenaryWindows : public kit::HonorWindowSuite {
 protected:
+    MercenaryWindows() : HonorWindowSuite(MercenaryTexts) {}
     void SetUp() override {
         kit::SoundFolderBuilder folders(root);
         for (const char* name : {"click.wav", "honor/honor_mercenary_deal.wav", "honor/honor_relier_deal.wav"})
             folders.Interface(name);
         sound.Start();
-        ASSERT_TRUE(kit::WriteWindowLayouts(root));
-        kit::FixedFontFactory::Reset();
-        fonts = std::make_unique<FontClass>(0, &kit::FixedFontFactory::Make);
-        if (!CChatWindows::GetInstance()) sink = std::make_unique<CChatWindows>();
-        RegisterPartyProtocols(core);  // the marker request of Sent()
-        RegisterPvPActionProtocols(core);
-        RegisterEntityStateProtocols(core);
-        RegisterWindowFeedProtocols(core);
-        RegisterWorldStateProtocols(core);
-        RegisterHonorRewardProtocols(core);
+        SetUpDesk();
+        if (HasFatalFailure()) return;
         RegisterHonorSoldierProtocols(core);
-        player.SetCharacterId(500);
-        player.name = "Me";
-        player.status = std::make_unique<CharacterStatusRecord>();
         player.status->money = 1000;
-        player.CreatePvPSystem();
-        g_pPlayerEntity = &player;
-        ASSERT_TRUE(kit::ConnectToDouble(core, server));
         hub = Make<CUIHonorWindow>();
         list = Make<CUIHonorSoldierListDlg>();
         info = Make<CUIHonorSoldierInfoDlg>();
@@ -99,51 +87,10 @@ protected:
         ranking = Make<CUIHonorMngRanking>();
         Make<CNotificationSentence>();
     }
-    void TearDown() override {
-        for (CUIBase* w : added) ui.RemoveWindow(w);
-        g_pPlayerEntity = nullptr;
-    }
-    template <typename W>
-    W* Make() {
-        auto* w = new W(&ui);
-        owned.emplace_back(w);
-        ui.AddWindow(w);
-        added.push_back(w);
-        return w;
-    }
-    void Reserve(const char* key, const char* args) {
-        if (!reserved) reserved = std::make_unique<CReservedDef>((root.Path() + "/data").c_str());
-        ASSERT_GT(reserved->ParseArgs(args, CReservedDef::GetKeyIndex(key)), 0) << key;
-    }
-    void Answer(uint32_t opcode, const Bytes& body) {
-        CProtocol* kind = core.FindProtocol(opcode);
-        ASSERT_TRUE(kind && kind->unpack) << std::hex << opcode;
-        CProtocolData data = CProtocolData::Wrap(int32_t(body.size()), body.data());
-        kind->unpack(&data);
-    }
-    std::vector<kit::GameServerDouble::Frame> Sent() { return kit::TakeSentUntilMarker(core, server, 0x1713); }
     std::vector<uint32_t> SentOpcodes() {
         std::vector<uint32_t> out;
         for (const auto& f : Sent()) out.push_back(f.opcode);
         return out;
-    }
-    std::vector<std::string> Lines() {
-        std::vector<std::string> out;
-        const auto& history = CChatWindows::GetInstance()->History();
-        for (size_t i = seen; i < history.size(); ++i) out.push_back(history[i].text);
-        seen = history.size();
-        return out;
-    }
-    void Click(CUIBase& window, int control) {
-        CUIControlBase* c = window.GetControl(control);
-        ASSERT_NE(c, nullptr) << control;
-        cursor.MoveTo(c->GetX() + 2, c->GetY() + 2);
-        window.OnLButtonDown();
-        window.OnLButtonUp();
-    }
-    std::string TextOf(CUIBase& window, int control) {
-        auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(control));
-        return box ? box->GetText() : "<none>";
     }
     bool Visible(CUIBase& window, int control) { return window.GetControl(control)->IsVisible(); }
     // Been-killed entries (list kind 0) with ids from first.
@@ -179,23 +126,7 @@ protected:
         Click(*info, CUIHonorSoldierInfoDlg::kRequest);
     }
 
-    kit::TempDataRoot root;
     kit::SoundRig sound{root};
-    kit::TextInputRig rig;
-    std::unique_ptr<CTextMgr> texts = MercenaryTexts();
-    std::unique_ptr<FontClass> fonts;
-    kit::CursorState cursor;
-    kit::TextQueue queue;
-    std::unique_ptr<CChatWindows> sink;
-    std::unique_ptr<CReservedDef> reserved;
-    CProtocolDataPool pool{64, 16};
-    CDisposer core{0, 20000};
-    kit::GameServerDouble server;
-    CUIMgr ui{false};
-    CPlayer player;
-    std::vector<std::unique_ptr<CUIBase>> owned;
-    std::vector<CUIBase*> added;
-    size_t seen = 0;
     CUIHonorWindow* hub = nullptr;
     CUIHonorSoldierListDlg* list = nullptr;
     CUIHonorSoldierInfoDlg* info = nullptr;
