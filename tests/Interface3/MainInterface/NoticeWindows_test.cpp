@@ -147,6 +147,25 @@ protected:
         return item;
     }
     NuvorItemSlotManager& Slots() { return *local->GetItemSlotManager(); }
+    // The names over heads: the labels window on the fixed font, the option switches and the camera
+    // on the world's middle; the engine's text queue takes what the labels draw.
+    void ShowNamesOverHeads() {
+        textQueue = std::make_unique<kit::TextQueue>();
+        kit::FixedFontFactory::Reset();
+        fonts = std::make_unique<FontClass>(0, &kit::FixedFontFactory::Make);
+        labels = Add(new CEntityInfoSpriteInWorldMgr(&ui));
+        optionConfig = std::make_unique<COptionConfig>(false, false);
+        options = optionConfig.get();
+        engine.Camera().SetLookAt(0.0f, 300.0f, -2000.0f, 0.0f, 100.0f, 0.0f);
+    }
+    // Another player at the world's middle, its head 150 high.
+    CPlayer* OtherPlayer() {
+        auto* other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 400).At(0, 0, 0).Insert(world.Scene()));
+        other->name = "Other";
+        other->actor = std::make_unique<kit::LoadedActor>(other);
+        other->actor->cachedHeadHeight = 150.0f;
+        return other;
+    }
 
     kit::TempDataRoot root;
     kit::RecordingEngine engine;
@@ -164,6 +183,12 @@ protected:
     kit::BugReportRecorder reports;
     CPlayer* local = nullptr;
     CItemScript weaponScript, trinityScript, ticketScript;
+    // The names over heads (ShowNamesOverHeads), gone before the windows.
+    std::unique_ptr<kit::TextQueue> textQueue;
+    std::unique_ptr<FontClass> fonts;
+    CEntityInfoSpriteInWorldMgr* labels = nullptr;
+    std::unique_ptr<COptionConfig> optionConfig;
+    COptionConfig* options = nullptr;
 };
 
 // ---------------------------------------------------------------- notices
@@ -649,16 +674,8 @@ TEST_F(NoticeWindows, BubblesOf1024BytesAreReportedAndALaterLineKeepsTheBubble) 
 }
 
 TEST_F(NoticeWindows, AGuildWithoutANameHasNoLineAndNamesFollowTheSwitches) {
-    kit::TextQueue textQueue;
-    kit::FixedFontFactory::Reset();
-    FontClass fonts(0, &kit::FixedFontFactory::Make);
-    auto* labels = Add(new CEntityInfoSpriteInWorldMgr(&ui));
-    COptionConfig options(false, false);
-    engine.Camera().SetLookAt(0.0f, 300.0f, -2000.0f, 0.0f, 100.0f, 0.0f);
-    auto* other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 400).At(0, 0, 0).Insert(world.Scene()));
-    other->name = "Other";
-    other->actor = std::make_unique<kit::LoadedActor>(other);
-    other->actor->cachedHeadHeight = 150.0f;
+    ShowNamesOverHeads();
+    CPlayer* other = OtherPlayer();
     other->SetGuildId(55);  // a guild whose name is not known
     NuvorTextRender* queue = NuvorTextRender::GetInstance();
     ASSERT_NE(queue, nullptr);
@@ -670,7 +687,7 @@ TEST_F(NoticeWindows, AGuildWithoutANameHasNoLineAndNamesFollowTheSwitches) {
     queued();
     labels->DrawEntityInfo(other, false);
     EXPECT_EQ(queued(), 1u);  // the name alone
-    for (bool* s : {&options.showOwnName, &options.showPlayerNames, &options.showPartyNames, &options.showGuildNames})
+    for (bool* s : {&options->showOwnName, &options->showPlayerNames, &options->showPartyNames, &options->showGuildNames})
         *s = false;
     labels->DrawEntityInfo(other, false);
     EXPECT_EQ(queued(), 0u);  // every switch off: nothing
@@ -684,17 +701,9 @@ TEST_F(NoticeWindows, AGuildWithoutANameHasNoLineAndNamesFollowTheSwitches) {
 // A player's name turns red while its PvP state lasts and magenta while it is engaged; a hostile
 // guild's member carries the hostile mark, which goes when the hostility ends.
 TEST_F(NoticeWindows, NameColourFollowsThePvPStateAndTheHostileMarkFollowsTheGuild) {
-    kit::TextQueue textQueue;
-    kit::FixedFontFactory::Reset();
-    FontClass fonts(0, &kit::FixedFontFactory::Make);
     GuildDataManager guilds;
-    auto* labels = Add(new CEntityInfoSpriteInWorldMgr(&ui));
-    COptionConfig options(false, false);
-    engine.Camera().SetLookAt(0.0f, 300.0f, -2000.0f, 0.0f, 100.0f, 0.0f);
-    auto* other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 400).At(0, 0, 0).Insert(world.Scene()));
-    other->name = "Other";
-    other->actor = std::make_unique<kit::LoadedActor>(other);
-    other->actor->cachedHeadHeight = 150.0f;
+    ShowNamesOverHeads();
+    CPlayer* other = OtherPlayer();
     other->CreatePvPSystem();
     ASSERT_NE(other->GetPvP(), nullptr);
     NuvorTextRender* queue = NuvorTextRender::GetInstance();
@@ -739,16 +748,8 @@ TEST_F(NoticeWindows, AWaitingPlayerShowsItsDungeonWithDotsThatGrowEverySixthNot
     infoRows.WriteTo(root, "data/induninfo.bin");
     CIndunInfoMgr infos;
     ASSERT_TRUE(infos.Load(root.Path() + "\\data\\induninfo.bin"));
-    kit::TextQueue textQueue;
-    kit::FixedFontFactory::Reset();
-    FontClass fonts(0, &kit::FixedFontFactory::Make);
-    auto* labels = Add(new CEntityInfoSpriteInWorldMgr(&ui));
-    COptionConfig options(false, false);
-    engine.Camera().SetLookAt(0.0f, 300.0f, -2000.0f, 0.0f, 100.0f, 0.0f);
-    auto* other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 400).At(0, 0, 0).Insert(world.Scene()));
-    other->name = "Other";
-    other->actor = std::make_unique<kit::LoadedActor>(other);
-    other->actor->cachedHeadHeight = 150.0f;
+    ShowNamesOverHeads();
+    CPlayer* other = OtherPlayer();
     NuvorTextRender* queue = NuvorTextRender::GetInstance();
     ASSERT_NE(queue, nullptr);
     auto notices = [&] {
@@ -784,14 +785,9 @@ TEST_F(NoticeWindows, AWaitingPlayerShowsItsDungeonWithDotsThatGrowEverySixthNot
 // An NPC whose rates changed shows the change with its former rates for six seconds of the frame
 // clock, the last draw after the mark is cleared; its own tax line needs the owner guild's name.
 TEST_F(NoticeWindows, AnNpcShowsItsTaxChangeForSixSeconds) {
-    kit::TextQueue textQueue;
-    kit::FixedFontFactory::Reset();
-    FontClass fonts(0, &kit::FixedFontFactory::Make);
     NuvorSystemClass clock;
-    auto* labels = Add(new CEntityInfoSpriteInWorldMgr(&ui));
-    COptionConfig options(false, false);
+    ShowNamesOverHeads();
     contents.RegisterContent(98, 1, TAG_1_0_0_0, -1);
-    engine.Camera().SetLookAt(0.0f, 300.0f, -2000.0f, 0.0f, 100.0f, 0.0f);
     world.AddTemplate(0x50004);
     auto* npc = dynamic_cast<CNpc*>(kit::EntityBuilder(5, 4, 500).At(0, 0, 0).Insert(world.Scene()));
     ASSERT_NE(npc, nullptr);
@@ -840,16 +836,8 @@ TEST_F(NoticeWindows, ATitleMarkStandsLeftOfTheNameAndFollowsItsOption) {
     AchieveSystemManager achieve(root.Path());
     achieve.LoadTitleMarks();
 
-    kit::TextQueue textQueue;
-    kit::FixedFontFactory::Reset();
-    FontClass fonts(0, &kit::FixedFontFactory::Make);
-    auto* labels = Add(new CEntityInfoSpriteInWorldMgr(&ui));
-    COptionConfig options(false, false);
-    engine.Camera().SetLookAt(0.0f, 300.0f, -2000.0f, 0.0f, 100.0f, 0.0f);
-    auto* other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 400).At(0, 0, 0).Insert(world.Scene()));
-    other->name = "Other";
-    other->actor = std::make_unique<kit::LoadedActor>(other);
-    other->actor->cachedHeadHeight = 150.0f;
+    ShowNamesOverHeads();
+    CPlayer* other = OtherPlayer();
     NuvorTextRender* queue = NuvorTextRender::GetInstance();
     ASSERT_NE(queue, nullptr);
     auto marks = [&] {
@@ -872,10 +860,10 @@ TEST_F(NoticeWindows, ATitleMarkStandsLeftOfTheNameAndFollowsItsOption) {
     EXPECT_LT(shown[0] + 16, nameLeft);  // wholly left of the name
     EXPECT_GT(shown[0] + 16 + 8, nameLeft);
 
-    options.showTitleIcons = false;
+    options->showTitleIcons = false;
     labels->DrawEntityInfo(other, false);
     EXPECT_TRUE(marks().empty());
-    options.showTitleIcons = true;
+    options->showTitleIcons = true;
     other->titleId = 4;  // its mark file is missing
     labels->DrawEntityInfo(other, false);
     EXPECT_TRUE(marks().empty());
