@@ -6,6 +6,7 @@
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/RoadChecks.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -43,16 +44,6 @@ ResetBox ResetNewButtons(const kit::WindowShot& before, const kit::WindowShot& n
                 ++box.count;
             }
     return box;
-}
-
-int ResetRequests(kit::GameServerDouble& server, uint16_t opcode, std::vector<uint8_t>* body = nullptr) {
-    int count = 0;
-    for (const auto& frame : server.Received())
-        if (frame.opcode == opcode) {
-            if (body && count == 0) *body = frame.body;
-            ++count;
-        }
-    return count;
 }
 
 // Pixels of the information lines' yellow (message type 12) in the lower half of the screen that
@@ -107,7 +98,7 @@ TEST(PointResetRoadClient, TheStatResetScrollAsksWaitsThreeSecondsSendsOnceAndPo
     }, 10000);
     shot.SaveIfAsked("pointreset-box");
     ASSERT_TRUE(asked) << client.Stderr();
-    EXPECT_EQ(ResetRequests(road.server, 0x1417), 0);
+    EXPECT_EQ(kit::CountRequests(road.server, 0x1417), 0);
 
     // OK (the left button): the gauge runs; the request leaves three seconds later.
     const int okX = buttons.left + 30, okY = (buttons.top + buttons.bottom) / 2;
@@ -121,9 +112,9 @@ TEST(PointResetRoadClient, TheStatResetScrollAsksWaitsThreeSecondsSendsOnceAndPo
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     shot.Read(client.x, client.window);
     shot.SaveIfAsked("pointreset-gauge");
-    EXPECT_EQ(ResetRequests(road.server, 0x1417), 0) << "sent before the gauge ran out";
+    EXPECT_EQ(kit::CountRequests(road.server, 0x1417), 0) << "sent before the gauge ran out";
     std::vector<uint8_t> body;
-    ASSERT_TRUE(kit::Eventually([&] { return ResetRequests(road.server, 0x1417, &body) > 0; }, 10000))
+    ASSERT_TRUE(kit::Eventually([&] { return kit::CountRequests(road.server, 0x1417, &body) > 0; }, 10000))
         << client.Stderr();
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                               confirmed).count();
@@ -134,7 +125,7 @@ TEST(PointResetRoadClient, TheStatResetScrollAsksWaitsThreeSecondsSendsOnceAndPo
     // No second request for the one confirmation while the answer is awaited: the pause, longer
     // than the gauge, proves none follows.
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-    EXPECT_EQ(ResetRequests(road.server, 0x1417), 1);
+    EXPECT_EQ(kit::CountRequests(road.server, 0x1417), 1);
 
     // The answer (205 bytes): no error, the scroll, one left, 9 free stat points, success.
     ASSERT_TRUE(before.Read(client.x, client.window));
