@@ -42,38 +42,6 @@ foreach(folder ${KAVEL_MODEL_FOLDERS})
   list(APPEND KAVEL_MODEL_SOURCES ${found})
 endforeach()
 list(REMOVE_ITEM KAVEL_MODEL_SOURCES ${KAVEL_TRANSPORT_SOURCES})
-<<<<<<< HEAD
-list(FILTER KAVEL_MODEL_SOURCES EXCLUDE REGEX "/UI[A-Z][^/]*\\.cpp$")
-list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/utility/UITextureHelper.cpp)
-foreach(name Guild/GuildDataManager MiniGame/FishManager utility/OptionConfig
-    EntityObject/TargetSelect EntityObject/MouseHandler utility/ServiceTagOptions EntityObject/NetCommandManager EntityObject/MsgRoute
-    EntityObject/NuvorMessage EntityObject/StateMachine rules/ArenaManager MiniGame/CharacterTypeIndex
-    MiniGame/VietnamGame1Doc Guild/GuildWareHouse MiniGame/BaccaratData
-    rules/IndunImageOverlay Text/ChattingLinkInfo)
-  if(EXISTS ${KAVEL_SRC}/${name}.cpp)
-    list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/${name}.cpp)
-  endif()
-endforeach()
-# The application's plain state the model reads: the content switches, the login's steps and record, the
-# server time, the frame clock and the main loop's and screen's globals, the script value tables, the map
-<<<<<<< HEAD
-# pieces' settings, the item and developer logs, the developer trace (to the chat through the port), and
-# what the model asks of the application object (ClientApplication: voices, display change, warp).
-foreach(name LoginSteps ContentsManager ServerTime ClientLoginInfo NuvorSystem ServiceCode ScriptText StartupTerrain
-    DebugLogs DeveloperTrace FrameGlobals ClientApplication)
-  list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/app/${name}.cpp)
-=======
-# pieces' settings, the item and developer logs, the developer trace (to the chat through the port).
-foreach(name app/state/LoginSteps app/state/ContentsManager app/state/ServerTime app/state/ClientLoginInfo app/state/NuvorSystem app/state/ServiceCode
-    app/state/ScriptText app/state/StartupTerrain app/state/DebugLogs app/state/DeveloperTrace app/state/FrameGlobals)
-  if(EXISTS ${KAVEL_SRC}/${name}.cpp)
-    list(APPEND KAVEL_MODEL_SOURCES ${KAVEL_SRC}/${name}.cpp)
-  endif()
->>>>>>> 3bdb21c6 (Model sources and the layer check take the model's folders a later layout adds, and the application's plain state by path)
-endforeach()
-list(REMOVE_DUPLICATES KAVEL_MODEL_SOURCES)
-=======
->>>>>>> 045b8c36 (The layer check reads the wall by folder and by library, from the model's folders and the transport's files in the CMake lists, with no list of exceptions; the model is its folders)
 # Both libraries keep the batches the game's sources had as one library (kavel_unity).
 set(KAVEL_GAME_AND_MODEL_SOURCES ${KAVEL_GAME_SOURCES})
 list(REMOVE_ITEM KAVEL_GAME_SOURCES ${KAVEL_MODEL_SOURCES})
