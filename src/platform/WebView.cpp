@@ -148,10 +148,17 @@ bool BindEngine(void* lib, EngineCalls& c) {
     return ok;
 }
 
-// Opened once; null when there is no engine or no X display to show it on.
+// Opened once; null when there is no engine or no X display to show it on. A program built with the
+// address sanitizer never opens it: the engine and its toolkit are not built for the sanitizer, and their
+// own allocations held to the end would be reported as the program's leaks.
 const EngineCalls* Engine() {
     static const EngineCalls* const calls = []() -> const EngineCalls* {
         static EngineCalls c;
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        return nullptr;
+#endif
+#endif
         if (!std::getenv("DISPLAY")) return nullptr;
         void* lib = LoadSystemLibrary("libwebkit2gtk-4.1.so.0");
         if (!lib || !BindEngine(lib, c)) return nullptr;
@@ -405,29 +412,21 @@ bool WebView::SetVisible(bool show) {
 
 bool WebView::IsVisible() const { return m_impl && m_impl->visible; }
 
-bool WebView::GoBack() {
-    if (!m_impl) return false;
-    m_impl->e->webkit_web_view_go_back(m_impl->view);
+namespace {
+
+// One of the view's own calls (back, forward, reload, stop); false without a view.
+bool CallView(WebView::Impl* impl, void (*EngineCalls::*call)(void*)) {
+    if (!impl) return false;
+    (impl->e->*call)(impl->view);
     return true;
 }
 
-bool WebView::GoForward() {
-    if (!m_impl) return false;
-    m_impl->e->webkit_web_view_go_forward(m_impl->view);
-    return true;
-}
+}  // namespace
 
-bool WebView::Reload() {
-    if (!m_impl) return false;
-    m_impl->e->webkit_web_view_reload(m_impl->view);
-    return true;
-}
-
-bool WebView::StopLoading() {
-    if (!m_impl) return false;
-    m_impl->e->webkit_web_view_stop_loading(m_impl->view);
-    return true;
-}
+bool WebView::GoBack() { return CallView(m_impl, &EngineCalls::webkit_web_view_go_back); }
+bool WebView::GoForward() { return CallView(m_impl, &EngineCalls::webkit_web_view_go_forward); }
+bool WebView::Reload() { return CallView(m_impl, &EngineCalls::webkit_web_view_reload); }
+bool WebView::StopLoading() { return CallView(m_impl, &EngineCalls::webkit_web_view_stop_loading); }
 
 int WebView::GetReadyState() const { return m_impl ? m_impl->state : kNone; }
 

@@ -135,7 +135,16 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
         const std::string died = std::string("archer ") + archer + " died in the dungeon";
         for (int click = 0; click < 2; ++click) {
             int x = 0, y = 0;
-            ASSERT_TRUE(kit::PointAtHover(client, hover, x, y, -h / 8)) << "archer " << archer << "\n" << client.Stderr();
+            // The search starts where the client last named it, if it did (an archer off to a side is
+            // beyond the first rings of a search from the middle).
+            int dx = 0, dy = -h / 8;
+            const std::string seen = client.Stderr();
+            if (const size_t at = seen.rfind("hover " + hover + " at "); at != std::string::npos) {
+                int sx = 0, sy = 0;
+                if (std::sscanf(seen.c_str() + at + hover.size() + 10, "%d, %d", &sx, &sy) == 2)
+                    dx = sx - client.window.width / 2, dy = sy - h / 2;
+            }
+            ASSERT_TRUE(kit::PointAtHover(client, hover, x, y, dy, dx)) << "archer " << archer << "\n" << client.Stderr();
             ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
             if (Logged(died, 3000)) break;
         }

@@ -318,6 +318,11 @@ TEST(DownloadDlg, DrawsTheSkinAndGameStartClosesWithOk) {
 // turned off once loaded; the page goes with the window.
 TEST(DownloadDlg, ShowsTheMainWebPageAtItsPlace) {
     if (!kit::HaveDisplay()) GTEST_SKIP() << "no display";
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "a sanitized program opens no web engine";
+#endif
+#endif
     ASSERT_TRUE(plat::WebViewsAvailable()) << "the web engine (libwebkit2gtk-4.1) is missing";
     kit::HttpTestServer news;
     news.SetResponse(200, "<html><body style=\"margin:0;background:#C83C28\"><p style=\"height:900px\"></p></body></html>",
