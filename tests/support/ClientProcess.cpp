@@ -616,13 +616,16 @@ bool Eventually(const std::function<bool()>& seen, int ms) {
 
 bool WaitForBoxDrawn(X11Session& x, const X11WindowInfo& box, int timeoutMs) {
     return Eventually([&] {
+        // Read at the window's size now: it may have been laid out again since it was found.
+        int width = box.width, height = box.height;
+        x.WindowSize(box.window, width, height);
         std::vector<uint32_t> rgb;
-        if (!x.ReadPixels(box.window, 0, 0, box.width, box.height, rgb)) return false;
+        if (!x.ReadPixels(box.window, 0, 0, width, height, rgb)) return false;
         int text = 0, frame = 0;
         for (size_t i = 0; i < rgb.size(); ++i) {
             const uint32_t p = rgb[i];
             if (p == 0x3070D0) ++frame;
-            if (int(i) / box.width < box.height / 2 && (p >> 16 & 0xFF) < 0x60 && (p >> 8 & 0xFF) < 0x60 &&
+            if (int(i) / width < height / 2 && (p >> 16 & 0xFF) < 0x60 && (p >> 8 & 0xFF) < 0x60 &&
                 (p & 0xFF) < 0x60)
                 ++text;
         }
@@ -700,6 +703,15 @@ bool WindowShot::NewBoxOf(const WindowShot& before, uint32_t colour, int toleran
 void WindowShot::SaveIfAsked(const std::string& name) const {
     const char* folder = std::getenv("KAVEL_TEST_SHOTS");
     if (folder && *folder) WritePpm(std::string(folder) + "/" + name + ".ppm", width, height, rgb);
+}
+
+bool X11Session::WindowSize(unsigned long window, int& width, int& height) {
+    if (!m_display) return false;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(static_cast<Display*>(m_display), window, &a)) return false;
+    width = a.width;
+    height = a.height;
+    return true;
 }
 
 bool X11Session::ReadPixels(unsigned long window, int x, int y, int width, int height,

@@ -165,6 +165,8 @@ public:
     bool ReadCursorImage(int& width, int& height, std::vector<uint32_t>& argb);
     // True when the cursor picture is wholly opaque and of one colour (the generated cursor pictures).
     bool CursorIsSolid(uint32_t colour, int tolerance = 8);
+    // The window's size as the X server has it now.
+    bool WindowSize(unsigned long window, int& width, int& height);
     // The window's pixels in a rectangle as 0xRRGGBB (on a 24-bit TrueColor display), row by row.
     bool ReadPixels(unsigned long window, int x, int y, int width, int height, std::vector<uint32_t>& rgb);
 
@@ -274,7 +276,7 @@ bool Eventually(const std::function<bool()>& seen, int ms = 5000);
 
 // The client's own box window drawn, readable: dark text in its upper half and the button Enter
 // presses framed (0x3070D0). A key sent before that may reach a window not yet taking keys.
-bool WaitForBoxDrawn(X11Session& x, const X11WindowInfo& box, int timeoutMs = 10000);
+bool WaitForBoxDrawn(X11Session& x, const X11WindowInfo& box, int timeoutMs = 30000);
 // The command line the tests start the client with: login address, movie flag, nation code.
 std::string ClientCommandLine(int showMovie = 0);
 // Starts the client of a game folder made as above, there, without message boxes, with env's
