@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         const bool loaded = guide.LoadSettings();
         const AutoBattleSettings& s = guide.Settings();
-        if (loaded && (size != 336 || guide.HasInvalidSettings() || s.CharacterId != 500 || s.MannerMode || s.BossAvoid))
+        // A short file loads too, its missing fields at their defaults.
+        if (loaded && (guide.HasInvalidSettings() || s.CharacterId != 500 || s.MannerMode || s.BossAvoid))
             __builtin_trap();
         if (!loaded) guide.ResetSettings();
         if (!loaded && !(s.HuntRadiusValue == 30 && s.HealPercent[0] == 50)) __builtin_trap();
