@@ -66,6 +66,8 @@ seeds="$build/seeds"
 phase "fuzz seeds" bash "$here/scripts/fuzz-seeds.sh" "$tools_build" "$seeds"
 # Leaks inside system libraries (fontconfig's configuration) are not ours to mend.
 export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# A handler that raises a box takes its default answer: nobody is there to answer it.
+export KAVEL_NO_BOXES=1
 # Targets run side by side, three a core; each one's closing lines are printed in order once it ends.
 # A bounded run spends about half its time waiting (its own threads and sockets, the sanitizer's
 # symbolizer): the 82 targets one after the other on one core took 290 s for 155 processor seconds,
