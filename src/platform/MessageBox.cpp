@@ -27,7 +27,14 @@ bool RealBoxesWanted() {
     return g_responder.load() == nullptr && !(noBoxes && *noBoxes);
 }
 
-bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+bool VideoReady() {
+    // A box draws into the window's own surface. Left to itself SDL backs that surface with a GL
+    // renderer, which destroys the X window at the first draw and makes a new one (a box whose
+    // window changes under the person, and a GL context for a few hundred pixels): the plain X
+    // framebuffer keeps the window it showed. A user's own setting of the hint still wins.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
 }  // namespace
 
 struct StatusBox::Window {

@@ -57,6 +57,12 @@ protected:
             why = "the box has no window of its own\n" + road.client.Stderr();
             return false;
         }
+        // Drawn in the window it first showed: a window made again at the first draw leaves a
+        // person (and this test) holding one that is gone.
+        if (!kit::WaitForBoxDrawn(road.client.x, box)) {
+            why = "the box is not drawn readable in the window it showed\n" + road.client.Stderr();
+            return false;
+        }
         return true;
     }
 
@@ -71,7 +77,6 @@ TEST_F(BoxDuringMapLogin, AnsweredLongAfterTheTimeOutsTheLoginGoesOnIntoTheGame)
     kit::X11WindowInfo box;
     std::string why;
     ASSERT_TRUE(RaiseBox(box, why)) << why;
-    ASSERT_TRUE(kit::WaitForBoxDrawn(road.client.x, box));  // readable, its OK framed
     std::this_thread::sleep_for(std::chrono::seconds(kHoldSeconds));  // a person reading the box
     ASSERT_TRUE(road.client.x.SendKey(box.window, "Return", true));
     ASSERT_TRUE(road.client.x.SendKey(box.window, "Return", false));
@@ -85,7 +90,6 @@ TEST_F(BoxDuringMapLogin, ATerminationRequestWhileTheBoxIsUpEndsTheClient) {
     kit::X11WindowInfo box;
     std::string why;
     ASSERT_TRUE(RaiseBox(box, why)) << why;
-    ASSERT_TRUE(kit::WaitForBoxDrawn(road.client.x, box));
     ASSERT_EQ(kill(road.client.process.Pid(), SIGTERM), 0);
     int code = -1;
     EXPECT_TRUE(road.client.process.WaitForExit(30000, code)) << road.client.Stderr();
