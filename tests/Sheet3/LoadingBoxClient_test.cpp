@@ -22,8 +22,8 @@ namespace {
 // A player type (kind 3) whose template the sample data lacks.
 constexpr uint32_t kUntemplatedPlayerType = 0x30777;
 constexpr const char* kBoxCaption = "loading err [GetCollisionBase]";
-// Past the client's own map-login time-out (40 s) and the 30 s a step once got from the demo.
-constexpr int kHoldSeconds = 45;
+// A minute: past the client's own map-login time-out (40 s) and the 30 s a step once got from the demo.
+constexpr int kHoldSeconds = 60;
 
 class BoxDuringMapLogin : public testing::Test {
 protected:
