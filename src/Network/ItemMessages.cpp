@@ -194,7 +194,10 @@ int Unflat_ItemMoneyChanged(CProtocolData* packet) {
     const int64_t money = Money(body, 9);
     // Unsigned, so the lowest 64-bit amount is told as it is rather than overflowing its negation.
     const uint64_t amount = change < 0 ? 0 - uint64_t(change) : uint64_t(change);
-    if (money > CurrentMoney()) {
+    const bool more = money > CurrentMoney();
+    // A notice of no change only tells the balance (the server's first one as the game begins): it is
+    // no gain, where " 0 gold received." stood in the chat.
+    if (more && change != 0) {
         const std::string tail = " " + Grouped(amount) + " " + TextOf(1501);
         switch (reason) {
         case 5: Post(TextOf(7643) + tail, 6); break;
@@ -202,7 +205,7 @@ int Unflat_ItemMoneyChanged(CProtocolData* packet) {
         case 35: Post(TextOf(1900022) + tail, 9); break;
         default: Post(tail, 6); break;
         }
-    } else if (reason == 40) {
+    } else if (!more && reason == 40) {
         Post(TextOf(1900069), 9);
     }
     if (reason == 28) {

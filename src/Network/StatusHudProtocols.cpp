@@ -291,6 +291,10 @@ int Unflat_CharLevel(CProtocolData* packet) {
     entity->SetMaxLife(body.I32(28));
     entity->SetMaxMana(body.I32(36));
     if (status) {
+        // The status block keeps the maxima the character window reads: the level's new ones, or the
+        // window showed the last level's life beside the status bar's new one until the next status.
+        status->valuesA[7] = body.I32(28);
+        status->maxMana = body.I32(36);
         status->experience = status->experienceSpan = status->experienceWithin = 0;
         status->experiencePercent = 0.0f;
     }

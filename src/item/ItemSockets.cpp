@@ -3,6 +3,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/MouseHandler.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "Network/Disposer.h"
@@ -173,6 +174,9 @@ void NuvorItemManager::OnSocketAnswer(const SocketAnswer& answer) {
     else
         ShowItemProcessError(answer.result);
     if (g_pNetLocker) g_pNetLocker->Unlock(int32_t(RCM_ITEM_PROCESS));
+    if (answer.result != 0) return;
+    screens::TellWindow(itemprocess::kSocketExplainWindow, itemprocess::kSocketsArrived);
+    screens::TellWindow(screens::kCostumeSocketExplainWindow, itemprocess::kSocketsArrived);
 }
 
 const SocketRecord* NuvorItemManager::GetSocketInfoById(uint32_t itemId) const {

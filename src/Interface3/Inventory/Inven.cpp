@@ -398,16 +398,22 @@ bool CInven::OnRButtonUp() {
         for (int k : kCostumeSocketKinds) costume = costume || k == kind;
         const int id = costume ? CCostumeItemSocketExplain::kWindowId : CItemSocketExplain::kWindowId;
         CUIBase* window = ui->FindWindowById(id);
+        const bool known = items->HasSocketInfo(item);
+        // Asked for, the sockets open the window when they come: the click was answered with nothing
+        // on the screen before.
+        const bool waitForAnswer = !known && !m_layout.socketAtOnce;
         if (auto* plain = dynamic_cast<CItemSocketExplain*>(window)) {
             if (ui->IsWindowOpen(id) && !plain->Shows(inventory, slot)) ui->CloseWindow(id);
             plain->SetItem(inventory, slot);
+            if (waitForAnswer) plain->AwaitSockets();
         } else if (auto* dressed = dynamic_cast<CCostumeItemSocketExplain*>(window)) {
             if (ui->IsWindowOpen(id) && !dressed->Shows(inventory, slot)) ui->CloseWindow(id);
             dressed->SetItem(inventory, slot);
+            if (waitForAnswer) dressed->AwaitSockets();
         }
         PlayUiSound("openwindow.wav");
-        if (items->HasSocketInfo(item) || m_layout.socketAtOnce) ui->OpenWindow(id, 0);
-        if (!items->HasSocketInfo(item)) items->RequestSocketInfo(item, g_pPlayerEntity ? g_pPlayerEntity->GetId() : 0);
+        if (known || m_layout.socketAtOnce) ui->OpenWindow(id, 0);
+        if (!known) items->RequestSocketInfo(item, g_pPlayerEntity ? g_pPlayerEntity->GetId() : 0);
         return true;
     }
     if (auto* explain = dynamic_cast<CItemExplain*>(ui->FindWindowById(CItemExplain::kWindowId))) {

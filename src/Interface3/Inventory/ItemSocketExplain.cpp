@@ -93,7 +93,26 @@ CItemSocketExplain::CItemSocketExplain(CUIMgr* manager)
         if (CUIControlBase* image = GetControl(picture)) image->SetVisible(false);
 }
 
+namespace {
+
+// The sockets a right click asked for have come: the window opens on its item once they are known.
+void OpenOnceSocketsKnown(CUIMgr* manager, const CItemExplain& window, int windowId, bool& awaiting) {
+    if (!awaiting) return;
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    NuvorItem* item = window.GetItem();
+    if (!item || !items || !items->HasSocketInfo(item)) return;
+    awaiting = false;
+    if (manager && !manager->IsWindowOpen(windowId)) manager->OpenWindow(windowId, 0);
+}
+
+}  // namespace
+
+void CItemSocketExplain::OnModelChanged(int change) {
+    if (change == itemprocess::kSocketsArrived) OpenOnceSocketsKnown(m_manager, *this, kWindowId, m_awaitingSockets);
+}
+
 void CItemSocketExplain::Activate() {
+    m_awaitingSockets = false;
     NuvorItem* item = nullptr;
     int oldHeight = 0;
     if (!BuildLines(kSocketSteps, std::size(kSocketSteps), item, oldHeight)) return;
@@ -187,6 +206,7 @@ CCostumeItemSocketExplain::CCostumeItemSocketExplain(CUIMgr* manager)
 }
 
 void CCostumeItemSocketExplain::Activate() {
+    m_awaitingSockets = false;
     NuvorItem* item = nullptr;
     int oldHeight = 0;
     if (!BuildLines(kCostumeSteps, std::size(kCostumeSteps), item, oldHeight)) return;
@@ -244,4 +264,5 @@ void CCostumeItemSocketExplain::OnControlReleased(int control) {
 
 void CCostumeItemSocketExplain::OnModelChanged(int change) {
     if (change == craft::kSocketImages) UpdateBoosterGroupImages(GetCraftBoard().socketCostume);
+    if (change == itemprocess::kSocketsArrived) OpenOnceSocketsKnown(m_manager, *this, kWindowId, m_awaitingSockets);
 }

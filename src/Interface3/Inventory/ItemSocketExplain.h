@@ -5,14 +5,15 @@
 // tooltip with the socket lines first and the options of every active booster, the sockets under
 // the list, and a button that opens the booster window for the item.
 #include "Interface3/Inventory/ItemExplain.h"
+#include "Network/ItemProcessProtocols.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 #include <array>
 
-class CItemSocketExplain : public CItemExplain {
+class CItemSocketExplain : public CItemExplain, public screens::ModelListener {
 public:
-    static constexpr int kWindowId = 367;
+    static constexpr int kWindowId = itemprocess::kSocketExplainWindow;
     static constexpr int kControlCount = 14;
     static constexpr int kBoosterWindow = 362;
     enum Control {
@@ -21,6 +22,9 @@ public:
     };
 
     explicit CItemSocketExplain(CUIMgr* manager);
+    // A right click that had to ask for the item's sockets: the window opens when they come.
+    void AwaitSockets() { m_awaitingSockets = true; }
+    void OnModelChanged(int change) override;
 
     void Activate() override;
     void Deactivate() override;
@@ -35,6 +39,7 @@ protected:
 
 private:
     static const Step kSocketSteps[];
+    bool m_awaitingSockets = false;
 };
 
 class CCostumeItemSocketExplain : public CItemExplain, public screens::ModelListener {
@@ -50,6 +55,7 @@ public:
     };
 
     explicit CCostumeItemSocketExplain(CUIMgr* manager);
+    void AwaitSockets() { m_awaitingSockets = true; }
 
     void Activate() override;
     void Deactivate() override;
@@ -64,6 +70,7 @@ protected:
 private:
     static const Step kCostumeSteps[];
     std::array<int, 5> m_groupCounts{};
+    bool m_awaitingSockets = false;
 };
 
 // The booster button: an equipped item only says so; a lock shows its reason; otherwise the item is

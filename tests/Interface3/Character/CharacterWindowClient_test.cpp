@@ -1,8 +1,9 @@
 // The real client in the game frame against the server double: the character key opens the
 // character window with its status and equipment pages; a stat button sends the one-point raise and
-// the double's status answer changes the shown value. A right click on the sample world's stylist
-// and its style row open the style shop, whose snapshot box shows the player's copy; the next hair
-// and Buy send the purchase.
+// the double's status answer changes the shown value; a level-up's new maximum life shows in the life
+// row. A right click on the sample world's stylist and its style row open the style shop, whose
+// snapshot box shows the player's copy; the next hair and Buy send the purchase.
+#include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -33,55 +34,81 @@ const kit::GameServerDouble::Frame* CharacterFrame(const std::vector<kit::GameSe
     return nullptr;
 }
 
-// 0x1808: the player's key, then the 192-byte status record: strength (byte 0), the unspent stat
-// points (byte 176) and the six base values (bytes 180..191).
-std::vector<uint8_t> StatusAnswer(uint32_t type, uint32_t id, int32_t strength, int16_t points) {
+// 0x1808: the player's key, then the 192-byte status record: strength (byte 0), the maximum life
+// (byte 52), the unspent stat points (byte 176) and the six base values (bytes 180..191).
+std::vector<uint8_t> StatusAnswer(uint32_t type, uint32_t id, int32_t strength, int16_t points, int32_t maxLife = 500) {
     kit::LeBytes body(200);
     body.At(0).U32(type).U32(id).I32(strength);
-    body.At(8 + 52).I32(500);  // maximum life
+    body.At(8 + 52).I32(maxLife);
     body.At(8 + 176).I16(points).I16(0);
     for (int i = 0; i < 6; ++i) body.I16(int16_t(10 + i));
     return CharacterBytes(body);
 }
 
-TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+// The client in the game frame with its interface laid out and drawn, the game window focused.
+class CharacterWindowClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        road.scene.typeWord = kPlayerType;
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        // The windows of the game screen all drawn (a slow client draws some late, over the status
+        // window's place) before the closed picture is taken.
+        kit::WindowShot settled;
+        kit::WaitForStillScreen(road.client, settled, 15000);
+        closedStatus = Borders(kStatusX, kStatusY, 300, 520);
+        closedPage = Borders(kPageX, kStatusY, 240, 520);
+        // A first key focuses the game window, as a person's first key or click does.
+        Key("Shift_L");
+        kit::Eventually([] { return false; }, 200);
+    }
+    void TearDown() override { road.client.process.Kill(); }
+
+    void Key(const char* name) {
+        road.client.x.SendKey(road.client.window.window, name, true);
+        road.client.x.SendKey(road.client.window.window, name, false);
+    }
+    int Borders(int x, int y, int w, int h) {
+        kit::WindowShot shot;
+        return shot.Read(road.client.x, road.client.window) ? shot.CountIn(kit::kFramePictureBorder, 8, x, y, w, h) : -1;
+    }
+    void Save(const char* name) {
+        kit::WindowShot shot;
+        if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked(name);
+    }
+    // The character key opens the window: its status page and the equipment page beside it drawn.
+    void OpenWithTheKey() {
+        Key("c");
+        EXPECT_TRUE(kit::Eventually([&] { return Borders(kStatusX, kStatusY, 300, 520) > closedStatus + 300; }, 5000))
+            << road.client.Stderr();
+        EXPECT_TRUE(kit::Eventually([&] { return Borders(kPageX, kStatusY, 240, 520) > closedPage + 300; }, 5000))
+            << road.client.Stderr();
+    }
+    // The pixels of a box of the status page.
+    std::vector<uint32_t> Read(int x, int y, int w, int h) {
+        std::vector<uint32_t> pixels;
+        road.client.x.ReadPixels(road.client.window.window, kStatusX + x, kStatusY + y, w, h, pixels);
+        return pixels;
+    }
+
+    // "Characterstatus_Hcs.ui" at (20, 60), 300 x 520; the equipment page beside it at (320, 60).
+    static constexpr int kStatusX = 20, kStatusY = 60, kPageX = 320;
     kit::TempDataRoot root;
     kit::GameRoad road;
-    road.scene.typeWord = kPlayerType;
-    std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
-    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    int closedStatus = 0, closedPage = 0;
+};
+
+TEST_F(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     kit::ShownClient& client = road.client;
     const int H = client.window.height;
     const auto& scene = road.scene;
-    auto borders = [&](int x, int y, int w, int h) {
-        kit::WindowShot shot;
-        return shot.Read(client.x, client.window) ? shot.CountIn(kit::kFramePictureBorder, 8, x, y, w, h) : -1;
-    };
-    auto save = [&](const char* name) {
-        kit::WindowShot shot;
-        if (shot.Read(client.x, client.window)) shot.SaveIfAsked(name);
-    };
-    // The windows of the game screen all drawn (a slow client draws some late, over the status
-    // window's place) before the closed picture is taken.
-    kit::WindowShot settled;
-    kit::WaitForStillScreen(client, settled, 15000);
-
-    // "Characterstatus_Hcs.ui" at (20, 60), 300 x 520; the equipment page beside it at (320, 60).
-    const int statusX = 20, statusY = 60, pageX = 320;
-    const int closedStatus = borders(statusX, statusY, 300, 520), closedPage = borders(pageX, statusY, 240, 520);
-    // A first key focuses the game window, as a person's first key or click does.
-    client.x.SendKey(client.window.window, "Shift_L", true);
-    client.x.SendKey(client.window.window, "Shift_L", false);
-    kit::Eventually([] { return false; }, 200);
-    client.x.SendKey(client.window.window, "c", true);
-    client.x.SendKey(client.window.window, "c", false);
-    EXPECT_TRUE(kit::Eventually([&] { return borders(statusX, statusY, 300, 520) > closedStatus + 300; }, 5000))
-        << client.Stderr();
-    EXPECT_TRUE(kit::Eventually([&] { return borders(pageX, statusY, 240, 520) > closedPage + 300; }, 5000))
-        << client.Stderr();
+    auto borders = [&](int x, int y, int w, int h) { return Borders(x, y, w, h); };
+    auto save = [&](const char* name) { Save(name); };
+    const int statusX = kStatusX, statusY = kStatusY;
+    ASSERT_NO_FATAL_FAILURE(OpenWithTheKey());
     save("character-window");
 
     // Three stat points from the double; the value text of strength (control 14 at (80, 120)).
@@ -105,8 +132,7 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     client.x.MovePointer(client.window.window, 5, 5);
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
-    client.x.SendKey(client.window.window, "c", true);
-    client.x.SendKey(client.window.window, "c", false);
+    Key("c");
     EXPECT_TRUE(kit::Eventually([&] { return borders(statusX, statusY, 300, 520) <= closedStatus + 50; }, 15000))
         << client.Stderr();
 
@@ -116,6 +142,7 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     ASSERT_TRUE(road.ShowNpcAtPlayer(kStylist, kStylistId)) << client.Stderr();
     const int shopX = 20, shopY = H / 2 + 40 - 250;
     const int closedShop = borders(shopX, shopY, 280, 500);
+    std::string why;
     ASSERT_TRUE(kit::ClickNpcMenuAction(client, kStylist, 0, kStyleShopRow, why)) << why << "\n" << client.Stderr();
     save("stylist-menu");
     const bool opened = kit::Eventually([&] { return borders(shopX, shopY, 280, 500) > closedShop + 300; }, 10000);
@@ -146,7 +173,30 @@ TEST(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     // NPC id, no style part (group 0, position 0), variant 1.
     EXPECT_EQ(CharacterFrame(road.server.Received(), 0x1A0C)->body,
               (std::vector<uint8_t>{0x5D, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00}));
-    client.process.Kill();
+}
+
+// A level-up's new maximum life is what the status page's life row shows, as a status record with
+// that maximum shows it: the row kept the last level's life beside the status bar's new one.
+TEST_F(CharacterWindowClient, ALevelUpShowsItsMaximumLifeOnTheStatusPage) {
+    kit::ShownClient& client = road.client;
+    const uint32_t id = uint32_t(road.scene.characterId);
+    ASSERT_NO_FATAL_FAILURE(OpenWithTheKey());
+    // The life row's total (control 31 at (225, 190), 38 x 14) as a status record of 140 and of 100
+    // draws it.
+    auto lifeShown = [&](int32_t maxLife, std::vector<uint32_t>& shown) {
+        ASSERT_TRUE(road.server.SendFrame(0x1808, StatusAnswer(kPlayerType, id, 25, 0, maxLife)));
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+        shown = Read(225, 190, 38, 14);
+    };
+    std::vector<uint32_t> at140, at100;
+    ASSERT_NO_FATAL_FAILURE(lifeShown(140, at140));
+    ASSERT_NO_FATAL_FAILURE(lifeShown(100, at100));
+    ASSERT_NE(at140, at100) << "the row does not show the maximum life";
+    ASSERT_TRUE(road.server.SendFrame(0x180A, kit::LevelNotice(7, kPlayerType, id, 11, 3, 1, 140, 140, 60, 60)));
+    ASSERT_TRUE(client.process.WaitForStderr("chat line 12: [11] ", 10000)) << client.Stderr();
+    EXPECT_TRUE(kit::WithinTicks(client, [&] { return Read(225, 190, 38, 14) == at140; })) << client.Stderr();
+    Save("character-level-up");
 }
 
 }  // namespace

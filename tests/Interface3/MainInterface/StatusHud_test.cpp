@@ -741,4 +741,38 @@ TEST_F(StatusHud, SheetPairsAttributesAndMoveSpeedSteps) {
     EXPECT_FALSE(sheet.IsOpenable());
 }
 
+// The sample sheet's rows are read apart: no control of the 96 lies over another (its text boxes
+// stood 3 px apart, 10 high, every row drawn over the next), all lie within the window, and each
+// label box has its word.
+TEST_F(StatusHud, TheSampleSheetsControlsLieApartAndItsLabelsHaveTheirWords) {
+    ASSERT_TRUE(kit::WriteWindowLayouts(images.root));
+    CUICharacterInfoWindow sheet(&ui, 0, 70, 300, 510);
+    ASSERT_TRUE(sheet.IsOpenable());
+    struct Box {
+        int index, x, y, w, h;
+    };
+    std::vector<Box> boxes;
+    for (int i = 0; i < int(CUICharacterInfoWindow::kLayoutControls); ++i) {
+        CUIControlBase* c = sheet.GetControl(i);
+        ASSERT_NE(c, nullptr) << i;
+        boxes.push_back({i, c->GetX(), c->GetY(), c->GetWidth(), c->GetHeight()});
+        EXPECT_GE(c->GetX(), sheet.GetX()) << i;
+        EXPECT_GE(c->GetY(), sheet.GetY()) << i;
+        EXPECT_LE(c->GetX() + c->GetWidth(), sheet.GetX() + 300) << i;
+        EXPECT_LE(c->GetY() + c->GetHeight(), sheet.GetY() + 510) << i;
+    }
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+            const Box &p = boxes[a], &q = boxes[b];
+            const bool apart = p.x + p.w <= q.x || q.x + q.w <= p.x || p.y + p.h <= q.y || q.y + q.h <= p.y;
+            EXPECT_TRUE(apart) << "control " << p.index << " over " << q.index;
+        }
+    // The labels of the stats and of the derived rows (78 is the resistance row's second, empty).
+    for (int label : {29, 31, 33, 35, 37, 39, 42, 45, 48, 51, 62, 65, 68, 71, 74, 77, 81, 84, 87, 90}) {
+        auto* box = dynamic_cast<CUIControlTextBox*>(sheet.GetControl(label));
+        ASSERT_NE(box, nullptr) << label;
+        EXPECT_TRUE(box->GetTextId() != 0 || !box->GetText().empty()) << label;
+    }
+}
+
 }  // namespace
