@@ -168,6 +168,8 @@ public:
 
     size_t GetListCount() const;
     size_t GetCommandCount() const;
+    // Every type word's entry (the data check walks the sounds they name).
+    const std::map<uint32_t, std::unique_ptr<ActionTypeEntry>>& GetTypes() const { return m_types; }
     ActionExcuterFactory* GetFactory() const { return m_factory.get(); }
     void SetExternModule(std::unique_ptr<ActionMasterExcuter_ExternModule> module) { m_extern = std::move(module); }
     ActionMasterExcuter_ExternModule* GetExternModule() const { return m_extern.get(); }

@@ -24,9 +24,9 @@ TEST(SoundStartup, ClientFilesTheGeneratedSoundsAndMonsterSoundTable) {
     ASSERT_TRUE(ran) << trace;
     ASSERT_TRUE(root.Exists("data/MonsterSound.bin"));
     ASSERT_TRUE(root.Exists("sound/interface/SystemVoice/sys_voice01.wav"));
-    // data/sound/sounds.txt: sixty-three interface sounds, nine entity sounds (in Monster\Orc, ambi, weapon
-    // and spell, one in none), four mp3 streams; data/tables/MonsterSound.tsv: two monsters.
-    EXPECT_NE(trace.find("sound: OpenAL output, 63 interface samples, 9 entity samples in 4 folders, "
+    // data/sound/sounds.txt: sixty-four interface sounds, twenty-eight entity sounds (in Monster\Orc, ambi,
+    // weapon and spell, one in none), four mp3 streams; data/tables/MonsterSound.tsv: two monsters.
+    EXPECT_NE(trace.find("sound: OpenAL output, 64 interface samples, 28 entity samples in 4 folders, "
                          "4 music streams, 2 monster sounds"),
               std::string::npos)
         << trace;

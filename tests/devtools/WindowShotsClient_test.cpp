@@ -66,11 +66,12 @@ void DrawNumber(Picture& sheet, int x, int y, int number, int scale) {
 }
 
 // Sheets of the windows at their own size (nothing scaled, so every text reads as in the game), laid
-// out in order in rows across a sheet 1,600 wide, each with its id in a band under it, and a list of
-// what each window misses. A picture larger than a sheet is cut to it.
+// out in order in rows across a sheet 1,200 by 900, each with its id in a band under it, and a list of
+// what each window misses. A picture larger than a sheet is cut to it. The sheet fits a screen whole:
+// a wider one is shown shrunk by a viewer, and then its 12-pixel texts no longer read.
 void WriteSheets(const std::string& shots, const std::vector<Shot>& windows, const std::vector<std::string>& absent,
                  const std::string& folder) {
-    constexpr int kSheetW = 1600, kSheetH = 1200, kGap = 6, kLabelH = 18;
+    constexpr int kSheetW = 1200, kSheetH = 900, kGap = 6, kLabelH = 18;
     std::ofstream list(folder + "/windows.md", std::ios::trunc);
     list << "# The game screen's windows on the sample data\n\n"
          << "Made by `scripts/window-shots.sh`: every window of the window registry opened alone in the real client.\n"

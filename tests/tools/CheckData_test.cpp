@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -51,17 +53,20 @@ TEST_F(SampleDataReferences, EveryReferenceOfTheSampleGameFolderResolves) {
     EXPECT_NE(run.out.find(" do not resolve, "), std::string::npos) << run.out;
 }
 
-// Two files gone: both are reported (the walk goes on past the first), each with its naming table.
+// Files gone: each is reported (the walk goes on past the first), with the table that names it: a
+// monster's bundle, the magic boxes' bundle, an item icon and a talk voice.
 TEST_F(SampleDataReferences, MissingFilesAreEachReportedWithTheFileThatNamesThem) {
-    std::filesystem::remove(game.Path() + "/model/monster/bin/mon_wolf.qbf");
-    std::filesystem::remove(game.Path() + "/bitmaps/item/coal_icon.qtx");
+    for (const char* gone : {"model/monster/bin/mon_wolf.qbf", "model/item/bin/item_pouch.qbf", "bitmaps/item/coal_icon.qtx",
+                             "sound/interface/MonsterNpcTalkVoice/guide_hello.wav"})
+        ASSERT_TRUE(std::filesystem::remove(game.Path() + "/" + gone)) << gone;
     const CheckRun run = RunCheck(game);
     EXPECT_EQ(run.code, 1) << run.out;
-    EXPECT_TRUE(Has(run, "data/Monster.bin: template 0x40001 (Wolf) model bundle mon_wolf.qbf: "
-                         "model/monster/bin/mon_wolf.qbf"))
-        << run.out;
-    EXPECT_TRUE(Has(run, "item tables: item 3084546 (Coal) icon coal_icon.qtx: bitmaps/item/coal_icon.qtx"))
-        << run.out;
+    for (const char* line :
+         {"data/Monster.bin: template 0x40001 (Wolf) model bundle mon_wolf.qbf: model/monster/bin/mon_wolf.qbf",
+          "data/MagicBox.bin: template 0x3107D1 (Treasure Chest) model bundle item_pouch.qbf: model/item/bin/item_pouch.qbf",
+          "item tables: item 3084546 (Coal) icon coal_icon.qtx: bitmaps/item/coal_icon.qtx",
+          "data/MonsterNpcTalkVoice.bin: row 1 VoiceWavName guide_hello.wav: sound/interface/MonsterNpcTalkVoice/guide_hello.wav"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.out;
 }
 
 // A bundle's own references: a mesh it names that is gone is reported against the bundle.
@@ -89,29 +94,48 @@ void LayTable(const kit::TempDataRoot& game, const std::string& source, const st
     game.WriteFile("data/" + bin, src.ReadFile("game/data/" + bin));
 }
 
-// Tables laid over the folder, each with a reference the check must report: a game text's system
+// Tables laid over the folder, each with references the check must report: a game text's system
 // voice (looked for in the interface sounds' voice folder of its sex), an item type a later table
-// holds too (it hides the short sword: a reward or a shop row naming it would show the box), and a
-// shop's good that none of its pages shows.
+// holds too (it hides the short sword: a reward or a shop row naming it would show the box), a
+// shop's good that none of its pages shows, a weapon's mesh that the elf man's bundle lacks (and the
+// types it names none for), a monster sound (looked for in the entity sounds), a talk voice with a
+// folder (the client plays bare names only) and an effect the effect file does not hold.
 TEST_F(SampleDataReferences, ReferencesOfTheTablesAreReportedAsTheClientResolvesThem) {
     const struct {
-        const char *source, *text, *bin, *reported;
+        const char *source, *text, *bin;
+        std::vector<std::string> reported;
     } cases[] = {
         {"text/Text.tsv", "ID\tText\tWoman System Voice\tMan System Voice\tMax Time\n5\tHello\thello_w.wav\t\t1\n",
-         "Text.bin", "data/Text.bin: system voice hello_w.wav: sound/interface/SystemVoice/women/hello_w.wav"},
+         "Text.bin", {"data/Text.bin: system voice hello_w.wav: sound/interface/SystemVoice/women/hello_w.wav"}},
         {"tables/ItemRandomBox.tsv", "Disable\tID\tName\tKoreanName\tWeight\tPrice\n0\t3001\tOdd Box\tOdd Box\t1\t1\n",
-         "ItemRandomBox.bin", "item tables: item 3001 (Short Sword) is hidden by: \"Odd Box\""},
+         "ItemRandomBox.bin", {"item tables: item 3001 (Short Sword) is hidden by: \"Odd Box\""}},
         // The merchant's shop kind shows blades and thrown weapons only: a potion it lists is on no page.
         {"tables/ItemTrade.tsv", "NpcID\tItemID\tGrade\tGroup\n327683\t3001\t0\tMerchant\n327683\t2818049\t0\tMerchant\n",
          "ItemTrade.bin",
-         "data/ItemTrade.bin: NPC 0x50003 (Merchant, shop kind 257) lists an item on none of its pages: 2818049 (Red Potion)"},
+         {"data/ItemTrade.bin: NPC 0x50003 (Merchant, shop kind 257) lists an item on none of its pages: 2818049 (Red Potion)"}},
+        {"tables/ItemWeapon.tsv",
+         "Disable\tID\tName\tKoreanName\tItemType\tHUMAN_MAN_EQUIP_MESH\tELF_MAN_EQUIP_MESH\n"
+         "0\t2622441\tPractice Blade\tPractice Blade\t2\tW_AM_BLADE01.QMF\tW_AM_NONE.QMF\n",
+         "ItemWeapon.bin",
+         {"item tables: item 2622441 (Practice Blade) mesh for Elf man: W_AM_NONE.QMF in model/player/bin/em_s.qbf",
+          "item tables: item 2622441 (Practice Blade) names no mesh for Dekan woman: \"\""}},
+        {"tables/MonsterSound.tsv", "ID\tSound1\n1200\troar.wav\n", "MonsterSound.bin",
+         {"data/MonsterSound.bin: row 1200 Sound1 roar.wav: sound/entity/roar.wav"}},
+        {"tables/MonsterNpcTalkVoice.tsv",
+         "ID\tObjectType\tObjectID\tBalloon\tChattingText\tImage\tDialogKind\tImageName\tVoiceWavName\tDialogText1\n"
+         "1\t5\t4\t1\t1\t0\t1\t\tvoices/hello.wav\tHello\n",
+         "MonsterNpcTalkVoice.bin", {"data/MonsterNpcTalkVoice.bin: row 1 VoiceWavName is not a bare file name: \"voices/hello.wav\""}},
+        {"tables/EtcEffect.tsv",
+         "ID\tModelFile\tEffectName\tSoundFile\tUV Shift Material\tUV Shift U\tUV Shift V\n"
+         "1\tkavel_torch01.nmd\tKavel_No_Such_Effect\t\t\t0\t0\n",
+         "EtcEffect.bin", {"data/EtcEffect.bin: row 1 effect: Kavel_No_Such_Effect"}},
     };
     for (const auto& c : cases) {
         const std::string original = game.ReadFile(std::string("data/") + c.bin);
         ASSERT_NO_FATAL_FAILURE(LayTable(game, c.source, c.text, c.bin));
         const CheckRun run = RunCheck(game);
-        EXPECT_EQ(run.code, 1) << run.out;
-        EXPECT_TRUE(Has(run, c.reported)) << run.out;
+        EXPECT_EQ(run.code, 1) << c.source << "\n" << run.out;
+        for (const std::string& line : c.reported) EXPECT_TRUE(Has(run, line)) << line << "\n" << run.out;
         game.WriteFile(std::string("data/") + c.bin, original);
     }
 }

@@ -22,8 +22,8 @@
 namespace demo_world_map_road {
 
 constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660, kWorldMapScroll = 0x2E0007;
-// The scroll's icon (map_icon), the colour pictures in the lower left corner of the whole-world map
-// (WorldMap_1.ui) and of the Hillside's tile (WorldMap_2.ui) (data/ui/worldmap.txt).
+// The scroll's icon (map_icon), the ground colours of the compass pictures in the lower left corner of
+// the whole-world map (WorldMap_1.ui) and of the Hillside's tile (WorldMap_2.ui) (data/ui/worldmap.txt).
 constexpr uint32_t kScrollIcon = 0xB45A1E, kWorldColour = 0xD83636, kTileColour = 0x36D8BD;
 constexpr int kTolerance = 8;
 
@@ -58,7 +58,7 @@ TEST(DemoWorldMapRoadClient, TheHillsideTilesGoButtonTakesThePlayerFromTheMeadow
     auto mapShows = [&](uint32_t colour) {
         return kit::Eventually([&] {
             kit::WindowShot shot;
-            return shot.Read(client.x, client.window) && shot.CountIn(colour, kTolerance, wx + 4, wy + 620 - 84, 80, 80) >= 80 * 80 - 100;
+            return shot.Read(client.x, client.window) && shot.CountIn(colour, kTolerance, wx + 4, wy + 620 - 84, 80, 80) >= 80 * 80 / 2;
         }, 10000);
     };
 

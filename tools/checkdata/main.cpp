@@ -4,16 +4,22 @@
 // The walk never stops at the first: entity templates to their model bundles, each bundle's
 // skeleton, meshes, animations and materials, each material's textures; the player templates of
 // the seventeen character types the creation screen offers; item and skill icons; the interface
-// image registry's files; the game texts' system voices; every window layout's image ids and layout
-// text ids; and the layouts' captions, which must be a player's text (no layout file name, no
-// identifier, no placeholder). Item types held by two item tables are reported too, and shop goods that
-// no page of their NPC's shop shows.
+// image registry's files; the equipment meshes of every item for each character type, in that
+// type's player bundles; every sound a table, an animation event or an effect names, in the folder
+// the client plays it from; every effect a table names, among the effect file's templates and
+// trails; every window layout's image ids and layout text ids; and the layouts' captions, which
+// must be a player's text (no layout file name, no identifier, no placeholder). Item types held by
+// two item tables are reported too, and shop goods that no page of their NPC's shop shows.
 // Lines listed in FILE (one report line a line, '#' comments) are reported as known and do not fail.
 // Exit status: 0 when every reference resolves (known ones aside), 1 otherwise, 2 for bad arguments.
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/actor/NuvorCoreMaterial.h"
+#include "Etc/EffectEngine/Src/EffectFileReader.h"
+#include "effectengine/EffectSystem.h"
+#include "effectengine/GameEffectTable.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "action/ActionMaster.h"
 #include "EntityObject/EntityKinds.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIControlButton.h"
@@ -24,6 +30,8 @@
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "platform/FileSystem.h"
+#include "tables/EffectTableSchemas.h"
+#include "tables/RuleTableSchemas.h"
 #include "tables/TradeShopData.h"
 #include "tables/TextMgr.h"
 #include "utility/ImageRegistry.h"
@@ -48,10 +56,32 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// The character types the creation screen offers, by the code of their player templates.
+const struct {
+    uint32_t code;
+    const char* name;
+} kCharacterTypes[] = {{0x170180, "Human man"},     {0x170100, "Human woman"},    {0x170280, "Elf man"},
+                       {0x170200, "Elf woman"},     {0x170480, "Half-elf man"},   {0x170400, "Half-elf woman"},
+                       {0x170880, "Dan man"},       {0x170800, "Dan woman"},      {0x171080, "Giant man"},
+                       {0x171000, "Giant woman"},   {0x172080, "Dark elf man"},   {0x172000, "Dark elf woman"},
+                       {0x174020, "Trinity first"}, {0x174040, "Trinity second"}, {0x174060, "Trinity third"},
+                       {0x178080, "Dekan man"},     {0x178000, "Dekan woman"}};
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = char(std::toupper(uint8_t(c)));
+    return text;
+}
+
 std::string Hex(uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", value);
     return text;
+}
+
+std::string CharacterTypeName(int code) {
+    for (const auto& t : kCharacterTypes)
+        if (int(t.code) == code) return t.name;
+    return "character type " + Hex(uint32_t(code));
 }
 
 class Report {
@@ -202,19 +232,10 @@ public:
             }
         }
         // The creation screen offers every character type: each needs its player template.
-        static const struct {
-            uint32_t code;
-            const char* name;
-        } kTypes[] = {{0x170180, "Human man"},    {0x170100, "Human woman"},    {0x170280, "Elf man"},
-                      {0x170200, "Elf woman"},    {0x170480, "Half-elf man"},   {0x170400, "Half-elf woman"},
-                      {0x170880, "Dan man"},      {0x170800, "Dan woman"},      {0x171080, "Giant man"},
-                      {0x171000, "Giant woman"},  {0x172080, "Dark elf man"},   {0x172000, "Dark elf woman"},
-                      {0x174020, "Trinity first"}, {0x174040, "Trinity second"}, {0x174060, "Trinity third"},
-                      {0x178080, "Dekan man"},    {0x178000, "Dekan woman"}};
         std::set<uint32_t> present;
         if (const auto* players = scripts.GetScriptsOfKind(EntityKinds::kPlayer))
             for (const auto& [type, script] : *players) present.insert(uint32_t(script->characterTypeCode()));
-        for (const auto& t : kTypes) {
+        for (const auto& t : kCharacterTypes) {
             m_report.Checked();
             if (GetCharacterTypeIndex(t.code) >= 0 && !present.count(t.code))
                 m_report.Broken("data/Player.bin", std::string("character type ") + t.name + " has no template",
@@ -225,8 +246,8 @@ public:
     static std::string TableOfKind(int kind) {
         static const std::map<int, const char*> kTables = {
             {3, "data/Player.bin"}, {4, "data/Monster.bin"}, {5, "data/NPC.bin"},       {11, "data/etc.bin"},
-            {27, "data/ItemPet.bin"}, {51, "data/NPC.bin"},  {62, "data/PetAsItem.bin"}, {71, "data/Statue.bin"},
-            {65, "data/Trap.bin"}};
+            {27, "data/ItemPet.bin"}, {49, "data/MagicBox.bin"}, {51, "data/NPC.bin"},  {62, "data/PetAsItem.bin"},
+            {71, "data/Statue.bin"}, {65, "data/Trap.bin"}};
         auto it = kTables.find(kind);
         return it == kTables.end() ? "entity tables (kind " + std::to_string(kind) + ")" : it->second;
     }
@@ -246,7 +267,199 @@ public:
                 }
                 Exists(m_game + "\\bitmaps\\item\\" + *name, "item tables", what + " " + *name);
             }
+            // Equipping plays the equip sound, putting down the drop sound: interface sounds.
+            for (const auto& [sound, label] : {std::pair{&script->equipSound, "equip sound"}, std::pair{&script->dropSound, "drop sound"}})
+                if (!sound->empty())
+                    Sound(true, *sound, "item tables", "item " + std::to_string(type) + " (" + script->name + ") " + label + " " + *sound);
         }
+        // Every item's pick-up sound is the client's own name, not a table's.
+        const std::string pickup = CItemScript().pickupSound;
+        Sound(true, pickup, "item tables", "the items' pick-up sound " + pickup);
+        EquipmentMeshes(items);
+    }
+
+    // A worn item's mesh is attached by name (its file name in capitals) from the wearer's own model:
+    // for each character type the item names a mesh for, every player bundle of that type must name
+    // it. A wearable item that names a mesh for some types and none for another is worn unseen by that one.
+    void EquipmentMeshes(const CItemScriptManager& items) {
+        const std::string data = m_game + "\\data";
+        EntityScriptManager scripts(data);
+        std::map<int, std::map<std::string, std::set<std::string>>> bundlesOfType;  // code -> bundle -> meshes
+        const EntityKindInfo& info = GetEntityKindInfo(EntityKinds::kPlayer);
+        if (const auto* players = scripts.GetScriptsOfKind(EntityKinds::kPlayer))
+            for (const auto& [type, script] : *players) {
+                if (script->FileName.empty() || script->FileName.rfind("__", 0) == 0 ||
+                    !plat::IsContainedRelativePath(script->FileName))
+                    continue;
+                auto& bundles = bundlesOfType[script->characterTypeCode()];
+                const std::string bundle = Lower(script->FileName);
+                if (bundles.count(bundle)) continue;
+                uint32_t flags = 0;
+                std::vector<std::string> lines;
+                // A bundle that does not read is reported with its template.
+                if (!NuvorActorCoreClass::ReadBundleConfiguration(m_game + info.folder + "\\bin\\" + script->FileName, flags, lines))
+                    continue;
+                std::set<std::string>& meshes = bundles[bundle];
+                for (const std::string& line : lines) {
+                    std::string key, value, extra;
+                    if (!NuvorActorCoreClass::SplitConfigurationLine(line, key, value, extra) || key != "mesh") continue;
+                    const size_t cut = value.find_last_of('\\');
+                    meshes.insert(Upper(cut == std::string::npos ? value : value.substr(cut + 1)));
+                }
+            }
+        const std::string folder = Relative(m_game + info.folder + "\\bin");
+        for (const auto& [type, script] : items.GetScripts()) {
+            if (!script) continue;
+            const std::string item = "item " + std::to_string(type) + " (" + script->name + ") ";
+            for (const auto& [meshes, label] : {std::pair{&script->equipMeshes, "mesh"}, std::pair{&script->changeMeshes, "changed mesh"}}) {
+                const bool namesAny = std::any_of(meshes->begin(), meshes->end(), [](const auto& m) { return !m.second.empty(); });
+                for (const auto& [code, mesh] : *meshes) {
+                    m_report.Checked();
+                    if (mesh.empty()) {
+                        if (namesAny) m_report.Broken("item tables", item + "names no " + label + " for " + CharacterTypeName(code), "\"\"");
+                        continue;
+                    }
+                    const auto bundles = bundlesOfType.find(code);
+                    if (bundles == bundlesOfType.end()) continue;  // the type's missing template is reported with the templates
+                    for (const auto& [bundle, names] : bundles->second) {
+                        m_report.Checked();
+                        if (!names.count(Upper(mesh)))
+                            m_report.Broken("item tables", item + label + " for " + CharacterTypeName(code),
+                                            mesh + " in " + folder + "/" + bundle);
+                    }
+                }
+            }
+        }
+    }
+
+    // A sound as the client plays it: an interface sound by its path below sound\interface (wav or
+    // ogg), an entity sound by its folder and file below sound\entity (wav). The client keys its
+    // samples by backslash paths: a slash, an empty folder or ".." names none of them.
+    void Sound(bool interfaceSound, const std::string& name, const std::string& namingFile, const std::string& what) {
+        const std::string lower = Lower(name);
+        const std::string ext = lower.size() >= 3 ? lower.substr(lower.size() - 3) : lower;
+        const bool wellFormed = !name.empty() && name.find_first_of("/:") == std::string::npos &&
+                                name.find("..") == std::string::npos && name.find("\\\\") == std::string::npos &&
+                                name.front() != '\\' && name.back() != '\\';
+        if (!wellFormed || !(ext == "wav" || (interfaceSound && ext == "ogg"))) {
+            m_report.Checked();
+            m_report.Broken(namingFile, what + " is not a sound file name", "\"" + name + "\"");
+            return;
+        }
+        Exists(m_game + (interfaceSound ? "\\sound\\interface\\" : "\\sound\\entity\\") + name, namingFile, what);
+    }
+
+    // The sounds the tables name, each with the folder the client puts before it. A table whose
+    // player takes bare names only plays nothing for a path.
+    void Sounds() {
+        const std::string data = m_game + "\\data";
+        std::vector<std::string> monster;
+        for (int i = 1; i <= 13; ++i) monster.push_back("Sound" + std::to_string(i));
+        const struct {
+            const TableLayout& (*layout)();
+            const char* file;
+            std::vector<std::string> columns;
+            const char* prefix;
+            bool bare, interfaceSound;
+        } tables[] = {
+            {EtcEffectTableLayout, "EtcEffect.bin", {"SoundFile"}, "", false, false},
+            {FarDistanceAmbiSoundTableLayout, "FarDistanceAmbiSound.bin", {"T0 Sound", "T6 Sound", "T12 Sound", "T18 Sound"}, "ambi\\", true, false},
+            {MonsterSoundTableLayout, "MonsterSound.bin", monster, "", false, false},
+            {MonsterNpcTalkVoiceTableLayout, "MonsterNpcTalkVoice.bin", {"VoiceWavName"}, "MonsterNpcTalkVoice\\", true, true},
+            {SkillSoundTableLayout, "SkillSound.bin",
+             {"WomanCastingVoice", "WomanFiringVoice", "ManCastingVoice", "ManFiringVoice", "BeginEffectSound"}, "spell\\", true, false},
+        };
+        for (const auto& t : tables) {
+            CSchemaTable table(t.layout());
+            table.LoadFileByRecord((data + "\\" + t.file).c_str());
+            const std::string file = std::string("data/") + t.file;
+            for (int i = 0; i < table.GetRecordCount(); ++i)
+                for (const std::string& column : t.columns) {
+                    const int field = table.Layout().FieldIndex(column);
+                    if (field < 0) continue;
+                    const std::string name(table.GetText(i, field));
+                    if (name.empty()) continue;
+                    const std::string what = "row " + std::to_string(table.GetInt(i, 0)) + " " + column;
+                    if (t.bare && name.find_first_of("\\/:") != std::string::npos) {
+                        m_report.Checked();
+                        m_report.Broken(file, what + " is not a bare file name", "\"" + name + "\"");
+                        continue;
+                    }
+                    Sound(t.interfaceSound, t.prefix + name, file, what + " " + name);
+                }
+        }
+        // The animation events' sounds, entity sounds by their names.
+        CActionMaster actions;
+        if (actions.LoadCommands(data + "\\KavelActionMaster.act"))
+            for (const auto& [typeWord, entry] : actions.GetTypes())
+                for (const auto& [animation, events] : entry->animations)
+                    for (const auto& list : events->lists)
+                        for (const ActionCommand& command : list->commands)
+                            if (command.kind == ActionCommand::kSound && !command.text[0].empty())
+                                Sound(false, command.text[0], "data/KavelActionMaster.act",
+                                      Hex(typeWord) + " " + animation + " sound " + command.text[0]);
+        // The sound entities loop or repeat their file from the ambience folder.
+        EntityScriptManager scripts(data);
+        for (int kind = 0; kind < 0x10000; ++kind)
+            if (const auto* ofKind = scripts.GetScriptsOfKind(uint16_t(kind)))
+                for (const auto& [type, script] : *ofKind)
+                    if (const auto* sound = dynamic_cast<const CSoundEntityScript*>(script.get()); sound && !sound->SoundFile.empty())
+                        Sound(false, "ambi\\" + sound->SoundFile, "data/EtcSound.bin",
+                              "sound entity " + Hex(type) + " (" + sound->Name + ") " + sound->SoundFile);
+    }
+
+    // The effect file's templates and the trail file's definitions, then every effect a table names
+    // among them, and every sound an effect plays (from the spell sounds).
+    void Effects() {
+        const std::string data = m_game + "\\data";
+        EffectTemplateManager templates;
+        CEffectFileReader reader;
+        ProgramaticEffectMap trails;
+        for (const char* name : {kEffectFileName, kProgEffectFileName}) {
+            m_report.Checked();
+            FILE* file = plat::OpenFile(data + "\\" + name, "rb");
+            if (!file) {
+                m_report.Broken("the effect system", "effect file", std::string("data/") + name);
+                continue;
+            }
+            if (std::string(name) == kEffectFileName) reader.LoadEffectFile(file, &templates);
+            else reader.LoadProgramaticEffects(file, trails);
+            std::fclose(file);
+        }
+        std::vector<std::string> names;
+        templates.GetTemplateNames(names);
+        for (const std::string& name : names)
+            if (const CEffectTemplate* effect = templates.FindTemplate(name))
+                for (const auto& sound : effect->soundDefs)
+                    if (sound && !sound->soundName.empty())
+                        Sound(false, "spell\\" + sound->soundName, std::string("data/") + kEffectFileName,
+                              "effect " + name + " sound " + sound->soundName);
+        const auto effect = [&](const std::string& name, const std::string& file, const std::string& what) {
+            m_report.Checked();
+            if (name == CGameEffectTable::kNoEffect || templates.FindTemplate(name) || trails.count(name)) return;
+            m_report.Broken(file, what, name.empty() ? "\"\"" : name);
+        };
+        CGameEffectRecordTable rows;
+        rows.LoadFile((data + "\\" + CGameEffectTable::kFileName).c_str());
+        for (int i = 0; i < rows.GetRecordCount(); ++i) {
+            const GameEffectRow row = GameEffectRow::Parse(rows.GetRecord(i));
+            if (row.disabled) continue;
+            effect(row.effectName, std::string("data/") + CGameEffectTable::kFileName,
+                   "row " + std::to_string(row.id) + " (" + row.subTypeName + ") effect");
+        }
+        for (const char* map : {CGameEffectTable::kSwordFindMap, CGameEffectTable::kFlyingFindMap}) {
+            std::vector<uint8_t> bytes;
+            if (!plat::ReadWholeFile(data + "\\" + map, bytes)) continue;
+            CGameEffectTable::FindMap found;
+            CGameEffectTable::ReadFindMap(bytes.data(), bytes.size(), found);
+            for (const auto& [id, name] : found) effect(name, std::string("data/") + map, "entry " + std::to_string(id) + " effect");
+        }
+        CSchemaTable extras(EtcEffectTableLayout());
+        extras.LoadFileByRecord((data + "\\EtcEffect.bin").c_str());
+        const int field = extras.Layout().FieldIndex("EffectName");
+        for (int i = 0; field >= 0 && i < extras.GetRecordCount(); ++i)
+            if (const std::string name(extras.GetText(i, field)); !name.empty())
+                effect(name, "data/EtcEffect.bin", "row " + std::to_string(extras.GetInt(i, 0)) + " effect");
     }
 
     // Item types are one namespace across the item tables: a later table's record of a type hides
@@ -466,6 +679,8 @@ int main(int argc, char** argv) {
     checker.Templates();
     checker.ItemIcons();
     checker.SkillIcons();
+    checker.Sounds();
+    checker.Effects();
     checker.ImageRegistry();
     checker.Layouts();
     return report.Finish();

@@ -101,6 +101,35 @@ public:
             for (int x = 0; x < width; ++x)
                 if (!drawn(x, y) && (drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1))) Put(x, y, rgb);
     }
+    // A card suit (heart, diamond, spade or club) centred on cx, cy, size pixels high, from discs
+    // and polygons.
+    bool Suit(int cx, int cy, int size, uint32_t rgb, const std::string& name) {
+        const double s = size / 2.0;
+        const auto at = [&](double x, double y) { return std::pair<int, int>(int(std::lround(cx + x * s)), int(std::lround(cy + y * s))); };
+        const int half = int(std::lround(s / 2)), lobe = int(std::lround(s * 0.42));
+        const auto stem = [&] { Poly({at(0, 0.2), at(0.35, 1), at(-0.35, 1)}, rgb); };
+        if (name == "heart") {
+            Disc(at(-0.5, -0.35).first, at(-0.5, -0.35).second, half, rgb);
+            Disc(at(0.5, -0.35).first, at(0.5, -0.35).second, half, rgb);
+            Poly({at(-1, -0.2), at(1, -0.2), at(0, 1)}, rgb);
+        } else if (name == "diamond") {
+            Poly({at(0, -1), at(0.72, 0), at(0, 1), at(-0.72, 0)}, rgb);
+        } else if (name == "spade") {
+            Disc(at(-0.48, 0.15).first, at(-0.48, 0.15).second, half, rgb);
+            Disc(at(0.48, 0.15).first, at(0.48, 0.15).second, half, rgb);
+            Poly({at(-0.98, 0.05), at(0.98, 0.05), at(0, -1)}, rgb);
+            Disc(at(0, 0.1).first, at(0, 0.1).second, half, rgb);
+            stem();
+        } else if (name == "club") {
+            for (const auto& [x, y] : {std::pair{0.0, -0.48}, std::pair{-0.5, 0.12}, std::pair{0.5, 0.12}})
+                Disc(at(x, y).first, at(x, y).second, lobe, rgb);
+            Rect(at(-0.12, -0.3).first, at(0, -0.3).second, std::max(1, int(std::lround(s * 0.24))), int(std::lround(s * 0.6)), rgb);
+            stem();
+        } else {
+            return false;
+        }
+        return true;
+    }
     // Text centred on x with its top at y, each font dot a scale x scale square, on a dark outline
     // so that it reads on any ground.
     void Label(int x, int y, int scale, uint32_t rgb, const std::string& text) {
@@ -197,6 +226,11 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
             if (!(in >> x >> y >> a >> b >> c) || c < 1 || c > 64 || !Colour(in, rgb))
                 return fail("line X0 Y0 X1 Y1 THICKNESS (1..64) RED GREEN BLUE");
             picture->Line(x, y, a, b, c, rgb);
+        } else if (word == "suit") {
+            std::string name;
+            if (!(in >> x >> y >> a) || a < 2 || a > 2048 || !Colour(in, rgb) || !(in >> name) ||
+                !picture->Suit(x, y, a, rgb, name))
+                return fail("suit X Y SIZE RED GREEN BLUE heart|diamond|spade|club");
         } else if (word == "label") {
             std::string text;
             if (!(in >> x >> y >> a) || a < 1 || a > 16 || !Colour(in, rgb) || !std::getline(in >> std::ws, text) || text.empty())
@@ -205,7 +239,7 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
                 if (!FindGlyph(ch)) return fail("a label holds letters, digits, spaces and - . ' only");
             picture->Label(x, y, a, rgb, text);
         } else {
-            return fail("unknown word (size, fill, rect, disc, ring, poly, line, outline, label)");
+            return fail("unknown word (size, fill, rect, disc, ring, poly, line, outline, suit, label)");
         }
     }
     if (!picture) {

@@ -8,6 +8,7 @@
 //   poly RED GREEN BLUE X Y X Y X Y...       a filled polygon of three points or more
 //   line X0 Y0 X1 Y1 THICKNESS RED GREEN BLUE
 //   outline RED GREEN BLUE                   a one-pixel edge around everything drawn on the fill
+//   suit X Y SIZE RED GREEN BLUE NAME      a card suit (heart, diamond, spade, club) centred on X, Y
 //   label X Y SCALE RED GREEN BLUE TEXT    centred on X, top at Y, 5 x 7 capitals on a dark outline
 // Lines starting "#" are comments. Pixels are counted from the top left.
 #include "platform/gfx/TextureFile.h"

@@ -19,7 +19,7 @@
 
 namespace event_road {
 
-// The generated pictures (data/textures/bitmaps/interface4/ui/event_*.qtx.solid).
+// The generated pictures (data/textures/bitmaps/interface4/ui/event_*.qtx.solid and .qtx.map).
 constexpr uint32_t kEventFrame = 0x342C46;  // 52 44 70
 constexpr uint32_t kEventStamp = 0xDC2828;  // 220 40 40
 constexpr uint32_t kDigit0 = 0xFAFAFA, kDigit3 = 0xFA00C8, kDigit7 = 0xA000FA;
@@ -141,7 +141,7 @@ TEST_F(EventRoad, TheWatchersRequestsTheAttendanceCardTheLuckyWheelsAndTheLevelN
         kit::WindowShot shot = Shot("event-lucky-07");
         zero = shot.CountIn(kDigit0, kTolerance, window.left + 124, window.top + 36, 16, 22);
         seven = shot.CountIn(kDigit7, kTolerance, window.left + 142, window.top + 36, 16, 22);
-        return zero > 16 * 22 - 20 && seven > 16 * 22 - 20;
+        return zero > 16 * 22 / 2 && seven > 16 * 22 / 2;  // the digit's ground around its figure
     };
     EXPECT_TRUE(kit::Eventually([&] {
         return shows07() && kit::LetATickPass(road.client) && kit::LetATickPass(road.client) && shows07();
@@ -159,7 +159,7 @@ TEST_F(EventRoad, TheWatchersRequestsTheAttendanceCardTheLuckyWheelsAndTheLevelN
         kit::WindowShot s = Shot("event-level-37");
         tens = s.CountIn(kDigit3, kTolerance, nx + 512, ny + 30, 36, 60);
         ones = s.CountIn(kDigit7, kTolerance, nx + 552, ny + 30, 36, 60);
-        return tens > 36 * 60 - 40 && ones > 36 * 60 - 40;
+        return tens > 36 * 60 / 2 && ones > 36 * 60 / 2;
     }, 5000)) << tens << " " << ones << "\n" << road.client.Stderr();
 }
 

@@ -16,8 +16,8 @@
 
 namespace world_map_client {
 
-// The colour pictures data/ui/worldmap.txt gives the layouts (80 x 80 in their lower left
-// corner, 4 pixels in), the player arrow "minimap_charpos.qtx" and the layouts' size.
+// The ground colours of the compass pictures data/ui/worldmap.txt gives the layouts (80 x 80 in
+// their lower left corner, 4 pixels in), the player arrow "minimap_charpos.qtx" and the layouts' size.
 constexpr uint32_t kTileColour = 0xD88E36;   // WorldMap_3.ui
 constexpr uint32_t kWorldColour = 0xD83636;  // WorldMap_1.ui
 constexpr uint32_t kTownColour = 0x8036D8;   // WorldMap_Einhorn.ui
@@ -35,7 +35,7 @@ constexpr int kLayoutHeight = 620;
 bool WaitForPicture(kit::ShownClient& client, kit::WindowShot& shot, uint32_t colour, int wx, int wy, int timeoutMs) {
     return kit::Eventually([&] {
         return shot.Read(client.x, client.window) &&
-               shot.CountIn(colour, kTolerance, wx + 4, wy + kLayoutHeight - 84, 80, 80) >= 80 * 80 - 100;
+               shot.CountIn(colour, kTolerance, wx + 4, wy + kLayoutHeight - 84, 80, 80) >= 80 * 80 / 2;
     }, timeoutMs);
 }
 

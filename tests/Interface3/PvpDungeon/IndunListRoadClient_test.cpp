@@ -29,7 +29,7 @@ constexpr uint32_t kItemIcon = 0xE628C8;   // 230 40 200 (item_icon.qtx.solid, t
 constexpr uint32_t kMerchant = 0x5001D;    // job 53: the point mall row (data/tables/NPC.tsv)
 constexpr int kMallRow = 145;              // its menu action
 constexpr uint32_t kGoods = 4010;          // the mall's first goods (data/tables/ItemTradeMall.tsv)
-constexpr uint32_t kDigit7 = 0xAA28FA;     // 170 40 250 (dungeon_rank_digit7.qtx.solid)
+constexpr uint32_t kDigit7 = 0xAA28FA;     // 170 40 250 (dungeon_rank_digit7.qtx.map, its ground)
 // edungeon_list.ui: rows of 26 from (10, 34) every 30; the row button at (252, 36), 54 x 22; next
 // page at (100, 196), previous at (10, 196), 24 x 18.
 
@@ -132,7 +132,8 @@ TEST_F(IndunRankingRoad, TheRankingShowsItsDigitsTakesTheLeadersCommentAndCloses
     }, 4000)) << road.client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(road.client.x, road.client.window) && Near(shot.At(left + 10 + 20, top + 30 + 20), kDigit7);
+        // The digit's ground around its figure, near its place.
+        return shot.Read(road.client.x, road.client.window) && shot.CountIn(kDigit7, 8, left + 10, top + 30, 40, 40) > 100;
     }, 3000)) << road.client.Stderr();
 
     // The own result (432, 80 high) lifts 431 by 40 and opens rank 1's comment box for its leader.
