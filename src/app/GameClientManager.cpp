@@ -6,6 +6,7 @@
 #include "Actor/TransformedActorInstManager.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/render/FramePassClock.h"
 #include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/PoolTemplate.h"
@@ -182,6 +183,10 @@ void TraceFrameRate() {
         }
         device->SetCounting(trace >= 2.0);
     }
+    // At 3, where each frame's processor time went, pass by pass.
+    const std::string passes = FramePassClock::TakeLine(frames);
+    if (!passes.empty()) DeveloperTrace(passes.c_str());
+    FramePassClock::SetOn(trace >= 3.0);
     secondStart = now, frames = 0, longest = 0.0;
 }
 

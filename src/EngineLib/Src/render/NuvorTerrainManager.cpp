@@ -1,5 +1,6 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 
+#include "EngineLib/Src/render/FramePassClock.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -400,6 +401,7 @@ int32_t NuvorTerrainManager::RenderPieces() {
     float ox, oz;
     GetPieceOrigin(x, z, ox, oz);
     const bool drawn = piece->Render(eye.x - ox, eye.z - oz);
+    FramePassClock::Switch(FramePassClock::kWater);
     RenderWater();
     return drawn ? 1 : 0;
 }
