@@ -408,6 +408,8 @@ int32_t NuvorTerrainManager::RenderPieces() {
 
 bool NuvorTerrainManager::UsesLayerIndexLists() const {
     const NuvorDevice* device = m_root && m_root->GetDevice() ? m_root->GetDevice() : g_pNuvorDevice;
-    // Without a device nothing is drawn; the lists are kept as on the simpler devices.
-    return device ? device->IsNvidiaOrBelowModel2() : true;
+    // Without a device nothing is drawn; the lists are kept as on the simpler devices. A device that
+    // runs the layer programs draws the ground in one pass, whatever its make: the per-layer path
+    // shades every ground pixel four times (base, layers, light map, fog).
+    return device ? !device->SupportsShaderModel2() : true;
 }
