@@ -2,7 +2,7 @@
 // frame (NuvorMapPiece::Render: the quadtree's selection, culling and one draw a visible leaf
 // through the game folder's terrain programs, base layer, further layers, light map and fog in one
 // pass), against the same visible triangles drawn as one plain prepared batch: one vertex and index
-// buffer of the leaves' cells, one draw, the vertex colour alone. The piece is of the sample town's
+// buffer of the leaves' cells, one draw, a pixel program that writes the vertex colour alone. The piece is of the sample town's
 // kind (its base layer and light map one colour each, a second layer over part of it); both sides
 // clear the target first and end with a one-pixel read, so the rasteriser's work falls in the
 // iteration. Process CPU time.
@@ -26,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace bench_terrainpass {
@@ -33,6 +34,9 @@ namespace bench_terrainpass {
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr float kCell = 64.0f, kLeaf = 16.0f * kCell;
 constexpr float kEyeX = 16.5f * kLeaf, kEyeY = 900.0f, kEyeZ = 1.5f * kLeaf;
+// Frames drawn before the timed ones: the device makes a state's own program after 32 draws of it (the
+// general one before that runs every branch), and the client has long passed them.
+constexpr int kWarmFrames = 40;
 
 uint32_t Earth(uint32_t, uint32_t, uint32_t) { return 0xFF8B7355u; }
 uint32_t Stones(uint32_t x, uint32_t y, uint32_t) { return ((x ^ y) & 4) ? 0xFF9A9A90u : 0xFF6E6A60u; }
@@ -45,6 +49,7 @@ struct Ground {
     std::shared_ptr<NuvorMapPiece> piece;
     gfx::VertexBuffer* plainVertices = nullptr;
     gfx::IndexBuffer* plainIndices = nullptr;
+    uint32_t plainProgram = 0;  // the vertex colour as it is
     uint32_t plainVertexCount = 0, plainTriangles = 0;
     size_t leaves = 0;
     bool ready = false;
@@ -136,6 +141,9 @@ struct Ground {
                     indices.insert(indices.end(), {q, q + 17, q + 1, q + 1, q + 17, q + 18});
                 }
         }
+        std::string error;
+        plainProgram = d.CreatePixelProgram("void main() { fragColor = vec4(vColor.rgb, 1.0); }\n", error);
+        if (!plainProgram) return false;
         plainVertexCount = uint32_t(vertices.size());
         plainTriangles = uint32_t(indices.size() / 3);
         const uint32_t format = gfx::fvf::XYZ | gfx::fvf::Diffuse;
@@ -174,7 +182,7 @@ struct Ground {
     void PlainFrame() {
         gfx::RenderDevice& d = gl.Device();
         Begin();
-        d.SetPixelProgram(0);
+        d.SetPixelProgram(plainProgram);
         d.SetTexture(0, nullptr);
         d.SetTexture(1, nullptr);
         d.SetTextureStageState(0, gfx::tss::ColorOp, gfx::tss::OpSelectArg1);
@@ -194,6 +202,7 @@ struct Ground {
         d.SetStreamSource(0, plainVertices, 0, 16);
         d.SetIndices(plainIndices);
         d.DrawIndexedPrimitive(gfx::prim::TriangleList, 0, 0, plainVertexCount, 0, plainTriangles);
+        d.SetPixelProgram(0);
         End();
     }
 };
@@ -204,6 +213,7 @@ void BM_TerrainPass(benchmark::State& state) {
         state.SkipWithError("the ground did not come up (no display)");
         return;
     }
+    for (int i = 0; i < kWarmFrames; ++i) ground.Frame();
     for (auto _ : state) ground.Frame();
     state.counters["leaves"] = double(ground.leaves);
     state.counters["triangles"] = double(ground.plainTriangles);
@@ -216,6 +226,7 @@ void BM_PlainTerrainBatch(benchmark::State& state) {
         state.SkipWithError("the ground did not come up (no display)");
         return;
     }
+    for (int i = 0; i < kWarmFrames; ++i) ground.PlainFrame();
     for (auto _ : state) ground.PlainFrame();
     state.counters["leaves"] = double(ground.leaves);
     state.counters["triangles"] = double(ground.plainTriangles);
