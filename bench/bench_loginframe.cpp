@@ -1,11 +1,13 @@
-// One frame of the login screen on the OpenGL device (the system frame's update and display of the
-// login sheet over the laid-out game folder: its layouts, pictures, fonts and effects), against an
-// empty frame on the same device: the clear, the frame's finish and the present. Process CPU time:
-// the software rasteriser's threads draw the frame. The login frame draws no scene: its cost over the
-// empty frame is the eight sprites of the 320 x 200 login window (its background, the two input
-// boxes and three buttons) and six texts, shaded by llvmpipe (the eight sprites alone took about
-// 2x the empty frame on two loaded cores). The start-up's shadow object and sky are attached as the
-// start-up attaches them; the main loop's pacing, message pump and clock step are not run.
+// One frame of the login screen as the client runs it: the client's own main loop
+// (GameClientManagerClass::RunLoopPass at the client's 20 frames a second: its pacing and 1 ms
+// sleeps, the clock's step, the frame-rate trace, the message pump, the frame manager's input,
+// update and display of the system frame's login sheet over the laid-out game folder, the voices),
+// with the start-up's projected-shadow object and sky attached to the root as the start-up attaches
+// them; against the same loop with no frame current: the clear, the frame's finish and the present.
+// Process CPU time: the software rasteriser's threads draw the frame. The login frame draws no
+// scene: its cost over the empty frame is the eight sprites of the 320 x 200 login window (its
+// background, the two input boxes and three buttons) and six texts, shaded by llvmpipe (the eight
+// sprites alone took about 2x the empty frame on two loaded cores).
 // The baseline does all of the device work the login frame does every frame (the clear, the fade,
 // the flat layers' finish, the present), so the ratio is not a lower bound. Most of the empty frame
 // (about four fifths of its process CPU under perf) is llvmpipe's threads filling the 1024 x 768
@@ -36,7 +38,9 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Text/BitmapFont.h"
 #include "Text/FontClass.h"
+#include "app/GameClientManager.h"
 #include "app/state/ClientLoginInfo.h"
+#include "app/state/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "tables/TextMgr.h"
 
@@ -57,7 +61,8 @@
 namespace bench_loginframe {
 
 constexpr int kWidth = 1024, kHeight = 768;
-constexpr double kStep = 1.0 / 60.0;
+// The loop's rate in the client (g_TargetFrameRate at load): the sleeps between frames are the loop's.
+constexpr int kClientFrameRate = 20;
 
 // The projected-shadow object and the sky the client's start-up attaches to the root before the
 // login frame (the root owns both from then on), with the start-up's settings.
@@ -72,7 +77,8 @@ void AttachShadowAndSky(Nuvor3D& root) {
     if (auto* environment = new (std::nothrow) NuvorEnvironment(&root)) root.AttachSky(environment);
 }
 
-// The client's interface services, as its start-up makes them, on the game folder's engine.
+// The client's interface services, as its start-up makes them, on the game folder's engine, and the
+// client's loop over them (the login sheet current, or no frame at all).
 struct LoginScreen {
     kit::TempDataRoot root;
     kit::TextInputRig rig;  // the login window's two text inputs
@@ -86,10 +92,13 @@ struct LoginScreen {
     std::unique_ptr<FontClass> fonts;
     std::unique_ptr<BitmapFont> bitmapFonts;
     std::unique_ptr<CUIIMEManager> ime;
-    std::unique_ptr<DocFrameManagerClass2> frames;
+    std::unique_ptr<NuvorSystemClass> clock;
+    std::unique_ptr<GameClientManagerClass> app;  // makes the frame manager, as the client's start-up
+    DocFrameManagerClass2* frames = nullptr;
+    int savedRate = g_TargetFrameRate;
     bool ready = false;
 
-    LoginScreen() {
+    explicit LoginScreen(bool loginSheet) {
         std::string why;
         if (!kit::MakeGeneratedGameFolder(root, why)) {
             std::fprintf(stderr, "no game folder: %s\n", why.c_str());
@@ -108,53 +117,55 @@ struct LoginScreen {
         fonts = std::make_unique<FontClass>(FontKindOfCountry(ClientLoginInfo.NationCode));
         bitmapFonts = std::make_unique<BitmapFont>(true);
         ime = std::make_unique<CUIIMEManager>();
-        frames = std::make_unique<DocFrameManagerClass2>();
-        RegisterLoginFrames();
+        if (!NuvorSystemClass::HasInstance()) clock = std::make_unique<NuvorSystemClass>();
+        g_TargetFrameRate = kClientFrameRate;
+        g_QuitRequested = false;
+        app = std::make_unique<GameClientManagerClass>(GameClientManagerClass::LoopOnly{});
+        frames = DocFrameManagerClass2::GetInstance();
         SceneRequest.Reset();
-        frames->RequestSystemFrame();
+        if (loginSheet) frames->RequestSystemFrame();
         // The start request builds the system frame; its first update enters the login sheet.
-        for (int i = 0; i < 4; ++i) Tick();
-        ready = frames->GetCurrentFrameId() == DOCFRAME_SYSTEM;
+        for (int i = 0; i < 4; ++i) Frame();
+        ready = !loginSheet || frames->GetCurrentFrameId() == DOCFRAME_SYSTEM;
     }
     ~LoginScreen() {
-        frames.reset();
+        app.reset();
+        delete DocFrameManagerClass2::GetInstance();
         SceneRequest.Reset();
+        g_TargetFrameRate = savedRate;
     }
-    void Tick() {
-        frames->Input(kStep);
-        frames->Update(kStep);
-        frames->Display(kStep);
+    // The loop's passes up to and with its next frame.
+    void Frame() {
+        while (app && app->RunLoopPass() == GameClientManagerClass::LoopPass::kWaited) {
+        }
     }
 };
 
+// A frame every 50 ms: a second of frames a repetition.
 void BM_LoginScreenFrame(benchmark::State& state) {
-    LoginScreen screen;
+    LoginScreen screen(true);
     if (!screen.ready) {
         state.SkipWithError("the login screen did not come up (no display or no game folder)");
         return;
     }
-    for (auto _ : state) screen.Tick();
+    for (auto _ : state) screen.Frame();
 }
-BENCHMARK(BM_LoginScreenFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoginScreenFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void BM_EmptyClearAndPresent(benchmark::State& state) {
-    LoginScreen screen;
+    LoginScreen screen(false);
     if (!screen.ready) {
-        state.SkipWithError("the login screen did not come up (no display or no game folder)");
+        state.SkipWithError("the empty loop did not start (no display or no game folder)");
         return;
     }
-    Nuvor3D& root = *screen.gl.root;
-    for (auto _ : state) {
-        root.BeginFrame(0, 0, 0, 1, 1, 1);
-        root.FinishFrame();
-        root.PresentFrame();
-    }
+    for (auto _ : state) screen.Frame();
 }
-BENCHMARK(BM_EmptyClearAndPresent)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyClearAndPresent)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 
-// The login window's sprites and texts may add a tenth of a 50 ms frame (5 ms) to the empty frame (about 2
-// ms of process CPU on two pinned cores; 0.9-3.6 ms with the machine's load): (2 + 5) / 2.
-KAVEL_BENCH_PAIR("BM_LoginScreenFrame", "BM_EmptyClearAndPresent", 3.5);
+// The login window's sprites and texts may add a tenth of a 50 ms frame (5 ms) to the loop's empty frame
+// (5.2 ms of process CPU a frame at 20 frames a second, its sleeps and pump included, on two pinned cores of
+// the loaded machine; 4.4-5.9 ms): (5.2 + 5) / 5.2.
+KAVEL_BENCH_PAIR("BM_LoginScreenFrame", "BM_EmptyClearAndPresent", 1.96);
 
 }  // namespace bench_loginframe

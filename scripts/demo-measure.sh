@@ -1,7 +1,9 @@
 # Sourced by the measuring scripts that run the client against the demo world: lays out a game folder
 # under a scratch folder ($work, removed on exit), starts kavel-demoserver on a fresh world there, and
-# stops both (stop_all, on exit). Needs $here and $build; sets $game, $server_lines (the run settings the
-# server printed) and $gate_port. The client is started by the script in a process group ($group).
+# stops both (stop_all, on exit). The server lets a client sent straight to the gate (DeveloperGateServer,
+# no web login) play the demo account (--developer-gate). Needs $here and $build; sets $game,
+# $server_lines (the run settings the server printed) and $gate_port. The client is started by the
+# script in a process group ($group).
 #   client_pid: the KavelClient process of the group.
 source "$here/scripts/game-config.sh"
 source "$here/scripts/process-group.sh"
@@ -22,7 +24,7 @@ trap 'stop_all; rm -rf "$work"' EXIT
 game="$work/game"
 bash "$here/scripts/make-game-folder.sh" "$build" "$game" >/dev/null
 
-XDG_DATA_HOME="$work/server-data" "$build/tools/kavel-demoserver" --id demo --password demo --fresh \
+XDG_DATA_HOME="$work/server-data" "$build/tools/kavel-demoserver" --id demo --password demo --fresh --developer-gate \
   >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 for _ in $(seq 100); do

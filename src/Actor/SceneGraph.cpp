@@ -12,6 +12,7 @@
 #include "Actor/NuvorActor.h"
 #include "Actor/SceneServices.h"
 #include "Camera/HCamera.h"
+#include "EngineLib/Src/render/FramePassClock.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorException.h"
@@ -501,7 +502,9 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround) {
         if (trees) trees->Draw();
     }
     if (m_root) m_root->FlushFrame(false);
+    FramePassClock::Switch(FramePassClock::kShadows);
     if (m_root && m_root->ShadowMode() == 2) RenderProjectedShadows(frustum, limit);
+    FramePassClock::Switch(FramePassClock::kEffects);
     for (EntityObjectClass* entity : m_visible)
         if (entity->secondPass && entity->collisionBase && InFrustum(frustum, entity) && secondPassDrawing == 1)
             entity->Render(false, false, 0, false);

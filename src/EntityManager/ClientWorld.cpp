@@ -3,6 +3,7 @@
 #include "Actor/ActorCacheManager.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
+#include "EngineLib/Src/render/FramePassClock.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -227,12 +228,16 @@ void WorldTerrainHolder::UpdateSky() {
     if (terrain && m_dome) {
         const bool visible = terrain->IsWaterVisible();
         if (terrain->BeginReflection(visible)) {
+            FramePassClock::Switch(FramePassClock::kSky);
             m_dome->RenderSky(0.05f);
+            FramePassClock::Switch(FramePassClock::kWater);
             RenderReflectedScene(*terrain);
             terrain->EndReflection(visible);
         }
     }
+    FramePassClock::Switch(FramePassClock::kSky);
     if (m_dome) m_dome->RenderFlare();
+    FramePassClock::Switch(FramePassClock::kStep);
 }
 
 // ---------------------------------------------------------------- the world
@@ -619,7 +624,9 @@ void ClientWorldClass::ProcessFrame(double dt) {
         m_terrain->UpdateSky();
         if (shadow) shadow->active = shadowActive;
     }
+    FramePassClock::Switch(FramePassClock::kSunShadow);
     RenderShadowPass();
+    FramePassClock::Switch(FramePassClock::kStep);
     NuvorTrace("process ter4 %f\n", NuvorPerformanceTime() - start);
 }
 

@@ -1,5 +1,6 @@
 #include "Frame/DocFrameManager.h"
 
+#include "EngineLib/Src/render/FramePassClock.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "Interface/InputDeviceClass.h"
@@ -141,11 +142,13 @@ void DocFrameManagerClass2::Display(double dt) {
     // A lost device draws nothing until it is reset.
     const bool drawing = device && !device->IsDeviceLost();
     if (drawing) {
+        FramePassClock::Switch(FramePassClock::kClear);
         int r = 0, g = 0, b = 0;
         GetClearColor(r, g, b);
         root->BeginFrame(r, g, b, float(GetCVarValue("LIGHTR")), float(GetCVarValue("LIGHTG")),
                          float(GetCVarValue("LIGHTB")));
     }
+    FramePassClock::Switch(FramePassClock::kInterface);
     if (m_pCurrentFrame) {
         m_pCurrentFrame->Display(dt);
         ++m_displays;
@@ -161,7 +164,9 @@ void DocFrameManagerClass2::Display(double dt) {
             std::string written;
             SaveScreenShot(written);
         }
+        FramePassClock::Switch(FramePassClock::kPresent);
         root->PresentFrame();
+        FramePassClock::Switch(FramePassClock::kStep);
         if (NuvorSystemClass* clock = NuvorSystemClass::GetInstance()) clock->PresentMark = clock->GetElapsedTime();
     }
 }

@@ -17,6 +17,7 @@
 #include "Actor/SceneGraph.h"
 #include "Camera/HCamera.h"
 #include "EntityManager/TestEntitySpawner.h"
+#include "EngineLib/Src/render/FramePassClock.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -570,17 +571,23 @@ void GameDocFrameClass::Display(double stepSeconds) {
     bool groundDrawn = false;
     const auto drawGround = [this, &groundDrawn] {
         groundDrawn = true;
+        FramePassClock::Switch(FramePassClock::kTerrain);
         if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->RenderPieces();
+        FramePassClock::Switch(FramePassClock::kTerrain);
         DrawGroundDecal();
         if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->DrawDecals();
+        FramePassClock::Switch(FramePassClock::kEntities);
     };
     // Lines typed on the effect console run here, on the main thread, before the effect lists draw.
     UpdateEffectConsole();
+    FramePassClock::Switch(FramePassClock::kEntities);
     if (g_pSceneGraph) g_pSceneGraph->RenderScene(drawGround);
     // A scene that draws nothing this frame still has its ground.
     if (!groundDrawn) drawGround();
     UpdatePointLightTestMode();
+    FramePassClock::Switch(FramePassClock::kShadows);
     if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
+    FramePassClock::Switch(FramePassClock::kInterface);
     // The combat texts over the entities, under the windows.
     if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Render();
     if (m_mainInterface) m_mainInterface->Show();

@@ -6,6 +6,7 @@
 #include "Actor/TransformedActorInstManager.h"
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/render/FramePassClock.h"
 #include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/PoolTemplate.h"
@@ -182,6 +183,10 @@ void TraceFrameRate() {
         }
         device->SetCounting(trace >= 2.0);
     }
+    // At 3, where each frame's processor time went, pass by pass.
+    const std::string passes = FramePassClock::TakeLine(frames);
+    if (!passes.empty()) DeveloperTrace(passes.c_str());
+    FramePassClock::SetOn(trace >= 3.0);
     secondStart = now, frames = 0, longest = 0.0;
 }
 
@@ -911,26 +916,33 @@ void GameClientManagerClass::Run() {
     NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
     if (clock) clock->GetElapsedTime();
 
-    while (!g_QuitRequested) {
-        if (!m_LoopStarted) {
-            m_LoopStarted = true;
-            m_LastTick = plat::TickCount();
-            m_PrevElapsed = clock ? clock->GetElapsedTime() : 0.0;
-        }
-        // A rate below 1 would stop the clock: the loop then steps once a second.
-        const uint32_t rate = g_TargetFrameRate > 0 ? uint32_t(g_TargetFrameRate) : 1u;
-        const uint32_t step = 1000u / rate;
-        const uint32_t now = plat::TickCount();
-        m_AccumulatedMs += now - m_LastTick;
-        m_LastTick = now;
-        if (m_AccumulatedMs >= step) {
-            // Lateness of several steps collapses into this one frame.
-            m_AccumulatedMs %= step;
-            if (RunFrame()) break;
-        }
-        plat::SleepMs(1);
-    }
+    while (!g_QuitRequested)
+        if (RunLoopPass() == LoopPass::kEnd) break;
     Shutdown();
+}
+
+GameClientManagerClass::LoopPass GameClientManagerClass::RunLoopPass() {
+    NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
+    if (!m_LoopStarted) {
+        m_LoopStarted = true;
+        m_LastTick = plat::TickCount();
+        m_PrevElapsed = clock ? clock->GetElapsedTime() : 0.0;
+    }
+    // A rate below 1 would stop the clock: the loop then steps once a second.
+    const uint32_t rate = g_TargetFrameRate > 0 ? uint32_t(g_TargetFrameRate) : 1u;
+    const uint32_t step = 1000u / rate;
+    const uint32_t now = plat::TickCount();
+    m_AccumulatedMs += now - m_LastTick;
+    m_LastTick = now;
+    LoopPass pass = LoopPass::kWaited;
+    if (m_AccumulatedMs >= step) {
+        // Lateness of several steps collapses into this one frame.
+        m_AccumulatedMs %= step;
+        if (RunFrame()) return LoopPass::kEnd;
+        pass = LoopPass::kFrame;
+    }
+    plat::SleepMs(1);
+    return pass;
 }
 
 bool GameClientManagerClass::RunFrame() {

@@ -59,6 +59,10 @@ public:
 
     // The main loop; returns when the client quits, always after Shutdown.
     void Run();
+    // One pass of the loop: a frame when its step is due, then the 1 ms sleep (Run's body; a
+    // benchmark of the client's own frame runs it).
+    enum class LoopPass { kWaited, kFrame, kEnd };
+    LoopPass RunLoopPass();
     void Shutdown();
     void PreloadPlayerModels();
     void Render(double stepSeconds);

@@ -577,11 +577,17 @@ void Nvidia(gfx::RecordingDevice& d) {
     TerrainShaderModel2(d);
     d.adapter.description = "NVIDIA GeForce";
 }
-struct ShaderModel2Layers : LayerFixture {
-    ShaderModel2Layers() { script = TerrainShaderModel2; }
+// Every device that runs the layer programs, the software rasteriser and a graphics card alike.
+struct ShaderModel2Layers : LayerFixture, ::testing::WithParamInterface<void (*)(gfx::RecordingDevice&)> {
+    ShaderModel2Layers() { script = GetParam(); }
 };
-struct NvidiaLayers : LayerFixture {
-    NvidiaLayers() { script = Nvidia; }
+INSTANTIATE_TEST_SUITE_P(Devices, ShaderModel2Layers, ::testing::Values(TerrainShaderModel2, Nvidia));
+void BelowShaderModel2(gfx::RecordingDevice& d) {
+    d.caps.vertexShaderVersion = 0;
+    d.caps.pixelShaderVersion = 0;
+}
+struct BelowShaderModel2Layers : LayerFixture {
+    BelowShaderModel2Layers() { script = BelowShaderModel2; }
 };
 
 std::string Version2File() {
@@ -593,7 +599,7 @@ std::string Version2File() {
     return kit::LayerFile(2.0f, 2, {layer, layer}, table);
 }
 
-TEST_F(ShaderModel2Layers, Version2ListsAreReadAndLetGoOnTheSinglePassPath) {
+TEST_P(ShaderModel2Layers, Version2ListsAreReadAndLetGoOnTheSinglePassPath) {
     EXPECT_FALSE(manager->UsesLayerIndexLists());
     auto piece = WithLayers(Version2File());
     TerrainLayerSet* layers = piece->GetLayers();
@@ -606,7 +612,8 @@ TEST_F(ShaderModel2Layers, Version2ListsAreReadAndLetGoOnTheSinglePassPath) {
     EXPECT_FALSE(layers->GetLayer(0).alphaHandle.IsNull());
 }
 
-TEST_F(NvidiaLayers, Version2ListsAreKeptOnThePerLayerPath) {
+// A device below shader model 2 draws the ground layer by layer from the lists.
+TEST_F(BelowShaderModel2Layers, Version2ListsAreKeptOnThePerLayerPath) {
     EXPECT_TRUE(manager->UsesLayerIndexLists());
     kit::DdsDesc desc;
     root.WriteFile("world/0-0/layer/alpha0.qtx", kit::TargaQtxFile(kit::TargaDesc{}));

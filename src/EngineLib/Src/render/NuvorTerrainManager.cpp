@@ -1,5 +1,6 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 
+#include "EngineLib/Src/render/FramePassClock.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -400,12 +401,15 @@ int32_t NuvorTerrainManager::RenderPieces() {
     float ox, oz;
     GetPieceOrigin(x, z, ox, oz);
     const bool drawn = piece->Render(eye.x - ox, eye.z - oz);
+    FramePassClock::Switch(FramePassClock::kWater);
     RenderWater();
     return drawn ? 1 : 0;
 }
 
 bool NuvorTerrainManager::UsesLayerIndexLists() const {
     const NuvorDevice* device = m_root && m_root->GetDevice() ? m_root->GetDevice() : g_pNuvorDevice;
-    // Without a device nothing is drawn; the lists are kept as on the simpler devices.
-    return device ? device->IsNvidiaOrBelowModel2() : true;
+    // Without a device nothing is drawn; the lists are kept as on the simpler devices. A device that
+    // runs the layer programs draws the ground in one pass, whatever its make: the per-layer path
+    // shades every ground pixel four times (base, layers, light map, fog).
+    return device ? !device->SupportsShaderModel2() : true;
 }
