@@ -76,28 +76,14 @@ void GameServerDouble::AcceptLoop() {
             ended = m_peerClosed;
             full = m_waitLimit && m_frames.size() >= m_waitLimit;
         }
-        if (fd >= 0 && m_refuseOthers) {
-            pollfd q{m_listen, POLLIN, 0};
-            if (::poll(&q, 1, 0) > 0) {
-                const int other = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-                if (other >= 0) {
-                    ::close(other);
-                    ++m_refused;
-                }
-            }
-        }
-        // A client that ended its side has nothing more to read: its end of stream, read again and
-        // again under the lock, kept a starved server's session from the frames for seconds.
-        if (fd >= 0 && (m_paused || ended || full)) {
-            ::usleep(5000);
-            continue;
-        }
         // Asleep until the client or the listener has something, or the nudge (a stop, a client
-        // forgotten, reading paused): no interval of its own. A client the waiting thread reads
-        // itself is not polled here.
+        // forgotten, reading paused or resumed, waiting frames taken): no interval of its own. A
+        // client the waiting thread reads itself is not polled here, nor one with nothing to read
+        // now: paused, full, or ended (its end of stream, read again and again under the lock, kept
+        // a starved server's session from the frames for seconds).
         const bool refusing = fd >= 0 && m_refuseOthers;
         pollfd p[3] = {{m_nudge, POLLIN, 0}, {fd >= 0 ? fd : m_listen, POLLIN, 0}, {m_listen, POLLIN, 0}};
-        if (fd >= 0 && m_waiterReads) p[1].fd = -1;
+        if (fd >= 0 && (m_waiterReads || m_paused || ended || full)) p[1].fd = -1;
         if (::poll(p, refusing ? 3 : 2, m_nudge >= 0 ? -1 : 20) <= 0) continue;
         if (p[0].revents) {
             uint64_t count;
@@ -258,6 +244,7 @@ std::vector<GameServerDouble::Frame> GameServerDouble::TakeReceived(bool& closed
     closed = m_peerClosed;
     std::vector<Frame> taken(std::make_move_iterator(m_frames.begin()), std::make_move_iterator(m_frames.end()));
     m_frames.clear();
+    if (m_waitLimit) Nudge();
     return taken;
 }
 
@@ -265,8 +252,10 @@ bool GameServerDouble::TakeFrame(Frame& frame, bool& closed) {
     std::lock_guard<std::mutex> guard(m_mutex);
     closed = m_peerClosed;
     if (m_frames.empty()) return false;
+    const bool wasFull = m_waitLimit && m_frames.size() >= m_waitLimit;
     frame = std::move(m_frames.front());
     m_frames.pop_front();
+    if (wasFull) Nudge();  // the reading thread reads the client again
     return true;
 }
 
@@ -340,6 +329,7 @@ size_t GameServerDouble::ReceivedBytes() {
 void GameServerDouble::ClearReceived() {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_frames.clear();
+    if (m_waitLimit) Nudge();
 }
 
 void GameServerDouble::SetKeyText(const char* field, size_t fieldSize) {

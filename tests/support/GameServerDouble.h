@@ -95,7 +95,10 @@ public:
     // At most this many frames wait untaken (0: no bound), and one read's more: beyond it the client
     // is not read until some are taken, its sends wait in the socket buffers, and the double's
     // memory stays bounded.
-    void LimitWaiting(size_t frames) { m_waitLimit = frames; }
+    void LimitWaiting(size_t frames) {
+        m_waitLimit = frames;
+        Nudge();
+    }
 
     // The gate's answer to the client's hello: the 172-byte key field holding keyText (cut to fit),
     // sent in clear; the mirror is keyed from it as the client keys itself.

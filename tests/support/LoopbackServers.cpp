@@ -12,6 +12,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -83,11 +84,15 @@ bool ReadLineWith(More readMore, std::string& pending, std::string& line) {
 }
 }  // namespace
 
-LoopbackServer::LoopbackServer() { m_listen = Listen(m_port); }
+LoopbackServer::LoopbackServer() {
+    m_listen = Listen(m_port);
+    m_stopEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
 
 LoopbackServer::~LoopbackServer() {
     Stop();
     if (m_listen >= 0) ::close(m_listen);
+    if (m_stopEvent >= 0) ::close(m_stopEvent);
 }
 
 std::string LoopbackServer::HostPort() const { return "127.0.0.1:" + std::to_string(m_port); }
@@ -98,6 +103,8 @@ void LoopbackServer::Start() {
 
 void LoopbackServer::Stop() {
     m_stop = true;
+    const uint64_t one = 1;
+    if (m_stopEvent >= 0) [[maybe_unused]] const ssize_t n = ::write(m_stopEvent, &one, sizeof one);
     if (m_thread.joinable()) m_thread.join();
 }
 
@@ -135,7 +142,10 @@ void LoopbackServer::Loop() {
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     while (!m_stop) {
-        int fd = AcceptOne(m_listen, 20);
+        // Asleep until a connection comes or the stop: no interval of its own.
+        pollfd p[2] = {{m_listen, POLLIN, 0}, {m_stopEvent, POLLIN, 0}};
+        if (::poll(p, m_stopEvent >= 0 ? 2 : 1, m_stopEvent >= 0 ? -1 : 20) <= 0 || !(p[0].revents & POLLIN)) continue;
+        int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
         size_t accepted = ++m_served;
         size_t limit = m_closeAfter.load();
@@ -165,11 +175,9 @@ void LoopbackServer::Loop() {
     }
     // The connections still served are cut short (their reads and writes fail at once); none
     // outlives the server.
-    {
-        std::lock_guard<std::mutex> hold(m_servingLock);
-        for (const int fd : m_serving) ::shutdown(fd, SHUT_RDWR);
-    }
-    while (m_active > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::unique_lock<std::mutex> hold(m_servingLock);
+    for (const int fd : m_serving) ::shutdown(fd, SHUT_RDWR);
+    m_servedAll.wait(hold, [this] { return m_active == 0; });
 }
 
 void LoopbackServer::ServeAndClose(int fd) {
@@ -178,12 +186,11 @@ void LoopbackServer::ServeAndClose(int fd) {
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     Serve(fd);
-    {
-        std::lock_guard<std::mutex> hold(m_servingLock);
-        m_serving.erase(fd);
-        ::close(fd);
-    }
+    std::lock_guard<std::mutex> hold(m_servingLock);
+    m_serving.erase(fd);
+    ::close(fd);
     --m_active;
+    m_servedAll.notify_all();
 }
 
 void LoopbackServer::CloseAfter(size_t connections) { m_closeAfter = m_served.load() + connections; }

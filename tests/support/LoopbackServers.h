@@ -4,6 +4,7 @@
 // certificate made when it starts) and a minimal SMTP server. Each records what it received,
 // serves one connection at a time on its own thread and stops when destroyed.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -66,8 +67,10 @@ private:
     std::atomic<size_t> m_atOnce{1}, m_active{0}, m_turnedAway{0};
     std::atomic<int> m_silenceMs{3000};
     std::mutex m_servingLock;
+    std::condition_variable m_servedAll;  // the last connection served on its own thread ended
     std::set<int> m_serving;  // the connections served on threads of their own
     int m_listen = -1;
+    int m_stopEvent = -1;  // an eventfd the accepting thread polls beside the listener
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

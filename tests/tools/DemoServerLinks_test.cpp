@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -257,6 +258,38 @@ TEST(DemoServerLinks, AServerStoppedWithSilentLinksEndsAtOnce) {
     EXPECT_EQ(code, 0);
     EXPECT_LT(MsSince(start), 1000) << demo.process.Stderr();
     for (int fd : held) ::close(fd);
+}
+
+// The times a process's threads went to sleep of their own (their voluntary context switches).
+long Sleeps(pid_t pid) {
+    long total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(24));
+    }
+    return total;
+}
+
+// With a player in the game who asks nothing, the server wakes only for what is due (a wolf's walk,
+// mana, a resident's step or line), a time or two a second: no thread looks again at an interval of
+// its own (a session's 50 ms poll, the residents' and the web listener's 20 ms made some 120 a second).
+TEST(DemoServerLinks, AnIdlePlayerLeavesTheServerAsleepUntilSomethingIsDue) {
+    DemoServer demo;
+    demo.developerGate = false;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--max-clients", "2"}, why)) << why;
+    std::vector<kit::LoadPlayer> players;
+    ASSERT_TRUE(kit::EnterLoadPlayers(demo, 1, "idle", players, why)) << why << "\n" << demo.process.Stderr();
+    const long before = Sleeps(demo.process.Pid());
+    const SteadyClock::time_point start = SteadyClock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the span measured, not a wait for something
+    const double perSecond = double(Sleeps(demo.process.Pid()) - before) / (MsSince(start) / 1000);
+    EXPECT_LT(perSecond, 10) << demo.process.Stderr();
+    // Still awake to a request.
+    std::vector<double> micros;
+    EXPECT_TRUE(kit::AskEach(players, micros));
 }
 
 // The ID's password may come by the environment (the script's way: off every process list); it

@@ -676,7 +676,12 @@ void AreaWarTurn(Session& s) {
         }
     }
     int left = 0;
-    const uint8_t state = StateNow(left);
+    const int64_t running = SecondsRunning();
+    const uint8_t state = AreaWarStateAt(running, left);
+    // The war's next state, the entry's or the way out's lapse, the next blow and the next point.
+    s.DueAt(g_started + std::chrono::seconds(running + std::max(left, 1)));
+    if (place.step == AreaWarPlace::kWarping || place.step == AreaWarPlace::kLeaving) s.DueAt(place.due);
+    if (place.striking) s.DueAt(place.nextStrike);
     // A fighter in its area scores for its guild each second of the war.
     if (place.step == AreaWarPlace::kInside && state == rules::kAreaWarRunning && now >= place.nextPoint) {
         place.nextPoint = now + std::chrono::seconds(rules::kScorePointSeconds);
@@ -686,6 +691,7 @@ void AreaWarTurn(Session& s) {
             SendScores(s, place.area);
         }
     }
+    if (place.step == AreaWarPlace::kInside && state == rules::kAreaWarRunning) s.DueAt(place.nextPoint);
     if (state == s.areaWarState) return;
     const bool first = s.areaWarState == 0;
     s.areaWarState = state;
@@ -708,6 +714,7 @@ void AreaWarTurn(Session& s) {
         place.step = AreaWarPlace::kLeaving;
         place.striking = false;
         place.due = now + std::chrono::seconds(rules::kTeleportReportSeconds);
+        s.DueAt(place.due);
         s.Send(0x1204, kit::EntityGoneBody(rules::kStatueType, StatueId(place.area)));
         s.Send(0x220A, kit::AreaWarLeaveNotice());
         Log("%s is sent out of the war area", s.me.name.c_str());

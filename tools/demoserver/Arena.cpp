@@ -266,19 +266,18 @@ void ArenaTurn(Session& s) {
     switch (a.step) {
         case ArenaState::kWarping:
             // A client that could not place the player at a portal never reports: the entry lapses.
-            if (now >= a.warpDue) {
-                a = ArenaState{};
-                Log("%s's battlefield entry lapsed: no arrival reported", s.me.name.c_str());
-            }
+            if (now < a.warpDue) return s.DueAt(a.warpDue);
+            a = ArenaState{};
+            Log("%s's battlefield entry lapsed: no arrival reported", s.me.name.c_str());
             return;
         case ArenaState::kGates:
-            if (now >= a.fightAt) {
-                a.step = ArenaState::kFighting;
-                Log("the battle begins");
-            }
-            return;
+            if (now < a.fightAt) return s.DueAt(a.fightAt);
+            a.step = ArenaState::kFighting;
+            Log("the battle begins");
+            return s.DueAt(now);  // the fight's first turn
         case ArenaState::kFighting:
             if (now >= a.endAt) return EndMatch(s, false);
+            s.DueAt(a.endAt);
             if (a.striking && now >= a.nextBlow && !s.Dead() && a.opponentLife > 0) {
                 a.nextBlow = now + std::chrono::milliseconds(rules::kPlayerAttackMs);
                 const int32_t damage = std::min(a.opponentLife, rules::PlayerDamage(s.me.level, s.Armed()));
@@ -291,9 +290,15 @@ void ArenaTurn(Session& s) {
                 if (a.opponentLife <= 0) return OpponentFell(s);
             }
             OpponentTurn(s, now);
+            // Neither blow falls on a dead player: a revive (a request) wakes the session.
+            if (!s.Dead() && a.opponentLife > 0) {
+                if (a.striking) s.DueAt(a.nextBlow);
+                if (a.fightsBack) s.DueAt(a.nextStrike);
+            }
             return;
         case ArenaState::kResult:
-            if (now >= a.backAt) TakeOut(s);
+            if (now < a.backAt) return s.DueAt(a.backAt);
+            TakeOut(s);
             return;
         default: return;
     }

@@ -217,12 +217,13 @@ void BaccaratTurn(Session& s) {
     kit::BaccaratArea areas[3];
     switch (b.phase) {
         case Phase::kIdle:
-            if (now < b.nextRoundAt) return;
+            if (now < b.nextRoundAt) return s.DueAt(b.nextRoundAt);
             ++b.rounds;
             Deal(b);
             b.phase = Phase::kBetting;
             b.bettingEndsAt = now + std::chrono::milliseconds(rules::kBaccaratBettingMs);
             b.nextTickAt = now + std::chrono::seconds(1);
+            s.DueAt(b.nextTickAt);
             s.Send(0x030B, {rules::kRoundStart});
             s.Send(0x030B, {rules::kBettingOpen});
             Areas(b, areas);
@@ -240,18 +241,23 @@ void BaccaratTurn(Session& s) {
                 s.Send(0x0305, kit::BaccaratTick(0, areas));
                 s.Send(0x0306, kit::BaccaratCards(b.winner, b.princePoints, b.bishopPoints, b.prince, b.bishop));
                 s.Send(0x030B, {rules::kReveal});
-            } else if (now >= b.nextTickAt) {
+                s.DueAt(b.revealEndsAt);
+                return;
+            }
+            if (now >= b.nextTickAt) {
                 b.nextTickAt += std::chrono::seconds(1);
                 Areas(b, areas);
                 s.Send(0x0305, kit::BaccaratTick(TimerMs(b), areas));
             }
+            s.DueAt(std::min(b.bettingEndsAt, b.nextTickAt));
             return;
         case Phase::kReveal:
-            if (now < b.revealEndsAt) return;
+            if (now < b.revealEndsAt) return s.DueAt(b.revealEndsAt);
             s.Send(0x030B, {rules::kRoundOver});
             Settle(s);
             b.phase = Phase::kIdle;
             b.nextRoundAt = now + std::chrono::milliseconds(rules::kBaccaratNextRoundMs);
+            s.DueAt(b.nextRoundAt);
             return;
     }
 }

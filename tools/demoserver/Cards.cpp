@@ -211,7 +211,8 @@ const char* HandleCardRequest(Session& s, uint16_t opcode, const std::vector<uin
 
 void CardsTurn(Session& s) {
     CardState& c = s.cards;
-    if (!c.seated || c.inRound || Clock::now() < c.nextRoundAt || s.me.money < rules::kAnte) return;
+    if (!c.seated || c.inRound || s.me.money < rules::kAnte) return;
+    if (Clock::now() < c.nextRoundAt) return s.DueAt(c.nextRoundAt);
     static std::mt19937 shuffle{std::random_device{}()};
     int order[20];
     for (int i = 0; i < 20; ++i) order[i] = i;

@@ -335,7 +335,8 @@ const char* HandleDungeonRequest(Session& s, uint16_t opcode, const std::vector<
 
 void DungeonTurn(Session& s) {
     DungeonState& d = s.dungeon;
-    if (!d.diceEnding || Clock::now() < d.diceEndsAt) return;
+    if (!d.diceEnding) return;
+    if (Clock::now() < d.diceEndsAt) return s.DueAt(d.diceEndsAt);
     d.diceEnding = false;
     // The prize was money: the records name no item for the dungeon's bags, only each reel's win.
     std::array<kit::DiceReelBytes, 3> won{};

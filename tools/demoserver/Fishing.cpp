@@ -213,7 +213,8 @@ void ShowAngler(Session& s) {
 
 void FishingTurn(Session& s) {
     FishingState& f = s.fishing;
-    if (!f.lineOut || f.bitten || Clock::now() < f.biteAt) return;
+    if (!f.lineOut || f.bitten) return;
+    if (Clock::now() < f.biteAt) return s.DueAt(f.biteAt);
     f.bitten = true;
     s.Send(0x0315, kit::FishingBiteNotice(0, 1, rules::kPlaySeconds));
     Log("a fish bites at %s's line", s.me.name.c_str());

@@ -193,6 +193,7 @@ uint8_t Invite(Session& s, int32_t id, const std::string& exact, bool& resident)
         code = rules::kGuildNotFound;
     if (code) return code;
     if (resident) ShareGuild(s.hub, s.store, id);
+    else s.hub.Wake(id);  // its session tells its client now
     Log("%s invited %s to %s%s", s.me.name.c_str(), exact.c_str(), g.name.c_str(), resident ? ": accepted" : "");
     return 0;
 }

@@ -204,6 +204,10 @@ const char* OfferEnd(Session& s, const kit::LeView& in) {
     // The other side's answer (2 bytes the client keeps no use for): taken, or the refusal's code.
     if (code || odo) s.Send(0x1C24, {code, uint8_t(code ? 0 : 1)});
     if (code) return "guild war end refused";
+    if (!odo) {
+        NoteSocialNews();
+        s.hub.WakeAll();  // the other master's session asks its client now
+    }
     Log("%s offers %s the end of their war%s", own.name.c_str(), other.name.c_str(), odo ? ": Odo takes it" : "");
     return odo ? "guild war ended" : "guild war end offered";
 }
@@ -241,11 +245,10 @@ const char* HandleGuildWarRequest(Session& s, uint16_t opcode, const kit::LeView
 }
 
 void GuildWarTurn(Session& s) {
-    // Once a second, on the session's own thread.
-    thread_local Clock::time_point next{};
-    const Clock::time_point now = Clock::now();
-    if (now < next) return;
-    next = now + std::chrono::seconds(1);
+    // When the other side offered an end (or at the player's entry).
+    const uint64_t news = SocialNews();
+    if (news == s.warNewsSeen) return;
+    s.warNewsSeen = news;
     Guild own;
     if (MasterOf(s, own)) return;
     for (const War& w : WarsOf(s.store, own.id)) {

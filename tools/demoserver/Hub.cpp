@@ -57,6 +57,26 @@ void Mailbox::OnPut(std::function<void()> wake) {
     m_wake = std::move(wake);
 }
 
+void Mailbox::Wake() {
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        wake = m_wake;
+    }
+    if (wake) wake();
+}
+
+void Hub::Wake(int32_t id) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (Member* m = FindLocked(id); m && m->mailbox) m->mailbox->Wake();
+}
+
+void Hub::WakeAll() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (auto& [id, m] : m_members)
+        if (m.mailbox) m.mailbox->Wake();
+}
+
 std::vector<Mailbox::Frame> Mailbox::Take() {
     std::lock_guard<std::mutex> hold(m_lock);
     std::vector<Frame> out;
@@ -129,6 +149,7 @@ void Hub::Leave(int32_t id) {
     const Presence gone = it->second.presence;
     const std::set<int32_t> partners = it->second.talkPartners;
     m_members.erase(it);
+    ++m_leaves;
     for (auto& [otherId, other] : m_members) {
         Put(other, 0x1204, kit::EntityGoneBody(gone.type, uint32_t(gone.id)));
         if (other.friends.count(id)) Put(other, 0x1F0E, kit::PresenceNotice(uint32_t(id), gone.name, 0));

@@ -4,6 +4,7 @@
 // own; every call here is one step under the hub's lock. A player's messages are put in its mailbox,
 // which its session empties and sends on its own thread; a resident hears through its Ears, called
 // under the lock (they only take note: the residents act on their own turn).
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,6 +27,8 @@ public:
     std::vector<Frame> Take();
     // Called after each Put (outside the lock): wakes the session that empties the mailbox.
     void OnPut(std::function<void()> wake);
+    // Wakes that session with nothing put: what it waits for changed elsewhere (a deal, a grant).
+    void Wake();
 
 private:
     std::mutex m_lock;
@@ -96,6 +99,12 @@ public:
 
     // Another character's message sent to a player (nothing for residents or the absent).
     void SendTo(int32_t id, uint16_t opcode, const std::vector<uint8_t>& body);
+    // Wakes a player's session (or every player's) for a change its turn reads from shared state.
+    void Wake(int32_t id);
+    void WakeAll();
+    // How many have left so far: a turn that cleans up after those who left runs when it grew (every
+    // session is woken by a leave: the others are told of it).
+    uint64_t Leaves() const { return m_leaves; }
 
     // The guild id (0: none) decides who hears the guild channels.
     void SetGuild(int32_t id, uint32_t guild);
@@ -182,6 +191,7 @@ private:
 
     std::mutex m_lock;
     std::map<int32_t, Member> m_members;
+    std::atomic<uint64_t> m_leaves{0};
     uint32_t m_sequence = 1;  // of the life notices the hub sends
 };
 

@@ -103,7 +103,10 @@ const char* Buy(Session& s, const kit::LeView& in) {
     Character after = s.me;
     after.money -= l.price;
     if (!code && !BuyListing(s.store, l, after)) code = rules::kMarketFailed;
-    if (!code) s.me = after;
+    if (!code) {
+        s.me = after;
+        s.hub.Wake(l.seller);  // a seller who plays hears of the sale now
+    }
     s.Send(0x1D1C, kit::BytesOf(kit::LeBytes(35).At(0).U8(code).At(27).I64(s.me.money)));
     if (code) return "consignment purchase refused";
     Log("%s bought item %u of %s for %lld", s.me.name.c_str(), l.item.id, l.sellerName.c_str(), static_cast<long long>(l.price));
@@ -191,10 +194,9 @@ const char* HandleMarketRequest(Session& s, uint16_t opcode, const kit::LeView& 
 void SocialTurn(Session& s) {
     // What others did for the player reaches its client once, while it plays: guild invitations
     // from players, the sales of its listings.
-    thread_local Clock::time_point next{};
-    const Clock::time_point now = Clock::now();
-    if (now < next) return;
-    next = now + std::chrono::seconds(1);
+    const uint64_t news = SocialNews();
+    if (news == s.socialNewsSeen) return;
+    s.socialNewsSeen = news;
     for (int32_t inviter : NewGuildInvites(s.store, s.me.id))
         s.Send(0x1C04, kit::BytesOf(kit::LeBytes().U32(0).I32(inviter)));
     for (const Listing& sold : NewSales(s.store, s.me.id))

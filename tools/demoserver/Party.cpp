@@ -215,12 +215,18 @@ std::vector<int32_t> Hub::PartyNear(int32_t id, float range) {
 
 void Hub::GrantExperience(int32_t id, uint64_t amount) {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (Member* m = FindLocked(id)) m->granted += amount;
+    if (Member* m = FindLocked(id)) {
+        m->granted += amount;
+        if (m->mailbox) m->mailbox->Wake();
+    }
 }
 
 void Hub::GrantMoney(int32_t id, int64_t amount) {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (Member* m = FindLocked(id)) m->grantedMoney += amount;
+    if (Member* m = FindLocked(id)) {
+        m->grantedMoney += amount;
+        if (m->mailbox) m->mailbox->Wake();
+    }
 }
 
 int64_t Hub::TakeMoney(int32_t id) {

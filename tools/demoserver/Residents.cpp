@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "SocialRequests.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -38,17 +39,21 @@ struct Residents::Resident {
 
 class Residents::Listener : public Ears {
 public:
-    explicit Listener(Resident& r) : m_r(r) {}
+    Listener(Residents& all, Resident& r) : m_all(all), m_r(r) {}
     void Whispered(const Presence& from, const std::string&) override { Note(false, from); }
     void Talked(const Presence& from, const std::string&) override { Note(true, from); }
 
 private:
     void Note(bool talk, const Presence& from) {
-        std::lock_guard<std::mutex> hold(m_r.lock);
-        if (m_r.answers.size() >= 16) return;  // a flood is answered once it ebbs
-        m_r.answers.push_back({talk, from.id, from.name,
-                               Clock::now() + std::chrono::milliseconds(rules::kResidentAnswerMs)});
+        {
+            std::lock_guard<std::mutex> hold(m_r.lock);
+            if (m_r.answers.size() >= 16) return;  // a flood is answered once it ebbs
+            m_r.answers.push_back({talk, from.id, from.name,
+                                   Clock::now() + std::chrono::milliseconds(rules::kResidentAnswerMs)});
+        }
+        m_all.Wake();  // its answer's time is now the turn's to keep
     }
+    Residents& m_all;
     Resident& m_r;
 };
 
@@ -95,7 +100,7 @@ size_t Residents::Start() {
         r->nextAct = now + std::chrono::milliseconds(rules::kResidentRestMs);
         // Their lines come spread out, not all at once.
         r->nextSay = now + std::chrono::milliseconds(rules::kResidentSayMs / 3 * long(1 + m_residents.size()));
-        r->ears = std::make_unique<Listener>(*r);
+        r->ears = std::make_unique<Listener>(*this, *r);
         if (!m_hub.JoinResident(r->presence, r->ears.get())) continue;
         ShareGuild(m_hub, m_store, c.id);
         // The id a client's hover and menus name the resident by.
@@ -108,8 +113,15 @@ size_t Residents::Start() {
     return m_residents.size();
 }
 
+void Residents::Wake() {
+    std::lock_guard<std::mutex> hold(m_wakeLock);
+    m_woken = true;
+    m_wakeUp.notify_all();
+}
+
 void Residents::Stop() {
     m_stop = true;
+    Wake();
     if (m_thread.joinable()) m_thread.join();
     for (auto& r : m_residents) {
         m_hub.Leave(r->presence.id);
@@ -127,12 +139,16 @@ bool Residents::JoinsParty(int32_t residentId) {
 void Residents::Run() {
     while (!m_stop) {
         const Clock::time_point now = Clock::now();
-        for (auto& r : m_residents) Turn(*r, now);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Clock::time_point due = now + std::chrono::hours(1);  // a bound, not a poll: none has nothing due
+        for (auto& r : m_residents) due = std::min(due, Turn(*r, now));
+        // Asleep until the next walk, line or answer, or an answer noted meanwhile.
+        std::unique_lock<std::mutex> hold(m_wakeLock);
+        m_wakeUp.wait_until(hold, due, [this] { return m_woken || m_stop; });
+        m_woken = false;
     }
 }
 
-void Residents::Turn(Resident& r, Clock::time_point now) {
+Residents::Clock::time_point Residents::Turn(Resident& r, Clock::time_point now) {
     const rules::ResidentRule& rule = *r.rule;
     // Answers that are due, given outside the resident's own lock (the hub calls its ears under its lock).
     std::vector<Resident::Answer> due;
@@ -150,13 +166,20 @@ void Residents::Turn(Resident& r, Clock::time_point now) {
                                       : m_hub.Whisper(r.presence.id, a.toName, line, noLinks, {});
         Log("%s answers %s%s", rule.name, a.toName.c_str(), result ? ": gone" : "");
     }
+    Clock::time_point next = Clock::time_point::max();
+    {
+        std::lock_guard<std::mutex> hold(r.lock);
+        if (!r.answers.empty()) next = r.answers.front().due;
+    }
     if (now >= r.nextSay && !rule.says.empty()) {
         r.nextSay = now + std::chrono::milliseconds(rules::kResidentSayMs);
         const uint8_t noLinks[3] = {0, 0, 0};
         std::string why;
         m_hub.Say(r.presence.id, rule.sayType, rule.says[r.said++ % rule.says.size()], noLinks, {}, why);
     }
-    if (now < r.nextAct || rule.round.empty()) return;
+    if (!rule.says.empty()) next = std::min(next, r.nextSay);
+    if (rule.round.empty()) return next;
+    if (now < r.nextAct) return std::min(next, r.nextAct);
     // The next waypoint of its round: a walk there, then a rest.
     const float wx = r.next == 0 ? rule.homeX : rule.round[r.next - 1].first;
     const float wz = r.next == 0 ? rule.homeZ : rule.round[r.next - 1].second;
@@ -166,6 +189,7 @@ void Residents::Turn(Resident& r, Clock::time_point now) {
     r.presence.x = toX, r.presence.z = toZ;
     r.next = (r.next + 1) % (rule.round.size() + 1);
     r.nextAct = now + std::chrono::milliseconds(int(distance / rules::kResidentSpeed * 1000) + rules::kResidentRestMs);
+    return std::min(next, r.nextAct);
 }
 
 }  // namespace demo

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -40,13 +41,19 @@ private:
     struct Resident;
     class Listener;
     void Run();
-    void Turn(Resident& r, Clock::time_point now);
+    // One resident's turn; when it has something to do next.
+    Clock::time_point Turn(Resident& r, Clock::time_point now);
+    // Ends the residents' sleep now (an answer noted, the stop).
+    void Wake();
 
     Hub& m_hub;
     WorldStore& m_store;
     float m_startX, m_startY, m_startZ;
     std::vector<std::unique_ptr<Resident>> m_residents;
     std::atomic<bool> m_stop{false};
+    std::mutex m_wakeLock;
+    std::condition_variable m_wakeUp;
+    bool m_woken = false;
     std::thread m_thread;
 };
 

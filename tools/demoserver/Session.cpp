@@ -35,9 +35,6 @@ namespace {
 // only this many frames in a row the demo cannot answer. Either ends the link: no link holds a gate.
 constexpr auto kGateLoginWithin = std::chrono::seconds(10);
 constexpr int kMaxUnanswered = 32;
-// The world's own turns that keep no due time here (the rooms, the trades, the wars) are looked at
-// this often at least; requests and mail wake the session at once.
-constexpr auto kTurnAtLeast = std::chrono::milliseconds(50);
 // A turn plays at most this many waiting frames before the world's turn runs again.
 constexpr int kFramesPerTurn = 64;
 constexpr int kPlaceSaveMs = 500;  // how often a walk's place is written
@@ -298,11 +295,7 @@ bool Session::MapLogin() {
     // Claimed before it is read: a character whose last session is still closing (its link just
     // dropped) is saved by that session as it ends, and read before that save the new session would
     // start where the character stood before its last moves. Such a session is waited for a moment.
-    bool claimed = store.Claim(chosen);
-    for (const Clock::time_point until = Clock::now() + std::chrono::seconds(2); !claimed && Clock::now() < until;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        claimed = store.Claim(chosen);
-    }
+    const bool claimed = store.Claim(chosen, std::chrono::seconds(2));
     if (!claimed || !store.Load(chosen, me) || me.account != account) {
         if (claimed) store.Release(chosen);
         Log("map login for character %d refused: not on this account, or in play", chosen);
@@ -467,6 +460,7 @@ void Session::BackToCharacters() {
     arena = ArenaState{};
     areaWarState = 0;
     areaWar = AreaWarPlace{};
+    socialNewsSeen = warNewsSeen = ~uint64_t(0);
     m_sharedLife = m_sharedMana = -1;
     m_savedX = m_savedY = m_savedZ = 0;
     AnswerCharacterList();
@@ -511,9 +505,13 @@ bool Session::Game() {
 }
 
 Clock::time_point Session::NextDue() const {
-    Clock::time_point due = Clock::now() + kTurnAtLeast;
-    if (attackTarget) due = std::min(due, nextBlow);
+    // The rooms', trades' and wars' own times, as their turns said; the rest wakes by a frame or mail.
+    Clock::time_point due = m_due;
+    // A blow falls only from a living player, and not while the battlefield's opponent takes the blows.
+    if (attackTarget && !Dead() && !ArenaStriking(*this)) due = std::min(due, nextBlow);
     due = std::min(due, m_nextRegen);
+    // A walk not yet written is written at its time.
+    if (me.x != m_savedX || me.y != m_savedY || me.z != m_savedZ) due = std::min(due, m_nextPlaceSave);
     for (const Monster& m : monsters) due = std::min(due, m.life <= 0 ? m.respawnAt : m.nextAct);
     for (const GroundLoot& l : loot) due = std::min(due, l.goneAt);
     return due;
@@ -527,6 +525,7 @@ Monster* Session::FindMonster(uint32_t id) {
 
 void Session::WorldTurn() {
     const Clock::time_point now = Clock::now();
+    m_due = Clock::time_point::max();
     SocialTurn(*this);
     TradeTurn(*this);
     GuildWarTurn(*this);

@@ -17,6 +17,7 @@
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -102,6 +103,8 @@ public:
     ArenaState arena;      // the player in the honor battlefield
     uint8_t areaWarState = 0;  // the area-occupation war's state the player last heard (0: none yet)
     AreaWarPlace areaWar;      // the player entering, in or leaving the war area
+    // The social news count (SocialStore.h) the social and guild war turns last read at.
+    uint64_t socialNewsSeen = ~uint64_t(0), warNewsSeen = ~uint64_t(0);
 
     void Send(uint16_t opcode, const std::vector<uint8_t>& body) { server.SendFrame(opcode, body); }
     // Saves the character; a failed write is logged (the world on disk stays as it was).
@@ -130,6 +133,9 @@ public:
     // Full life at the place (a revive, or the town scroll's way home).
     void ReviveAt(float x, float y, float z);
     float startX = 0, startY = 0, startZ = 0;
+    // A turn that waits for a time says when: the session sleeps until the earliest of them (or a
+    // frame, or mail). Asked again on every turn, so a turn that has nothing to wait for says nothing.
+    void DueAt(Clock::time_point at) { m_due = std::min(m_due, at); }
 
 private:
     bool Gate();
@@ -163,6 +169,7 @@ private:
     Clock::time_point m_nextRegen{};
     Clock::time_point m_nextPlaceSave{};
     float m_savedX = 0, m_savedY = 0, m_savedZ = 0;  // the place last written by the walk
+    Clock::time_point m_due = Clock::time_point::max();  // the turns' earliest due time
 };
 
 // Gives a new character its start (level, money, place, items) and stores it; false on a store error.

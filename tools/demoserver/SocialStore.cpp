@@ -5,6 +5,7 @@
 #include "SocialRules.h"
 #include "StoreStatement.h"
 
+#include <atomic>
 #include <ctime>
 
 namespace demo {
@@ -334,10 +335,19 @@ bool DissolveGuild(WorldStore& store, int32_t guild, const Character& master) {
 }
 
 bool AddGuildInvite(WorldStore& store, int32_t guild, int32_t character, int32_t inviter) {
-    return store.InTransaction([&](sqlite3* db) {
+    const bool ok = store.InTransaction([&](sqlite3* db) {
         return Run(db, "INSERT OR REPLACE INTO guild_invites VALUES (?1, ?2, ?3, 0)", {character, inviter, guild});
     });
+    if (ok) NoteSocialNews();
+    return ok;
 }
+
+namespace {
+std::atomic<uint64_t> g_socialNews{0};
+}
+
+uint64_t SocialNews() { return g_socialNews; }
+void NoteSocialNews() { ++g_socialNews; }
 
 bool TakeGuildInvite(WorldStore& store, int32_t character, int32_t inviter, int32_t& guild) {
     bool found = false;
@@ -401,7 +411,7 @@ bool CancelListing(WorldStore& store, const Listing& l) {
 }
 
 bool BuyListing(WorldStore& store, const Listing& l, const Character& buyer) {
-    return store.InTransaction([&](sqlite3* db) {
+    const bool ok = store.InTransaction([&](sqlite3* db) {
         return Run(db, "DELETE FROM market_listings WHERE item = ?1", {l.item.id}) && sqlite3_changes(db) == 1 &&
                Run(db, "INSERT INTO market_storage VALUES (?1, ?2, ?3, ?4)", {l.item.id, buyer.id, l.item.type, l.item.stack}) &&
                Run(db, "INSERT INTO market_money VALUES (?1, ?2) ON CONFLICT(owner) DO UPDATE SET money = money + ?2",
@@ -409,6 +419,8 @@ bool BuyListing(WorldStore& store, const Listing& l, const Character& buyer) {
                Run(db, "INSERT OR REPLACE INTO market_sales VALUES (?1, ?2, ?3, ?4)", {l.item.id, l.seller, l.item.type, l.price}) &&
                store.Save(buyer);
     });
+    if (ok) NoteSocialNews();
+    return ok;
 }
 
 std::vector<Item> StoredItems(WorldStore& store, int32_t owner) {

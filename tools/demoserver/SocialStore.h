@@ -123,4 +123,10 @@ bool TakeStoredMoney(WorldStore& store, int64_t amount, const Character& taker);
 // The seller's sales not yet told to it (item id, type and price); told from now on.
 std::vector<Listing> NewSales(WorldStore& store, int32_t seller);
 
+// News for a character in another's session (a guild invitation, a sale, a war's end offered) counts
+// here as it is written: a session's turn reads the tables again only when the count moved, and the
+// writer wakes the session it is for.
+uint64_t SocialNews();
+void NoteSocialNews();
+
 }  // namespace demo

@@ -116,7 +116,7 @@ struct Exchange {
     std::map<int32_t, Stall> stalls;                   // players' stalls by owner
     std::vector<std::shared_ptr<Deal>> deals;
     std::map<int32_t, std::weak_ptr<Mailbox>> greeted;  // the session each character was shown the stalls in
-    Clock::time_point nextSweep{};
+    uint64_t sweptLeaves = 0;  // the hub's count of leaves at the last sweep
 };
 
 Exchange& Shared() {
@@ -202,6 +202,7 @@ uint8_t RunDeal(Session& s, int32_t to, std::function<uint8_t(Session&, Characte
     deal->from = s.me.id, deal->to = to, deal->asker = s.me, deal->work = std::move(work);
     std::unique_lock<std::mutex> hold(x.lock);
     x.deals.push_back(deal);
+    s.hub.Wake(to);  // its session takes the deal on its next turn, now
     const bool taken = x.done.wait_for(hold, std::chrono::milliseconds(rules::kDealWaitMs),
                                        [&] { return deal->state != Deal::kWaiting; });
     if (!taken) {
@@ -826,12 +827,14 @@ const char* Search(Session& s, const kit::LeView& in) {
 void BramBuys(Session& s) {
     Stall stall;
     const Clock::time_point now = Clock::now();
-    if (!SellingStall(s.me.id, stall) || now < stall.nextBram) return;
+    if (!SellingStall(s.me.id, stall)) return;
+    if (now < stall.nextBram) return s.DueAt(stall.nextBram);
     {
         Exchange& x = Shared();
         std::lock_guard<std::mutex> hold(x.lock);
         x.stalls[s.me.id].nextBram = now + std::chrono::milliseconds(rules::kBramBuyMs);
     }
+    s.DueAt(now + std::chrono::milliseconds(rules::kBramBuyMs));
     Presence bram;
     const Goods* cheapest = nullptr;
     for (const Goods& g : stall.goods)
@@ -845,16 +848,16 @@ void BramBuys(Session& s) {
         static_cast<long long>(cheapest->price));
 }
 
-// Stalls and trades of characters no longer in the world go; the others are told.
+// Stalls and trades of characters no longer in the world go, after each leave; the others are told.
 void Sweep(Session& s) {
     Exchange& x = Shared();
     std::vector<int32_t> closed;
     std::vector<std::shared_ptr<Trade>> orphaned;
     {
         std::lock_guard<std::mutex> hold(x.lock);
-        const Clock::time_point now = Clock::now();
-        if (now < x.nextSweep) return;
-        x.nextSweep = now + std::chrono::seconds(1);
+        const uint64_t leaves = s.hub.Leaves();
+        if (leaves == x.sweptLeaves) return;
+        x.sweptLeaves = leaves;
         for (auto it = x.stalls.begin(); it != x.stalls.end();) {
             Presence p;
             if (s.hub.Find(it->first, p)) {

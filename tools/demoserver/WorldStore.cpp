@@ -374,9 +374,16 @@ bool WorldStore::Claim(int32_t characterId) {
     return m_inPlay.insert(characterId).second;
 }
 
+bool WorldStore::Claim(int32_t characterId, std::chrono::milliseconds wait) {
+    std::unique_lock<std::recursive_mutex> guard(m_lock);
+    if (!m_released.wait_for(guard, wait, [&] { return m_inPlay.count(characterId) == 0; })) return false;
+    return m_inPlay.insert(characterId).second;
+}
+
 void WorldStore::Release(int32_t characterId) {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_inPlay.erase(characterId);
+    m_released.notify_all();
 }
 
 bool WorldStore::InPlay(int32_t characterId) {

@@ -7,6 +7,8 @@
 #include "World.h"
 
 #include <functional>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
@@ -74,6 +76,8 @@ public:
     // The characters in play: a character plays in one session at a time and is not deleted while
     // it plays. Claim is false when it already plays.
     bool Claim(int32_t characterId);
+    // Waits up to wait for another session to release it (woken by the release).
+    bool Claim(int32_t characterId, std::chrono::milliseconds wait);
     void Release(int32_t characterId);
     bool InPlay(int32_t characterId);
 
@@ -88,6 +92,7 @@ private:
     std::string m_error;
     bool m_notAWorld = false;  // the last Usable read the file and found no demo world in it
     std::set<int32_t> m_inPlay;
+    std::condition_variable_any m_released;
 };
 
 // The world file's default place: the user's data folder.
