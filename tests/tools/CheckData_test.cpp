@@ -21,11 +21,9 @@ struct CheckRun {
     std::string out;
 };
 
-// The check on a folder, with the temporary lists of what the samples do not resolve yet.
+// The check on a folder.
 CheckRun RunCheck(const kit::TempDataRoot& game) {
-    std::string command = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-checkdata '" + game.Path() + "'";
-    for (const char* list : {"known-shop-gaps.txt"})
-        command += " --known '" + std::string(KAVEL_SOURCE_DIR) + "/tools/checkdata/" + list + "'";
+    const std::string command = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-checkdata '" + game.Path() + "'";
     CheckRun run;
     FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
     if (!pipe) return run;

@@ -1743,11 +1743,16 @@ class DemoTravelRoadClient : public DemoPostRoadClient {
 protected:
     static constexpr uint32_t kMeadowColour = 0x5C9646, kHillColour = 0x84806E;  // the map pictures
     static constexpr uint32_t kPetIconColour = 0x28C8DC, kFoodIconColour = 0xF0DC28;
-    // The shop of an NPC (the type, on the side of the screen), its page buttons (58 apart from 38 x
-    // 273 in the shop) tried until its first cell shows goods, those goods and Buy: the demo logs the sale.
-    void BuyFirstGoodsOf(uint32_t type, int side, const std::string& sold, uint32_t icon = kIconColour) {
+    // The shop of an NPC (the type, on the side of the screen), its page button (0-2: 58 apart from 38
+    // x 273 in the shop; -1 none) pressed, then its page buttons tried until its first cell shows goods,
+    // those goods and Buy: the demo logs the sale.
+    void BuyFirstGoodsOf(uint32_t type, int side, int pageButton, const std::string& sold, uint32_t icon = kIconColour) {
         Rect shop{};
         ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(type, side, kShopRow, [&] { return ShopShown(shop, 10000); }, "the shop"));
+        if (pageButton >= 0) {
+            ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38 + 58 * pageButton, shop.y + 273, 1));
+            Tick();
+        }
         ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, sold, icon));
     }
     // In an open shop: the page buttons tried until the first cell shows goods of the icon's colour,
@@ -1811,7 +1816,9 @@ TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideAndTheTown
     EXPECT_GT(Lighter(Picture(client, Rect{mx + 91 + 180, my + 71 + 218, 152, 32}), 200), 200u) << "no name on the map";
     kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");
 
-    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsOf(kTravelMerchant, -1, "travel merchant: buy ("));
+    // The travel merchant's first page holds its potions; its third button shows the scrolls, the
+    // Hillside scroll first.
+    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsOf(kTravelMerchant, -1, 2, "travel merchant: buy ("));
     // The bags (open beside the shop): the potions, the town scroll, the Hillside scroll; a double click
     // on it: it is used, the player placed at the portal on the Hillside (its map piece, next to the
     // meadow's, was loaded with it); the demo answers the report.

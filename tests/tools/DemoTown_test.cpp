@@ -23,7 +23,8 @@ using kit::GameLink;
 using kit::InGame;
 
 constexpr uint32_t kSupplier = 0x50030, kCraftMaster = 0x50031, kSmith = 0x5000D, kReinforcer = 0x50012,
-                   kComposer = 0x50015, kExtractor = 0x50017, kLevelLowerer = 0x50022;
+                   kComposer = 0x50015, kExtractor = 0x50017, kLevelLowerer = 0x50022, kArmourer = 0x50035;
+constexpr uint32_t kGloves = 0x290201;  // the studded gloves (ItemArmor.tsv kind 16)
 constexpr uint32_t kOre = 0x2F1101, kCoal = 0x2F1102, kWhetstone = 0x2F1103, kStone = 0x2F1201, kTrainingSword = 3002;
 constexpr uint32_t kSwordRecipe = 0x4B0010;
 
@@ -73,7 +74,8 @@ struct Place {
 };
 const std::map<uint32_t, Place> kTown = {{kSupplier, {380, -60}}, {kCraftMaster, {530, -60}}, {kSmith, {680, -60}},
                                          {kReinforcer, {830, -60}}, {kComposer, {980, -60}}, {kExtractor, {380, -300}},
-                                         {kLevelLowerer, {1130, -300}}, {0x5001A, {530, -300}}, {0x50033, {1280, -60}}};
+                                         {kLevelLowerer, {1130, -300}}, {0x5001A, {530, -300}}, {0x50033, {1280, -60}},
+                                         {kArmourer, {1580, -300}}};
 
 bool GoTo(InGame& game, uint32_t npc) {
     const InGame start;
@@ -93,7 +95,7 @@ TEST(DemoTown, TheTownsNpcsAppearWithTheWorld) {
     std::vector<uint8_t> body;
     while (game.link->Next(0x1202, body, 1000)) seen[kit::LeView(body).U32(0)] = kit::LeView(body).U32(4);
     for (uint32_t type : {kSupplier, kCraftMaster, kSmith, kReinforcer, kComposer, kExtractor, 0x5000Eu, 0x5000Fu, 0x50010u,
-                          0x50013u, 0x50018u, 0x50019u, 0x5001Au, 0x5000Au, 0x50032u, 0x50022u, 0x50016u, 0x50033u})
+                          0x50013u, 0x50018u, 0x50019u, 0x5001Au, 0x5000Au, 0x50032u, 0x50022u, 0x50016u, 0x50033u, kArmourer})
         EXPECT_TRUE(seen.count(type)) << std::hex << type;
     EXPECT_EQ(seen[kSupplier], 630u);
     EXPECT_EQ(seen[kSmith], 632u);
@@ -110,6 +112,22 @@ TEST(DemoTown, TheSuppliersRedPotionsAreSoldAStackAtMost) {
     const Bought potions = Buy(link, kSupplier, 630, 0x2B0001, 10);
     ASSERT_EQ(potions.result, 0);
     EXPECT_EQ(potions.money, 10000 - 1000);
+}
+
+// The armourer's shop page shows the studded gloves (no page of the merchant's weapon shop does): sold
+// near it, for their price, and nothing else.
+TEST(DemoTown, TheArmourerSellsTheStuddedGlovesNearIt) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Gloved", why)) << why;
+    GameLink& link = *game.link;
+    EXPECT_EQ(Buy(link, kArmourer, 650, kGloves, 1).result, 1) << "far from the armourer";
+    ASSERT_TRUE(GoTo(game, kArmourer));
+    EXPECT_EQ(Buy(link, kArmourer, 650, 3001, 1).result, 1) << "not the armourer's goods";
+    EXPECT_EQ(Buy(link, kArmourer, 649, kGloves, 1).result, 1) << "another id";
+    const Bought gloves = Buy(link, kArmourer, 650, kGloves, 1);
+    ASSERT_EQ(gloves.result, 0);
+    EXPECT_EQ(gloves.money, 10000 - 25);
 }
 
 TEST(DemoTown, TheSmithMakesTheShortSwordFromItsMaterialsAndRefusesWhatItCannotMake) {
@@ -502,7 +520,7 @@ TEST(DemoTown, TheReleaseScrollTakesTheBindingOffABoundBladeOneScrollARelease) {
     const Bought sword = Buy(link, kMerchant, 603, kSword, 1), other = Buy(link, kMerchant, 603, kBlade, 1);
     ASSERT_EQ(other.result, 0);
     const InGame start;
-    ASSERT_TRUE(game.MoveTo(start.x - 220, start.z - 80 + 60));
+    ASSERT_TRUE(game.MoveTo(start.x - 370, start.z - 80 + 60));
     const Bought scrolls = Buy(link, kTravelMerchant, 660, kRelease, 2);
     ASSERT_EQ(scrolls.result, 0);
     EXPECT_EQ(scrolls.money, 10000 - 3 * 100 - 2 * 200);

@@ -39,10 +39,14 @@ inline const std::vector<TownNpc>& Town() {
         {0x50016, 647, 1280, -300, "the mercenary broker: the kill ranking"},
         {0x50033, 648, 1280, -60, "the potion composer: potion composition"},
         {0x50034, 649, 1580, -60, "the armour composer: the wanderer's set from linen and leather"},
+        {0x50035, 650, 1580, -300, "the armourer: the studded gloves"},
     };
     return town;
 }
 constexpr uint32_t kSupplierType = 0x50030, kSupplierId = 630;
+// The armourer (job 260: an armour shop, whose first page holds kinds 13-17) sells the studded gloves,
+// which no page of the merchant's weapon shop shows.
+constexpr uint32_t kArmourerType = 0x50035, kArmourerId = 650;
 constexpr uint32_t kCraftMasterType = 0x50031, kGatherMasterType = 0x50032;
 constexpr uint32_t kSmithType = 0x5000D, kReinforcerType = 0x50012, kComposerType = 0x50015, kExtractorType = 0x50017;
 constexpr float kServiceReach = 300.0f;  // a service is used this near its NPC (the player walks up to it)
@@ -425,7 +429,8 @@ inline const std::vector<GmItem>& GmItems() {
 constexpr const char* kGmSummonWolf = "wolf";  // the summon command's one creature
 
 // The merchant's own goods (ItemTrade.tsv, NPC 0x50003) at their item tables' prices, at most a stack
-// (attribute 10; 1 for what does not stack) in one purchase; it sells nothing else.
+// (attribute 10; 1 for what does not stack) in one purchase; it sells nothing else. The studded gloves
+// are the armourer's (its shop page shows them); the merchant still sells them over the wire.
 struct MerchantGood {
     uint32_t type;
     int64_t price;
@@ -445,6 +450,9 @@ inline const MerchantGood* FindMerchantGood(uint32_t type) {
     for (const MerchantGood& g : goods)
         if (g.type == type) return &g;
     return nullptr;
+}
+inline const MerchantGood* FindArmourerGood(uint32_t type) {
+    return type == kStuddedGlovesType ? FindMerchantGood(type) : nullptr;
 }
 
 }  // namespace demo::rules

@@ -10,6 +10,7 @@
 #include "Social.h"
 #include "Gm.h"
 #include "Town.h"
+#include "TownKit.h"
 #include "TravelRules.h"
 
 #include "support/EntityMessageBodies.h"
@@ -117,7 +118,11 @@ const char* Buy(Session& s, uint16_t opcode, const kit::LeView& in) {
     const uint32_t goods = in.U32(8);
     const int count = std::max<int>(1, in.U8(16));
     const bool atMerchant = in.U32(0) == kMerchantType && in.U32(4) == kMerchantId;
-    const rules::MerchantGood* good = atMerchant ? rules::FindMerchantGood(goods) : nullptr;
+    const bool atArmourer = in.U32(0) == rules::kArmourerType && in.U32(4) == rules::kArmourerId &&
+                            AtTownNpc(s, rules::kArmourerType);
+    const rules::MerchantGood* good = atMerchant   ? rules::FindMerchantGood(goods)
+                                    : atArmourer ? rules::FindArmourerGood(goods)
+                                                 : nullptr;
     const int64_t price = (good ? good->price : rules::kBuyPrice) * count;
     const int slot = s.me.FreeSlot(kBag);
     Item item{0, goods, kBag, uint8_t(slot < 0 ? 0 : slot), uint8_t(count)};

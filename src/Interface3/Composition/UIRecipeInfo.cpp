@@ -242,9 +242,11 @@ void CUIRecipeInfo::Show() {
             craft::SetBoxText(*this, kFirstHeld + k, craft::Format("%d", row.value[2]),
                               row.value[1] > row.value[2] ? kMissingColour : kHeldColour);
             craft::SetBoxText(*this, kFirstNeeded + k, craft::Format("%d", row.value[1]));
+            craft::SetBoxText(*this, kFirstMaterialName + k, row.name);
         } else {
             craft::SetBoxText(*this, kFirstHeld + k, "");
             craft::SetBoxText(*this, kFirstNeeded + k, "");
+            craft::SetBoxText(*this, kFirstMaterialName + k, "");
         }
     }
     if (m_manager)

@@ -1,6 +1,8 @@
 #pragma once
 // Window 352, laid out by "08_Made_1.ui": one recipe with its product, its ten materials (held and
 // needed), its numbers and the productions left; its produce button asks for a production (0x230A).
+// The layout's free text boxes 28-32 carry the names of the five material rows shown: a count beside a
+// bare cell told a player nothing.
 #include "Interface3/Composition/CraftWindowKit.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface/UIBase.h"
@@ -25,7 +27,7 @@ public:
     enum Control : int {
         kTitleBar = 0, kClose = 1, kScroll = 2, kProductIcon = 3, kFirstMaterialIcon = 4, kProductName = 9,
         kProduce = 10, kBack = 11, kCraftPoints = 12, kSockets = 13, kTime = 14, kReuse = 15, kConsumption = 16,
-        kCraftable = 17, kFirstHeld = 18, kFirstNeeded = 23, kLeft = 40,
+        kCraftable = 17, kFirstHeld = 18, kFirstNeeded = 23, kFirstMaterialName = 28, kLeft = 40,
     };
 
     explicit CUIRecipeInfo(CUIMgr* manager);

@@ -156,7 +156,7 @@ protected:
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
         const std::string folder = "bitmaps/interface4/ui/";
         root.WriteFile(folder + "08_made_11_2_01.ui", CraftWindowLayout("bbstbbbbbbbbbbbbbbsbbbbbbbbbbbbbbbbtttttt" "iiiiiibbbbbb"));
-        root.WriteFile(folder + "08_made_1.ui", CraftWindowLayout("bbsiiiiiitbbtttttttttttttttt" "iiiiiiiiiiii" "t"));
+        root.WriteFile(folder + "08_made_1.ui", CraftWindowLayout("bbsiiiiiitbbtttttttttttttttt" "tttttttttttt" "t"));
         root.WriteFile(folder + "08_made_2.ui", CraftWindowLayout("btbbbbittiiiitiiiittttiiittt"));
         root.WriteFile(folder + "08_made_3.ui", CraftWindowLayout("tbit"));
         root.WriteFile(folder + "08_made_9.ui", CraftWindowLayout("bbb"));
@@ -411,6 +411,10 @@ TEST_F(CraftWindows, RecipeInformationRowsCountsAndProductionsLeft) {
     EXPECT_EQ(Colour(*info, CUIRecipeInfo::kFirstHeld), CUIRecipeInfo::kHeldColour);
     EXPECT_EQ(Colour(*info, CUIRecipeInfo::kFirstHeld + 1), CUIRecipeInfo::kMissingColour);
     EXPECT_EQ(Box(*info, CUIRecipeInfo::kFirstNeeded + 2), "2");
+    // Each row names its material beside its counts; a row without one stays blank.
+    EXPECT_EQ(Box(*info, CUIRecipeInfo::kFirstMaterialName), "Etc" + std::to_string(kCraftOre));
+    EXPECT_EQ(Box(*info, CUIRecipeInfo::kFirstMaterialName + 2), "Etc" + std::to_string(kCraftGem));
+    EXPECT_EQ(Box(*info, CUIRecipeInfo::kFirstMaterialName + 3), "");
     EXPECT_EQ(Box(*info, CUIRecipeInfo::kReuse), "0 T111005");
     EXPECT_EQ(Box(*info, CUIRecipeInfo::kLeft), "2 of 5");
     EXPECT_EQ(info->maxCount, 0);
