@@ -1,5 +1,6 @@
 #include "platform/SkinWindow.h"
 
+#include "platform/WebView.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
@@ -94,6 +95,7 @@ void SkinWindow::Destroy() {
     if (m_renderer) SDL_DestroyRenderer(Ren(m_renderer));
     if (m_window) {
         const Uint32 id = SDL_GetWindowID(Win(m_window));
+        CloseWebViewsOn(m_window);
         SDL_DestroyWindow(Win(m_window));
         for (auto it = g_pending.begin(); it != g_pending.end();)
             it = EventWindowId(*it) == id ? g_pending.erase(it) : it + 1;

@@ -188,6 +188,8 @@ ViewDisplay DisplayNamed(const EngineCalls& e, const std::string& name) {
 }  // namespace
 
 struct WebView::Impl {
+    WebView* owner = nullptr;
+    void* parent = nullptr;  // the SDL window the view is shown in
     const EngineCalls* e = nullptr;
     ViewDisplay display;
     unsigned long area = 0;  // our child X window over the parent's rectangle
@@ -361,9 +363,18 @@ bool WebView::Create(void* sdlWindow, int x, int y, int width, int height) {
     // The embedding side maps the toolkit's window; ours stays unmapped (hidden) until SetVisible.
     if (void* gdkWindow = e->gtk_widget_get_window(impl->plug))
         e->XMapWindow(display.x, e->gdk_x11_window_get_xid(gdkWindow));
+    impl->owner = this;
+    impl->parent = sdlWindow;
     m_impl = impl;
     OpenViews().push_back(impl);
     return true;
+}
+
+void CloseWebViewsOn(void* sdlWindow) {
+    std::vector<WebView*> owners;
+    for (const WebView::Impl* impl : OpenViews())
+        if (impl->parent == sdlWindow) owners.push_back(impl->owner);
+    for (WebView* owner : owners) owner->Close();
 }
 
 void WebView::Close() {

@@ -59,6 +59,9 @@ bool WebViewsAvailable();
 void PumpWebViews();
 // The X11 window of a window of SDL's running video (an SDL_Window*); 0 for none.
 unsigned long X11WindowOf(void* sdlWindow);
+// Closes every view shown in the SDL window, before the window goes: a view left to the window's
+// end has its X windows taken from under the toolkit, whose next request on them ends the program.
+void CloseWebViewsOn(void* sdlWindow);
 // How many views are open (the test harness checks that a closed window left none).
 int OpenWebViewCount();
 

@@ -445,7 +445,10 @@ public:
         return true;
     }
     void Destroy() override {
-        if (m_window) SDL_DestroyWindow(m_window);
+        if (m_window) {
+            CloseWebViewsOn(m_window);
+            SDL_DestroyWindow(m_window);
+        }
         m_window = nullptr;
         if (m_xButtons) SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
         m_xButtons = false;
