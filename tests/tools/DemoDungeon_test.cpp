@@ -115,6 +115,8 @@ TEST(DemoDungeon, TheKeepersRowLeadsIntoTheHallWhoseGuardsClearTheMissionForARew
     EXPECT_EQ(kit::LeView(experience).I64(2), 100);
     EXPECT_EQ(kit::LeView(experience).U16(10), 0) << "no wolf counted";
     {
+        // The server logs the last death after it sent the reward: waited for, not raced.
+        EXPECT_TRUE(kit::Eventually([&] { return game.demo.process.Stderr().find("archer 712 died in the dungeon") != std::string::npos; }, 3000));
         const std::string log = game.demo.process.Stderr();
         EXPECT_NE(log.find("strikes archer 710"), std::string::npos) << log;
         EXPECT_NE(log.find("archer 712 died in the dungeon"), std::string::npos) << log;
