@@ -68,6 +68,9 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoStrikesItsStatueAn
         kit::WorldPlayer founder;
         ASSERT_TRUE(founder.Enter(kit::GatePort(demo), "Demo", why, false)) << why;
         ASSERT_EQ(kit::FoundAGuild(founder, "Lanterns"), 0) << demo.process.Stderr();
+        // On the guild street (500 behind the start point), 200 nearer the camera than the keeper (750
+        // left), the war gate beyond it (900 left).
+        ASSERT_TRUE(founder.MoveTo(-750, -500 - 200));
     }
     kit::DemoGameClient game;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
@@ -83,9 +86,9 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoStrikesItsStatueAn
         ASSERT_TRUE(kit::Eventually([&] { return opened() > before; }, 50000)) << demo.process.Stderr();
     }
 
-    // The keeper (200 left of the start point, 450 out) and its "Area occupation war" row (action
-    // 66): the application page (GuildWar_1.ui, 420 x 300, its frame 0x1E2C46) asks for the list.
-    ASSERT_TRUE(kit::ClickNpcMenuAction(client, 0x5001F, -w / 7, 66, why, -h / 16)) << why << client.Stderr();
+    // The keeper (ahead) and its "Area occupation war" row (action 66): the application page
+    // (GuildWar_1.ui, 420 x 300, its frame 0x1E2C46) asks for the list.
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, 0x5001F, 0, 66, why, -h / 16)) << why << client.Stderr();
     ASSERT_TRUE(kit::DemoAnswered(demo, "war applications", 0, 5000)) << demo.process.Stderr();
     int left = 0, top = 0, right = -1, bottom = -1, count = 0;
     ASSERT_TRUE(kit::Eventually([&] {
@@ -116,11 +119,11 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoStrikesItsStatueAn
                log.find("war: state 3 for Demo", appliedAt) != std::string::npos;
     }, 40000)) << demo.process.Stderr();
 
-    // The gate (450 left of the start point, 520 out: well left of the middle; its upper part, which no
-    // passer-by covers) right-clicked: the entrance window (GuildWar_Entrance.ui, 240 x 180, centred)
-    // opens at once, area 2 chosen.
+    // The gate (left of the keeper: left of the middle; its upper part, which no passer-by covers)
+    // right-clicked: the entrance window (GuildWar_Entrance.ui, 240 x 180, centred) opens at once, area
+    // 2 chosen.
     int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001B", x, y, -h / 24, -w * 2 / 7)) << client.Stderr();
+    ASSERT_TRUE(kit::PointAtHover(client, "entity 0x0005001B", x, y, -h / 16, -w / 8)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
     ASSERT_TRUE(client.process.WaitForStderr("window 217 open", 5000)) << client.Stderr();
     game.SaveShot("area-war-entrance");

@@ -32,6 +32,7 @@ constexpr int kWaitMs = 20000;
 // client: its frames' steps follow its smoothed frame rate and fall behind on two busy cores.
 constexpr auto kLobbyClickLock = std::chrono::milliseconds(2000);
 constexpr uint32_t kDealer = 0x500E7, kDealerId = 731;
+constexpr float kDealerDx = 600, kDealerDz = 100;  // from the start point: right of the consigner
 constexpr uint32_t kFrameColour = 0x163C28;  // cardgame_frame.qtx: the hall's pages
 constexpr uint32_t kFeltColour = 0x145A32;   // cardtable_felt.qtx: the table page
 constexpr uint32_t kBaccaratFrame = 0x145A28;  // bakara_frame.qtx: the baccarat hall and table
@@ -46,6 +47,8 @@ protected:
         if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
         std::string why;
         ASSERT_TRUE(demo.Start(serverOptions, why)) << why;
+        // Demo walked up to the dealer beforehand: 200 nearer the camera than it.
+        ASSERT_TRUE(kit::BuyAndStand(demo, {}, kDealerDx, kDealerDz - 200, why)) << why;
         ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
         ASSERT_TRUE(client.process.WaitForStderr(kit::GameRoad::kGameFrameTrace, kWaitMs)) << client.Stderr();
         ASSERT_TRUE(client.process.WaitForStderr("set file: laid-out interface on screen", kWaitMs)) << client.Stderr();
@@ -66,14 +69,13 @@ protected:
             return shot.CountIn(colour, 10, x, y, width, height) > width * height / 4;
         }, kWaitMs);
     }
-    // The dealer stands right of the start point, between the dungeon keeper and the consigner:
-    // right-clicked, the
-    // hall's channel page (420 x 300, centred) opens.
+    // The dealer stands ahead, beyond the player's figure: right-clicked, the hall's channel page (420 x
+    // 300, centred) opens.
     void OpenTheHall() {
         char hover[64];
         std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u at ", kDealer, kDealerId);
         int x = 0, y = 0;
-        ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y, h / 20, w / 4)) << client.Stderr();
+        ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y, -h / 16, 0)) << client.Stderr();
         ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
         ASSERT_TRUE(Logged("bytes) card dealer: the card hall opened (")) << demo.process.Stderr();
         ASSERT_TRUE(Shows(kFrameColour, cx, cy, 420, 300, "demo-cards-hall")) << client.Stderr();

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kDelveWaitMs = 20000;
 constexpr uint32_t kKeeper = 0x50014, kSteward = 0x500D0;  // jobs 46 and 52
+constexpr float kKeeperDx = 1130, kKeeperDz = -60;  // from the start point: the town's first row
 constexpr int kEntranceRow = 138, kDiceRow = 144, kLeaveRow = 149;  // their menu actions
 constexpr const char* kGuardHover = "foe 0x00040002";  // the hall's archers (the client names them foes), 710 to 712
 constexpr uint32_t kEnterFrame = 0x283C48;  // dungeon_enter_frame.qtx.solid: the enter and stage reward windows
@@ -41,6 +42,8 @@ protected:
         if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
         std::string why;
         ASSERT_TRUE(demo.Start({}, why)) << why;
+        // Demo walked up to the keeper beforehand: 200 nearer the camera than it.
+        ASSERT_TRUE(kit::BuyAndStand(demo, {}, kKeeperDx, kKeeperDz - 200, why)) << why;
         const uint16_t gate = kit::GatePort(demo);
         ASSERT_NE(gate, 0);
         ASSERT_TRUE(kit::MakeGeneratedGameFolder(
@@ -106,8 +109,8 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
     ASSERT_TRUE(Logged("bytes) kill list (")) << demo.process.Stderr();
     ASSERT_TRUE(Logged("bytes) honor status (")) << demo.process.Stderr();
     Press(270 + 12, 45 + 6);
-    // The keeper stands right of the start point and a little farther from the camera.
-    ASSERT_NO_FATAL_FAILURE(UseRow(kKeeper, w / 6, -h / 16, kEntranceRow, "bytes) dungeon entrance ("));
+    // The keeper stands ahead, beyond the player's figure.
+    ASSERT_NO_FATAL_FAILURE(UseRow(kKeeper, 0, 0, kEntranceRow, "bytes) dungeon entrance ("));
     // The enter window's question: Enter (its button at 50, 86 of the window).
     int left = 0, top = 0;
     ASSERT_TRUE(WindowOf(kEnterFrame, 280, left, top, "delve-enter")) << client.Stderr();

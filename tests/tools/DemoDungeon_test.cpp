@@ -26,6 +26,8 @@ using kit::InGame;
 constexpr uint32_t kDelveGuard = 0x40002;
 constexpr float kDelveHallX = 6 * 262144.0f + 131072.0f, kDelveHallZ = 5 * 262144.0f + 131072.0f;
 constexpr float kDelveStartX = 296056.0f, kDelveStartZ = 285486.0f;
+// Before the dungeon keeper, who stands in the town's first row (1130 right, 60 behind the start point).
+constexpr float kKeeperSideX = kDelveStartX + 1130.0f, kKeeperSideZ = kDelveStartZ - 60.0f + 100.0f;
 
 // The keeper's row and the information that follows it: the dungeon's key (0 when refused).
 uint32_t AskDungeonEntry(GameLink& link, uint8_t& result) {
@@ -64,6 +66,7 @@ TEST(DemoDungeon, TheKeepersRowLeadsIntoTheHallWhoseGuardsClearTheMissionForARew
     std::vector<uint8_t> b;
     ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(0) == 0x50014; }))
         << "the dungeon keeper stands in town";
+    ASSERT_TRUE(game.MoveTo(kKeeperSideX, kKeeperSideZ));
     uint8_t result = 99;
     const uint32_t key = AskDungeonEntry(link, result);
     ASSERT_EQ(result, 0);
@@ -112,6 +115,8 @@ TEST(DemoDungeon, TheKeepersRowLeadsIntoTheHallWhoseGuardsClearTheMissionForARew
     EXPECT_EQ(kit::LeView(experience).I64(2), 100);
     EXPECT_EQ(kit::LeView(experience).U16(10), 0) << "no wolf counted";
     {
+        // The server logs the last death after it sent the reward: waited for, not raced.
+        EXPECT_TRUE(kit::Eventually([&] { return game.demo.process.Stderr().find("archer 712 died in the dungeon") != std::string::npos; }, 3000));
         const std::string log = game.demo.process.Stderr();
         EXPECT_NE(log.find("strikes archer 710"), std::string::npos) << log;
         EXPECT_NE(log.find("archer 712 died in the dungeon"), std::string::npos) << log;
@@ -148,10 +153,10 @@ TEST(DemoDungeon, TheKeepersRowLeadsIntoTheHallWhoseGuardsClearTheMissionForARew
     ASSERT_TRUE(link.Ask(0x251F, {1}, b));
     EXPECT_EQ(b, std::vector<uint8_t>{4}) << "once a run";
 
-    // The way out: back at the start point, where the player entered from; the dungeon closes.
+    // The way out: back before the keeper, where the player entered from; the dungeon closes.
     ASSERT_TRUE(link.Ask(0x2507, kit::IndunLeaveRequest(0), b));
-    EXPECT_EQ(b, kit::IndunPlaceBody(kDelveStartX, 3906.3f, kDelveStartZ));
-    ASSERT_TRUE(link.Ask(0x2508, kit::IndunPlaceBody(kDelveStartX, 3906.3f, kDelveStartZ), b));
+    EXPECT_EQ(b, kit::IndunPlaceBody(kKeeperSideX, 3906.3f, kKeeperSideZ));
+    ASSERT_TRUE(link.Ask(0x2508, kit::IndunPlaceBody(kKeeperSideX, 3906.3f, kKeeperSideZ), b));
     ASSERT_TRUE(link.Next(0x2522, b));
     EXPECT_EQ(b, kit::IndunClosedBody(key));
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
@@ -186,11 +191,14 @@ TEST(DemoDungeon, StepsOutOfOrderUnderAnotherKeyAwayFromTheKeeperOrTwiceAreRefus
          {0x2507, kit::IndunLeaveRequest(0), kit::IndunPlaceBody(kDelveStartX, 3906.3f, kDelveStartZ), "leaving while outside"},
          {0x251B, kit::IndunKeyBody(0x1234), kit::IndunMemberListBody(8, {}), "the members of no room"},
          {0x251A, {}, kit::IndunListBody(0, {}), "no open dungeon"}});
-    // Away from the keeper.
+    // Away from the keeper (the start point is too).
     ASSERT_TRUE(game.MoveTo(kDelveStartX - 600, kDelveStartZ));
     ASSERT_TRUE(link.Ask(0x2501, {0, 0}, b));
     EXPECT_EQ(b, kit::IndunEnterPartyAnswer(4, 0));
     ASSERT_TRUE(game.MoveTo(kDelveStartX, kDelveStartZ));
+    ASSERT_TRUE(link.Ask(0x2501, {0, 0}, b));
+    EXPECT_EQ(b, kit::IndunEnterPartyAnswer(4, 0));
+    ASSERT_TRUE(game.MoveTo(kKeeperSideX, kKeeperSideZ));
     uint8_t result = 99;
     const uint32_t key = AskDungeonEntry(link, result);
     ASSERT_NE(key, 0u);
@@ -210,8 +218,8 @@ TEST(DemoDungeon, StepsOutOfOrderUnderAnotherKeyAwayFromTheKeeperOrTwiceAreRefus
     std::map<int32_t, std::string> listed;
     ASSERT_TRUE(kit::GateOnceFree(game.link, kit::GatePort(game.demo), listed));
     ASSERT_TRUE(game.link->Ask(0xD101, Body(kit::LeBytes().I32(game.id)), b)) << game.demo.process.Stderr();
-    EXPECT_EQ(kit::LeView(b).F32(80), kDelveStartX);
-    EXPECT_EQ(kit::LeView(b).F32(88), kDelveStartZ);
+    EXPECT_EQ(kit::LeView(b).F32(80), kKeeperSideX);
+    EXPECT_EQ(kit::LeView(b).F32(88), kKeeperSideZ);
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }
 

@@ -19,6 +19,7 @@ using kit::Body;
 using kit::GameLink;
 using kit::InGame;
 
+constexpr uint32_t kKnives = 3003;  // the merchant's throwing knives: a weapon no recycling takes
 constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kVeteranBlade = 2622442, kEnchantedBlade = 2622443,
                    kSword = 3001;
 constexpr uint32_t kCrystal = 0x2F1104, kStatScroll = 0x2C044D, kSkillScroll = 0x2C0454, kLoweringStone = 0x2F1202;
@@ -290,7 +291,7 @@ TEST(DemoRecycling, ShortSwordsOfTheBagsGiveOneTrainingSwordAndAnythingElseIsRef
     GameLink& link = *game.link;
     std::vector<Got> swords;
     for (int i = 0; i < 3; ++i) swords.push_back(Buy(link, kMerchant, kMerchantId, kSword, 1));
-    const Got blade = Buy(link, kMerchant, kMerchantId, kEnchantedBlade, 1), other = Buy(link, kMerchant, kMerchantId, kEnchantedBlade, 1);
+    const Got blade = Buy(link, kMerchant, kMerchantId, kKnives, 1), other = Buy(link, kMerchant, kMerchantId, kKnives, 1);
     ASSERT_EQ(other.result, 0);
     auto recycle = [&](std::vector<Got> items, int n) {
         kit::LeBytes b(101);
@@ -308,7 +309,7 @@ TEST(DemoRecycling, ShortSwordsOfTheBagsGiveOneTrainingSwordAndAnythingElseIsRef
         {"a mix of types", {swords[0], blade}, 2},
         {"one sword twice", {swords[0], swords[0]}, 2},
         {"not where it lies", {swords[0], misplaced}, 2},
-        {"enchanted blades are not recycled", {blade, other}, 2},
+        {"throwing knives are not recycled", {blade, other}, 2},
         {"more than ten", {swords[0], swords[1], swords[2]}, 11},
     };
     for (const auto& r : refusals) {
@@ -339,6 +340,19 @@ Got RecycleTwo(GameLink& link, uint32_t goods) {
     if (a.size() != 62 || a[0] != 0) return {};
     const kit::LeView in(a);
     return Got{0, in.U32(1), in.U32(5), a[1 + 51], 0};
+}
+
+// What no shop page of the client can show comes by hand from recycling: two enchanted blades give a
+// transcendence stone, two star swords a star booster, two studded gloves a stone booster.
+TEST(DemoRecycling, TheGoodsNoShopPageShowsComeFromRecycledMerchantsGoods) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Salvager", why)) << why;
+    const struct {
+        uint32_t goods, made;
+    } cases[] = {{kEnchantedBlade, 0x2F1008}, {2622446, 0x4C0203}, {0x290201, 0x4C0204}};
+    for (const auto& c : cases) EXPECT_EQ(RecycleTwo(*game.link, c.goods).type, c.made) << std::hex << c.goods;
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 
 // Safe reinforcement: recycled practice blades give a reinforce ticket, which raises the training

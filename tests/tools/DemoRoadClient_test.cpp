@@ -160,11 +160,11 @@ protected:
         const int w = client.window.width, h = client.window.height;
         return Still(Rect{0, h * 2 / 5, w * 9 / 10, h / 5});
     }
-    // Out to the wolves: one click on the ground ahead, right of the merchant and of the card dealer
-    // (who stands in the way a little further left and out). The pointer rests there for an input
-    // tick first, and no figure may lie under it, or the click would walk up to that one instead.
+    // Out to the wolves: one click on the ground ahead, between the merchant and the guide (right of
+    // it the consigner and the supplier stand in the way). The pointer rests there for an input tick
+    // first, and no figure may lie under it, or the click would walk up to that one instead.
     void WalkOutToTheWolves() {
-        const int x = client.window.width * 82 / 100, y = client.window.height * 62 / 100;
+        const int x = client.window.width * 685 / 1000, y = client.window.height * 62 / 100;
         const size_t hovers = client.process.CountInStderr("hover ");
         ASSERT_TRUE(client.x.MovePointer(client.window.window, x, y));
         ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
@@ -1587,7 +1587,8 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
     ExpectEveryRequestAnswered();
 }
 
-// The guild road by clicks and keys: the guild registrar (between the banker and the postman) gives
+// The guild road by clicks and keys: two clicks on the ground at the foot of the screen walk the player
+// back to the guild street (behind the start point, out of its view), where the guild registrar gives
 // its charter from its menu; a click on it signs the charter and Complete brings level 30; its menu's
 // guild row then opens the founding window, where a typed name and the confirmation found the guild.
 // The guild window lists the founder, "/g " speaks to the guild, and the player menu on Wren invites
@@ -1595,12 +1596,28 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
 class DemoGuildRoadClient : public DemoPostRoadClient {
 protected:
     static constexpr uint32_t kRegistrar = 0x5003E;
-    // The registrar (left of the middle) right-clicked where the hover names it, and its talk menu's row
-    // of the action clicked once where the menu traces it.
+    // The registrar (left of the middle, once the player stands behind the guild street) right-clicked
+    // where the hover names it, and its talk menu's row of the action clicked once where the menu
+    // traces it.
     void ClickTheRegistrarsRow(int action) {
         std::string why;
-        ASSERT_TRUE(kit::ClickNpcMenuAction(client, kRegistrar, -client.window.width / 5, action, why)) << why << "\n"
-                                                                                                        << client.Stderr();
+        ASSERT_TRUE(kit::ClickNpcMenuAction(client, kRegistrar, -client.window.width * 3 / 10, action, why, -client.window.height / 16))
+            << why << "\n" << client.Stderr();
+    }
+    // Back along the ground: a click at the foot of the screen between the chat windows (ground some
+    // 400 behind the player) and the walk to its end, twice: the player stands some 300 nearer the
+    // camera than the guild street.
+    void WalkBackToTheGuildStreet() {
+        const int x = client.window.width / 2 - 60, y = client.window.height - 80;
+        for (int step = 0; step < 2; ++step) {
+            const size_t moves = client.process.CountInStderr("bytes) move (");
+            ASSERT_TRUE(client.x.MovePointer(client.window.window, x, y));
+            ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+            ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+            ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
+            ASSERT_TRUE(WalkEnded()) << "the walk back did not end\n" << client.Stderr();
+        }
+        SaveShot("demo-guild-street");
     }
 };
 
@@ -1616,6 +1633,7 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
         return double(differ) / double(std::max<size_t>(1, now.size()));
     };
 
+    ASSERT_NO_FATAL_FAILURE(WalkBackToTheGuildStreet());
     // The charter: its quest row (below the guild row), Accept.
     const auto without = Picture(client, dialog);
     ASSERT_NO_FATAL_FAILURE(ClickTheRegistrarsRow(kQuestRow));
@@ -1709,7 +1727,7 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     const std::string log = client.Stderr();
     ASSERT_TRUE(std::regex_search(log, wren, std::regex(R"(the resident Wren is character (\d+))"))) << log;
     int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + wren[1].str() + " at ", x, y, 0, -w / 20))
+    ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + wren[1].str() + " at ", x, y, -h / 16, -w / 5))
         << client.Stderr();
     const Rect playerMenu{x, y, 100, 244};
     const auto noMenu = Picture(client, playerMenu);

@@ -6,10 +6,10 @@
 namespace demo::rules {
 
 // The card dealer (NPC.tsv 0x500E7, job 8: the client asks the server what it offers) stands right of
-// the start point, between the dungeon keeper and the consigner (clear of the ground the walks click
-// to reach the wolves and the merchant); a talk to it within reach opens the card hall (0x0328) with the character's money.
+// the consigner, just out of the start point's view (its name tag crowded the others there) and out of
+// the wolves' notice; a talk to it within reach opens the card hall (0x0328) with the character's money.
 constexpr uint32_t kDealerType = 0x500E7, kDealerId = 731;
-constexpr float kDealerDx = 300.0f, kDealerDz = 330.0f;  // from the start point
+constexpr float kDealerDx = 600.0f, kDealerDz = 100.0f;  // from the start point
 constexpr float kDealerReach = 1000.0f;
 
 // The hall plays one channel, the two-card game's first (code 1); its lobby lists one room, the

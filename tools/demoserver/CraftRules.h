@@ -254,8 +254,12 @@ constexpr int kMostRank = 9, kMostStatLevel = 4;
 constexpr uint32_t kReinforceTicketType = 0x2F1205;
 // Veteran blades give a weapon booster (the equipment reinforcement's, below). Socket swords give a
 // fire booster and booster blades a protection charm (the slot booster's and the side item's, below),
-// which the supplier sells but its window does not list.
+// which the supplier sells but its window does not list. No shop page of the client holds the kinds of
+// the transcendence stone (243) or the slot boosters (171-176): a player gets them by hand here, the
+// stone from enchanted blades, the star booster from star swords and the stone booster from studded
+// gloves (the wind, bark and moon boosters only over the wire).
 constexpr uint32_t kWeaponBoosterType = 0x2F1206;
+constexpr uint32_t kStarBoosterType = 0x4C0203, kStoneBoosterType = 0x4C0204;
 inline uint32_t RecycledInto(uint32_t type) {
     return type == 3001 ? kTrainingSwordType
          : type == kPracticeBladeType ? kReinforceTicketType
@@ -263,6 +267,9 @@ inline uint32_t RecycledInto(uint32_t type) {
          : type == kSocketSwordType ? kFireBoosterType
          : type == kBoosterBladeType ? kProtectionCharmType
          : type == kPlainRingType ? kChangeStoneType  // no shop page lists the stone's kind
+         : type == kEnchantedBladeType ? kTranscendenceStoneType
+         : type == kStarSwordType ? kStarBoosterType
+         : type == kStuddedGlovesType ? kStoneBoosterType
                                      : 0;
 }
 constexpr int kFewestRecycled = 2, kMostRecycled = 10;

@@ -171,22 +171,23 @@ struct ResidentRule {
 inline const std::vector<ResidentRule>& Residents() {
     static const std::vector<ResidentRule> residents = {
         // Mira keeps her stall at home (TradeRules.h): she stands there, no round.
-        {"Mira", 0x30104, Role::kTrader, -350, -100, {},
+        {"Mira", 0x30104, Role::kTrader, -420, -100, {},
          "Hello %s! Swords and knives at the merchant, and my stall is open in town.", 4,
          {"Potions, scrolls and swords: ask Mira in town!", "Buying wolf pelts, paying fair."}, false},
         {"Odo", 0x30180, Role::kGuildmaster, -450, -250, {{-600, -250}, {-600, -400}},
          "Greetings, %s. A guild is founded at level 20; come to me when you are ready.", 0,
          {"The Wayfarers take new members.", "Who will stand with the guild?"}, false},
-        // Tamsin's loop keeps some 230 clear of Mira's stall: a wanderer passing in front of the
-        // stall takes the click meant for the trader.
-        {"Tamsin", 0x30104, Role::kWanderer, -400, 200, {{-700, 300}, {-900, 0}, {-700, -150}},
+        // Tamsin's loop keeps some 280 clear of Mira's stall (a wanderer passing in front of the stall
+        // takes the click meant for the trader) and out of the start point's view.
+        {"Tamsin", 0x30104, Role::kWanderer, -700, 300, {{-900, 0}, {-700, -150}},
          "Hi %s! I walk the meadow all day. Ask me to join your party if you like.", 0,
          {"Lovely day on the meadow.", "Mind the wolves past the mill!", "Anyone for a party?"}, true},
         {"Bram", 0x30180, Role::kHunter, -900, 400, {{-1100, 500}, {-900, 750}},
          "%s, the wolves are thick out here. Invite me and we hunt together.", 0,
          {"Three wolves today already."}, true},
-        // Wren stands still near the start point, in no guild: the first guild to invite her gets her.
-        {"Wren", 0x30104, Role::kGuildSeeker, -60, 250, {},
+        // Wren stands still at the near end of the guild street, right of the registrar, in no guild:
+        // the first guild to invite her gets her.
+        {"Wren", 0x30104, Role::kGuildSeeker, -300, -500, {},
          "%s, I am looking for a guild. Invite me if yours has room.", 0, {}, false},
     };
     return residents;

@@ -5,11 +5,12 @@
 
 namespace demo::rules {
 
-// The dungeon keeper (NPC.tsv 0x50014, job 46: the party dungeon entrance row) stands behind the
-// merchant, a little right of it (where a click finds it); the dungeon's steward (job 52: the dice and
-// leave rows) stands in the hall ahead of where the player arrives.
+// The dungeon keeper (NPC.tsv 0x50014, job 46: the party dungeon entrance row) stands in the town's
+// first row, between the composer and the potion composer (behind the merchant it hid the merchant's
+// name tag); the dungeon's steward (job 52: the dice and leave rows) stands in the hall ahead of where
+// the player arrives.
 constexpr uint32_t kDungeonKeeperType = 0x50014, kDungeonKeeperId = 700;
-constexpr float kDungeonKeeperDx = 150.0f, kDungeonKeeperDz = 200.0f;  // behind the merchant, a little right
+constexpr float kDungeonKeeperDx = 1130.0f, kDungeonKeeperDz = -60.0f;  // from the start point
 constexpr uint32_t kDungeonStewardType = 0x500D0, kDungeonStewardId = 701;
 constexpr float kDungeonReach = 300.0f;  // the entrance row is used within this of the keeper
 

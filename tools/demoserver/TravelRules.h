@@ -139,7 +139,7 @@ constexpr uint32_t kHillsideMerchantIds[2] = {662, 663};
 constexpr float kHillsideMerchantOffset = -250.0f;  // left: the bags, open after a scroll, cover the right
 inline const std::vector<TravelPersonRule>& TravelPeople() {
     static const std::vector<TravelPersonRule> people = [] {
-        std::vector<TravelPersonRule> all = {{kTravelMerchantType, kTravelMerchantId, -220.0f, -80.0f},
+        std::vector<TravelPersonRule> all = {{kTravelMerchantType, kTravelMerchantId, -370.0f, -80.0f},
                                              {kPetKeeperType, kPetKeeperId, kPetKeeperDx, kPetKeeperDz}};
         const int32_t portals[2] = {2, 11};
         for (int i = 0; i < 2; ++i)
@@ -158,7 +158,8 @@ struct GoodsRule {
     int64_t price;
 };
 inline const std::vector<GoodsRule>& TravelGoods() {
-    static const std::vector<GoodsRule> goods = {{kTravelMerchantType, kHillsideScrollType, 100},
+    static const std::vector<GoodsRule> goods = {{kTravelMerchantType, kPotionType, kBuyPrice},
+                                                 {kTravelMerchantType, kHillsideScrollType, 100},
                                                  {kPetKeeperType, kTeleportPetType, 1000},
                                                  {kPetKeeperType, 0x2F1001, 20},
                                                  {kPetKeeperType, kPetRevivalScrollType, 500},
