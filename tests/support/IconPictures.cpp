@@ -74,14 +74,20 @@ void IconPicture::Load() const {
             m_rgb[size_t(row) * size_t(width) + size_t(col)] = u8(at + 2) << 16 | u8(at + 1) << 8 | u8(at);
         }
     m_width = width, m_height = height;
-    std::map<uint32_t, int> counts;
-    for (uint32_t c : m_rgb) ++counts[c];
+    // The ground: the commonest colour of the edge (a drawing may cover most of the picture).
+    std::map<uint32_t, int> edge, all;
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+            const uint32_t c = m_rgb[size_t(row) * size_t(width) + size_t(col)];
+            ++all[c];
+            if (row == 0 || col == 0 || row == height - 1 || col == width - 1) ++edge[c];
+        }
     uint32_t ground = m_rgb[0];
     int most = 0;
-    for (const auto& [c, n] : counts)
+    for (const auto& [c, n] : edge)
         if (n > most) most = n, ground = c;
     for (int i = 0; i < int(m_rgb.size()); ++i)
-        if (counts.size() == 1 || m_rgb[size_t(i)] != ground) m_drawing.push_back(i);
+        if (all.size() == 1 || m_rgb[size_t(i)] != ground) m_drawing.push_back(i);
     for (size_t k = 0; k < kAnchors && !m_drawing.empty(); ++k) m_anchors.push_back(m_drawing[k * m_drawing.size() / kAnchors]);
 }
 
@@ -102,9 +108,15 @@ double IconPicture::MatchAt(const WindowShot& shot, int left, int top) const {
     size_t anchored = 0;
     for (int i : m_anchors) anchored += Matches(shot.At(left + i % m_width, top + i / m_width), m_rgb[size_t(i)]);
     if (anchored < std::min(kAnchorsNeeded, m_anchors.size())) return 0.0;
-    size_t matched = 0;
-    for (int i : m_drawing) matched += Matches(shot.At(left + i % m_width, top + i / m_width), m_rgb[size_t(i)]);
-    return double(matched) / double(m_drawing.size());
+    // The drawing tells icons of one ground apart, the whole picture a drawing close to the screen's
+    // colours (dark lumps of coal on a dark bag) from that screen: the lesser of both shares.
+    size_t drawn = 0, all = 0;
+    for (int i = 0; i < int(m_rgb.size()); ++i) {
+        const bool match = Matches(shot.At(left + i % m_width, top + i / m_width), m_rgb[size_t(i)]);
+        all += match;
+    }
+    for (int i : m_drawing) drawn += Matches(shot.At(left + i % m_width, top + i / m_width), m_rgb[size_t(i)]);
+    return std::min(double(drawn) / double(m_drawing.size()), double(all) / double(m_rgb.size()));
 }
 
 std::vector<std::pair<int, int>> IconPicture::Find(const WindowShot& shot, int x, int y, int w, int h, double shown) const {

@@ -2,8 +2,9 @@
 // Items and skills found on screen by their icons' pictures, as the generated game folder holds them
 // (the interface images kavel-maketex writes: three stamp bytes, then a 32-bit Targa, bottom row first).
 // An icon is a drawing on a ground colour, and many icons share that ground: a place matches on the
-// drawing's own pixels (every pixel not of the ground), so a sword is not taken for a dagger, nor a red
-// potion for a blue one. A one-colour picture is all drawing.
+// drawing's own pixels (every pixel not of the ground, the commonest colour of its edge) as well as on
+// the whole picture, so a sword is not taken for a dagger, nor a red potion for a blue one, nor dark
+// lumps of coal for any dark corner of the screen. A one-colour picture is all drawing.
 #include "support/ClientProcess.h"
 
 #include <cstdint>
@@ -30,8 +31,8 @@ public:
     // Every pixel of one colour: a flat square, no drawing.
     bool OneColour() const;
 
-    // The share (0..1) of the drawing's pixels that match the shot with the picture's top left at
-    // (left, top).
+    // The share (0..1) of the picture's pixels, and of its drawing's, that match the shot with the
+    // picture's top left at (left, top): the lesser of both.
     double MatchAt(const WindowShot& shot, int left, int top) const;
     // The middles of the places where the picture shows (at least shown of its drawing) with its
     // middle inside the rectangle, the best of each neighbourhood, in reading order.
@@ -45,7 +46,7 @@ public:
     IconPicture Shaded(uint32_t (*shade)(uint32_t rgb)) const;
 
     // What a drawing must match to count as shown: a count number or a frame may lie over a corner.
-    static constexpr double kShown = 0.7;
+    static constexpr double kShown = 0.85;
     // Each channel's tolerance: the engine's blending may move a colour a little.
     static constexpr int kTolerance = 24;
 
