@@ -143,14 +143,18 @@ TEST(ItemUseRoadClient, TheBindBoxAsksBeforeTheSwordGoesOnAndTheRecipeBoxSendsTh
 
     // The server's answer (1 byte, result 0) learns the recipe: its icon (drawn dim while the
     // request waits) leaves the bag.
-    // A drawing, dim or not, is many colours in the middle of the cell; a bare cell one or two.
+    // A drawing, dim or not, is many colours across a row of the cell's middle; the bare bag (a top to
+    // bottom gradient) one or two.
     const auto iconPixels = [&] {
-        std::set<uint32_t> colours;
-        for (int py = y - 12; py < y + 12; ++py)
+        size_t most = 0;
+        for (int py = y - 12; py < y + 12; ++py) {
+            std::set<uint32_t> colours;
             for (int px = recipeX - 12; px < recipeX + 12; ++px) colours.insert(shot.At(px, py));
-        return int(colours.size());
+            most = std::max(most, colours.size());
+        }
+        return int(most);
     };
-    const bool shown = kit::Eventually([&] { return shot.Read(client.x, client.window) && iconPixels() >= 5; }, 5000);
+    const bool shown = kit::Eventually([&] { return shot.Read(client.x, client.window) && iconPixels() >= 4; }, 5000);
     shot.SaveIfAsked("itemuse-recipe-before-answer");
     ASSERT_TRUE(shown) << "the recipe's icon is not in its cell before the answer: " << iconPixels();
     ASSERT_TRUE(road.server.SendFrame(0x2306, std::vector<uint8_t>{0}));

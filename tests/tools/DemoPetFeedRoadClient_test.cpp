@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -40,6 +41,19 @@ bool BuyThePetAndItsFood(kit::DemoServer& demo, std::string& why) {
             b.at(0) != 0)
             return why = "not bought\n" + demo.process.Stderr(), false;
     return true;
+}
+
+// The box of the pet frame's pixels left of the inventory at the right edge (the icons' dark ground
+// there comes near the frame's colour).
+bool PetFrameBox(const kit::WindowShot& shot, int& left, int& top, int& right, int& bottom, int& count) {
+    left = shot.width, top = shot.height, right = -1, bottom = -1, count = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width - 301; ++x)
+            if (kit::WindowShot::Near(shot.At(x, y), kPetFrame, 4)) {
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+                ++count;
+            }
+    return count > 0;
 }
 
 // The middle of the first icon of the picture in the inventory at the right edge.
@@ -189,7 +203,7 @@ TEST(DemoPetReviveRoadClient, TheRevivalScrollsWindowRevivesTheDeadPetCarriedOnt
     int left = 0, top = 0, right = -1, bottom = -1, count = 0;
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.BoxOf(kPetFrame, 4, left, top, right, bottom, count) &&
+        return shot.Read(client.x, client.window) && PetFrameBox(shot, left, top, right, bottom, count) &&
                right - left + 1 >= 236 && right - left + 1 <= 244 && bottom - top + 1 >= 196 && bottom - top + 1 <= 204;
     }, 8000)) << "no revival window\n" << client.Stderr();
     ASSERT_TRUE(kit::CarryItem(client, petX, petY, left + 104 + 16, top + 40 + 16));
@@ -252,7 +266,7 @@ TEST(DemoPetRebirthRoadClient, TheCountUpItemsWindowRaisesTheRebirthCountOfThePe
     int left = 0, top = 0, right = -1, bottom = -1, count = 0;
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.BoxOf(kPetFrame, 4, left, top, right, bottom, count) &&
+        return shot.Read(client.x, client.window) && PetFrameBox(shot, left, top, right, bottom, count) &&
                right - left + 1 >= 236 && right - left + 1 <= 244 && bottom - top + 1 >= 196 && bottom - top + 1 <= 204;
     }, 8000)) << "no count-up window\n" << client.Stderr();
     ASSERT_TRUE(kit::CarryItem(client, petX, petY, left + 104 + 16, top + 40 + 16));

@@ -129,11 +129,12 @@ TEST_F(NpcServiceRoad, TheFerryTicketFromTheBagShowsItsDestinationAndIsHandedOve
     }, 10000);
     shot.SaveIfAsked("npcservice-ticket-placed");
     ASSERT_TRUE(named) << inSlot << " " << bareBefore << " " << bareAfter << "\n" << road.client.Stderr();
-    // The stack of five in white in the slot's lower right corner.
+    // The stack of five in white in the slot's lower corner (drawn at three quarters over the icon's
+    // dark ground: about 0xC0 grey).
     int white = 0;
     for (int y = ticketWindow.top + 72 + 22; y < ticketWindow.top + 72 + 32; ++y)
         for (int x = ticketWindow.left + 14 + 2; x < ticketWindow.left + 14 + 32; ++x)
-            white += kit::WindowShot::Near(shot.At(x, y), 0xFFFFFF, 60);
+            white += kit::WindowShot::Near(shot.At(x, y), 0xFFFFFF, 80);
     EXPECT_GE(white, 4);
 
     // Use (30, 144; 70 x 22): ticket type, id, bag 1, slot 0, the ferryman's type word and id.
