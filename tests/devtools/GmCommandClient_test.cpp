@@ -5,6 +5,7 @@
 // same create line sends nothing.
 #include "support/ChatKit.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/SentRequests.h"
@@ -20,10 +21,9 @@
 
 namespace {
 
-// The generated sample short sword and its icon's colour (as the inventory test reads it).
+// The generated sample short sword and its icon.
 constexpr uint32_t kItemType = 3001, kItemId = 0x77;
-constexpr uint32_t kIconColour = 0xE628C8;
-constexpr int kTolerance = 8;
+const kit::IconPicture kIcon("icon_sword.qtx");
 
 std::vector<kit::GameServerDouble::Frame> FramesOf(kit::GameServerDouble& server, uint16_t opcode) {
     std::vector<kit::GameServerDouble::Frame> found;
@@ -52,7 +52,7 @@ TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
     ASSERT_TRUE(kit::LetATickPass(client));
     kit::WindowShot shot;
     ASSERT_TRUE(shot.Read(client.x, client.window));
-    ASSERT_EQ(shot.CountIn(kIconColour, kTolerance, 0, 0, shot.width, shot.height), 0);
+    ASSERT_FALSE(kIcon.ShowsIn(shot, 0, 0, shot.width, shot.height));
 
     // The create line: the item's word as typed (no underscores here) and the count 1 it leaves out.
     road.server.ClearReceived();
@@ -75,12 +75,9 @@ TEST(GmCommandClient, AGameMasterCreatesAnItemAndTalksThroughTheCommandTable) {
     const std::vector<uint8_t> answer = kit::BodyOf(kit::LeBytes().U8(0).Bytes(item.Bytes()));
     ASSERT_EQ(answer.size(), 62u);
     ASSERT_TRUE(road.server.SendFrame(0x1B09, answer));
-    int icon = 0;
     EXPECT_TRUE(kit::Eventually([&] {
-        if (!shot.Read(client.x, client.window)) return false;
-        icon = shot.CountIn(kIconColour, kTolerance, 0, 0, shot.width, shot.height);
-        return icon >= 32 * 32 / 2;
-    }, 15000)) << icon << "\n" << client.Stderr();
+        return shot.Read(client.x, client.window) && kIcon.ShowsIn(shot, 0, 0, shot.width, shot.height);
+    }, 15000)) << client.Stderr();
     shot.SaveIfAsked("gm-create-item");
 
     // The channel word with a text sends the chat core's request.

@@ -5,6 +5,7 @@
 #include "support/GameRoad.h"
 #include "support/CardGameBodies.h"
 #include "support/EntityMessageBodies.h"
+#include "support/IconPictures.h"
 #include "support/IndunBodies.h"
 #include "support/ItemKit.h"
 #include "support/MapLoginBodies.h"
@@ -159,7 +160,6 @@ constexpr int32_t kMissionStage = 2;
 constexpr uint32_t kArcherType = 0x40002, kArcherId = 710;
 constexpr uint16_t kAimedShot = 12001;                                      // a whisper's partner
 constexpr int kCellPitchX = 40, kCellPitchY = 36;                       // the bag's cells ("inventory.txt")
-constexpr uint32_t kItemIcon = 0xE628C8;            // item_icon.qtx: 230 40 200
 constexpr uint32_t kButtonFace = 0x46506E;          // the message boxes' buttons
 constexpr uint32_t kTalkFrame = 0x3A2C1E;           // npctalk_frame.qtx: 58 44 30
 constexpr uint32_t kServiceRow = 0xFFFF00;          // the talk menu's service rows (row colour 17)
@@ -282,16 +282,19 @@ protected:
         // person's first key or click does.)
         Key("Shift_L");
         Key("i");
-        int l = 0, t = 0, r = 0, b = 0, count = 0;
+        std::vector<std::pair<int, int>> items;
         kit::WindowShot bag;
         EXPECT_TRUE(kit::Eventually([&] {
-            return bag.Read(client.x, client.window) && bag.BoxOf(kItemIcon, 6, l, t, r, b, count) && count >= 400;
-        }, 15000)) << count << "\n" << client.Stderr().substr(client.Stderr().size() > 4000 ? client.Stderr().size() - 4000 : 0);
+            return bag.Read(client.x, client.window) &&
+                   (items = kit::FindIcons(bag, kit::ItemPictures(), 0, 0, bag.width, bag.height)).size() == 7;
+        }, 15000)) << items.size() << " items\n" << client.Stderr().substr(client.Stderr().size() > 4000 ? client.Stderr().size() - 4000 : 0);
         // The sword, the reset scroll, the two portal scrolls, the hood and the gloves fill the first row,
-        // the mask begins the second.
-        EXPECT_EQ(b - t + 1, kCellPitchY + 2 * kIconHalf) << "the bag's first seven slots are not in two rows";
-        EXPECT_EQ(r - l + 1, 5 * kCellPitchX + 2 * kIconHalf) << "the bag's first row is not six wide";
-        const int rowY = t + kIconHalf, swordX = l + kIconHalf;
+        // the mask begins the second: the box of their middles.
+        int l = bag.width, t = bag.height, r = 0, b = 0;
+        for (const auto& [x, y] : items) l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+        EXPECT_EQ(b - t, kCellPitchY) << "the bag's first seven slots are not in two rows";
+        EXPECT_EQ(r - l, 5 * kCellPitchX) << "the bag's first row is not six wide";
+        const int rowY = t, swordX = l;
         const int scrollX = swordX + kCellPitchX, hoodX = swordX + 4 * kCellPitchX, glovesX = swordX + 5 * kCellPitchX;
         client.x.MovePointer(client.window.window, 5, 5);
         kit::WaitForStillScreen(client, bag, 5000);

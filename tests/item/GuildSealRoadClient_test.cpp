@@ -4,6 +4,7 @@
 // second seal used within the seal's clock sends nothing.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -17,23 +18,16 @@
 
 namespace guild_seal_road {
 
-// The generated guild seal (kind 114, a 60 s clock) with the sample icon.
+// The generated guild seal (kind 114, a 60 s clock) and its icon.
 constexpr uint32_t kSealType = 0x2C0114, kFirstSeal = 0x81, kSecondSeal = 0x82;
-constexpr uint32_t kSealIcon = 0xE628C8;  // 230 40 200
-constexpr int kSealTolerance = 8;
+const kit::IconPicture kSealIcon("icon_seal.qtx");
 constexpr int kSealCellPitch = 40;
 
 std::vector<uint8_t> SealBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
-int IconPixelsIn(const kit::WindowShot& shot, int left, int top, int right, int bottom) {
-    int count = 0;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            if (x >= 0 && y >= 0 && x < shot.width && y < shot.height &&
-                kit::WindowShot::Near(shot.At(x, y), kSealIcon, kSealTolerance))
-                ++count;
-    return count;
-}
+// Some of a seal's drawing shows in the cell whose middle is (x, y): the seal's clock sweeps over
+// most of the one left after a use.
+bool SealIn(const kit::WindowShot& shot, int x, int y) { return kSealIcon.ShowsIn(shot, x - 16, y - 16, 32, 32, 0.2); }
 
 const kit::GameServerDouble::Frame* SealRequest(kit::GameServerDouble& server, std::vector<kit::GameServerDouble::Frame>& frames,
                                                 int timeoutMs) {
@@ -69,14 +63,12 @@ TEST(GuildSealRoadClient, TheGuildMastersSealSendsItsRequestAndItsAnswerTakesThe
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    std::vector<std::pair<int, int>> seals;
     ASSERT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) &&
-               shot.BoxOf(kSealIcon, kSealTolerance, left, top, right, bottom, count) && right - left + 1 >= 70;
-    }, 15000)) << left << "," << right << "\n" << client.Stderr();
-    const int firstX = left + 16, secondX = left + 16 + kSealCellPitch, y = (top + bottom) / 2;
-    const int firstRight = left + kSealCellPitch - 8;
-    ASSERT_GT(IconPixelsIn(shot, left, top, firstRight, bottom), 20);
+        return shot.Read(client.x, client.window) && (seals = kSealIcon.Find(shot, 0, 0, shot.width, shot.height)).size() == 2;
+    }, 15000)) << seals.size() << " seals shown\n" << client.Stderr();
+    const int firstX = seals[0].first, secondX = firstX + kSealCellPitch, y = seals[0].second;
+    ASSERT_NEAR(seals[1].first, secondX, 2);
 
     ASSERT_TRUE(kit::LetATickPass(client));
 
@@ -97,12 +89,11 @@ TEST(GuildSealRoadClient, TheGuildMastersSealSendsItsRequestAndItsAnswerTakesThe
     client.x.MovePointer(client.window.window, 5, 5);
     // A shot taken while the bag is redrawn shows neither seal: wait for one with the bag drawn.
     const bool gone = kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && IconPixelsIn(shot, left, top, firstRight, bottom) == 0 &&
-               IconPixelsIn(shot, firstRight + 9, top, right, bottom) > 20;
+        return shot.Read(client.x, client.window) && !SealIn(shot, firstX, y) && SealIn(shot, secondX, y);
     }, 10000);
     shot.SaveIfAsked("guild-seal-used");
     ASSERT_TRUE(gone) << client.Stderr();
-    EXPECT_GT(IconPixelsIn(shot, firstRight + 9, top, right, bottom), 20) << "the second seal went too";
+    EXPECT_TRUE(SealIn(shot, secondX, y)) << "the second seal went too";
 
     // The second seal within the seal's clock: nothing goes out.
     road.server.ClearReceived();

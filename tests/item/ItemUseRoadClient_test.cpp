@@ -4,6 +4,7 @@
 // crafting kind and level) opens the recipe box, whose OK sends 0x2306; the answer takes the recipe.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -13,17 +14,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <thread>
 #include <vector>
 
 namespace item_use_road {
 
-// The generated practice blade (category 0x28, kind 2) and sample recipe (0x4B0001), both with the
-// sample icon.
+// The generated practice blade (category 0x28, kind 2) and sample recipe (0x4B0001), and their icons.
 constexpr uint32_t kUseRoadSword = 0x2803E9, kUseRoadSwordId = 0x71, kUseRoadRecipe = 0x4B0001, kUseRoadRecipeId = 0x72;
-constexpr uint32_t kUseRoadIcon = 0xE628C8;        // 230 40 200
+const kit::IconPicture kUseRoadSwordIcon("icon_sword.qtx"), kUseRoadRecipeIcon("icon_recipe.qtx");
 constexpr uint32_t kUseRoadButtonFace = 0x46506E;  // the message box buttons
-constexpr int kUseRoadTolerance = 8;
 constexpr int kUseRoadCellPitch = 40;
 
 std::vector<uint8_t> UseRoadBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
@@ -85,12 +85,15 @@ TEST(ItemUseRoadClient, TheBindBoxAsksBeforeTheSwordGoesOnAndTheRecipeBoxSendsTh
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    std::vector<std::pair<int, int>> swords, recipes;
     ASSERT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) &&
-               shot.BoxOf(kUseRoadIcon, kUseRoadTolerance, left, top, right, bottom, count) && right - left + 1 >= 70;
-    }, 15000)) << left << "," << right << "\n" << client.Stderr();
-    const int swordX = left + 16, recipeX = left + 16 + kUseRoadCellPitch, y = (top + bottom) / 2;
+        if (!shot.Read(client.x, client.window)) return false;
+        swords = kUseRoadSwordIcon.Find(shot, 0, 0, shot.width, shot.height);
+        recipes = kUseRoadRecipeIcon.Find(shot, 0, 0, shot.width, shot.height);
+        return swords.size() == 1 && recipes.size() == 1;
+    }, 15000)) << swords.size() << " swords, " << recipes.size() << " recipes\n" << client.Stderr();
+    const int swordX = swords[0].first, recipeX = recipes[0].first, y = swords[0].second;
+    EXPECT_NEAR(recipeX - swordX, kUseRoadCellPitch, 2) << "the sword in the first cell, the recipe in the second";
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(before.Read(client.x, client.window));
 
@@ -140,23 +143,22 @@ TEST(ItemUseRoadClient, TheBindBoxAsksBeforeTheSwordGoesOnAndTheRecipeBoxSendsTh
 
     // The server's answer (1 byte, result 0) learns the recipe: its icon (drawn dim while the
     // request waits) leaves the bag.
-    uint32_t waiting = 0;
+    // A drawing, dim or not, is many colours across a row of the cell's middle; the bare bag (a top to
+    // bottom gradient) one or two.
     const auto iconPixels = [&] {
-        int count = 0;
-        for (int py = top; py <= bottom; ++py)
-            for (int px = recipeX - kUseRoadCellPitch / 2; px < recipeX + kUseRoadCellPitch / 2; ++px)
-                count += kit::WindowShot::Near(shot.At(px, py), waiting, 2) ? 1 : 0;
-        return count;
+        size_t most = 0;
+        for (int py = y - 12; py < y + 12; ++py) {
+            std::set<uint32_t> colours;
+            for (int px = recipeX - 12; px < recipeX + 12; ++px) colours.insert(shot.At(px, py));
+            most = std::max(most, colours.size());
+        }
+        return int(most);
     };
-    const bool shown = kit::Eventually([&] {
-        if (!shot.Read(client.x, client.window)) return false;
-        waiting = shot.At(recipeX, bottom - 8);
-        return iconPixels() >= 300;
-    }, 5000);
+    const bool shown = kit::Eventually([&] { return shot.Read(client.x, client.window) && iconPixels() >= 4; }, 5000);
     shot.SaveIfAsked("itemuse-recipe-before-answer");
     ASSERT_TRUE(shown) << "the recipe's icon is not in its cell before the answer: " << iconPixels();
     ASSERT_TRUE(road.server.SendFrame(0x2306, std::vector<uint8_t>{0}));
-    const bool learned = kit::Eventually([&] { return shot.Read(client.x, client.window) && iconPixels() < 20; }, 10000);
+    const bool learned = kit::Eventually([&] { return shot.Read(client.x, client.window) && iconPixels() <= 2; }, 10000);
     shot.SaveIfAsked("itemuse-recipe-learned");
     EXPECT_TRUE(learned) << "the learned recipe stayed in the bag\n" << client.Stderr();
     client.process.Kill();

@@ -2,6 +2,7 @@
 // player; the pick-up key walks there and asks for it (0x1504, 8 bytes); the server's answer puts
 // the sample short sword into the bag and the inventory window shows its icon; three waiting event
 // items make the client ask for their list and the mini map show its event button.
+#include "support/IconPictures.h"
 #include "support/SentRequests.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
@@ -18,9 +19,9 @@
 namespace {
 
 constexpr uint32_t kPouch = 0xB0001, kPouchId = 801;
-// The generated sample short sword and its icon's colour (see the inventory client test).
+// The generated sample short sword and its icon.
 constexpr uint32_t kPickUpSwordType = 3001, kSwordId = 0x61;
-constexpr uint32_t kIconColour = 0xE628C8;
+const kit::IconPicture kSwordIcon("icon_sword.qtx");
 
 
 bool SentFrame(kit::GameRoad& road, uint16_t opcode, std::vector<uint8_t>& body) {
@@ -81,24 +82,20 @@ TEST(PickUpRoadClient, ThePickUpKeyWalksToThePouchAndTheAnsweredItemShowsInTheIn
 
     kit::WindowShot shot;
     ASSERT_TRUE(shot.Read(client.x, client.window));
-    ASSERT_EQ(shot.CountIn(kIconColour, 8, 0, 0, shot.width, shot.height), 0) << "an icon before the window";
+    ASSERT_FALSE(kSwordIcon.ShowsIn(shot, 0, 0, shot.width, shot.height)) << "an icon before the window";
     PressKey(client, "i");
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
     const bool shown = kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.BoxOf(kIconColour, 8, left, top, right, bottom, count) &&
-               count >= 32 * 32 / 2;
+        return shot.Read(client.x, client.window) && kSwordIcon.ShowsIn(shot, 0, 0, shot.width, shot.height);
     }, 15000);
     shot.SaveIfAsked("pickup-inventory");
     ASSERT_TRUE(shown) << "the picked-up item's icon never showed\n" << client.Stderr();
-    EXPECT_NEAR(right - left + 1, 32, 2);
-    EXPECT_NEAR(bottom - top + 1, 32, 2);
 
     // Three event items wait (0x1419): the client asks for their list at once, with an empty body,
     // and the mini map marks them: on this service (notice bar on) the bar under the mini map
     // pulses its mall-and-event icon, where the screen was still before.
     PressKey(client, "i");  // the inventory window covers the bar
     ASSERT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, 0, 0, shot.width, shot.height) == 0;
+        return shot.Read(client.x, client.window) && !kSwordIcon.ShowsIn(shot, 0, 0, shot.width, shot.height);
     }, 8000)) << client.Stderr();
     const int W = shot.width;
     auto bar = [&] {

@@ -8,6 +8,7 @@
 #include "support/ClientProcess.h"
 #include "support/DemoServerLink.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/LeBytes.h"
 
 #include <signal.h>
@@ -22,9 +23,6 @@
 #include <vector>
 
 namespace kit {
-
-// The sample item icon's colour (the generated game folder's icons).
-constexpr uint32_t kDemoIconColour = 0xE628C8;
 
 // A bordered dialog (frame.qtx's border, 0xC8B478) at least minWidth wide that was not there in
 // before, looked for in the middle half of the width between rows fromY and toY only (a tooltip may
@@ -84,19 +82,15 @@ struct DemoGameClient {
     void Type(const std::vector<const char*>& keys) { TypeKeys(client, keys); }
     // An item carried between two cells (kit::CarryItem).
     bool Carry(int fromX, int fromY, int toX, int toY) { return CarryItem(client, fromX, fromY, toX, toY); }
-    // The middles of the item icons of the colour in the rectangle, in reading order.
-    std::vector<std::pair<int, int>> Icons(int left, int top, int width, int height, uint32_t colour = kDemoIconColour) {
-        std::vector<std::pair<int, int>> icons;
+    // The middles of the item icons in the rectangle showing picture, or any item picture, in reading order.
+    std::vector<std::pair<int, int>> Icons(int left, int top, int width, int height, const IconPicture& picture) {
+        return Icons(left, top, width, height, std::vector<const IconPicture*>{&picture});
+    }
+    std::vector<std::pair<int, int>> Icons(int left, int top, int width, int height,
+                                           const std::vector<const IconPicture*>& pictures = ItemPictures()) {
         WindowShot shot;
-        if (!shot.Read(client.x, client.window)) return icons;
-        for (int y = std::max(0, top); y < std::min(shot.height, top + height) - 24; ++y)
-            for (int x = std::max(0, left); x < std::min(shot.width, left + width) - 24; ++x) {
-                bool known = false;
-                for (const auto& [ix, iy] : icons) known = known || (std::abs(ix - x - 12) < 24 && std::abs(iy - y - 12) < 24);
-                if (!known && WindowShot::Near(shot.At(x, y), colour, 8) && shot.CountIn(colour, 8, x, y, 24, 24) > 24 * 24 * 3 / 4)
-                    icons.emplace_back(x + 12, y + 12);
-            }
-        return icons;
+        if (!shot.Read(client.x, client.window)) return {};
+        return FindIcons(shot, pictures, left, top, width, height);
     }
     // The OK of a message box that came (kit::MessageBoxOk).
     bool MessageBoxOk(const WindowShot& before, int& okX, int& okY, int timeoutMs = 5000) {
@@ -120,8 +114,16 @@ struct DemoGameClient {
             if (n > most) most = n, face = colour;
         return most > width * height / 2 && changed > width * height / 2;
     }
-    // The inventory at the right edge (I): the icons in its cells.
+    // The inventory at the right edge (I): the icons in its cells, of any item or of the picture.
     std::vector<std::pair<int, int>> BagIcons() { return Icons(client.window.width - 301, 0, 301, client.window.height); }
+    std::vector<std::pair<int, int>> BagIcons(const IconPicture& picture) {
+        return Icons(client.window.width - 301, 0, 301, client.window.height, picture);
+    }
+    // The picture shows in the rectangle now.
+    bool Shows(const IconPicture& picture, int left, int top, int width, int height) {
+        WindowShot shot;
+        return shot.Read(client.x, client.window) && picture.ShowsIn(shot, left, top, width, height);
+    }
 };
 
 // Before the client comes, the account's first character (as a client's bytes) buys in the town:
@@ -164,18 +166,19 @@ inline bool BuyAndStand(DemoServer& demo, const std::vector<TownPurchase>& purch
 // A window opened by using an item of the bags, in the middle of the screen, that takes another bag
 // item onto a place and sends with OK (the release scroll's, the transcendence stone's).
 struct UsedItemWindow {
-    uint32_t useIcon;        // the used item's icon colour (the other items have the sample icon)
+    const IconPicture* useIcon;  // the used item's picture
+    const IconPicture* carried;  // the picture of the bag item carried onto the place
     int width, height;       // the window, centred
     int faceY, faceHeight;   // a band of its face below the title, from its top
     int placeX, placeY;      // the 32-pixel place the item is carried onto
     int okX, okY;            // the middle of its OK
     const char* shotName;
-    uint32_t sideIcon = 0;   // when set, the one bag item of this icon is carried onto the second place too
+    const IconPicture* sideIcon = nullptr;  // when set, the one bag item of this picture goes onto the second place
     int sideX = 0, sideY = 0;
 };
-// By hand: I opens the bags (the potions, the town scroll and the carried item with the sample icon,
-// the used item with its own); a double click on the used item opens the window; the third sample
-// item is carried onto its place and shows there; OK is pressed. face is the window's face colour.
+// By hand: I opens the bags (the potions, the town scroll, the used item and the one to carry); a
+// double click on the used item opens the window; the other item is carried onto its place and shows
+// there; OK is pressed. face is the window's face colour.
 inline bool UseItemOnBagItem(DemoGameClient& game, const UsedItemWindow& window, uint32_t& face, std::string& why) {
     ShownClient& client = game.client;
     const int w = client.window.width, h = client.window.height;
@@ -185,11 +188,11 @@ inline bool UseItemOnBagItem(DemoGameClient& game, const UsedItemWindow& window,
     if (!client.x.SendKey(client.window.window, "i", false)) return why = "no key", false;
     std::vector<std::pair<int, int>> used, items;
     if (!Eventually([&] {
-            used = game.Icons(w - 301, 0, 301, h, window.useIcon);
-            items = game.Icons(w - 301, 0, 301, h);
-            return used.size() == 1 && items.size() == 3;
+            used = game.BagIcons(*window.useIcon);
+            items = game.BagIcons(*window.carried);
+            return used.size() == 1 && items.size() == 1;
         }, 10000))
-        return why = std::to_string(used.size()) + " used items, " + std::to_string(items.size()) + " sample icons", false;
+        return why = std::to_string(used.size()) + " used items, " + std::to_string(items.size()) + " items to carry", false;
     WindowShot before;
     if (!before.Read(client.x, client.window)) return why = "no shot", false;
     if (!LetATickPass(client)) return why = "the client took no key", false;
@@ -201,22 +204,22 @@ inline bool UseItemOnBagItem(DemoGameClient& game, const UsedItemWindow& window,
         }, 8000))
         return why = "no window", false;
     const int placeX = left + window.placeX, placeY = top + window.placeY;
-    if (!game.Carry(items[2].first, items[2].second, placeX + 16, placeY + 16)) return why = "no carry", false;
-    auto onPlace = [&](uint32_t icon, int x, int y, const char* shot) {
+    if (!game.Carry(items[0].first, items[0].second, placeX + 16, placeY + 16)) return why = "no carry", false;
+    auto onPlace = [&](const IconPicture& icon, int x, int y, const char* shot) {
         return Eventually([&] {
             WindowShot now;
             if (!now.Read(client.x, client.window)) return false;
             now.SaveIfAsked(std::string(window.shotName) + shot);
-            return now.CountIn(icon, 8, x, y, 32, 32) > 300;
+            return icon.ShowsIn(now, x, y, 32, 32);
         }, 15000);
     };
-    if (!onPlace(kDemoIconColour, placeX, placeY, "-place")) return why = "the item is not on the place", false;
+    if (!onPlace(*window.carried, placeX, placeY, "-place")) return why = "the item is not on the place", false;
     if (window.sideIcon) {
-        const std::vector<std::pair<int, int>> side = game.Icons(w - 301, 0, 301, h, window.sideIcon);
+        const std::vector<std::pair<int, int>> side = game.BagIcons(*window.sideIcon);
         const int sideX = left + window.sideX, sideY = top + window.sideY;
         if (side.size() != 1) return why = std::to_string(side.size()) + " side items in the bags", false;
         if (!game.Carry(side[0].first, side[0].second, sideX + 16, sideY + 16)) return why = "no carry", false;
-        if (!onPlace(window.sideIcon, sideX, sideY, "-side")) return why = "the side item is not on its place", false;
+        if (!onPlace(*window.sideIcon, sideX, sideY, "-side")) return why = "the side item is not on its place", false;
     }
     return game.Press(left + window.okX, top + window.okY) || (why = "no press", false);
 }
@@ -228,7 +231,7 @@ inline bool UsedAndClosed(DemoGameClient& game, const UsedItemWindow& window, ui
     const int faceWidth = window.width - 8;
     return Eventually([&] {
         WindowShot shot;
-        if (!shot.Read(client.x, client.window) || shot.CountIn(window.useIcon, 8, w - 301, 0, 301, h) >= 100) return false;
+        if (!shot.Read(client.x, client.window) || window.useIcon->ShowsIn(shot, w - 301, 0, 301, h)) return false;
         return shot.CountIn(face, 0, left, top, faceWidth, window.faceHeight) < faceWidth * window.faceHeight / 2;
     }, 15000);
 }

@@ -19,7 +19,7 @@ namespace demo_accessory_road {
 
 constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kChangeStone = 3970, kPlainRing = 3971;
 constexpr float kSupplierDx = 380, kSupplierDz = -60;  // from the start point
-constexpr uint32_t kStoneIcon = 0xF0DC28;             // food_icon.qtx; both rings have the sample icon
+const kit::IconPicture kStoneIcon("icon_stone_violet.qtx"), kRingIcon("icon_ring.qtx");
 
 TEST(DemoAccessoryChangeRoadClient, TheChangeStonesWindowTurnsThePlainRingCarriedOntoItIntoTheWanderersRing) {
     const char* display = std::getenv("DISPLAY");
@@ -35,7 +35,7 @@ TEST(DemoAccessoryChangeRoadClient, TheChangeStonesWindowTurnsThePlainRingCarrie
     kit::DemoGameClient game;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
     // The window: a face band below its title; the accessory cell at (50, 44); Exchange (20, 116; 80 x 22).
-    const kit::UsedItemWindow window{kStoneIcon, 220, 150, 24, 16, 50, 44, 20 + 40, 116 + 11, "demo-accessory-change"};
+    const kit::UsedItemWindow window{&kStoneIcon, &kRingIcon, 220, 150, 24, 16, 50, 44, 20 + 40, 116 + 11, "demo-accessory-change"};
     uint32_t face = 0;
     ASSERT_TRUE(kit::UseItemOnBagItem(game, window, face, why)) << why << "\n" << game.client.Stderr();
     ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("game 0x2324 (24 bytes) accessory change (") != std::string::npos; },

@@ -22,7 +22,7 @@ namespace demo_armour_road {
 constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kLinen = 3968, kLeather = 3969, kArmourComposer = 0x50034;
 constexpr float kSupplierDx = 380, kSupplierDz = -60, kComposerDx = 1580, kComposerDz = -60;  // from the start point
 constexpr int kRareArmourRow = 14;                                                            // the page's menu action
-constexpr uint32_t kLinenIcon = 0xF0DC28;  // food_icon.qtx; the leather and the hood have the sample icon
+const kit::IconPicture kLinenIcon("icon_linen.qtx"), kLeatherIcon("icon_leather.qtx"), kHoodIcon("icon_hood.qtx");
 
 TEST(DemoArmourCompositionRoadClient, LinenAndLeatherOnTheRareArmourPagesFirstRowMakeTheWanderersHood) {
     const char* display = std::getenv("DISPLAY");
@@ -45,13 +45,13 @@ TEST(DemoArmourCompositionRoadClient, LinenAndLeatherOnTheRareArmourPagesFirstRo
     ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
     ASSERT_TRUE(kit::ClickNpcMenuAction(client, kArmourComposer, -w / 6, kRareArmourRow, why, h / 20)) << why << "\n"
                                                                                                  << client.Stderr();
-    // The bags: the linen with its own icon; the potions, the town scroll and the leather (third) with the sample icon.
-    std::vector<std::pair<int, int>> linen, sample;
+    // The bags: the potions, the town scroll, the linen and the leather.
+    std::vector<std::pair<int, int>> linen, leather;
     ASSERT_TRUE(kit::Eventually([&] {
-        linen = game.Icons(w - 301, 0, 301, h, kLinenIcon);
-        sample = game.BagIcons();
-        return linen.size() == 1 && sample.size() == 3;
-    }, 10000)) << linen.size() << " linen, " << sample.size() << " sample icons in the bags\n" << client.Stderr();
+        linen = game.BagIcons(kLinenIcon);
+        leather = game.BagIcons(kLeatherIcon);
+        return linen.size() == 1 && leather.size() == 1 && game.BagIcons().size() == 4;
+    }, 10000)) << linen.size() << " linen, " << leather.size() << " leather in the bags\n" << client.Stderr();
     game.SaveShot("demo-armour-page");
 
     // The first row's cells: the first material (8, 140), the second (48, 140), 36 pixels square;
@@ -59,16 +59,13 @@ TEST(DemoArmourCompositionRoadClient, LinenAndLeatherOnTheRareArmourPagesFirstRo
     const int left = w / 2 - 220, top = h / 2 - 180;
     const struct {
         std::pair<int, int> from;
-        uint32_t icon;
+        const kit::IconPicture& icon;
         int cellX;
-    } carries[] = {{linen[0], kLinenIcon, left + 8}, {sample[2], kit::kDemoIconColour, left + 48}};
+    } carries[] = {{linen[0], kLinenIcon, left + 8}, {leather[0], kLeatherIcon, left + 48}};
     for (const auto& c : carries) {
         const int cellY = top + 140;
         ASSERT_TRUE(game.Carry(c.from.first, c.from.second, c.cellX + 18, cellY + 18));
-        ASSERT_TRUE(kit::Eventually([&] {
-            kit::WindowShot shot;
-            return shot.Read(client.x, client.window) && shot.CountIn(c.icon, 8, c.cellX, cellY, 36, 36) > 300;
-        }, 15000)) << "the material is not on its cell\n" << client.Stderr();
+        ASSERT_TRUE(kit::Eventually([&] { return game.Shows(c.icon, c.cellX, cellY, 36, 36); }, 15000)) << "the material is not on its cell\n" << client.Stderr();
     }
     game.SaveShot("demo-armour-cells");
     ASSERT_TRUE(game.Press(left + 48, top + 342));
@@ -76,14 +73,14 @@ TEST(DemoArmourCompositionRoadClient, LinenAndLeatherOnTheRareArmourPagesFirstRo
                                 20000)) << demo.process.Stderr() << client.Stderr();
     EXPECT_NE(demo.process.Stderr().find("Demo composed 1 parts of the wanderer's set for 100"), std::string::npos)
         << demo.process.Stderr();
-    // After the gauge the linen and the leather have left the bags and the cells; the hood (the sample
-    // icon) lies in the bags beside the potions and the town scroll.
+    // After the gauge the linen and the leather have left the bags and the cells; the hood lies in
+    // the bags beside the potions and the town scroll.
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kLinenIcon, 8, w - 301, 0, 301, h) < 100 &&
-               shot.CountIn(kLinenIcon, 8, left + 8, top + 140, 76, 36) < 100 &&
-               shot.CountIn(kit::kDemoIconColour, 8, left + 48, top + 140, 36, 36) < 100 && game.BagIcons().size() == 3;
-    }, 20000)) << game.BagIcons().size() << " sample icons in the bags\n" << client.Stderr();
+        return shot.Read(client.x, client.window) && !kLinenIcon.ShowsIn(shot, w - 301, 0, 301, h) &&
+               !kLinenIcon.ShowsIn(shot, left + 8, top + 140, 76, 36) && !kLeatherIcon.ShowsIn(shot, left + 8, top + 140, 76, 36) &&
+               game.BagIcons(kHoodIcon).size() == 1 && game.BagIcons().size() == 3;
+    }, 20000)) << game.BagIcons().size() << " items in the bags\n" << client.Stderr();
     game.SaveShot("demo-armour-made");
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     client.process.Kill();

@@ -20,7 +20,7 @@ namespace demo_binding_release_road {
 
 constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kBlade = 2622441;
 constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660, kReleaseScroll = 0x2F1007;
-constexpr uint32_t kScrollIcon = 0xF0DC28;  // the release scroll's icon (the blade has the sample icon)
+const kit::IconPicture kScrollIcon("icon_scroll_red.qtx"), kBladeIcon("icon_sword.qtx");
 
 bool BuyTheBladeAndTheScroll(kit::DemoServer& demo, std::string& why) {
     kit::GameLink link(kit::GatePort(demo));
@@ -52,7 +52,7 @@ TEST(DemoBindingReleaseRoadClient, TheReleaseScrollsWindowTakesTheBindingOffTheB
     kit::DemoGameClient game;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
     // The release window: Release_Belong.ui, 240 x 160; its slot at (104, 70), OK (30, 124; 70 x 22).
-    const kit::UsedItemWindow release{kScrollIcon, 240, 160, 30, 30, 104, 70, 30 + 35, 124 + 11, "demo-binding-release"};
+    const kit::UsedItemWindow release{&kScrollIcon, &kBladeIcon, 240, 160, 30, 30, 104, 70, 30 + 35, 124 + 11, "demo-binding-release"};
     uint32_t face = 0;
     ASSERT_TRUE(kit::UseItemOnBagItem(game, release, face, why)) << why << "\n" << game.client.Stderr();
     // OK: the demo takes the binding off and the scroll is used.

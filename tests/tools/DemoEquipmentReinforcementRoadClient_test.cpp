@@ -22,8 +22,7 @@ namespace demo_equipment_reinforcement_road {
 constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kBoosterBlade = 2622444, kVeteranBlade = 2622442;
 constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kCharm = 0x2F1207;
 constexpr float kSupplierDx = 380, kSupplierDz = -60;  // from the start point
-constexpr uint32_t kBoosterIcon = 0xF0DC28;            // food_icon.qtx (the blade has the sample icon)
-constexpr uint32_t kCharmIcon = 0x821E46;              // charm_icon.qtx
+const kit::IconPicture kBoosterIcon("icon_booster.qtx"), kCharmIcon("icon_charm.qtx"), kBladeIcon("icon_sword.qtx");
 
 TEST(DemoEquipmentReinforcementRoadClient, TheBoosterBladeReinforcedWithTheProtectionCharmUsesTheBoosterAndTheCharm) {
     const char* display = std::getenv("DISPLAY");
@@ -52,8 +51,8 @@ TEST(DemoEquipmentReinforcementRoadClient, TheBoosterBladeReinforcedWithTheProte
     ASSERT_TRUE(game.Enter(demo, why)) << why;
     // The window: 08_Made_4.ui, 260 x 200; the equipment cell (30, 60), the side-item cell (194, 60),
     // Reinforce (30, 166; 90 x 24).
-    const kit::UsedItemWindow window{kBoosterIcon, 260, 200, 28, 26, 32, 62, 30 + 45, 166 + 12, "demo-equip-reinforce",
-                                     kCharmIcon, 196, 62};
+    const kit::UsedItemWindow window{&kBoosterIcon, &kBladeIcon, 260, 200, 28, 26, 32, 62, 30 + 45, 166 + 12, "demo-equip-reinforce",
+                                     &kCharmIcon, 196, 62};
     uint32_t face = 0;
     ASSERT_TRUE(kit::UseItemOnBagItem(game, window, face, why)) << why << "\n" << game.client.Stderr();
     ASSERT_TRUE(kit::DemoAnswered(demo, "equipment reinforcement: success")) << demo.process.Stderr() << game.client.Stderr();
@@ -67,7 +66,7 @@ TEST(DemoEquipmentReinforcementRoadClient, TheBoosterBladeReinforcedWithTheProte
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         const int w = game.client.window.width, h = game.client.window.height;
-        return shot.Read(game.client.x, game.client.window) && shot.CountIn(kCharmIcon, 8, w - 301, 0, 301, h) < 100;
+        return shot.Read(game.client.x, game.client.window) && !kCharmIcon.ShowsIn(shot, w - 301, 0, 301, h);
     }, 10000)) << "the charm is still in the bags\n" << game.client.Stderr();
     // A starved client redraws the bags some frames after the window closed.
     EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() == 3; }, 10000))

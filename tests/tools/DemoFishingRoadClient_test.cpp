@@ -7,6 +7,7 @@
 // shows in the bags and the demo keeps it.
 #include "support/DemoServerLink.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/LeBytes.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -25,10 +26,10 @@ namespace demo_fishing_road {
 
 constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660, kAngler = 0x500E6, kAnglerId = 730;
 constexpr uint32_t kPondScroll = 0x2E0006, kBait = 4035;
-// The bait's icon colour (food_icon), the fishing window's frame (fishing_frame.qtx.solid), the gauge's
-// line marker (fishing_line_a/b) and the carp's icon (ore_icon).
-constexpr uint32_t kBaitIcon = 0xF0DC28, kFishingFrame = 0x28466E, kLineA = 0xFA3C28, kLineB = 0xFA7828;
-constexpr uint32_t kCarpIcon = 0x9696A0;
+// The fishing window's frame (fishing_frame.qtx.solid), the gauge's line marker (fishing_line_a/b), and
+// the bait's and the carp's icons.
+constexpr uint32_t kFishingFrame = 0x28466E, kLineA = 0xFA3C28, kLineB = 0xFA7828;
+const kit::IconPicture kBaitIcon("icon_bait.qtx"), kCarpIcon("icon_fish.qtx");
 constexpr int kTolerance = 8;
 
 // Demo, the account's first character, bought bait and the Pond scroll and was taken to the
@@ -76,17 +77,17 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
 
     // The bags (I), then a double click on the bait: the fishing window opens.
     kit::WindowShot before, shot;
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    std::vector<std::pair<int, int>> bait;
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
     ASSERT_TRUE(kit::Eventually([&] {
-        return before.Read(client.x, client.window) && before.BoxOf(kBaitIcon, kTolerance, left, top, right, bottom, count) &&
-               count >= 400;
-    }, 15000)) << count << "\n" << client.Stderr();
+        return before.Read(client.x, client.window) &&
+               (bait = kBaitIcon.Find(before, 0, 0, client.window.width, client.window.height)).size() == 1;
+    }, 15000)) << bait.size() << " baits shown\n" << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(before.Read(client.x, client.window));
-    client.x.DoubleClick(client.window.window, (left + right) / 2, (top + bottom) / 2, 1);
+    client.x.DoubleClick(client.window.window, bait[0].first, bait[0].second, 1);
     int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0, framePixels = 0;
     ASSERT_TRUE(kit::Eventually([&] {
         return shot.Read(client.x, client.window) &&
@@ -116,12 +117,10 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
     ASSERT_TRUE(client.x.Click(client.window.window, frameLeft + 162, frameTop + 130, 1));
     ASSERT_TRUE(demoSaid("game 0x0310 (4 bytes) fishing catch (")) << demo.process.Stderr() << client.Stderr();
     EXPECT_TRUE(demoSaid("Demo caught a Silver Carp (catch 1)"));
-    int carpPixels = 0;
+    EXPECT_FALSE(kCarpIcon.ShowsIn(before, 0, 0, client.window.width, client.window.height));
     EXPECT_TRUE(kit::Eventually([&] {
-        int l = 0, t = 0, r = 0, b = 0;
-        return shot.Read(client.x, client.window) && shot.NewBoxOf(before, kCarpIcon, kTolerance, l, t, r, b, carpPixels) &&
-               carpPixels >= 400;
-    }, 8000)) << carpPixels << " carp icon pixels\n" << client.Stderr();
+        return shot.Read(client.x, client.window) && kCarpIcon.ShowsIn(shot, 0, 0, client.window.width, client.window.height);
+    }, 8000)) << "no carp in the bags\n" << client.Stderr();
     shot.SaveIfAsked("demo-fishing-catch");
 
     std::smatch unanswered;

@@ -156,10 +156,8 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
 
     // The warehouse page (Guild_Npc_War_Bank_01.ui at 200, 120): its first slot at 214, 150.
     const int slotX = 200 + 14 + 16, slotY = 120 + 30 + 16;
-    auto slotShows = [&] {
-        kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kit::kDemoIconColour, 8, slotX - 12, slotY - 12, 24, 24) > 24 * 24 * 3 / 4;
-    };
+    const kit::IconPicture potion("icon_potion_red.qtx");
+    auto slotShows = [&] { return game.Shows(potion, slotX - 12, slotY - 12, 24, 24); };
     EXPECT_FALSE(slotShows()) << "the warehouse starts empty";
     kit::PressKeyAndWaitTaken(client, "i", "raw key DIK 0x17 down");
     std::vector<std::pair<int, int>> bags;

@@ -22,6 +22,7 @@
 namespace demo_lowering_road {
 
 constexpr uint32_t kVeteranBlade = 2622442;
+const kit::IconPicture kBladeIcon("icon_sword.qtx");
 constexpr uint32_t kLevelLowerer = 0x50022;
 constexpr float kLevelLowererDx = 1130, kLevelLowererDz = -300;  // from the start point
 constexpr int kLevelDownRow = 16;                                   // the equip-level window's menu action
@@ -45,18 +46,15 @@ TEST(DemoLoweringRoadClient, TheLevelLowerersWindowTakesTheBladeCarriedOntoItsCe
     const int left = w / 2 - 120, top = h / 2 - 100;
     std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] {
-        icons = game.Icons(w - 301, 0, 301, h);
-        return icons.size() == 3;
-    }, 10000)) << icons.size() << " sample icons in the bags\n" << client.Stderr();
+        icons = game.BagIcons(kBladeIcon);
+        return icons.size() == 1 && game.BagIcons().size() == 3;
+    }, 10000)) << icons.size() << " blades in the bags\n" << client.Stderr();
     game.SaveShot("demo-lowering-window");
 
     // The potions and the town scroll every character starts with, then the blade: onto the third cell.
     const int cellX = left + 166, cellY = top + 50;
-    ASSERT_TRUE(game.Carry(icons[2].first, icons[2].second, cellX + 18, cellY + 18));
-    ASSERT_TRUE(kit::Eventually([&] {
-        kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kit::kDemoIconColour, 8, cellX, cellY, 36, 36) > 300;
-    }, 15000)) << "the blade is not on the cell\n" << client.Stderr();
+    ASSERT_TRUE(game.Carry(icons[0].first, icons[0].second, cellX + 18, cellY + 18));
+    ASSERT_TRUE(kit::Eventually([&] { return game.Shows(kBladeIcon, cellX, cellY, 36, 36); }, 15000)) << "the blade is not on the cell\n" << client.Stderr();
     kit::WindowShot before;
     ASSERT_TRUE(before.Read(client.x, client.window));
     before.SaveIfAsked("demo-lowering-cell");

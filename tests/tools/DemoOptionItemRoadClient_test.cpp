@@ -22,6 +22,7 @@ constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kShard = 3960, kOptio
 constexpr float kSupplierDx = 380, kSupplierDz = -60, kComposerDx = 530, kComposerDz = -300;  // from the start point
 constexpr int kOptionItemRow = 105;                                                          // the menu action of the page
 constexpr uint32_t kPageFrame = 0x1B6E40;  // trade_collate_1_frame.qtx: 27 110 64
+const kit::IconPicture kBladeIcon("icon_sword.qtx");
 
 TEST(DemoOptionItemRoadClient, TheOptionComposersFirstRecipeTakesThreeShardsAndItsFeeForTheBlade) {
     const char* display = std::getenv("DISPLAY");
@@ -61,7 +62,7 @@ TEST(DemoOptionItemRoadClient, TheOptionComposersFirstRecipeTakesThreeShardsAndI
     // The bags beside it: the potions and the town scroll every character starts with, and the shards.
     std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] { return (icons = game.Icons(w - 301, 0, 301, h)).size() == 5; }, 10000))
-        << icons.size() << " sample icons in the bags\n" << client.Stderr();
+        << icons.size() << " items in the bags\n" << client.Stderr();
 
     // The first recipe row (control 4 at 8, 32), then compose (control 2 at 8, 308): the box asks.
     ASSERT_TRUE(game.Press(left + 28, top + 52));
@@ -76,8 +77,8 @@ TEST(DemoOptionItemRoadClient, TheOptionComposersFirstRecipeTakesThreeShardsAndI
                                 20000)) << demo.process.Stderr() << client.Stderr();
     EXPECT_NE(demo.process.Stderr().find("Demo composed the option item"), std::string::npos) << demo.process.Stderr();
     // After the gauge the shards have left the bags and the blade lies there.
-    EXPECT_TRUE(kit::Eventually([&] { return (icons = game.Icons(w - 301, 0, 301, h)).size() == 3; }, 20000))
-        << icons.size() << " sample icons in the bags\n" << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return (icons = game.BagIcons()).size() == 3 && game.BagIcons(kBladeIcon).size() == 1; }, 20000))
+        << icons.size() << " items in the bags\n" << client.Stderr();
     game.SaveShot("demo-option-made");
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     client.process.Kill();

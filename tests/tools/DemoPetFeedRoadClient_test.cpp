@@ -6,11 +6,13 @@
 // A pet that fell with its owner is revived by clicks in the window its revival scroll opens.
 #include "support/DemoServerLink.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -24,7 +26,9 @@ namespace demo_pet_feed_road {
 
 constexpr uint32_t kPetKeeper = 0x50008, kPetKeeperId = 661, kTeleportPet = 0x3E0003, kPetFood = 0x2F1001,
                    kRevivalScroll = 0x2F1003, kRebirthCountUp = 0x2F1004;
-constexpr uint32_t kPetIcon = 0x28C8DC, kFoodIcon = 0xF0DC28, kPetFrame = 0x221E30;
+constexpr uint32_t kPetFrame = 0x221E30;
+const kit::IconPicture kPetIcon("icon_pet.qtx"), kFoodIcon("icon_food.qtx"), kScrollIcon("icon_scroll_green.qtx"),
+    kCountUpIcon("icon_crystal.qtx");
 
 bool BuyThePetAndItsFood(kit::DemoServer& demo, std::string& why) {
     kit::GameLink link(kit::GatePort(demo));
@@ -39,19 +43,28 @@ bool BuyThePetAndItsFood(kit::DemoServer& demo, std::string& why) {
     return true;
 }
 
-// The centre of the first 24 x 24 run of the icon colour in the inventory at the right edge.
-bool BagIcon(kit::ShownClient& client, uint32_t colour, int& x, int& y) {
+// The box of the pet frame's pixels left of the inventory at the right edge (the icons' dark ground
+// there comes near the frame's colour).
+bool PetFrameBox(const kit::WindowShot& shot, int& left, int& top, int& right, int& bottom, int& count) {
+    left = shot.width, top = shot.height, right = -1, bottom = -1, count = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width - 301; ++x)
+            if (kit::WindowShot::Near(shot.At(x, y), kPetFrame, 4)) {
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+                ++count;
+            }
+    return count > 0;
+}
+
+// The middle of the first icon of the picture in the inventory at the right edge.
+bool BagIcon(kit::ShownClient& client, const kit::IconPicture& picture, int& x, int& y) {
     return kit::Eventually([&] {
         kit::WindowShot shot;
         if (!shot.Read(client.x, client.window)) return false;
-        const int w = client.window.width, h = client.window.height;
-        for (int top = 0; top < h - 32; ++top)
-            for (int left = w - 301; left < w - 32; ++left)
-                if (kit::WindowShot::Near(shot.At(left, top), colour, 8) && shot.CountIn(colour, 8, left, top, 24, 24) > 24 * 24 * 3 / 4) {
-                    x = left + 12, y = top + 12;
-                    return true;
-                }
-        return false;
+        const auto icons = picture.Find(shot, client.window.width - 301, 0, 301, client.window.height);
+        if (icons.empty()) return false;
+        x = icons[0].first, y = icons[0].second;
+        return true;
     }, 10000);
 }
 
@@ -107,12 +120,10 @@ TEST(DemoPetFeedRoadClient, FoodCarriedOntoThePetWindowsSlotIsFedWithItsButton) 
     const int slotX = wx + 26, slotY = wy + 44;
     ASSERT_TRUE(kit::CarryItem(client, foodX, foodY, slotX, slotY));
     // The slot shows the food's icon.
-    int shown = 0;
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        shown = shot.Read(client.x, client.window) ? shot.CountIn(kFoodIcon, 8, wx + 10, wy + 28, 32, 32) : 0;
-        return shown > 300;
-    }, 5000)) << shown << " food pixels in the slot; window at " << wx << ", " << wy << "; food from " << foodX << ", " << foodY;
+        return shot.Read(client.x, client.window) && kFoodIcon.ShowsIn(shot, wx + 10, wy + 28, 32, 32);
+    }, 5000)) << "no food in the slot; window at " << wx << ", " << wy << "; food from " << foodX << ", " << foodY;
     kit::WindowShot slotShot;
     if (slotShot.Read(client.x, client.window)) slotShot.SaveIfAsked("demo-pet-food-slot");
 
@@ -127,7 +138,7 @@ TEST(DemoPetFeedRoadClient, FoodCarriedOntoThePetWindowsSlotIsFedWithItsButton) 
     kit::WindowShot after;
     EXPECT_TRUE(kit::Eventually([&] {
         return after.Read(client.x, client.window) &&
-               after.CountIn(kFoodIcon, 8, client.window.width - 301, 0, 301, client.window.height) < 100;
+               !kFoodIcon.ShowsIn(after, client.window.width - 301, 0, 301, client.window.height);
     }, 10000)) << "the food is still in the bags";
     after.SaveIfAsked("demo-pet-fed");
 
@@ -186,19 +197,19 @@ TEST(DemoPetReviveRoadClient, TheRevivalScrollsWindowRevivesTheDeadPetCarriedOnt
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
     int petX = 0, petY = 0, scrollX = 0, scrollY = 0;
     ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
-    ASSERT_TRUE(BagIcon(client, kFoodIcon, scrollX, scrollY)) << client.Stderr();
+    ASSERT_TRUE(BagIcon(client, kScrollIcon, scrollX, scrollY)) << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, scrollX, scrollY));
     int left = 0, top = 0, right = -1, bottom = -1, count = 0;
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.BoxOf(kPetFrame, 4, left, top, right, bottom, count) &&
+        return shot.Read(client.x, client.window) && PetFrameBox(shot, left, top, right, bottom, count) &&
                right - left + 1 >= 236 && right - left + 1 <= 244 && bottom - top + 1 >= 196 && bottom - top + 1 <= 204;
     }, 8000)) << "no revival window\n" << client.Stderr();
     ASSERT_TRUE(kit::CarryItem(client, petX, petY, left + 104 + 16, top + 40 + 16));
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kPetIcon, 8, left + 104, top + 40, 32, 32) > 300;
+        return shot.Read(client.x, client.window) && kPetIcon.ShowsIn(shot, left + 104, top + 40, 32, 32);
     }, 5000)) << "the pet is not on the slot\n" << client.Stderr();
     kit::WindowShot placed;
     if (placed.Read(client.x, client.window)) placed.SaveIfAsked("demo-pet-revive");
@@ -210,7 +221,7 @@ TEST(DemoPetReviveRoadClient, TheRevivalScrollsWindowRevivesTheDeadPetCarriedOnt
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) &&
-               shot.CountIn(kFoodIcon, 8, client.window.width - 301, 0, 301, client.window.height) < 100;
+               !kScrollIcon.ShowsIn(shot, client.window.width - 301, 0, 301, client.window.height);
     }, 5000)) << "the scroll is still in the bags";
     ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
     const size_t summons = demo.process.CountInStderr("pet summoned (");
@@ -249,19 +260,19 @@ TEST(DemoPetRebirthRoadClient, TheCountUpItemsWindowRaisesTheRebirthCountOfThePe
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
     int petX = 0, petY = 0, upX = 0, upY = 0;
     ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
-    ASSERT_TRUE(BagIcon(client, kFoodIcon, upX, upY)) << client.Stderr();
+    ASSERT_TRUE(BagIcon(client, kCountUpIcon, upX, upY)) << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, upX, upY));
     int left = 0, top = 0, right = -1, bottom = -1, count = 0;
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.BoxOf(kPetFrame, 4, left, top, right, bottom, count) &&
+        return shot.Read(client.x, client.window) && PetFrameBox(shot, left, top, right, bottom, count) &&
                right - left + 1 >= 236 && right - left + 1 <= 244 && bottom - top + 1 >= 196 && bottom - top + 1 <= 204;
     }, 8000)) << "no count-up window\n" << client.Stderr();
     ASSERT_TRUE(kit::CarryItem(client, petX, petY, left + 104 + 16, top + 40 + 16));
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kPetIcon, 8, left + 104, top + 40, 32, 32) > 300;
+        return shot.Read(client.x, client.window) && kPetIcon.ShowsIn(shot, left + 104, top + 40, 32, 32);
     }, 5000)) << "the pet is not on the slot\n" << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, left + 20 + 40, top + 166 + 12, 1));
     ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("game 0x0124 (20 bytes) pet rebirth count changed (") != std::string::npos; },
@@ -271,7 +282,7 @@ TEST(DemoPetRebirthRoadClient, TheCountUpItemsWindowRaisesTheRebirthCountOfThePe
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) &&
-               shot.CountIn(kFoodIcon, 8, client.window.width - 301, 0, 301, client.window.height) < 100;
+               !kCountUpIcon.ShowsIn(shot, client.window.width - 301, 0, 301, client.window.height);
     }, 5000)) << "the count-up is still in the bags";
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     client.process.Kill();

@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(kit::Eventually([&] {
             icons = game.BagIcons();
             return icons.size() == 4;
-        }, 10000)) << icons.size() << " sample icons in the bags\n" << client.Stderr();
+        }, 10000)) << icons.size() << " items in the bags\n" << client.Stderr();
     }
     void TearDown() override { client.process.Kill(); }
 
@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(kit::Eventually([&] {
             icons = game.BagIcons();
             return icons.size() == 3;
-        }, 15000)) << icons.size() << " sample icons in the bags\n" << client.Stderr();
+        }, 15000)) << icons.size() << " items in the bags\n" << client.Stderr();
     }
     // The window's X (236, 2), right of its title bar, closes it (while it is open the bags take no
     // other use), and the scroll is double-clicked; before: the screen without the window.

@@ -20,7 +20,7 @@ namespace demo_potion_road {
 constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kHerb = 3967, kPotionComposer = 0x50033;
 constexpr float kSupplierDx = 380, kSupplierDz = -60, kComposerDx = 1280, kComposerDz = -60;  // from the start point
 constexpr int kPotionRow = 19;                                                                // the page's menu action
-constexpr uint32_t kHerbIcon = 0xF0DC28;                                                      // food_icon.qtx
+const kit::IconPicture kHerbIcon("icon_herb.qtx"), kGreatPotionIcon("icon_potion_great.qtx");
 
 TEST(DemoPotionRoadClient, TwoFullStacksOfHerbsOnThePotionPagesFirstRowMakeTheGreatPotion) {
     const char* display = std::getenv("DISPLAY");
@@ -43,7 +43,7 @@ TEST(DemoPotionRoadClient, TwoFullStacksOfHerbsOnThePotionPagesFirstRowMakeTheGr
     ASSERT_TRUE(kit::ClickNpcMenuAction(client, kPotionComposer, -w / 6, kPotionRow, why, h / 20)) << why << "\n"
                                                                                                << client.Stderr();
     std::vector<std::pair<int, int>> herbs;
-    ASSERT_TRUE(kit::Eventually([&] { return (herbs = game.Icons(w - 301, 0, 301, h, kHerbIcon)).size() == 2; }, 10000))
+    ASSERT_TRUE(kit::Eventually([&] { return (herbs = game.BagIcons(kHerbIcon)).size() == 2; }, 10000))
         << herbs.size() << " herbs in the bags\n" << client.Stderr();
     game.SaveShot("demo-potion-page");
 
@@ -52,10 +52,7 @@ TEST(DemoPotionRoadClient, TwoFullStacksOfHerbsOnThePotionPagesFirstRowMakeTheGr
     for (int k = 0; k < 2; ++k) {
         const int cellX = left + 8 + 40 * k, cellY = top + 56;
         ASSERT_TRUE(game.Carry(herbs[size_t(k)].first, herbs[size_t(k)].second, cellX + 18, cellY + 18));
-        ASSERT_TRUE(kit::Eventually([&] {
-            kit::WindowShot shot;
-            return shot.Read(client.x, client.window) && shot.CountIn(kHerbIcon, 8, cellX, cellY, 36, 36) > 300;
-        }, 15000)) << "the herbs are not on cell " << k << "\n" << client.Stderr();
+        ASSERT_TRUE(kit::Eventually([&] { return game.Shows(kHerbIcon, cellX, cellY, 36, 36); }, 15000)) << "the herbs are not on cell " << k << "\n" << client.Stderr();
     }
     game.SaveShot("demo-potion-cells");
     ASSERT_TRUE(game.Press(left + 48, top + 308));
@@ -63,12 +60,13 @@ TEST(DemoPotionRoadClient, TwoFullStacksOfHerbsOnThePotionPagesFirstRowMakeTheGr
                                 20000)) << demo.process.Stderr() << client.Stderr();
     EXPECT_NE(demo.process.Stderr().find("Demo composed 1 potions"), std::string::npos) << demo.process.Stderr();
     // After the gauge the herbs have left the bags and the cells, and the great potion lies in the bags
-    // beside the potions and the town scroll every character starts with (all with the sample icon).
+    // beside the potions and the town scroll every character starts with.
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kHerbIcon, 8, w - 301, 0, 301, h) < 100 &&
-               shot.CountIn(kHerbIcon, 8, left + 8, top + 56, 76, 36) < 100 && game.BagIcons().size() == 3;
-    }, 20000)) << game.BagIcons().size() << " sample icons in the bags\n" << client.Stderr();
+        return shot.Read(client.x, client.window) && !kHerbIcon.ShowsIn(shot, w - 301, 0, 301, h) &&
+               !kHerbIcon.ShowsIn(shot, left + 8, top + 56, 76, 36) && game.BagIcons(kGreatPotionIcon).size() == 1 &&
+               game.BagIcons().size() == 3;
+    }, 20000)) << game.BagIcons().size() << " items in the bags\n" << client.Stderr();
     game.SaveShot("demo-potion-made");
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     client.process.Kill();

@@ -18,6 +18,7 @@
 namespace demo_rank_lowering_road {
 
 constexpr uint32_t kEnchantedBlade = 2622443;
+const kit::IconPicture kBladeIcon("icon_sword.qtx");
 constexpr uint32_t kLowerer = 0x50018;
 constexpr float kLowererDx = 1430, kLowererDz = -300;  // from the start point
 constexpr int kLoweringRow = 39;                       // window 40's menu action
@@ -49,7 +50,7 @@ TEST(DemoRankLoweringRoadClient, TheLowerersRankPanelTakesTheBladeCarriedOntoIts
     ASSERT_TRUE(kit::Eventually([&] {
         icons = game.BagIcons();
         return icons.size() == 3;
-    }, 10000)) << icons.size() << " sample icons in the bags\n" << client.Stderr();
+    }, 10000)) << icons.size() << " items in the bags\n" << client.Stderr();
     game.SaveShot("demo-rank-lowering-stat");
 
     // Rank (10, 302) swaps the stat panel for the rank panel in the same place: the stat frame goes.
@@ -64,7 +65,7 @@ TEST(DemoRankLoweringRoadClient, TheLowerersRankPanelTakesTheBladeCarriedOntoIts
     ASSERT_TRUE(game.Carry(icons[2].first, icons[2].second, cellX + 18, cellY + 18));
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kit::kDemoIconColour, 8, cellX, cellY, 36, 36) > 300;
+        return shot.Read(client.x, client.window) && kBladeIcon.ShowsIn(shot, cellX, cellY, 36, 36);
     }, 15000)) << "the blade is not on the cell\n" << client.Stderr();
     kit::WindowShot before;
     ASSERT_TRUE(before.Read(client.x, client.window));
@@ -77,15 +78,16 @@ TEST(DemoRankLoweringRoadClient, TheLowerersRankPanelTakesTheBladeCarriedOntoIts
     EXPECT_NE(demo.process.Stderr().find(" to 4 for 400: lowered"), std::string::npos) << demo.process.Stderr();
     // Applied, the blade leaves the cell and the purse in the bags' money row shows 400 less (one
     // digit of 9,900 changes).
-    size_t changed = 0, onCell = 0;
+    size_t changed = 0;
+    bool onCell = true;
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         if (!shot.Read(client.x, client.window)) return false;
         shot.SaveIfAsked("demo-rank-lowering-applied");
         changed = kit::ChangedIn(shot, before, w - 300, h / 2 + 180, 200, 40);
-        onCell = shot.CountIn(kit::kDemoIconColour, 8, cellX, cellY, 36, 36);
-        return changed >= 8 && onCell == 0;
-    }, 15000)) << changed << " purse pixels changed, " << onCell << " icon pixels on the cell\n" << client.Stderr();
+        onCell = kBladeIcon.ShowsIn(shot, cellX, cellY, 36, 36);
+        return changed >= 8 && !onCell;
+    }, 15000)) << changed << " purse pixels changed, the blade " << (onCell ? "still" : "not") << " on the cell\n" << client.Stderr();
     EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr();
     client.process.Kill();
 }

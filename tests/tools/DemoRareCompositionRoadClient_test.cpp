@@ -19,6 +19,7 @@
 namespace demo_rare_road {
 
 constexpr uint32_t kComposer = 0x50015, kShortSword = 3001, kTrainingSword = 3002;
+const kit::IconPicture kBladeIcon("icon_sword.qtx");
 constexpr float kComposerDx = 980, kComposerDz = -60;  // from the start point
 // Where Demo stands: 150 right of the composer and 100 nearer the camera, so the composer shows ahead
 // on the player's left (200 nearer it, as BuyAndStandBefore stands, was within the notice of the wolf
@@ -40,10 +41,10 @@ TEST(DemoRareCompositionRoadClient, TheShortSwordAndTheTrainingSwordOnTheRareWea
 
     ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
     ASSERT_TRUE(kit::ClickNpcMenuAction(client, kComposer, -w / 6, kWeaponRow, why, -h / 12)) << why << "\n" << client.Stderr();
-    // The bags: the potions, the town scroll and the two swords, all with the sample icon.
+    // The bags: the potions, the town scroll and the two swords.
     std::vector<std::pair<int, int>> items;
     ASSERT_TRUE(kit::Eventually([&] { return (items = game.BagIcons()).size() == 4; }, 10000))
-        << items.size() << " sample icons in the bags\n" << client.Stderr();
+        << items.size() << " items in the bags\n" << client.Stderr();
     game.SaveShot("demo-rare-page");
 
     // The first recipe's cells (8, 80) and (48, 80), 36 pixels square; Compose (8, 296; 80 x 24).
@@ -53,7 +54,7 @@ TEST(DemoRareCompositionRoadClient, TheShortSwordAndTheTrainingSwordOnTheRareWea
         ASSERT_TRUE(game.Carry(items[size_t(2 + k)].first, items[size_t(2 + k)].second, cellX + 18, cellY + 18));
         ASSERT_TRUE(kit::Eventually([&] {
             kit::WindowShot shot;
-            return shot.Read(client.x, client.window) && shot.CountIn(kit::kDemoIconColour, 8, cellX, cellY, 36, 36) > 300;
+            return shot.Read(client.x, client.window) && kBladeIcon.ShowsIn(shot, cellX, cellY, 36, 36);
         }, 15000)) << "the sword is not on cell " << k << "\n" << client.Stderr();
     }
     game.SaveShot("demo-rare-cells");
@@ -64,9 +65,9 @@ TEST(DemoRareCompositionRoadClient, TheShortSwordAndTheTrainingSwordOnTheRareWea
     // After the gauge the cells are empty and the bags hold the potions, the scroll and the rare sword.
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kit::kDemoIconColour, 8, left + 8, top + 80, 76, 36) < 100 &&
+        return shot.Read(client.x, client.window) && !kBladeIcon.ShowsIn(shot, left + 8, top + 80, 76, 36) &&
                game.BagIcons().size() == 3;
-    }, 20000)) << game.BagIcons().size() << " sample icons in the bags\n" << client.Stderr();
+    }, 20000)) << game.BagIcons().size() << " items in the bags\n" << client.Stderr();
     game.SaveShot("demo-rare-made");
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     client.process.Kill();

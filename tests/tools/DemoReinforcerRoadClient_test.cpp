@@ -18,6 +18,7 @@ namespace demo_reinforcer_road {
 constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kTrainingSword = 3002;
 constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kStone = 0x2F1201;
 constexpr uint32_t kReinforcer = 0x50012;
+const kit::IconPicture kBladeIcon("icon_sword.qtx");
 constexpr float kSupplierDx = 380, kReinforcerDx = 830, kRowDz = -60;  // from the start point
 constexpr int kReinforceRow = 121;                                      // the reinforcer's menu action
 constexpr uint32_t kReinforceFrame = 0x3C2864;                          // reinforce_frame.qtx
@@ -49,16 +50,16 @@ TEST(DemoReinforcerRoadClient, TheTrainingSwordCarriedOntoTheReinforcersWindowIs
         return shot.Read(client.x, client.window) && shot.BoxOf(kReinforceFrame, 3, left, top, right, bottom, count) &&
                right - left + 1 >= 236;
     }, 10000)) << "no reinforcement window\n" << client.Stderr();
-    // The bags: the potions, the town scroll, then the sword, with the sample icon.
+    // The bags: the potions, the town scroll, then the sword.
     game.Type({"i"});
     std::vector<std::pair<int, int>> items;
     ASSERT_TRUE(kit::Eventually([&] { return (items = game.BagIcons()).size() >= 3; }, 10000))
-        << items.size() << " sample icons in the bags\n" << client.Stderr();
+        << items.size() << " items in the bags\n" << client.Stderr();
     game.SaveShot("demo-reinforcer");
     ASSERT_TRUE(game.Carry(items[2].first, items[2].second, left + 102 + 18, top + 50 + 18));
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kit::kDemoIconColour, 8, left + 102, top + 50, 36, 36) > 300;
+        return shot.Read(client.x, client.window) && kBladeIcon.ShowsIn(shot, left + 102, top + 50, 36, 36);
     }, 15000)) << "the sword is not on the work slot\n" << client.Stderr();
     ASSERT_TRUE(game.Press(left + 85 + 35, top + 166 + 12));
     ASSERT_TRUE(kit::DemoAnswered(demo, "reinforcement: success")) << demo.process.Stderr() << client.Stderr();

@@ -21,6 +21,7 @@
 namespace demo_reuse_road {
 
 constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kSword = 3001, kPracticeBlade = 2622441;
+const kit::IconPicture kBladeIcon("icon_sword.qtx");
 constexpr uint32_t kServiceFrame = 0x286040;  // npcservice_frame.qtx
 
 TEST(DemoReuseCombinationRoadClient, TheShortSwordAndThePracticeBladeOnTheCombinationPageMakeTheVeteranBlade) {
@@ -47,13 +48,13 @@ TEST(DemoReuseCombinationRoadClient, TheShortSwordAndThePracticeBladeOnTheCombin
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && shot.CountIn(kServiceFrame, 8, left, top, 300, 264) > 300 * 264 / 3;
     }, 10000)) << "no combination page\n" << client.Stderr();
-    // The bags beside it: the potions, the town scroll, the sword and the blade, all with the sample icon.
+    // The bags beside it: the potions, the town scroll, the sword and the blade.
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
     std::vector<std::pair<int, int>> items;
     ASSERT_TRUE(kit::Eventually([&] { return (items = game.BagIcons()).size() == 4; }, 10000))
-        << items.size() << " sample icons in the bags\n" << client.Stderr();
+        << items.size() << " items in the bags\n" << client.Stderr();
     game.SaveShot("demo-reuse-page");
 
     // The sword onto the first cell, the blade onto the second (32 pixels square).
@@ -63,7 +64,7 @@ TEST(DemoReuseCombinationRoadClient, TheShortSwordAndThePracticeBladeOnTheCombin
         ASSERT_TRUE(game.Carry(items[size_t(2 + k)].first, items[size_t(2 + k)].second, cellX + 16, cellY + 16));
         ASSERT_TRUE(kit::Eventually([&] {
             kit::WindowShot shot;
-            return shot.Read(client.x, client.window) && shot.CountIn(kit::kDemoIconColour, 8, cellX, cellY, 32, 32) > 300;
+            return shot.Read(client.x, client.window) && kBladeIcon.ShowsIn(shot, cellX, cellY, 32, 32);
         }, 15000)) << "the item is not on cell " << k << "\n" << client.Stderr();
     }
     game.SaveShot("demo-reuse-cells");
@@ -74,9 +75,9 @@ TEST(DemoReuseCombinationRoadClient, TheShortSwordAndThePracticeBladeOnTheCombin
     // After the page's result time the cells are empty and the bags hold the potions, the scroll and the blade.
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kit::kDemoIconColour, 8, left + 20, cellY, 82, 32) < 100 &&
+        return shot.Read(client.x, client.window) && !kBladeIcon.ShowsIn(shot, left + 20, cellY, 82, 32) &&
                game.BagIcons().size() == 3;
-    }, 20000)) << game.BagIcons().size() << " sample icons in the bags\n" << client.Stderr();
+    }, 20000)) << game.BagIcons().size() << " items in the bags\n" << client.Stderr();
     game.SaveShot("demo-reuse-made");
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     client.process.Kill();

@@ -34,7 +34,6 @@
 namespace {
 
 constexpr int kStepWaitMs = 30000;
-constexpr uint32_t kIconColour = 0xE628C8;  // the sample item icon
 // The town's NPCs and the talk-menu actions of their rows the walks use.
 constexpr uint32_t kMerchant = 0x50003, kPostman = 0x50007, kPetKeeper = 0x50008, kConsigner = 0x50020;
 constexpr uint32_t kTravelMerchant = 0x50066;
@@ -425,22 +424,24 @@ protected:
                                                                                                        << client.Stderr();
         ASSERT_TRUE(done()) << what << "\n" << client.Stderr();
     }
-    // The centre of the first item icon (the sample icon's colour) in the inventory at the right edge,
-    // right of fromX (0: anywhere in it): the red potions of the first bag slot, when nothing covers it.
+    // The middle of the first item icon in the inventory at the right edge, right of fromX (0:
+    // anywhere in it): the red potions of the first bag slot, when nothing covers it.
     bool FirstBagIcon(int& x, int& y, int fromX = 0) {
         const int w = client.window.width, h = client.window.height;
         return kit::Eventually([&] {
             kit::WindowShot shot;
             if (!shot.Read(client.x, client.window)) return false;
-            for (int top = 0; top < h - 32; ++top)
-                for (int left = std::max(fromX, w - 301); left < w - 32; ++left)
-                    if (kit::WindowShot::Near(shot.At(left, top), kIconColour, 8) &&
-                        shot.CountIn(kIconColour, 8, left, top, 24, 24) > 24 * 24 * 3 / 4) {
-                        x = left + 12, y = top + 12;
-                        return true;
-                    }
-            return false;
+            const int left = std::max(fromX, w - 301);
+            const auto icons = kit::FindIcons(shot, kit::ItemPictures(), left, 0, w - left, h);
+            if (icons.empty()) return false;
+            x = icons[0].first, y = icons[0].second;
+            return true;
         }, 5000);
+    }
+    // An item icon shows with its middle in the rectangle.
+    bool ItemShows(const Rect& r) {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && !kit::FindIcons(shot, kit::ItemPictures(), r.x, r.y, r.w, r.h).empty();
     }
     void Press(const Rect& r) { ASSERT_TRUE(client.x.Click(client.window.window, r.x + r.w / 2, r.y + r.h / 2, 1)); }
     // A press on from, moves, the release on to: an item carried between two cells.
@@ -913,8 +914,7 @@ TEST_F(DemoPostRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsP
     // title and the line typed (Tab moves on), and Send.
     Press(Rect{list.x + 100, list.y + 28, 86, 22});
     Tick();
-    // The inventory (I) at the right edge: its first icon (the sample icon's colour) is the potions' in
-    // the first bag slot.
+    // The inventory (I) at the right edge: its first icon is the potions' in the first bag slot.
     Type(client, {"i"});
     int potionX = 0, potionY = 0;
     ASSERT_TRUE(FirstBagIcon(potionX, potionY)) << client.Stderr();
@@ -1061,10 +1061,8 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     ASSERT_NO_FATAL_FAILURE(Carry(potionX, potionY, table.x + 12 + 16, table.y + 52 + 16));
     ASSERT_TRUE(WaitForTrace("bytes) trade offer (")) << client.Stderr();
     ASSERT_TRUE(WaitForTrace("Mira offers ")) << client.Stderr();
-    EXPECT_TRUE(kit::Eventually([&] {
-        kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, table.x + 16, table.y + 56, 24, 24) > 24 * 24 * 3 / 4;
-    }, 5000)) << "the potions do not show on the own side";
+    EXPECT_TRUE(kit::Eventually([&] { return ItemShows(Rect{table.x + 16, table.y + 56, 24, 24}); }, 5000))
+        << "the potions do not show on the own side";
     size_t money = noMoney;
     EXPECT_TRUE(kit::Eventually([&] { return (money = Lighter(Picture(client, theirMoney), 160)) > noMoney + 10; }, 5000))
         << "Mira's money does not show on her side: " << noMoney << " -> " << money;
@@ -1079,10 +1077,7 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ traded with Mira: 1 items for 120; both stored)")))
         << client.Stderr();
     const Rect potionCell{potionX - 12, potionY - 12, 24, 24};
-    EXPECT_TRUE(kit::Eventually([&] {
-        kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, potionCell.x, potionCell.y, 24, 24) < 24 * 24 / 4;
-    }, 5000)) << "the potions are still in the bags";
+    EXPECT_TRUE(kit::Eventually([&] { return !ItemShows(potionCell); }, 5000)) << "the potions are still in the bags";
     EXPECT_TRUE(kit::Eventually([&] { return changedFrom(purse, purseBefore) > 20; }, 5000)) << "the money shown did not change";
     // The exchange window's own brown (0x785424) leaves the middle.
     EXPECT_TRUE(kit::Eventually([&] { return kit::CountNear(Picture(client, table), 0x785424, 4) < size_t(300 * 264 / 20); }, 5000))
@@ -1119,10 +1114,7 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     Tick();
     Press(Rect{stall.x + 12, stall.y + 228, 80, 24});
     ASSERT_TRUE(WaitForTrace("bytes) stall purchase (")) << client.Stderr();
-    EXPECT_TRUE(kit::Eventually([&] {
-        kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kIconColour, 8, potionCell.x, potionCell.y, 24, 24) > 24 * 24 * 3 / 4;
-    }, 5000)) << "the bought goods do not show in the first bag cell";
+    EXPECT_TRUE(kit::Eventually([&] { return ItemShows(potionCell); }, 5000)) << "the bought goods do not show in the first bag cell";
     SaveShot("demo-stall-bought");
     Press(Rect{stall.x + 208, stall.y + 228, 80, 24});  // Close
 
@@ -1760,11 +1752,12 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
 class DemoTravelRoadClient : public DemoPostRoadClient {
 protected:
     static constexpr uint32_t kMeadowColour = 0x5C9646, kHillColour = 0x84806E;  // the map pictures
-    static constexpr uint32_t kPetIconColour = 0x28C8DC, kFoodIconColour = 0xF0DC28;
+    const kit::IconPicture kPetIcon{"icon_pet.qtx"}, kFoodIcon{"icon_food.qtx"};
     // The shop of an NPC (the type, on the side of the screen), its page button (0-2: 58 apart from 38
     // x 273 in the shop; -1 none) pressed, then its page buttons tried until its first cell shows goods,
     // those goods and Buy: the demo logs the sale.
-    void BuyFirstGoodsOf(uint32_t type, int side, int pageButton, const std::string& sold, uint32_t icon = kIconColour) {
+    void BuyFirstGoodsOf(uint32_t type, int side, int pageButton, const std::string& sold,
+                         const kit::IconPicture* icon = nullptr) {
         Rect shop{};
         ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(type, side, kShopRow, [&] { return ShopShown(shop, 10000); }, "the shop"));
         if (pageButton >= 0) {
@@ -1773,12 +1766,13 @@ protected:
         }
         ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, sold, icon));
     }
-    // In an open shop: the page buttons tried until the first cell shows goods of the icon's colour,
-    // those goods and Buy.
-    void BuyFirstGoodsIn(const Rect& shop, const std::string& sold, uint32_t icon) {
+    // In an open shop: the page buttons tried until the first cell shows goods (of the picture, when
+    // given), those goods and Buy.
+    void BuyFirstGoodsIn(const Rect& shop, const std::string& sold, const kit::IconPicture* icon = nullptr) {
         auto goodsShown = [&] {
             kit::WindowShot shot;
-            return shot.Read(client.x, client.window) && shot.CountIn(icon, 8, shop.x + 16, shop.y + 44, 24, 24) > 200;
+            if (!shot.Read(client.x, client.window)) return false;
+            return icon ? icon->ShowsIn(shot, shop.x + 16, shop.y + 44, 24, 24) : ItemShows(Rect{shop.x + 16, shop.y + 44, 24, 24});
         };
         // A page is given two seconds to draw: on a loaded machine a shorter look turned the page
         // before its goods showed.
@@ -1794,22 +1788,13 @@ protected:
         if (!kit::Eventually([&] { return client.process.CountInStderr(sold) > buys; }, 1500)) Type(client, {"1", "Return"});
         ASSERT_TRUE(WaitForMore(sold, buys)) << client.Stderr();
     }
-    // The centres of the item icons (the sample icon's colour, or another) in the inventory at the
-    // right edge, in reading order.
-    std::vector<std::pair<int, int>> BagIcons(uint32_t colour = kIconColour) {
-        std::vector<std::pair<int, int>> icons;
+    // The middles of the item icons (of any item, or of the picture) in the inventory at the right
+    // edge, in reading order.
+    std::vector<std::pair<int, int>> BagIcons(const kit::IconPicture* picture = nullptr) {
         kit::WindowShot shot;
-        if (!shot.Read(client.x, client.window)) return icons;
+        if (!shot.Read(client.x, client.window)) return {};
         const int w = client.window.width, h = client.window.height;
-        for (int top = 0; top < h - 32; ++top)
-            for (int left = w - 301; left < w - 32; ++left) {
-                bool known = false;
-                for (const auto& [x, y] : icons) known = known || (std::abs(x - left - 12) < 24 && std::abs(y - top - 12) < 24);
-                if (!known && kit::WindowShot::Near(shot.At(left, top), colour, 8) &&
-                    shot.CountIn(colour, 8, left, top, 24, 24) > 24 * 24 * 3 / 4)
-                    icons.emplace_back(left + 12, top + 12);
-            }
-        return icons;
+        return picture ? picture->Find(shot, w - 301, 0, 301, h) : kit::FindIcons(shot, kit::ItemPictures(), w - 301, 0, 301, h);
     }
     // The world map (640 x 620, centred): its top left corner.
     int MapX() const { return client.window.width / 2 - 320; }
@@ -1890,20 +1875,20 @@ class DemoPetKeeperRoadClient : public DemoTravelRoadClient {};
 TEST_F(DemoPetKeeperRoadClient, ThePetKeepersTeleportPetIsSummonedShowsItsStatusAndWindowAndIsPutAway) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
-    // The pet keeper's teleport pet (its icon 0x28C8DC in the bags), double-clicked: summoned, the mini
+    // The pet keeper's teleport pet (its picture in the bags), double-clicked: summoned, the mini
     // pet status (Mini_Pet.ui at (0, 117), its frame 0x221E30) shows; double-clicked again: put away.
-    // Its food first (on the shop's second page, icon 0xF0DC28: it lands in the bags), then the pet.
+    // Its food first (on the shop's second page: it lands in the bags), then the pet.
     Rect shop{};
     // The keeper stands left of the middle and nearer the camera, where the player comes in.
     std::string why;
     const int w = client.window.width, h = client.window.height;
     ASSERT_TRUE(kit::ClickNpcMenuAction(client, kPetKeeper, -w / 7, kShopRow, why, h * 2 / 9)) << why << "\n" << client.Stderr();
     ASSERT_TRUE(ShopShown(shop, 10000)) << "the pet keeper's shop\n" << client.Stderr();
-    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", kFoodIconColour));
+    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", &kFoodIcon));
     ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38, shop.y + 273, 1));
-    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", kPetIconColour));
+    ASSERT_NO_FATAL_FAILURE(BuyFirstGoodsIn(shop, "pet keeper: buy (", &kPetIcon));
     std::vector<std::pair<int, int>> pets;
-    ASSERT_TRUE(kit::Eventually([&] { return !(pets = BagIcons(kPetIconColour)).empty(); }, 5000)) << client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] { return !(pets = BagIcons(&kPetIcon)).empty(); }, 5000)) << client.Stderr();
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, pets[0].first, pets[0].second));
     ASSERT_TRUE(WaitForTrace("game 0x0102 (10 bytes) pet summoned (")) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] {

@@ -27,7 +27,7 @@ namespace demo_slot_booster_road {
 constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kSocketSword = 2622445;
 constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kFireBooster = 0x4C0201;
 constexpr float kSupplierDx = 380, kSupplierDz = -60;  // from the start point
-constexpr uint32_t kSwordIcon = 0x465AE6, kBoosterIcon = 0xFA8214;  // socket_sword.qtx, booster_icon.qtx
+const kit::IconPicture kSwordIcon("icon_sword.qtx"), kBoosterIcon("icon_booster.qtx");
 constexpr uint32_t kButtonFace = 0x46505A;                           // the skin's 80 x 20 button, its upper face
 constexpr uint32_t kQuestionButton = 0x46506E;                       // the question's OK and Cancel
 constexpr uint32_t kActiveBooster = 0xC8283C;                         // socket_booster.qtx, image 12 of window 367
@@ -99,8 +99,8 @@ TEST(DemoSlotBoosterRoadClient, AFireBoosterCarriedOntoTheSocketSwordsFirstSocke
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
     std::vector<std::pair<int, int>> sword, booster;
     ASSERT_TRUE(kit::Eventually([&] {
-        sword = game.Icons(w - 301, 0, 301, h, kSwordIcon);
-        booster = game.Icons(w - 301, 0, 301, h, kBoosterIcon);
+        sword = game.BagIcons(kSwordIcon);
+        booster = game.BagIcons(kBoosterIcon);
         return sword.size() == 1 && booster.size() == 1;
     }, 10000)) << sword.size() << " swords, " << booster.size() << " boosters in the bags\n" << client.Stderr();
 
@@ -140,7 +140,7 @@ TEST(DemoSlotBoosterRoadClient, AFireBoosterCarriedOntoTheSocketSwordsFirstSocke
     ASSERT_TRUE(client.process.WaitForStderr("window 362 closed", 20000)) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kBoosterIcon, 8, w - 301, 0, 301, h) < 100;
+        return shot.Read(client.x, client.window) && !kBoosterIcon.ShowsIn(shot, w - 301, 0, 301, h);
     }, 10000)) << "the booster is still in the bags\n" << client.Stderr();
     game.SaveShot("demo-slot-booster-used");
 

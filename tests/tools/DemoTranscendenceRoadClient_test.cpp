@@ -20,7 +20,7 @@ namespace demo_transcendence_road {
 constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kBlade = 2622441;
 constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kStone = 0x2F1008;
 constexpr float kSupplierDx = 380, kSupplierDz = -60;  // from the start point
-constexpr uint32_t kStoneIcon = 0xF0DC28;              // food_icon.qtx (the blade has the sample icon)
+const kit::IconPicture kStoneIcon("icon_stone_blue.qtx"), kBladeIcon("icon_sword.qtx");
 
 TEST(DemoTranscendenceRoadClient, TheStonesWindowTurnsThePracticeBladeCarriedOntoItIntoTheVeteranBlade) {
     const char* display = std::getenv("DISPLAY");
@@ -36,7 +36,7 @@ TEST(DemoTranscendenceRoadClient, TheStonesWindowTurnsThePracticeBladeCarriedOnt
     kit::DemoGameClient game;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
     // The stone's window: revivestone.ui, 200 x 140; its place at (84, 40), OK (20, 104; 70 x 22).
-    const kit::UsedItemWindow stone{kStoneIcon, 200, 140, 76, 24, 84, 40, 20 + 35, 104 + 11, "demo-transcendence"};
+    const kit::UsedItemWindow stone{&kStoneIcon, &kBladeIcon, 200, 140, 76, 24, 84, 40, 20 + 35, 104 + 11, "demo-transcendence"};
     uint32_t face = 0;
     ASSERT_TRUE(kit::UseItemOnBagItem(game, stone, face, why)) << why << "\n" << game.client.Stderr();
     // OK: the demo turns the blade and the stone is used.

@@ -7,6 +7,7 @@
 // reports it, and the demo answers the report and keeps the place.
 #include "support/DemoServerLink.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
@@ -22,9 +23,10 @@
 namespace demo_world_map_road {
 
 constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660, kWorldMapScroll = 0x2E0007;
-// The scroll's icon (map_icon), the ground colours of the compass pictures in the lower left corner of
-// the whole-world map (WorldMap_1.ui) and of the Hillside's tile (WorldMap_2.ui) (data/ui/worldmap.txt).
-constexpr uint32_t kScrollIcon = 0xB45A1E, kWorldColour = 0xD83636, kTileColour = 0x36D8BD;
+// The ground colours of the compass pictures in the lower left corner of the whole-world map
+// (WorldMap_1.ui) and of the Hillside's tile (WorldMap_2.ui) (data/ui/worldmap.txt).
+constexpr uint32_t kWorldColour = 0xD83636, kTileColour = 0x36D8BD;
+const kit::IconPicture kScrollIcon("icon_map.qtx");  // the scroll's icon
 constexpr int kTolerance = 8;
 
 bool BuyTheScroll(kit::DemoServer& demo, std::string& why) {
@@ -64,16 +66,16 @@ TEST(DemoWorldMapRoadClient, TheHillsideTilesGoButtonTakesThePlayerFromTheMeadow
 
     // The bags (I); the scroll double-clicked there opens the world map on the whole world.
     kit::WindowShot shot;
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    std::vector<std::pair<int, int>> scroll;
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
     ASSERT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.BoxOf(kScrollIcon, kTolerance, left, top, right, bottom, count) &&
-               count >= 400;
-    }, 15000)) << count << "\n" << client.Stderr();
+        return shot.Read(client.x, client.window) &&
+               (scroll = kScrollIcon.Find(shot, 0, 0, client.window.width, client.window.height)).size() == 1;
+    }, 15000)) << scroll.size() << " world map scrolls shown\n" << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
-    ASSERT_TRUE(client.x.DoubleClick(client.window.window, (left + right) / 2, (top + bottom) / 2, 1));
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, scroll[0].first, scroll[0].second, 1));
     ASSERT_TRUE(mapShows(kWorldColour)) << client.Stderr();
     shot.SaveIfAsked("demo-worldmap-world");
     EXPECT_EQ(demo.process.Stderr().find("World Map Scroll ("), std::string::npos) << "used before a town was chosen";
@@ -93,8 +95,8 @@ TEST(DemoWorldMapRoadClient, TheHillsideTilesGoButtonTakesThePlayerFromTheMeadow
 
     // The scroll is gone from the bags.
     EXPECT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && !shot.BoxOf(kScrollIcon, kTolerance, left, top, right, bottom, count);
-    }, 10000)) << count;
+        return shot.Read(client.x, client.window) && !kScrollIcon.ShowsIn(shot, 0, 0, client.window.width, client.window.height);
+    }, 10000)) << "the scroll is still in the bags";
     shot.SaveIfAsked("demo-worldmap-arrived");
 
     std::smatch unanswered;

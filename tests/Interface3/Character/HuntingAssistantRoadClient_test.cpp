@@ -5,6 +5,7 @@
 // targeted and the player's attack request (0x1307) reaches the double.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -25,8 +26,7 @@ namespace hunting_road {
 
 constexpr uint32_t kAssistantItem = 0x2F1A20, kAssistantId = 0x81;
 constexpr uint32_t kWolf = 0x40001, kWolfId = 720;
-constexpr uint32_t kSampleIcon = 0xE628C8;  // 230 40 200
-constexpr int kTolerance = 8;
+const kit::IconPicture kAssistantIcon("icon_assistant.qtx");
 
 struct Box {
     int left = 0, top = 0, right = -1, bottom = -1;
@@ -101,12 +101,12 @@ TEST(HuntingAssistantRoadClient, TheItemOpensTheAssistantWhichSavesItsSettingsAn
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] {
         return shot.Read(client.x, client.window) &&
-               shot.BoxOf(kSampleIcon, kTolerance, left, top, right, bottom, count) && right - left + 1 >= 24;
+               !(icons = kAssistantIcon.Find(shot, 0, 0, client.window.width, client.window.height)).empty();
     }, 15000)) << client.Stderr();
-    const int itemX = left + 16, itemY = (top + bottom) / 2;
+    const int itemX = icons[0].first, itemY = icons[0].second;
     client.x.MovePointer(client.window.window, 5, 5);
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(before.Read(client.x, client.window));

@@ -2,6 +2,7 @@
 // character window's value labels, the option window's captions and the rows of an item's tool tip
 // are drawn as text (light pixels in their boxes), not left blank.
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/TestKit.h"
 #include "utility/ScreenIds.h"
@@ -19,7 +20,7 @@ namespace window_texts {
 
 constexpr uint32_t kPlayerType = 0x30180;          // the sample human male
 constexpr uint32_t kSword = 3001, kSwordId = 0x95;  // the short sword (data/tables/ItemWeapon.tsv)
-constexpr uint32_t kIcon = 0xE628C8;               // item_icon.qtx: 230 40 200
+const kit::IconPicture kSwordIcon("icon_sword.qtx");
 
 // Text pixels: every channel light (the white of the labels and captions, not the frame's tan).
 bool Light(uint32_t p) { return (p >> 16 & 0xFF) > 0xC8 && (p >> 8 & 0xFF) > 0xC8 && (p & 0xFF) > 0xC8; }
@@ -126,15 +127,17 @@ TEST_F(WindowTextsClient, CharacterLabelsOptionCaptionsAndToolTipRowsAreDrawn) {
 
     // The bag (key I); the pointer over the sword: the tool tip shows at least two rows of text.
     Key("i");
-    int l = 0, t = 0, r = 0, b = 0, count = 0;
+    std::vector<std::pair<int, int>> swords;
     kit::WindowShot parked;
     ASSERT_TRUE(kit::Eventually([&] {
-        return parked.Read(client.x, client.window) && parked.BoxOf(kIcon, 6, l, t, r, b, count) && count >= 400;
-    }, 15000)) << count << "\n" << client.Stderr();
+        return parked.Read(client.x, client.window) &&
+               (swords = kSwordIcon.Find(parked, 0, 0, client.window.width, client.window.height)).size() == 1;
+    }, 15000)) << swords.size() << " swords shown\n" << client.Stderr();
     client.x.MovePointer(client.window.window, 5, 5);
     ASSERT_TRUE(kit::WaitForStillScreen(client, parked, 20000)) << "the screen never stood still";
     parked.SaveIfAsked("texts-bag");
-    client.x.MovePointer(client.window.window, (l + r) / 2, (t + b) / 2);
+    const int l = swords[0].first - 16, t = swords[0].second - 16, r = l + 31, b = t + 31;  // the sword's cell
+    client.x.MovePointer(client.window.window, swords[0].first, swords[0].second);
     int rows = 0;
     EXPECT_TRUE(kit::Eventually([&] {
         const kit::WindowShot tip = Shot("texts-tooltip");

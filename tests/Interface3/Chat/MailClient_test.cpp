@@ -2,6 +2,7 @@
 // mail row opens the mailbox, a list page shows its rows, a mail is read and its item taken into the
 // inventory, and a mail typed on the send tab goes out byte for byte. Everything by X events.
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -19,8 +20,8 @@ constexpr uint32_t kPostman = 0x50007;  // job 57: the mail row
 constexpr int kMailRow = 204;
 constexpr uint32_t kPostmanId = 603;
 constexpr uint32_t kMailPlayerType = 0x30180;
-constexpr uint32_t kLetterItem = 3001, kLetterItemId = 0x61;  // its icon is 230 40 200
-constexpr uint32_t kIconColour = 0xE628C8;
+constexpr uint32_t kLetterItem = 3001, kLetterItemId = 0x61;  // the short sword
+const kit::IconPicture kLetterItemIcon("icon_sword.qtx");
 
 std::vector<uint8_t> MailClientBytes(const kit::LeBytes& b) {
     const std::string s = b.Str();
@@ -57,9 +58,10 @@ protected:
         for (size_t i = 0; i < now.size(); ++i) differ += now[i] != before[i];
         return double(differ) / double(now.size());
     }
-    int IconPixels(const MailRect& r) {
+    // The letter item's icons with their middles in the rectangle.
+    size_t Icons(const MailRect& r) {
         kit::WindowShot shot;
-        return shot.Read(road.client.x, road.client.window) ? shot.CountIn(kIconColour, 8, r.x, r.y, r.w, r.h) : 0;
+        return shot.Read(road.client.x, road.client.window) ? kLetterItemIcon.Find(shot, r.x, r.y, r.w, r.h).size() : 0;
     }
     void SaveShot(const std::string& name) {
         kit::WindowShot shot;
@@ -134,7 +136,7 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
     EXPECT_TRUE(kit::Eventually([&] { return Changed(rows, rowsBefore) > 0.02; })) << road.client.Stderr();
     SaveShot("mail-received-list");
     // The first row's icon is the item's.
-    EXPECT_TRUE(kit::Eventually([&] { return IconPixels(MailRect{ListX() + 38, ListY() + 80, 32, 32}) > 200; }))
+    EXPECT_TRUE(kit::Eventually([&] { return Icons(MailRect{ListX() + 38, ListY() + 80, 32, 32}) > 0; }))
         << road.client.Stderr();
 
     // Opening the first mail asks for its content; the content opens 484 with its item cell.
@@ -148,7 +150,7 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
     content.At(497).I64(0).Text("Ann", 21).Text("Keep it safe.", 1024);
     const MailRect cell{ReadX() + 20, ReadY() + 250, 32, 32};
     ASSERT_TRUE(road.server.SendFrame(0x2607, MailClientBytes(content)));
-    EXPECT_TRUE(kit::Eventually([&] { return IconPixels(cell) > 200; })) << road.client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return Icons(cell) > 0; })) << road.client.Stderr();
     SaveShot("mail-read");
 
     // Taking the item: the 16-byte request; the answer puts it into inventory 1, slot 2.
@@ -159,15 +161,15 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
     EXPECT_EQ(take->body, MailClientBytes(kit::LeBytes().U32(me).U32(901).U32(kLetterItem).U32(kLetterItemId)));
     ASSERT_TRUE(road.server.SendFrame(
         0x2608, MailClientBytes(kit::LeBytes().U8(0).I32(901).U32(kLetterItem).U32(kLetterItemId).U8(1).U8(2))));
-    EXPECT_TRUE(kit::Eventually([&] { return IconPixels(cell) < 50; })) << road.client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return Icons(cell) == 0; })) << road.client.Stderr();
     // The read window closes; the inventory (right edge) shows the item.
     Click(ReadX() + 320 + 35, ReadY() + 326 + 12);
     const MailRect inventory{W - 300, 0, 300, H};
-    const int before = IconPixels(inventory);
+    const size_t before = Icons(inventory);
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));
-    EXPECT_TRUE(kit::Eventually([&] { return IconPixels(inventory) > before + 32 * 32 / 2; }, 8000)) << road.client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return Icons(inventory) > before; }, 8000)) << road.client.Stderr();
     SaveShot("mail-inventory");
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));

@@ -6,6 +6,7 @@
 // about four seconds later while the materials' cells and bag slots are empty. Clicks, drags and
 // keys are X events; what the windows show is read back from the screen.
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/RoadFixture.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -28,7 +29,6 @@ constexpr uint32_t kComposerId = 609;
 constexpr int kCompositionRow = 15;
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kShortSword = 3001, kTrainingSword = 3002, kRareSword = 3950;
-constexpr uint32_t kIconColour = 0xE628C8;  // item_icon.qtx: 230 40 200
 constexpr uint32_t kFrame = 0x481E60;       // collate_w_r_frame.qtx: 72 30 96
 constexpr int kTolerance = 8;
 constexpr uint16_t kRequest = 0x143B;  // the extended request of content switch 121
@@ -68,6 +68,10 @@ protected:
     int Pixels(uint32_t colour, const Rect& r, const std::string& name = "compo") {
         return Shot(name).CountIn(colour, kTolerance, r.x, r.y, r.w, r.h);
     }
+    // An item's icon shows with its middle in the rectangle.
+    bool ItemIn(const Rect& r, const std::string& name = "compo") {
+        return !kit::FindIcons(Shot(name), kit::ItemPictures(), r.x, r.y, r.w, r.h).empty();
+    }
     // The page by its frame picture: the left end of the first run of 300 frame pixels in a row.
     bool FindPage(int timeoutMs, uint32_t frame = kFrame, int width = kWidth, int height = 330) {
         return kit::Eventually([&] {
@@ -92,17 +96,10 @@ protected:
         std::string why;
         ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, type, 0, action, why)) << why << "\n" << road.client.Stderr();
     }
-    // The top-left pixel of every icon in the rectangle, row by row (an icon is 32 pixels square).
+    // The top-left pixel of every item icon in the rectangle, row by row (an icon is 32 pixels square).
     std::vector<std::pair<int, int>> Icons(const Rect& r) {
-        kit::WindowShot shot = Shot("compo-icons");
-        std::vector<std::pair<int, int>> found;
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) {
-                if (!kit::WindowShot::Near(shot.At(x, y), kIconColour, kTolerance)) continue;
-                bool known = false;
-                for (auto [ix, iy] : found) known = known || (x >= ix - 2 && x < ix + 34 && y >= iy - 2 && y < iy + 34);
-                if (!known && shot.CountIn(kIconColour, kTolerance, x, y, 32, 32) > 32 * 32 / 2) found.push_back({x, y});
-            }
+        std::vector<std::pair<int, int>> found = kit::FindIcons(Shot("compo-icons"), kit::ItemPictures(), r.x, r.y, r.w, r.h);
+        for (auto& [x, y] : found) x -= 16, y -= 16;
         return found;
     }
     void Drag(int fromX, int fromY, int toX, int toY) {
@@ -144,14 +141,14 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
         << icons.size() << road.client.Stderr();
     // Bag slots 0 and 1 come first in reading order.
     const auto swordA = icons[0], swordB = icons[1];
-    EXPECT_EQ(Pixels(kIconColour, Cell(kCellA)), 0);
+    EXPECT_FALSE(ItemIn(Cell(kCellA)));
 
     // Both swords onto the first row's cells A and B.
     Drag(swordA.first + 16, swordA.second + 16, page.x + kCellA + 18, page.y + kCellY + 18);
-    ASSERT_TRUE(kit::Eventually([&] { return Pixels(kIconColour, Cell(kCellA), "compo-a") > 32 * 32 / 2; }, 3000))
+    ASSERT_TRUE(kit::Eventually([&] { return ItemIn(Cell(kCellA), "compo-a"); }, 3000))
         << road.client.Stderr();
     Drag(swordB.first + 16, swordB.second + 16, page.x + kCellB + 18, page.y + kCellY + 18);
-    ASSERT_TRUE(kit::Eventually([&] { return Pixels(kIconColour, Cell(kCellB), "compo-b") > 32 * 32 / 2; }, 3000))
+    ASSERT_TRUE(kit::Eventually([&] { return ItemIn(Cell(kCellB), "compo-b"); }, 3000))
         << road.client.Stderr();
 
     // Compose sends the 62-byte record: the composer, the rare sword, both references, zeros. The
@@ -182,11 +179,11 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     ASSERT_TRUE(road.server.SendFrame(kRequest, kit::BodyOf(answer)));
     // The gauge still runs: the materials stay in their cells.
     if (std::chrono::steady_clock::now() - clicked < std::chrono::milliseconds(3000))
-        EXPECT_GT(Pixels(kIconColour, Cell(kCellA), "compo-running"), 32 * 32 / 2);
+        EXPECT_TRUE(ItemIn(Cell(kCellA), "compo-running"));
     std::vector<std::pair<int, int>> after;
     ASSERT_TRUE(kit::Eventually([&] {
         after = Icons(inventory);
-        return after.size() == 1 && Pixels(kIconColour, Cell(kCellA)) == 0 && Pixels(kIconColour, Cell(kCellB)) == 0;
+        return after.size() == 1 && !ItemIn(Cell(kCellA)) && !ItemIn(Cell(kCellB));
     }, 20000)) << after.size() << road.client.Stderr();
     // Applied once the 4-second gauge from the compose press has run.
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);

@@ -5,6 +5,7 @@
 // answer shows the made sword in the result window. Clicks and keys are X events; what the windows
 // show is read back from the screen.
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/SentRequests.h"
@@ -24,8 +25,7 @@ constexpr int kRecipeRow = 93;
 constexpr uint32_t kRoadPlayerType = 0x30180;     // the sample human male
 constexpr uint32_t kRoadSwordRecipe = 0x4B0010;   // the generated sword recipe
 constexpr uint32_t kRoadFrame = 0x22463C;         // craft_frame.qtx: 34 70 60
-constexpr uint32_t kRoadRecipeIcon = 0xF0DC78;    // recipe_icon.qtx: 240 220 120
-constexpr uint32_t kRoadIcon = 0xE628C8;          // item_icon.qtx: 230 40 200
+const kit::IconPicture kRoadRecipeIcon("icon_recipe.qtx"), kRoadIcon("icon_sword.qtx");
 constexpr uint32_t kRoadBar = 0x28DC3C;           // craft_bar.qtx: 40 220 60
 
 const kit::GameServerDouble::Frame* RoadFind(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
@@ -104,15 +104,15 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     ASSERT_TRUE(FrameBox(sort, 300)) << road.client.Stderr();
     // The generated categories: the short sword's and the practice blade's icons in places 0 and 1.
     kit::WindowShot shot = Shot("craft-361");
-    EXPECT_GT(shot.CountIn(kRoadIcon, 3, sort.left + 8, sort.top + 46, 36, 36), 600);
-    EXPECT_GT(shot.CountIn(kRoadIcon, 3, sort.left + 48, sort.top + 46, 36, 36), 600);
-    EXPECT_EQ(shot.CountIn(kRoadIcon, 3, sort.left + 88, sort.top + 46, 36, 36), 0);
+    EXPECT_TRUE(kRoadIcon.ShowsIn(shot, sort.left + 8, sort.top + 46, 36, 36));
+    EXPECT_TRUE(kRoadIcon.ShowsIn(shot, sort.left + 48, sort.top + 46, 36, 36));
+    EXPECT_TRUE(kit::FindIcons(shot, kit::ItemPictures(), sort.left + 88, sort.top + 46, 36, 36).empty());
 
     // The first category, the recipe's row and OK: 0x1827 and 0x2308 with the recipe id.
     road.server.ClearReceived();
     ASSERT_TRUE(Click(sort.left + 20, sort.top + 60));
     ASSERT_TRUE(kit::Eventually([&] {
-        return Shot("craft-361-rows").CountIn(kRoadRecipeIcon, 3, sort.left + 12, sort.top + 158, 24, 24) > 300;
+        return kRoadRecipeIcon.ShowsIn(Shot("craft-361-rows"), sort.left + 12, sort.top + 158, 24, 24);
     }, 3000)) << road.client.Stderr();
     ASSERT_TRUE(Click(sort.left + 150, sort.top + 168));
     ASSERT_TRUE(Click(sort.left + 40, sort.top + 354));
@@ -165,7 +165,7 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     // The gauge ends after its three steps and opens the result window over it with the icon.
     const int resultX = gauge.left + (360 - 200) / 2, resultY = gauge.top + (180 - 140) / 2;
     EXPECT_TRUE(kit::Eventually([&] {
-        return Shot("craft-348").CountIn(kRoadIcon, 3, resultX + 84, resultY + 40, 32, 32) > 600;
+        return kRoadIcon.ShowsIn(Shot("craft-348"), resultX + 84, resultY + 40, 32, 32);
     }, 8000)) << road.client.Stderr();
 }
 

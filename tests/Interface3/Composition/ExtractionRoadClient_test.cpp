@@ -5,6 +5,7 @@
 // the results' icons show in the bag and the sword is gone.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/RoadChecks.h"
@@ -28,10 +29,7 @@ constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kSword = 3002, kSwordId = 0x91;  // the training sword, with a decomposition record
 constexpr uint32_t kOre = 0x2F1101, kWhetstone = 0x2F1103;
 constexpr uint32_t kFrame = 0x611F8F;      // extraction_frame.qtx: 97 31 143
-constexpr uint32_t kSwordIcon = 0xE628C8;  // item_icon.qtx: 230 40 200
-constexpr uint32_t kOreIcon = 0x9696A0;    // ore_icon.qtx: 150 150 160
-constexpr uint32_t kWhetstoneIcon = 0x3CC8E6;  // whetstone_icon.qtx: 60 200 230
-constexpr int kTolerance = 6;
+const kit::IconPicture kSwordIcon("icon_sword.qtx"), kOreIcon("icon_ore.qtx"), kWhetstoneIcon("whetstone_icon.qtx");
 
 using Box = kit::ScreenBox;
 
@@ -73,17 +71,17 @@ TEST_F(ExtractionRoad, TheExtractorRowOpens350WhoseRequestAndAnswerTurnTheSwordI
 
     // The bag: the sword's icon.
     PressKey("i");
-    Box icon;
+    std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] {
-        return Shot("extraction-bag").BoxOf(kSwordIcon, kTolerance, icon.left, icon.top, icon.right, icon.bottom, icon.count) &&
-               icon.Width() >= 30;
+        const kit::WindowShot shot = Shot("extraction-bag");
+        return (icons = kSwordIcon.Find(shot, 0, 0, shot.width, shot.height)).size() == 1;
     }, 15000)) << road.client.Stderr();
 
     // Dragged onto the item slot (control 16 at 190, 52): its icon shows there.
     const int slotX = frame.left + 190 + 18, slotY = frame.top + 52 + 18;
-    Drag(icon.left + 16, (icon.top + icon.bottom) / 2, slotX, slotY);
+    Drag(icons[0].first, icons[0].second, slotX, slotY);
     ASSERT_TRUE(kit::Eventually([&] {
-        return Shot("extraction-placed").CountIn(kSwordIcon, kTolerance, frame.left + 190, frame.top + 52, 36, 36) > 500;
+        return kSwordIcon.ShowsIn(Shot("extraction-placed"), frame.left + 190, frame.top + 52, 36, 36);
     }, 5000)) << road.client.Stderr();
 
     // Extract (control 9 at 40, 226): the sword's reference, then the NPC's key.
@@ -114,13 +112,13 @@ TEST_F(ExtractionRoad, TheExtractorRowOpens350WhoseRequestAndAnswerTurnTheSwordI
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot after = Shot("extraction-done");
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0, c = 0;
-        const bool sword = after.BoxOf(kSwordIcon, kTolerance, x0, y0, x1, y1, c);
+        const bool sword = kSwordIcon.ShowsIn(after, 0, 0, after.width, after.height);
         if (sword) {
             swordLastSeen = std::chrono::steady_clock::now();
             after.SaveIfAsked("extraction-animating");
         }
-        return !after.BoxOf(kFrame, 3, x0, y0, x1, y1, c) && after.BoxOf(kOreIcon, kTolerance, x0, y0, x1, y1, c) &&
-               c > 500 && after.BoxOf(kWhetstoneIcon, kTolerance, x0, y0, x1, y1, c) && c > 500 && !sword;
+        return !after.BoxOf(kFrame, 3, x0, y0, x1, y1, c) && kOreIcon.ShowsIn(after, 0, 0, after.width, after.height) &&
+               kWhetstoneIcon.ShowsIn(after, 0, 0, after.width, after.height) && !sword;
     }, 30000)) << road.client.Stderr();
     EXPECT_GE(std::chrono::duration<double>(swordLastSeen - answered).count(), 2.0) << "the sword went before the animation";
 }

@@ -5,6 +5,7 @@
 // level ("Training Sword + 1": a wider name line than before).
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/RoadChecks.h"
@@ -28,8 +29,7 @@ constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kSword = 3002, kSwordId = 0x91;  // the training sword, kind 1, attribute 1 of 11
 constexpr uint32_t kStone = 0x2F1201, kStoneId = 0x92;
 constexpr uint32_t kFrame = 0x3C2864;          // reinforce_frame.qtx: 60 40 100
-constexpr uint32_t kIcon = 0xE628C8;           // item_icon.qtx: 230 40 200
-constexpr int kTolerance = 6;
+const kit::IconPicture kIcon("icon_sword.qtx");
 
 using Box = kit::ScreenBox;
 
@@ -98,17 +98,17 @@ TEST_F(ReinforceRoad, TheReinforcerRowOpens392WhoseRequestAndAnswerRaiseTheSword
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));
-    Box icon;
+    std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] {
-        return Shot("reinforce-bag").BoxOf(kIcon, kTolerance, icon.left, icon.top, icon.right, icon.bottom, icon.count) &&
-               icon.Width() >= 30;
+        const kit::WindowShot shot = Shot("reinforce-bag");
+        return (icons = kIcon.Find(shot, 0, 0, shot.width, shot.height)).size() == 1;
     }, 15000)) << road.client.Stderr();
 
     // Dragged onto the work slot (control 5 at 102, 50): its icon shows there.
     const int slotX = frame.left + 102 + 18, slotY = frame.top + 50 + 18;
-    Drag(icon.left + 16, (icon.top + icon.bottom) / 2, slotX, slotY);
+    Drag(icons[0].first, icons[0].second, slotX, slotY);
     ASSERT_TRUE(kit::Eventually([&] {
-        return Shot("reinforce-placed").CountIn(kIcon, kTolerance, frame.left + 102, frame.top + 50, 36, 36) > 500;
+        return kIcon.ShowsIn(Shot("reinforce-placed"), frame.left + 102, frame.top + 50, 36, 36);
     }, 5000)) << road.client.Stderr();
     kit::WindowShot tipShot;
     const Box before = Tooltip(frame, "reinforce-tip-before", tipShot, [](const Box& tip, const kit::WindowShot& shot) {

@@ -118,7 +118,7 @@ TEST(GuildMessageRoadClient, TheSkillTabDrawsUsableSkillsWholeAndHeldOnesDimmed)
     road.scene.characterId = kMsgRoadMaster;
     road.scene.guildId = kMsgRoadMaster;
     road.scene.guildName = "Ours";
-    // Row 0 of the tree: 36866 usable, 36865 held, 36868 not held; one icon (60, 200, 220) for all.
+    // Row 0 of the tree: 36866 usable, 36865 held, 36868 not held; one icon (skill_guild.qtx) for all.
     road.scene.skills = {101, 36866, 36865};
     road.scene.skillPoints = {{36866, 2}, {36865, 1}};
     std::string why;
@@ -132,7 +132,7 @@ TEST(GuildMessageRoadClient, TheSkillTabDrawsUsableSkillsWholeAndHeldOnesDimmed)
     ASSERT_TRUE(client.x.Click(client.window.window, px + 340 + 33, py + 24 + 9, 1));  // the skills tab
 
     // The first row's icons stand at (88 + 60 column, 105) of the page; their middles are read.
-    constexpr uint32_t kIcon = 0x3CC8DC;
+    constexpr uint32_t kIcon = 0x325AC8;  // skill_guild.qtx at its middle: the banner's blue
     auto middle = [&](const kit::WindowShot& shot, int column) { return shot.At(px + 88 + 60 * column + 16, py + 105 + 16); };
     kit::WindowShot shot;
     EXPECT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window) && kit::WindowShot::Near(middle(shot, 0), kIcon, 12); }, 5000))

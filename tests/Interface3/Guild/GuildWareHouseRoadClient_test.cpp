@@ -6,6 +6,7 @@
 // the sample guild-war NPC's talk menu has the guild-war row, which opens window 196 and asks for the
 // guilds' information (0x1C20, the master's request).
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/SentRequests.h"
@@ -27,9 +28,8 @@ constexpr int kWarehouseRow = 46;  // the menu actions of the two rows
 constexpr int kGuildWarRow = 45;
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kSword = 3001;
-constexpr uint32_t kIconColour = 0xE628C8;
+const kit::IconPicture kSwordIcon("icon_sword.qtx");
 constexpr uint32_t kFrame = 0x343028;  // guildbank_frame.qtx: 52 48 40
-constexpr int kTolerance = 8;
 // "Guild_Npc_War_Bank_01.ui": slots in rows of 10 from (14, 30), 38 apart; the money box at (44, 150).
 constexpr int kCellX = 14, kCellY = 30, kCellPitch = 38, kFrameWidth = 410;
 
@@ -89,11 +89,11 @@ protected:
             return false;
         }, 5000);
     }
-    int IconPixels(int slot) {
+    // The sword's icon shows in the page's slot.
+    bool IconIn(int slot) {
         kit::WindowShot shot;
-        if (!shot.Read(road.client.x, road.client.window)) return 0;
-        return shot.CountIn(kIconColour, kTolerance, pageX + kCellX + kCellPitch * (slot % 10),
-                            pageY + kCellY + kCellPitch * (slot / 10), 32, 32);
+        return shot.Read(road.client.x, road.client.window) &&
+               kSwordIcon.ShowsIn(shot, pageX + kCellX + kCellPitch * (slot % 10), pageY + kCellY + kCellPitch * (slot / 10), 32, 32);
     }
     // Pixels of the money box that are not the frame's: the drawn digits.
     int MoneyPixels() {
@@ -127,8 +127,8 @@ TEST_F(GuildWareHouseRoad, TheWarehouseRowOpensThePageWhichTakesADeposit) {
     sword.inventory = 151;
     sword.slot = 0;
     ASSERT_TRUE(road.server.SendFrame(0x1D20, kit::BodyOf(kit::LeBytes().U8(0).U32(12345).U32(0).U8(151).U8(1).Bytes(sword.Bytes()))));
-    EXPECT_TRUE(kit::Eventually([&] { return IconPixels(0) > 32 * 32 / 2; }, 5000)) << road.client.Stderr();
-    EXPECT_LT(IconPixels(1), 32);
+    EXPECT_TRUE(kit::Eventually([&] { return IconIn(0); }, 5000)) << road.client.Stderr();
+    EXPECT_FALSE(IconIn(1));
     EXPECT_TRUE(kit::Eventually([&] { return MoneyPixels() > 3 * zeroPixels; }, 3000)) << zeroPixels << " " << MoneyPixels();
 
     // The inventory, its sword dragged onto slot 1 once the three seconds are over.
@@ -139,11 +139,10 @@ TEST_F(GuildWareHouseRoad, TheWarehouseRowOpensThePageWhichTakesADeposit) {
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         if (!shot.Read(road.client.x, road.client.window)) return false;
-        for (int y = 0; y < shot.height && iconX < 0; ++y)
-            for (int x = 0; x < shot.width && iconX < 0; ++x) {
-                const bool inPage = x >= pageX && x < pageX + kFrameWidth && y >= pageY && y < pageY + 206;
-                if (!inPage && kit::WindowShot::Near(shot.At(x, y), kIconColour, kTolerance)) iconX = x, iconY = y;
-            }
+        for (const auto& [x, y] : kSwordIcon.Find(shot, 0, 0, shot.width, shot.height)) {
+            const bool inPage = x >= pageX && x < pageX + kFrameWidth && y >= pageY && y < pageY + 206;
+            if (!inPage && iconX < 0) iconX = x - 16, iconY = y - 16;
+        }
         return iconX >= 0;
     }, 5000)) << road.client.Stderr();
     std::this_thread::sleep_until(opened + std::chrono::milliseconds(3500));

@@ -4,6 +4,7 @@
 // cell asks for the move (0x1D14) and the answer moves its icon; the inventory's item dragged onto an
 // empty bank cell asks for the deposit (0x1D0E) and the answer puts it into the bank.
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/RoadFixture.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -25,9 +26,8 @@ constexpr uint32_t kBankerId = 608;    // 0x260
 constexpr uint32_t kPlayerType = 0x30180;
 // The generated short sword and its icon's colour; the bank page's frame picture.
 constexpr uint32_t kSword = 3001;
-constexpr uint32_t kIconColour = 0xE628C8;
+const kit::IconPicture kSwordIcon("icon_sword.qtx");
 constexpr uint32_t kBankFrame = 0x265440;  // 38 84 64
-constexpr int kTolerance = 8;
 // The 54-cell page ("07_Bank_54.ui"): cells in rows of 9 from (14, 30), 38 pixels apart.
 constexpr int kCellX = 14, kCellY = 30, kCellPitch = 38;
 
@@ -63,13 +63,11 @@ protected:
         kit::WindowShot shot;
         if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked(name);
     }
-    // The share of icon-coloured pixels in a cell.
-    int IconPixels(const Rect& cell) {
+    // The sword's icon shows with its middle in the cell.
+    bool IconIn(const Rect& cell) {
         kit::WindowShot shot;
-        if (!shot.Read(road.client.x, road.client.window)) return 0;
-        return shot.CountIn(kIconColour, kTolerance, cell.x, cell.y, cell.w, cell.h);
+        return shot.Read(road.client.x, road.client.window) && kSwordIcon.ShowsIn(shot, cell.x, cell.y, cell.w, cell.h);
     }
-    bool IconIn(const Rect& cell) { return IconPixels(cell) > cell.w * cell.h / 2; }
     Rect BankCell(int slot) const {
         return Rect{bank.x + kCellX + kCellPitch * (slot % 9), bank.y + kCellY + kCellPitch * (slot / 9), 32, 32};
     }
@@ -142,8 +140,7 @@ TEST_F(BankRoad, TheBankRowOpensTheBankWhoseItemsMoveByDragAndTakeADeposit) {
     const Rect inventory{road.client.window.width - 300, 0, 300, road.client.window.height};
     kit::WindowShot shot;
     ASSERT_TRUE(kit::Eventually([&] {
-        return shot.Read(road.client.x, road.client.window) &&
-               shot.CountIn(kIconColour, kTolerance, inventory.x, inventory.y, inventory.w, inventory.h) > 32 * 32 / 2;
+        return IconIn(inventory);
     }, 5000)) << road.client.Stderr();
 
     // Bank slot 0 dragged to the empty slot 2: {banker id, item id, slot, target}.
@@ -162,15 +159,11 @@ TEST_F(BankRoad, TheBankRowOpensTheBankWhoseItemsMoveByDragAndTakeADeposit) {
     // The inventory's sword dragged onto the empty bank slot 5: {banker type word, id, item id,
     // inventory, slot, bank slot}.
     ASSERT_TRUE(shot.Read(road.client.x, road.client.window));
-    // The icon's top-left pixel in the inventory.
-    int iconX = -1, iconY = -1;
-    for (int y = inventory.y; y < inventory.y + inventory.h && iconX < 0; ++y)
-        for (int x = inventory.x; x < inventory.x + inventory.w && iconX < 0; ++x)
-            if (kit::WindowShot::Near(shot.At(x, y), kIconColour, kTolerance)) iconX = x, iconY = y;
-    ASSERT_GE(iconX, 0);
+    const auto swords = kSwordIcon.Find(shot, inventory.x, inventory.y, inventory.w, inventory.h);
+    ASSERT_EQ(swords.size(), 1u);
     road.server.ClearReceived();
     const Rect five = BankCell(5);
-    Drag(iconX + 16, iconY + 16, five.x + 16, five.y + 16);
+    Drag(swords[0].first, swords[0].second, five.x + 16, five.y + 16);
     const auto* deposit = WaitFor(0x1D0E, 5000);
     ASSERT_NE(deposit, nullptr) << road.client.Stderr();
     EXPECT_EQ(deposit->body, (std::vector<uint8_t>{0x0C, 0x00, 0x05, 0x00, 0x60, 0x02, 0x00, 0x00, 0x51, 0x00, 0x00,
@@ -178,8 +171,7 @@ TEST_F(BankRoad, TheBankRowOpensTheBankWhoseItemsMoveByDragAndTakeADeposit) {
     // The 6-byte answer: the sword leaves the inventory for bank slot 5.
     ASSERT_TRUE(road.server.SendFrame(0x1D0E, {0x00, 0x51, 0x00, 0x00, 0x00, 0x05}));
     EXPECT_TRUE(kit::Eventually([&] {
-        return IconIn(BankCell(5)) && shot.Read(road.client.x, road.client.window) &&
-               shot.CountIn(kIconColour, kTolerance, inventory.x, inventory.y, inventory.w, inventory.h) < 32;
+        return IconIn(BankCell(5)) && !IconIn(inventory);
     }, 5000)) << road.client.Stderr();
     SaveShot("bank-deposit");
 }

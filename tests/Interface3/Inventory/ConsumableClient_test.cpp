@@ -4,6 +4,7 @@
 // teleport (0x1414) and its answer moves the player, who reports the arrival (0x8002).
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TableKit.h"
@@ -20,9 +21,9 @@
 
 namespace consumable_client {
 
-// The generated red potion (30 s cool-down) and town scroll (to PORTAL_TOWN, on tile 1-1), both with the sample icon.
+// The generated red potion (30 s cool-down) and town scroll (to PORTAL_TOWN, on tile 1-1).
 constexpr uint32_t kPotionType = 0x2B0001, kPotionId = 0x61, kScrollType = 0x2E0001, kScrollId = 0x62;
-constexpr uint32_t kConsumableIcon = 0xE628C8;  // 230 40 200
+const kit::IconPicture kPotionIcon("icon_potion_red.qtx"), kScrollIcon("icon_scroll.qtx");
 constexpr uint32_t kConsumableLife = 0xC81E1E;  // 200 30 30
 constexpr int kConsumableTolerance = 8;
 constexpr int kConsumableCellPitch = 40;
@@ -94,13 +95,17 @@ TEST(ConsumableClient, APotionByDoubleClickFillsTheLifeBarAndItsCooldownRefusesT
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    std::vector<std::pair<int, int>> potions, scrolls;
     ASSERT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) &&
-               shot.BoxOf(kConsumableIcon, kConsumableTolerance, left, top, right, bottom, count) && right - left + 1 >= 70;
-    }, 15000)) << left << "," << right << "\n" << client.Stderr();
+        if (!shot.Read(client.x, client.window)) return false;
+        potions = kPotionIcon.Find(shot, 0, 0, shot.width, shot.height);
+        scrolls = kScrollIcon.Find(shot, 0, 0, shot.width, shot.height);
+        return potions.size() == 1 && scrolls.size() == 1;
+    }, 15000)) << potions.size() << " potions, " << scrolls.size() << " scrolls\n" << client.Stderr();
     shot.SaveIfAsked("consumable-inventory");
-    const int potionX = left + 16, scrollX = left + 16 + kConsumableCellPitch, y = (top + bottom) / 2;
+    const int potionX = potions[0].first, scrollX = scrolls[0].first, y = potions[0].second;
+    EXPECT_NEAR(scrollX - potionX, kConsumableCellPitch, 2) << "the potions in the first cell, the scrolls in the second";
+    EXPECT_NEAR(scrolls[0].second, y, 2);
 
     road.server.ClearReceived();
     ConsumableDoubleClick(client, potionX, y);

@@ -4,6 +4,7 @@
 // for the move (0x1D32) and the answer moves its icon. Under a service with content switch 32 the menu
 // bar's button 13 opens the board-game exchange (302), which asks for its balance (0x0354).
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/RoadFixture.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -22,11 +23,10 @@ constexpr uint32_t kStylist = 0x50005;  // job 1036: the costume row
 constexpr uint32_t kStylistId = 0x2A1;
 constexpr int kCostumeRow = 261;  // the stylist's menu action that asks for the costume bank
 constexpr uint32_t kPlayerType = 0x30180;
-constexpr uint32_t kRobe = 3101;             // the festival robe (item_icon.qtx)
-constexpr uint32_t kIconColour = 0xE628C8;   // item_icon.qtx: 230 40 200
+constexpr uint32_t kRobe = 3101;             // the festival robe
+const kit::IconPicture kRobeIcon("icon_robe.qtx");
 constexpr uint32_t kCostumeFrame = 0x542666;  // costume_frame.qtx: 84 38 102
 constexpr uint32_t kBadukiFrame = 0x1E606E;   // baduki_frame.qtx: 30 96 110
-constexpr int kTolerance = 8;
 // "08_costumeinven.ui": 370 x 300, the cells in rows of 9 from (14, 30), 38 pixels apart.
 constexpr int kCellX = 14, kCellY = 30, kCellPitch = 38;
 
@@ -58,7 +58,7 @@ protected:
     bool IconIn(const Rect& cell) {
         kit::WindowShot shot;
         if (!shot.Read(road.client.x, road.client.window)) return false;
-        return shot.CountIn(kIconColour, kTolerance, cell.x, cell.y, cell.w, cell.h) > cell.w * cell.h / 2;
+        return kRobeIcon.ShowsIn(shot, cell.x, cell.y, cell.w, cell.h);
     }
     Rect Cell(int slot) const {
         return Rect{bank.x + kCellX + kCellPitch * (slot % 9), bank.y + kCellY + kCellPitch * (slot / 9), 32, 32};

@@ -6,6 +6,7 @@
 // gone again once the refusal takes it off.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -18,28 +19,32 @@
 
 namespace {
 
-// The generated practice blade (weapon category 0x28, kind 2) and the sample icon's colour.
+// The generated practice blade (weapon category 0x28, kind 2) and its icon.
 constexpr uint32_t kBladeType = 0x2803E9, kBladeId = 0x61;
-constexpr uint32_t kEquipIconColour = 0xE628C8;  // 230 40 200
-constexpr int kEquipTolerance = 8;
-constexpr int kEquipIconPixels = 32 * 32 / 2;
+const kit::IconPicture kBladeIcon("icon_sword.qtx");
 
 // 0x150B answer, 187 bytes: result, item type, item id, inventory, equipment slot, status.
 std::vector<uint8_t> EquipAnswerFrame(uint8_t result) {
     return kit::ToVector(kit::LeBytes(187).At(0).U8(result).U32(kBladeType).U32(kBladeId).U8(1).U8(5).Str());
 }
 
-int EquipIconPixels(kit::ShownClient& client, kit::WindowShot& shot) {
-    if (!shot.Read(client.x, client.window)) return -1;
-    return shot.CountIn(kEquipIconColour, kEquipTolerance, 0, 0, shot.width, shot.height);
+// The blade's icons on the screen: their middles; false when the window could not be read.
+bool EquipIcons(kit::ShownClient& client, kit::WindowShot& shot, std::vector<std::pair<int, int>>& icons) {
+    if (!shot.Read(client.x, client.window)) return false;
+    icons = kBladeIcon.Find(shot, 0, 0, shot.width, shot.height);
+    return true;
+}
+int EquipIconCount(kit::ShownClient& client, kit::WindowShot& shot) {
+    std::vector<std::pair<int, int>> icons;
+    return EquipIcons(client, shot, icons) ? int(icons.size()) : -1;
 }
 
-// Waits until the icon's pixel count satisfies wanted, reading the window every 100 ms.
+// Waits until the number of the blade's icons satisfies wanted, reading the window every 100 ms.
 template <typename Wanted>
 bool WaitForEquipIcon(kit::ShownClient& client, kit::WindowShot& shot, Wanted wanted, int timeoutMs) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const int count = EquipIconPixels(client, shot);
+        const int count = EquipIconCount(client, shot);
         if (count >= 0 && wanted(count)) return true;
         if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -119,11 +124,11 @@ TEST(EquipClient, ADoubleClickPutsTheWeaponOnAtOnceAndAnErrorAnswerPutsItBack) {
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
-    ASSERT_TRUE(WaitForEquipIcon(client, shot, [](int n) { return n >= kEquipIconPixels; }, 15000))
+    ASSERT_TRUE(WaitForEquipIcon(client, shot, [](int n) { return n == 1; }, 15000))
         << "the blade's icon never showed\n" << client.Stderr();
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
-    ASSERT_TRUE(shot.BoxOf(kEquipIconColour, kEquipTolerance, left, top, right, bottom, count));
-    const int x = (left + right) / 2, y = (top + bottom) / 2;
+    std::vector<std::pair<int, int>> icons;
+    ASSERT_TRUE(EquipIcons(client, shot, icons) && icons.size() == 1);
+    const int x = icons[0].first, y = icons[0].second;
     // The bare player: nothing of the blade is drawn.
     int bare = BladePixelsAroundPlayer(client, shot);
     ASSERT_GE(bare, 0);
@@ -145,12 +150,11 @@ TEST(EquipClient, ADoubleClickPutsTheWeaponOnAtOnceAndAnErrorAnswerPutsItBack) {
 
     // The refusal puts the icon back where it was.
     ASSERT_TRUE(road.server.SendFrame(0x150B, EquipAnswerFrame(3)));
-    ASSERT_TRUE(WaitForEquipIcon(client, shot, [](int n) { return n >= kEquipIconPixels; }, 10000))
+    ASSERT_TRUE(WaitForEquipIcon(client, shot, [](int n) { return n == 1; }, 10000))
         << "the refused blade did not come back\n" << client.Stderr();
-    int backLeft = 0, backTop = 0, backRight = 0, backBottom = 0;
-    ASSERT_TRUE(shot.BoxOf(kEquipIconColour, kEquipTolerance, backLeft, backTop, backRight, backBottom, count));
-    EXPECT_NEAR(backLeft, left, 2);
-    EXPECT_NEAR(backTop, top, 2);
+    ASSERT_TRUE(EquipIcons(client, shot, icons) && icons.size() == 1);
+    EXPECT_NEAR(icons[0].first, x, 2);
+    EXPECT_NEAR(icons[0].second, y, 2);
     EXPECT_TRUE(WaitForBlade(client, shot, [&](int n) { return n < bare + kBladeShownPixels / 4; }, 5000, drawn))
         << "the refused blade is still drawn on the player: " << drawn << " against " << bare;
     shot.SaveIfAsked("equip-refused");
@@ -165,7 +169,7 @@ TEST(EquipClient, ADoubleClickPutsTheWeaponOnAtOnceAndAnErrorAnswerPutsItBack) {
     ASSERT_TRUE(road.server.SendFrame(0x150B, EquipAnswerFrame(0)));
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
-    EXPECT_EQ(EquipIconPixels(client, shot), 0) << "the accepted blade came back into the inventory";
+    EXPECT_EQ(EquipIconCount(client, shot), 0) << "the accepted blade came back into the inventory";
     EXPECT_EQ(CountEquipmentRequests(road.server), 0u);
     EXPECT_TRUE(WaitForBlade(client, shot, [&](int n) { return n >= bare + kBladeShownPixels; }, 5000, drawn))
         << "the accepted blade is not drawn on the player: " << drawn << " against " << bare;

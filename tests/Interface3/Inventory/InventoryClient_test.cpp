@@ -4,6 +4,7 @@
 // the item's description window.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LoopbackServers.h"
 #include "support/TestKit.h"
@@ -17,25 +18,21 @@
 namespace {
 
 // The generated sample short sword (item type 3001, the one weapon whose type no other item table
-// uses) and its icon's colour; the frame picture's border.
+// uses) and its icon; the frame picture's border.
 constexpr uint32_t kItemType = 3001, kItemId = 0x51;
-constexpr uint32_t kIconColour = 0xE628C8;  // 230 40 200
+const kit::IconPicture kIcon("icon_sword.qtx");
 constexpr uint32_t kFrameBorder = 0xC8B478;
 constexpr int kTolerance = 8;
 // Cells stand 40 pixels apart in a row.
 constexpr int kCellPitch = 40;
 
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
-};
-
-bool WaitForColour(kit::ShownClient& client, kit::WindowShot& shot, uint32_t colour, int minimum, Box& box,
-                   int timeoutMs) {
+// The one icon of the sword on the screen: its middle.
+bool WaitForIcon(kit::ShownClient& client, kit::WindowShot& shot, std::pair<int, int>& middle, int timeoutMs) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if (shot.Read(client.x, client.window) &&
-            shot.BoxOf(colour, kTolerance, box.left, box.top, box.right, box.bottom, box.count) && box.count >= minimum)
-            return true;
+        std::vector<std::pair<int, int>> icons;
+        if (shot.Read(client.x, client.window) && (icons = kIcon.Find(shot, 0, 0, shot.width, shot.height)).size() == 1)
+            return middle = icons[0], true;
         if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
@@ -71,23 +68,21 @@ TEST(InventoryClient, TheHotKeyShowsTheLoggedInItemWhichMovesByDragAndExplainsOn
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
     kit::WindowShot shot;
-    Box icon;
+    std::pair<int, int> icon;
     ASSERT_TRUE(shot.Read(client.x, client.window));
-    ASSERT_EQ(shot.CountIn(kIconColour, kTolerance, 0, 0, shot.width, shot.height), 0) << "an icon before the window";
+    ASSERT_FALSE(kIcon.ShowsIn(shot, 0, 0, shot.width, shot.height)) << "an icon before the window";
 
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
-    const bool opened = WaitForColour(client, shot, kIconColour, 32 * 32 / 2, icon, 15000);
+    const bool opened = WaitForIcon(client, shot, icon, 15000);
     shot.SaveIfAsked("inventory-open");
     std::string reported;
     for (const auto& request : reports.Requests()) reported += request.body.substr(0, 1500) + "\n";
     ASSERT_TRUE(opened) << "the item icon never showed\n" << reported << client.Stderr();
-    EXPECT_NEAR(icon.right - icon.left + 1, 32, 2);
-    EXPECT_NEAR(icon.bottom - icon.top + 1, 32, 2);
 
     // Press on the icon, carry it one cell to the right, release there.
-    const int fromX = (icon.left + icon.right) / 2, y = (icon.top + icon.bottom) / 2;
+    const int fromX = icon.first, y = icon.second;
     const int toX = fromX + kCellPitch;
     road.server.ClearReceived();
     ASSERT_TRUE(client.x.SendButton(client.window.window, fromX, y, 1, true));
@@ -109,23 +104,21 @@ TEST(InventoryClient, TheHotKeyShowsTheLoggedInItemWhichMovesByDragAndExplainsOn
     EXPECT_TRUE(namesItem);
     ASSERT_TRUE(road.server.SendFrame(0x1507, kit::MoveAnswer(0, kItemId, 1, 1)));
     client.x.MovePointer(client.window.window, 5, 5);
-    Box moved;
+    std::pair<int, int> moved;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     bool there = false;
     while (!there && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        there = shot.Read(client.x, client.window) &&
-                shot.BoxOf(kIconColour, kTolerance, moved.left, moved.top, moved.right, moved.bottom, moved.count) &&
-                moved.right - moved.left < 40 && moved.left >= icon.left + kCellPitch - 2;
+        there = WaitForIcon(client, shot, moved, 0) && moved.first >= icon.first + kCellPitch - 2;
     }
     shot.SaveIfAsked("inventory-moved");
     ASSERT_TRUE(there) << "the icon did not show in the next cell\n" << client.Stderr();
-    EXPECT_NEAR(moved.left, icon.left + kCellPitch, 2);
-    EXPECT_NEAR(moved.top, icon.top, 2);
+    EXPECT_NEAR(moved.first, icon.first + kCellPitch, 2);
+    EXPECT_NEAR(moved.second, icon.second, 2);
 
     // A right click on the item opens its description: a framed window more on the screen.
     const int framesBefore = shot.CountIn(kFrameBorder, kTolerance, 0, 0, shot.width, shot.height);
-    const int movedX = (moved.left + moved.right) / 2;
+    const int movedX = moved.first;
     ASSERT_TRUE(client.x.Click(client.window.window, movedX, y, 3));
     client.x.MovePointer(client.window.window, 5, 5);
     bool explained = false;

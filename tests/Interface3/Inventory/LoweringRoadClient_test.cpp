@@ -5,6 +5,7 @@
 // gauge: the sword's tooltip shows its new strength level and the money text its new amount.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/RoadChecks.h"
@@ -28,8 +29,7 @@ constexpr uint32_t kLowererId = 0x283;
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kSword = 3001, kSwordId = 0x95;  // the short sword, strength 1 lowering costs 1,000
 constexpr uint32_t kFrame = 0x482860;             // lowering_stat_frame.qtx: 72 40 96
-constexpr uint32_t kIcon = 0xE628C8;              // item_icon.qtx: 230 40 200
-constexpr int kTolerance = 6;
+const kit::IconPicture kIcon("icon_sword.qtx");
 
 using LrBox = kit::ScreenBox;
 
@@ -84,13 +84,12 @@ TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerThe
     EXPECT_GT(frame.count, 300 * 150);
 
     // The inventory opened with it: the sword's icon, right of the panel.
-    LrBox icon;
+    std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot = Shot("lowering-bag");
-        return shot.BoxOf(kIcon, kTolerance, icon.left, icon.top, icon.right, icon.bottom, icon.count) &&
-               icon.Width() >= 30 && icon.left > frame.right;
+        return (icons = kIcon.Find(shot, frame.right + 1, 0, shot.width - frame.right - 1, shot.height)).size() == 1;
     }, 15000)) << road.client.Stderr();
-    const int iconX = icon.left + 16, iconY = (icon.top + icon.bottom) / 2;
+    const int iconX = icons[0].first, iconY = icons[0].second;
     kit::WindowShot stillBefore;
     ASSERT_TRUE(Parked("lowering-tip-before", stillBefore)) << "the screen never stood still";
     const kit::WindowShot tipBefore = Hovered(iconX, iconY, "lowering-tip-before", [&](const kit::WindowShot& shot) {
@@ -103,7 +102,7 @@ TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerThe
     const int cellX = frame.left + 34, cellY = frame.top + 40;
     Drag(iconX, iconY, cellX + 18, cellY + 18);
     ASSERT_TRUE(kit::Eventually([&] {
-        return Shot("lowering-placed").CountIn(kIcon, kTolerance, cellX, cellY, 36, 36) > 500;
+        return kIcon.ShowsIn(Shot("lowering-placed"), cellX, cellY, 36, 36);
     }, 5000)) << road.client.Stderr();
 
     // OK (control 2 at 120, 302): 0x1405 with the NPC id, the sword's place, level 1 and no booster.
@@ -127,8 +126,8 @@ TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerThe
     LrBox money, tipChange;
     kit::WindowShot stillAfter;
     EXPECT_TRUE(Parked("lowering-tip-after", stillAfter, [&](const kit::WindowShot& still) {
-        money = kit::DifferingBox(stillBefore, still, icon.left - 10, 0, still.width, still.height,
-                            LrBox{icon.left - 2, icon.top - 2, icon.right + 2, icon.bottom + 2});
+        money = kit::DifferingBox(stillBefore, still, iconX - 16 - 10, 0, still.width, still.height,
+                            LrBox{iconX - 16 - 2, iconY - 16 - 2, iconX + 15 + 2, iconY + 15 + 2});
         return money.count > 10;
     })) << money.count << " money pixels\n" << road.client.Stderr();
     Hovered(iconX, iconY, "lowering-tip-after", [&](const kit::WindowShot& shot) {

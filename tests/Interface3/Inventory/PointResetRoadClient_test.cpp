@@ -4,6 +4,7 @@
 // the reset's line (text 2809) in the chat window.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/RoadChecks.h"
@@ -19,11 +20,10 @@
 
 namespace point_reset_road {
 
-// The generated stat point reset scroll (kind 54) with the sample icon.
+// The generated stat point reset scroll (kind 54) and its icon.
 constexpr uint32_t kResetScroll = 0x2C044D, kResetScrollId = 0x81;
-constexpr uint32_t kResetIcon = 0xE628C8;        // 230 40 200
+const kit::IconPicture kResetIcon("icon_scroll_red.qtx");
 constexpr uint32_t kResetButtonFace = 0x46506E;  // the message box buttons
-constexpr int kResetTolerance = 8;
 
 std::vector<uint8_t> ResetBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
@@ -76,12 +76,11 @@ TEST(PointResetRoadClient, TheStatResetScrollAsksWaitsThreeSecondsSendsOnceAndPo
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    std::vector<std::pair<int, int>> scrolls;
     ASSERT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) &&
-               shot.BoxOf(kResetIcon, kResetTolerance, left, top, right, bottom, count) && right - left + 1 >= 30;
-    }, 15000)) << left << "," << right << "\n" << client.Stderr();
-    const int scrollX = left + 16, scrollY = (top + bottom) / 2;
+        return shot.Read(client.x, client.window) && (scrolls = kResetIcon.Find(shot, 0, 0, shot.width, shot.height)).size() == 1;
+    }, 15000)) << scrolls.size() << " scrolls shown\n" << client.Stderr();
+    const int scrollX = scrolls[0].first, scrollY = scrolls[0].second;
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(before.Read(client.x, client.window));
 

@@ -6,6 +6,7 @@
 // the sample's one meeting point and the server hears the move (0x8002, kind 15). Every request
 // body is written out here byte by byte.
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/SentRequests.h"
@@ -24,9 +25,8 @@ constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kBoxType = 0x3107D1, kBoxId = 0x2345;
 // The generated short sword and its icon's colour; the box window's frame picture (92 60 24).
 constexpr uint32_t kSword = 3001;
-constexpr uint32_t kIconColour = 0xE628C8;
+const kit::IconPicture kSwordIcon("icon_sword.qtx");
 constexpr uint32_t kBoxFrame = 0x5C3C18;
-constexpr int kTolerance = 8;
 // "Treasure.ui" (240 x 160): places at (12, 30) and (12, 68), 32 x 32; the close button at (214, 2).
 constexpr int kPlaceX = 12, kFirstPlaceY = 30, kPlacePitch = 38, kCloseX = 224, kCloseY = 12;
 
@@ -54,7 +54,7 @@ protected:
     bool IconIn(const Rect& cell) {
         kit::WindowShot shot;
         if (!shot.Read(road.client.x, road.client.window)) return false;
-        return shot.CountIn(kIconColour, kTolerance, cell.x, cell.y, cell.w, cell.h) > cell.w * cell.h / 2;
+        return kSwordIcon.ShowsIn(shot, cell.x, cell.y, cell.w, cell.h);
     }
     Rect Place(int i) const { return Rect{box.x + kPlaceX, box.y + kFirstPlaceY + kPlacePitch * i, 32, 32}; }
     // The box window by its frame colour: the top-left end of the first run of 200 frame pixels.

@@ -6,6 +6,7 @@
 #include "support/ClientProcess.h"
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -21,9 +22,9 @@
 namespace trade_client_test {
 
 constexpr uint32_t kPartnerType = 0x30180, kPartnerId = 601;
-// The sample short sword (its icon colour) and the pictures of the trade layout and the menus.
+// The sample short sword (its icon) and the pictures of the trade layout and the menus.
 constexpr uint32_t kItemType = 3001, kOwnItemId = 0x51, kPartnerItemId = 0x77;
-constexpr uint32_t kIconColour = 0xE628C8;
+const kit::IconPicture kIcon("icon_sword.qtx");
 constexpr uint32_t kTradeFrame = 0x785424;  // trade_frame: 120 84 36
 constexpr uint32_t kMenuColour = 0x246478;  // float_menu: 36 100 120
 constexpr uint32_t kButtonFace = 0x46506E;  // the message box buttons
@@ -98,9 +99,11 @@ TEST(TradeClient, AnInvitationAcceptedByClicksTradesAnItemAndTheRightClickOpensT
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
-    Box icon;
-    ASSERT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window) && ColourBox(shot, kIconColour, icon) && icon.count >= 500; },
-                                15000)) << client.Stderr();
+    std::vector<std::pair<int, int>> icons;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && (icons = kIcon.Find(shot, 0, 0, shot.width, shot.height)).size() == 1;
+    }, 15000)) << client.Stderr();
+    const int iconX = icons[0].first, iconY = icons[0].second;
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(before.Read(client.x, client.window));
 
@@ -138,7 +141,7 @@ TEST(TradeClient, AnInvitationAcceptedByClicksTradesAnItemAndTheRightClickOpensT
 
     // The sword carried from the inventory onto the first own cell is offered.
     road.server.ClearReceived();
-    client.x.Drag(client.window.window, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2, frame.left + 12 + 16, frame.top + 52 + 16);
+    client.x.Drag(client.window.window, iconX, iconY, frame.left + 12 + 16, frame.top + 52 + 16);
     ASSERT_TRUE(road.WaitForRequest(0x1903, 10000)) << client.Stderr();
     frames = road.server.Received();
     const auto* offer = LastOf(frames, 0x1903);
@@ -149,27 +152,25 @@ TEST(TradeClient, AnInvitationAcceptedByClicksTradesAnItemAndTheRightClickOpensT
     // The own answer, then the partner's offer: a sword on the partner's first cell.
     ASSERT_TRUE(road.server.SendFrame(0x1903, TradeBytes(kit::LeBytes().U8(0).U32(selfId).U8(0).Bytes(SwordRecord(kOwnItemId, 1, 0)))));
     ASSERT_TRUE(road.server.SendFrame(0x1903, TradeBytes(kit::LeBytes().U8(0).U32(kPartnerId).U8(0).Bytes(SwordRecord(kPartnerItemId, 1, 5)))));
-    int partnerIcon = 0;
     const bool shown = kit::Eventually([&] {
-        if (!shot.Read(client.x, client.window)) return false;
-        partnerIcon = shot.CountIn(kIconColour, kTolerance, frame.left + 160, frame.top + 52, 32, 32);
-        return partnerIcon >= 32 * 32 / 2;
+        return shot.Read(client.x, client.window) && kIcon.ShowsIn(shot, frame.left + 160, frame.top + 52, 32, 32);
     }, 10000);
     shot.SaveIfAsked("trade-partner-item");
-    EXPECT_TRUE(shown) << partnerIcon << "\n" << client.Stderr();
+    EXPECT_TRUE(shown) << client.Stderr();
 
     // The exchange: new money, one record for inventory 1 slot 2. The window closes; the offered
     // sword left the first cell and the received one shows two cells on.
     kit::LeBytes done(1842);
     done.At(0).U32(500).I32(0).I32(1).At(12).Bytes(SwordRecord(kPartnerItemId, 1, 2));
     ASSERT_TRUE(road.server.SendFrame(0x1908, TradeBytes(done)));
-    int frameLeft = 0, received = 0, firstCell = 0;
+    int frameLeft = 0;
+    bool received = false, firstCell = true;
     const bool completed = kit::Eventually([&] {
         if (!shot.Read(client.x, client.window)) return false;
         frameLeft = shot.CountIn(kTradeFrame, kTolerance, frame.left, frame.top, frame.Width(), frame.Height());
-        received = shot.CountIn(kIconColour, kTolerance, icon.left + 80, icon.top, icon.Width(), icon.Height());
-        firstCell = shot.CountIn(kIconColour, kTolerance, icon.left, icon.top, icon.Width(), icon.Height());
-        return frameLeft < 1000 && received >= icon.count * 3 / 4 && firstCell < icon.count / 4;
+        received = kIcon.ShowsIn(shot, iconX + 80 - 16, iconY - 16, 32, 32);
+        firstCell = kIcon.ShowsIn(shot, iconX - 16, iconY - 16, 32, 32);
+        return frameLeft < 1000 && received && !firstCell;
     }, 10000);
     shot.SaveIfAsked("trade-complete");
     EXPECT_TRUE(completed) << frameLeft << " " << received << " " << firstCell << "\n" << client.Stderr();

@@ -6,6 +6,7 @@
 // leave the zone (0x030D).
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/SentRequests.h"
@@ -25,9 +26,10 @@ namespace {
 constexpr double kEnterHertz = 1234.0;
 // The sample bait (data/tables/ItemEtc.tsv, kind 87) with its icon colour, the rod, and the fishing
 // window's frame colour (fishing_frame.qtx.solid).
-constexpr uint32_t kBait = 4035, kRod = 4036, kBaitIcon = 0xF0DC28, kFishingFrame = 0x28466E;
-// The gauge's line marker (fishing_line_a/b.qtx.solid) and the sample catch with its icon (ore_icon).
-constexpr uint32_t kLineA = 0xFA3C28, kLineB = 0xFA7828, kFish = 4038, kFishIcon = 0x9696A0;
+constexpr uint32_t kBait = 4035, kRod = 4036, kFishingFrame = 0x28466E;
+// The gauge's line marker (fishing_line_a/b.qtx.solid) and the sample catch with its icon.
+constexpr uint32_t kLineA = 0xFA3C28, kLineB = 0xFA7828, kFish = 4038;
+const kit::IconPicture kBaitIcon("icon_bait.qtx"), kFishIcon("icon_fish.qtx");
 constexpr int kTolerance = 8;
 
 bool Sent(kit::GameRoad& road, uint16_t opcode, std::vector<uint8_t>* body = nullptr) {
@@ -81,14 +83,13 @@ TEST(FishingRoadClient, TheFishingRoomRegistersWithTheServerAndPlaysItsSound) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
     kit::WindowShot before, shot;
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    std::vector<std::pair<int, int>> baits;
     ASSERT_TRUE(kit::Eventually([&] {
-        return before.Read(client.x, client.window) && before.BoxOf(kBaitIcon, kTolerance, left, top, right, bottom, count) &&
-               count >= 400;
-    }, 15000)) << count << "\n" << client.Stderr();
+        return before.Read(client.x, client.window) && (baits = kBaitIcon.Find(before, 0, 0, before.width, before.height)).size() == 1;
+    }, 15000)) << baits.size() << " baits shown\n" << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client));
     ASSERT_TRUE(before.Read(client.x, client.window));
-    const int baitX = (left + right) / 2, baitY = (top + bottom) / 2;
+    const int baitX = baits[0].first, baitY = baits[0].second;
     client.x.DoubleClick(client.window.window, baitX, baitY, 1);
     int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0, framePixels = 0;
     const bool opened = kit::Eventually([&] {
@@ -135,12 +136,10 @@ TEST(FishingRoadClient, TheFishingRoomRegistersWithTheServerAndPlaysItsSound) {
     kit::QrItemBytes fish;
     fish.type = kFish, fish.id = 0x90, fish.inventory = 1, fish.slot = 2, fish.stack = 1;
     ASSERT_TRUE(road.server.SendFrame(0x0310, kit::BodyOf(kit::LeBytes().U8(0).Bytes(fish.Bytes()))));
-    int fishPixels = 0;
+    EXPECT_FALSE(kFishIcon.ShowsIn(before, 0, 0, before.width, before.height));
     EXPECT_TRUE(kit::Eventually([&] {
-        int l = 0, t = 0, r = 0, b = 0;
-        return shot.Read(client.x, client.window) &&
-               shot.NewBoxOf(before, kFishIcon, kTolerance, l, t, r, b, fishPixels) && fishPixels >= 400;
-    }, 8000)) << fishPixels << " catch icon pixels\n" << client.Stderr();
+        return shot.Read(client.x, client.window) && kFishIcon.ShowsIn(shot, 0, 0, shot.width, shot.height);
+    }, 8000)) << "no catch in the bags\n" << client.Stderr();
     shot.SaveIfAsked("fishing-catch");
 
     // The server puts the player far outside the room (32 bytes: a word, the key, life and mana, the

@@ -7,6 +7,7 @@
 // affect left of the mini map, and F1 opens the target window over the player with its bars.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/LeBytes.h"
 #include "support/SentRequests.h"
 #include "support/SkillKit.h"
@@ -27,7 +28,6 @@ constexpr uint32_t kQuarterColour = 0x3CAA50;  // 60 170 80
 constexpr uint32_t kArrowColour = 0xFF5028;    // 255 80 40
 constexpr uint32_t kFrameBorder = 0xC8B478;    // 200 180 120
 constexpr uint32_t kLifeColour = 0xC81E1E;     // 200 30 30
-constexpr uint32_t kBuffIcon = 0xDC3CC8;       // 220 60 200
 constexpr uint32_t kSky = 0xD0D9FF;            // the sky behind the windows
 constexpr int kMapTolerance = 8;
 
@@ -125,15 +125,21 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
     EXPECT_GT(light(116, 0, 40, 14), 8);
 
     // One 32-pixel cell per affect, side by side on the mini map's row, left of its window.
-    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    // The remaining time is written over each icon's lower part: half its drawing is enough.
+    const kit::IconPicture ironSkin("bitmaps/interface4/SkillIcon/skill_101.qtx"), keenEye("bitmaps/interface4/SkillIcon/skill_103.qtx");
+    std::vector<std::pair<int, int>> first, second;
     EXPECT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.BoxOf(kBuffIcon, kMapTolerance, left, top, right, bottom, count) &&
-               right - left + 1 == 64;
-    }, 8000)) << left << "," << top << " " << right << "," << bottom << "\n" << client.Stderr();
+        if (!shot.Read(client.x, client.window)) return false;
+        first = ironSkin.Find(shot, 0, 0, shot.width, shot.height, 0.5);
+        second = keenEye.Find(shot, 0, 0, shot.width, shot.height, 0.5);
+        return first.size() == 1 && second.size() == 1;
+    }, 8000)) << first.size() << " iron skin and " << second.size() << " keen eye icons\n" << client.Stderr();
     shot.SaveIfAsked("hud-buffs");
-    EXPECT_EQ(bottom - top + 1, 32);
-    EXPECT_LT(right, view.left);
-    EXPECT_GT(count, 64 * 32 / 2);  // the remaining time is written over the lower part
+    if (first.size() == 1 && second.size() == 1) {
+        EXPECT_EQ(std::abs(second[0].first - first[0].first), 32);
+        EXPECT_EQ(second[0].second, first[0].second);
+        EXPECT_LT(std::max(first[0].first, second[0].first) + 16, view.left);
+    }
 
     // F1 targets the player itself: the target window shows a life bar of 178 pixels at half life.
     const int lifeBefore = shot.CountIn(kLifeColour, kMapTolerance, 0, 0, shot.width, shot.height);

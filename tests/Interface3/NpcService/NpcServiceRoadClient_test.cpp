@@ -5,6 +5,7 @@
 // is reported (0x8002, kind 16) and the window closes.
 #include "support/ConsignPages.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/SentRequests.h"
@@ -27,7 +28,7 @@ constexpr int kTicketRow = 64, kTempleRow = 65;  // their menu actions (jobs 15 
 constexpr uint32_t kFerryTicket = 0x2E0002, kFerryTicketId = 0x81;
 constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kServiceFrame = 0x286040;  // npcservice_frame.qtx: 40 96 64
-constexpr uint32_t kTicketIcon = 0xE628C8;    // item_icon.qtx: 230 40 200
+const kit::IconPicture kTicketIcon("icon_ticket.qtx");
 constexpr int kTolerance = 6;
 
 constexpr uint32_t kConsigner = 0x50020;
@@ -104,8 +105,8 @@ TEST_F(NpcServiceRoad, TheFerryTicketFromTheBagShowsItsDestinationAndIsHandedOve
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));
-    Box icon;
-    ASSERT_TRUE(kit::Eventually([&] { return ColourBox(kTicketIcon, icon) && icon.count >= 500; }, 15000))
+    std::vector<std::pair<int, int>> icons;
+    ASSERT_TRUE(kit::Eventually([&] { return Shot() && (icons = kTicketIcon.Find(shot, 0, 0, shot.width, shot.height)).size() == 1; }, 15000))
         << road.client.Stderr();
     // The destination's text box (60, 44; 170 x 20) is bare frame before.
     const int textX = ticketWindow.left + 60, textY = ticketWindow.top + 44;
@@ -114,24 +115,26 @@ TEST_F(NpcServiceRoad, TheFerryTicketFromTheBagShowsItsDestinationAndIsHandedOve
     EXPECT_GT(bareBefore, 170 * 20 * 9 / 10);
 
     road.server.ClearReceived();
-    road.client.x.Drag(road.client.window.window, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2,
-                       ticketWindow.left + 14 + 16, ticketWindow.top + 72 + 16);
+    road.client.x.Drag(road.client.window.window, icons[0].first, icons[0].second, ticketWindow.left + 14 + 16,
+                       ticketWindow.top + 72 + 16);
     road.client.x.MovePointer(road.client.window.window, 5, 5);
     // The icon in the slot and the name's letters over the text box.
-    int inSlot = 0, bareAfter = 0;
+    bool inSlot = false;
+    int bareAfter = 0;
     const bool named = kit::Eventually([&] {
         if (!Shot()) return false;
-        inSlot = shot.CountIn(kTicketIcon, kTolerance, ticketWindow.left + 14, ticketWindow.top + 72, 32, 32);
+        inSlot = kTicketIcon.ShowsIn(shot, ticketWindow.left + 14, ticketWindow.top + 72, 32, 32);
         bareAfter = shot.CountIn(kServiceFrame, kTolerance, textX, textY, 170, 20);
-        return inSlot >= 32 * 32 / 2 && bareBefore - bareAfter >= 40;
+        return inSlot && bareBefore - bareAfter >= 40;
     }, 10000);
     shot.SaveIfAsked("npcservice-ticket-placed");
     ASSERT_TRUE(named) << inSlot << " " << bareBefore << " " << bareAfter << "\n" << road.client.Stderr();
-    // The stack of five in white in the slot's lower right corner.
+    // The stack of five in white in the slot's lower corner (drawn at three quarters over the icon's
+    // dark ground: about 0xC0 grey).
     int white = 0;
     for (int y = ticketWindow.top + 72 + 22; y < ticketWindow.top + 72 + 32; ++y)
         for (int x = ticketWindow.left + 14 + 2; x < ticketWindow.left + 14 + 32; ++x)
-            white += kit::WindowShot::Near(shot.At(x, y), 0xFFFFFF, 60);
+            white += kit::WindowShot::Near(shot.At(x, y), 0xFFFFFF, 80);
     EXPECT_GE(white, 4);
 
     // Use (30, 144; 70 x 22): ticket type, id, bag 1, slot 0, the ferryman's type word and id.

@@ -5,6 +5,7 @@
 // takes the swords' place in the bag. The status exchanger's talk row opens the status exchange,
 // whose start sends 0x1850.
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/RoadFixture.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -19,9 +20,8 @@
 
 namespace recycle_road {
 
-// The generated short sword (kind 1) and the one sample icon's colour; the service frame picture.
+// The generated short sword (kind 1); the service frame picture.
 constexpr uint32_t kSword = 3001, kBlade = 2622441;
-constexpr uint32_t kIconColour = 0xE628C8;    // item_icon.qtx: 230 40 200
 constexpr uint32_t kServiceFrame = 0x286040;  // npcservice_frame.qtx: 40 96 64
 constexpr uint32_t kExchanger = 0x50013;      // job 1060: the status exchange row (data/tables/NPC.tsv)
 constexpr int kExchangeRow = 270;
@@ -50,7 +50,8 @@ protected:
 
     bool Shot() { return shot.Read(road.client.x, road.client.window); }
     int Count(uint32_t colour, const Rect& r) { return Shot() ? shot.CountIn(colour, kTolerance, r.x, r.y, r.w, r.h) : 0; }
-    bool IconIn(const Rect& r) { return Count(kIconColour, r) > r.w * r.h / 2; }
+    // An item's icon shows with its middle in the rectangle.
+    bool IconIn(const Rect& r) { return Shot() && !kit::FindIcons(shot, kit::ItemPictures(), r.x, r.y, r.w, r.h).empty(); }
     // Pointer onto the point, a short wait, then the click.
     bool Press(int x, int y) {
         road.client.x.MovePointer(road.client.window.window, x, y);
@@ -71,12 +72,8 @@ protected:
     std::vector<Rect> BagIcons() {
         std::vector<Rect> icons;
         if (!Shot()) return icons;
-        for (int y = 0; y < shot.height && icons.empty(); ++y)
-            for (int x = 0; x < shot.width; ++x) {
-                if (!kit::WindowShot::Near(shot.At(x, y), kIconColour, kTolerance)) continue;
-                if (!icons.empty() && x < icons.back().x + 32) continue;
-                icons.push_back(Rect{x, y, 32, 32});
-            }
+        for (const auto& [x, y] : kit::FindIcons(shot, kit::ItemPictures(), 0, 0, shot.width, shot.height))
+            if (icons.empty() || std::abs(y - 16 - icons.front().y) <= 2) icons.push_back(Rect{x - 16, y - 16, 32, 32});
         return icons;
     }
 

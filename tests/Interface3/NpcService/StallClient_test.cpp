@@ -5,6 +5,7 @@
 // takes the sword out of the inventory window.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/StallBodies.h"
@@ -19,7 +20,7 @@
 namespace stall_client_test {
 
 constexpr uint32_t kItemType = 3001, kItemId = 0x51;
-constexpr uint32_t kIconColour = 0xE628C8;   // the sample short sword's icon
+const kit::IconPicture kIcon("icon_sword.qtx");  // the sample short sword's icon
 constexpr uint32_t kStallFrame = 0x308468;   // stall_frame: 48 132 104
 constexpr int kTolerance = 6;
 
@@ -68,9 +69,11 @@ TEST(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInvent
     // The inventory (at the right edge) with the sword in its first cell.
     kit::WindowShot shot;
     StallKey(client, "i");
-    StallBox icon;
-    ASSERT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window) && StallColourBox(shot, kIconColour, icon) && icon.count >= 500; },
-                                15000)) << client.Stderr();
+    std::vector<std::pair<int, int>> icons;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && (icons = kIcon.Find(shot, 0, 0, shot.width, shot.height)).size() == 1;
+    }, 15000)) << client.Stderr();
+    const int iconX = icons[0].first, iconY = icons[0].second;
 
     // D opens the basic actions (240 x 260, centred); action 9 is its button at (192, 96).
     StallKey(client, "d");
@@ -90,18 +93,14 @@ TEST(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInvent
     EXPECT_NEAR(frame.Height(), 300, 2);
 
     // The sword carried onto stall slot 3 opens the price input; 500 and Enter put it on slot 0.
-    client.x.Drag(client.window.window, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2,
-                  frame.left + 12 + 3 * 38 + 16, frame.top + 52 + 16);
+    client.x.Drag(client.window.window, iconX, iconY, frame.left + 12 + 3 * 38 + 16, frame.top + 52 + 16);
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     for (const char* key : {"5", "0", "0", "Return"}) StallKey(client, key);
-    int onStall = 0;
     const bool listed = kit::Eventually([&] {
-        if (!shot.Read(client.x, client.window)) return false;
-        onStall = shot.CountIn(kIconColour, kTolerance, frame.left + 12, frame.top + 52, 32, 32);
-        return onStall >= 32 * 32 / 2;
+        return shot.Read(client.x, client.window) && kIcon.ShowsIn(shot, frame.left + 12, frame.top + 52, 32, 32);
     }, 10000);
     shot.SaveIfAsked("stall-goods");
-    ASSERT_TRUE(listed) << onStall << "\n" << client.Stderr();
+    ASSERT_TRUE(listed) << client.Stderr();
 
     // The title box (at (12, 172)) takes "abc"; the open button (12, 264) sends the request.
     ASSERT_TRUE(client.x.Click(client.window.window, frame.left + 12 + 40, frame.top + 172 + 10, 1));
@@ -118,12 +117,12 @@ TEST(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInvent
     // The stall opens; the double sells slot 0: the sword leaves the inventory window.
     ASSERT_TRUE(road.server.SendFrame(0x1D05, {0}));
     ASSERT_TRUE(road.server.SendFrame(0x1D0A, kit::StallSoldBytes(0, 1500)));
-    int inInventory = 0, stillListed = 0;
+    bool inInventory = true, stillListed = true;
     const bool sold = kit::Eventually([&] {
         if (!shot.Read(client.x, client.window)) return false;
-        inInventory = shot.CountIn(kIconColour, kTolerance, icon.left, icon.top, icon.Width(), icon.Height());
-        stillListed = shot.CountIn(kIconColour, kTolerance, frame.left + 12, frame.top + 52, 32, 32);
-        return inInventory < icon.count / 4 && stillListed < 32 * 32 / 4;
+        inInventory = kIcon.ShowsIn(shot, iconX - 16, iconY - 16, 32, 32);
+        stillListed = kIcon.ShowsIn(shot, frame.left + 12, frame.top + 52, 32, 32);
+        return !inInventory && !stillListed;
     }, 10000);
     shot.SaveIfAsked("stall-sold");
     EXPECT_TRUE(sold) << inInventory << " " << stillListed << "\n" << client.Stderr();

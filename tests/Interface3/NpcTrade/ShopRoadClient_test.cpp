@@ -7,6 +7,7 @@
 //   mall (588), and a goods row and Buy send 0x151B equal to 18 hand-written bytes.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/RoadChecks.h"
@@ -28,11 +29,10 @@ constexpr uint32_t kMerchant = 0x50003;  // shop kind 257; its first page has th
 constexpr uint32_t kKeeper = 0x50019;    // job 272: the transcendence mall row
 constexpr int kTradeRow = 47, kMallRow = 271;  // their menu actions (the trade row the first of two)
 constexpr uint32_t kPlayerType = 0x30180;
-constexpr uint32_t kCoupon = 0x2F1C40, kCouponId = 0xC1;  // kind 36, coupon_icon.qtx
+constexpr uint32_t kCoupon = 0x2F1C40, kCouponId = 0xC1;  // kind 36
 constexpr uint32_t kKnives = 3003;  // kind 5, stacks of 20: the merchant's second page
 constexpr uint32_t kShopFrame = 0x2E3446;  // the frame picture 0x310: 46 52 70
-constexpr uint32_t kCouponIcon = 0x28DC5A;  // coupon_icon.qtx: 40 220 90
-constexpr uint32_t kItemIcon = 0xE628C8;   // item_icon.qtx: 230 40 200
+const kit::IconPicture kCouponIcon("icon_ticket.qtx"), kKnivesIcon("icon_knives.qtx");
 constexpr int kTolerance = 6;
 
 using Box = kit::ScreenBox;
@@ -94,15 +94,13 @@ TEST_F(ShopRoad, ACouponDraggedIntoTheDialogBuysWithTheDiscountMessage) {
     Box shop;
     ASSERT_TRUE(kit::Eventually([&] { return FindFrame(200, inventoryLeft, shop); }, 10000)) << road.client.Stderr();
     // The coupon lies in the bag's first cell.
-    Box coupon;
+    std::vector<std::pair<int, int>> coupons;
     ASSERT_TRUE(kit::Eventually([&] {
-        return Shot("coupon-bag").BoxOf(kCouponIcon, kTolerance, coupon.left, coupon.top, coupon.right, coupon.bottom,
-                                        coupon.count) &&
-               coupon.Width() >= 24;
+        const kit::WindowShot shot = Shot("coupon-bag");
+        return (coupons = kCouponIcon.Find(shot, 0, 0, shot.width, shot.height)).size() == 1;
     }, 15000)) << road.client.Stderr();
-    EXPECT_GE(coupon.left, inventoryLeft);
-    const int itemIconsInBag = Shot("coupon-bag-swords").CountIn(kItemIcon, kTolerance, inventoryLeft, 0, 300,
-                                                               road.client.window.height);
+    EXPECT_GE(coupons[0].first - 16, inventoryLeft);
+    const size_t knivesInBag = kKnivesIcon.Find(Shot("coupon-bag-swords"), inventoryLeft, 0, 300, road.client.window.height).size();
 
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 10000, 10000)));
     // The page button (12, 262) shows the second page, with the throwing knives (stacks of 20) in
@@ -141,9 +139,9 @@ TEST_F(ShopRoad, ACouponDraggedIntoTheDialogBuysWithTheDiscountMessage) {
     EXPECT_EQ(Find(road.server.Received(), 0x1514), nullptr);
     EXPECT_EQ(Find(road.server.Received(), 0x1515), nullptr);
     // The coupon dragged from the bag onto the dialog's coupon place (84, 40): its icon shows there.
-    Drag(coupon.left + 12, (coupon.top + coupon.bottom) / 2, dialogX + 84 + 16, dialogY + 40 + 16);
+    Drag(coupons[0].first, coupons[0].second, dialogX + 84 + 16, dialogY + 40 + 16);
     ASSERT_TRUE(kit::Eventually([&] {
-        return Shot("coupon-placed").CountIn(kCouponIcon, kTolerance, dialogX + 84, dialogY + 40, 32, 32) > 500;
+        return kCouponIcon.ShowsIn(Shot("coupon-placed"), dialogX + 84, dialogY + 40, 32, 32);
     }, 5000)) << road.client.Stderr();
     EXPECT_EQ(Find(road.server.Received(), 0x1514), nullptr);
     // Yes (12, 88): the 26-byte coupon purchase.
@@ -167,8 +165,8 @@ TEST_F(ShopRoad, ACouponDraggedIntoTheDialogBuysWithTheDiscountMessage) {
     ASSERT_TRUE(road.server.SendFrame(0x1514, Vec(answer)));
     EXPECT_TRUE(kit::Eventually([&] {
         const kit::WindowShot shot = Shot("coupon-answer");
-        return shot.CountIn(kCouponIcon, kTolerance, 0, 0, shot.width, shot.height) == 0 &&
-               shot.CountIn(kItemIcon, kTolerance, inventoryLeft, 0, 300, shot.height) > itemIconsInBag + 500;
+        return !kCouponIcon.ShowsIn(shot, 0, 0, shot.width, shot.height) &&
+               kKnivesIcon.Find(shot, inventoryLeft, 0, 300, shot.height).size() > knivesInBag;
     }, 5000)) << road.client.Stderr();
 }
 

@@ -5,6 +5,7 @@
 // shows there, the feed button sends 0x0104 and the answer with stack 0 empties the food's cell.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -21,27 +22,19 @@ namespace pet_client {
 
 // The generated teleport pet (kind 68) and its food (kind 71), with the sample pet and food icons.
 constexpr uint32_t kPetType = 0x3E0003, kPetId = 0x71, kFoodType = 0x2F1001, kFoodId = 0x72;
-constexpr uint32_t kPetIcon = 0x28C8DC, kFoodIcon = 0xF0DC28;
+const kit::IconPicture kPetIcon("icon_pet.qtx"), kFoodIcon("icon_food.qtx");
 constexpr uint32_t kPetFrame = 0x221E30, kHunger = 0xE69614;
 constexpr int kPetTolerance = 8;
 
 std::vector<uint8_t> PetBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
-// The middle of an item icon of one colour: the first row holding a run of 24 or more of its pixels
-// (the cell grid's lines share colours with some icons, so a bounding box would take them in).
-bool PetIconMiddle(const kit::WindowShot& shot, uint32_t colour, int& x, int& y) {
-    for (int yy = 0; yy < shot.height; ++yy) {
-        int run = 0;
-        for (int xx = 0; xx < shot.width; ++xx) {
-            run = kit::WindowShot::Near(shot.At(xx, yy), colour, 8) ? run + 1 : 0;
-            if (run == 24) {
-                x = xx - 23 + 14;
-                y = yy + 14;
-                return true;
-            }
-        }
-    }
-    return false;
+// The middle of the first icon of the picture on the screen, at least shown of its drawing there.
+bool PetIconMiddle(const kit::WindowShot& shot, const kit::IconPicture& picture, int& x, int& y,
+                   double shown = kit::IconPicture::kShown) {
+    const auto icons = picture.Find(shot, 0, 0, shot.width, shot.height, shown);
+    if (icons.empty()) return false;
+    x = icons[0].first, y = icons[0].second;
+    return true;
 }
 
 void PetDoubleClick(kit::ShownClient& client, int x, int y) {
@@ -88,17 +81,17 @@ TEST(PetClient, ASummonedPetShowsItsWindowAndTheMiniStatus) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", false));
     // No pet was put away yet, so the pet's cell wears no use sweep: its whole icon shows at once.
-    int pl = 0, pt = 0, pr = 0, pb = 0, fl = 0, ft = 0, fr = 0, fb = 0, count = 0;
+    int petX = 0, petY = 0, foodX = 0, foodY = 0;
     const bool bag = kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.BoxOf(kFoodIcon, kPetTolerance, fl, ft, fr, fb, count) &&
-               shot.BoxOf(kPetIcon, kPetTolerance, pl, pt, pr, pb, count) && count >= 32 * 32;
+        return shot.Read(client.x, client.window) && PetIconMiddle(shot, kFoodIcon, foodX, foodY) &&
+               PetIconMiddle(shot, kPetIcon, petX, petY, 0.95);
     }, 8000);
     shot.SaveIfAsked("pet-inventory");
     ASSERT_TRUE(bag) << client.Stderr();
 
     // The summon request names the pet item.
     road.server.ClearReceived();
-    PetDoubleClick(client, (pl + pr) / 2, (pt + pb) / 2);
+    PetDoubleClick(client, petX, petY);
     ASSERT_TRUE(road.WaitForRequest(0x0102, 10000)) << "no summon request\n" << client.Stderr();
     std::vector<uint8_t> summon;
     for (const auto& frame : road.server.Received())
@@ -136,11 +129,10 @@ TEST(PetClient, ASummonedPetShowsItsWindowAndTheMiniStatus) {
     // reference.
     ASSERT_TRUE(road.server.SendFrame(0x0101, info(0)));
     const int slotX = left + 10, slotY = top + 28;
-    int foodX = 0, foodY = 0;
     ASSERT_TRUE(shot.Read(client.x, client.window) && PetIconMiddle(shot, kFoodIcon, foodX, foodY));
     ASSERT_TRUE(client.x.Drag(client.window.window, foodX, foodY, slotX + 16, slotY + 16));
     EXPECT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.CountIn(kFoodIcon, kPetTolerance, slotX, slotY, 32, 32) > 600;
+        return shot.Read(client.x, client.window) && kFoodIcon.ShowsIn(shot, slotX, slotY, 32, 32);
     }, 5000)) << client.Stderr();
     shot.SaveIfAsked("pet-food-slot");
     road.server.ClearReceived();
@@ -155,7 +147,7 @@ TEST(PetClient, ASummonedPetShowsItsWindowAndTheMiniStatus) {
     // empties the food's bag cell.
     ASSERT_TRUE(road.server.SendFrame(0x0104, PetBytes(kit::LeBytes().U8(0).U32(kFoodId).U8(0).U8(0).U8(0))));
     EXPECT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.CountIn(kFoodIcon, kPetTolerance, foodX - 14, foodY - 14, 28, 28) == 0;
+        return shot.Read(client.x, client.window) && !kFoodIcon.ShowsIn(shot, foodX - 14, foodY - 14, 28, 28);
     }, 5000)) << client.Stderr();
     shot.SaveIfAsked("pet-fed");
 

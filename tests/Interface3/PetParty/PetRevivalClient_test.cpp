@@ -6,6 +6,7 @@
 // (a second drop of the now live pet is refused and leaves the slot empty) and posts its line.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -24,7 +25,8 @@ namespace pet_revival_client {
 constexpr uint32_t kPetType = 0x3E0003, kPetId = 0x75, kScrollType = 0x2F1003, kScrollId = 0x76;
 constexpr uint32_t kKeeper = 0x50008, kKeeperId = 604;  // job 263
 constexpr int kRevivalRow = 49;                        // its pet revival row's action
-constexpr uint32_t kPetIcon = 0x28C8DC, kScrollIcon = 0xF0DC28, kPetFrame = 0x221E30;
+constexpr uint32_t kPetFrame = 0x221E30;
+const kit::IconPicture kPetIcon("icon_pet.qtx"), kScrollIcon("icon_scroll_green.qtx");
 
 std::vector<uint8_t> RevivalBytes(const kit::LeBytes& b) { return kit::ToVector(b.Str()); }
 
@@ -46,21 +48,12 @@ double RevivalChanged(kit::ShownClient& client, const RevivalRect& r, const std:
     return double(differ) / double(now.size());
 }
 
-// The middle of an icon of one colour: the first row with a run of 24 of its pixels (the bag grid's
-// lines share colours with some icons, so a bounding box would take them in).
-bool RevivalIconMiddle(const kit::WindowShot& shot, uint32_t colour, int& x, int& y) {
-    for (int yy = 0; yy < shot.height; ++yy) {
-        int run = 0;
-        for (int xx = 0; xx < shot.width; ++xx) {
-            run = kit::WindowShot::Near(shot.At(xx, yy), colour, 8) ? run + 1 : 0;
-            if (run == 24) {
-                x = xx - 23 + 14;
-                y = yy + 14;
-                return true;
-            }
-        }
-    }
-    return false;
+// The middle of the first icon of the picture on the screen.
+bool RevivalIconMiddle(const kit::WindowShot& shot, const kit::IconPicture& picture, int& x, int& y) {
+    const auto icons = picture.Find(shot, 0, 0, shot.width, shot.height);
+    if (icons.empty()) return false;
+    x = icons[0].first, y = icons[0].second;
+    return true;
 }
 
 // Window 51 ("Pet_Revive_2.ui", 240 x 200, the pet frame below its 20-pixel title bar): the origin
@@ -132,10 +125,10 @@ TEST(PetRevivalClient, TheKeepersRowRevivesADeadPetForMoney) {
         return shot.Read(client.x, client.window) && RevivalIconMiddle(shot, kScrollIcon, scrollX, scrollY);
     }, 5000)) << client.Stderr();
     const int slotX = left + 104, slotY = top + 40;
-    EXPECT_LT(shot.CountIn(kPetIcon, 8, slotX, slotY, 32, 32), 10);
+    EXPECT_FALSE(kPetIcon.ShowsIn(shot, slotX, slotY, 32, 32));
     ASSERT_TRUE(client.x.Drag(client.window.window, scrollX - 40, scrollY, slotX + 16, slotY + 16));
     const bool placed = kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.CountIn(kPetIcon, 8, slotX, slotY, 32, 32) > 600;
+        return shot.Read(client.x, client.window) && kPetIcon.ShowsIn(shot, slotX, slotY, 32, 32);
     }, 5000);
     shot.SaveIfAsked("revival-placed");
     ASSERT_TRUE(placed) << client.Stderr();
@@ -172,7 +165,7 @@ TEST(PetRevivalClient, TheKeepersRowRevivesADeadPetForMoney) {
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(shot.Read(client.x, client.window));
     shot.SaveIfAsked("revival-live-refused");
-    EXPECT_LT(shot.CountIn(kPetIcon, 8, left + 104, top + 40, 32, 32), 10);
+    EXPECT_FALSE(kPetIcon.ShowsIn(shot, left + 104, top + 40, 32, 32));
 
     client.process.Kill();
 }

@@ -8,6 +8,7 @@
 #include "platform/CalendarTime.h"
 #include "support/BattlefieldBodies.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -23,7 +24,6 @@
 namespace battlefield_road {
 
 constexpr uint32_t kFrame = 0x302C46;     // 48 44 70 (battlefield_frame.qtx.solid)
-constexpr uint32_t kItemIcon = 0xE628C8;  // 230 40 200 (item_icon.qtx.solid, the goods' and medal's icon)
 constexpr uint32_t kMedal = 4060;         // the mall's currency (kind 223, data/tables/ItemEtc.tsv)
 
 const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
@@ -171,17 +171,20 @@ TEST_F(BattlefieldRoad, TheArenaButtonLeadsToTheEntranceWhoseEnterSendsThePlayer
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", false));
     const auto iconsOutsideMall = [&] {
-        return Colour(kItemIcon, 0, 0, mallX, H) + Colour(kItemIcon, mallX + 440, 0, W - mallX - 440, H);
+        kit::WindowShot shot;
+        if (!shot.Read(road.client.x, road.client.window)) return size_t(0);
+        return kit::FindIcons(shot, kit::ItemPictures(), 0, 0, mallX, H).size() +
+               kit::FindIcons(shot, kit::ItemPictures(), mallX + 440, 0, W - mallX - 440, H).size();
     };
     // The bag shows the medals' icon.
-    int before = 0;
-    ASSERT_TRUE(kit::Eventually([&] { return (before = iconsOutsideMall()) > 32 * 32 / 2; }, 20000))
+    size_t before = 0;
+    ASSERT_TRUE(kit::Eventually([&] { return (before = iconsOutsideMall()) > 0; }, 20000))
         << before << "\n" << road.client.Stderr();
     SaveShot("battlefield-bag-before");
     kit::QrItemBytes goods;
     goods.type = 4061, goods.id = 0x600, goods.inventory = 1, goods.slot = 1, goods.stack = 1;
     ASSERT_TRUE(road.server.SendFrame(0x280A, kit::BattlefieldMallAnswer(0, goods, kMedal, 0x500, 1, 0, 15)));
-    EXPECT_TRUE(kit::Eventually([&] { return iconsOutsideMall() > before + 32 * 32 / 2; }, 5000))
+    EXPECT_TRUE(kit::Eventually([&] { return iconsOutsideMall() > before; }, 5000))
         << road.client.Stderr();
     SaveShot("battlefield-bag-after");
 }

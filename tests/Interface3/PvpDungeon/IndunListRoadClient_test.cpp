@@ -8,6 +8,7 @@
 #include "support/ClientProcess.h"
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -25,7 +26,6 @@ constexpr uint32_t kListFrame = 0x1E283C;  // 30 40 60 (data/textures/.../dungeo
 constexpr uint32_t kRow = 0xAA6E28;        // 170 110 40 (dungeon_list_row.qtx.solid)
 constexpr uint32_t kRankFrame = 0x3C1E46;  // 60 30 70 (dungeon_rank_frame.qtx.solid)
 constexpr uint32_t kMallFrame = 0x2C2440;  // 44 36 64 (dungeon_mall_frame.qtx.solid)
-constexpr uint32_t kItemIcon = 0xE628C8;   // 230 40 200 (item_icon.qtx.solid, the goods' icon)
 constexpr uint32_t kMerchant = 0x5001D;    // job 53: the point mall row (data/tables/NPC.tsv)
 constexpr int kMallRow = 145;              // its menu action
 constexpr uint32_t kGoods = 4010;          // the mall's first goods (data/tables/ItemTradeMall.tsv)
@@ -191,10 +191,6 @@ TEST_F(IndunMallRoad, TheMerchantsRowOpensTheMallWhoseBuyBringsTheItem) {
     ASSERT_TRUE(road.ShowNpcAtPlayer(kMerchant, 0x2B1)) << road.client.Stderr();
     std::string why;
     ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kMerchant, 0, kMallRow, why)) << why << "\n" << road.client.Stderr();
-    auto count = [&](uint32_t colour, int x, int y, int w, int h) {
-        kit::WindowShot shot;
-        return shot.Read(road.client.x, road.client.window) ? shot.CountIn(colour, 6, x, y, w, h) : 0;
-    };
     const int W = road.client.window.width, H = road.client.window.height;
     auto mallBox = [&](int& l, int& t) {
         kit::WindowShot shot;
@@ -225,17 +221,20 @@ TEST_F(IndunMallRoad, TheMerchantsRowOpensTheMallWhoseBuyBringsTheItem) {
                                                                                      << road.client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     auto iconsOutsideMall = [&] {
-        return count(kItemIcon, 0, 0, left, H) + count(kItemIcon, left + 480, 0, W - left - 480, H);
+        kit::WindowShot shot;
+        if (!shot.Read(road.client.x, road.client.window)) return size_t(0);
+        return kit::FindIcons(shot, kit::ItemPictures(), 0, 0, left, H).size() +
+               kit::FindIcons(shot, kit::ItemPictures(), left + 480, 0, W - left - 480, H).size();
     };
     {
         kit::WindowShot shot;
         if (shot.Read(road.client.x, road.client.window)) shot.SaveIfAsked("indun-mall-bag-before");
     }
-    EXPECT_EQ(iconsOutsideMall(), 0);
+    EXPECT_EQ(iconsOutsideMall(), 0u);
     const std::string answer = kit::LeBytes().U32(0).U32(kGoods).U32(0x4444).Zeros(42).U8(1).U8(0).U8(1).Zeros(8)
                                    .I64(700).Str();
     ASSERT_TRUE(road.server.SendFrame(0x251C, kit::ToVector(answer)));
-    EXPECT_TRUE(kit::Eventually([&] { return iconsOutsideMall() > 32 * 32 / 2; }, 5000)) << road.client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return iconsOutsideMall() > 0; }, 5000)) << road.client.Stderr();
     kit::WindowShot after;
     if (after.Read(road.client.x, road.client.window)) after.SaveIfAsked("indun-mall-bag-after");
 }

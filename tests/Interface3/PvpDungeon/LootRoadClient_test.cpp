@@ -5,6 +5,7 @@
 // personal lists (0x2402), whose answers show a sword in each list, dimmed on the second list where
 // its state cannot be claimed.
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/SentRequests.h"
@@ -24,7 +25,7 @@ constexpr uint32_t kKeeperId = 0x2A1;
 constexpr uint32_t kPlayerType = 0x30180;
 // The generated short sword and its icon's colour; the loot pages' frame picture.
 constexpr uint32_t kSword = 3001;
-constexpr uint32_t kIconColour = 0xE628C8;
+const kit::IconPicture kSwordIcon("icon_sword.qtx");
 constexpr uint32_t kLootFrame = 0x46285A;  // 70 40 90
 constexpr int kTolerance = 8;
 // The all-items page ("07_Booty_01.ui", 420 x 380): cells in rows of 6 from (28, 56), 64 apart;
@@ -73,7 +74,7 @@ protected:
     bool IconIn(const Rect& cell) {
         kit::WindowShot shot;
         if (!shot.Read(road.client.x, road.client.window)) return false;
-        return shot.CountIn(kIconColour, kTolerance, cell.x, cell.y, cell.w, cell.h) > cell.w * cell.h / 2;
+        return kSwordIcon.ShowsIn(shot, cell.x, cell.y, cell.w, cell.h);
     }
     Rect Cell(int i) const {
         return Rect{page.x + kCellX + kCellPitch * (i % 6), page.y + kCellY + 52 * (i / 6), 32, 32};
@@ -201,12 +202,18 @@ TEST_F(LootRoad, TheLootRowOpensTheAllItemsPageWithItsIconsAndThePersonalTabAsks
     // The personal page (420 x 520) is centred where the all-items page (420 x 380) was.
     const int top = page.y - (520 - 380) / 2;
     const Rect first{page.x + 16, top + 54, 28, 24}, second{page.x + 16, top + 274, 28, 24};
-    constexpr uint32_t kDimmed = 0x8F2287;  // (230, 40, 200) x 200/255 at alpha 170 over (70, 40, 90)
+    // The second dimmed: each channel x 200/255 at alpha 170 over the row's (70, 40, 90).
+    const kit::IconPicture dimmed = kSwordIcon.Shaded([](uint32_t rgb) {
+        uint32_t out = 0;
+        for (auto [shift, behind] : {std::pair{16, 70u}, std::pair{8, 40u}, std::pair{0, 90u}})
+            out |= ((rgb >> shift & 0xFF) * 200 / 255 * 170 + behind * 85) / 255 << shift;
+        return out;
+    });
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(road.client.x, road.client.window) &&
-               shot.CountIn(kIconColour, kTolerance, first.x, first.y, first.w, first.h) == first.w * first.h &&
-               shot.CountIn(kDimmed, 12, second.x, second.y, second.w, second.h) == second.w * second.h;
+        return shot.Read(road.client.x, road.client.window) && kSwordIcon.ShowsIn(shot, first.x, first.y, first.w, first.h) &&
+               !kSwordIcon.ShowsIn(shot, second.x, second.y, second.w, second.h) &&
+               dimmed.ShowsIn(shot, second.x, second.y, second.w, second.h);
     }, 5000)) << road.client.Stderr();
     SaveShot("loot-personal");
 }

@@ -3,6 +3,7 @@
 // learn button asks for the next level, the answer changes the level text, and the skill's icon
 // dragged onto quick-slot bar 0 stays there.
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/LeBytes.h"
 #include "support/SentRequests.h"
 #include "support/TestKit.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
-constexpr uint32_t kShieldBashIcon = 0x28C85A;  // skill_129.qtx.solid
+const kit::IconPicture kShieldBashIcon("bitmaps/interface4/SkillIcon/skill_129.qtx");
 constexpr uint16_t kShieldBash = 129;           // the knight tree's seventh row (data/tables/skill.tsv)
 constexpr uint32_t kHumanFirstClass = 0x30181;
 
@@ -39,6 +40,11 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) ? shot.CountIn(colour, 8, x, y, w, h) : -1;
     };
+    // The skill's icon in the 32-pixel place at (x, y).
+    auto iconIn = [&](int x, int y) {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && kShieldBashIcon.ShowsIn(shot, x, y, 32, 32);
+    };
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && road.Bar0Drawn(shot);
@@ -51,7 +57,7 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
     const int textX = treeX + 44, textY = treeY + 180;
     const int learnX = treeX + 74 + 10, learnY = treeY + 178 + 10;
     const int closedBorders = count(kFrameBorder, treeX, treeY, 256, 480);
-    ASSERT_EQ(count(kShieldBashIcon, iconX, iconY, 32, 32), 0);
+    ASSERT_FALSE(iconIn(iconX, iconY));
 
     // The menu bar's skill button: its sixth control, 110 px right of the bar's left edge.
     const int menuLeft = 0, menuTop = H - 36;
@@ -69,7 +75,7 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
         kit::WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked("skill-window");
     }
-    EXPECT_TRUE(kit::Eventually([&] { return count(kShieldBashIcon, iconX, iconY, 32, 32) > 32 * 32 / 2; }, 5000))
+    EXPECT_TRUE(kit::Eventually([&] { return iconIn(iconX, iconY); }, 5000))
         << client.Stderr();
     // The level text of level index 0 ("1") in white; the next level's differs.
     std::vector<uint32_t> before;
@@ -101,7 +107,7 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
     }, 5000)) << client.Stderr();
 
     // The icon pressed, carried to bar 0's first slot and let go there.
-    ASSERT_EQ(count(kShieldBashIcon, cellX, cellY, 32, 32), 0);
+    ASSERT_FALSE(iconIn(cellX, cellY));
     ASSERT_TRUE(client.x.SendButton(client.window.window, iconX + 16, iconY + 16, 1, true));
     kit::Eventually([] { return false; }, 150);
     client.x.MovePointer(client.window.window, (iconX + cellX) / 2, (iconY + cellY) / 2);
@@ -110,7 +116,7 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
     kit::Eventually([] { return false; }, 150);
     ASSERT_TRUE(client.x.SendButton(client.window.window, cellX + 16, cellY + 16, 1, false));
     client.x.MovePointer(client.window.window, W / 2, H / 2);
-    EXPECT_TRUE(kit::Eventually([&] { return count(kShieldBashIcon, cellX, cellY, 32, 32) > 32 * 32 / 2; }, 5000))
+    EXPECT_TRUE(kit::Eventually([&] { return iconIn(cellX, cellY); }, 5000))
         << client.Stderr();
     {
         kit::WindowShot shot;

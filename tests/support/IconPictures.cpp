@@ -1,0 +1,160 @@
+#include "support/IconPictures.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <tuple>
+
+namespace kit {
+namespace {
+
+constexpr size_t kStampBytes = 3, kTargaHeader = 18;
+constexpr size_t kAnchors = 8, kAnchorsNeeded = 5;
+
+bool Matches(uint32_t a, uint32_t b) { return WindowShot::Near(a, b, IconPicture::kTolerance); }
+
+struct Place {
+    double score;
+    int x, y;  // the middle
+};
+
+// The best of each neighbourhood (closer than three quarters of a picture in both directions).
+std::vector<std::pair<int, int>> BestOfEach(std::vector<Place> places, int width, int height) {
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return std::tie(b.score, a.y, a.x) < std::tie(a.score, b.y, b.x);
+    });
+    std::vector<std::pair<int, int>> kept;
+    for (const Place& p : places) {
+        bool near = false;
+        for (const auto& [x, y] : kept) near = near || (std::abs(x - p.x) < width * 3 / 4 && std::abs(y - p.y) < height * 3 / 4);
+        if (!near) kept.emplace_back(p.x, p.y);
+    }
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+    return kept;
+}
+
+// The places whose middle lies in the rectangle where the picture shows.
+void Collect(const IconPicture& picture, const WindowShot& shot, int x, int y, int w, int h, double shown,
+             std::vector<Place>& places) {
+    if (!picture.Loaded()) return;
+    const int pw = picture.Width(), ph = picture.Height();
+    for (int my = std::max(y, 0); my < std::min(y + h, shot.height); ++my)
+        for (int mx = std::max(x, 0); mx < std::min(x + w, shot.width); ++mx) {
+            const double score = picture.MatchAt(shot, mx - pw / 2, my - ph / 2);
+            if (score >= shown) places.push_back({score, mx, my});
+        }
+}
+
+}  // namespace
+
+void IconPicture::Load() const {
+    if (m_tried) return;
+    m_tried = true;
+    const std::string path = std::string(KAVEL_BINARY_DIR) + "/test-game-folder/" +
+                             (m_file.find('/') == std::string::npos ? "bitmaps/item/" + m_file : m_file);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() < kStampBytes + kTargaHeader) return;
+    const auto u8 = [&](size_t at) { return uint32_t(uint8_t(bytes[at])); };
+    const size_t header = kStampBytes;
+    const int width = int(u8(header + 12) | u8(header + 13) << 8), height = int(u8(header + 14) | u8(header + 15) << 8);
+    if (u8(header + 2) != 2 || u8(header + 16) != 32 || width <= 0 || height <= 0 || width > 512 || height > 512 ||
+        bytes.size() < header + kTargaHeader + u8(header) + size_t(width) * size_t(height) * 4)
+        return;
+    const size_t pixels = header + kTargaHeader + u8(header);
+    const bool topFirst = (u8(header + 17) & 0x20) != 0;
+    m_rgb.assign(size_t(width) * size_t(height), 0);
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+            const size_t at = pixels + (size_t(topFirst ? row : height - 1 - row) * size_t(width) + size_t(col)) * 4;
+            m_rgb[size_t(row) * size_t(width) + size_t(col)] = u8(at + 2) << 16 | u8(at + 1) << 8 | u8(at);
+        }
+    m_width = width, m_height = height;
+    // The ground: the commonest colour of the edge (a drawing may cover most of the picture).
+    std::map<uint32_t, int> edge, all;
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+            const uint32_t c = m_rgb[size_t(row) * size_t(width) + size_t(col)];
+            ++all[c];
+            if (row == 0 || col == 0 || row == height - 1 || col == width - 1) ++edge[c];
+        }
+    uint32_t ground = m_rgb[0];
+    int most = 0;
+    for (const auto& [c, n] : edge)
+        if (n > most) most = n, ground = c;
+    for (int i = 0; i < int(m_rgb.size()); ++i)
+        if (all.size() == 1 || m_rgb[size_t(i)] != ground) m_drawing.push_back(i);
+    for (size_t k = 0; k < kAnchors && !m_drawing.empty(); ++k) m_anchors.push_back(m_drawing[k * m_drawing.size() / kAnchors]);
+}
+
+bool IconPicture::Loaded() const {
+    Load();
+    return !m_drawing.empty();
+}
+int IconPicture::Width() const { return Load(), m_width; }
+int IconPicture::Height() const { return Load(), m_height; }
+uint32_t IconPicture::Pixel(int x, int y) const {
+    Load();
+    return x >= 0 && y >= 0 && x < m_width && y < m_height ? m_rgb[size_t(y) * size_t(m_width) + size_t(x)] : 0;
+}
+bool IconPicture::OneColour() const { return Loaded() && m_drawing.size() == m_rgb.size(); }
+
+double IconPicture::MatchAt(const WindowShot& shot, int left, int top) const {
+    if (!Loaded()) return 0.0;
+    size_t anchored = 0;
+    for (int i : m_anchors) anchored += Matches(shot.At(left + i % m_width, top + i / m_width), m_rgb[size_t(i)]);
+    if (anchored < std::min(kAnchorsNeeded, m_anchors.size())) return 0.0;
+    // The drawing tells icons of one ground apart, the whole picture a drawing close to the screen's
+    // colours (dark lumps of coal on a dark bag) from that screen: the lesser of both shares.
+    size_t drawn = 0, all = 0;
+    for (int i = 0; i < int(m_rgb.size()); ++i) {
+        const bool match = Matches(shot.At(left + i % m_width, top + i / m_width), m_rgb[size_t(i)]);
+        all += match;
+    }
+    for (int i : m_drawing) drawn += Matches(shot.At(left + i % m_width, top + i / m_width), m_rgb[size_t(i)]);
+    return std::min(double(drawn) / double(m_drawing.size()), double(all) / double(m_rgb.size()));
+}
+
+std::vector<std::pair<int, int>> IconPicture::Find(const WindowShot& shot, int x, int y, int w, int h, double shown) const {
+    std::vector<Place> places;
+    Collect(*this, shot, x, y, w, h, shown, places);
+    return BestOfEach(std::move(places), Width(), Height());
+}
+
+IconPicture IconPicture::Shaded(uint32_t (*shade)(uint32_t)) const {
+    Load();
+    IconPicture copy(*this);
+    for (uint32_t& c : copy.m_rgb) c = shade(c);
+    return copy;
+}
+
+std::vector<std::pair<int, int>> FindIcons(const WindowShot& shot, const std::vector<const IconPicture*>& pictures, int x,
+                                           int y, int w, int h) {
+    std::vector<Place> places;
+    int width = 0, height = 0;
+    for (const IconPicture* p : pictures) {
+        Collect(*p, shot, x, y, w, h, IconPicture::kShown, places);
+        width = std::max(width, p->Width()), height = std::max(height, p->Height());
+    }
+    return BestOfEach(std::move(places), width, height);
+}
+
+const std::vector<const IconPicture*>& ItemPictures() {
+    static std::vector<std::unique_ptr<IconPicture>> owned;
+    static std::vector<const IconPicture*> pictures;
+    if (!owned.empty()) return pictures;
+    std::error_code ec;
+    const std::filesystem::path folder = std::string(KAVEL_BINARY_DIR) + "/test-game-folder/bitmaps/item";
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        if (it->path().extension() == ".qtx") owned.push_back(std::make_unique<IconPicture>(it->path().filename().string()));
+    for (const auto& p : owned)
+        if (p->Loaded()) pictures.push_back(p.get());
+    return pictures;
+}
+
+}  // namespace kit
