@@ -173,10 +173,11 @@ TEST_F(AreaOccupyNpcRoad, TheWarKeeperOpensTheApplicationPageAndItsApplySendsThe
         shot.SaveIfAsked("areawar-list");
         icons1 = shot.CountIn(kArea1, 6, listX, rowsY, 400, 60);
         icons3 = shot.CountIn(kArea3, 6, listX, rowsY, 400, 60);
-        return icons1 >= 250 && icons3 >= 250;
+        // Each icon's ground around its number: 130 to 180 pixels of one icon, not two.
+        return icons1 >= 120 && icons3 >= 120;
     }, 4000)) << icons1 << " " << icons3 << "\n" << road.client.Stderr();
-    EXPECT_LE(icons1, 340);
-    EXPECT_LE(icons3, 340);
+    EXPECT_LE(icons1, 220);
+    EXPECT_LE(icons3, 220);
     EXPECT_EQ(shot.CountIn(kArea2, 6, 0, 0, w, h), 0);
     auto brightIn = [&](int y) {
         int n = 0;
