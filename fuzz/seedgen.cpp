@@ -2536,7 +2536,8 @@ void ItemAnswerSeeds(const fs::path& dir) {
 // monster and the traps, as attacks with targets and as casts with listed targets, then six frames
 // whose bytes walk every step of every entity.
 void NetCommandSeeds(const fs::path& dir) {
-    auto command = [](std::vector<uint8_t>& p, uint8_t owner, bool cast, uint16_t skill, uint8_t targets) {
+    auto command = [](std::vector<uint8_t>& p, uint8_t owner, bool cast, uint16_t skill, uint8_t targets, uint8_t castType = 2,
+                      uint8_t level = 1) {
         p.push_back(uint8_t(owner | (cast ? 8 : 0)));
         p.push_back(cast ? 1 : 0), p.push_back(uint8_t(skill)), p.push_back(uint8_t(skill >> 8));
         p.push_back(1), p.push_back(targets);
@@ -2545,7 +2546,7 @@ void NetCommandSeeds(const fs::path& dir) {
             p.push_back(i), p.push_back(uint8_t(30 + i)), p.push_back(0), p.push_back(0), p.push_back(0), p.push_back(i & 1);
         }
         p.push_back(uint8_t(skill)), p.push_back(uint8_t(skill >> 8));
-        p.push_back(cast ? 2 : 0), p.push_back(1), p.push_back(uint8_t((owner + 1) % 7));
+        p.push_back(cast ? castType : 0), p.push_back(level), p.push_back(uint8_t((owner + 1) % 7));
         p.push_back(2), p.push_back(uint8_t((owner + 2) % 7)), p.push_back(uint8_t((owner + 3) % 7));
         p.push_back(1), p.push_back(1), p.push_back(0);  // an affect removal of kind 7
     };
@@ -2566,6 +2567,23 @@ void NetCommandSeeds(const fs::path& dir) {
                 if (op == 13) p.push_back(6), p.push_back(0), p.push_back(6), p.push_back(0);
             }
         SeedFile(dir, "program-" + std::to_string(variant), p);
+    }
+    // Casts of the game folder's skills that have a casting time (100, 129 and 1070), begun, gauged
+    // and fired (cast types 3, 4 and 5), by the player and the monster, then frames that take them.
+    for (int variant = 0; variant < 3; ++variant) {
+        const uint16_t skill = variant == 0 ? 100 : variant == 1 ? 129 : 1070;
+        std::vector<uint8_t> p = {3};  // four commands
+        for (uint8_t castType : {3, 4, 5}) {
+            std::vector<uint8_t> one;
+            command(one, 0, true, skill, 1, castType, uint8_t(variant & 1));
+            one[one.size() - 3] = 0;  // no affect removal
+            one.pop_back(), one.pop_back();
+            p.insert(p.end(), one.begin(), one.end());
+        }
+        command(p, 1, true, skill, 2, 3, 0);
+        for (int frame = 0; frame < 6; ++frame)
+            for (int entity = 0; entity < 7; ++entity) p.push_back(uint8_t(frame == 5 ? 1 : 0x10 + frame));
+        SeedFile(dir, "cast-" + std::to_string(skill), p);
     }
 }
 
