@@ -152,6 +152,11 @@ measure() {
   echo "coverage: $name ${secs}s: $t of its $(echo $files | wc -w) file(s) ($edges edges)"
 }
 
+# As scripts/run-fuzz.sh runs the targets: a handler that raises a box takes its default answer (a
+# box waited for its answer on whatever screen SDL found, and the run and its replay hung until
+# libFuzzer's 20-minute timeout), and the system libraries' leaks are suppressed.
+export KAVEL_NO_BOXES=1
+export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 own_temp_folder
 parallel="${KAVEL_FUZZ_PARALLEL:-1}"
 failed=0
