@@ -86,6 +86,9 @@ constexpr int kGroupPetContents[] = {4, 195, 179, 172, 201, 224};
 constexpr uint8_t kGuildGroup = 0x1C, kGuildMemberGroup = 0x21;
 constexpr uint32_t kGroupGuildId = 7;
 constexpr uint32_t kGroupGuildPending = 0x7FF;  // every request kind of the message manager
+// The messenger's answers (group 0x10) go to its window, which the game builds with content 8 on.
+constexpr uint8_t kMessengerGroup = 0x10;
+constexpr int kMessengerContent = 8;
 // The skill answers (group 0x16): the party skills (content 109) and the robber's mark (184) on.
 constexpr uint8_t kSkillGroup = 0x16;
 constexpr int kGroupSkillContents[] = {109, 184};
@@ -126,6 +129,7 @@ struct MessageGroupWorld {
         // The windows of a content are built only where it is on: the contents first.
         CContentsManager* contents = CContentsManager::GetInstance();
         if (group == kBankPinGroup) contents->RegisterContent(kBankPinContent, 1, TAG_0_0_0_0, -1);
+        if (group == kMessengerGroup) contents->RegisterContent(kMessengerContent, 1, TAG_0_0_0_0, -1);
         if (group == kItemPetGroup)
             for (int content : kGroupPetContents) contents->RegisterContent(content, 1, TAG_0_0_0_0, -1);
         if (group == kSkillGroup)

@@ -4,7 +4,9 @@
 // frame's byte per entity also picks one of the entity's other steps: a failed cast, a skill's
 // effect, moving toward a target, the catalogue effects, the reserved and settling skill steps,
 // death, the animation tempo checks and the command's mode rewrite. Ranged commands create and fire
-// projectile controllers, whose objects fly and report their hits every frame.
+// projectile controllers, whose objects fly and report their hits every frame. The skill tables are
+// the seeds' game folder's, so that casts of a known skill start, gauge and fire as in the game.
+#include "FuzzGameFolder.h"
 #include "FuzzQuiet.h"
 #include "Actor/CollisionBase.h"
 #include "Actor/SceneGraph.h"
@@ -17,6 +19,7 @@
 #include "EntityObject/MsgRoute.h"
 #include "EntityObject/NetCommandManager.h"
 #include "Network/NetCommand.h"
+#include "Skill/SkillData.h"
 #include "app/state/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "effectengine/EffectServices.h"
@@ -101,6 +104,13 @@ EntityKey KeyFrom(CommandWorld& world, uint8_t b) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    if (!argc || !argv) return 0;
+    const std::string game = fuzzkit::SeedGameFolder(*argc, *argv, "data/skilllevel.bin");
+    if (!game.empty()) LoadSkillTables(game + "/data/skill.bin", game + "/data/skilllevel.bin");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CommandWorld world;
     world.Reset();
@@ -152,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 case 7: e->WaitForProjectiles(); break;
                 case 8: e->ApplyFailedCast(); break;
                 case 9: {
-                    static const uint16_t kSkills[] = {0, 279, 1070, 1077, 1089, 12, 500};
+                    static const uint16_t kSkills[] = {0, 279, 1070, 1077, 1089, 12, 500, 100, 129, 101};
                     e->ApplySkillEffect(kSkills[in.Byte() % std::size(kSkills)]);
                     break;
                 }

@@ -38,6 +38,7 @@
 #include "support/ItemPetBodies.h"
 #include "support/MapLoginBodies.h"
 #include "support/PatchFiles.h"
+#include "support/QuestFiles.h"
 #include "support/StallBodies.h"
 #include "support/TerrainFiles.h"
 #include "support/TextureFiles.h"
@@ -1304,6 +1305,20 @@ void TextureSeeds(const fs::path& dir) {
         desc.declaredLevels = 4;  // claims levels it does not hold
         SeedFile(dir, name + "-short", Bytes(kit::DdsFile(desc)));
     }
+    // Volumes (the sky's noise: 32-bit and luminance slices) and cube maps (the lobby's surroundings).
+    for (DdsLayout layout : {DdsLayout::A8R8G8B8, DdsLayout::X8R8G8B8, DdsLayout::L8}) {
+        kit::DdsDesc desc;
+        desc.layout = layout;
+        desc.depth = 3;
+        SeedFile(dir, "volume-" + std::to_string(int(layout)), Bytes(kit::DdsFile(desc)));
+    }
+    for (DdsLayout layout : {DdsLayout::A8R8G8B8, DdsLayout::X8R8G8B8, DdsLayout::DXT1, DdsLayout::DXT3, DdsLayout::DXT5}) {
+        kit::DdsDesc desc;
+        desc.layout = layout;
+        desc.levels = 4;
+        desc.cube = true;
+        SeedFile(dir, "cube-" + std::to_string(int(layout)), Bytes(kit::DdsFile(desc)));
+    }
     // A 2 x 2 24-bit Windows bitmap ("BM"): file header, information header, rows padded to four bytes.
     kit::LeBytes bmp;
     bmp.U16(0x4D42).U32(54 + 16).U16(0).U16(0).U32(54);
@@ -1322,6 +1337,115 @@ void TextureSeeds(const fs::path& dir) {
             SeedFile(dir, name + "-qtx", Bytes(kit::TargaQtxFile(desc)));
         }
     }
+}
+
+// Quests 1 and 2 (the ids the quest target's login entries and messages name) with an objective of
+// every type the reader knows, in the current form (version 28) or, from VERSION 18 down, the older
+// fixed blocks of the item and monster lists; KIND 2 is the achievement file.
+std::vector<uint8_t> EveryObjectiveQuestFile(uint32_t version, int kind) {
+    const bool old = version < 19;
+    auto own = [](uint8_t type, int32_t questId, uint8_t number, const std::string& bytes) {
+        kit::QuestObjective objective;
+        objective.type = type;
+        objective.number = number;
+        objective.questId = questId;
+        objective.own = bytes;
+        return objective;
+    };
+    auto counted = [](kit::LeBytes& out, const std::string& text) { kit::AppendCountedString(out, text); };
+    kit::QuestRecord first;
+    first.questId = 1;
+    first.name = "Every objective";
+    first.text = "All kinds at once";
+    first.exp = 1500;
+    first.money = 20;
+    first.rewardItems = {{2001, 1}, {2002, 3}};
+    first.rewardChoiceCount = 1;
+    first.itemCounts = {{2001, 2}};
+    first.texts = {{0, "Go on"}, {7, "Done"}, {8, "Thanks"}};
+    first.timeLimit = 600;
+    first.classChange = 2;
+    first.kindFlags[0] = 1;
+    first.hasLevelTexts = 1;
+    first.levelTexts[0] = "Too young";
+    first.levelTexts[1] = "Too old";
+    std::vector<kit::QuestObjective>& o = first.objectives;
+    if (old) {
+        kit::LeBytes go;  // the NPC, the hand-in pairs with a byte count, no second list, the texts
+        go.I32(327684).I16(2).I32(2001).U8(2).I32(2002).U8(1).I16(0);
+        counted(go, "");
+        counted(go, "talk");
+        o.push_back(own(0, 1, 0, go.Str()));
+    } else {
+        o.push_back(kit::GotoObjective(1, 0, 327684, {{2001, 2}, {2002, 1}}, "talk"));
+    }
+    if (old) {
+        kit::LeBytes get;  // target, one group of ten ids and its value, the count and the groups taken
+        get.I32(2001).I32(1);
+        for (int i = 0; i < 10; ++i) get.I32(i < 2 ? 2001 + i : -1);
+        get.U8(50).Zeros(3).I16(3).U8(1);
+        o.push_back(own(1, 1, 1, get.Str()));
+        kit::LeBytes kill;
+        for (int i = 0; i < 10; ++i) kill.I32(i < 2 ? 262145 + i : -1);
+        kill.I32(-1).I16(5).U8(1).I32(1);
+        o.push_back(own(2, 1, 2, kill.Str()));
+    } else {
+        kit::LeBytes get;  // target, two groups of ids and a value each, the count and the groups taken
+        get.I32(2001).I32(2).I32(2).I32(2001).I32(2002).U8(50).I32(1).I32(2003).U8(100).I16(3).U8(1);
+        o.push_back(own(1, 1, 1, get.Str()));
+        o.push_back(kit::KillObjective(1, 2, {262145, 262146}, 5));
+    }
+    o.push_back(kit::HeldItemObjective(1, 3, 2001, 2));
+    kit::QuestObjective guild = kit::HeldItemObjective(1, 4, 0, 0);
+    guild.conditions[0] = 107;  // the guild's level
+    guild.conditions[1] = 3;
+    o.push_back(guild);
+    kit::LeBytes places;  // map and area pairs
+    places.I32(2).I32(1).I32(-1).I32(2).I32(5);
+    o.push_back(own(4, 1, 5, places.Str()));
+    kit::LeBytes dialogs;
+    dialogs.I16(2);
+    counted(dialogs, "first words");
+    counted(dialogs, "second words");
+    o.push_back(own(6, 1, 6, dialogs.Str()));
+    o.push_back(kit::ValueObjective(7, 1, 7, 1, 2));
+    for (int32_t sub : {0, 2, 3, 11}) {
+        kit::LeBytes item;  // the sub-kind picks the values that follow
+        item.I32(sub);
+        if (sub != 11) item.I32(4);
+        if (sub == 0)
+            for (int i = 0; i < 11; ++i) item.I32(i);
+        if (sub == 2) item.I32(6);
+        o.push_back(own(8, 1, uint8_t(8 + (sub & 3)), item.Str()));
+    }
+    o.push_back(kit::ValueObjective(9, 1, 12, 2, 1, 3));
+    o.push_back(kit::ValueObjective(10, 1, 13, 1, 5));
+    o[2].limit = 120;
+    o[5].required = {0, 1};
+    kit::QuestRecord second;
+    second.questId = 2;
+    second.name = "After the first";
+    second.prerequisite = 1;
+    second.npcId = second.completeNpcId = 327683;
+    second.repeatable = 1;
+    second.scheduled = 1;
+    second.startHour = 20;
+    second.openMinutes = 60;
+    second.rankingLimit = 10;
+    second.weekDays[0] = second.weekDays[6] = 1;
+    second.guildCreation = 1;
+    second.standing = {{15, 1, 0, 100}};
+    second.requirementBlocks = 2;
+    second.objectives = {kit::KillObjective(2, 0, {262145}, 5), kit::GotoObjective(2, 1, 327683)};
+    if (old) second.objectives.pop_back();
+    if (kind == 2) first.achieveText = second.achieveText = "Achieved";
+    kit::QuestFile file;
+    file.version = version;
+    file.kind = kind;
+    file.rateFlag = 1;
+    file.rate = 1.5f;
+    file.records = {first, second};
+    return Bytes(kit::MakeQuestFile(file));
 }
 
 // The game folder's files for the effect, quest and word-list targets, as the data tools made them.
@@ -1357,13 +1481,28 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
         "DEST 0\nNAVI 1\nPAUSEMSG 2\nMACRO LEFT\nMOUSE SKILL\nTITLE First\nSETMSG 4\nQOFFSET 5\n"
         "OPEN_TIP 1 2\nRESETSUB\nREWIND\n]\n}\n{\nALWAYS\n[\nOPEN UITUTOMOUSE\nWAIT 0\n]\n}\n";
     SeedFile(out / "fuzz_tutorial", "every-word", std::vector<uint8_t>(every.begin(), every.end()));
+    // The guiding cursor led to a place the fixture has (the rank button's, beside the ability
+    // window's corner), boxes around it, and a lead to a window the fixture lacks.
+    const std::string macro =
+        "@0\nPOS 1102000 312000 1106000 316000\n{\nALWAYS\n[\nMACRO CRANKINC\nBOX 0 1 CRANKINC\nBOX 1 1 LEVELICON\n"
+        "MOUSE CRANKINC\nWAIT 0\n]\n}\n{\nIFPOS 0\n[\nMACRO INVENTORY\nBOX 1 0 CINVEN1\n]\n}\n";
+    SeedFile(out / "fuzz_tutorial", "macro", std::vector<uint8_t>(macro.begin(), macro.end()));
     // The quest target's other uses: the dialog files; the quest file with login entries of both
     // sizes restored into it; the quest file with a run of quest messages (accept, kill counts,
     // objective answer, time notice, completion).
     for (const auto& entry : fs::directory_iterator(game / "QuestDialog", ec))
         Seed(out / "fuzz_quest", "dialog-" + entry.path().filename().string(), 1, ReadFile(entry.path()));
-    if (fs::exists(game / "data" / "quest.bin", ec)) {
-        const std::vector<uint8_t> file = ReadFile(game / "data" / "quest.bin");
+    for (uint32_t version : {28u, 18u})
+        for (int kind : {1, 2})
+            Seed(out / "fuzz_quest", "every-objective-" + std::to_string(version) + "-" + std::to_string(kind), 0,
+                 EveryObjectiveQuestFile(version, kind));
+    // The game's quest file and one with an objective of every type.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> questFiles;
+    if (fs::exists(game / "data" / "quest.bin", ec)) questFiles.emplace_back("", ReadFile(game / "data" / "quest.bin"));
+    questFiles.emplace_back("every-objective-", EveryObjectiveQuestFile(28, 1));
+    for (const auto& questFile : questFiles) {
+        const std::string& prefix = questFile.first;
+        const std::vector<uint8_t>& file = questFile.second;
         auto withFile = [&] {
             std::vector<uint8_t> b;
             for (int i = 0; i < 4; ++i) b.push_back(uint8_t(file.size() >> (8 * i)));
@@ -1379,7 +1518,7 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
                 b[at + 7] = 3, b[at + 9] = uint8_t(id == 1);  // first objective: count 3, done for quest 1
                 if (size == 95) b[at + 74] = 200, b[at + 94] = 1;
             }
-            Seed(out / "fuzz_quest", "restore-" + std::to_string(size), size == 58 ? 2 : 3, b);
+            Seed(out / "fuzz_quest", prefix + "restore-" + std::to_string(size), size == 58 ? 2 : 3, b);
         }
         std::vector<uint8_t> messages = withFile();
         // Each led by its index among the target's handlers in opcode order (0x181A, 0x181B, 0x1A03,
@@ -1396,7 +1535,7 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
             messages.push_back(uint8_t(body.size()));
             messages.insert(messages.end(), body.begin(), body.end());
         }
-        Seed(out / "fuzz_quest", "messages", 4, messages);
+        Seed(out / "fuzz_quest", prefix + "messages", 4, messages);
         // The game's events with messages between them (use 5): quest 1 offered and accepted, its guide
         // talked to; quest 2 offered and accepted, five wolves driven off, the timer, the giver talked
         // to; then the quest items, a shared offer and a cancel.
@@ -1431,7 +1570,7 @@ void GameFolderSeeds(const fs::path& out, const fs::path& game) {
         events.resize(entry + 58, 0);
         events[entry] = 2, events[entry + 5] = 60, events[entry + 7] = 3;
         event(6 | 4 << 3, 0);
-        Seed(out / "fuzz_quest", "events", 5, events);
+        Seed(out / "fuzz_quest", prefix + "events", 5, events);
     }
     // The equipment mesh tables (first byte even), and one item record (first byte odd).
     for (const auto& entry : fs::directory_iterator(game / "model" / "player" / "ief", ec))
@@ -2397,7 +2536,8 @@ void ItemAnswerSeeds(const fs::path& dir) {
 // monster and the traps, as attacks with targets and as casts with listed targets, then six frames
 // whose bytes walk every step of every entity.
 void NetCommandSeeds(const fs::path& dir) {
-    auto command = [](std::vector<uint8_t>& p, uint8_t owner, bool cast, uint16_t skill, uint8_t targets) {
+    auto command = [](std::vector<uint8_t>& p, uint8_t owner, bool cast, uint16_t skill, uint8_t targets, uint8_t castType = 2,
+                      uint8_t level = 1) {
         p.push_back(uint8_t(owner | (cast ? 8 : 0)));
         p.push_back(cast ? 1 : 0), p.push_back(uint8_t(skill)), p.push_back(uint8_t(skill >> 8));
         p.push_back(1), p.push_back(targets);
@@ -2406,7 +2546,7 @@ void NetCommandSeeds(const fs::path& dir) {
             p.push_back(i), p.push_back(uint8_t(30 + i)), p.push_back(0), p.push_back(0), p.push_back(0), p.push_back(i & 1);
         }
         p.push_back(uint8_t(skill)), p.push_back(uint8_t(skill >> 8));
-        p.push_back(cast ? 2 : 0), p.push_back(1), p.push_back(uint8_t((owner + 1) % 7));
+        p.push_back(cast ? castType : 0), p.push_back(level), p.push_back(uint8_t((owner + 1) % 7));
         p.push_back(2), p.push_back(uint8_t((owner + 2) % 7)), p.push_back(uint8_t((owner + 3) % 7));
         p.push_back(1), p.push_back(1), p.push_back(0);  // an affect removal of kind 7
     };
@@ -2427,6 +2567,23 @@ void NetCommandSeeds(const fs::path& dir) {
                 if (op == 13) p.push_back(6), p.push_back(0), p.push_back(6), p.push_back(0);
             }
         SeedFile(dir, "program-" + std::to_string(variant), p);
+    }
+    // Casts of the game folder's skills that have a casting time (100, 129 and 1070), begun, gauged
+    // and fired (cast types 3, 4 and 5), by the player and the monster, then frames that take them.
+    for (int variant = 0; variant < 3; ++variant) {
+        const uint16_t skill = variant == 0 ? 100 : variant == 1 ? 129 : 1070;
+        std::vector<uint8_t> p = {3};  // four commands
+        for (uint8_t castType : {3, 4, 5}) {
+            std::vector<uint8_t> one;
+            command(one, 0, true, skill, 1, castType, uint8_t(variant & 1));
+            one[one.size() - 3] = 0;  // no affect removal
+            one.pop_back(), one.pop_back();
+            p.insert(p.end(), one.begin(), one.end());
+        }
+        command(p, 1, true, skill, 2, 3, 0);
+        for (int frame = 0; frame < 6; ++frame)
+            for (int entity = 0; entity < 7; ++entity) p.push_back(uint8_t(frame == 5 ? 1 : 0x10 + frame));
+        SeedFile(dir, "cast-" + std::to_string(skill), p);
     }
 }
 

@@ -21,14 +21,21 @@ run="${KAVEL_FUZZ_DIR:-$here/build-fuzz}"
 cov="${KAVEL_FUZZCOV_DIR:-$here/build-fuzzcov}"
 reuse=()
 tools="$run"
-build_targets=()
+# Only the fuzz program and what writes the seeds: the other programs of a build (the demo server,
+# the launcher, the data tools the seeds do not use) would double a fresh clone's compile.
+seed_tools=(kavel-fuzzseeds kavel-makedata kavel-cursewords kavel-maketex kavel-makeeffect kavel-makemap
+  kavel-makemodel kavel-makeui)
+run_targets=(kavel-fuzz)
+cov_targets=(kavel-fuzz)
 if [ -n "${KAVEL_FUZZ_REUSE:-}" ]; then
   tools="$(cd "$KAVEL_FUZZ_REUSE" && pwd)"
   reuse=("-DKAVEL_FUZZ_REUSE=$tools")
-  build_targets=(--target kavel-fuzz)
   export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
-  cmake --build "$tools" --parallel "$jobs" --target kavel-fuzzseeds kavel-makedata kavel-cursewords \
-    kavel-maketex kavel-makeeffect kavel-makemap kavel-makemodel kavel-makeui >/dev/null
+  cmake --build "$tools" --parallel "$jobs" --target "${seed_tools[@]}" >/dev/null
+elif [ "${KAVEL_FUZZCOV_ONE_BUILD:-0}" = 1 ]; then
+  cov_targets+=("${seed_tools[@]}")
+else
+  run_targets+=("${seed_tools[@]}")
 fi
 if [ "${KAVEL_FUZZCOV_ONE_BUILD:-0}" = 1 ]; then
   run="$cov"
@@ -36,11 +43,11 @@ if [ "${KAVEL_FUZZCOV_ONE_BUILD:-0}" = 1 ]; then
 else
   CC=clang CXX=clang++ cmake -S "$here" -B "$run" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEL_FUZZ=ON \
     "${reuse[@]}" >/dev/null
-  cmake --build "$run" --parallel "$jobs" "${build_targets[@]}" >/dev/null
+  cmake --build "$run" --parallel "$jobs" --target "${run_targets[@]}" >/dev/null
 fi
 CC=clang CXX=clang++ cmake -S "$here" -B "$cov" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEL_FUZZ=ON \
   -DKAVEL_FUZZ_COVERAGE=ON "${reuse[@]}" >/dev/null
-cmake --build "$cov" --parallel "$jobs" "${build_targets[@]}" >/dev/null
+cmake --build "$cov" --parallel "$jobs" --target "${cov_targets[@]}" >/dev/null
 seeds="$cov/seeds"
 bash "$here/scripts/fuzz-seeds.sh" "$tools" "$seeds" >/dev/null
 
@@ -145,6 +152,11 @@ measure() {
   echo "coverage: $name ${secs}s: $t of its $(echo $files | wc -w) file(s) ($edges edges)"
 }
 
+# As scripts/run-fuzz.sh runs the targets: a handler that raises a box takes its default answer (a
+# box waited for its answer on whatever screen SDL found, and the run and its replay hung until
+# libFuzzer's 20-minute timeout), and the system libraries' leaks are suppressed.
+export KAVEL_NO_BOXES=1
+export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 own_temp_folder
 parallel="${KAVEL_FUZZ_PARALLEL:-1}"
 failed=0

@@ -77,15 +77,18 @@ std::string DdsFile(const DdsDesc& desc) {
     out.Bytes("DDS ");
     // DDSD_CAPS 0x1 | HEIGHT 0x2 | WIDTH 0x4 | PIXELFORMAT 0x1000, MIPMAPCOUNT 0x20000, PITCH 0x8 / LINEARSIZE 0x80000.
     const uint32_t declared = desc.declaredLevels ? desc.declaredLevels : desc.levels;
-    uint32_t flags = 0x1 | 0x2 | 0x4 | 0x1000 | (declared > 1 ? 0x20000 : 0) | (compressed ? 0x80000 : 0x8);
+    uint32_t flags = 0x1 | 0x2 | 0x4 | 0x1000 | (declared > 1 ? 0x20000 : 0) | (compressed ? 0x80000 : 0x8) |
+                     (desc.depth ? 0x800000 : 0);
     const uint32_t blockBytes = desc.layout == DdsLayout::DXT1 ? 8 : 16;
     const uint32_t pitch = compressed ? std::max(1u, (desc.width + 3) / 4) * std::max(1u, (desc.height + 3) / 4) * blockBytes
                                       : desc.width * (m.bits / 8);
-    out.U32(124).U32(flags).U32(desc.height).U32(desc.width).U32(pitch).U32(0).U32(declared > 1 ? declared : 0);
+    out.U32(124).U32(flags).U32(desc.height).U32(desc.width).U32(pitch).U32(desc.depth).U32(declared > 1 ? declared : 0);
     out.Zeros(44);
     out.U32(32).U32(m.pfFlags).U32(m.fourCC).U32(m.bits).U32(m.r).U32(m.g).U32(m.b).U32(m.a);
     // DDSCAPS_TEXTURE 0x1000, COMPLEX 0x8 and MIPMAP 0x400000 with levels.
-    out.U32(0x1000 | (declared > 1 ? 0x400008 : 0)).U32(0).U32(0).U32(0).U32(0);
+    // DDSCAPS2_CUBEMAP 0x200 with all six faces 0xFC00, VOLUME 0x200000.
+    out.U32(0x1000 | (declared > 1 ? 0x400008 : 0)).U32(desc.cube ? 0xFE00 : desc.depth ? 0x200000 : 0).U32(0).U32(0).U32(0);
+    const size_t header = out.Str().size();
 
     uint32_t w = desc.width, h = desc.height;
     for (uint32_t level = 0; level < desc.levels; ++level) {
@@ -112,6 +115,9 @@ std::string DdsFile(const DdsDesc& desc) {
         h = std::max(1u, h / 2);
     }
     std::string bytes = out.Str();
+    // Every slice or face holds the same chain.
+    const std::string chain = bytes.substr(header);
+    for (uint32_t copy = 1; copy < (desc.cube ? 6u : std::max(1u, desc.depth)); ++copy) bytes += chain;
     bytes.resize(bytes.size() - std::min(desc.cutBytes, bytes.size()));
     return bytes;
 }

@@ -27,6 +27,8 @@ struct DdsDesc {
     PixelFn pixels = CheckerPixels;
     uint32_t declaredLevels = 0;  // mip-map count written in the header when non-zero (may lie)
     size_t cutBytes = 0;          // bytes cut from the end of the file
+    uint32_t depth = 0;           // a volume texture of this many slices (each the level chain) when non-zero
+    bool cube = false;            // a cube map: six faces, each the level chain
 };
 
 // A DDS file ("DDS " magic).
