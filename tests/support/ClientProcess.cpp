@@ -979,12 +979,18 @@ bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
 
 bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs) {
     WindowShot next;
-    return Eventually([&] {
+    const bool still = Eventually([&] {
         if (!shot.Read(client.x, client.window)) return false;
         // Proves the screen stays the same for half a second.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         return next.Read(client.x, client.window) && next.rgb == shot.rgb;
     }, timeoutMs);
+    if (!still) {
+        // The two last looks, to see what kept moving.
+        shot.SaveIfAsked("unstill-first");
+        next.SaveIfAsked("unstill-second");
+    }
+    return still;
 }
 
 void TypeKeys(ShownClient& client, const std::vector<const char*>& keys) {

@@ -860,7 +860,7 @@ TEST(DemoServer, TheLetterQuestIsTakenCarriedToTheGuideAndRewardedOnce) {
 }
 
 // The client talks to the guide on its own and reports the go-to objective met: the demo agrees
-// once the player stands by the guide (250 behind the start point), not from afar.
+// once the player stands by the guide (300 right of the start point and 250 ahead), not from afar.
 TEST(DemoServer, TheLettersObjectiveIsMetByStandingAtTheGuide) {
     InGame game;
     std::string why;
@@ -872,7 +872,7 @@ TEST(DemoServer, TheLettersObjectiveIsMetByStandingAtTheGuide) {
     const std::vector<uint8_t> objective = Body(kit::LeBytes().U32(1).U8(0));
     ASSERT_TRUE(link.Ask(0x1A04, objective, b));
     EXPECT_EQ(b.at(0), 1) << "from the start point the guide is too far";
-    ASSERT_TRUE(game.MoveTo(game.x + 60, game.z + 230));
+    ASSERT_TRUE(game.MoveTo(game.x + 280, game.z + 230));
     ASSERT_TRUE(link.Ask(0x1A04, objective, b));
     EXPECT_EQ(b.at(0), 0);
     ASSERT_TRUE(link.Ask(0x1A09, Body(kit::LeBytes(32).At(0).U32(1)), b));

@@ -3,6 +3,7 @@
 // the server answered) opens the socket explanation once the answer comes; the click was answered
 // with nothing on the screen before.
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/TestKit.h"
 
@@ -12,12 +13,11 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 constexpr uint32_t kSocketGloves = 0x290201, kSocketGlovesId = 0xA2;  // two socket places (ItemArmor.tsv)
-constexpr uint32_t kItemIcon = 0xE628C8;                               // item_icon.qtx: 230 40 200
-constexpr int kIconHalf = 16;                                          // the bag's icons are 32 x 32
 
 TEST(SocketExplainClient, ARightClickBeforeTheSocketAnswerOpensTheExplanationWhenItComes) {
     const char* display = std::getenv("DISPLAY");
@@ -41,12 +41,14 @@ TEST(SocketExplainClient, ARightClickBeforeTheSocketAnswerOpensTheExplanationWhe
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
         client.x.SendKey(client.window.window, key, false);
     }
-    int l = 0, t = 0, r = 0, b = 0, count = 0;
-    kit::WindowShot bag;
+    const kit::IconPicture glovesIcon("icon_gloves.qtx");
+    std::vector<std::pair<int, int>> found;
     ASSERT_TRUE(kit::Eventually([&] {
-        return bag.Read(client.x, client.window) && bag.BoxOf(kItemIcon, 6, l, t, r, b, count) && count >= 400;
-    }, 15000)) << count << "\n" << client.Stderr();
-    const int x = l + kIconHalf, y = t + kIconHalf;
+        kit::WindowShot bag;
+        return bag.Read(client.x, client.window) &&
+               (found = glovesIcon.Find(bag, client.window.width - 301, 0, 301, client.window.height)).size() == 1;
+    }, 15000)) << found.size() << " gloves in the bag\n" << client.Stderr();
+    const int x = found[0].first, y = found[0].second;
 
     // The pointer on the gloves asks for their sockets; the right click comes before the answer.
     road.server.ClearReceived();
