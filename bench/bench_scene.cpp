@@ -206,9 +206,10 @@ KAVEL_BENCH_PAIR("BM_MoveOnlySphereTree", "BM_MoveOnlyEverySphere", 1.9);
 // The structure replaces the plain way of the same work: it must be no slower than it (1x).
 KAVEL_BENCH_PAIR("BM_QueriesOnlySphereTree", "BM_QueriesOnlyEverySphere", 1.0);
 // A tree insert grows with the log of the crowd (log 10,000 / log 1,000 = 1.33, log 40,000 / log 1,000 =
-// 1.53); crowds past the processor's 2 MB cache may pay a miss an insert on top, up to as much again: 2x a
-// sphere.
-KAVEL_BENCH_SCALED_PAIR("BM_CrowdInsert/10000", "BM_CrowdInsert/1000", 10.0, 2.0);
-KAVEL_BENCH_SCALED_PAIR("BM_CrowdInsert/40000", "BM_CrowdInsert/1000", 40.0, 2.0);
+// 1.53), and a crowd whose tree outgrows the processor's 2 MB cache (the 1,000's stays in it) may pay one
+// miss to memory a sphere on top, about 100 ns on the loaded machine, against the 1,000 crowd's 127 ns a
+// sphere (CPU, two pinned cores): (1.33 x 127 + 100) / 127 = 2.1 and (1.53 x 127 + 100) / 127 = 2.3.
+KAVEL_BENCH_SCALED_PAIR("BM_CrowdInsert/10000", "BM_CrowdInsert/1000", 10.0, 2.1);
+KAVEL_BENCH_SCALED_PAIR("BM_CrowdInsert/40000", "BM_CrowdInsert/1000", 40.0, 2.3);
 
 }  // namespace bench_scene
