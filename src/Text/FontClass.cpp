@@ -233,6 +233,16 @@ gfx::TextSize FontClass::MeasureText(const char* text, int fontIndex) const {
     return font->Extent(Widen(text, length));
 }
 
+gfx::TextSize FontClass::MeasureWrapped(const char* text, int fontIndex, int width) const {
+    gfx::Font* font = GetFont(fontIndex);
+    if (!text || !font) return {};
+    const size_t length = std::strlen(text);
+    if (length >= 2048) return {};
+    gfx::Rect rect{0, 0, std::max(width, 0), 0};
+    font->DrawText(nullptr, Widen(text, length), rect, AlignmentFlags(3) | gfx::dt::CalcRect, 0);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
 int FontClass::GetWideTextWidth(const char16_t* text, int fontIndex) const {
     if (!text) return -1;
     char buffer[1024];

@@ -50,6 +50,10 @@ public:
     // Bytes of the text that fit before the width reaches the limit; never splits a double-byte
     // character.
     int GetFitLength(int fontIndex, const char* text, int limit) const;
+    // The size the text takes laid out as DrawText lays it out with word breaks in width pixels:
+    // the widest line (a word wider than width stays whole) and the lines' height; (-1, -1) as
+    // MeasureText's.
+    gfx::TextSize MeasureWrapped(const char* text, int fontIndex, int width) const;
 
     // ---- drawing (queued) ----
     static uint32_t AlignmentFlags(int alignment);

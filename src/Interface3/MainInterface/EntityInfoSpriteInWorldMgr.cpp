@@ -543,6 +543,40 @@ int CEntityInfoSpriteInWorldMgr::FitTextToWidth(int font, int maxWidth, const ch
     return int(length);
 }
 
+int CEntityInfoSpriteInWorldMgr::FitTextToLines(int font, int width, int lines, const char* text, std::string& out) {
+    FontClass* fonts = FontClass::GetInstance();
+    if (!fonts || width < 1 || lines < 1) return 0;
+    const int lineHeight = fonts->MeasureText("qQ", font).cy;
+    auto fits = [&](const std::string& t) {
+        const gfx::TextSize laid = fonts->MeasureWrapped(t.c_str(), font, width);
+        return laid.cx <= width && laid.cy <= lines * lineHeight;
+    };
+    int length = FitTextToWidth(font, width * lines, text, out);
+    if (length == 0 || fits(out)) return length;
+    // Broken at its spaces the text takes more lines than its width in lines (a word that does not
+    // fit a line's end starts the next; a word wider than a line stays whole): the longest cut whose
+    // lines fit, else the lines past the bubble's lost their letters unseen.
+    int low = 0, high = width * lines;
+    std::string best, tried;
+    while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        const int n = FitTextToWidth(font, middle, text, tried);
+        if (n > 0 && fits(tried)) {
+            low = middle;
+            best = tried;
+            length = n;
+        } else {
+            high = middle;
+        }
+    }
+    if (best.empty()) {
+        out.clear();
+        return 0;
+    }
+    out = best;
+    return length;
+}
+
 void CEntityInfoSpriteInWorldMgr::DrawChatBubble(const EntityObjectClass& entity, const Anchor& a) {
     const bool netEntity = entity.GetKind() != EntityKinds::kPlayer;
     const CUIBubbleChat* bubble = FindBubble(int(entity.key.id), netEntity);
@@ -562,8 +596,8 @@ void CEntityInfoSpriteInWorldMgr::DrawChatBubble(const EntityObjectClass& entity
             }
     if (control < 0) return;
     std::string shown = bubble->GetText();
-    if (lines > 1 && FitTextToWidth(kNameFont, ControlWidth(control) * lines, text, shown) == 0) return;
     const int wc = ControlWidth(control), hc = ControlHeight(control);
+    if (lines > 1 && FitTextToLines(kNameFont, wc, lines, text, shown) == 0) return;
     const gfx::Rect rect{a.x - wc / 2 + 1, a.y - hc, a.x - wc / 2 + 1 + wc, a.y};
     QueueText(a, kNameFont, rect, 3, kWhite, shown, ControlTexture(control));
 }

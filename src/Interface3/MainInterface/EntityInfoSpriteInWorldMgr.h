@@ -75,6 +75,9 @@ public:
     short ChooseBubbleSize(const char* text) const;
     // Fits text into maxWidth pixels of font, ending a cut text with dots; the length written.
     static int FitTextToWidth(int font, int maxWidth, const char* text, std::string& out);
+    // Fits text into lines of width pixels as the bubble draws it (broken at spaces), ending a cut
+    // text with dots as FitTextToWidth does; the length written, 0 when nothing fits.
+    static int FitTextToLines(int font, int width, int lines, const char* text, std::string& out);
     // A player's name colour.
     static uint32_t GetNameColour(const CPlayer& player);
     // The guild line's colour outside the occupation-war area: the ally, a hostile guild, else

@@ -62,8 +62,11 @@ void CUIInfoBoxBase::MeasureLine(const std::string& text, int limit, bool wrap, 
         n = unsigned(cx) / unsigned(std::max(limit, 1)) + 1;
     }
     const int lineHeight = fonts ? std::max(0, int(fonts->MeasureText("qQ", kFont).cy)) : 0;
-    width = std::min(limit, cx);
-    height = int(n) * lineHeight + 5;
+    // The band holds the lines the text is drawn in: a long word can take a line more than the
+    // count says, and stays whole wider than the limit (else it ran into the rows around it).
+    const gfx::TextSize laid = fonts ? fonts->MeasureWrapped(text.c_str(), kFont, limit) : gfx::TextSize{0, 0};
+    width = std::max(std::min(limit, cx), std::min(int(laid.cx), cx));
+    height = std::max(int(n) * lineHeight, int(laid.cy)) + 5;
 }
 
 bool CUIInfoBoxBase::AddString(const std::string& text, int colour, bool wrap) {
@@ -76,7 +79,7 @@ bool CUIInfoBoxBase::AddString(const std::string& text, int colour, bool wrap) {
         if (earlier.width >= m_width) continue;
         int w = 0, h = 0;
         MeasureLine(earlier.text, m_width, earlier.wrap, w, h);
-        if (h < earlier.height) m_height -= earlier.height - h;
+        m_height += h - earlier.height;
         earlier.width = w;
         earlier.height = h;
     }

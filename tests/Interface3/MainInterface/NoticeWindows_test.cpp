@@ -673,6 +673,49 @@ TEST_F(NoticeWindows, BubblesOf1024BytesAreReportedAndALaterLineKeepsTheBubble) 
     EXPECT_EQ(fitted, "abc");
 }
 
+// A bubble's line is drawn whole in its bubble, or cut with dots: never lines or letters past the
+// bubble's edges. The fixed font's letters are 6 pixels; the bubbles 48, 96, 144 and 200 wide on one
+// line, 200 x 40 on two.
+TEST_F(NoticeWindows, ABubbleDrawsItsWholeLineOrEndsTheCutWithDots) {
+    ShowNamesOverHeads();
+    CPlayer* other = OtherPlayer();
+    NuvorTextRender* queue = NuvorTextRender::GetInstance();
+    ASSERT_NE(queue, nullptr);
+    const std::string words = "hello there all of you ";
+    struct Case {
+        std::string text;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"hi all", true},
+        {"hi all!", true},                    // 42 pixels: the narrowest bubble
+        {"hi all!!", true},                   // 48: as wide as the narrowest, so the next
+        {std::string(33, 'a'), true},         // 198: the widest one-line bubble
+        {"a" + words + words, true},          // 282 on two lines
+        {words + words + words, false},       // 414: more than two lines hold
+        {"aaaa " + std::string(30, 'b') + " " + std::string(30, 'c'), false},  // 396 broken into three lines
+        {std::string(40, 'l'), false},        // 240 of one word, which no line breaks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        queue->DiscardWorldTexts();
+        labels->AddChatBubble(0, 400, c.text.c_str(), false);
+        labels->DrawEntityInfo(other, false);
+        const WorldTextRecord* bubble = nullptr;
+        for (TextRenderRecord* r : queue->QueuedWorldTexts())
+            if (static_cast<WorldTextRecord*>(r)->text != "Other") bubble = static_cast<WorldTextRecord*>(r);
+        ASSERT_NE(bubble, nullptr);
+        if (c.whole) EXPECT_EQ(bubble->text, c.text);
+        else EXPECT_EQ(bubble->text.substr(bubble->text.size() - 2), "..");
+        const int width = bubble->rect.right - bubble->rect.left, height = bubble->rect.bottom - bubble->rect.top;
+        const gfx::TextSize laid = fonts->MeasureWrapped(bubble->text.c_str(), CEntityInfoSpriteInWorldMgr::kNameFont, width);
+        const int lines = height == 24 ? 1 : height == 40 ? 2 : height == 72 ? 4 : 5;
+        EXPECT_LE(laid.cx, width);
+        EXPECT_LE(laid.cy, lines * fonts->MeasureText("qQ", CEntityInfoSpriteInWorldMgr::kNameFont).cy);
+    }
+    queue->DiscardWorldTexts();
+}
+
 TEST_F(NoticeWindows, AGuildWithoutANameHasNoLineAndNamesFollowTheSwitches) {
     ShowNamesOverHeads();
     CPlayer* other = OtherPlayer();
