@@ -103,6 +103,8 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
     // The Sutda button (control 3 at 20, 60): the channel, then its room list.
     kit::LetATickPass(client);
     ASSERT_TRUE(client.x.Click(client.window.window, cx + 110, cy + 72, 1));
+    // The pointer off the lobby to come: the button's tool tip would stand over its list.
+    client.x.MovePointer(client.window.window, 5, h - 5);
     ASSERT_TRUE(Logged("bytes) card channel entered (")) << demo.process.Stderr();
     ASSERT_TRUE(Logged("bytes) card room list (")) << demo.process.Stderr();
 
@@ -134,9 +136,16 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
         };
         const int rowTop = ly + 40 + 20;
         int text = 0;
-        for (int y = rowTop + 2; y < rowTop + 15; ++y) text += whiteIn(y);
+        // The list may be still a moment before the answer's row is drawn into it.
+        kit::Eventually([&] {
+            if (!shot.Read(client.x, client.window)) return false;
+            text = 0;
+            for (int y = rowTop + 2; y < rowTop + 15; ++y) text += whiteIn(y);
+            return text > 60;
+        }, kWaitMs);
         EXPECT_GT(text, 60) << "no text in the table's row";
         EXPECT_EQ(whiteIn(rowTop + 16) + whiteIn(rowTop + 17), 0) << "the row's text runs to its edge";
+        if (HasFailure()) shot.SaveIfAsked("demo-cards-row");
     }
     ASSERT_TRUE(client.x.Click(client.window.window, lx + 120, ly + 69, 1));
     const auto clicked = std::chrono::steady_clock::now();

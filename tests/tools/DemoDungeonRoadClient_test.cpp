@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kDelveWaitMs = 20000;
 constexpr uint32_t kKeeper = 0x50014, kSteward = 0x500D0;  // jobs 46 and 52
-constexpr float kKeeperDx = 1130, kKeeperDz = -60;  // from the start point: the town's first row
+constexpr float kKeeperDx = 1730, kKeeperDz = -60;  // from the start point: the town's first row
 constexpr int kEntranceRow = 138, kDiceRow = 144, kLeaveRow = 149;  // their menu actions
 constexpr const char* kGuardHover = "foe 0x00040002";  // the hall's archers (the client names them foes), 710 to 712
 constexpr uint32_t kEnterFrame = 0x283C48;  // dungeon_enter_frame.qtx.solid: the enter and stage reward windows

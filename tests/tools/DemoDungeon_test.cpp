@@ -26,8 +26,8 @@ using kit::InGame;
 constexpr uint32_t kDelveGuard = 0x40002;
 constexpr float kDelveHallX = 6 * 262144.0f + 131072.0f, kDelveHallZ = 5 * 262144.0f + 131072.0f;
 constexpr float kDelveStartX = 296056.0f, kDelveStartZ = 285486.0f;
-// Before the dungeon keeper, who stands in the town's first row (1130 right, 60 behind the start point).
-constexpr float kKeeperSideX = kDelveStartX + 1130.0f, kKeeperSideZ = kDelveStartZ - 60.0f + 100.0f;
+// Before the dungeon keeper, who stands in the town's first row (1730 right, 60 behind the start point).
+constexpr float kKeeperSideX = kDelveStartX + 1730.0f, kKeeperSideZ = kDelveStartZ - 60.0f + 100.0f;
 
 // The keeper's row and the information that follows it: the dungeon's key (0 when refused).
 uint32_t AskDungeonEntry(GameLink& link, uint8_t& result) {

@@ -42,7 +42,9 @@ TEST(DemoLoweringRoadClient, TheLevelLowerersWindowTakesTheBladeCarriedOntoItsCe
     ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
     // The level lowerer stands between the camera and the player: its feet, below the middle, are
     // looked for first. Its row opens the window in the middle and the bags at the right edge.
-    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kLevelLowerer, 0, kLevelDownRow, why, h * 3 / 10)) << why << "\n" << client.Stderr();
+    const bool clicked = kit::ClickNpcMenuAction(client, kLevelLowerer, 0, kLevelDownRow, why, h * 3 / 10);
+    if (!clicked) game.SaveShot("demo-lowering-not-found");
+    ASSERT_TRUE(clicked) << why << "\n" << client.Stderr();
     const int left = w / 2 - 120, top = h / 2 - 100;
     std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] {

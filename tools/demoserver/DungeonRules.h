@@ -5,12 +5,12 @@
 
 namespace demo::rules {
 
-// The dungeon keeper (NPC.tsv 0x50014, job 46: the party dungeon entrance row) stands in the town's
-// first row, between the composer and the potion composer (behind the merchant it hid the merchant's
-// name tag); the dungeon's steward (job 52: the dice and leave rows) stands in the hall ahead of where
+// The dungeon keeper (NPC.tsv 0x50014, job 46: the party dungeon entrance row) stands at the far end
+// of the town's first row, in a column of its own (behind the merchant it hid the merchant's name tag;
+// before the level lowerer, the figure of a player walked up to the lowerer); the dungeon's steward (job 52: the dice and leave rows) stands in the hall ahead of where
 // the player arrives.
 constexpr uint32_t kDungeonKeeperType = 0x50014, kDungeonKeeperId = 700;
-constexpr float kDungeonKeeperDx = 1130.0f, kDungeonKeeperDz = -60.0f;  // from the start point
+constexpr float kDungeonKeeperDx = 1730.0f, kDungeonKeeperDz = -60.0f;  // from the start point
 constexpr uint32_t kDungeonStewardType = 0x500D0, kDungeonStewardId = 701;
 constexpr float kDungeonReach = 300.0f;  // the entrance row is used within this of the keeper
 

@@ -25,11 +25,11 @@ constexpr float kPondX = 1624320.0f, kPondZ = 51456.0f;
 // The fishing goods (ItemEtc.tsv): the bait (kind 87, ItemFishingBait.tsv), the rod (kind 76), the
 // prize roulette's ticket (kind 263) and the catch, the Silver Carp. The travel merchant sells the
 // Pond scroll (100, TravelGoods). The angler (NPC.tsv 0x500E6, job 265: a shop whose one page shows
-// bait) stands at the end of the town's third row and sells the bait, 10 a piece, up to a stack (20) at a time;
+// bait) stands at the far end of the town's third row, beyond the dungeon keeper, and sells the bait, 10 a piece, up to a stack (20) at a time;
 // no shop page shows a rod (kind 76), so a player who enters the fishing zone without one is given one.
 constexpr uint32_t kBaitType = 4035, kRodType = 4036, kRouletteTicketType = 4037, kCarpType = 4038;
 constexpr uint32_t kAnglerType = 0x500E6, kAnglerId = 730;
-constexpr float kAnglerDx = 1130.0f, kAnglerDz = -540.0f;  // from the start point
+constexpr float kAnglerDx = 1730.0f, kAnglerDz = -540.0f;  // from the start point
 constexpr int64_t kBaitPrice = 10;
 constexpr int kBaitStack = 20;
 constexpr float kAnglerReach = 3000.0f;  // a shop sells to a player in sight of it
