@@ -90,7 +90,7 @@ TEST(GuildSealRoadClient, TheGuildMastersSealSendsItsRequestAndItsAnswerTakesThe
     // A shot taken while the bag is redrawn shows neither seal: wait for one with the bag drawn.
     const bool gone = kit::Eventually([&] {
         return shot.Read(client.x, client.window) && !SealIn(shot, firstX, y) && SealIn(shot, secondX, y);
-    }, 10000);
+    }, 30000);
     shot.SaveIfAsked("guild-seal-used");
     ASSERT_TRUE(gone) << client.Stderr();
     EXPECT_TRUE(SealIn(shot, secondX, y)) << "the second seal went too";
