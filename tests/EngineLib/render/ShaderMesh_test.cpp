@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -224,6 +225,58 @@ TEST_F(ShaderMeshFixture, AlphaKindsTakeBonesWithoutTheWorldAndTheEffectAddsIt) 
     // the world (300 along x, relative to the eye) folded in.
     const gfx::Vector3 eye = engine.Camera().GetPosition();
     EXPECT_NEAR(bone._41, Renderer().GetPalette()[0]._41 + 300.0f - eye.x, 1e-2f);
+}
+
+// Queued records outlive neither their instance nor their mesh: translucent entries wait across
+// skipped frames while the game changes equipment, and the actor cache's loaders destroy released
+// instances on their own threads.
+TEST_F(ShaderMeshFixture, ADestroyedInstanceLeavesTheQueuesBeforeTheFlush) {
+    const struct {
+        uint32_t alpha;
+        bool otherThread;
+    } cases[] = {{254, false}, {255, false}, {254, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << (c.otherThread ? ", loader thread" : ""));
+        auto kept = MakeInstance(gfx::Vector3(500, 0, 0));
+        auto gone = MakeInstance(gfx::Vector3(0, 0, 0));
+        ASSERT_TRUE(kept->Render(c.alpha));
+        ASSERT_TRUE(gone->Render(c.alpha));
+        const size_t alpha = Renderer().AlphaCount();
+        if (c.otherThread)
+            std::thread([&gone] { gone.reset(); }).join();
+        else
+            gone.reset();
+        EXPECT_EQ(Renderer().AlphaCount(), alpha / 2);
+        engine.device->calls.clear();
+        engine.root->FlushFrame(false);
+        // Only the instance still there is drawn (one transform per translucent entry, one per
+        // opaque instance).
+        EXPECT_EQ(Calls("transforms"), c.alpha == 255 ? 1u : alpha / 2);
+        EXPECT_EQ(Renderer().AlphaCount(), 0u);
+        EXPECT_EQ(Renderer().OpaqueEffectCount(), 0u);
+    }
+}
+
+TEST_F(ShaderMeshFixture, AMeshDetachedWhileQueuedIsNotDrawnAndItsReattachedSuccessorWaitsForItsOwnQueue) {
+    auto instance = MakeInstance(gfx::Vector3(0, 0, 0));
+    ASSERT_TRUE(instance->Render(254));
+    engine.root->FlushFrame(true);  // skipped: the translucent entries wait for the next frame
+    const size_t queued = Renderer().AlphaCount();
+    ASSERT_EQ(queued, 3u);  // one submesh in each of the three meshes
+    // The equipment change between the frames: the pooled submesh comes straight back for the new mesh.
+    ASSERT_TRUE(instance->DetachMesh("B.QMF"));
+    EXPECT_EQ(Renderer().AlphaCount(), 2u);
+    ASSERT_TRUE(instance->AttachMesh("B.QMF"));
+    EXPECT_EQ(Renderer().AlphaCount(), 2u);
+    engine.device->calls.clear();
+    engine.root->FlushFrame(false);
+    EXPECT_EQ(Calls("transforms"), 2u);
+    EXPECT_EQ(Renderer().AlphaCount(), 0u);
+    // Queued anew, all three draw.
+    ASSERT_TRUE(instance->Render(254));
+    engine.device->calls.clear();
+    engine.root->FlushFrame(false);
+    EXPECT_EQ(Calls("transforms"), 3u);
 }
 
 // ---- particles ----

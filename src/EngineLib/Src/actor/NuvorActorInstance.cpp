@@ -22,6 +22,7 @@
 #include <cmath>
 
 NuvorActorInstance::~NuvorActorInstance() {
+    LeaveRendererQueues();
     ReturnShadow();
     Destroy();
 }
@@ -73,7 +74,12 @@ bool NuvorActorInstance::Create(NuvorActorCoreClass* core, uint32_t id) {
     return true;
 }
 
+void NuvorActorInstance::LeaveRendererQueues() {
+    if (ShaderMesh* renderer = ShaderMesh::GetInstance()) renderer->ForgetInstance(this);
+}
+
 void NuvorActorInstance::Destroy() {
+    LeaveRendererQueues();
     if (m_model) {
         m_model->Destroy();
         delete m_model;

@@ -108,6 +108,9 @@ public:
     ProjectedShadow* GetShadow() const { return m_shadow; }
 
 private:
+    // Before any of it goes: a released instance is destroyed on a loader thread while the
+    // renderer may still hold (or be drawing) its records.
+    void LeaveRendererQueues();
     // A newly attached mesh takes the model's material aliases, this instance's render id and its
     // render records.
     void PrepareMesh(NuvorMesh& mesh);

@@ -13,6 +13,7 @@
 #include "EngineLib/Src/actor/RenderControl.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
+#include "EngineLib/Src/render/ShaderMesh.h"
 
 #include <atomic>
 
@@ -35,7 +36,15 @@ int32_t NextRenderId() { return ++g_renderIdCounter; }
 
 NuvorSubmesh::NuvorSubmesh() = default;
 
-NuvorSubmesh::~NuvorSubmesh() { delete m_control; }
+NuvorSubmesh::~NuvorSubmesh() {
+    ForgetQueuedRecord();
+    delete m_control;
+}
+
+void NuvorSubmesh::ForgetQueuedRecord() {
+    if (!m_record) return;
+    if (ShaderMesh* renderer = ShaderMesh::GetInstance()) renderer->Forget(m_record.get());
+}
 
 void NuvorSubmesh::Init(int32_t coreSubmeshIndex, NuvorMesh* mesh) {
     m_coreSubmeshIndex = coreSubmeshIndex;
@@ -111,6 +120,7 @@ void NuvorSubmesh::BuildRenderData(NuvorActorInstance* instance) {
 }
 
 void NuvorSubmesh::Destroy() {
+    ForgetQueuedRecord();
     delete m_control;
     m_control = nullptr;
     if (m_record) *m_record = NuvorRenderRecord();

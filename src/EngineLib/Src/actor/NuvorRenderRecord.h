@@ -32,6 +32,9 @@ struct NuvorRenderRecord {
     uint8_t flagR = 0;  // reflective
     uint8_t flagC = 0;
     uint8_t noShadow = 0;
+    // The entries the shader-mesh renderer's queues hold of the record: the submesh takes them out
+    // before it goes (the translucent queue waits across skipped frames, while equipment changes).
+    uint32_t queued = 0;
 
     void ResetTextures() {
         diffuse = second = third = fourth = ResHandle::Null();

@@ -39,6 +39,9 @@ public:
     ResHandle material;
 
 private:
+    // The renderer's queues may still hold the record (a translucent draw waits for a drawn frame).
+    void ForgetQueuedRecord();
+
     std::unique_ptr<NuvorRenderRecord> m_record;
     CRenderControl* m_control = nullptr;
     NuvorMesh* m_mesh = nullptr;

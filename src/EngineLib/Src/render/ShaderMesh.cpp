@@ -22,6 +22,8 @@
 #include "EngineLib/Src/render/NuvorFrustum.h"
 #include "EngineLib/Src/render/NuvorStaticIndexBuffer.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kShaderMeshSource = "EngineLib\\Src\\render\\shadermesh.cpp";
@@ -120,6 +122,7 @@ bool ShaderMesh::IsCulled(NuvorActorInstance* instance, int, const NuvorCoreMesh
 bool ShaderMesh::Queue(NuvorActorInstance* instance, uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue,
                        uint8_t optionS, int32_t effectId, int32_t, uint8_t noShadow, uint8_t cull) {
     if (!instance || DeviceLost()) return false;
+    std::lock_guard<std::mutex> lock(m_lock);
     if (g_pNuvorDevice && !g_pNuvorDevice->IsMeshScratchEnabled()) optionS = 0;
     const bool skeletal = IsSkeletal(*instance);
     if (skeletal && !instance->IsPlaced()) return false;
@@ -159,6 +162,7 @@ bool ShaderMesh::Queue(NuvorActorInstance* instance, uint32_t alpha, uint32_t re
             r->effectId = ChooseEffect(effectId, skeletal, coreSubmesh->hasSecondTexCoord != 0, full);
             // An animated texture shows the frame of the moment.
             if (r->sequenceDiffuse && submesh->GetRenderControl()) r->diffuse = submesh->GetRenderControl()->GetSequenceFrame();
+            ++r->queued;
             if (r->flagA == 1 || (alpha & 0xFF) != 255)
                 m_alpha.push_back(r);
             else
@@ -166,6 +170,60 @@ bool ShaderMesh::Queue(NuvorActorInstance* instance, uint32_t alpha, uint32_t re
         }
     }
     return visible;
+}
+
+void ShaderMesh::Forget(NuvorRenderRecord* record) {
+    if (!record) return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (record->queued != 0) RemoveLocked({record});
+}
+
+void ShaderMesh::ForgetInstance(NuvorActorInstance* instance) {
+    NuvorRenderer* renderer = instance && instance->GetModel() ? instance->GetModel()->GetRenderer() : nullptr;
+    if (!renderer) return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::vector<NuvorRenderRecord*> records;
+    for (NuvorMesh* mesh : renderer->GetMeshes())
+        for (int i = 0; mesh && i < mesh->GetSubmeshCount(); ++i)
+            if (NuvorSubmesh* submesh = mesh->GetSubmesh(i))
+                if (NuvorRenderRecord* record = submesh->GetRenderRecord(); record && record->queued != 0)
+                    records.push_back(record);
+    if (!records.empty()) RemoveLocked(records);
+}
+
+void ShaderMesh::RemoveLocked(const std::vector<NuvorRenderRecord*>& records) {
+    const auto gone = [&records](const NuvorRenderRecord* record) {
+        return std::find(records.begin(), records.end(), record) != records.end();
+    };
+    std::erase_if(m_alpha, gone);
+    for (auto effect = m_opaque.begin(); effect != m_opaque.end();) {
+        SubmeshGroups& submeshes = effect->second;
+        for (auto group = submeshes.begin(); group != submeshes.end();) {
+            TextureGroups& textures = group->second;
+            for (auto texture = textures.begin(); texture != textures.end();) {
+                texture->second.remove_if([&gone](const auto& entry) { return gone(entry.first); });
+                texture = texture->second.empty() ? textures.erase(texture) : std::next(texture);
+            }
+            group = textures.empty() ? submeshes.erase(group) : std::next(group);
+        }
+        effect = submeshes.empty() ? m_opaque.erase(effect) : std::next(effect);
+    }
+    for (NuvorRenderRecord* record : records) record->queued = 0;
+}
+
+void ShaderMesh::ClearOpaque() {
+    for (auto& [effectId, submeshes] : m_opaque)
+        for (auto& [coreSubmesh, textures] : submeshes)
+            for (auto& [texture, entries] : textures)
+                for (auto& [record, core] : entries)
+                    if (record->queued > 0) --record->queued;
+    m_opaque.clear();
+}
+
+void ShaderMesh::ClearAlpha() {
+    for (NuvorRenderRecord* record : m_alpha)
+        if (record->queued > 0) --record->queued;
+    m_alpha.clear();
 }
 
 void ShaderMesh::BuildPalette(const NuvorRenderRecord& record, const NuvorMeshPart& part) {
@@ -226,9 +284,10 @@ void ShaderMesh::DrawPartitions(NuvorRenderRecord& record, NuvorCoreSubmesh& sub
 }
 
 void ShaderMesh::FlushOpaque() {
+    std::lock_guard<std::mutex> lock(m_lock);
     if (m_opaque.empty()) return;
     if (DeviceLost()) {
-        m_opaque.clear();
+        ClearOpaque();
         return;
     }
     ShaderSystem& shaders = ShaderSystem::Instance();
@@ -246,6 +305,7 @@ void ShaderMesh::FlushOpaque() {
                 uint8_t chosenC = 0, chosenR = 0, chosenShadow = 0;
                 for (auto& [record, core] : entries) {
                     NuvorRenderRecord& r = *record;
+                    if (!r.instance) continue;  // a record emptied under the queue
                     if (first || r.flagC != chosenC || r.flagR != chosenR || r.noShadow != chosenShadow) {
                         passes = shaders.SelectTechnique(r, 0, std::string());
                         chosenC = r.flagC;
@@ -272,13 +332,14 @@ void ShaderMesh::FlushOpaque() {
         }
         shaders.EndEffect();
     }
-    m_opaque.clear();
+    ClearOpaque();
 }
 
 void ShaderMesh::FlushAlpha() {
+    std::lock_guard<std::mutex> lock(m_lock);
     if (m_alpha.empty()) return;
     if (DeviceLost()) {
-        m_alpha.clear();
+        ClearAlpha();
         return;
     }
     ShaderSystem& shaders = ShaderSystem::Instance();
@@ -286,6 +347,7 @@ void ShaderMesh::FlushAlpha() {
     bool selected = false;
     for (NuvorRenderRecord* record : m_alpha) {
         NuvorRenderRecord& r = *record;
+        if (!r.instance) continue;  // a record emptied under the queue
         if (r.effectId != previous || !selected) {
             if (selected) shaders.EndEffect();
             previous = r.effectId;
@@ -315,5 +377,5 @@ void ShaderMesh::FlushAlpha() {
         DrawPartitions(r, *core, passes);
     }
     if (selected) shaders.EndEffect();
-    m_alpha.clear();
+    ClearAlpha();
 }

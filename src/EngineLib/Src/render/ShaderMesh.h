@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <mutex>
 #include <vector>
 
 class Nuvor3D;
@@ -40,6 +41,11 @@ public:
                uint8_t optionS, int32_t effectId, int32_t spare, uint8_t noShadow, uint8_t cull);
     void FlushOpaque();
     void FlushAlpha();
+    // Take records out of both queues before what they point at goes: a submesh destroyed or
+    // reused, or a whole instance (which the actor cache's loader threads destroy). The queues are
+    // locked for a flush, so a destroyer on another thread waits until the draws are done.
+    void Forget(NuvorRenderRecord* record);
+    void ForgetInstance(NuvorActorInstance* instance);
 
     // Bones one partition may use on this device (20 without an engine root).
     int GetMaxBonesPerPartition() const;
@@ -74,8 +80,14 @@ private:
     // Bones, texture shift, stream and the passes of every partition of the record's set.
     void DrawPartitions(NuvorRenderRecord& record, NuvorCoreSubmesh& submesh, int32_t passes);
     void BuildPalette(const NuvorRenderRecord& record, const NuvorMeshPart& part);
+    void ClearOpaque();
+    void ClearAlpha();
+    // Under m_lock: every entry of the records, whose queued counts end at 0.
+    void RemoveLocked(const std::vector<NuvorRenderRecord*>& records);
 
     Nuvor3D* m_root;
+    // Guards both queues and the queued counts of the records in them.
+    std::mutex m_lock;
     std::map<int32_t, SubmeshGroups> m_opaque;
     std::vector<NuvorRenderRecord*> m_alpha;
     gfx::Matrix4* m_palette;
