@@ -295,7 +295,10 @@ size_t ClientProcess::FindInStderr(const std::string& text, size_t from) {
 
 std::string ClientProcess::StderrLineAt(size_t at) {
     DrainStderr(0);
-    const size_t end = at < m_stderr.size() ? m_stderr.find('\n', at) : std::string::npos;
+    if (at >= m_stderr.size()) return std::string();
+    // A line found by its start may be read before the client wrote its end: the end is waited for.
+    size_t end = m_stderr.find('\n', at);
+    if (end == std::string::npos) WaitUntil([&] { return (end = m_stderr.find('\n', at)) != std::string::npos; }, 10000);
     return end == std::string::npos ? std::string() : m_stderr.substr(at, end - at);
 }
 
