@@ -337,7 +337,9 @@ void CCardGameRule::ResetTable() {
 }
 
 void CCardGameRule::ShowResultHands(const CardResult message[5], int cardCount) {
-    if (m_window) m_window->ShowGameGain(LocalSeatIndex() >= 0 ? seats[LocalSeatIndex()].money - moneyAtEntry : -moneyAtEntry);
+    // The server's amounts may be anything: the gain is taken in unsigned arithmetic.
+    if (m_window)
+        m_window->ShowGameGain(int64_t(uint64_t(LocalSeatIndex() >= 0 ? seats[LocalSeatIndex()].money : 0) - uint64_t(moneyAtEntry)));
     if (LocalSeatIndex() >= 0)
         for (int s = 0; s < kSeats; ++s)
             if (seats[s].key.entityId != 0 && message[s].key.entityId == seats[s].key.entityId && message[s].cards[0] > 0)
