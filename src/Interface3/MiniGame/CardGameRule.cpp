@@ -337,7 +337,8 @@ void CCardGameRule::ResetTable() {
 }
 
 void CCardGameRule::ShowResultHands(const CardResult message[5], int cardCount) {
-    if (m_window) m_window->ShowGameGain(LocalSeatIndex() >= 0 ? seats[LocalSeatIndex()].money - moneyAtEntry : -moneyAtEntry);
+    // The server's amounts may be anything: the gain stops at the ends of its range.
+    if (m_window) m_window->ShowGameGain(SaturatingSub(LocalSeatIndex() >= 0 ? seats[LocalSeatIndex()].money : 0, moneyAtEntry));
     if (LocalSeatIndex() >= 0)
         for (int s = 0; s < kSeats; ++s)
             if (seats[s].key.entityId != 0 && message[s].key.entityId == seats[s].key.entityId && message[s].cards[0] > 0)

@@ -17,6 +17,7 @@
 #include "Interface3/MiniGame/UICardGamePages.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "utility/CheckedMath.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -796,7 +797,8 @@ void CUICardGameWinLose::ShowGameResult(CCardGameRule* shown) {
             char line[256];
             if (!record->winner) {
                 const int64_t gain = record->gain;
-                const std::string amount = (gain ? "- " : "") + cardui::Money(gain < 0 ? -gain : gain);
+                // The lowest amount has no positive counterpart: its size stops at the top of the range.
+                const std::string amount = (gain ? "- " : "") + cardui::Money(gain < 0 ? SaturatingSub(0, gain) : gain);
                 std::snprintf(line, sizeof line, "[Loser][%u][%s] : %s", record->key.gameNumber, record->name.c_str(),
                               amount.c_str());
                 m_window->AddGameText(line, 13);
@@ -804,7 +806,7 @@ void CUICardGameWinLose::ShowGameResult(CCardGameRule* shown) {
                 m_window->SetSeatResult(p, m_rule->carryOver ? 3 : 2);
             } else {
                 std::string sign = record->gain < 0 ? "- " : record->gain > 0 ? "+ " : " ";
-                if (record->gain < 0) record->gain = -record->gain;
+                if (record->gain < 0) record->gain = SaturatingSub(0, record->gain);
                 const std::string amount = sign + cardui::Money(record->gain);
                 std::snprintf(line, sizeof line, "[winner][%u][%s] : %s", record->key.gameNumber, record->name.c_str(),
                               amount.c_str());

@@ -18,6 +18,7 @@
 #include "tables/ReservedDef.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -385,7 +386,8 @@ bool CTutorialScript::TestCondition(const TutorialCondition& condition) const {
         case kIfKillMon: {
             const int32_t count =
                 quests ? quests->GetLastKillValue(m_questOffset + condition.b, condition.a) : 0;
-            return count == int32_t(condition.c);
+            // The script's count is any float: compared whole, in double, so infinity or NaN matches none.
+            return double(count) == std::trunc(double(condition.c));
         }
         default: return false;
     }

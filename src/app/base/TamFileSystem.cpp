@@ -549,7 +549,8 @@ bool CTamFileSystem::ReadString(TamFileHandle* handle, char* buffer, int32_t cap
         *needed = length;
         return false;
     }
-    *needed = length + 1;
+    // The largest length cannot fit any buffer; its size stays the length itself.
+    *needed = length < INT32_MAX ? length + 1 : length;
     if (!buffer || length >= capacity) {
         Seek(handle, -4, 1);
         return false;

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace card_game_rules_test {
 
 constexpr uint32_t kLocalId = 5, kLocalNumber = 77;
@@ -33,6 +36,11 @@ public:
 class SutdaTable : public CUISutdaPlay {
 public:
     SutdaTable() : CUISutdaPlay(nullptr, nullptr) {}
+    void ShowGameGain(int64_t amount) override {
+        gains.push_back(amount);
+        CUISutdaPlay::ShowGameGain(amount);
+    }
+    std::vector<int64_t> gains;
 };
 
 CardRoomState Room(std::initializer_list<CardSeatEntry> seats, int dealt = 0, int64_t stake = 100) {
@@ -238,6 +246,23 @@ TEST_F(CardGameRules, AfterACarryOverTheNextStartChargesNoStake) {
     badugi.carryOver = 1;
     badugi.OnGameStart();
     EXPECT_EQ(badugi.seats[0].money, 900);
+}
+
+// The gain shown after a result is what the local seat holds less what it came in with; the server's
+// amounts may be anything.
+TEST_F(CardGameRules, TheResultGainStopsAtTheEndsOfItsRange) {
+    const struct { int64_t entry, end, gain; } cases[] = {
+        {1000, 1500, 500}, {INT64_MIN, INT64_MAX, INT64_MAX}, {INT64_MAX, INT64_MIN, INT64_MIN}};
+    for (const auto& c : cases) {
+        sutda.EnterRoom(Room({Seat(kLocalId, kLocalNumber, 1, c.entry)}));
+        sutda.moneyAtEntry = c.entry;
+        CardResult message[5];
+        message[0].key = {kLocalId, kLocalNumber}, message[0].newMoney = c.end;
+        sutdaTable.gains.clear();
+        sutda.ApplyResult(message);
+        ASSERT_FALSE(sutdaTable.gains.empty()) << c.entry;
+        EXPECT_EQ(sutdaTable.gains.back(), c.gain) << c.entry << " to " << c.end;
+    }
 }
 
 TEST_F(CardGameRules, TheCountdownCountsWholeSecondsOfFrameTime) {

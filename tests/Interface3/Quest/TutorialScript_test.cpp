@@ -151,6 +151,10 @@ TEST(TutorialScript, QuestObjectiveTestsFollowTheServersProgress) {
         "{\nIFKILLMON 3.9 5 0\n[\nSWITCH 3 1\n]\n}\n"
         "{\nIFKILLMON 0 6 0\n[\nSWITCH 4 1\n]\n}\n"
         "{\nIFCSUBQ 6 0\n[\nSWITCH 5 1\n]\n}\n"
+        // Counts beyond a float's range and NaN match no kill count, not even 0.
+        "{\nIFKILLMON 1e39 6 0\n[\nSWITCH 6 1\n]\n}\n"
+        "{\nIFKILLMON -1e39 6 0\n[\nSWITCH 7 1\n]\n}\n"
+        "{\nIFKILLMON nan 6 0\n[\nSWITCH 8 1\n]\n}\n"
         "{\nIFSWITCH 9 1\n[\nRESETSUB\n]\n}\n");
     script.Run(0.1f);
     EXPECT_EQ(script.GetSwitch(1), 0);
@@ -158,6 +162,7 @@ TEST(TutorialScript, QuestObjectiveTestsFollowTheServersProgress) {
     EXPECT_EQ(script.GetSwitch(3), 0);
     EXPECT_EQ(script.GetSwitch(4), 1);  // count 0 holds for a quest without kill progress
     EXPECT_EQ(script.GetSwitch(5), 0);  // not an accepted quest
+    for (int i : {6, 7, 8}) EXPECT_EQ(script.GetSwitch(i), 0) << i;
 
     Deliver(Unflat_QuestObjectiveDone, kit::LeBytes().U8(0).U32(105).U8(1).Str());
     Deliver(Unflat_QuestObjectiveCount, kit::LeBytes().U32(105).U8(0).U16(3).Str());

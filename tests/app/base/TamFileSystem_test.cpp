@@ -192,6 +192,7 @@ TEST_P(TamArchiveTest, SeeksClampAndStringsRespectCapacity) {
     WriteLe32(s, 0, 8);
     s += "12345678";
     s += std::string("\xFF\xFF\xFF\xFF", 4);  // negative length
+    s += std::string("\xFF\xFF\xFF\x7F", 4);  // the largest length
     set.Add("k\\", "k.pak").AddFile("s.bin", s);
     set.Write();
     CTamFileSystem fs(true, true, set.DataRoot().c_str(), GetParam());
@@ -205,6 +206,8 @@ TEST_P(TamArchiveTest, SeeksClampAndStringsRespectCapacity) {
     EXPECT_STREQ(buf, "12345678");
     EXPECT_FALSE(fs.ReadString(h, buf, 9, &needed));
     EXPECT_EQ(needed, -1);
+    EXPECT_FALSE(fs.ReadString(h, buf, 9, &needed));
+    EXPECT_EQ(needed, INT32_MAX);  // no buffer size can be named one beyond it
 
     int32_t v = 0;
     EXPECT_TRUE(fs.Seek(h, -3, 0));  // before the start counts as beyond the end

@@ -22,7 +22,11 @@ constexpr float kEmitRadius = 200.0f;
 float RandSigned() { return plat::Rand01() * 2.0f - 1.0f; }
 gfx::Vector3 RandomUnit() { return gfx::Vector3(RandSigned(), RandSigned(), RandSigned()).Normalize(); }
 gfx::Vector3 Translation(const gfx::Matrix4& m) { return {m._41, m._42, m._43}; }
-int Lerp(int a, int b, float t) { return std::clamp(a + int(t * float(b - a)), 0, 255); }
+// The colours are any 32-bit values and a particle may outlive its curve (t beyond 1, or NaN from a
+// mid time of NaN): worked in double and held to the int range before it is held to a channel's.
+int Lerp(int a, int b, float t) {
+    return std::clamp(TruncateToInt(double(a) + double(std::trunc(t * float(double(b) - double(a))))), 0, 255);
+}
 
 // A mid time of exactly 0 or 1 would divide by zero.
 float UsableMid(float m) { return m == 0.0f ? 0.1f : m == 1.0f ? 0.9f : m; }

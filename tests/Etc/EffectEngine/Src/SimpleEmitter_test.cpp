@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 struct Simple {
@@ -102,6 +105,36 @@ TEST(SimpleEmitter, CurvesAndRetirement) {
     EXPECT_EQ(r.GetLiveCount(), 1u);
     r.Update(1.0f);
     EXPECT_EQ(r.GetLiveCount(), 0u);
+}
+
+// An effect file's colours are any 32-bit values and its mid time any float; a particle past its
+// lifetime reads its curve beyond the end.
+TEST(SimpleEmitter, ColoursStayInAChannelWhateverTheFileSays) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float mid;
+        int start, middle, end;
+        float x;
+        int expected;
+    } cases[] = {
+        {"long past the end, rising", 0.5f, 0, 0, 255, 1e9f, 255},
+        {"long past the end, falling", 0.5f, 0, 255, 0, 1e9f, 0},
+        {"lowest to highest", 0.5f, INT32_MIN, INT32_MAX, 0, 0.375f, 255},
+        {"highest to lowest", 0.5f, INT32_MAX, INT32_MIN, 0, 0.375f, 0},
+        {"mid time of NaN", nan, 0, 255, 255, 0.5f, 0},
+    };
+    for (const Case& k : cases) {
+        Simple s(0);
+        s.params.colorMidTime = k.mid;
+        s.params.startColor.Set(k.start, k.start, k.start, k.start);
+        s.params.midColor.Set(k.middle, k.middle, k.middle, k.middle);
+        s.params.endColor.Set(k.end, k.end, k.end, k.end);
+        int c[4];
+        s.Make().ColourAt(k.x, c);
+        EXPECT_EQ(c[0], k.expected) << k.what;
+        EXPECT_EQ(c[3], k.expected) << k.what;
+    }
 }
 
 TEST(SimpleEmitter, RenderModes) {
