@@ -384,10 +384,21 @@ bool EditControlClass::OnLinkKey(int key, bool replay) {
     char buffer[kTextSize];
     GetText(buffer);
     const std::string text = buffer;
-    int selStart = 0, selEnd = 0;
-    plat::SendWindowMessage(m_hwnd, plat::EM_GETSEL, reinterpret_cast<uintptr_t>(&selStart),
-                            reinterpret_cast<intptr_t>(&selEnd));
-    const int s = ByteOffset(text, selStart), e = ByteOffset(text, selEnd);
+    // The links move by what the edit itself changes: its own byte selection and character steps.
+    const plat::EditModel* model = plat::GetEditModel(m_hwnd);
+    int s = 0, e = 0;
+    if (model && model->Text() == text) {
+        model->GetByteSelection(s, e);
+    } else {
+        int selStart = 0, selEnd = 0;
+        plat::SendWindowMessage(m_hwnd, plat::EM_GETSEL, reinterpret_cast<uintptr_t>(&selStart),
+                                reinterpret_cast<intptr_t>(&selEnd));
+        s = ByteOffset(text, selStart);
+        e = ByteOffset(text, selEnd);
+        model = nullptr;
+    }
+    const int charAfter = e < int(text.size()) ? (model ? model->CharBytesAt(e) : CharAt(text, e)) : 0;
+    const int charBefore = model ? e - model->CharStartBefore(e) : CharBefore(text, e);
     const plat::InputTranslator& ime = plat::MainWindow::Translator();
     const bool nativeMode = ime.Composing();
     const bool ctrl = (ime.KeyMods() & plat::InputEvent::ModCtrl) != 0;
@@ -410,8 +421,10 @@ bool EditControlClass::OnLinkKey(int key, bool replay) {
         else if (lineBreak) typedText = "\r\n";
         else if (ctrl || alt || !IsCharacterKey(key)) return false;
         else typedText = "x";
-        const plat::EditModel* model = plat::GetEditModel(m_hwnd);
-        inserted = model ? int(model->Insertable(typedText).size()) : 0;
+        // An empty clipboard pastes nothing and leaves the selection as it is.
+        if (paste && !replay && typedText.empty()) return false;
+        const plat::EditModel* edit = plat::GetEditModel(m_hwnd);
+        inserted = edit ? int(edit->Insertable(typedText).size()) : 0;
     }
     if (typed && nativeMode && !replay) {
         // The move waits for the composition's result.
@@ -430,13 +443,13 @@ bool EditControlClass::OnLinkKey(int key, bool replay) {
                 CutOutLink(slot, text, true);
                 return true;
             }
-            if (start >= e && e > 0) move = s != e ? -(e - s) : -CharBefore(text, e);
+            if (start >= e && e > 0) move = s != e ? -(e - s) : -charBefore;
         } else if (key == plat::VK_DELETE) {
             if ((start <= s && s < end) || (start <= e && e < end) || covered) {
                 CutOutLink(slot, text, false);
                 return true;
             }
-            if (start >= e) move = s != e ? -(e - s) : (e < int(text.size()) ? -CharAt(text, e) : 0);
+            if (start >= e) move = s != e ? -(e - s) : -charAfter;
         } else {
             if ((start < s && s < end) || (start < e && e < end) || covered) {
                 CutOutLink(slot, text, false);

@@ -92,6 +92,15 @@ public:
     void SetSelection(int start, int end);
     int CaretChar() const { return CharFromByte(m_caret); }
     int CaretByte() const { return m_caret; }
+    // The selection in bytes (start <= end): a paste may leave the caret inside a character that a
+    // lead byte it brought joined with the next byte, where the characters' count cannot say it.
+    void GetByteSelection(int& start, int& end) const {
+        start = m_anchor < m_caret ? m_anchor : m_caret;
+        end = m_anchor < m_caret ? m_caret : m_anchor;
+    }
+    // The bytes Delete takes at the offset, and where the character Backspace takes before it starts.
+    int CharBytesAt(int byte) const { return CharStep(byte); }
+    int CharStartBefore(int byte) const { return PrevCharStart(byte); }
     int CharCount() const { return CharFromByte(int(m_text.size())); }
     int ByteFromChar(int chars) const;
     int CharFromByte(int bytes) const;
