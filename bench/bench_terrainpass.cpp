@@ -216,42 +216,27 @@ struct Ground {
     }
 };
 
-void BM_TerrainPass(benchmark::State& state) {
-    Ground ground;
+// One side of the pair: the ground made, warmed, then its frame (the client's pass or the plain
+// batch) timed.
+void RunGround(benchmark::State& state, bool twoLayers, void (Ground::*frame)(), bool countTriangles) {
+    Ground ground(twoLayers);
     if (!ground.ready) {
         state.SkipWithError("the ground did not come up (no display)");
         return;
     }
-    for (int i = 0; i < kWarmFrames; ++i) ground.Frame();
-    for (auto _ : state) ground.Frame();
+    for (int i = 0; i < kWarmFrames; ++i) (ground.*frame)();
+    for (auto _ : state) (ground.*frame)();
     state.counters["leaves"] = double(ground.leaves);
-    state.counters["triangles"] = double(ground.plainTriangles);
+    if (countTriangles) state.counters["triangles"] = double(ground.plainTriangles);
 }
+
+void BM_TerrainPass(benchmark::State& state) { RunGround(state, false, &Ground::Frame, true); }
 BENCHMARK(BM_TerrainPass)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void BM_TerrainPassTwoLayers(benchmark::State& state) {
-    Ground ground(true);
-    if (!ground.ready) {
-        state.SkipWithError("the ground did not come up (no display)");
-        return;
-    }
-    for (int i = 0; i < kWarmFrames; ++i) ground.Frame();
-    for (auto _ : state) ground.Frame();
-    state.counters["leaves"] = double(ground.leaves);
-}
+void BM_TerrainPassTwoLayers(benchmark::State& state) { RunGround(state, true, &Ground::Frame, false); }
 BENCHMARK(BM_TerrainPassTwoLayers)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void BM_PlainTerrainBatch(benchmark::State& state) {
-    Ground ground;
-    if (!ground.ready) {
-        state.SkipWithError("the ground did not come up (no display)");
-        return;
-    }
-    for (int i = 0; i < kWarmFrames; ++i) ground.PlainFrame();
-    for (auto _ : state) ground.PlainFrame();
-    state.counters["leaves"] = double(ground.leaves);
-    state.counters["triangles"] = double(ground.plainTriangles);
-}
+void BM_PlainTerrainBatch(benchmark::State& state) { RunGround(state, false, &Ground::PlainFrame, true); }
 BENCHMARK(BM_PlainTerrainBatch)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The pass does the plain batch's rasterising and adds its layers' reads, their blend, the light and
