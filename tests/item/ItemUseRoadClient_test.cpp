@@ -22,7 +22,7 @@ namespace item_use_road {
 
 // The generated practice blade (category 0x28, kind 2) and sample recipe (0x4B0001), and their icons.
 constexpr uint32_t kUseRoadSword = 0x2803E9, kUseRoadSwordId = 0x71, kUseRoadRecipe = 0x4B0001, kUseRoadRecipeId = 0x72;
-const kit::IconPicture kUseRoadSwordIcon("icon_sword.qtx"), kUseRoadRecipeIcon("icon_recipe.qtx");
+const kit::IconPicture kUseRoadSwordIcon("icon_blade_practice.qtx"), kUseRoadRecipeIcon("icon_recipe.qtx");
 constexpr uint32_t kUseRoadButtonFace = 0x46506E;  // the message box buttons
 constexpr int kUseRoadCellPitch = 40;
 

@@ -20,7 +20,7 @@ namespace demo_binding_release_road {
 
 constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kBlade = 2622441;
 constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660, kReleaseScroll = 0x2F1007;
-const kit::IconPicture kScrollIcon("icon_scroll_red.qtx"), kBladeIcon("icon_sword.qtx");
+const kit::IconPicture kScrollIcon("icon_scroll_red.qtx"), kBladeIcon("icon_blade_practice.qtx");
 
 bool BuyTheBladeAndTheScroll(kit::DemoServer& demo, std::string& why) {
     kit::GameLink link(kit::GatePort(demo));

@@ -219,4 +219,51 @@ TEST(DemoReuseCombination, TheShortSwordAndThePracticeBladeMakeTheVeteranBladeOn
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 
+// The slot boosters no shop page shows that no merchant's goods give come from what a player makes:
+// two of the armour composer's coats recycle into the bark booster, two trousers into the moon
+// booster; a coat beside trousers is no pair.
+TEST(DemoRecycling, TheArmourComposersCoatsAndTrousersRecycleIntoTheBarkAndMoonBoosters) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Patcher", why)) << why;
+    GameLink& link = *game.link;
+    ASSERT_TRUE(Near(game, 380, -60));
+    std::vector<Got> linen, leather;
+    for (int i = 0; i < 4; ++i) linen.push_back(Buy(link, kLinen)), leather.push_back(Buy(link, kLeather));
+    for (const Got& g : linen) ASSERT_EQ(g.result, 0);
+    for (const Got& g : leather) ASSERT_EQ(g.result, 0);
+    ASSERT_TRUE(Near(game, 1580, -60));
+    // Four rows: two coats, two trousers; the parts in the answer's records from 6, 61 bytes each.
+    kit::LeBytes b(278);
+    b.At(0).U32(kArmourComposer).U32(kArmourComposerId);
+    for (const Row& r : {Row{kCoat, &linen[0], &linen[1]}, Row{kCoat, &linen[2], &linen[3]}, Row{kTrousers, &leather[0], &leather[1]},
+                         Row{kTrousers, &leather[2], &leather[3]}}) {
+        b.U32(r.product);
+        Ref(b, r.first);
+        Ref(b, r.second).Zeros(20);
+        Ref(b, nullptr);
+    }
+    const std::vector<uint8_t> made = AskAnswer(link, 0x143C, Body(b));
+    ASSERT_EQ(made.size(), 311u);
+    ASSERT_EQ(made[0], 0);
+    std::vector<Got> parts;
+    for (size_t k = 0; k < 4; ++k) {
+        const kit::LeView in(made);
+        parts.push_back(Got{0, in.U32(6 + 61 * k), in.U32(10 + 61 * k), made[6 + 61 * k + 51], 0});
+    }
+    auto recycle = [&](const Got& first, const Got& second) {
+        kit::LeBytes r(101);
+        r.At(0).U8(2);
+        Ref(r, &first);
+        Ref(r, &second);
+        const std::vector<uint8_t> a = AskAnswer(link, 0x1467, Body(r));
+        return a.size() == 62 && a[0] == 0 ? kit::LeView(a).U32(1) : 0u;
+    };
+    EXPECT_EQ(recycle(parts[0], parts[2]), 0u) << "a coat and trousers";
+    EXPECT_EQ(recycle(parts[0], parts[1]), 0x4C0205u) << "the bark booster";
+    EXPECT_EQ(recycle(parts[2], parts[3]), 0x4C0206u) << "the moon booster";
+    EXPECT_EQ(recycle(parts[2], parts[3]), 0u) << "the trousers are gone";
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
 }  // namespace demo_composition

@@ -4,7 +4,9 @@
 // keeper's entrance row, the enter window's Enter, the hall's teal floor with its archers and steward
 // (the mini map titled with the dungeon over the hall's floor), the archers struck down by clicks for the
 // clear's reward, the steward's dice rolled by Go and taken from the result window, and the steward's
-// leave row back to the meadow. No request of the walk goes unanswered.
+// leave row back to the meadow; there the release scroll the clear gave, double-clicked in the bags,
+// takes the binding off the practice blade Demo bought beforehand. No request of the walk goes
+// unanswered.
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
@@ -29,6 +31,8 @@ constexpr const char* kGuardHover = "foe 0x00040002";  // the hall's archers (th
 constexpr uint32_t kEnterFrame = 0x283C48;  // dungeon_enter_frame.qtx.solid: the enter and stage reward windows
 constexpr uint32_t kScoreFrame = 0x24342C;  // dungeon_score_frame.qtx.solid
 constexpr uint32_t kDiceFrame = 0x1E2234;   // dice_frame.qtx.solid: the dice's reels (560 x 300)
+constexpr uint32_t kBladeSeller = 0x50003, kBladeSellerId = 603, kBoundBlade = 2622441;  // the merchant's practice blade: it comes bound
+const kit::IconPicture kClearsReleaseScrollIcon("icon_scroll_red.qtx"), kBoundBladeIcon("icon_blade_practice.qtx");
 
 // The dungeon floor's teal, however lit: green and blue well above red.
 bool DungeonTeal(uint32_t rgb) {
@@ -42,14 +46,11 @@ protected:
         if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
         std::string why;
         ASSERT_TRUE(demo.Start({}, why)) << why;
-        // Demo walked up to the keeper beforehand: 200 nearer the camera than it.
-        ASSERT_TRUE(kit::BuyAndStand(demo, {}, kKeeperDx, kKeeperDz - 200, why)) << why;
-        const uint16_t gate = kit::GatePort(demo);
-        ASSERT_NE(gate, 0);
-        ASSERT_TRUE(kit::MakeGeneratedGameFolder(
-            root, why, kit::GateConfig("127.0.0.1:" + std::to_string(gate)) + "setvariable CharacterIndex 1\n"))
+        // Demo bought the merchant's practice blade and walked up to the keeper beforehand: 200 nearer
+        // the camera than it.
+        ASSERT_TRUE(kit::BuyAndStand(demo, {{0, 0, kBladeSeller, kBladeSellerId, kBoundBlade, 1, 1}}, kKeeperDx, kKeeperDz - 200, why))
             << why;
-        ASSERT_TRUE(client.Show(root, why)) << why;
+        ASSERT_TRUE(game.Enter(demo, why)) << why;
         ASSERT_TRUE(client.process.WaitForStderr(kit::GameRoad::kGameFrameTrace, kDelveWaitMs)) << client.Stderr();
         ASSERT_TRUE(client.process.WaitForStderr("set file: laid-out interface on screen", kDelveWaitMs)) << client.Stderr();
         const int w = client.window.width, h = client.window.height;
@@ -96,11 +97,11 @@ protected:
     }
 
     kit::DemoServer demo;
-    kit::TempDataRoot root;
-    kit::ShownClient client;
+    kit::DemoGameClient game;
+    kit::ShownClient& client = game.client;
 };
 
-TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHallWhoseArchersFallForTheClearAndTheStewardLeadsBack) {
+TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHallWhoseArchersFallForTheClearAndTheStewardLeadsBackWhereTheClearsReleaseScrollFreesTheBlade) {
     const int w = client.window.width, h = client.window.height;
     // The honor hub first: the PvP button of the character's mini status ("CharacterMiniStatus.ui" at
     // the top left, the button at 270, 45) opens it; its kill page asks for the kill list and the honor
@@ -182,6 +183,18 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
     double meadow = 0.0;
     EXPECT_TRUE(kit::Eventually([&] { return (meadow = Share(kit::MeadowGreen, 0, h / 2, w, h / 8, "delve-back")) > 0.3; },
                                 kDelveWaitMs)) << meadow;
+
+    // The release scroll of the clear, double-clicked in the bags, opens the release window
+    // (Release_Belong.ui, 240 x 160, centred): the blade carried onto its slot (104, 70) and OK (30,
+    // 124) take the binding off; the scroll is used up and the window closes.
+    const kit::UsedItemWindow release{&kClearsReleaseScrollIcon, &kBoundBladeIcon, 240, 160, 30, 30, 104, 70, 30 + 35, 124 + 11,
+                                      "delve-release"};
+    uint32_t face = 0;
+    std::string why;
+    ASSERT_TRUE(kit::UseItemOnBagItem(game, release, face, why)) << why << "\n" << client.Stderr();
+    ASSERT_TRUE(Logged("Demo released the binding of item")) << demo.process.Stderr();
+    EXPECT_TRUE(kit::UsedAndClosed(game, release, face)) << "the scroll is still in the bags, or the window still open\n"
+                                                         << client.Stderr();
     std::smatch unanswered;
     const std::string log = demo.process.Stderr();
     EXPECT_FALSE(std::regex_search(log, unanswered, std::regex(R"(game 0x[0-9A-F]{4} \(\d+ bytes\) not answered)")))

@@ -22,7 +22,7 @@ namespace demo_equipment_reinforcement_road {
 constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kBoosterBlade = 2622444, kVeteranBlade = 2622442;
 constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kCharm = 0x2F1207;
 constexpr float kSupplierDx = 380, kSupplierDz = -60;  // from the start point
-const kit::IconPicture kBoosterIcon("icon_booster.qtx"), kCharmIcon("icon_charm.qtx"), kBladeIcon("icon_sword.qtx");
+const kit::IconPicture kBoosterIcon("icon_booster.qtx"), kCharmIcon("icon_charm.qtx"), kBladeIcon("icon_blade_booster.qtx");
 
 TEST(DemoEquipmentReinforcementRoadClient, TheBoosterBladeReinforcedWithTheProtectionCharmUsesTheBoosterAndTheCharm) {
     const char* display = std::getenv("DISPLAY");

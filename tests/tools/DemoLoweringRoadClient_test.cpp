@@ -22,7 +22,7 @@
 namespace demo_lowering_road {
 
 constexpr uint32_t kVeteranBlade = 2622442;
-const kit::IconPicture kBladeIcon("icon_sword.qtx");
+const kit::IconPicture kBladeIcon("icon_blade_veteran.qtx");
 constexpr uint32_t kLevelLowerer = 0x50022;
 constexpr float kLevelLowererDx = 1130, kLevelLowererDz = -300;  // from the start point
 constexpr int kLevelDownRow = 16;                                   // the equip-level window's menu action

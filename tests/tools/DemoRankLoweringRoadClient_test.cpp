@@ -18,7 +18,7 @@
 namespace demo_rank_lowering_road {
 
 constexpr uint32_t kEnchantedBlade = 2622443;
-const kit::IconPicture kBladeIcon("icon_sword.qtx");
+const kit::IconPicture kBladeIcon("icon_blade_enchanted.qtx");
 constexpr uint32_t kLowerer = 0x50018;
 constexpr float kLowererDx = 1430, kLowererDz = -300;  // from the start point
 constexpr int kLoweringRow = 39;                       // window 40's menu action

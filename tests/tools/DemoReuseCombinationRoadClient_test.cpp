@@ -21,7 +21,8 @@
 namespace demo_reuse_road {
 
 constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kSword = 3001, kPracticeBlade = 2622441;
-const kit::IconPicture kBladeIcon("icon_sword.qtx");
+// The short sword and the practice blade go onto the cells; the veteran blade comes.
+const kit::IconPicture kSwordIcon("icon_sword.qtx"), kPracticeIcon("icon_blade_practice.qtx"), kVeteranIcon("icon_blade_veteran.qtx");
 constexpr uint32_t kServiceFrame = 0x286040;  // npcservice_frame.qtx
 
 TEST(DemoReuseCombinationRoadClient, TheShortSwordAndThePracticeBladeOnTheCombinationPageMakeTheVeteranBlade) {
@@ -59,12 +60,13 @@ TEST(DemoReuseCombinationRoadClient, TheShortSwordAndThePracticeBladeOnTheCombin
 
     // The sword onto the first cell, the blade onto the second (32 pixels square).
     const int cellY = top + 40;
+    const kit::IconPicture* onCell[] = {&kSwordIcon, &kPracticeIcon};
     for (int k = 0; k < 2; ++k) {
         const int cellX = left + 20 + 50 * k;
         ASSERT_TRUE(game.Carry(items[size_t(2 + k)].first, items[size_t(2 + k)].second, cellX + 16, cellY + 16));
         ASSERT_TRUE(kit::Eventually([&] {
             kit::WindowShot shot;
-            return shot.Read(client.x, client.window) && kBladeIcon.ShowsIn(shot, cellX, cellY, 32, 32);
+            return shot.Read(client.x, client.window) && onCell[k]->ShowsIn(shot, cellX, cellY, 32, 32);
         }, 15000)) << "the item is not on cell " << k << "\n" << client.Stderr();
     }
     game.SaveShot("demo-reuse-cells");
@@ -75,8 +77,9 @@ TEST(DemoReuseCombinationRoadClient, TheShortSwordAndThePracticeBladeOnTheCombin
     // After the page's result time the cells are empty and the bags hold the potions, the scroll and the blade.
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && !kBladeIcon.ShowsIn(shot, left + 20, cellY, 82, 32) &&
-               game.BagIcons().size() == 3;
+        return shot.Read(client.x, client.window) && !kSwordIcon.ShowsIn(shot, left + 20, cellY, 82, 32) &&
+               !kPracticeIcon.ShowsIn(shot, left + 20, cellY, 82, 32) && game.BagIcons().size() == 3 &&
+               game.BagIcons(kVeteranIcon).size() == 1;
     }, 20000)) << game.BagIcons().size() << " items in the bags\n" << client.Stderr();
     game.SaveShot("demo-reuse-made");
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();

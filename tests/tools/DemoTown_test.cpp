@@ -622,6 +622,15 @@ TEST(DemoTown, TheOptionComposerAndTheTranscendenceStoneMakeTheirProductsFromThe
     EXPECT_EQ(kit::LeView(made).I64(674), 1000) << "the fee charged";
     purse -= 1000;
     EXPECT_EQ(option(636, {a, b, c}, kBlade, 3).at(0), 5) << "the shards are used";
+    // A second blade, for the recycling below.
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    std::vector<Named> more;
+    for (int k = 0; k < 3; ++k) more.push_back(named(Buy(link, kSupplier, 630, kShard, 1), kShard));
+    ASSERT_TRUE(GoTo(game, kOptionComposer));
+    const std::vector<uint8_t> second = option(636, more, kBlade, 3);
+    ASSERT_EQ(second.size(), 682u);
+    ASSERT_EQ(second[0], 0);
+    purse -= 3 * 100 + 1000;
 
     // 0x1442: the composer's id word, the skill stone's type, five references of ascent stones.
     auto ascent = [&](uint32_t npcId, uint32_t type, uint8_t count, const std::vector<Named>& items) {
@@ -675,6 +684,15 @@ TEST(DemoTown, TheOptionComposerAndTheTranscendenceStoneMakeTheirProductsFromThe
     EXPECT_EQ(kit::LeView(veteran).U32(21), 2622442u) << "the veteran blade";
     EXPECT_EQ(veteran[21 + 54], 10) << "its equip level";
     EXPECT_EQ(transcend(1003, stone, blade).at(0), 1) << "both are used";
+
+    // Two option blades recycle into the wind booster, whose kind no shop page shows.
+    kit::LeBytes pair(101);
+    pair.At(0).U8(2).U32(kBlade).U32(optionBlade.id).U8(1).U8(optionBlade.slot);
+    pair.U32(kBlade).U32(kit::LeView(second).U32(7)).U8(1).U8(second[3 + 51]);
+    const std::vector<uint8_t> wind = Ask(link, 0x1467, Body(pair));
+    ASSERT_EQ(wind.size(), 62u);
+    EXPECT_EQ(wind[0], 0);
+    EXPECT_EQ(kit::LeView(wind).U32(1), 0x4C0202u) << "the wind booster";
 
     // The character's own transcendence wants level 165.
     EXPECT_EQ(Ask(link, 0x2322, Body(kit::LeBytes().U32(0x50019).U32(642))), (std::vector<uint8_t>{1, 0}));

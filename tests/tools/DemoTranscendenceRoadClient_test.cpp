@@ -20,7 +20,8 @@ namespace demo_transcendence_road {
 constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kBlade = 2622441;
 constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kStone = 0x2F1008;
 constexpr float kSupplierDx = 380, kSupplierDz = -60;  // from the start point
-const kit::IconPicture kStoneIcon("icon_stone_blue.qtx"), kBladeIcon("icon_sword.qtx");
+const kit::IconPicture kStoneIcon("icon_stone_blue.qtx"), kBladeIcon("icon_blade_practice.qtx"),
+    kVeteranIcon("icon_blade_veteran.qtx");
 
 TEST(DemoTranscendenceRoadClient, TheStonesWindowTurnsThePracticeBladeCarriedOntoItIntoTheVeteranBlade) {
     const char* display = std::getenv("DISPLAY");
@@ -48,8 +49,10 @@ TEST(DemoTranscendenceRoadClient, TheStonesWindowTurnsThePracticeBladeCarriedOnt
     EXPECT_TRUE(kit::UsedAndClosed(game, stone, face)) << "the stone is still in the bags, or the window still open\n"
                                                        << game.client.Stderr();
     // A starved client redraws the bags some frames after the window closed.
-    EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() == 3; }, 10000))
-        << game.BagIcons().size() << " icons in the bags\n" << game.client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] {
+        return game.BagIcons().size() == 3 && game.BagIcons(kVeteranIcon).size() == 1 && game.BagIcons(kBladeIcon).empty();
+    }, 10000)) << game.BagIcons().size() << " icons in the bags, the practice blade's still or no veteran blade's\n"
+               << game.client.Stderr();
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     game.client.process.Kill();
 }

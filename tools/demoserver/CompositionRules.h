@@ -11,15 +11,16 @@ namespace demo::rules {
 // The answer's success is result 0 with its made flag, its refusal 1 (the composition's).
 constexpr uint32_t kArmourComposerType = 0x50034, kArmourComposerId = 649;
 constexpr uint32_t kLinenType = 3968, kLeatherType = 3969;
+constexpr uint32_t kWandererHoodType = 0x290101, kWandererCoatType = 0x290102, kWandererTrousersType = 0x290103;
 struct SetRowRule {
     uint32_t product, first, second;
     int64_t cost;
 };
 inline const SetRowRule* FindSetRow(uint32_t product) {
     static const SetRowRule rows[] = {
-        {0x290101, kLinenType, kLeatherType, 100},    // the hood
-        {0x290102, kLinenType, kLinenType, 100},      // the coat
-        {0x290103, kLeatherType, kLeatherType, 100},  // the trousers
+        {kWandererHoodType, kLinenType, kLeatherType, 100},
+        {kWandererCoatType, kLinenType, kLinenType, 100},
+        {kWandererTrousersType, kLeatherType, kLeatherType, 100},
     };
     for (const SetRowRule& r : rows)
         if (r.product == product) return &r;

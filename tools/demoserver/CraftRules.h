@@ -257,9 +257,12 @@ constexpr uint32_t kReinforceTicketType = 0x2F1205;
 // which the supplier sells but its window does not list. No shop page of the client holds the kinds of
 // the transcendence stone (243) or the slot boosters (171-176): a player gets them by hand here, the
 // stone from enchanted blades, the star booster from star swords and the stone booster from studded
-// gloves (the wind, bark and moon boosters only over the wire).
+// gloves; what a player makes gives the rest: the option composer's option blades the wind booster, the
+// armour composer's coats the bark booster and its trousers the moon booster.
 constexpr uint32_t kWeaponBoosterType = 0x2F1206;
-constexpr uint32_t kStarBoosterType = 0x4C0203, kStoneBoosterType = 0x4C0204;
+constexpr uint32_t kWindBoosterType = 0x4C0202, kStarBoosterType = 0x4C0203, kStoneBoosterType = 0x4C0204;
+constexpr uint32_t kBarkBoosterType = 0x4C0205, kMoonBoosterType = 0x4C0206;
+constexpr uint32_t kOptionBladeType = 3961;
 inline uint32_t RecycledInto(uint32_t type) {
     return type == 3001 ? kTrainingSwordType
          : type == kPracticeBladeType ? kReinforceTicketType
@@ -270,6 +273,9 @@ inline uint32_t RecycledInto(uint32_t type) {
          : type == kEnchantedBladeType ? kTranscendenceStoneType
          : type == kStarSwordType ? kStarBoosterType
          : type == kStuddedGlovesType ? kStoneBoosterType
+         : type == kOptionBladeType ? kWindBoosterType
+         : type == kWandererCoatType ? kBarkBoosterType
+         : type == kWandererTrousersType ? kMoonBoosterType
                                      : 0;
 }
 constexpr int kFewestRecycled = 2, kMostRecycled = 10;
@@ -317,8 +323,8 @@ struct BoosterRule {
     int32_t group;  // its script's socket group
 };
 inline const std::vector<BoosterRule>& Boosters() {
-    static const std::vector<BoosterRule> boosters = {{kFireBoosterType, 171, 11}, {0x4C0202, 172, 12}, {0x4C0203, 173, 13},
-                                                      {0x4C0204, 174, 21}, {0x4C0205, 175, 22}, {0x4C0206, 176, 23}};
+    static const std::vector<BoosterRule> boosters = {{kFireBoosterType, 171, 11}, {kWindBoosterType, 172, 12}, {kStarBoosterType, 173, 13},
+                                                      {kStoneBoosterType, 174, 21}, {kBarkBoosterType, 175, 22}, {kMoonBoosterType, 176, 23}};
     return boosters;
 }
 inline const BoosterRule* FindBooster(uint32_t type) {
@@ -352,7 +358,7 @@ struct OptionRecipe {
 };
 inline const std::vector<OptionRecipe>& OptionRecipes() {
     // The option axe's eleven shards do not fit the request's ten records: it cannot be made.
-    static const std::vector<OptionRecipe> recipes = {{3961, kOptionShardType, 3, 1000}, {3964, kOptionShardType, 2, 2000}};
+    static const std::vector<OptionRecipe> recipes = {{kOptionBladeType, kOptionShardType, 3, 1000}, {3964, kOptionShardType, 2, 2000}};
     return recipes;
 }
 inline const OptionRecipe* FindOptionRecipe(uint32_t product) {

@@ -15,6 +15,7 @@
 #include "support/LeBytes.h"
 
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -148,12 +149,17 @@ void Clear(Session& s) {
     d.cleared = true;
     const int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - d.startedAt).count();
     const int32_t score = rules::ClearScore(seconds);
-    const int slot = s.me.FreeSlot(kBag);
-    Item potion{0, rules::kPotionType, kBag, uint8_t(slot < 0 ? 0 : slot), 1};
+    std::vector<Item> given;
     const Character before = s.me;
     const bool saved = s.store.InTransaction([&](sqlite3* db) {
         s.me.money += rules::kClearMoney;
-        if (slot >= 0 && (potion.id = s.store.NewItemId()) != 0) s.me.items.push_back(potion);
+        for (uint32_t type : rules::kClearItems) {
+            const int slot = s.me.FreeSlot(kBag);
+            Item item{0, type, kBag, uint8_t(slot < 0 ? 0 : slot), 1};
+            if (slot < 0 || (item.id = s.store.NewItemId()) == 0) break;
+            s.me.items.push_back(item);
+            given.push_back(item);
+        }
         Statement record(db,
                          "INSERT INTO dungeon_records (owner, clears, points, best_score) VALUES (?1, 1, ?2, ?3)"
                          " ON CONFLICT(owner) DO UPDATE SET clears = clears + 1, points = points + ?2,"
@@ -167,17 +173,18 @@ void Clear(Session& s) {
         return;
     }
     s.Send(0x1506, kit::MoneyNotice(1, rules::kClearMoney, s.me.money));
-    if (potion.id) {
+    for (const Item& item : given) {
         kit::QrItemBytes r;
-        r.type = potion.type, r.id = potion.id, r.inventory = kBag, r.slot = potion.slot, r.stack = 1;
+        r.type = item.type, r.id = item.id, r.inventory = kBag, r.slot = item.slot, r.stack = 1;
         s.Send(0x1504, kit::PickUpAnswer(0, uint32_t(s.me.id), r));
     }
     s.GainExperience(rules::kClearExperience);
     s.Save();
     s.Send(0x2529, kit::IndunClearedBody(s.me.name, score));
     s.Send(0x250E, kit::IndunStageRewardBody(score, float(score) / 10.0f));
-    Log("%s cleared the dungeon %#x in %llds: score %d, %lld money, a potion%s", s.me.name.c_str(), d.key,
-        static_cast<long long>(seconds), score, static_cast<long long>(rules::kClearMoney), potion.id ? "" : " (bags full)");
+    Log("%s cleared the dungeon %#x in %llds: score %d, %lld money, %zu of %zu items%s", s.me.name.c_str(), d.key,
+        static_cast<long long>(seconds), score, static_cast<long long>(rules::kClearMoney), given.size(),
+        std::size(rules::kClearItems), given.size() < std::size(rules::kClearItems) ? " (bags full)" : "");
 }
 
 // The reels as the dice window shows them: each at 0 with one unit to win (the dice table's "100

@@ -25,7 +25,8 @@ constexpr int kRecipeRow = 93;
 constexpr uint32_t kRoadPlayerType = 0x30180;     // the sample human male
 constexpr uint32_t kRoadSwordRecipe = 0x4B0010;   // the generated sword recipe
 constexpr uint32_t kRoadFrame = 0x22463C;         // craft_frame.qtx: 34 70 60
-const kit::IconPicture kRoadRecipeIcon("icon_recipe.qtx"), kRoadIcon("icon_sword.qtx");
+const kit::IconPicture kRoadRecipeIcon("icon_recipe.qtx"), kRoadIcon("icon_sword.qtx"),
+    kRoadPracticeIcon("icon_blade_practice.qtx");
 constexpr uint32_t kRoadBar = 0x28DC3C;           // craft_bar.qtx: 40 220 60
 
 const kit::GameServerDouble::Frame* RoadFind(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
@@ -105,7 +106,7 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     // The generated categories: the short sword's and the practice blade's icons in places 0 and 1.
     kit::WindowShot shot = Shot("craft-361");
     EXPECT_TRUE(kRoadIcon.ShowsIn(shot, sort.left + 8, sort.top + 46, 36, 36));
-    EXPECT_TRUE(kRoadIcon.ShowsIn(shot, sort.left + 48, sort.top + 46, 36, 36));
+    EXPECT_TRUE(kRoadPracticeIcon.ShowsIn(shot, sort.left + 48, sort.top + 46, 36, 36));
     EXPECT_TRUE(kit::FindIcons(shot, kit::ItemPictures(), sort.left + 88, sort.top + 46, 36, 36).empty());
 
     // The first category, the recipe's row and OK: 0x1827 and 0x2308 with the recipe id.

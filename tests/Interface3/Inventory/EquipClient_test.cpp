@@ -21,7 +21,7 @@ namespace {
 
 // The generated practice blade (weapon category 0x28, kind 2) and its icon.
 constexpr uint32_t kBladeType = 0x2803E9, kBladeId = 0x61;
-const kit::IconPicture kBladeIcon("icon_sword.qtx");
+const kit::IconPicture kBladeIcon("icon_blade_practice.qtx");
 
 // 0x150B answer, 187 bytes: result, item type, item id, inventory, equipment slot, status.
 std::vector<uint8_t> EquipAnswerFrame(uint8_t result) {
