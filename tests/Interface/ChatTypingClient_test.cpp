@@ -75,14 +75,6 @@ TEST(ChatTypingClient, TheChatLineKeepsItsKindAcrossHotKeysAndWindows) {
     road.client.process.Kill();
 }
 
-// The X key names of a text of lower-case letters, digits, blanks, slashes and line ends (Return).
-std::vector<std::string> KeysOf(const std::string& text) {
-    std::vector<std::string> keys;
-    for (char c : text)
-        keys.push_back(c == ' ' ? "space" : c == '/' ? "slash" : c == '\n' ? "Return" : std::string(1, c));
-    return keys;
-}
-
 // A plain line, then a whisper by its slash command, typed faster than the client's frames: in one
 // burst of some 200 keys; in bursts that a frame parts in the middle of the whisper's name (as a
 // person's typing falls across slow frames); and at 20 ms a key. The space that ends the whisper's
@@ -122,7 +114,7 @@ TEST(ChatTypingClient, ALineAndAWhisperTypedFasterThanTheFramesArriveWholeAndInO
         const size_t before = ChatFrames(road.server).size();
         size_t typed = 0;
         for (const std::string& part : run.parts) {
-            const std::vector<std::string> keys = KeysOf(part);
+            const std::vector<std::string> keys = kit::KeysOfText(part);
             typed += keys.size();
             if (run.keyGapMs == 0) {
                 ASSERT_TRUE(client.x.SendKeyBurst(window, keys));

@@ -368,6 +368,17 @@ bool PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std
     return client.process.WaitForMoreInStderr(pressNote, before, 5000);
 }
 
+std::vector<std::string> KeysOfText(const std::string& text) {
+    std::vector<std::string> keys;
+    for (char c : text)
+        keys.push_back(c == ' '    ? "space"
+                       : c == '/'  ? "slash"
+                       : c == '\t' ? "Tab"
+                       : c == '\n' ? "Return"
+                                    : std::string(1, c));
+    return keys;
+}
+
 bool TypeChatLine(ShownClient& client, const std::string& line) {
     // Letters typed before the chat line has the focus would be hot keys, so the Enter that opens it is
     // waited for by the client's own word, and the line's end by the line being entered.
@@ -375,11 +386,7 @@ bool TypeChatLine(ShownClient& client, const std::string& line) {
     const size_t entered = client.process.CountInStderr("chat input: line entered");
     PressKey(client, "Return");
     if (!client.process.WaitForMoreInStderr("chat input: open", opened, 10000)) return false;
-    for (char c : line) {
-        if (c == '/') PressKey(client, "slash");
-        else if (c == ' ') PressKey(client, "space");
-        else PressKey(client, std::string(1, c));
-    }
+    for (const std::string& key : KeysOfText(line)) PressKey(client, key);
     PressKey(client, "Return");
     return client.process.WaitForMoreInStderr("chat input: line entered", entered, 10000);
 }

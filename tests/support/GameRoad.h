@@ -141,6 +141,9 @@ inline constexpr const char* kSetFileOnScreenTrace = "set file: laid-out interfa
 // The character screen's trace once its box that waits for the character list is gone (its clicks
 // count from then on).
 inline constexpr const char* kWaitBoxClosedTrace = "character screen: wait box closed";
+// The X key names that type a text of lower-case letters, digits, blanks, slashes, tabs and line
+// ends (Return).
+std::vector<std::string> KeysOfText(const std::string& text);
 // As a person types a chat line: Enter opens the chat input, the keys of the line ('/' and ' ' by
 // their key names) once it has the focus, Enter sends it; false when the client never opened the line
 // or never took it.

@@ -2,10 +2,10 @@
 // to the demo's gate straight (the developer gate setting) with its first character; the PvP button's
 // honor hub with its kill list and honor record answered; the dungeon
 // keeper's entrance row, the enter window's Enter, the hall's teal floor with its archers and steward
-// (the mini map titled with the dungeon over the hall's floor), the archers struck down by clicks for the
-// clear's reward, the steward's dice rolled by Go and taken from the result window, and the steward's
-// leave row back to the meadow; there the release scroll the clear gave, double-clicked in the bags,
-// takes the binding off the practice blade Demo bought beforehand. No request of the walk goes
+// (the mini map titled with the dungeon over the hall's floor), the archers struck down by clicks (each
+// falls) for the clear's reward, the steward's dice rolled by Go and taken from the result window, and the
+// steward's leave row back to the meadow; there the release scroll the clear gave, double-clicked in the
+// bags, takes the binding off the practice blade Demo bought beforehand. No request of the walk goes
 // unanswered.
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
@@ -133,7 +133,8 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
 
     // The three archers stand ahead: each clicked (the player turns to it), then clicked again where
     // it shows now, and struck until it falls; after the third the clear's reward.
-    // A fallen one lies where it fell (the client still names it): the search names each by its id.
+    // A fallen one lies where it fell (the client still names it) until its body goes: the search
+    // names each by its id.
     for (const char* archer : {"711", "710", "712"}) {
         const std::string hover = std::string(kGuardHover) + " " + archer;
         const std::string died = std::string("archer ") + archer + " died in the dungeon";
@@ -153,6 +154,9 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
             if (Logged(died, 3000)) break;
         }
         ASSERT_TRUE(Logged(died)) << demo.process.Stderr();
+        // The client shows it fall (a struck one stood on where it died).
+        EXPECT_TRUE(client.process.WaitForStderr(std::string("entity 0x00040002 ") + archer + " falls", kDelveWaitMs))
+            << client.Stderr();
     }
     ASSERT_TRUE(Logged("cleared the dungeon")) << demo.process.Stderr();
     EXPECT_TRUE(WindowOf(kEnterFrame, 280, left, top, "delve-reward")) << "the stage reward window\n" << client.Stderr();

@@ -1405,7 +1405,11 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     // The supplier's trade row opens its shop (the page frame 0x2E3446); the materials are on its
     // second page (the first page button, at 12, 262): three iron ore, one coal.
     Rect shop{};
+    const size_t greetings = client.process.CountInStderr("npc greeting: 3 rows");
     ASSERT_NO_FATAL_FAILURE(UseNpcAction(0x50030, 1, kTradeRow));
+    // Its talk menu's greeting, three lines, stood in three rows of its own, one a line (in one row's
+    // height the first line was cut in half and the others drawn over it).
+    EXPECT_EQ(client.process.CountInStderr("npc greeting: 3 rows"), greetings + 1) << client.Stderr();
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         if (!shot.Read(client.x, client.window)) return false;

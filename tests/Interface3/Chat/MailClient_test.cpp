@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -179,15 +181,20 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
     ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     Click(ListX() + 100 + 43, ListY() + 28 + 11);
     ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
-    // Tab moves the input from the recipient to the title and on to the body: typed in one burst
-    // ahead of a busy client, each part still lands in its own box.
+    // Tab moves the input from the recipient to the title and on to the body: some 200 keys typed in
+    // one burst ahead of a busy client, each part still lands whole and in order in its own box.
     Click(ListX() + 20 + 40, ListY() + 60 + 10);
+    const std::string title = "hi from the meadow";  // the title box takes 20
+    const std::string body =
+        "hello bo the wolves are out on the meadow tonight so take care 0123456789 and bring the blade "
+        "the merchant sold you yesterday because the guards at the gate want to see it very soon";  // of 200
+    const std::vector<std::string> keys = kit::KeysOfText("bo\t" + title + "\t" + body);
+    ASSERT_GE(keys.size(), 200u);
     const kit::GameServerDouble::Frame* check = nullptr;
     {
         kit::BusyClient busy(road.client.process.Pid());
         ASSERT_TRUE(busy.IsBusy());
-        ASSERT_TRUE(road.client.x.SendKeyBurst(road.client.window.window,
-                                               {"b", "o", "Tab", "h", "i", "Tab", "h", "e", "l", "l", "o"}));
+        ASSERT_TRUE(road.client.x.SendKeyBurst(road.client.window.window, keys));
         road.server.ClearReceived();
         Click(ListX() + 300 + 40, ListY() + 326 + 12);
         check = Wait(0x260B, 30000);
@@ -199,7 +206,7 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
     const kit::GameServerDouble::Frame* sent = Wait(0x260A);
     ASSERT_NE(sent, nullptr) << road.client.Stderr();
     kit::LeBytes mail(681);
-    mail.At(0).U32(me).At(4).Bytes("bo").At(25).Bytes("hello").At(538).Bytes("hi").At(589).I64(0).I32(0);
+    mail.At(0).U32(me).At(4).Bytes("bo").At(25).Bytes(body).At(538).Bytes(title).At(589).I64(0).I32(0);
     EXPECT_EQ(sent->body, MailClientBytes(mail));
 }
 
