@@ -4,7 +4,8 @@
 // bounds-only sub-leaves are built when the camera comes near and given back after the block has
 // stayed far for more than 30 seconds. Each frame the tree picks the leaves in view and within the
 // draw distance, orders them front to back, drops those wholly behind nearer ground (a horizon over
-// the screen's columns) and draws the rest through the terrain effect.
+// the screen's columns) and draws the rest through the terrain effect, each leaf in view at the coarsest
+// level of detail its ground allows (terraingeometry::LeafLodList).
 #include "EngineLib/Src/actor/PoolTemplate.h"
 #include "EngineLib/Src/render/ShoreStrips.h"
 #include "EngineLib/Src/render/TerrainGeometry.h"
