@@ -25,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -133,6 +134,82 @@ TEST(TerrainGeometry, TheSharedListsFollowTheirLayouts) {
     EXPECT_FLOAT_EQ(ramps.At(1, 1, 0), 0.5f);
     EXPECT_FLOAT_EQ(ramps.At(1, 2, 0), 0.94f);
     EXPECT_FLOAT_EQ(ramps.At(5, 32, 6), 0.97f);
+}
+
+TEST(TerrainGeometry, CoarserLeafListsCoverTheLeafAndMeetAFinerNeighbourVertexForVertex) {
+    using namespace terraingeometry;
+    // The paired-row order back to (row, column).
+    std::vector<std::pair<int32_t, int32_t>> grid(kTerrainLeafVertices);
+    for (int32_t r = 0; r < kTerrainSide; ++r)
+        for (int32_t c = 0; c < kTerrainSide; ++c) grid[size_t(PairedVertex(r, c))] = {r, c};
+    const std::vector<uint16_t> strip = LeafStripList(kTerrainCells);
+    const auto cross = [&grid](uint16_t a, uint16_t b, uint16_t c) {
+        const auto [ar, ac] = grid[a];
+        const auto [br, bc] = grid[b];
+        const auto [cr, cc] = grid[c];
+        return (br - ar) * (cc - ac) - (bc - ac) * (cr - ar);
+    };
+    const int32_t stripWinding = cross(strip[0], strip[1], strip[2]);
+    ASSERT_NE(stripWinding, 0);
+    for (int32_t level = 1; level <= kLodLevels; ++level) {
+        for (uint32_t mask = 0; mask < uint32_t(kLodEdgeMasks); ++mask) {
+            SCOPED_TRACE("level " + std::to_string(level) + " edges " + std::to_string(mask));
+            const std::vector<uint16_t> list = LeafLodList(level, mask);
+            ASSERT_EQ(list.size() % 3, 0u);
+            int32_t area = 0;
+            std::array<std::vector<int32_t>, 4> onEdge;
+            for (size_t t = 0; t < list.size(); t += 3) {
+                const int32_t twice = cross(list[t], list[t + 1], list[t + 2]);
+                // The strip's winding, and together the leaf's 16 x 16 cells once.
+                EXPECT_EQ(twice > 0, stripWinding > 0);
+                area += std::abs(twice);
+                for (size_t k = t; k < t + 3; ++k) {
+                    ASSERT_LT(list[k], kTerrainLeafVertices);
+                    const auto [r, c] = grid[list[k]];
+                    if (r == 0) onEdge[0].push_back(c);
+                    if (r == kTerrainCells) onEdge[1].push_back(c);
+                    if (c == 0) onEdge[2].push_back(r);
+                    if (c == kTerrainCells) onEdge[3].push_back(r);
+                }
+            }
+            EXPECT_EQ(area, 2 * kTerrainCells * kTerrainCells);
+            // Each edge has the vertices of its own level, or of the finer neighbour's where it meets one:
+            // those the neighbour's edge has, no more, so no crack opens.
+            for (int32_t edge = 0; edge < 4; ++edge) {
+                std::sort(onEdge[edge].begin(), onEdge[edge].end());
+                onEdge[edge].erase(std::unique(onEdge[edge].begin(), onEdge[edge].end()), onEdge[edge].end());
+                const int32_t step = (mask & (1u << edge)) ? (1 << level) / 2 : 1 << level;
+                std::vector<int32_t> expected;
+                for (int32_t v = 0; v <= kTerrainCells; v += step) expected.push_back(v);
+                EXPECT_EQ(onEdge[edge], expected) << "edge " << edge;
+            }
+        }
+    }
+    EXPECT_EQ(LeafLodList(1, 0).size(), 8u * 8u * 6u);
+    EXPECT_EQ(LeafLodList(4, 0).size(), 6u);
+    EXPECT_TRUE(LeafLodList(0, 0).empty());
+    EXPECT_TRUE(LeafLodList(kLodLevels + 1, 0).empty());
+
+    // A level's error is how far the samples lie from its triangles, never less than a finer level's.
+    std::vector<float> heights(kTerrainLeafVertices, 10.0f);
+    float errors[kLodLevels];
+    LeafLodErrors(heights.data(), errors);
+    for (float e : errors) EXPECT_FLOAT_EQ(e, 0.0f);
+    for (int32_t r = 0; r < kTerrainSide; ++r)
+        for (int32_t c = 0; c < kTerrainSide; ++c) heights[size_t(r * kTerrainSide + c)] = 3.0f * float(r) - 2.0f * float(c);
+    LeafLodErrors(heights.data(), errors);
+    for (float e : errors) EXPECT_NEAR(e, 0.0f, 1e-4f);  // a plane is met by every level
+    heights[size_t(1 * kTerrainSide + 1)] += 8.0f;         // a bump only level 0 has a vertex under
+    LeafLodErrors(heights.data(), errors);
+    for (float e : errors) EXPECT_NEAR(e, 8.0f, 1e-4f);
+    // A raised vertex of levels 0 to 2: the triangles of levels 1 and 2 around it leave its neighbours'
+    // samples by a half and three quarters of the raise, the levels without it by all of it.
+    heights[size_t(8 * kTerrainSide + 4)] += 20.0f;
+    LeafLodErrors(heights.data(), errors);
+    EXPECT_NEAR(errors[0], 10.0f, 1e-4f);
+    EXPECT_NEAR(errors[1], 15.0f, 1e-4f);
+    EXPECT_NEAR(errors[2], 20.0f, 1e-4f);
+    EXPECT_NEAR(errors[3], 20.0f, 1e-4f);
 }
 
 TEST_F(DrawingFixture, StaticAndDynamicBuffersHandOutRoomFrontToBack) {
@@ -406,12 +483,9 @@ TEST_F(DrawingFixture, ALeafWithFiveFurtherLayersDrawsTechniqueFourFromTheFirstT
     engine.device->draws.clear();
     tree->Render();
     const std::vector<std::string> calls = EffectCalls();
-    ASSERT_EQ(engine.device->draws.size(), tree->GetVisible().size());
-    for (const auto& draw : engine.device->draws) {
-        EXPECT_EQ(draw.type, gfx::prim::TriangleStrip);
-        EXPECT_EQ(draw.primitiveCount, 602u);
-    }
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "effect 7 technique 4"), long(tree->GetVisible().size()));
+    ASSERT_GT(tree->lastLeavesDrawn, 0);
+    ASSERT_EQ(engine.device->draws.size(), size_t(tree->lastLeavesDrawn));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "effect 7 technique 4"), long(tree->lastLeavesDrawn));
     ShaderEffect& effect = ShaderSystem::Instance().GetEffect(ShaderEffect::kTerrain);
     for (int32_t n = 1; n <= 3; ++n) {
         EXPECT_EQ(effect.GetTexture("LayerTexture" + std::to_string(n)), piece->GetLayers()->GetLayerTexture(size_t(n)));
@@ -443,6 +517,81 @@ TEST_F(DrawingFixture, ALeafWithFiveFurtherLayersDrawsTechniqueFourFromTheFirstT
     engine.device->draws.clear();
     bare->GetTree()->Render();
     EXPECT_TRUE(engine.device->draws.empty());
+}
+
+TEST_F(DrawingFixture, FlatGroundDrawsCoarseWhileABumpKeepsItsLeafWholeAndItsNeighboursMeetIt) {
+    // Flat ground but for a bump inside leaf (16, 3); every leaf has its base layer.
+    kit::LayerDesc base;
+    base.alphaFileName = "a.qtx";
+    const int32_t bx = 16 * 16, bz = 3 * 16;
+    auto piece = Piece(Samples([&](int32_t x, int32_t z) {
+                           return uint16_t(x > bx + 4 && x < bx + 11 && z > bz + 4 && z < bz + 11 ? 1100 : 100);
+                       }),
+                       kit::LayerFile(3.0f, 32, {base}));
+    ASSERT_NE(piece, nullptr);
+    NuvorTerrainQuadTree* tree = piece->GetTree();
+    engine.Camera().SetLookAt(16.5f * kLeaf, 2000.0f, 1.5f * kLeaf, 16.5f * kLeaf, 100.0f, 8000.0f);
+    tree->UpdateStreaming(16.5f * kLeaf, 2000.0f, 1.5f * kLeaf, kBlock, 2, 0);
+    tree->Process(16, 1);
+    engine.device->draws.clear();
+    tree->Render();
+    std::map<std::pair<int32_t, int32_t>, const NuvorTerrainQNode*> byPlace;
+    for (const NuvorTerrainQNode* leaf : tree->GetVisible()) byPlace[{leaf->leafX, leaf->leafZ}] = leaf;
+    const NuvorTerrainQNode *bump = byPlace[{16, 3}], *beyond = byPlace[{16, 4}], *beside = byPlace[{17, 3}];
+    ASSERT_TRUE(bump && beyond && beside);
+    EXPECT_EQ(bump->lodLevel, 0);
+    // Its neighbours one level coarser, their edges toward it finer; the flat ground beyond coarser still.
+    EXPECT_EQ(beyond->lodLevel, 1);
+    EXPECT_EQ(beyond->lodFinerEdges, terraingeometry::kEdgeZLow);
+    EXPECT_EQ(beside->lodLevel, 1);
+    EXPECT_EQ(beside->lodFinerEdges, terraingeometry::kEdgeXLow);
+    int32_t coarsest = 0;
+    for (const auto& [place, leaf] : byPlace) {
+        coarsest = std::max<int32_t>(coarsest, leaf->lodLevel);
+        // The piece's border rows keep every vertex.
+        if (place.second == 0) EXPECT_EQ(leaf->lodLevel, 0);
+        for (const auto& [dx, dz, edge] : {std::tuple{-1, 0, terraingeometry::kEdgeXLow}, std::tuple{1, 0, terraingeometry::kEdgeXHigh},
+                                           std::tuple{0, -1, terraingeometry::kEdgeZLow}, std::tuple{0, 1, terraingeometry::kEdgeZHigh}}) {
+            auto other = byPlace.find({place.first + dx, place.second + dz});
+            if (other == byPlace.end()) continue;
+            EXPECT_LE(std::abs(leaf->lodLevel - other->second->lodLevel), 1);
+            EXPECT_EQ((leaf->lodFinerEdges & edge) != 0, other->second->lodLevel < leaf->lodLevel);
+        }
+    }
+    EXPECT_GE(coarsest, 2);
+    // The whole strip for level 0, a list of the level's triangles otherwise; one draw a leaf drawn.
+    ASSERT_EQ(engine.device->draws.size(), size_t(tree->lastLeavesDrawn));
+    int32_t triangles = 0;
+    for (const auto& draw : engine.device->draws) {
+        triangles += int32_t(draw.primitiveCount);
+        if (draw.type == gfx::prim::TriangleStrip) EXPECT_EQ(draw.primitiveCount, 602u);
+        else EXPECT_EQ(draw.type, gfx::prim::TriangleList);
+    }
+    EXPECT_EQ(triangles, tree->lastTrianglesDrawn);
+    EXPECT_LT(triangles, 602 * tree->lastLeavesDrawn / 2);
+    // The selection's wider view keeps leaves the view itself misses; those are not drawn.
+    EXPECT_LT(tree->lastLeavesDrawn, int32_t(tree->GetVisible().size()));
+}
+
+TEST(TerrainLeafView, ALeafIsOutsideOnlyWhenItsWholeSlabLiesBeyondOneClipPlane) {
+    NuvorTerrainQNode leaf;
+    leaf.corners[0] = gfx::Vector3(0.0f, 0.0f, 0.0f);
+    leaf.corners[3] = gfx::Vector3(1.0f, 0.0f, 1.0f);
+    leaf.offset = 0.5f;
+    leaf.deviation = 0.25f;
+    const auto outside = [&leaf](float x, float y, float z) {
+        return NuvorTerrainQuadTree::IsLeafOutsideView(leaf, gfx::Translation(x, y, z));
+    };
+    EXPECT_FALSE(outside(0.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(outside(-1.5f, 0.0f, 0.0f));  // its far corners still inside
+    EXPECT_TRUE(outside(-2.5f, 0.0f, 0.0f));
+    EXPECT_TRUE(outside(1.5f, 0.0f, 0.0f));
+    EXPECT_TRUE(outside(0.0f, -1.8f, 0.0f));  // the slab's top at 0.75
+    EXPECT_FALSE(outside(0.0f, -1.7f, 0.0f));
+    EXPECT_TRUE(outside(0.0f, 0.0f, -1.5f));  // behind the eye
+    // Corners on different sides of the view: inside.
+    leaf.corners[3] = gfx::Vector3(5.0f, 0.0f, 1.0f);
+    EXPECT_FALSE(outside(-2.5f, 0.0f, 0.0f));
 }
 
 struct PerLayerFixture : DrawingFixture {

@@ -96,6 +96,7 @@ NuvorTerrainManager::~NuvorTerrainManager() {
     m_leafStrips.Release();
     m_waterStrips.Release();
     m_fullLeafList.Release();
+    m_lodLists.Release();
 }
 
 void NuvorTerrainManager::SetCellSize(float cellSize) {
@@ -345,6 +346,8 @@ void NuvorTerrainManager::BuildLeafStrips() {
     const std::vector<uint16_t> strip = LeafStripList(kTerrainCells);
     m_leafStrips.Build(device, Replicate(strip, kCopies, kTerrainLeafVertices), int32_t(strip.size()));
     m_fullLeafList.Release();
+    m_lodLists.Release();
+    if (!UsesLayerIndexLists()) m_lodLists.Build(device);
     if (UsesLayerIndexLists()) {
         const std::vector<uint16_t> copies = Replicate(FullLeafTriangleList(), kCopies, kTerrainLeafVertices);
         m_fullLeafList.Build(device, copies, int32_t(copies.size()));
@@ -362,6 +365,7 @@ void NuvorTerrainManager::InvalidateDeviceObjects() {
     m_leafStrips.Release();
     m_waterStrips.Release();
     m_fullLeafList.Release();
+    m_lodLists.Release();
 }
 
 void NuvorTerrainManager::RestoreDeviceObjects() {

@@ -152,13 +152,14 @@ public:
     static bool IsAlive();
 
     // ---- drawing: what all pieces' trees share ----
-    // The strip lists and the full-leaf list (per-layer path only); made with the manager when its
-    // engine has a device, again after a device reset.
+    // The strip lists, the coarser leaf lists (single-pass path only) and the full-leaf list (per-layer
+    // path only); made with the manager when its engine has a device, again after a device reset.
     void BuildLeafStrips();
     void BuildWaterStrips();
     const TerrainSharedList& GetLeafStrips() const { return m_leafStrips; }
     const TerrainSharedList& GetWaterStrips() const { return m_waterStrips; }
     const TerrainSharedList& GetFullLeafList() const { return m_fullLeafList; }
+    const TerrainLodLists& GetLodLists() const { return m_lodLists; }
     NuvorTerrainVertexBufferPool* GetTerrainVertexBuffers() const { return m_terrainBuffers.get(); }
     NuvorWaterVertexBufferPool* GetWaterVertexBuffers() const { return m_waterBuffers.get(); }
     NuvorTerrainQNodePool& GetNodePool() { return *m_nodes; }
@@ -244,6 +245,7 @@ private:
     std::thread::id m_owner = std::this_thread::get_id();
     // Drawing.
     TerrainSharedList m_leafStrips, m_waterStrips, m_fullLeafList;
+    TerrainLodLists m_lodLists;
     std::unique_ptr<NuvorTerrainVertexBufferPool> m_terrainBuffers;
     std::unique_ptr<NuvorWaterVertexBufferPool> m_waterBuffers;
     std::vector<uint8_t> m_leafScratch[2], m_waterScratch[2];

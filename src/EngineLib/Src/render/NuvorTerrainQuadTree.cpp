@@ -15,9 +15,12 @@
 #include "platform/MessageBox.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <map>
 
 using gfx::Matrix4;
@@ -367,6 +370,19 @@ void NuvorTerrainQuadTree::BuildLeafGeometry(NuvorTerrainQNode* leaf) {
         for (int32_t c = 0; c < s; ++c) take(s - 1, c);
         std::memcpy(target, paired, leafBytes);
         m_blockVertexCount += count;
+        // Leaves on the piece's border keep every vertex: their second coordinates are held inside
+        // the piece there, which a coarser triangle would not follow.
+        const int32_t lastLeaf = NuvorTerrainManager::kLeavesPerPiece - 1;
+        if (leaf->leafX == 0 || leaf->leafZ == 0 || leaf->leafX == lastLeaf || leaf->leafZ == lastLeaf) {
+            std::fill(std::begin(leaf->lodError), std::end(leaf->lodError), std::numeric_limits<float>::infinity());
+        } else {
+            float heights[terraingeometry::kTerrainLeafVertices];
+            for (int32_t r = 0; r < s; ++r)
+                for (int32_t c = 0; c < s; ++c)
+                    heights[r * s + c] =
+                        m_piece->GetGridHeight(m_cellsPerLeaf * leaf->leafX + c, m_cellsPerLeaf * leaf->leafZ + r);
+            terraingeometry::LeafLodErrors(heights, leaf->lodError);
+        }
         const TerrainSharedList& strips = m_manager->GetLeafStrips();
         leaf->startIndex = strips.start + m_leafIndexBase;
         m_leafIndexBase += strips.count;
@@ -728,20 +744,110 @@ void NuvorTerrainQuadTree::SetStream(const NuvorTerrainQNode& leaf) {
         device->SetStreamSource(0, leaf.vertexBuffer->buffer->GetBuffer(), 0, kVertexSize);
 }
 
-void NuvorTerrainQuadTree::DrawLeafStrip(const NuvorTerrainQNode& leaf, int32_t primitives) {
+void NuvorTerrainQuadTree::DrawLeaf(const NuvorTerrainQNode& leaf, int32_t stripPrimitives) {
     gfx::RenderDevice* device = m_manager->GetRenderDevice();
     if (!device || !leaf.vertexBuffer) return;
+    const TerrainLodLists& lod = m_manager->GetLodLists();
+    const int32_t level = lod.buffer ? leaf.lodLevel : 0;
+    const TerrainSharedList& strips = m_manager->GetLeafStrips();
+    const NuvorStaticIndexBuffer* indices = level > 0 ? lod.buffer : strips.buffer;
+    if (!indices) return;
     SetStream(leaf);
+    if (indices->GetBuffer() != m_boundIndices) {
+        m_boundIndices = indices->GetBuffer();
+        device->SetIndices(indices->GetBuffer());
+    }
     const int32_t technique = BindLeafLayers(leaf);
     m_effect->SetTechnique(technique);
     const int32_t passes = m_effect->Begin();
+    const int32_t primitives = level > 0 ? lod.count[level - 1][leaf.lodFinerEdges] / 3 : stripPrimitives;
     for (int32_t pass = 0; pass < passes; ++pass) {
         m_effect->BeginPass(pass);
-        device->DrawIndexedPrimitive(gfx::prim::TriangleStrip, leaf.baseVertex, uint32_t(leaf.vertexBase),
-                                     uint32_t(m_side * m_side), uint32_t(leaf.startIndex), uint32_t(primitives));
+        if (level > 0)
+            // One copy of each coarser list: the leaf's own first vertex is the base.
+            device->DrawIndexedPrimitive(gfx::prim::TriangleList, leaf.baseVertex + leaf.vertexBase, 0,
+                                         uint32_t(m_side * m_side), uint32_t(lod.start[level - 1][leaf.lodFinerEdges]),
+                                         uint32_t(primitives));
+        else
+            device->DrawIndexedPrimitive(gfx::prim::TriangleStrip, leaf.baseVertex, uint32_t(leaf.vertexBase),
+                                         uint32_t(m_side * m_side), uint32_t(leaf.startIndex), uint32_t(primitives));
         m_effect->EndPass();
     }
     m_effect->End();
+    ++lastLeavesDrawn;
+    lastTrianglesDrawn += primitives;
+}
+
+bool NuvorTerrainQuadTree::IsLeafOutsideView(const NuvorTerrainQNode& leaf, const Matrix4& worldViewProjection) {
+    // The slab between the fitted plane's faces holds every triangle of the leaf; outside one clip
+    // plane with all eight corners, nothing of it can be on the screen.
+    const float x[2] = {leaf.corners[0].x, leaf.corners[3].x}, z[2] = {leaf.corners[0].z, leaf.corners[3].z};
+    uint32_t outside = 0x3Fu;
+    for (int32_t k = 0; k < 8; ++k) {
+        const float px = x[k & 1], pz = z[(k >> 1) & 1];
+        const float py = leaf.offset + ((k & 4) ? leaf.deviation : -leaf.deviation) - leaf.planeX * px - leaf.planeZ * pz;
+        const Vector4 c = gfx::Transform(Vector4{px, py, pz, 1.0f}, worldViewProjection);
+        const uint32_t out = (c.x < -c.w ? 1u : 0u) | (c.x > c.w ? 2u : 0u) | (c.y < -c.w ? 4u : 0u) |
+                             (c.y > c.w ? 8u : 0u) | (c.z < 0.0f ? 16u : 0u) | (c.z > c.w ? 32u : 0u);
+        outside &= out;
+        if (!outside) return false;
+    }
+    return true;
+}
+
+void NuvorTerrainQuadTree::ChooseLodLevels() {
+    constexpr int32_t n = NuvorTerrainManager::kLeavesPerPiece;
+    std::array<int8_t, size_t(n) * n> levels;
+    levels.fill(-1);
+    NuvorCamera* camera = m_manager->GetCamera();
+    const bool lists = m_manager->GetLodLists().buffer != nullptr;
+    for (NuvorTerrainQNode* leaf : m_visible) leaf->lodLevel = 0, leaf->lodFinerEdges = 0;
+    if (!camera || !lists) return;
+    const Vector3 eye = camera->GetPosition() - Vector3(m_originX, 0.0f, m_originZ);
+    const float focal = camera->GetViewportHeight() / (2.0f * std::tan(camera->GetFieldOfView() / 2.0f));
+    const auto at = [&levels](int32_t x, int32_t z) -> int8_t& { return levels[size_t(x) * n + size_t(z)]; };
+    for (NuvorTerrainQNode* leaf : m_visible) {
+        if (leaf->leafX < 0 || leaf->leafX >= n || leaf->leafZ < 0 || leaf->leafZ >= n) continue;
+        // The nearest point of the leaf's slab to the eye.
+        float low = std::numeric_limits<float>::max(), high = -low;
+        for (const Vector3& corner : leaf->corners) {
+            const float plane = leaf->offset - leaf->planeX * corner.x - leaf->planeZ * corner.z;
+            low = std::min(low, plane - leaf->deviation);
+            high = std::max(high, plane + leaf->deviation);
+        }
+        const Vector3 nearest(std::clamp(eye.x, leaf->corners[0].x, leaf->corners[3].x), std::clamp(eye.y, low, high),
+                              std::clamp(eye.z, leaf->corners[0].z, leaf->corners[3].z));
+        const float distance = (nearest - eye).Length();
+        int8_t level = 0;
+        while (level < terraingeometry::kLodLevels && leaf->lodError[level] * focal <= kLodPixelError * distance) ++level;
+        at(leaf->leafX, leaf->leafZ) = level;
+    }
+    // A leaf may be at most one level coarser than a drawn neighbour, whose vertices its edge then takes.
+    for (bool lowered = true; lowered;) {
+        lowered = false;
+        for (int32_t x = 0; x < n; ++x)
+            for (int32_t z = 0; z < n; ++z) {
+                int8_t& level = at(x, z);
+                for (const auto& [dx, dz] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+                    const int32_t nx = x + dx, nz = z + dz;
+                    if (nx < 0 || nx >= n || nz < 0 || nz >= n || at(nx, nz) < 0 || level <= at(nx, nz) + 1) continue;
+                    level = int8_t(at(nx, nz) + 1);
+                    lowered = true;
+                }
+            }
+    }
+    for (NuvorTerrainQNode* leaf : m_visible) {
+        if (leaf->leafX < 0 || leaf->leafX >= n || leaf->leafZ < 0 || leaf->leafZ >= n) continue;
+        const int32_t x = leaf->leafX, z = leaf->leafZ, level = at(x, z);
+        const auto finer = [&](int32_t nx, int32_t nz) {
+            return nx >= 0 && nx < n && nz >= 0 && nz < n && at(nx, nz) >= 0 && at(nx, nz) < level;
+        };
+        leaf->lodLevel = int8_t(level);
+        leaf->lodFinerEdges = uint8_t((finer(x, z - 1) ? terraingeometry::kEdgeZLow : 0u) |
+                                      (finer(x, z + 1) ? terraingeometry::kEdgeZHigh : 0u) |
+                                      (finer(x - 1, z) ? terraingeometry::kEdgeXLow : 0u) |
+                                      (finer(x + 1, z) ? terraingeometry::kEdgeXHigh : 0u));
+    }
 }
 
 float NuvorTerrainQuadTree::TexelChannel(uint32_t byte) {
@@ -774,8 +880,22 @@ void NuvorTerrainQuadTree::RenderSinglePass() {
     m_effect->SetVector(effectparam::LightColour, lightColour);
     const TerrainSharedList& strips = m_manager->GetLeafStrips();
     gfx::RenderDevice* device = m_manager->GetRenderDevice();
-    if (device && strips.buffer) device->SetIndices(strips.buffer->GetBuffer());
+    m_boundIndices = nullptr;
+    if (device && strips.buffer) {
+        device->SetIndices(strips.buffer->GetBuffer());
+        m_boundIndices = strips.buffer->GetBuffer();
+    }
     const int32_t primitives = strips.count - 2;
+    ChooseLodLevels();
+    lastLeavesDrawn = lastTrianglesDrawn = 0;
+    // The leaves the widened selection kept that the view itself misses cost their triangles' setup
+    // and nothing more: they are left out.
+    NuvorCamera* camera = m_manager->GetCamera();
+    const Matrix4 toClip = camera ? gfx::Translation(m_originX, 0.0f, m_originZ) * camera->GetView() * camera->GetProjection()
+                                  : Matrix4::Identity();
+    const auto draw = [&](const NuvorTerrainQNode& leaf) {
+        if (!camera || !IsLeafOutsideView(leaf, toClip)) DrawLeaf(leaf, primitives);
+    };
 
     ShaderSystem& shaders = ShaderSystem::Instance();
     if (shaders.shadowEnabled && shaders.shadowActive) {
@@ -784,14 +904,14 @@ void NuvorTerrainQuadTree::RenderSinglePass() {
         const float threshold = shaders.shadowDistance / (m_cellSize * float(m_cellsPerLeaf)) + 1.0f;
         for (auto& [count, leaves] : groups)
             for (NuvorTerrainQNode* leaf : leaves)
-                if (float(leaf->distance) > threshold) DrawLeafStrip(*leaf, primitives);
+                if (float(leaf->distance) > threshold) draw(*leaf);
         shaders.shadowActive = true;
         for (auto& [count, leaves] : groups)
             for (NuvorTerrainQNode* leaf : leaves)
-                if (!(float(leaf->distance) > threshold)) DrawLeafStrip(*leaf, primitives);
+                if (!(float(leaf->distance) > threshold)) draw(*leaf);
     } else {
         for (auto& [count, leaves] : groups)
-            for (NuvorTerrainQNode* leaf : leaves) DrawLeafStrip(*leaf, primitives);
+            for (NuvorTerrainQNode* leaf : leaves) draw(*leaf);
     }
     m_effect->End();
 }

@@ -4,7 +4,8 @@
 // bounds-only sub-leaves are built when the camera comes near and given back after the block has
 // stayed far for more than 30 seconds. Each frame the tree picks the leaves in view and within the
 // draw distance, orders them front to back, drops those wholly behind nearer ground (a horizon over
-// the screen's columns) and draws the rest through the terrain effect.
+// the screen's columns) and draws the rest through the terrain effect, each leaf in view at the coarsest
+// level of detail its ground allows (terraingeometry::LeafLodList).
 #include "EngineLib/Src/actor/PoolTemplate.h"
 #include "EngineLib/Src/render/ShoreStrips.h"
 #include "EngineLib/Src/render/TerrainGeometry.h"
@@ -50,6 +51,11 @@ struct NuvorTerrainQNode {
     int32_t slotCounter = 0;
     LayerSlot slots[4];
     SharedIndexBuffer* slotIndexBuffers[4] = {};
+    // Leaves of the single-pass path: how far the ground lies from each coarser level's triangles
+    // (height units), and the level and finer-neighbour edges (terraingeometry::LeafEdge) of this frame.
+    float lodError[terraingeometry::kLodLevels] = {};
+    int8_t lodLevel = 0;
+    uint8_t lodFinerEdges = 0;
     // Block nodes: the shore strip's buffers.
     NuvorStaticBuffer* shoreVertices = nullptr;
     NuvorStaticIndexBuffer* shoreIndices = nullptr;
@@ -120,6 +126,16 @@ public:
     void RenderShore();
     int32_t shoreDraws = 0;
     void RenderSinglePass();
+    // A coarser level is drawn where its triangles lie within this many pixels of the ground.
+    static constexpr float kLodPixelError = 0.5f;
+    // The visible leaves' levels: the coarsest whose error, seen from the eye, stays within
+    // kLodPixelError, then lowered until no two neighbours are more than one level apart.
+    void ChooseLodLevels();
+    // Whether the leaf's ground lies wholly outside one side of the view (the matrix takes piece-local
+    // points to clip space).
+    static bool IsLeafOutsideView(const NuvorTerrainQNode& leaf, const gfx::Matrix4& worldViewProjection);
+    // Leaves and triangles the last single pass drew.
+    int32_t lastLeavesDrawn = 0, lastTrianglesDrawn = 0;
     // An 8-bit texel channel as the shading reads it from a texture (gBaseColour and gLightColour stand
     // in for a one-colour base texture and light map and must give the same picture).
     static float TexelChannel(uint32_t byte);
@@ -184,7 +200,9 @@ private:
     void CollectShoreNodes(NuvorTerrainQNode* node);
     void DrawShoreStrips();
     std::vector<NuvorTerrainQNode*> m_shoreNodes;
-    void DrawLeafStrip(const NuvorTerrainQNode& leaf, int32_t primitives);
+    // The leaf at its level: the strip (of that many triangles) at level 0, else its coarser list.
+    void DrawLeaf(const NuvorTerrainQNode& leaf, int32_t stripPrimitives);
+    const gfx::IndexBuffer* m_boundIndices = nullptr;
     void DrawSlot(NuvorTerrainQNode& leaf, int32_t slot);
     void DrawWholeLeaf(const NuvorTerrainQNode& leaf);
     void SetStream(const NuvorTerrainQNode& leaf);

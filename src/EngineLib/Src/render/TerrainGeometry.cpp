@@ -2,6 +2,9 @@
 
 #include "EngineLib/Src/actor/NuvorResourceManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace terraingeometry {
@@ -69,7 +72,104 @@ std::vector<uint16_t> Replicate(const std::vector<uint16_t>& list, int32_t copie
     return out;
 }
 
+int32_t PairedVertex(int32_t r, int32_t c) {
+    if (r >= kTerrainCells) return kTerrainSide * kTerrainCells + c;
+    return 2 * kTerrainSide * (r / 2) + 2 * c + (r % 2);
+}
+
+namespace {
+
+struct GridPoint {
+    int32_t r, c;
+};
+
+// Emits the triangle, first halving each of its edges along a leaf edge longer than that edge's step
+// (the halves keep the triangle's winding).
+void EmitStitched(GridPoint a, GridPoint b, GridPoint c, const int32_t (&edgeStep)[4], std::vector<uint16_t>& out) {
+    const GridPoint corners[3] = {a, b, c};
+    for (int32_t i = 0; i < 3; ++i) {
+        const GridPoint p = corners[i], q = corners[(i + 1) % 3], o = corners[(i + 2) % 3];
+        int32_t edge = -1;
+        if (p.r == q.r && p.r == 0) edge = 0;
+        else if (p.r == q.r && p.r == kTerrainCells) edge = 1;
+        else if (p.c == q.c && p.c == 0) edge = 2;
+        else if (p.c == q.c && p.c == kTerrainCells) edge = 3;
+        if (edge < 0 || std::abs(p.r - q.r) + std::abs(p.c - q.c) <= edgeStep[edge]) continue;
+        const GridPoint m{(p.r + q.r) / 2, (p.c + q.c) / 2};
+        EmitStitched(p, m, o, edgeStep, out);
+        EmitStitched(m, q, o, edgeStep, out);
+        return;
+    }
+    for (const GridPoint& g : corners) out.push_back(uint16_t(PairedVertex(g.r, g.c)));
+}
+
+}  // namespace
+
+std::vector<uint16_t> LeafLodList(int32_t level, uint32_t finerEdges) {
+    if (level < 1 || level > kLodLevels) return {};
+    const int32_t step = 1 << level, finer = step / 2;
+    const int32_t edgeStep[4] = {finerEdges & kEdgeZLow ? finer : step, finerEdges & kEdgeZHigh ? finer : step,
+                                 finerEdges & kEdgeXLow ? finer : step, finerEdges & kEdgeXHigh ? finer : step};
+    std::vector<uint16_t> list;
+    for (int32_t r = 0; r < kTerrainCells; r += step)
+        for (int32_t c = 0; c < kTerrainCells; c += step) {
+            // As the strip splits a cell: along (r + 1, c) - (r, c + 1).
+            EmitStitched({r, c}, {r + step, c}, {r, c + step}, edgeStep, list);
+            EmitStitched({r, c + step}, {r + step, c}, {r + step, c + step}, edgeStep, list);
+        }
+    return list;
+}
+
+void LeafLodErrors(const float* heights, float errors[kLodLevels]) {
+    const auto h = [heights](int32_t r, int32_t c) { return heights[size_t(r) * kTerrainSide + size_t(c)]; };
+    float worst = 0.0f;
+    for (int32_t level = 1; level <= kLodLevels; ++level) {
+        const int32_t step = 1 << level;
+        for (int32_t r = 0; r < kTerrainCells; r += step)
+            for (int32_t c = 0; c < kTerrainCells; c += step) {
+                const float a = h(r, c), b = h(r + step, c), cc = h(r, c + step), d = h(r + step, c + step);
+                for (int32_t dr = 0; dr <= step; ++dr)
+                    for (int32_t dc = 0; dc <= step; ++dc) {
+                        // The cell's two triangles meet on its (r + step, c) - (r, c + step) diagonal.
+                        const float at = dr + dc <= step ? a + (b - a) * float(dr) / float(step) + (cc - a) * float(dc) / float(step)
+                                                         : d + (cc - d) * float(step - dr) / float(step) +
+                                                               (b - d) * float(step - dc) / float(step);
+                        worst = std::max(worst, std::fabs(h(r + dr, c + dc) - at));
+                    }
+            }
+        errors[level - 1] = worst;
+    }
+}
+
 }  // namespace terraingeometry
+
+void TerrainLodLists::Build(gfx::RenderDevice* device) {
+    using namespace terraingeometry;
+    Release();
+    std::vector<uint16_t> all;
+    for (int32_t level = 1; level <= kLodLevels; ++level)
+        for (uint32_t mask = 0; mask < uint32_t(kLodEdgeMasks); ++mask) {
+            const std::vector<uint16_t> list = LeafLodList(level, mask);
+            start[level - 1][mask] = int32_t(all.size());
+            count[level - 1][mask] = int32_t(list.size());
+            all.insert(all.end(), list.begin(), list.end());
+        }
+    buffer = new NuvorStaticIndexBuffer(device, int32_t(all.size()));
+    int32_t first = 0;
+    if (uint16_t* data = buffer->Lock(int32_t(all.size()), first)) {
+        std::memcpy(data, all.data(), all.size() * 2);
+        buffer->Unlock();
+    }
+    for (auto& row : start)
+        for (int32_t& s : row) s += first;
+}
+
+void TerrainLodLists::Release() {
+    delete buffer;
+    buffer = nullptr;
+    for (auto& row : start) std::fill(std::begin(row), std::end(row), 0);
+    for (auto& row : count) std::fill(std::begin(row), std::end(row), 0);
+}
 
 void TerrainSharedList::Build(gfx::RenderDevice* device, const std::vector<uint16_t>& copies, int32_t keptCount) {
     Release();

@@ -26,7 +26,36 @@ std::vector<uint16_t> LeafStripList(int32_t n);
 std::vector<uint16_t> FullLeafTriangleList();
 // copies lists one after another, copy k with k x vertexStride added to each index (16-bit).
 std::vector<uint16_t> Replicate(const std::vector<uint16_t>& list, int32_t copies, int32_t vertexStride);
+
+// Leaves whose ground a coarser triangulation follows closely enough are drawn with fewer triangles:
+// at level L a terrain leaf's cells are taken 2^L x 2^L at a time (level 0 is the whole strip). The
+// tree keeps neighbouring leaves within one level of each other; an edge that meets a finer neighbour
+// takes that neighbour's vertices, so no crack opens between them.
+constexpr int32_t kLodLevels = 4;  // levels 1..4 beyond the whole strip
+constexpr int32_t kLodEdgeMasks = 16;
+// The edges of a leaf as the mask bits name them: row 0 (z low), row 16 (z high), column 0 (x low),
+// column 16 (x high).
+enum LeafEdge : uint32_t { kEdgeZLow = 1, kEdgeZHigh = 2, kEdgeXLow = 4, kEdgeXHigh = 8 };
+// A terrain leaf's vertex (row r along z, column c along x) in the paired-row order the strip reads.
+int32_t PairedVertex(int32_t r, int32_t c);
+// The triangle list of a terrain leaf at level 1..4 over the paired-row order, the edges in finer
+// (one level lower) set in finerEdges; the winding and the cells' diagonal those of the strip.
+std::vector<uint16_t> LeafLodList(int32_t level, uint32_t finerEdges);
+// How far (in height) the ground of a leaf's 17 x 17 samples (row-major, row along z) lies from its
+// triangulation at each level 1..4: the largest difference at any sample, never less than a finer
+// level's.
+void LeafLodErrors(const float* heights, float errors[kLodLevels]);
 }  // namespace terraingeometry
+
+// Every coarser list of a terrain leaf in one buffer: level 1..4 by edge mask, one copy each (a leaf
+// draws it with its own first vertex as the base).
+struct TerrainLodLists {
+    NuvorStaticIndexBuffer* buffer = nullptr;
+    int32_t start[terraingeometry::kLodLevels][terraingeometry::kLodEdgeMasks] = {};
+    int32_t count[terraingeometry::kLodLevels][terraingeometry::kLodEdgeMasks] = {};
+    void Build(gfx::RenderDevice* device);
+    void Release();
+};
 
 // One shared list on the device: its buffer, the start index its lock gave and its count (per leaf
 // for the strips, all copies for the full-leaf list).
