@@ -238,6 +238,7 @@ vec4 Op(int op, vec4 a1, vec4 a2, vec4 current) {
     if (op == 7) return a1 + a2;
     return current;
 }
+bool Saturates(int op) { return op >= 5; }
 bool Pass(int f, float a, float r) {
     if (f == 1) return false;
     if (f == 2) return a < r;
@@ -259,7 +260,9 @@ void main() {
         float a = current.a;
         if (uStage[s].w != 1)
             a = Op(uStage[s].w, Arg(uStageAlpha[s].x, current, tex), Arg(uStageAlpha[s].y, current, tex), current).a;
-        current = clamp(vec4(rgb, a), 0.0, 1.0);
+        // Only a doubling, quadrupling or sum leaves the range: a state's own program then does no
+        // saturation for its selects and products.
+        current = Saturates(uStage[s].x) || Saturates(uStage[s].w) ? clamp(vec4(rgb, a), 0.0, 1.0) : vec4(rgb, a);
     }
     if (uAlphaTest && !Pass(uAlphaFunc, current.a, uAlphaRef)) discard;
     if (uFog) current.rgb = mix(uFogColor.rgb, current.rgb, vFog);
