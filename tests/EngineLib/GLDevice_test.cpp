@@ -498,16 +498,12 @@ TEST(GLDevice, ASaturatingStageHandsTheNextStageItsSaturatedValue) {
     RenderDevice& gl = engine.Device();
     gl.SetTexture(0, nullptr);
     gl.SetRenderState(rs::TextureFactor, 0xFFC06020u);
-    gl.SetTextureStageState(0, tss::ColorOp, tss::OpAdd);
-    gl.SetTextureStageState(0, tss::ColorArg1, tss::ArgTFactor);
-    gl.SetTextureStageState(0, tss::ColorArg2, tss::ArgTFactor);
-    gl.SetTextureStageState(0, tss::AlphaOp, tss::OpSelectArg1);
-    gl.SetTextureStageState(0, tss::AlphaArg1, tss::ArgTFactor);
-    gl.SetTextureStageState(1, tss::ColorOp, tss::OpModulate);
-    gl.SetTextureStageState(1, tss::ColorArg1, tss::ArgCurrent);
-    gl.SetTextureStageState(1, tss::ColorArg2, tss::ArgTFactor);
-    gl.SetTextureStageState(1, tss::AlphaOp, tss::OpSelectArg1);
-    gl.SetTextureStageState(1, tss::AlphaArg1, tss::ArgCurrent);
+    const uint32_t stages[2][5] = {{tss::OpAdd, tss::ArgTFactor, tss::ArgTFactor, tss::OpSelectArg1, tss::ArgTFactor},
+                                   {tss::OpModulate, tss::ArgCurrent, tss::ArgTFactor, tss::OpSelectArg1, tss::ArgCurrent}};
+    for (uint32_t s = 0; s < 2; ++s) {
+        const uint32_t states[5] = {tss::ColorOp, tss::ColorArg1, tss::ColorArg2, tss::AlphaOp, tss::AlphaArg1};
+        for (int i = 0; i < 5; ++i) gl.SetTextureStageState(s, states[i], stages[s][i]);
+    }
     gl.SetTransform(ts::World, Matrix4::Identity());
     gl.SetTransform(ts::View, Matrix4::Identity());
     gl.SetTransform(ts::Projection, OrthoOffCenterLH(0.0f, 64.0f, 64.0f, 0.0f, 0.0f, 1.0f));
