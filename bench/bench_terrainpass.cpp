@@ -6,7 +6,8 @@
 // piece is of the sample town's kind (its one layer, the base, of one colour, a light map of one
 // level); both sides clear the target first and end with a one-pixel read, so the rasteriser's work
 // falls in the iteration. Process CPU time. BM_TerrainPassTwoLayers has a second, textured layer over
-// part of the piece (no pair: its figure shows what a further layer's reads cost).
+// part of the piece (no pair: its figure shows what a further layer's reads cost). BM_FixedTerrainBatch
+// is the plain batch through the fixed pipeline's program.
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -188,10 +189,14 @@ struct Ground {
         piece->Render(kEyeX, kEyeZ);
         End();
     }
-    void PlainFrame() {
+    void PlainFrame() { PlainBatch(plainProgram); }
+    // The same batch through the fixed pipeline (the stage selecting the vertex colour), as the
+    // interface's sprites and the figures draw.
+    void FixedFrame() { PlainBatch(0); }
+    void PlainBatch(uint32_t program) {
         gfx::RenderDevice& d = gl.Device();
         Begin();
-        d.SetPixelProgram(plainProgram);
+        d.SetPixelProgram(program);
         d.SetTexture(0, nullptr);
         d.SetTexture(1, nullptr);
         d.SetTextureStageState(0, gfx::tss::ColorOp, gfx::tss::OpSelectArg1);
@@ -239,10 +244,18 @@ BENCHMARK(BM_TerrainPassTwoLayers)->MeasureProcessCPUTime()->UseRealTime()->Unit
 void BM_PlainTerrainBatch(benchmark::State& state) { RunGround(state, false, &Ground::PlainFrame, true); }
 BENCHMARK(BM_PlainTerrainBatch)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+void BM_FixedTerrainBatch(benchmark::State& state) { RunGround(state, false, &Ground::FixedFrame, true); }
+BENCHMARK(BM_FixedTerrainBatch)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 // The pass does the plain batch's rasterising and adds its layers' reads, their blend, the light and
 // the fog once a pixel, and a draw a leaf: at most as much again as the plain batch (2x). The four
 // passes of the per-layer path shaded every ground pixel four times.
 KAVEL_BENCH_PAIR("BM_TerrainPass", "BM_PlainTerrainBatch", 2.0);
 KAVEL_BENCH_ALONE("BM_TerrainPassTwoLayers");
+// The fixed pipeline's program for a state, once it has its own (after 32 draws, which the warm-up
+// passes), shades what the plain program does: the vertex colour, selected. A tenth more leaves room
+// for the shared machine's noise; the general program, which runs every uniform branch both ways,
+// took 3.1x.
+KAVEL_BENCH_PAIR("BM_FixedTerrainBatch", "BM_PlainTerrainBatch", 1.1);
 
 }  // namespace bench_terrainpass

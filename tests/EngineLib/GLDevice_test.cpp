@@ -488,6 +488,50 @@ TEST(GLDevice, AStageStateDrawnOftenDrawsTheSameWithItsOwnProgram) {
     picture->Release();
 }
 
+// A stage whose result leaves the channel's range hands the next stage the saturated value, in the
+// general program and in the state's own (which leaves out the saturation only where no operation
+// can leave the range): red doubles past one and is then halved by the factor, not doubled to 1.13.
+TEST(GLDevice, ASaturatingStageHandsTheNextStageItsSaturatedValue) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    gl.SetTexture(0, nullptr);
+    gl.SetRenderState(rs::TextureFactor, 0xFFC06020u);
+    const uint32_t stages[2][5] = {{tss::OpAdd, tss::ArgTFactor, tss::ArgTFactor, tss::OpSelectArg1, tss::ArgTFactor},
+                                   {tss::OpModulate, tss::ArgCurrent, tss::ArgTFactor, tss::OpSelectArg1, tss::ArgCurrent}};
+    for (uint32_t s = 0; s < 2; ++s) {
+        const uint32_t states[5] = {tss::ColorOp, tss::ColorArg1, tss::ColorArg2, tss::AlphaOp, tss::AlphaArg1};
+        for (int i = 0; i < 5; ++i) gl.SetTextureStageState(s, states[i], stages[s][i]);
+    }
+    gl.SetTransform(ts::World, Matrix4::Identity());
+    gl.SetTransform(ts::View, Matrix4::Identity());
+    gl.SetTransform(ts::Projection, OrthoOffCenterLH(0.0f, 64.0f, 64.0f, 0.0f, 0.0f, 1.0f));
+    gl.SetRenderState(rs::Lighting, 0);
+    gl.SetRenderState(rs::FogEnable, 0);
+    gl.SetRenderState(rs::ZEnable, 0);
+    gl.SetRenderState(rs::CullMode, cull::None);
+    struct WorldVertex {
+        float x, y, z;
+        uint32_t colour;
+    };
+    const WorldVertex world[4] = {{0, 0, 0.5f, ~0u}, {64, 0, 0.5f, ~0u}, {0, 64, 0.5f, ~0u}, {64, 64, 0.5f, ~0u}};
+    std::vector<uint32_t> pixels;
+    // The general program first; the state's own after 32 draws.
+    for (int draw = 0; draw < 40; ++draw) {
+        ASSERT_EQ(gl.Clear(clear::Target, 0xFF000000u, 1.0f, 0), result::Ok);
+        gl.SetFVF(fvf::XYZ | fvf::Diffuse);
+        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, world, sizeof(WorldVertex)), result::Ok);
+        ASSERT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, pixels), result::Ok);
+        const uint32_t px = pixels[0];
+        ASSERT_NEAR(int((px >> 16) & 0xFF), 0xC0, 1) << "draw " << draw;
+        ASSERT_NEAR(int((px >> 8) & 0xFF), 0x60 * 2 * 0x60 / 255, 1) << "draw " << draw;
+        ASSERT_NEAR(int(px & 0xFF), 0x20 * 2 * 0x20 / 255, 1) << "draw " << draw;
+    }
+    gl.SetTextureStageState(1, tss::ColorOp, tss::OpDisable);
+    gl.SetTextureStageState(1, tss::AlphaOp, tss::OpDisable);
+}
+
 // Stage states that differ only in what the pixel stage leaves out (an argument its operation does
 // not take, a disabled stage's settings, a texture no argument reads, an alpha test that passes all)
 // draw with one program and the same pixels; a difference the stage reads gets a program of its own.

@@ -223,8 +223,10 @@ uniform vec4 uTFactor;
 uniform float uAlphaRef;
 uniform vec4 uFogColor;
 out vec4 fragColor;
+// A lit vertex takes its material's alpha, which may lie outside 0..1.
+vec4 Diffuse() { return clamp(vColor, 0.0, 1.0); }
 vec4 Arg(int a, vec4 current, vec4 tex) {
-    if (a == 0) return vColor;
+    if (a == 0) return Diffuse();
     if (a == 2) return tex;
     if (a == 3) return uTFactor;
     return current;
@@ -238,6 +240,7 @@ vec4 Op(int op, vec4 a1, vec4 a2, vec4 current) {
     if (op == 7) return a1 + a2;
     return current;
 }
+bool Saturates(int op) { return op >= 5; }
 bool Pass(int f, float a, float r) {
     if (f == 1) return false;
     if (f == 2) return a < r;
@@ -249,7 +252,7 @@ bool Pass(int f, float a, float r) {
     return true;
 }
 void main() {
-    vec4 current = vColor;
+    vec4 current = Diffuse();
     vec4 tex0 = uHasTex[0] ? texture(uTex[0], vTex0) : vec4(1.0);
     vec4 tex1 = uHasTex[1] ? texture(uTex[1], vTex1) : vec4(1.0);
     for (int s = 0; s < 2; ++s) {
@@ -259,7 +262,9 @@ void main() {
         float a = current.a;
         if (uStage[s].w != 1)
             a = Op(uStage[s].w, Arg(uStageAlpha[s].x, current, tex), Arg(uStageAlpha[s].y, current, tex), current).a;
-        current = clamp(vec4(rgb, a), 0.0, 1.0);
+        // Only a doubling, quadrupling or sum leaves the range of its arguments: a state's own
+        // program then does no saturation for its selects and products.
+        current = Saturates(uStage[s].x) || Saturates(uStage[s].w) ? clamp(vec4(rgb, a), 0.0, 1.0) : vec4(rgb, a);
     }
     if (uAlphaTest && !Pass(uAlphaFunc, current.a, uAlphaRef)) discard;
     if (uFog) current.rgb = mix(uFogColor.rgb, current.rgb, vFog);
