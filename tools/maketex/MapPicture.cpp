@@ -147,6 +147,137 @@ public:
                     }
             }
     }
+    // The interface faces below draw over the whole picture around its ground colour, which keeps
+    // most of the area (a suite finds a window or a gauge by that colour): the drawing lies in the
+    // edges, bevels, highlights and a sparse grain.
+    static uint32_t Scale(uint32_t rgb, int percent) {
+        uint32_t out = 0;
+        for (int shift : {0, 8, 16}) out |= uint32_t(std::min(255, int((rgb >> shift) & 0xFF) * percent / 100)) << shift;
+        return out;
+    }
+    // percent of the way to white.
+    static uint32_t Lift(uint32_t rgb, int percent) {
+        uint32_t out = 0;
+        for (int shift : {0, 8, 16}) {
+            const int c = int((rgb >> shift) & 0xFF);
+            out |= uint32_t(c + (255 - c) * percent / 100) << shift;
+        }
+        return out;
+    }
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFFu; }
+    void Clear(int x, int y) {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[size_t(y) * size_t(width) + size_t(x)] = 0;
+    }
+    void Edge(int x, int y, int w, int h, uint32_t light, uint32_t dark) {
+        Rect(x, y, w, 1, light);
+        Rect(x, y, 1, h, light);
+        Rect(x, y + h - 1, w, 1, dark);
+        Rect(x + w - 1, y, 1, h, dark);
+    }
+    // One grain dot in every 4 x 4 cell, lighter and darker by turns: a woven cloth on the body.
+    void Grain(int x, int y, int w, int h, uint32_t ground) {
+        const uint32_t light = Lift(ground, 10), dark = Scale(ground, 88);
+        for (int row = y + 1; row < y + h; row += 4)
+            for (int col = x + 1 + ((row - y) / 4 % 2) * 2; col < x + w; col += 4)
+                Put(col, row, ((col - x) / 4 + (row - y) / 4) % 2 ? light : dark);
+    }
+    // A window frame or a backdrop: a dark rim, a raised bevel (a frame's only), a shaded band inside
+    // the edge and corner studs on a frame; the body keeps the ground under its grain.
+    void Frame(uint32_t ground, bool bevel) {
+        const int least = std::min(width, height), t = std::clamp(least / 64, 1, 3);
+        const int band = std::clamp(least / 24, 1, 10);
+        Grain(0, 0, width, height, ground);
+        for (int k = 0; k < band; ++k) {
+            const uint32_t shade = Scale(ground, 70 + 30 * k / band);
+            Edge(t + 1 + k, t + 1 + k, width - 2 * (t + 1 + k), height - 2 * (t + 1 + k), shade, shade);
+        }
+        Edge(0, 0, width, height, Scale(ground, 30), Scale(ground, 30));
+        for (int k = 1; k <= t && bevel; ++k) Edge(k, k, width - 2 * k, height - 2 * k, Lift(ground, 45), Scale(ground, 50));
+        if (!bevel || least < 40) return;
+        const int stud = std::clamp(least / 12, 5, 14);
+        for (const auto& [cx, cy] : {std::pair{0, 0}, std::pair{width - stud, 0}, std::pair{0, height - stud},
+                                     std::pair{width - stud, height - stud}}) {
+            Rect(cx, cy, stud, stud, Lift(ground, 55));
+            Edge(cx, cy, stud, stud, Scale(ground, 30), Scale(ground, 30));
+            Rect(cx + stud / 2 - 1, cy + stud / 2 - 1, 2, 2, Scale(ground, 40));
+        }
+    }
+    // A push face: a bevel, raised with a highlight under its top edge, brighter and rimmed on hover,
+    // turned (sunken) when pressed, grey-rimmed and hatched when disabled.
+    bool Button(uint32_t ground, const std::string& state) {
+        const int t = std::clamp(std::min(width, height) / 14, 1, 3);
+        const bool hover = state == "hover";
+        const uint32_t light = Lift(ground, hover ? 75 : 50), dark = Scale(ground, 45);
+        if (state == "normal" || hover) {
+            for (int k = 0; k < t; ++k) Edge(k, k, width - 2 * k, height - 2 * k, light, dark);
+            Rect(t, t, width - 2 * t, 1, Lift(ground, hover ? 45 : 25));
+            if (hover) Edge(0, 0, width, height, Lift(ground, 90), Lift(ground, 90));
+        } else if (state == "pressed") {
+            for (int k = 0; k < t; ++k) Edge(k, k, width - 2 * k, height - 2 * k, dark, light);
+            Rect(t, t, width - 2 * t, 1, Scale(ground, 70));
+            Rect(t, t, 1, height - 2 * t, Scale(ground, 70));
+        } else if (state == "disabled") {
+            const uint32_t grey = 0x707070;
+            Edge(0, 0, width, height, grey, 0x404040);
+            for (int row = 1; row < height - 1; ++row)
+                for (int col = 1 + row % 4; col < width - 1; col += 4) Put(col, row, Scale(ground, 75));
+        } else {
+            return false;
+        }
+        return true;
+    }
+    // A gauge's fill: a dark line along its long sides, a highlight band on one and a shadow band on
+    // the other; its ends stay open, as the window cuts or stretches the fill along its length.
+    void Gauge(uint32_t ground) {
+        const bool across = width >= height;
+        const int side = across ? height : width, length = across ? width : height;
+        const int band = std::max(1, side / 8);
+        const auto strip = [&](int from, int thickness, uint32_t rgb) {
+            if (across) Rect(0, from, length, thickness, rgb);
+            else Rect(from, 0, thickness, length, rgb);
+        };
+        if (side >= 12) {
+            strip(0, 1, Scale(ground, 35));
+            strip(side - 1, 1, Scale(ground, 35));
+            strip(1, band, Lift(ground, 40));
+            strip(side - 1 - band, band, Scale(ground, 65));
+        } else {
+            strip(0, 1, Lift(ground, 40));
+            strip(side - 1, 1, Scale(ground, 60));
+        }
+    }
+    // A cell or field: sunken, its dark edge on the top and left, its light edge below and right.
+    void Cell(uint32_t ground) {
+        Edge(0, 0, width, height, Scale(ground, 40), Lift(ground, 30));
+        if (width > 8 && height > 8) {
+            Rect(1, 1, width - 2, 1, Scale(ground, 70));
+            Rect(1, 1, 1, height - 2, Scale(ground, 70));
+        }
+    }
+    // A speech bubble: rounded corners see-through, a dark outline, a light line inside its top.
+    void Bubble(uint32_t ground) {
+        const int r = std::clamp(std::min(width, height) / 5, 2, 12);
+        const uint32_t line = Scale(ground, 45);
+        const auto inside = [&](int x, int y) {
+            const int dx = x < r ? r - x : x >= width - r ? x - (width - 1 - r) : 0;
+            const int dy = y < r ? r - y : y >= height - r ? y - (height - 1 - r) : 0;
+            return dx * dx + dy * dy <= r * r;
+        };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (!inside(x, y)) Clear(x, y);
+                else if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1)) Put(x, y, line);
+            }
+        if (height > 6) Rect(r, 2, width - 2 * r, 1, Lift(ground, 60));
+    }
+    // A marker, badge, sprite or portrait: a dark outline; a small one (up to 48 pixels) also a lit
+    // upper left, a shaded lower right and a glint, which on a large one would cover its colour.
+    void Mark(uint32_t ground) {
+        Edge(0, 0, width, height, Scale(ground, 40), Scale(ground, 40));
+        if (std::max(width, height) > 48) return;
+        if (width > 4 && height > 4) Edge(1, 1, width - 2, height - 2, Lift(ground, 50), Scale(ground, 65));
+        if (width >= 10 && height >= 10) Rect(width / 4, height / 4, std::max(1, width / 8), std::max(1, height / 8), Lift(ground, 75));
+    }
     void Into(gfx::ImageData& image) const {
         std::vector<uint8_t> level(pixels.size() * 4);
         for (size_t i = 0; i < pixels.size(); ++i)
@@ -172,7 +303,8 @@ bool Colour(std::istream& in, uint32_t& rgb) {
 
 }  // namespace
 
-bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, std::string& error) {
+bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, std::string& error, std::string& oneColour) {
+    oneColour.clear();
     std::ifstream file(path);
     if (!file) {
         error = "cannot read";
@@ -238,8 +370,24 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
             for (char ch : text)
                 if (!FindGlyph(ch)) return fail("a label holds letters, digits, spaces and - . ' only");
             picture->Label(x, y, a, rgb, text);
+        } else if (word == "frame" || word == "backdrop") {
+            picture->Frame(ground, word == "frame");
+        } else if (word == "button") {
+            std::string state;
+            if (!(in >> state) || !picture->Button(ground, state)) return fail("button normal|hover|pressed|disabled");
+        } else if (word == "gauge") {
+            picture->Gauge(ground);
+        } else if (word == "cell") {
+            picture->Cell(ground);
+        } else if (word == "bubble") {
+            picture->Bubble(ground);
+        } else if (word == "mark") {
+            picture->Mark(ground);
+        } else if (word == "plain") {
+            if (!std::getline(in >> std::ws, oneColour) || oneColour.empty()) return fail("plain WHY (one colour by design)");
         } else {
-            return fail("unknown word (size, fill, rect, disc, ring, poly, line, outline, suit, label)");
+            return fail("unknown word (size, fill, rect, disc, ring, poly, line, outline, suit, label, frame, backdrop, "
+                        "button, gauge, cell, bubble, mark, plain)");
         }
     }
     if (!picture) {
