@@ -182,10 +182,12 @@ public:
                 Put(col, row, ((col - x) / 4 + (row - y) / 4) % 2 ? light : dark);
     }
     // A window frame or a backdrop: a dark rim, a raised bevel (a frame's only), a shaded band inside
-    // the edge and corner studs on a frame; the body keeps the ground under its grain.
+    // the edge; the body keeps the ground under its grain. The rim stops short of the corners, which
+    // keep the ground out to the picture's own corner (a frame's as studs with their inner edges
+    // drawn), so the ground spans the whole picture as the window's own colour did.
     void Frame(uint32_t ground, bool bevel) {
-        const int least = std::min(width, height), t = std::clamp(least / 64, 1, 3);
-        const int band = std::clamp(least / 24, 1, 10);
+        // Thin: the windows' finders take the ground's first long run for the window's top left.
+        const int least = std::min(width, height), t = 1, band = std::clamp(least / 48, 1, 3);
         Grain(0, 0, width, height, ground);
         for (int k = 0; k < band; ++k) {
             const uint32_t shade = Scale(ground, 70 + 30 * k / band);
@@ -193,13 +195,16 @@ public:
         }
         Edge(0, 0, width, height, Scale(ground, 30), Scale(ground, 30));
         for (int k = 1; k <= t && bevel; ++k) Edge(k, k, width - 2 * k, height - 2 * k, Lift(ground, 45), Scale(ground, 50));
-        if (!bevel || least < 40) return;
-        const int stud = std::clamp(least / 12, 5, 14);
+        const int stud = bevel && least >= 40 ? std::clamp(least / 12, 5, 14) : std::min(3, least / 4);
+        if (stud < 2) return;
         for (const auto& [cx, cy] : {std::pair{0, 0}, std::pair{width - stud, 0}, std::pair{0, height - stud},
                                      std::pair{width - stud, height - stud}}) {
-            Rect(cx, cy, stud, stud, Lift(ground, 55));
-            Edge(cx, cy, stud, stud, Scale(ground, 30), Scale(ground, 30));
-            Rect(cx + stud / 2 - 1, cy + stud / 2 - 1, 2, 2, Scale(ground, 40));
+            Rect(cx, cy, stud, stud, ground);
+            if (!bevel || least < 40) continue;
+            // The inner sides: the one towards the middle of the picture.
+            Rect(cx == 0 ? stud - 1 : cx, cy, 1, stud, Scale(ground, 35));
+            Rect(cx, cy == 0 ? stud - 1 : cy, stud, 1, Scale(ground, 35));
+            Rect(cx + stud / 2 - 1, cy + stud / 2 - 1, 2, 2, Lift(ground, 55));
         }
     }
     // A push face: a bevel, raised with a highlight under its top edge, brighter and rimmed on hover,
