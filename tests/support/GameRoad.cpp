@@ -99,7 +99,7 @@ bool LoginWindowShown(ShownClient& client, int timeoutMs) {
     Centred(client, 320, 200, 130, 108, left, top);
     std::vector<uint32_t> rgb;
     return Eventually([&] {
-        return client.x.ReadPixels(client.window.window, left, top, 60, 10, rgb) && CountNear(rgb, kLoginBackground, 3) == rgb.size();
+        return client.x.ReadPixels(client.window.window, left, top, 60, 10, rgb) && ShowsWindowGround(rgb, kLoginBackground);
     }, timeoutMs);
 }
 
@@ -208,8 +208,7 @@ bool GameRoad::ConnectFirstServer(std::string& why) {
     std::vector<uint32_t> rgb;
     bool wide = false;
     Eventually([&] {
-        wide = client.x.ReadPixels(client.window.window, probeX, probeY, 4, 4, rgb) &&
-               CountNear(rgb, kLoginBackground, 3) == rgb.size();
+        wide = client.x.ReadPixels(client.window.window, probeX, probeY, 4, 4, rgb) && ShowsWindowGround(rgb, kLoginBackground);
         return wide;
     }, 2000);
     const int width = wide ? 520 : 400, height = wide ? 340 : 320;
