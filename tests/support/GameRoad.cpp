@@ -327,7 +327,7 @@ bool GameRoad::OpenInterface(std::string& why, const std::vector<uint8_t>& answe
 
 namespace {
 constexpr float kBar0Rx = 0.05f, kBar0Ry = 0.12f;
-constexpr uint32_t kQuickSlotBack = 0x3C281E;  // quickslot.qtx.solid
+constexpr uint32_t kQuickSlotBack = 0x3C281E;  // quickslot.qtx.map's ground
 }  // namespace
 
 std::string GameRoad::Bar0SetFileBytes(const std::vector<SetFileWriter::Slot>& slots) const {
@@ -345,7 +345,8 @@ int GameRoad::Bar0X() const { return int(client.window.width * double(kBar0Rx) +
 int GameRoad::Bar0Y() const { return int(client.window.height * double(kBar0Ry) + 0.5); }
 
 bool GameRoad::Bar0Drawn(const WindowShot& shot) const {
-    return shot.CountIn(kQuickSlotBack, 6, Bar0X() + 16, Bar0Y(), 4, 40) == 4 * 40;
+    // Inside the back's one-pixel sunken edge.
+    return shot.CountIn(kQuickSlotBack, 6, Bar0X() + 16, Bar0Y() + 2, 4, 36) == 4 * 36;
 }
 
 bool HasDisplay() {
