@@ -114,10 +114,10 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     bool barBack = false;
     EXPECT_TRUE(kit::Eventually([&] {
         if (!interface.Read(road.client.x, road.client.window)) return false;
-        // The strip between the start button and the first window button, inside the bar's edge.
-        menuStrip = interface.CountIn(kMenuBar, 6, menuLeft + 4, menuTop + 3, 2, 30);
+        // The strip between the start button and the first window button.
+        menuStrip = interface.CountIn(kMenuBar, 6, menuLeft, menuTop, 2, 36);
         barBack = road.Bar0Drawn(interface);
-        return menuStrip == 2 * 30 && barBack;
+        return menuStrip == 2 * 36 && barBack;
     }, 8000)) << menuStrip << " " << barBack << road.client.Stderr();
     interface.SaveIfAsked("road-interface");
 
