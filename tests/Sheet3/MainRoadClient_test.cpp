@@ -323,7 +323,7 @@ TEST(LoginStartsClient, TheLoginWindowFollowsTheStartPictureEveryTime) {
         std::vector<uint32_t> rgb;
         const auto begun = std::chrono::steady_clock::now();
         const bool shown = kit::Eventually([&] {
-            return x.ReadPixels(window.window, left, top, 60, 10, rgb) && kit::CountNear(rgb, 0x283048, 3) == rgb.size();
+            return x.ReadPixels(window.window, left, top, 60, 10, rgb) && kit::ShowsWindowGround(rgb, 0x283048);
         }, 20000);
         const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun).count();
         std::fprintf(stderr, "start %d: login window after %lld ms%s\n", start, ms, shown ? "" : " (never)");

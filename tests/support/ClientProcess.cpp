@@ -672,6 +672,10 @@ size_t CountNear(const std::vector<uint32_t>& rgb, uint32_t colour, int toleranc
     return n;
 }
 
+bool ShowsWindowGround(const std::vector<uint32_t>& rgb, uint32_t colour) {
+    return !rgb.empty() && CountNear(rgb, colour, 3) * 4 >= rgb.size() * 3;
+}
+
 int WindowShot::CountIn(uint32_t colour, int tolerance, int x, int y, int w, int h) const {
     int count = 0;
     for (int row = y; row < y + h; ++row)

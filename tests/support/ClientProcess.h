@@ -209,6 +209,9 @@ private:
 
 // The pixels (as ReadPixels gives them) within tolerance of colour in every channel.
 size_t CountNear(const std::vector<uint32_t>& rgb, uint32_t colour, int tolerance);
+// A patch of a window's background: its colour (tolerance 3) over three quarters of the pixels at
+// least, the rest the sparse grain the interface's frames and backdrops are woven with.
+bool ShowsWindowGround(const std::vector<uint32_t>& rgb, uint32_t colour);
 // Writes pixels as read by ReadPixels to a binary PPM file (for looking at a failing test's screen).
 bool WritePpm(const std::string& path, int width, int height, const std::vector<uint32_t>& rgb);
 

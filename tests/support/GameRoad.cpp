@@ -99,7 +99,7 @@ bool LoginWindowShown(ShownClient& client, int timeoutMs) {
     Centred(client, 320, 200, 130, 108, left, top);
     std::vector<uint32_t> rgb;
     return Eventually([&] {
-        return client.x.ReadPixels(client.window.window, left, top, 60, 10, rgb) && CountNear(rgb, kLoginBackground, 3) == rgb.size();
+        return client.x.ReadPixels(client.window.window, left, top, 60, 10, rgb) && ShowsWindowGround(rgb, kLoginBackground);
     }, timeoutMs);
 }
 
@@ -208,8 +208,7 @@ bool GameRoad::ConnectFirstServer(std::string& why) {
     std::vector<uint32_t> rgb;
     bool wide = false;
     Eventually([&] {
-        wide = client.x.ReadPixels(client.window.window, probeX, probeY, 4, 4, rgb) &&
-               CountNear(rgb, kLoginBackground, 3) == rgb.size();
+        wide = client.x.ReadPixels(client.window.window, probeX, probeY, 4, 4, rgb) && ShowsWindowGround(rgb, kLoginBackground);
         return wide;
     }, 2000);
     const int width = wide ? 520 : 400, height = wide ? 340 : 320;
@@ -328,7 +327,7 @@ bool GameRoad::OpenInterface(std::string& why, const std::vector<uint8_t>& answe
 
 namespace {
 constexpr float kBar0Rx = 0.05f, kBar0Ry = 0.12f;
-constexpr uint32_t kQuickSlotBack = 0x3C281E;  // quickslot.qtx.solid
+constexpr uint32_t kQuickSlotBack = 0x3C281E;  // quickslot.qtx.map's ground
 }  // namespace
 
 std::string GameRoad::Bar0SetFileBytes(const std::vector<SetFileWriter::Slot>& slots) const {
@@ -346,7 +345,8 @@ int GameRoad::Bar0X() const { return int(client.window.width * double(kBar0Rx) +
 int GameRoad::Bar0Y() const { return int(client.window.height * double(kBar0Ry) + 0.5); }
 
 bool GameRoad::Bar0Drawn(const WindowShot& shot) const {
-    return shot.CountIn(kQuickSlotBack, 6, Bar0X() + 16, Bar0Y(), 4, 40) == 4 * 40;
+    // Inside the back's one-pixel sunken edge.
+    return shot.CountIn(kQuickSlotBack, 6, Bar0X() + 16, Bar0Y() + 2, 4, 36) == 4 * 36;
 }
 
 bool HasDisplay() {

@@ -3,6 +3,7 @@
 // that names it.
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
+#include "support/TextureFiles.h"
 #include "support/UiLayoutFile.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,39 @@ TEST_F(SampleDataReferences, PlaceholderCaptionsFailAndPlayersTextPasses) {
                               run.out.find("\"" + std::string(c.text) + "\"\n") != std::string::npos;
         EXPECT_EQ(reported, c.placeholder) << c.text << "\n" << run.out;
     }
+}
+
+// A flat interface picture is reported with the file that names it: a layout's image (once for the
+// layout, however many controls show it), an image a window names by its id alone (the registry),
+// and a picture a window opens by its path. One made "plain" where it is made says it is one colour
+// by design, and passes.
+TEST_F(SampleDataReferences, AFlatInterfacePictureIsReportedWithTheFileThatNamesIt) {
+    kit::TargaDesc flat;
+    flat.width = 16;
+    flat.height = 8;
+    flat.pixels = [](uint32_t, uint32_t, uint32_t) { return 0xFF336699u; };
+    const std::string flatFile = kit::TargaQtxFile(flat);
+    for (const char* picture : {"bitmaps/interface4/ui/trade_cell.qtx", "bitmaps/interface4/ui/revive_back.qtx",
+                                "bitmaps/interface4/pet/07_card_cron_1.qtx"})
+        game.WriteFile(picture, flatFile);
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    for (const char* line : {"bitmaps/interface4/ui/clienttrade.ui: image 0x331 is one flat colour: bitmaps/interface4/ui/trade_cell.qtx",
+                             "data/InterfaceTexture.cit: image 0x2D8 is one flat colour: bitmaps/interface4/ui/revive_back.qtx",
+                             "bitmaps/interface4/pet/07_card_cron_1.qtx: interface picture a window opens by its path is one "
+                             "flat colour: bitmaps/interface4/pet/07_card_cron_1.qtx"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.out;
+
+    // The same flat picture made where it is made as one colour by design.
+    kit::TempDataRoot src;
+    src.WriteFile("textures/bitmaps/interface4/ui/trade_cell.qtx.map", "size 16 8\nfill 51 102 153\nplain a test's flat cell\n");
+    const std::string make = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-maketex '" + src.Path() + "' '" + src.Path() + "/game'";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    game.WriteFile("bitmaps/interface4/ui/trade_cell.qtx", src.ReadFile("game/bitmaps/interface4/ui/trade_cell.qtx"));
+    const CheckRun after = RunCheck(game);
+    EXPECT_EQ(after.out.find("trade_cell.qtx"), std::string::npos) << after.out;
+    EXPECT_TRUE(Has(after, "data/InterfaceTexture.cit: image 0x2D8 is one flat colour: bitmaps/interface4/ui/revive_back.qtx"))
+        << after.out;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The texture samples of the game folder: made by kavel-maketex from the plain-text pictures in
 // data/textures, and loaded by the engine's start-up.
 #include "EngineLib/Src/render/NuvorMainRender.h"
+#include "platform/gfx/TargaComment.h"
 #include "platform/gfx/TextureFile.h"
 #include "support/EngineTestKit.h"
 #include "support/TestKit.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,54 @@ TEST(MakeTex, AnIconsPolygonRingAndOutlineAreDrawnWhereTheirNumbersSay) {
         {22, 15, edge, "just outside the ring"},  {30, 2, ground, "the fill away from every shape"},
     };
     for (const auto& c : cases) EXPECT_EQ(at(c.x, c.y), c.colour) << c.what << " (" << c.x << ", " << c.y << ")";
+}
+
+// The interface faces: each keeps its ground colour over most of the picture (the suites find
+// windows and gauges by it) and draws its kind in the edges; a button's three states differ at
+// the edge; a bubble's corners are see-through; a picture one colour by design carries its reason.
+TEST(MakeTex, InterfaceFacesKeepTheirGroundAndDrawTheirKindAtTheEdges) {
+    kit::TempDataRoot root;
+    const std::string folder = "src/textures/bitmaps/interface4/ui/";
+    const uint32_t ground = 0xFF785424u;  // 120 84 36
+    const struct {
+        const char* name;
+        const char* word;
+    } faces[] = {{"frame", "frame"},           {"backdrop", "backdrop"},       {"normal", "button normal"},
+                 {"hover", "button hover"},    {"pressed", "button pressed"}, {"disabled", "button disabled"},
+                 {"gauge", "gauge"},           {"cell", "cell"},               {"bubble", "bubble"},
+                 {"mark", "mark"}};
+    for (const auto& f : faces)
+        root.WriteFile(folder + f.name + ".qtx.map", std::string("size 120 60\nfill 120 84 36\n") + f.word + "\n");
+    root.WriteFile(folder + "rule.qtx.map", "size 40 1\nfill 200 170 90\nplain a rule between rows\n");
+    const std::string command = kit::BinaryDir() + "/tools/kavel-maketex " + root.Path() + "/src " + root.Path() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<uint32_t> edges;
+    for (const auto& f : faces) {
+        uint32_t w = 0, h = 0;
+        const std::vector<uint32_t> face = InterfacePicture(root, std::string("bitmaps/interface4/ui/") + f.name + ".qtx", w, h);
+        ASSERT_EQ(face.size(), 120u * 60u) << f.name;
+        const auto grounds = std::count(face.begin(), face.end(), ground);
+        EXPECT_GT(grounds, long(face.size() * 6 / 10)) << f.name;
+        EXPECT_LT(grounds, long(face.size())) << f.name << " is one colour";
+        EXPECT_EQ(face[30 * 120 + 61], ground) << f.name << "'s middle";
+        edges.push_back(face[1 * 120 + 30]);
+        if (std::string(f.word) == "bubble") EXPECT_EQ(face[0] >> 24, 0u) << "a bubble's corner";
+        if (std::string(f.word) == "gauge") {
+            EXPECT_LT(face[30] & 0xFF, ground & 0xFF) << "the gauge's dark side";
+            EXPECT_GT(face[2 * 120 + 30] & 0xFF, ground & 0xFF) << "its highlight";
+        }
+        if (std::string(f.word) == "frame") EXPECT_NE(face[2 * 120 + 2], face[2 * 120 + 60]) << "a frame's corner";
+    }
+    // normal, hover, pressed and disabled: four edges told apart.
+    EXPECT_EQ(std::set<uint32_t>(edges.begin() + 2, edges.begin() + 6).size(), 4u);
+
+    const std::string rule = root.ReadFile("bitmaps/interface4/ui/rule.qtx");
+    ASSERT_GT(rule.size(), 3u);
+    EXPECT_EQ(gfx::TargaComment(reinterpret_cast<const uint8_t*>(rule.data()) + 3, rule.size() - 3), "a rule between rows");
+    uint32_t w = 0, h = 0;
+    const std::vector<uint32_t> pixels = InterfacePicture(root, "bitmaps/interface4/ui/rule.qtx", w, h);
+    ASSERT_EQ(pixels.size(), 40u);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFFC8AA5Au), 40);
 }
 
 TEST(MakeTex, ABadMapPictureLineIsRefusedWithItsLine) {

@@ -8,7 +8,9 @@
 // type's player bundles; every sound a table, an animation event or an effect names, in the folder
 // the client plays it from; every effect a table names, among the effect file's templates and
 // trails; every window layout's image ids and layout text ids; and the layouts' captions, which
-// must be a player's text (no layout file name, no identifier, no placeholder). Item types held by
+// must be a player's text (no layout file name, no identifier, no placeholder); every interface
+// picture a layout or a window names, and every one below bitmaps/interface4, must be a drawing, not
+// one flat colour, unless the picture says it is one colour by design. Item types held by
 // two item tables are reported too, and shop goods that no page of their NPC's shop shows.
 // Lines listed in FILE (one report line a line, '#' comments) are reported as known and do not fail.
 // Exit status: 0 when every reference resolves (known ones aside), 1 otherwise, 2 for bad arguments.
@@ -34,6 +36,8 @@
 #include "tables/RuleTableSchemas.h"
 #include "tables/TradeShopData.h"
 #include "tables/TextMgr.h"
+#include "platform/gfx/TargaComment.h"
+#include "platform/gfx/TextureFile.h"
 #include "utility/ImageRegistry.h"
 
 #include <algorithm>
@@ -527,6 +531,7 @@ public:
         const std::string cit = m_game + "\\data\\InterfaceTexture.cit";
         const int lines = ReadImageRegistry(cit, m_game, [&](int id, const std::string& path) {
             m_imageIds.insert(id);
+            if (!m_imagePaths.count(id)) m_imagePaths[id] = path;
             Exists(path, "data/InterfaceTexture.cit", "image " + Hex(uint32_t(id)));
         });
         if (lines < 0) m_report.Broken("data/InterfaceTexture.cit", "image registry cannot be read", Relative(cit));
@@ -555,6 +560,49 @@ public:
         std::set<std::string> layoutNames;
         for (const fs::path& file : files) layoutNames.insert(Lower(file.stem().string()));
         for (const fs::path& file : files) Layout(file, texts, layoutNames);
+        // The images the windows name by id, and the interface pictures they open by path (those no layout
+        // or registry line names).
+        for (const auto& [id, path] : m_imagePaths) NotFlat(path, "data/InterfaceTexture.cit", "image " + Hex(uint32_t(id)));
+        const fs::path pictures = fs::path(m_game) / "bitmaps" / "interface4";
+        for (auto it = fs::recursive_directory_iterator(pictures, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file() && Lower(it->path().extension().string()) == ".qtx" &&
+                !m_flat.count(Lower(Relative(it->path().string()))))
+                NotFlat(it->path().string(), Relative(it->path().string()), "interface picture a window opens by its path");
+    }
+
+    // An interface picture is a drawing: one of a single colour throughout is reported with the file
+    // that names it, unless the picture itself says it is one colour by design (its Targa comment,
+    // written where it is made). Each picture is read once; one that cannot be read is left to the
+    // existence checks.
+    void NotFlat(const std::string& path, const std::string& namingFile, const std::string& what) {
+        const std::string key = Lower(Relative(path));
+        auto known = m_flat.find(key);
+        if (known == m_flat.end()) known = m_flat.emplace(key, OneColour(path)).first;
+        m_report.Checked();
+        if (known->second) m_report.Broken(namingFile, what + " is one flat colour", Relative(path));
+    }
+
+    static bool OneColour(const std::string& path) {
+        std::vector<uint8_t> bytes;
+        if (!plat::ReadWholeFile(path, bytes) || bytes.size() < 4) return false;
+        gfx::ImageData image;
+        // A qtx is three stamp bytes, then a Targa (its id length 0, its type 2) or a DDS body.
+        const bool targa = bytes[3] == 0 && bytes.size() > 5 && bytes[5] == 2;
+        if (targa) {
+            if (!gfx::TargaComment(bytes.data() + 3, bytes.size() - 3).empty()) return false;
+            if (!gfx::ReadTarga(bytes.data() + 3, bytes.size() - 3, image)) return false;
+        } else {
+            std::memcpy(bytes.data(), "DDS", 3);
+            if (!gfx::ReadImage(bytes.data(), bytes.size(), image)) return false;
+        }
+        if (image.levels.empty() || (image.format != gfx::fmt::A8R8G8B8 && image.format != gfx::fmt::X8R8G8B8))
+            return false;
+        const std::vector<uint8_t>& level = image.levels[0];
+        const bool opaque = image.format == gfx::fmt::X8R8G8B8;
+        for (size_t i = 4; i + 4 <= level.size(); i += 4)
+            if (std::memcmp(&level[i], &level[0], opaque ? 3 : 4) != 0) return false;
+        return true;
     }
 
 private:
@@ -581,6 +629,7 @@ private:
                 m_report.Checked();
                 if (id != 0 && !m_imageIds.count(id))
                     m_report.Broken(shown, "control " + std::to_string(control->GetId()) + " image", Hex(uint32_t(id)));
+                else if (id != 0) NotFlat(m_imagePaths[id], shown, "image " + Hex(uint32_t(id)));
             }
             int textId = 0;
             std::string text;
@@ -646,6 +695,8 @@ private:
     Report& m_report;
     std::set<std::string> m_bundlesDone;
     std::set<int> m_imageIds;
+    std::map<int, std::string> m_imagePaths;
+    std::map<std::string, bool> m_flat;
 };
 
 }  // namespace

@@ -147,6 +147,170 @@ public:
                     }
             }
     }
+    // The interface faces below draw over the whole picture around its ground colour, which keeps
+    // most of the area (a suite finds a window or a gauge by that colour): the drawing lies in the
+    // edges, bevels, highlights and a sparse grain.
+    static uint32_t Scale(uint32_t rgb, int percent) {
+        uint32_t out = 0;
+        for (int shift : {0, 8, 16}) out |= uint32_t(std::min(255, int((rgb >> shift) & 0xFF) * percent / 100)) << shift;
+        return out;
+    }
+    // percent of the way to white.
+    static uint32_t Lift(uint32_t rgb, int percent) {
+        uint32_t out = 0;
+        for (int shift : {0, 8, 16}) {
+            const int c = int((rgb >> shift) & 0xFF);
+            out |= uint32_t(c + (255 - c) * percent / 100) << shift;
+        }
+        return out;
+    }
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFFu; }
+    void Clear(int x, int y) {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[size_t(y) * size_t(width) + size_t(x)] = 0;
+    }
+    void Edge(int x, int y, int w, int h, uint32_t light, uint32_t dark) {
+        Rect(x, y, w, 1, light);
+        Rect(x, y, 1, h, light);
+        Rect(x, y + h - 1, w, 1, dark);
+        Rect(x + w - 1, y, 1, h, dark);
+    }
+    // One grain dot in every 6 x 6 cell, lighter and darker by turns: a woven cloth on a backdrop.
+    // Faint and sparse, so that the ground keeps nearly all of the picture when it is scaled.
+    void Grain(int x, int y, int w, int h, uint32_t ground) {
+        const uint32_t light = Lift(ground, 8), dark = Scale(ground, 92);
+        for (int row = y + 2; row < y + h - 2; row += 6)
+            for (int col = x + 2 + ((row - y) / 6 % 2) * 3; col < x + w - 2; col += 6)
+                Put(col, row, ((col - x) / 6 + (row - y) / 6) % 2 ? light : dark);
+    }
+    // A window frame or a backdrop: a dark rim, then a frame's raised bevel and shaded band or a
+    // backdrop's grain; the body keeps the ground. The rim stops short of the corners, which keep
+    // the ground out to the picture's own corner (a frame's as studs with their inner edges drawn),
+    // so the ground spans the whole picture as the window's own colour did. Thin: the suites find a
+    // window by its colour's box or its first long run.
+    void Frame(uint32_t ground, bool bevel) {
+        const int least = std::min(width, height);
+        if (!bevel) Grain(0, 0, width, height, ground);
+        Edge(0, 0, width, height, Scale(ground, 30), Scale(ground, 30));
+        if (bevel && least >= 8) {
+            Edge(1, 1, width - 2, height - 2, Lift(ground, 45), Scale(ground, 50));
+            Edge(2, 2, width - 4, height - 4, Scale(ground, 75), Scale(ground, 75));
+        }
+        const int stud = bevel && least >= 40 ? std::clamp(least / 12, 5, 14) : std::min(3, least / 4);
+        if (stud < 2) return;
+        for (const auto& [cx, cy] : {std::pair{0, 0}, std::pair{width - stud, 0}, std::pair{0, height - stud},
+                                     std::pair{width - stud, height - stud}}) {
+            Rect(cx, cy, stud, stud, ground);
+            if (!bevel || least < 40) continue;
+            // The inner sides: the one towards the middle of the picture.
+            Rect(cx == 0 ? stud - 1 : cx, cy, 1, stud, Scale(ground, 35));
+            Rect(cx, cy == 0 ? stud - 1 : cy, stud, 1, Scale(ground, 35));
+            Rect(cx + stud / 2 - 1, cy + stud / 2 - 1, 2, 2, Lift(ground, 55));
+        }
+        // The top row and the left column keep the ground: a window's finder takes its first pixels
+        // of the window's colour, reading from the top left, for its corner.
+        Rect(0, 0, width, 1, ground);
+        Rect(0, 0, 1, height, ground);
+    }
+    // Piece K (row by row) of a frame nine pieces of this size make: the rim, bevel and band of a
+    // frame three times the picture's size around the ground, without grain, so the edge pieces
+    // and the middle tile cleanly; the middle one is the ground alone.
+    void NinePart(uint32_t ground, int piece) {
+        Picture whole(3 * width, 3 * height);
+        whole.Rect(0, 0, whole.width, whole.height, ground);
+        whole.Edge(0, 0, whole.width, whole.height, Scale(ground, 30), Scale(ground, 30));
+        whole.Edge(1, 1, whole.width - 2, whole.height - 2, Lift(ground, 45), Scale(ground, 50));
+        const uint32_t band = Scale(ground, 75);
+        whole.Edge(2, 2, whole.width - 4, whole.height - 4, band, band);
+        const int col = piece % 3, row = piece / 3;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) Put(x, y, whole.At(col * width + x, row * height + y));
+    }
+    // A push face: a bevel, raised with a highlight under its top edge, brighter and rimmed on hover,
+    // turned (sunken) when pressed, grey-rimmed and hatched when disabled.
+    bool Button(uint32_t ground, const std::string& state) {
+        const int t = 1;
+        const bool hover = state == "hover";
+        const uint32_t light = Lift(ground, hover ? 75 : 50), dark = Scale(ground, 45);
+        if (state == "normal" || hover) {
+            for (int k = 0; k < t; ++k) Edge(k, k, width - 2 * k, height - 2 * k, light, dark);
+            Rect(t, t, width - 2 * t, 1, Lift(ground, hover ? 45 : 25));
+            if (hover) Edge(0, 0, width, height, Lift(ground, 90), Lift(ground, 90));
+        } else if (state == "pressed") {
+            for (int k = 0; k < t; ++k) Edge(k, k, width - 2 * k, height - 2 * k, dark, light);
+            Rect(t, t, width - 2 * t, 1, Scale(ground, 70));
+            Rect(t, t, 1, height - 2 * t, Scale(ground, 70));
+        } else if (state == "disabled") {
+            const uint32_t grey = 0x707070;
+            Edge(0, 0, width, height, grey, 0x404040);
+            for (int row = 1; row < height - 1; ++row)
+                for (int col = 1 + row % 4; col < width - 1; col += 4) Put(col, row, Scale(ground, 75));
+        } else {
+            return false;
+        }
+        return true;
+    }
+    // A gauge's fill: along a wide one, a dark line on both long sides, a highlight band under one
+    // and a shadow band over the other; a thin one (under 12 pixels across) keeps its colour from
+    // side to side (the suites count a bar's pixels as it fills) and is capped at both ends. The
+    // window cuts or stretches the fill along its length.
+    void Gauge(uint32_t ground) {
+        const bool across = width >= height;
+        const int side = across ? height : width, length = across ? width : height;
+        const int band = std::max(1, side / 8);
+        const auto strip = [&](int from, int thickness, uint32_t rgb) {
+            if (across) Rect(0, from, length, thickness, rgb);
+            else Rect(from, 0, thickness, length, rgb);
+        };
+        if (side >= 12) {
+            strip(0, 1, Scale(ground, 35));
+            strip(side - 1, 1, Scale(ground, 35));
+            strip(1, band, Lift(ground, 40));
+            strip(side - 1 - band, band, Scale(ground, 65));
+        } else if (across) {
+            Rect(0, 0, 1, height, Scale(ground, 55));
+            Rect(width - 1, 0, 1, height, Scale(ground, 55));
+        } else {
+            Rect(0, 0, width, 1, Scale(ground, 55));
+            Rect(0, height - 1, width, 1, Scale(ground, 55));
+        }
+    }
+    // A cell or field: sunken, its dark edge on the top and left, its light edge below and right.
+    void Cell(uint32_t ground) { Edge(0, 0, width, height, Scale(ground, 40), Lift(ground, 30)); }
+    // A speech bubble: rounded corners see-through, a dark outline, a light line inside its top.
+    void Bubble(uint32_t ground) {
+        const int r = std::clamp(std::min(width, height) / 5, 2, 12);
+        const uint32_t line = Scale(ground, 45);
+        const auto inside = [&](int x, int y) {
+            const int dx = x < r ? r - x : x >= width - r ? x - (width - 1 - r) : 0;
+            const int dy = y < r ? r - y : y >= height - r ? y - (height - 1 - r) : 0;
+            return dx * dx + dy * dy <= r * r;
+        };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (!inside(x, y)) Clear(x, y);
+                else if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1)) Put(x, y, line);
+            }
+        if (height > 6) Rect(r, 2, width - 2 * r, 1, Lift(ground, 60));
+    }
+    // A marker, badge, sprite or portrait: shaded along its bottom and right edges with a glint in
+    // its upper left, and lit along its top and left when it is large enough to spare them; the
+    // rest, most of a small marker, keeps its colour (the suites count a marker's pixels).
+    void Mark(uint32_t ground) {
+        if (std::min(width, height) < 24) {
+            // A dot or a small badge: its lower right corner shaded and a glint.
+            Put(width - 1, height - 1, Scale(ground, 55));
+            if (std::min(width, height) >= 6) Put(width / 4, height / 4, Lift(ground, 75));
+            return;
+        }
+        Rect(0, height - 1, width, 1, Scale(ground, 55));
+        Rect(width - 1, 0, 1, height, Scale(ground, 55));
+        if (width >= 32 && height >= 32) {
+            Rect(0, 0, width - 1, 1, Lift(ground, 45));
+            Rect(0, 0, 1, height - 1, Lift(ground, 45));
+        }
+        if (std::max(width, height) <= 48)
+            Rect(width / 4, height / 4, std::max(1, width / 10), std::max(1, height / 10), Lift(ground, 75));
+    }
     void Into(gfx::ImageData& image) const {
         std::vector<uint8_t> level(pixels.size() * 4);
         for (size_t i = 0; i < pixels.size(); ++i)
@@ -172,7 +336,8 @@ bool Colour(std::istream& in, uint32_t& rgb) {
 
 }  // namespace
 
-bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, std::string& error) {
+bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, std::string& error, std::string& oneColour) {
+    oneColour.clear();
     std::ifstream file(path);
     if (!file) {
         error = "cannot read";
@@ -238,8 +403,27 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
             for (char ch : text)
                 if (!FindGlyph(ch)) return fail("a label holds letters, digits, spaces and - . ' only");
             picture->Label(x, y, a, rgb, text);
+        } else if (word == "frame" || word == "backdrop") {
+            picture->Frame(ground, word == "frame");
+        } else if (word == "button") {
+            std::string state;
+            if (!(in >> state) || !picture->Button(ground, state)) return fail("button normal|hover|pressed|disabled");
+        } else if (word == "ninepart") {
+            if (!(in >> a) || a < 0 || a > 8) return fail("ninepart K (0..8, row by row)");
+            picture->NinePart(ground, a);
+        } else if (word == "gauge") {
+            picture->Gauge(ground);
+        } else if (word == "cell") {
+            picture->Cell(ground);
+        } else if (word == "bubble") {
+            picture->Bubble(ground);
+        } else if (word == "mark") {
+            picture->Mark(ground);
+        } else if (word == "plain") {
+            if (!std::getline(in >> std::ws, oneColour) || oneColour.empty()) return fail("plain WHY (one colour by design)");
         } else {
-            return fail("unknown word (size, fill, rect, disc, ring, poly, line, outline, suit, label)");
+            return fail("unknown word (size, fill, rect, disc, ring, poly, line, outline, suit, label, frame, backdrop, "
+                        "button, ninepart, gauge, cell, bubble, mark, plain)");
         }
     }
     if (!picture) {

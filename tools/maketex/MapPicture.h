@@ -10,10 +10,23 @@
 //   outline RED GREEN BLUE                   a one-pixel edge around everything drawn on the fill
 //   suit X Y SIZE RED GREEN BLUE NAME      a card suit (heart, diamond, spade, club) centred on X, Y
 //   label X Y SCALE RED GREEN BLUE TEXT    centred on X, top at Y, 5 x 7 capitals on a dark outline
+// The interface faces draw over the whole picture around the last fill colour, which keeps most of
+// the area:
+//   frame                                  a window frame: rim, bevel, shaded band, corner studs
+//   backdrop                               a background: rim, shaded band, grain
+//   button normal|hover|pressed|disabled   a push face in that state
+//   ninepart K                             piece K (0..8, row by row) of a frame nine such pieces make
+//   gauge                                  a gauge's fill: dark sides, a highlight and a shadow band
+//   cell                                   a sunken cell or field
+//   bubble                                 a speech bubble: see-through round corners, an outline
+//   mark                                   a marker, sprite or portrait: shaded edges and a glint
+//   plain WHY                              the picture is one colour by design, and why (written
+//                                          into the picture, where the data check reads it)
 // Lines starting "#" are comments. Pixels are counted from the top left.
 #include "platform/gfx/TextureFile.h"
 
 #include <filesystem>
 #include <string>
 
-bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, std::string& error);
+// oneColour: the "plain" line's reason, empty without one.
+bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, std::string& error, std::string& oneColour);

@@ -9,11 +9,13 @@
 // A <name>.qtx.glyphs holding "HEIGHT WIDTH..." becomes a bitmap-font interface image of that
 // height: one glyph per width, side by side, each closed by an opaque black marker pixel in the top
 // row (the rest of that row white) and filled with a light pattern below it.
-// A <name>.qtx.map is a map picture drawn from shapes and labels (MapPicture.h), written as an
-// interface image like a <name>.qtx.ppm.
+// A <name>.qtx.map is a map picture, icon or interface face drawn from shapes, labels and faces
+// (MapPicture.h), written as an interface image like a <name>.qtx.ppm; one declared "plain" carries
+// its reason in the Targa's comment.
 // A <name>.skin file is the interface skin: one picture a line, "FILE STYLE WIDTH HEIGHT", each drawn
 // as an interface image GAME/<folder>/FILE (see PaintSkin for the styles).
 #include "MapPicture.h"
+#include "platform/gfx/TargaComment.h"
 #include "platform/gfx/TextureFile.h"
 
 #include <algorithm>
@@ -181,20 +183,23 @@ std::vector<uint8_t> WriteEmp(const gfx::ImageData& image) {
 }
 
 // The stamp and Targa header (18 bytes: no image id, no colour map, type 2, size, 32 bits, 8 alpha
-// bits), then the rows bottom first in B, G, R, A order.
-std::vector<uint8_t> TargaQtx(const gfx::ImageData& image) {
-    std::vector<uint8_t> out = {'Q', 'I', 'M', 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+// bits), then the rows bottom first in B, G, R, A order; a comment (a picture one colour by design
+// says why) in the Targa 2.0 trailer after them.
+std::vector<uint8_t> TargaQtx(const gfx::ImageData& image, const std::string& comment = {}) {
+    std::vector<uint8_t> targa = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (uint32_t v : {image.width, image.height}) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
+        targa.push_back(uint8_t(v));
+        targa.push_back(uint8_t(v >> 8));
     }
-    out.push_back(32);
-    out.push_back(8);
+    targa.push_back(32);
+    targa.push_back(8);
     const std::vector<uint8_t>& pixels = image.levels[0];
     for (uint32_t row = image.height; row-- > 0;)
-        out.insert(out.end(), pixels.begin() + std::ptrdiff_t(row * image.width * 4),
-                   pixels.begin() + std::ptrdiff_t((row + 1) * image.width * 4));
-    return out;
+        targa.insert(targa.end(), pixels.begin() + std::ptrdiff_t(row * image.width * 4),
+                     pixels.begin() + std::ptrdiff_t((row + 1) * image.width * 4));
+    if (!comment.empty()) gfx::AppendTargaComment(targa, comment);
+    targa.insert(targa.begin(), {'Q', 'I', 'M'});
+    return targa;
 }
 
 // The skin's pictures are drawn into A8R8G8B8 pixels, top row first.
@@ -378,6 +383,17 @@ bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
     return true;
 }
 
+// Why a skin picture is one colour throughout, for those that are by design; empty for the rest.
+std::string OneColourStyle(const std::string& style, const Canvas& c, int width, int height) {
+    if (style == "clear") return "see-through: a hit area's face draws nothing over the window";
+    if (style == "ninepart.4") return "the tiled middle of a nine-part frame, whose edges are its other pieces";
+    if (width != 1 && height != 1) return {};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (c.At(x, y) != c.At(0, 0)) return {};
+    return "a rule one pixel thin: its edge is all there is of it";
+}
+
 // Draws every picture of a skin file into folder; the number of failures (reported).
 int MakeSkin(const fs::path& path, const fs::path& folder) {
     std::ifstream in(path);
@@ -405,7 +421,7 @@ int MakeSkin(const fs::path& path, const fs::path& folder) {
         }
         gfx::ImageData image;
         canvas.Into(image);
-        const std::vector<uint8_t> bytes = TargaQtx(image);
+        const std::vector<uint8_t> bytes = TargaQtx(image, OneColourStyle(style, canvas, int(width), int(height)));
         std::ofstream out(folder / file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         if (!out) {
@@ -481,7 +497,8 @@ int main(int argc, char** argv) {
         gfx::ImageData image;
         std::string error;
         bool targa = false;
-        const bool read = map     ? ReadMapPicture(entry.path(), image, error)
+        std::string oneColour;
+        const bool read = map     ? ReadMapPicture(entry.path(), image, error, oneColour)
                           : glyphs  ? ReadGlyphs(entry.path(), image, error)
                           : solid ? ReadSolid(entry.path(), image, error, targa)
                                   : ReadPlainPpm(entry.path(), image, error);
@@ -512,7 +529,7 @@ int main(int argc, char** argv) {
             dds = WriteCube(image);
             target.replace_extension(".dds");
         } else if (target.extension() == ".qtx") {
-            dds = TargaQtx(image);
+            dds = TargaQtx(image, oneColour);
         } else {
             gfx::BuildMipChain(image);
             dds = gfx::WriteDds(image);

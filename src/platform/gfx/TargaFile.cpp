@@ -1,6 +1,7 @@
-// The Targa reader, and the guild mark's narrower form of it.
+// The Targa reader, the guild mark's narrower form of it, and the comment of a Targa 2.0 trailer.
 #include "platform/gfx/ImageBytes.h"
 #include "platform/gfx/TextureFile.h"
+#include "platform/gfx/TargaComment.h"
 
 #include <cstring>
 
@@ -132,6 +133,44 @@ bool ReadTarga(const uint8_t* data, size_t size, ImageData& out, std::string* re
     out.height = height;
     out.levels.push_back(std::move(level));
     return true;
+}
+
+namespace {
+// The Targa 2.0 trailer: an extension area of 495 bytes (its size, a 41-byte author name, then the
+// comments: four lines of 81 bytes, each ended by a zero), and a 26-byte footer (the extension
+// area's offset, the developer area's, the signature).
+constexpr size_t kExtensionBytes = 495, kAuthorBytes = 41, kCommentLines = 4, kCommentLineBytes = 81, kFooterBytes = 26;
+constexpr char kSignature[] = "TRUEVISION-XFILE.";  // with its zero: 18 bytes
+}  // namespace
+
+void AppendTargaComment(std::vector<uint8_t>& targa, const std::string& text) {
+    const size_t at = targa.size();
+    targa.resize(at + kExtensionBytes, 0);
+    targa[at] = uint8_t(kExtensionBytes);
+    targa[at + 1] = uint8_t(kExtensionBytes >> 8);
+    const size_t comments = at + 2 + kAuthorBytes;
+    for (size_t i = 0; i < text.size() && i < kCommentLines * (kCommentLineBytes - 1); ++i)
+        targa[comments + i / (kCommentLineBytes - 1) * kCommentLineBytes + i % (kCommentLineBytes - 1)] = uint8_t(text[i]);
+    for (int shift = 0; shift < 32; shift += 8) targa.push_back(uint8_t(uint32_t(at) >> shift));
+    for (int i = 0; i < 4; ++i) targa.push_back(0);
+    targa.insert(targa.end(), kSignature, kSignature + sizeof kSignature);
+}
+
+std::string TargaComment(const uint8_t* data, size_t size) {
+    if (!data || size < 18 + kFooterBytes ||
+        std::memcmp(data + size - sizeof kSignature, kSignature, sizeof kSignature) != 0)
+        return {};
+    const uint8_t* footer = data + size - kFooterBytes;
+    const size_t at = size_t(footer[0]) | size_t(footer[1]) << 8 | size_t(footer[2]) << 16 | size_t(footer[3]) << 24;
+    if (at < 18 || at > size - kFooterBytes || size - kFooterBytes - at < kExtensionBytes ||
+        imagebytes::Le16(data + at) < kExtensionBytes)
+        return {};
+    std::string text;
+    for (size_t line = 0; line < kCommentLines; ++line) {
+        const char* start = reinterpret_cast<const char*>(data + at + 2 + kAuthorBytes + line * kCommentLineBytes);
+        text.append(start, strnlen(start, kCommentLineBytes - 1));
+    }
+    return text;
 }
 
 }  // namespace gfx

@@ -38,14 +38,14 @@ TEST(SystemTabClient, TheGuildKeyWithoutAGuildWritesItsLineInsideTheFramedFloati
     };
     ASSERT_TRUE(kit::Eventually([&] { return count(lineX, fy + 60, lineW, 140) == lineW * 140; }, 8000))
         << "the floating tab's frame is not drawn\n" << client.Stderr();
-    ASSERT_EQ(count(lineX, fy + 2, lineW, 22), lineW * 22);  // no line yet
+    ASSERT_EQ(count(lineX, fy + 8, lineW, 16), lineW * 16);  // no line yet, inside the frame's edge
 
     client.x.SendKey(client.window.window, "Shift_L", true);
     client.x.SendKey(client.window.window, "Shift_L", false);
     kit::PressKey(client, "g");
     EXPECT_TRUE(kit::Eventually([&] {
-        const int frame = count(lineX, fy + 2, lineW, 22);
-        return frame >= 0 && frame < lineW * 22 - 40;
+        const int frame = count(lineX, fy + 8, lineW, 16);
+        return frame >= 0 && frame < lineW * 16 - 40;
     }, 8000)) << client.Stderr();
     EXPECT_EQ(count(lineX, fy + 60, lineW, 140), lineW * 140);  // the frame stays around it
     {
