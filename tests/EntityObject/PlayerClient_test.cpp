@@ -122,19 +122,23 @@ TEST(PlayerClient, EveryCharacterTypeAppearsWholeTakesTheBladeAndWalks) {
     }
     for (const Figure& f : kFigures) {
         const std::string read = std::string("\\model\\player\\") + f.bundle + ".qbf: ";
-        ASSERT_TRUE(client.process.WaitForStderr(read, 30000)) << f.bundle << " not read\n" << client.Stderr();
+        ASSERT_TRUE(client.process.WaitForStderr(read, kit::kHeavyWorkWaitMs)) << f.bundle << " not read\n" << client.Stderr();
         if (f.type == 0x30180 || f.type == 0x30104) continue;  // the humans are made by hand, the rest from figures
         const std::string line = client.process.StderrLineAt(client.process.FindInStderr(read, 0));
         EXPECT_NE(line.find(" 121 animations, 12 bones"), std::string::npos) << line;
     }
     const std::string worn = "equip mesh: slot 5 item 0x2803E9 W_AM_BLADE01.QMF attached";
-    EXPECT_TRUE(client.process.WaitUntil([&] { return client.process.CountInStderr(worn) >= std::size(kFigures) - 1; }, 30000))
+    ASSERT_TRUE(client.process.WaitUntil([&] { return client.process.CountInStderr(worn) >= std::size(kFigures) - 1; },
+                                         kit::kHeavyWorkWaitMs))
         << client.process.CountInStderr(worn) << " blades worn\n" << client.Stderr();
+    int code = 0;
+    ASSERT_FALSE(client.process.WaitForExit(0, code)) << "the client ended (" << code << ")\n" << client.Stderr();
     // Each walks a step.
     for (size_t i = 0; i < std::size(kFigures); ++i) {
         const float x = road.scene.x - 800.0f + 100.0f * float(i), z = road.scene.z + 500.0f;
         ASSERT_TRUE(road.server.SendFrame(
-            kMove, kit::MoveBody(kFigures[i].type, kOtherId + uint32_t(i), 0x60007, x, road.scene.y, z, x, road.scene.y, z + 300.0f)));
+            kMove, kit::MoveBody(kFigures[i].type, kOtherId + uint32_t(i), 0x60007, x, road.scene.y, z, x, road.scene.y, z + 300.0f)))
+            << client.Stderr();
     }
     ASSERT_TRUE(kit::LetATickPass(client) && kit::LetATickPass(client)) << client.Stderr();
     std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -20,6 +20,9 @@ namespace kit {
 // How long a started client may take to show its window, or to end on its own: generous, as a
 // loaded machine starts a client slowly; a client that gets there does so at once.
 constexpr int kWindowWaitMs = 60000;
+// How long a client may take over a heavy piece of work it was given (a crowd of figures read whole):
+// only a guard against a hang, as a starved machine's client takes minutes where an idle one takes seconds.
+constexpr int kHeavyWorkWaitMs = 120000;
 
 // Gives this test process an X server of its own (Xvfb, named in DISPLAY from then on) unless
 // KAVEL_SHARED_DISPLAY is set or Xvfb cannot start: with one display shared by every parallel test,

@@ -137,6 +137,10 @@ bool WithinTicks(ShownClient& client, const std::function<bool()>& seen, int tic
     return seen();
 }
 
+bool ReadDrawnShot(ShownClient& client, WindowShot& shot) {
+    return LetATickPass(client) && LetATickPass(client) && shot.Read(client.x, client.window);
+}
+
 bool GameRoad::TypeChatLine(const std::string& line) { return kit::TypeChatLine(client, line); }
 
 bool GameRoad::LogInByHand(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {

@@ -129,6 +129,10 @@ bool LetATickPass(ShownClient& client);
 // when it never held or the client stopped taking keys. For what the client shows a frame or two after
 // its cause (a drop's picture, a list's rows).
 bool WithinTicks(ShownClient& client, const std::function<bool()>& seen, int ticks = 20);
+// A shot of a frame the client drew after everything it took before the call (two input ticks passed):
+// for a screen that never stands still (the town's residents walk), in place of waiting until it does.
+// False when the client took no key or the window could not be read.
+bool ReadDrawnShot(ShownClient& client, WindowShot& shot);
 // The login window (Login_safe.ui, 320 x 200, centred) drawn: between its password box and its web
 // button nothing but its background. False when it did not show within the time.
 bool LoginWindowShown(ShownClient& client, int timeoutMs);

@@ -111,12 +111,16 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
     // The lobby (640 x 480, centred): the dealer's table on the list's first row (at 10, 40); its row
     // asks for the room's seats, Join (control 3 at 420, 70) enters it.
     const int lx = w / 2 - 320, ly = h / 2 - 240;
+    // Its band left of where the hall's page stood, which has the lobby's colour too: a starved client
+    // still showed the page over the meadow while the lobby's whole rectangle held enough of it.
+    ASSERT_TRUE(Shows(kFrameColour, lx, ly, cx - lx, 480, "demo-cards-lobby")) << client.Stderr();
     ASSERT_TRUE(Shows(kFrameColour, lx, ly, 640, 480, "demo-cards-lobby")) << client.Stderr();
-    // The lobby covers the meadow, whose people walk on: it is still once it drew what came.
+    // The lobby covers the meadow, whose people walk on: it is still once it drew what came, two
+    // looks a drawn frame apart the same (a starved client may draw none between two quick looks).
     kit::WindowShot before;
     auto lobbyStill = [&] {
         return kit::Eventually([&] {
-            const bool still = shot.Read(client.x, client.window) && before.width == shot.width &&
+            const bool still = kit::ReadDrawnShot(client, shot) && before.width == shot.width &&
                                kit::ChangedIn(shot, before, lx, ly, 640, 480) == 0;
             before = shot;
             return still;

@@ -105,12 +105,13 @@ protected:
         }, 15000)) << icons.size() << " items in the bags\n" << client.Stderr();
     }
     // The window's X (236, 2), right of its title bar, closes it (while it is open the bags take no
-    // other use), and the scroll is double-clicked; before: the screen without the window.
+    // other use), and the scroll is double-clicked; before: a frame drawn without the window (the
+    // town's residents walk on behind it: the screen never stands still).
     void CloseAndUseTheScroll(kit::WindowShot& before) {
-        ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
         ASSERT_TRUE(game.Press(left + 236 + 10, top + 2 + 10));
-        ASSERT_TRUE(client.process.WaitForStderr("window 231 closed", 10000)) << client.Stderr();
-        ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
+        ASSERT_TRUE(client.process.WaitForStderr("window 231 closed", 30000)) << client.Stderr();
+        ASSERT_TRUE(kit::ReadDrawnShot(client, before)) << client.Stderr();
         ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[2].first, icons[2].second));
     }
 
@@ -155,7 +156,7 @@ TEST_F(DemoPointResetRoadClient, TwoCrystalsOnTheResettersCellsMakeTheStatScroll
 TEST_F(DemoSkillResetRoadClient, TwoCrystalsOnTheSkillPageMakeTheSkillScrollWhoseWindowResetsTheSkills) {
     // "Skill" (180, 30) shows the other page in the same place, its title another text.
     kit::WindowShot stat;
-    ASSERT_TRUE(kit::WaitForStillScreen(client, stat)) << client.Stderr();
+    ASSERT_TRUE(kit::ReadDrawnShot(client, stat)) << client.Stderr();
     ASSERT_TRUE(game.Press(left + 180 + 35, top + 30 + 9));
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
@@ -175,7 +176,7 @@ TEST_F(DemoSkillResetRoadClient, TwoCrystalsOnTheSkillPageMakeTheSkillScrollWhos
     game.SaveShot("demo-skill-reset-window");
 
     // Its OK asks in the centred dialog, whose OK has the demo reset the skills.
-    ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
+    ASSERT_TRUE(kit::ReadDrawnShot(client, before)) << client.Stderr();
     ASSERT_TRUE(game.Press(resetLeft + 30 + 35, resetTop + 104 + 11));
     int okX = 0, okY = 0;
     const bool asked = kit::CentredDialogOk(client, before, okX, okY, 10000);
