@@ -100,17 +100,20 @@ TEST(DemoPetFeedRoadClient, FoodCarriedOntoThePetWindowsSlotIsFedWithItsButton) 
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         if (!shot.Read(client.x, client.window)) return false;
-        for (int y = 0; y + 330 <= shot.height; y += 2)
-            for (int x = 0; x + 240 <= shot.width; x += 2)
-                if (shot.CountIn(kPetFrame, 4, x + 60, y + 290, 40, 8) == 320 && shot.CountIn(kPetFrame, 4, x, y + 320, 8, 8) == 64) {
-                    // The window's left edge and its last row (330 below its top): where the frame ends.
-                    while (x > 0 && shot.CountIn(kPetFrame, 4, x - 1, y + 320, 1, 8) == 8) --x;
-                    int last = y + 320;
-                    while (last + 1 < shot.height && shot.CountIn(kPetFrame, 4, x, last + 1, 8, 1) == 8) ++last;
-                    y = last - 329;
-                    wx = x, wy = y;
+        // The window's outer column keeps its colour from below the title to its last row (the bevel
+        // and the text lie inside it): the leftmost column with a run that long is its left edge, and
+        // the run's end its last row, 330 below its top.
+        for (int x = 0; x < shot.width; ++x) {
+            int run = 0;
+            for (int y = 0; y < shot.height; ++y) {
+                run = kit::WindowShot::Near(shot.At(x, y), kPetFrame, 4) ? run + 1 : 0;
+                const bool ends = run >= 300 && (y + 1 == shot.height || !kit::WindowShot::Near(shot.At(x, y + 1), kPetFrame, 4));
+                if (ends && y - 329 >= 0) {
+                    wx = x, wy = y - 329;
                     return true;
                 }
+            }
+        }
         return false;
     }, 8000)) << "no pet window\n" << client.Stderr();
 
