@@ -167,4 +167,71 @@ TEST(NoticeRoadClient, AGuildPlayersLabelsBubbleAndTheCountDownsReturn) {
     client.process.Kill();
 }
 
+// A chat line of one word wider than a line of its two-line bubble is cut with dots to the bubble's
+// width, where the letters past the bubble's edge were lost unseen.
+TEST(NoticeRoadClient, AWordWiderThanItsBubbleEndsWithDots) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.typeWord = kHumanMale;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::PlayerAppearBytes other;
+    other.type = kHumanMale;
+    other.id = kOtherId;
+    other.x = road.scene.x + 150.0f;
+    other.y = road.scene.y;
+    other.z = road.scene.z;
+    other.name = "Helper";
+    ASSERT_TRUE(road.server.SendFrame(0x1209, other.Bytes()));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    kit::WindowShot quiet;
+    ASSERT_TRUE(kit::Eventually([&] {
+        const kit::WindowShot previous = quiet;
+        if (!quiet.Read(client.x, client.window) || previous.rgb.size() != quiet.rgb.size()) return false;
+        size_t differ = 0;
+        for (size_t i = 0; i < quiet.rgb.size(); ++i) differ += previous.rgb[i] != quiet.rgb[i];
+        return differ < quiet.rgb.size() / 500;
+    }, 20000));
+    quiet.SaveIfAsked("bubble-quiet");
+
+    const uint8_t kinds[3] = {0, 0, 0};
+    const std::string line(100, 'b');
+    ASSERT_TRUE(road.server.SendFrame(0x1F03, kit::ChatLineAnswer(kOtherId, "Helper", 0, line.c_str(), kinds, {})));
+    kit::WindowShot said;
+    GreenBox bubble;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!said.Read(client.x, client.window)) return false;
+        bubble = {};
+        for (int y = 0; y < said.height; ++y)
+            for (int x = 0; x < said.width; ++x)
+                if (kit::WindowShot::Near(said.At(x, y), kBubble, 6) && !kit::WindowShot::Near(quiet.At(x, y), kBubble, 6)) {
+                    bubble.left = std::min(bubble.left, x);
+                    bubble.right = std::max(bubble.right, x);
+                    bubble.top = std::min(bubble.top, y);
+                    bubble.bottom = std::max(bubble.bottom, y);
+                    ++bubble.count;
+                }
+        return bubble.count > 2000;
+    }, 8000)) << client.Stderr();
+    said.SaveIfAsked("bubble-said");
+    // The bubble clips what overflows it: the line's end is two dots, a low ink at the text's right
+    // end, where a silently lost end left a letter's full height cut at the bubble's edge.
+    int right = -1;
+    auto ink = [&](int x, int y) { return !kit::WindowShot::Near(said.At(x, y), kBubble, 40); };
+    for (int y = bubble.top + 3; y <= bubble.bottom - 3; ++y)
+        for (int x = bubble.left + 3; x <= bubble.right - 3; ++x)
+            if (ink(x, y)) right = std::max(right, x);
+    ASSERT_GE(right, 0) << "no text in the bubble";
+    int low = 1 << 30, high = -1;
+    for (int y = bubble.top + 3; y <= bubble.bottom - 3; ++y)
+        for (int x = right - 1; x <= right; ++x)
+            if (ink(x, y)) low = std::min(low, y), high = std::max(high, y);
+    EXPECT_LE(high - low, 4) << "the line's end is a letter, not dots";
+    client.process.Kill();
+}
+
 }  // namespace
