@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -70,7 +71,15 @@ protected:
     // The width of the tooltip's first line (the item's name): its letters' span in the band below
     // the top edge, told from the tooltip's inside colour just within its corner.
     static int NameLineWidth(const kit::WindowShot& shot, const Box& tip) {
-        const uint32_t inside = shot.At(tip.left + 4, tip.top + 4);
+        // The inside colour is the band's commonest: the box of what changed can also take in the work
+        // slot's hover face beside the tooltip, so its corner need not be the tooltip's.
+        std::map<uint32_t, int> colours;
+        for (int y = tip.top + 8; y < std::min(tip.top + 28, tip.bottom); ++y)
+            for (int x = tip.left + 4; x <= tip.right - 4; ++x) ++colours[shot.At(x, y)];
+        uint32_t inside = 0;
+        int most = 0;
+        for (const auto& [colour, count] : colours)
+            if (count > most) inside = colour, most = count;
         int left = tip.right, right = -1;
         for (int y = tip.top + 8; y < std::min(tip.top + 28, tip.bottom); ++y)
             for (int x = tip.left + 4; x <= tip.right - 4; ++x)

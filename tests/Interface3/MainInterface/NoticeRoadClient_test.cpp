@@ -230,7 +230,8 @@ TEST(NoticeRoadClient, AWordWiderThanItsBubbleEndsWithDots) {
     for (int y = bubble.top + 3; y <= bubble.bottom - 3; ++y)
         for (int x = right - 1; x <= right; ++x)
             if (ink(x, y)) low = std::min(low, y), high = std::max(high, y);
-    EXPECT_LE(high - low, 4) << "the line's end is a letter, not dots";
+    // Two dots stand at most 5 pixels tall with the font's smoothing over the drawn bubble; a letter 8.
+    EXPECT_LE(high - low, 5) << "the line's end is a letter, not dots";
     client.process.Kill();
 }
 
