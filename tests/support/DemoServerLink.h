@@ -425,15 +425,20 @@ inline LeBytes& ItemRef(LeBytes& b, const BoughtItem* item) {
     return item ? b.U32(item->type).U32(item->id).U8(1).U8(item->slot) : b.Zeros(10);
 }
 
-// A guild founded by a world player where it stands (within the registrar's reach, as the start point
-// is): the registrar's charter taken, signed and rewarded (level 30), then the founding with it. The
-// founding answer's code (0xEE when the charter was not done).
+// The guild street, from the start point (the demo's DemoRules.h): its people 150 apart from Wren at
+// its near end (1600 left): the registrar, Odo, the warehouse keeper, the war keeper, the war gate.
+constexpr float kGuildStreetDz = -500.0f, kRegistrarDx = -1750.0f, kWarehouseKeeperDx = -2050.0f, kWarKeeperDx = -2200.0f;
+// A guild founded by a world player at the start point: it walks up to the registrar on the guild
+// street, takes its charter, signed and rewarded (level 30), founds the guild with it and walks back.
+// The founding answer's code (0xEE when the charter was not done).
 inline uint8_t FoundAGuild(WorldPlayer& p, const std::string& name) {
     GameLink& link = *p.link;
+    if (!p.MoveTo(kRegistrarDx, kGuildStreetDz - 200)) return 0xEE;
     const bool charter = AskCode(link, 0x1A03, Body(LeBytes().U32(3))) == 0 &&
                          AskCode(link, 0x1A04, Body(LeBytes().U32(3).U8(0))) == 0 &&
                          AskCode(link, 0x1A09, Body(LeBytes(32).At(0).U32(3))) == 0;
-    return charter ? AskCode(link, 0x2101, Body(LeBytes(30).At(0).Text(name, 18).U32(0x5003E).U32(620).I32(3))) : 0xEE;
+    const uint8_t code = charter ? AskCode(link, 0x2101, Body(LeBytes(30).At(0).Text(name, 18).U32(0x5003E).U32(620).I32(3))) : 0xEE;
+    return p.MoveTo(0, 0) ? code : 0xEE;
 }
 
 // A player invited by name (0x1C08) and its acceptance of the invitation its client is told of.

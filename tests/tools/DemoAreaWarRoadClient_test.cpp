@@ -68,9 +68,8 @@ TEST(DemoAreaWarEntryRoadClient, TheMasterAppliesEntersAreaTwoStrikesItsStatueAn
         kit::WorldPlayer founder;
         ASSERT_TRUE(founder.Enter(kit::GatePort(demo), "Demo", why, false)) << why;
         ASSERT_EQ(kit::FoundAGuild(founder, "Lanterns"), 0) << demo.process.Stderr();
-        // On the guild street (500 behind the start point), 200 nearer the camera than the keeper (750
-        // left), the war gate beyond it (900 left).
-        ASSERT_TRUE(founder.MoveTo(-750, -500 - 200));
+        // On the guild street, 200 nearer the camera than the keeper, the war gate beyond it.
+        ASSERT_TRUE(founder.MoveTo(kit::kWarKeeperDx, kit::kGuildStreetDz - 200));
     }
     kit::DemoGameClient game;
     ASSERT_TRUE(game.Enter(demo, why)) << why;

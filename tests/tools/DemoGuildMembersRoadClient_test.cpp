@@ -19,10 +19,10 @@
 namespace demo_guild_members_test {
 
 constexpr uint32_t kWarehouseKeeper = 0x5001E, kWarKeeper = 0x5001F;
-// The guild street, 500 behind the start point: Wren 300 left, the registrar 450, the warehouse keeper
-// 600, the war keeper 750, 150 apart. The walks stand 200 nearer the camera than the registrar: each
-// of them some 130 pixels of the screen from the next.
-constexpr float kStreetDx = -450, kStreetDz = -500 - 200;
+// The guild street (kit::kGuildStreetDz): Wren, the registrar, Odo, the warehouse keeper and the war
+// keeper, 150 apart. The walks stand 200 nearer the camera than the registrar: each of them some 128
+// pixels of the screen from the next.
+constexpr float kStreetDx = kit::kRegistrarDx, kStreetDz = kit::kGuildStreetDz - 200;
 constexpr int kWarehouseRow = 46, kGuildWarRow = 45;  // their menu actions (jobs 7 and 267)
 
 using kit::DemoAnswered;
@@ -147,9 +147,9 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     const int w = client.window.width, h = client.window.height;
     ASSERT_TRUE(game.OnTheGameScreen()) << client.Stderr();
 
-    // The keeper (left of the registrar ahead) right-clicked where the pointer finds it; its talk menu's
+    // The keeper (left of the registrar and Odo ahead) right-clicked where the pointer finds it; its talk menu's
     // warehouse row, clicked once where the menu traces it, asks for the first page.
-    ASSERT_NO_FATAL_FAILURE(ClickMenuRow(kWarehouseKeeper, kWarehouseRow, -h / 16, -w / 8));
+    ASSERT_NO_FATAL_FAILURE(ClickMenuRow(kWarehouseKeeper, kWarehouseRow, -h / 16, -w / 4));
     ASSERT_TRUE(DemoAnswered(demo, "guild warehouse", 0, 10000)) << demo.process.Stderr();
     const auto openedAt = std::chrono::steady_clock::now();
     game.SaveShot("guild-warehouse-open");
@@ -192,13 +192,13 @@ TEST_F(DemoGuildWarRoadClient, TheMasterChallengesTheWayfarersAndTheSituationPag
     kit::ShownClient& client = game.client;
     const int w = client.window.width, h = client.window.height;
 
-    // The keeper (the guild street, beyond the warehouse keeper: left of the middle) right-clicked where
+    // The keeper (the guild street, beyond Odo and the warehouse keeper: left of the middle) right-clicked where
     // the pointer finds it; its talk menu's guild-war row (below the shop's), clicked once where the
     // menu traces it, opens the guild-war window (Guild_Npc_War_1.ui, 540 x 340, centred, its ground
     // 0x282C46 where the menu stood). Its guilds page asks for the guild list.
     const int menuX = (w - 260) / 2, menuY = (h - 300) / 2;
     const size_t lists = demo.process.CountInStderr(") guild list (");
-    ASSERT_NO_FATAL_FAILURE(ClickMenuRow(kWarKeeper, kGuildWarRow, -h / 16, -w / 4));
+    ASSERT_NO_FATAL_FAILURE(ClickMenuRow(kWarKeeper, kGuildWarRow, -h / 16, -w * 3 / 8));
     game.SaveShot("guild-war-menu");
     const int gx = w / 2 - 270, gy = h / 2 - 170, rowsY = gy + 72;
     const auto windowShown = [&] {

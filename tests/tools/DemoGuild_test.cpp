@@ -22,7 +22,7 @@ using kit::DemoServer;
 using kit::GameLink;
 using kit::InGame;
 
-constexpr float kRegistrarX = -450, kRegistrarZ = -500;  // from the start point: on the guild street
+constexpr float kRegistrarX = kit::kRegistrarDx, kRegistrarZ = kit::kGuildStreetDz;  // from the start point: on the guild street
 
 uint8_t Ask1(GameLink& link, uint16_t opcode, const std::vector<uint8_t>& body) {
     std::vector<uint8_t> answer;

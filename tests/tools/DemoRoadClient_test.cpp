@@ -1583,36 +1583,40 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
     ExpectEveryRequestAnswered();
 }
 
-// The guild road by clicks and keys: two clicks on the ground at the foot of the screen walk the player
-// back to the guild street (behind the start point, out of its view), where the guild registrar gives
-// its charter from its menu; a click on it signs the charter and Complete brings level 30; its menu's
-// guild row then opens the founding window, where a typed name and the confirmation found the guild.
-// The guild window lists the founder, "/g " speaks to the guild, and the player menu on Wren invites
-// her: she joins and is listed.
+// The guild road by clicks and keys: clicks on the ground walk the player back, then left to the guild
+// street (behind the start point and far out on its left, out of its view), where the guild registrar
+// gives its charter from its menu; a click on it signs the charter and Complete brings level 30; its
+// menu's guild row then opens the founding window, where a typed name and the confirmation found the
+// guild. The guild window lists the founder, "/g " speaks to the guild, and the player menu on Wren
+// invites her: she joins and is listed.
 class DemoGuildRoadClient : public DemoPostRoadClient {
 protected:
     static constexpr uint32_t kRegistrar = 0x5003E;
-    // The registrar (left of the middle, once the player stands behind the guild street) right-clicked
+    // The registrar (right of the middle, once the player stands behind the guild street) right-clicked
     // where the hover names it, and its talk menu's row of the action clicked once where the menu
     // traces it.
     void ClickTheRegistrarsRow(int action) {
         std::string why;
-        ASSERT_TRUE(kit::ClickNpcMenuAction(client, kRegistrar, -client.window.width * 3 / 10, action, why, -client.window.height / 16))
+        ASSERT_TRUE(kit::ClickNpcMenuAction(client, kRegistrar, client.window.width / 5, action, why, -client.window.height / 16))
             << why << "\n" << client.Stderr();
     }
+    // A click on the ground at (x, y) and the walk to its end.
+    void WalkTo(int x, int y) {
+        const size_t moves = client.process.CountInStderr("bytes) move (");
+        ASSERT_TRUE(client.x.MovePointer(client.window.window, x, y));
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+        ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
+        ASSERT_TRUE(WalkEnded()) << "the walk did not end\n" << client.Stderr();
+    }
     // Back along the ground: a click at the foot of the screen between the chat windows (ground some
-    // 400 behind the player) and the walk to its end, twice: the player stands some 300 nearer the
-    // camera than the guild street.
+    // 400 behind the player) and the walk to its end, four times, away from the wolves' meadow; then
+    // three clicks on the ground at the left edge just above the chat window (some 600 left and 300
+    // ahead): the player stands some 200 nearer the camera than the guild street, beyond its registrar.
     void WalkBackToTheGuildStreet() {
-        const int x = client.window.width / 2 - 60, y = client.window.height - 80;
-        for (int step = 0; step < 2; ++step) {
-            const size_t moves = client.process.CountInStderr("bytes) move (");
-            ASSERT_TRUE(client.x.MovePointer(client.window.window, x, y));
-            ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
-            ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
-            ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
-            ASSERT_TRUE(WalkEnded()) << "the walk back did not end\n" << client.Stderr();
-        }
+        const int w = client.window.width, h = client.window.height;
+        for (int step = 0; step < 4; ++step) ASSERT_NO_FATAL_FAILURE(WalkTo(w / 2 - 60, h - 80));
+        for (int step = 0; step < 3; ++step) ASSERT_NO_FATAL_FAILURE(WalkTo(20, h * 5 / 8));
         SaveShot("demo-guild-street");
     }
 };
@@ -1723,7 +1727,7 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     const std::string log = client.Stderr();
     ASSERT_TRUE(std::regex_search(log, wren, std::regex(R"(the resident Wren is character (\d+))"))) << log;
     int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + wren[1].str() + " at ", x, y, -h / 16, -w / 5))
+    ASSERT_TRUE(kit::PointAtTrace(client, "hover entity 0x00030104 " + wren[1].str() + " at ", x, y, -h / 16, w / 3))
         << client.Stderr();
     const Rect playerMenu{x, y, 100, 244};
     const auto noMenu = Picture(client, playerMenu);

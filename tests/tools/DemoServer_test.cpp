@@ -1300,11 +1300,13 @@ TEST(DemoServer, AGuildIsFoundedForItsCostMembersAreInvitedRankedAndExpelledAndO
     const auto found = [](GameLink& link, const std::string& name) {
         return Ask1(link, 0x1C01, kit::BytesOf(kit::LeBytes(26).At(0).Text(name, 18).U32(0x5003E).U32(620)));
     };
+    // Both walk up to the registrar on the guild street.
+    const float x = 296056.0f + kit::kRegistrarDx, y = 3906.3f, z = 285486.0f + kit::kGuildStreetDz - 200;
+    for (GameLink* link : {&a, &b})
+        ASSERT_TRUE(link->Send(0x1207, Body(kit::LeBytes().U32(0x60006).F32(x).F32(y).F32(z).F32(x).F32(y).F32(z).U32(0).U32(0))));
     EXPECT_EQ(found(a, "Lanterns"), 20) << "level 1";
     EXPECT_EQ(Ask1(a, 0x1C01, kit::BytesOf(kit::LeBytes(26).At(0).Text("Lanterns", 18).U32(0x50003).U32(603))), 15)
         << "not the registrar";
-    const float x = 296056.0f - 200, y = 3906.3f, z = 285486.0f + 110;
-    ASSERT_TRUE(a.Send(0x1207, Body(kit::LeBytes().U32(0x60006).F32(x).F32(y).F32(z).F32(x).F32(y).F32(z).U32(0).U32(0))));
     EXPECT_EQ(Ask1(a, 0x1A03, Body(kit::LeBytes().U32(3))), 0);
     EXPECT_EQ(Ask1(a, 0x1A04, Body(kit::LeBytes().U32(3).U8(0))), 0);
     EXPECT_EQ(Ask1(a, 0x1A09, Body(kit::LeBytes(32).At(0).U32(3))), 0);

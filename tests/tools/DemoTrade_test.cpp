@@ -75,10 +75,11 @@ struct DemoTrade : ::testing::Test {
 };
 
 TEST_F(DemoTrade, MiraPaysForWhatIsPutOnHerTableTheOtherResidentsRefuseAndTheExchangeIsStored) {
-    const uint32_t mira = anna.Sees("Mira"), odo = anna.Sees("Odo"), bram = anna.Sees("Bram");
-    ASSERT_TRUE(mira && odo && bram);
+    // Tamsin and Bram walk within the trade's reach of the start point (Odo stands on the far guild street).
+    const uint32_t mira = anna.Sees("Mira"), tamsin = anna.Sees("Tamsin"), bram = anna.Sees("Bram");
+    ASSERT_TRUE(mira && tamsin && bram);
     const uint32_t me = uint32_t(anna.id);
-    for (uint32_t resident : {odo, bram}) {
+    for (uint32_t resident : {tamsin, bram}) {
         ASSERT_TRUE(anna.link->Send(0x1901, kit::TradeInviteBytes(me, resident)));
         ASSERT_TRUE(anna.link->Next(0x1902, b));
         EXPECT_EQ(b, kit::TradeReplyBytes(0, false, me, resident)) << "a refusal, as a player who says no";

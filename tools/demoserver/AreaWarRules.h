@@ -5,6 +5,8 @@
 // sixth each. Guild masters apply while applications are open; each guild is placed in one of the
 // three areas. During the call-up and the war a member enters its guild's area at the war gate; while
 // the war runs its guild scores there, and at the end the area goes to the guild with the most points.
+#include "DemoRules.h"
+
 #include <cstdint>
 
 namespace demo::rules {
@@ -21,7 +23,7 @@ constexpr uint8_t kAreaWarStage = 5;
 // The war gate (NPC.tsv 0x5001B, job 16: straight to the entrance window), from the start point: at
 // the far end of the guild street (Session.cpp), beyond the guild war keeper.
 constexpr uint32_t kWarGateType = 0x5001B, kWarGateId = 691;
-constexpr float kWarGateDx = -900.0f, kWarGateDz = -500.0f;
+constexpr float kWarGateDx = GuildStreetDx(kWarGatePlace), kWarGateDz = kGuildStreetDz;
 
 // The three areas, side by side on map piece 4-0 (TravelRules.h; a level field, data/world/4-0.txt):
 // their war rooms (region/4-0.rdf.txt: area 1 room 181, area 2 room 183, area 3 room 182) and each its

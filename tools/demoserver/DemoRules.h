@@ -55,6 +55,14 @@ constexpr float kWolfSpeed = 300.0f;         // units a second when chasing
 // The town around the start point (and its revive point): a wolf notices nobody in it, gives up a
 // chase at its edge and never runs into it, so it never reaches the start point.
 constexpr float kTownRange = 400.0f;
+// The guild street, from the start point: out past the left meadow and behind, so that its view
+// (ahead from behind the street, toward the town) holds none of the town's people and no resident's
+// round. Its people stand in one row, 150 apart from its near end, their name tags some 125 pixels
+// apart there: Wren, the guild registrar, Odo, the guild warehouse keeper, the guild war keeper and
+// the war gate (Session.cpp, AreaWarRules.h).
+constexpr float kGuildStreetDz = -500.0f, kGuildStreetNearDx = -1600.0f, kGuildStreetStep = 150.0f;
+constexpr float GuildStreetDx(int place) { return kGuildStreetNearDx - kGuildStreetStep * float(place); }
+enum GuildStreetPlace { kWrenPlace, kRegistrarPlace, kOdoPlace, kWarehouseKeeperPlace, kWarKeeperPlace, kWarGatePlace };
 constexpr float kAttackRange = 600.0f;       // the player strikes what is this near
 constexpr float kTalkReach = 200.0f;         // a player this near an NPC can talk to it
 // A go-to objective: the client walks up to the talk reach of an NPC it clicked and reports that
@@ -174,7 +182,9 @@ inline const std::vector<ResidentRule>& Residents() {
         {"Mira", 0x30104, Role::kTrader, -420, -100, {},
          "Hello %s! Swords and knives at the merchant, and my stall is open in town.", 4,
          {"Potions, scrolls and swords: ask Mira in town!", "Buying wolf pelts, paying fair."}, false},
-        {"Odo", 0x30180, Role::kGuildmaster, -450, -250, {{-600, -250}, {-600, -400}},
+        // Odo stands among the guild's people on the guild street (no round: walking, he stood in front
+        // of the warehouse keeper there).
+        {"Odo", 0x30180, Role::kGuildmaster, GuildStreetDx(kOdoPlace), kGuildStreetDz, {},
          "Greetings, %s. A guild is founded at level 20; come to me when you are ready.", 0,
          {"The Wayfarers take new members.", "Who will stand with the guild?"}, false},
         // Tamsin's loop keeps some 280 clear of Mira's stall (a wanderer passing in front of the stall
@@ -187,7 +197,7 @@ inline const std::vector<ResidentRule>& Residents() {
          {"Three wolves today already."}, true},
         // Wren stands still at the near end of the guild street, right of the registrar, in no guild:
         // the first guild to invite her gets her.
-        {"Wren", 0x30104, Role::kGuildSeeker, -300, -500, {},
+        {"Wren", 0x30104, Role::kGuildSeeker, GuildStreetDx(kWrenPlace), kGuildStreetDz, {},
          "%s, I am looking for a guild. Invite me if yours has room.", 0, {}, false},
     };
     return residents;

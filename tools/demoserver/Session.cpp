@@ -57,15 +57,15 @@ constexpr uint32_t kDefaultPlayerType = 0x30180;  // the sample human male
 // 110 pixels of that row apart (the merchant, shop and both quests, 120 right; the banker 120 left; the
 // guide who takes the letter ahead and right, clear of the way between the camera and the player; the
 // postman, the mail row, left of the banker and further out; the consigner, the consignment market,
-// right of the guide). The guild's people stand along the guild street behind the camera's left, out
-// of that view: the guild registrar (the guild founding row), the guild warehouse keeper (the guild's
-// money) and the guild war keeper, 150 apart; the card dealer (the card hall) right of the consigner,
-// just out of view.
+// right of the guide). The guild's people stand along the guild street (DemoRules.h), out of that view:
+// the guild registrar (the guild founding row), the guild warehouse keeper (the guild's money) and the
+// guild war keeper; the card dealer (the card hall) right of the consigner, just out of view.
 const NpcPlace kNpcs[] = {{0x50003, 603, 120, 0},   {0x5000C, 608, -120, 0},   {0x50004, 604, 300, 250},
                           {0x50007, 607, -370, 200}, {0x50020, 609, 418, 200},
-                          {rules::kRegistrarType, rules::kRegistrarId, -450, -500},
-                          {rules::kWarehouseKeeperType, rules::kWarehouseKeeperId, -600, -500},
-                          {rules::kWarKeeperType, rules::kWarKeeperId, -750, -500},
+                          {rules::kRegistrarType, rules::kRegistrarId, rules::GuildStreetDx(rules::kRegistrarPlace), rules::kGuildStreetDz},
+                          {rules::kWarehouseKeeperType, rules::kWarehouseKeeperId, rules::GuildStreetDx(rules::kWarehouseKeeperPlace),
+                           rules::kGuildStreetDz},
+                          {rules::kWarKeeperType, rules::kWarKeeperId, rules::GuildStreetDx(rules::kWarKeeperPlace), rules::kGuildStreetDz},
                           {rules::kDealerType, rules::kDealerId, rules::kDealerDx, rules::kDealerDz},
                           {rules::kWarGateType, rules::kWarGateId, rules::kWarGateDx, rules::kWarGateDz},
                           {kStylistType, kStylistId, 680, -300}};  // the town's free place
