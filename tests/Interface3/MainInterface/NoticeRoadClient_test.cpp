@@ -52,15 +52,22 @@ std::vector<uint8_t> NoticeBytes(const kit::LeBytes& b) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-TEST(NoticeRoadClient, AGuildPlayersLabelsBubbleAndTheCountDownsReturn) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+// A human man's client in the game frame with its interface open, against the server double.
+class NoticeRoadClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+        road.scene.typeWord = kHumanMale;
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.OpenInterface(why)) << why;
+    }
     kit::TempDataRoot root;
     kit::GameRoad road;
-    road.scene.typeWord = kHumanMale;
-    std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
-    ASSERT_TRUE(road.OpenInterface(why)) << why;
+};
+
+TEST_F(NoticeRoadClient, AGuildPlayersLabelsBubbleAndTheCountDownsReturn) {
     kit::ShownClient& client = road.client;
     auto shot = [&](const char* name) {
         kit::WindowShot s;
@@ -169,15 +176,7 @@ TEST(NoticeRoadClient, AGuildPlayersLabelsBubbleAndTheCountDownsReturn) {
 
 // A chat line of one word wider than a line of its two-line bubble is cut with dots to the bubble's
 // width, where the letters past the bubble's edge were lost unseen.
-TEST(NoticeRoadClient, AWordWiderThanItsBubbleEndsWithDots) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-    kit::TempDataRoot root;
-    kit::GameRoad road;
-    road.scene.typeWord = kHumanMale;
-    std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
-    ASSERT_TRUE(road.OpenInterface(why)) << why;
+TEST_F(NoticeRoadClient, AWordWiderThanItsBubbleEndsWithDots) {
     kit::ShownClient& client = road.client;
     kit::PlayerAppearBytes other;
     other.type = kHumanMale;
