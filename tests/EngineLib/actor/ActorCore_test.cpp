@@ -301,6 +301,41 @@ TEST_F(ActorCoreFixture, MeshLinesTakeTheirPartBoundsMarksAndDefaultChoice) {
     EXPECT_EQ(model.getCoreMeshHandle(0), "BODY.QMF");
 }
 
+// Every figure's bundle names the one weapon mesh. A bundle read while other figures draw that mesh
+// must leave it loaded: its submeshes stand in the frame's draw queue. A shell nobody holds still
+// goes back to its names.
+TEST_F(ActorCoreFixture, ASecondBundleLeavesASharedMeshThatIsDrawnLoaded) {
+    kit::QmfFile shell;
+    shell.submeshes.resize(1);
+    Write("Mesh/blade.qmf", shell.Bytes());
+    Write("Mesh/cape.qmf", shell.Bytes());
+    kit::QbfBundle first, second;
+    first.lines = {"mesh=blade.qmf"};
+    second.lines = {"mesh=blade.qmf", "mesh=cape.qmf"};
+    Write("bin/first.qbf", first.Bytes());
+    Write("bin/second.qbf", second.Bytes());
+    NuvorActorCoreClass one("first.qbf", Folder(), nullptr, 20, true);
+    const ResHandle handle = one.GetCoreModel()->GetMeshHandle("BLADE.QMF");
+    auto* blade = dynamic_cast<NuvorCoreMesh*>(manager.FindResource(handle));
+    ASSERT_NE(blade, nullptr);
+    EXPECT_TRUE(blade->IsEmpty());
+    // A figure draws it: the frame cache loads it whole and holds it.
+    ASSERT_EQ(manager.GetMeshResource(handle), blade);
+    ASSERT_FALSE(blade->IsEmpty());
+    NuvorCoreSubmesh* drawn = blade->getCoreSubmesh(0);
+    ASSERT_NE(drawn, nullptr);
+
+    NuvorActorCoreClass two("second.qbf", Folder(), nullptr, 20, true);
+    EXPECT_EQ(two.GetCoreModel()->GetMeshHandle("BLADE.QMF"), handle);
+    EXPECT_FALSE(blade->IsEmpty());
+    EXPECT_EQ(blade->getCoreSubmesh(0), drawn);
+    EXPECT_EQ(blade->GetRefCount(), 1);  // the cache's
+    auto* cape = dynamic_cast<NuvorCoreMesh*>(manager.FindResource(two.GetCoreModel()->GetMeshHandle("CAPE.QMF")));
+    ASSERT_NE(cape, nullptr);
+    EXPECT_TRUE(cape->IsEmpty());
+    EXPECT_EQ(cape->GetRefCount(), 0);
+}
+
 TEST_F(ActorCoreFixture, AnimationsAreNamedByTheirLineTextAndTakeTheirKinds) {
     // The animation files are only measured while the model completes.
     Write("Animation/walk01.qaf", "animation");

@@ -165,7 +165,6 @@ void NuvorCoreModel::LoadComplete() {
     }
 
     // 2. Meshes: names, submesh materials, default meshes; the reference loading took is let go.
-    std::vector<NuvorCoreMesh*> shells;
     for (const ResHandle& handle : m_loadedMeshes) {
         auto* mesh = manager ? dynamic_cast<NuvorCoreMesh*>(manager->FindResource(handle)) : nullptr;
         if (!mesh) {
@@ -190,14 +189,13 @@ void NuvorCoreModel::LoadComplete() {
         }
         const bool shell = handle.Kind() == kShellMeshGroup;
         if (!shell || NuvorResourceManager::IsListedName(3, mesh->GetFileName())) m_defaultMeshes.push_back(handle);
-        if (shell) shells.push_back(mesh);
-        if (manager->ReleaseResource(handle) < 0) Report(4, mesh->GetFileName(), "loadcompletelockcountminus", __LINE__);
+        // Meshes of group 20 keep only their shell until an instance draws them, unless another
+        // model's figure holds one of them (a weapon every bundle names): its parts may be queued.
+        const int32_t left = shell ? manager->ReleaseAndUnloadIfUnheld(handle) : manager->ReleaseResource(handle);
+        if (left < 0) Report(4, mesh->GetFileName(), "loadcompletelockcountminus", __LINE__);
     }
 
-    // 3. Meshes of group 20 keep only their shell until an instance draws them.
-    for (NuvorCoreMesh* mesh : shells) mesh->UnloadLocked();
-
-    // 4. Animations: lower-case names, the model's skeleton.
+    // 3. Animations: lower-case names, the model's skeleton.
     for (const ResHandle& handle : m_animations) {
         auto* animation = manager ? dynamic_cast<NuvorCoreAnimation*>(manager->FindResource(handle)) : nullptr;
         if (!animation) {

@@ -252,6 +252,15 @@ int32_t NuvorResourceManager::ReleaseResourceByObject(NuvorBaseResource* resourc
     return ReleaseResource(resource->GetHandle());
 }
 
+int32_t NuvorResourceManager::ReleaseAndUnloadIfUnheld(const ResHandle& handle) {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    NuvorBaseResource* resource = FindResource(handle);
+    if (!resource) return -1;
+    const int32_t left = ReleaseResource(handle);
+    if (left == 0) resource->UnloadLocked();
+    return left;
+}
+
 bool NuvorResourceManager::RemoveResource(const ResHandle& handle) {
     NuvorBaseResource* resource;
     {

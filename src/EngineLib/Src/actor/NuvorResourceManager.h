@@ -85,6 +85,10 @@ public:
     // The count left, or -1 for an unknown handle.
     int32_t ReleaseResource(const ResHandle& handle);
     int32_t ReleaseResourceByObject(NuvorBaseResource* resource);
+    // Lets go of one reference and empties the resource only when that was the last: another
+    // model's figure may be drawing a mesh two bundles share. The count and the unloading are one
+    // step under the manager lock, so no frame cache takes the resource in between.
+    int32_t ReleaseAndUnloadIfUnheld(const ResHandle& handle);
     // Unregisters, unloads and deletes an unreferenced resource.
     bool RemoveResource(const ResHandle& handle);
 
