@@ -6,6 +6,7 @@
 #include "EntityObject/EntityObject.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Etc/EffectEngine/Src/polygon/ProgramaticEffect.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/state/NuvorSystem.h"
 #include "app/base/BugReport.h"
 #include "effectengine/EffectSystem.h"
@@ -80,6 +81,7 @@ void TargetTraceFlyingObject::Reset() {
     flightEffect.clear();
     trail.ClearPoints();
     elapsed = 0.0f;
+    flightFrames = 0;
     UFO_Entity::Reset();
 }
 
@@ -89,6 +91,8 @@ void TargetTraceFlyingObject::Launch() {
     if (state != kHold) return;
     state = kFlight;
     elapsed = 0.0f;
+    flightFrames = 0;
+    DeveloperTrace("flight: shot launched");
 }
 
 bool TargetTraceFlyingObject::OnUFOFlying(gfx::Vector3& aim, gfx::Vector3& attackerPosition) {
@@ -170,8 +174,11 @@ void TargetTraceFlyingObject::OnFlight() {
 }
 
 void TargetTraceFlyingObject::Update() {
+    if (state == kFlight || state == kFlight2) ++flightFrames;
     UFO_Entity::Update();
     if (ended && !reported) {
+        // How many frames a loaded client drew of the flight: a test sees the shot in the air only in those.
+        DeveloperTrace(("flight: shot ended after " + std::to_string(flightFrames) + " frames").c_str());
         if (ProjectileControllerManager* manager = ProjectileControllerManager::GetInstance())
             manager->ReportHit(attackerKey, this);
         reported = 1;

@@ -47,6 +47,8 @@ public:
     std::string startBone, aimBone, flightEffect;
     S_ProgramaticArrowTrail trail;
     float elapsed = 0.0f;
+    // Passes of the main loop the shot spent in the air (traced when its flight ends).
+    int32_t flightFrames = 0;
 
 protected:
     // Frame seconds of the main loop.

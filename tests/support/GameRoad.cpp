@@ -115,18 +115,36 @@ bool TypeLoginByHand(ShownClient& client, const std::string& id, const std::stri
     return true;
 }
 
+namespace {
 // Its release is waited for too: a click right after must not be taken as a Shift click. A password
 // box holding the keyboard traces the release without its key code.
+size_t ShiftTakenAfter(ClientProcess& process, size_t from) {
+    for (const char* trace : {"raw key DIK 0x2A up", "raw key *** up"})
+        if (const size_t at = process.FindInStderr(trace, from); at != std::string::npos) return at;
+    return std::string::npos;
+}
+}  // namespace
+
 bool LetATickPass(ShownClient& client) {
     ClientProcess& process = client.process;
     const size_t from = process.StderrSize();
     PressKey(client, "Shift_L");
     // A starved client that is remaking its device's programs (an option applied) can take seconds
     // for one tick.
-    return process.WaitUntil([&] {
-        return process.FindInStderr("raw key DIK 0x2A up", from) != std::string::npos ||
-               process.FindInStderr("raw key *** up", from) != std::string::npos;
-    }, 10000);
+    return process.WaitUntil([&] { return ShiftTakenAfter(process, from) != std::string::npos; }, 10000);
+}
+
+TickCounter::TickCounter(ShownClient& client) : m_client(client), m_from(client.process.StderrSize()) {
+    PressKey(m_client, "Shift_L");
+}
+
+int TickCounter::Taken() {
+    if (const size_t at = ShiftTakenAfter(m_client.process, m_from); at != std::string::npos) {
+        ++m_taken;
+        m_from = at + 1;
+        PressKey(m_client, "Shift_L");
+    }
+    return m_taken;
 }
 
 bool WithinTicks(ShownClient& client, const std::function<bool()>& seen, int ticks) {

@@ -124,6 +124,19 @@ bool PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std
 // A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
 // after every key and pointer move before it (false: the client took no key within 10 seconds).
 bool LetATickPass(ShownClient& client);
+// Input ticks counted without waiting on them, for a test that reads the screen meanwhile: Taken()
+// notes the client took the pending Shift and presses the next, and answers how many it took since
+// the counter was made (each is one more pass of the client's loop, at any load).
+class TickCounter {
+public:
+    explicit TickCounter(ShownClient& client);
+    int Taken();
+
+private:
+    ShownClient& m_client;
+    size_t m_from = 0;
+    int m_taken = 0;
+};
 // Waits on the client, not on the clock: true once seen() holds, looked at again after each input
 // tick the client takes, `ticks` of them at most (a starved client takes as long as it takes); false
 // when it never held or the client stopped taking keys. For what the client shows a frame or two after
