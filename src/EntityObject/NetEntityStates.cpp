@@ -724,6 +724,16 @@ bool NetEntityClass2::ProcessMoveState(int event, NuvorMessage* message, uint32_
     // The path update replaces the position update while the path mover runs (run) or while the
     // move target came from a click (walk).
     auto pathUpdate = [&] { return s == 0x60001 ? PathMode() : moveTargetFlag != 0; };
+    // The local player's walk ends in the idle state; traced, since the screen about it never stands
+    // still while others walk by.
+    auto arrive = [&] {
+        if (local) {
+            char ended[64];
+            std::snprintf(ended, sizeof ended, "local walk ended at %.0f, %.0f", position.x, position.z);
+            DeveloperTrace(ended);
+        }
+        ChooseIdleState();
+    };
     switch (event) {
         case kStateEventEnter:
             if (s == 0x60001 && (PathMode() || (IsPlayer() && moveTargetFlag)))
@@ -742,9 +752,9 @@ bool NetEntityClass2::ProcessMoveState(int event, NuvorMessage* message, uint32_
             if (s == 0x60001 || s == 0x60008) ShowMoveAura(false);
             if (walk && !ProcessNetCommands()) {
                 if (MustMove(1.0f)) {
-                    if (MoveStep(1.0f)) ChooseIdleState();
+                    if (MoveStep(1.0f)) arrive();
                 } else {
-                    ChooseIdleState();
+                    arrive();
                 }
             }
             return true;
@@ -753,7 +763,7 @@ bool NetEntityClass2::ProcessMoveState(int event, NuvorMessage* message, uint32_
             if (ProcessNetCommands()) return true;
             const bool moving = MustMove(1.0f);
             if (!moving) {
-                ChooseIdleState();
+                arrive();
             } else if (local && s != 0x60008) {
                 SyncLocalMovement(s, pathUpdate());
             } else if (!local && s == 0x60001 &&
@@ -765,7 +775,7 @@ bool NetEntityClass2::ProcessMoveState(int event, NuvorMessage* message, uint32_
                 SetNextState(0x60005);
             } else if (MoveStep(1.0f)) {
                 if (local) SendMoveUpdate(pathUpdate(), 1);
-                ChooseIdleState();
+                arrive();
             }
             if (player && (s == 0x60001 || s == 0x60008)) {
                 if (player->footprintsShown)

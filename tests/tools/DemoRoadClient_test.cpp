@@ -159,6 +159,11 @@ protected:
         const int w = client.window.width, h = client.window.height;
         return Still(Rect{0, h * 2 / 5, w * 9 / 10, h / 5});
     }
+    // A walk a click began has ended by the client's own line: residents walking through that band
+    // keep it from standing still however long the test looks.
+    static constexpr const char* kWalkEndedTrace = "local walk ended at ";
+    size_t WalksEnded() { return client.process.CountInStderr(kWalkEndedTrace); }
+    bool WalkEndedSince(size_t walks) { return client.process.WaitForMoreInStderr(kWalkEndedTrace, walks, kStepWaitMs); }
     // Out to the wolves: one click on the ground ahead, between the merchant and the guide (right of
     // it the consigner and the supplier stand in the way). The pointer rests there for an input tick
     // first, and no figure may lie under it, or the click would walk up to that one instead.
@@ -884,9 +889,10 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     const size_t moves = client.process.CountInStderr("bytes) move (");
     // After the talk with the merchant the guide is seen above the middle: looked for there.
     ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, -h / 10)) << client.Stderr();
+    const size_t walks = WalksEnded();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
-    ASSERT_TRUE(WalkEnded()) << "the walk up to the guide did not end\n" << client.Stderr();
+    ASSERT_TRUE(WalkEndedSince(walks)) << "the walk up to the guide did not end\n" << client.Stderr();
     ASSERT_TRUE(kit::PointAtHover(client, "entity 0x00050004", x, y, -h / 10)) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
     ASSERT_TRUE(WaitForTrace("bytes) quest objective (")) << client.Stderr();
@@ -1310,10 +1316,10 @@ protected:
         std::snprintf(hover, sizeof hover, "entity 0x%08X", type);
         int x = 0, y = 0;
         ASSERT_TRUE(kit::PointAtHover(client, hover, x, y, dy, dx)) << hover << "\n" << client.Stderr();
-        const size_t moves = client.process.CountInStderr("bytes) move (");
+        const size_t moves = client.process.CountInStderr("bytes) move ("), walks = WalksEnded();
         ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
         ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
-        ASSERT_TRUE(WalkEnded()) << "the walk up to " << hover << " did not end\n" << client.Stderr();
+        ASSERT_TRUE(WalkEndedSince(walks)) << "the walk up to " << hover << " did not end\n" << client.Stderr();
     }
     // The message box above the middle (frame.qtx's border) that was not there in before, once it
     // shows: its OK, left of Cancel at its right edge.
@@ -1605,9 +1611,10 @@ protected:
         const size_t moves = client.process.CountInStderr("bytes) move (");
         ASSERT_TRUE(client.x.MovePointer(client.window.window, x, y));
         ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+        const size_t walks = WalksEnded();
         ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
         ASSERT_TRUE(WaitForMore("bytes) move (", moves)) << client.Stderr();
-        ASSERT_TRUE(WalkEnded()) << "the walk did not end\n" << client.Stderr();
+        ASSERT_TRUE(WalkEndedSince(walks)) << "the walk did not end\n" << client.Stderr();
     }
     // Back along the ground: a click at the foot of the screen between the chat windows (ground some
     // 400 behind the player) and the walk to its end, four times, away from the wolves' meadow; then
