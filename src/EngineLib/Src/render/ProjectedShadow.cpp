@@ -2,10 +2,13 @@
 
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EngineLib/Src/actor/NuvorBone.h"
+#include "EngineLib/Src/actor/NuvorCoreMesh.h"
+#include "EngineLib/Src/actor/NuvorCoreSubmesh.h"
 #include "EngineLib/Src/actor/NuvorMesh.h"
 #include "EngineLib/Src/actor/NuvorModel.h"
 #include "EngineLib/Src/actor/NuvorRenderRecord.h"
 #include "EngineLib/Src/actor/NuvorRenderer.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
 #include "EngineLib/Src/actor/NuvorSkeleton.h"
 #include "EngineLib/Src/actor/NuvorSubmesh.h"
 #include "EngineLib/Src/render/DynamicBuffer.h"
@@ -291,18 +294,30 @@ std::vector<uint32_t> ProjectedShadow::CasterKey(NuvorActorInstance& instance, c
         for (const NuvorBone* bone : skeleton->GetBones())
             if (bone) floats(&bone->skinningMatrix.m[0][0], 16);
     }
-    // What is worn: the meshes, their submeshes and materials.
+    key.push_back(instance.IsPlaced() ? 1u : 0u);
+    // What is worn: the meshes, their submeshes and materials, and how many of their parts can be
+    // drawn yet (a mesh still loading is drawn once it is there).
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
     if (NuvorRenderer* renderer = model ? model->GetRenderer() : nullptr)
         for (const NuvorMesh* mesh : renderer->GetMeshes()) {
             if (!mesh) continue;
             key.push_back(mesh->GetCoreMeshHandle().word1);
             key.push_back(mesh->GetCoreMeshHandle().word2);
             key.push_back(uint32_t(mesh->GetSubmeshCount()));
+            auto* core = resources ? dynamic_cast<NuvorCoreMesh*>(resources->GetMeshResource(mesh->GetCoreMeshHandle())) : nullptr;
             for (int i = 0; i < mesh->GetSubmeshCount(); ++i)
                 if (const NuvorSubmesh* submesh = mesh->GetSubmesh(i)) {
                     key.push_back(uint32_t(submesh->GetCoreSubmeshIndex()));
                     key.push_back(submesh->GetMaterial().word1);
                     key.push_back(submesh->GetMaterial().word2);
+                    NuvorCoreSubmesh* parts = core ? core->getCoreSubmesh(submesh->GetCoreSubmeshIndex()) : nullptr;
+                    uint32_t drawable = parts ? 1u : 0u;
+                    for (int level = 0; parts && level < NuvorCoreSubmesh::kLevels; ++level)
+                        for (const NuvorMeshPart* part : parts->partsByLevel[level])
+                            if (part && part->IsDrawable() && part->indexBuffer &&
+                                (part->skinnedBuffer || part->softSkinnedBuffer || part->staticBuffer || part->staticBuffer2))
+                                ++drawable;
+                    key.push_back(drawable);
                 }
         }
     return key;

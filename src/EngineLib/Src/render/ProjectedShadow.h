@@ -101,8 +101,8 @@ public:
                          uint32_t red, uint32_t green, uint32_t blue, float scale);
     bool EndCasterPass();
     // Everything a caster pass of the instance at the target draws from: its world, pose (every
-    // bone's skinning matrix), meshes, the target, the eye and the sun. Two equal keys draw the same
-    // silhouette.
+    // bone's skinning matrix), meshes and their drawable parts, the target, the eye and the sun. Two
+    // equal keys draw the same silhouette.
     static std::vector<uint32_t> CasterKey(NuvorActorInstance& instance, const gfx::Vector3& target, uint32_t option);
     // True while the texture still holds the silhouette of a pass drawn with this key.
     bool HoldsCaster(const std::vector<uint32_t>& key) const {
