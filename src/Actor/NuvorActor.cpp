@@ -376,15 +376,24 @@ bool NuvorActorClass::RenderShadowSurface(NuvorActorInstance* second) {
             if (shadow->refreshTimer > ProjectedShadow::kRefreshSeconds) shadow->refreshTimer = 0.0f;
             continue;
         }
-        if (!shadow->BeginCasterPass(instance->GetWorld(), p.x, p.y, p.z, uint32_t(kShadowSize), kShadowShade,
-                                     kShadowShade, kShadowShade, 1.0f))
-            continue;
-        // The silhouette: the caster's meshes with the shadow-caster effect, drawn at once.
-        instance->Render(255, 255, 255, 255, 1, 19, 0, uint8_t(fourth), 0);
-        g_pNuvor3D->FlushFrame(true);
-        if (shadow->EndCasterPass()) {
-            shadow->rendered = true;
+        // A caster that did not move, turn or change its pose or what it wears, seen from the same
+        // eye under the same sun, keeps the silhouette the texture holds.
+        std::vector<uint32_t> key = ProjectedShadow::CasterKey(*instance, gfx::Vector3(p.x, p.y, p.z), uint32_t(fourth));
+        if (shadow->HoldsCaster(key)) {
             drawn = true;
+        } else {
+            shadow->SetCasterKey({});
+            if (!shadow->BeginCasterPass(instance->GetWorld(), p.x, p.y, p.z, uint32_t(kShadowSize), kShadowShade,
+                                         kShadowShade, kShadowShade, 1.0f))
+                continue;
+            // The silhouette: the caster's meshes with the shadow-caster effect, drawn at once.
+            instance->Render(255, 255, 255, 255, 1, 19, 0, uint8_t(fourth), 0);
+            g_pNuvor3D->FlushFrame(true);
+            if (shadow->EndCasterPass()) {
+                shadow->rendered = true;
+                shadow->SetCasterKey(std::move(key));
+                drawn = true;
+            }
         }
         shadow->refreshTimer += frame;
         if (shadow->refreshTimer > ProjectedShadow::kRefreshSeconds) shadow->refreshTimer = 0.0f;

@@ -99,6 +99,35 @@ TEST_F(ProjectedShadowFixture, CasterPassClearsTheWholeTextureOnceThenOnlyInside
     EXPECT_TRUE(bugs.Reports().empty());
 }
 
+// The texture keeps a silhouette only for the key of the pass that drew it, and only while it holds
+// that picture: a new key, a texture given back or taken by a device reset draw it again.
+TEST_F(ProjectedShadowFixture, ATextureHoldsItsCasterOnlyForThePassThatDrewIt) {
+    const std::vector<uint32_t> key = {1, 2, 3}, other = {1, 2, 4};
+    EXPECT_FALSE(shadow->HoldsCaster(key));  // nothing drawn yet
+    shadow->rendered = true;
+    EXPECT_FALSE(shadow->HoldsCaster(key));  // drawn, but from what is not known
+    shadow->SetCasterKey(key);
+    EXPECT_TRUE(shadow->HoldsCaster(key));
+    EXPECT_FALSE(shadow->HoldsCaster(other));
+    EXPECT_FALSE(shadow->HoldsCaster({}));
+
+    NuvorMainRender& render = *engine.root->GetMainRender();
+    render.InvalidateDeviceObjects();
+    EXPECT_FALSE(shadow->HoldsCaster(key));
+    render.RestoreDeviceObjects();
+    ASSERT_TRUE(shadow->AcquireTexture());
+    shadow->rendered = true;
+    EXPECT_FALSE(shadow->HoldsCaster(key));  // a texture from the pool holds nothing of it
+    shadow->SetCasterKey(key);
+    shadow->ReleaseTexture();
+    ASSERT_TRUE(shadow->AcquireTexture());
+    shadow->rendered = true;
+    EXPECT_FALSE(shadow->HoldsCaster(key));
+    shadow->SetCasterKey(key);
+    shadow->Reset();
+    EXPECT_FALSE(shadow->HoldsCaster(key));
+}
+
 TEST_F(ProjectedShadowFixture, LostDeviceAndNightDrawNothing) {
     engine.Device().SetDeviceLost(true);
     const size_t clears = engine.device->clears.size();

@@ -16,6 +16,7 @@
 #include "EngineLib/Src/render/NuvorParticleRender.h"
 #include "EngineLib/Src/render/NuvorTexture2.h"
 #include "EngineLib/Src/render/NuvorTextureSequence.h"
+#include "EngineLib/Src/render/ProjectedShadow.h"
 #include "EngineLib/Src/render/ShaderSystem.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -277,6 +279,37 @@ TEST_F(ShaderMeshFixture, AMeshDetachedWhileQueuedIsNotDrawnAndItsReattachedSucc
     engine.device->calls.clear();
     engine.root->FlushFrame(false);
     EXPECT_EQ(Calls("transforms"), 3u);
+}
+
+// A figure's shadow picture is kept while nothing it is drawn from changed: its place, turn, pose,
+// worn meshes, the eye and the target. Each change gives another key, so the silhouette is drawn anew.
+TEST_F(ShaderMeshFixture, TheCasterKeyChangesWithThePlacePoseWornMeshesAndEye) {
+    auto instance = MakeInstance(gfx::Vector3(0, 0, 0));
+    const gfx::Vector3 target(0, 0, 0);
+    const std::vector<uint32_t> still = ProjectedShadow::CasterKey(*instance, target, 0);
+    ASSERT_FALSE(still.empty());
+    instance->Update(0.0, true);
+    EXPECT_EQ(ProjectedShadow::CasterKey(*instance, target, 0), still);  // standing still: the same picture
+
+    const auto key = [&] { return ProjectedShadow::CasterKey(*instance, target, 0); };
+    const auto changes = [&](const char* what, const std::function<void()>& change) {
+        const std::vector<uint32_t> before = key();
+        change();
+        EXPECT_NE(key(), before) << what;
+    };
+    changes("moved", [&] { instance->Place(gfx::Vector3(0, 0, 1), gfx::Vector3(), 1.0f); });
+    changes("turned", [&] { instance->Place(gfx::Vector3(0, 0, 1), gfx::Vector3(0, 0.5f, 0), 1.0f); });
+    instance->Place(gfx::Vector3(0, 0, 0), gfx::Vector3(), 1.0f);
+    EXPECT_EQ(key(), still);  // back where it stood: its picture again
+    NuvorBone* bone = instance->GetModel()->GetSkeleton()->GetBones().back();
+    changes("posed", [&] { bone->skinningMatrix._42 += 0.25f; });
+    changes("unequipped", [&] { ASSERT_TRUE(instance->DetachMesh("B.QMF")); });
+    changes("equipped", [&] { ASSERT_TRUE(instance->AttachMesh("B.QMF")); });
+    NuvorCamera& camera = engine.Camera();
+    const gfx::Vector3 eye = camera.GetPosition(), look = camera.GetTarget();
+    changes("seen from elsewhere", [&] { camera.SetLookAt(eye.x + 1, eye.y, eye.z, look.x, look.y, look.z); });
+    EXPECT_NE(ProjectedShadow::CasterKey(*instance, gfx::Vector3(0, 1, 0), 0), still);
+    EXPECT_NE(ProjectedShadow::CasterKey(*instance, target, 1), still);  // the mount's own pass
 }
 
 // ---- particles ----

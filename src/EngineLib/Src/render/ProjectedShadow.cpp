@@ -1,6 +1,16 @@
 #include "EngineLib/Src/render/ProjectedShadow.h"
 
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/actor/NuvorBone.h"
+#include "EngineLib/Src/actor/NuvorCoreMesh.h"
+#include "EngineLib/Src/actor/NuvorCoreSubmesh.h"
+#include "EngineLib/Src/actor/NuvorMesh.h"
+#include "EngineLib/Src/actor/NuvorModel.h"
 #include "EngineLib/Src/actor/NuvorRenderRecord.h"
+#include "EngineLib/Src/actor/NuvorRenderer.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/actor/NuvorSkeleton.h"
+#include "EngineLib/Src/actor/NuvorSubmesh.h"
 #include "EngineLib/Src/render/DynamicBuffer.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
@@ -116,6 +126,7 @@ void ProjectedShadow::Reset() {
     ReleaseTexture();
     refreshTimer = 0.0f;
     rendered = false;
+    m_casterKey.clear();
     m_dirty = false;
     m_maxVertices = kMaxBatchVertices;
     m_maxIndices = kMaxBatchIndices;
@@ -143,6 +154,7 @@ bool ProjectedShadow::AcquireTexture() {
     m_surface = surface;
     m_dirty = true;
     rendered = false;  // a pooled texture holds nothing of this caster yet
+    m_casterKey.clear();
     return true;
 }
 
@@ -152,6 +164,7 @@ void ProjectedShadow::ReleaseTexture() {
     m_texture = nullptr;
     m_surface = nullptr;
     m_dirty = false;
+    m_casterKey.clear();
     m_drawn[0] = m_drawn[1] = 0.0f, m_drawn[2] = m_drawn[3] = 1.0f;
 }
 
@@ -160,6 +173,7 @@ void ProjectedShadow::ForgetTexture() {
     m_surface = nullptr;
     m_dirty = false;
     rendered = false;
+    m_casterKey.clear();
     m_drawn[0] = m_drawn[1] = 0.0f, m_drawn[2] = m_drawn[3] = 1.0f;
 }
 
@@ -253,6 +267,60 @@ bool ProjectedShadow::BeginCasterPass(const gfx::Matrix4& world, float targetX, 
         camera->shadowLightProjection = m_lightProjection;
     }
     return true;
+}
+
+std::vector<uint32_t> ProjectedShadow::CasterKey(NuvorActorInstance& instance, const gfx::Vector3& target,
+                                                uint32_t option) {
+    std::vector<uint32_t> key;
+    // Bit patterns, not values: a pass drawn from the same bits draws the same texels.
+    const auto floats = [&key](const float* values, size_t count) {
+        const size_t at = key.size();
+        key.resize(at + count);
+        std::memcpy(key.data() + at, values, count * sizeof(float));
+    };
+    const auto vector = [&floats](const gfx::Vector3& v) {
+        const float xyz[3] = {v.x, v.y, v.z};
+        floats(xyz, 3);
+    };
+    floats(&instance.GetWorld().m[0][0], 16);
+    vector(target);
+    vector(CameraEye());
+    vector(SunDirection());
+    if (ProjectedShadow* shadow = instance.GetShadow()) floats(&shadow->projectionDistance, 1);
+    key.push_back(option);
+    NuvorModel* model = instance.GetModel();
+    if (NuvorSkeleton* skeleton = model ? model->GetSkeleton() : nullptr) {
+        key.push_back(uint32_t(skeleton->GetBones().size()));
+        for (const NuvorBone* bone : skeleton->GetBones())
+            if (bone) floats(&bone->skinningMatrix.m[0][0], 16);
+    }
+    key.push_back(instance.IsPlaced() ? 1u : 0u);
+    // What is worn: the meshes, their submeshes and materials, and how many of their parts can be
+    // drawn yet (a mesh still loading is drawn once it is there).
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+    if (NuvorRenderer* renderer = model ? model->GetRenderer() : nullptr)
+        for (const NuvorMesh* mesh : renderer->GetMeshes()) {
+            if (!mesh) continue;
+            key.push_back(mesh->GetCoreMeshHandle().word1);
+            key.push_back(mesh->GetCoreMeshHandle().word2);
+            key.push_back(uint32_t(mesh->GetSubmeshCount()));
+            auto* core = resources ? dynamic_cast<NuvorCoreMesh*>(resources->GetMeshResource(mesh->GetCoreMeshHandle())) : nullptr;
+            for (int i = 0; i < mesh->GetSubmeshCount(); ++i)
+                if (const NuvorSubmesh* submesh = mesh->GetSubmesh(i)) {
+                    key.push_back(uint32_t(submesh->GetCoreSubmeshIndex()));
+                    key.push_back(submesh->GetMaterial().word1);
+                    key.push_back(submesh->GetMaterial().word2);
+                    NuvorCoreSubmesh* parts = core ? core->getCoreSubmesh(submesh->GetCoreSubmeshIndex()) : nullptr;
+                    uint32_t drawable = parts ? 1u : 0u;
+                    for (int level = 0; parts && level < NuvorCoreSubmesh::kLevels; ++level)
+                        for (const NuvorMeshPart* part : parts->partsByLevel[level])
+                            if (part && part->IsDrawable() && part->indexBuffer &&
+                                (part->skinnedBuffer || part->softSkinnedBuffer || part->staticBuffer || part->staticBuffer2))
+                                ++drawable;
+                    key.push_back(drawable);
+                }
+        }
+    return key;
 }
 
 bool ProjectedShadow::EndCasterPass() {

@@ -16,6 +16,7 @@ class Texture;
 class Surface;
 }  // namespace gfx
 class NuvorTerrainManager;
+class NuvorActorInstance;
 
 // One receiver vertex in buffer set A's layout (format 338, 36 bytes).
 struct ShadowVertex {
@@ -99,6 +100,16 @@ public:
     bool BeginCasterPass(const gfx::Matrix4& world, float targetX, float targetY, float targetZ, uint32_t alpha,
                          uint32_t red, uint32_t green, uint32_t blue, float scale);
     bool EndCasterPass();
+    // Everything a caster pass of the instance at the target draws from: its world, pose (every
+    // bone's skinning matrix), meshes and their drawable parts, the target, the eye and the sun. Two
+    // equal keys draw the same silhouette.
+    static std::vector<uint32_t> CasterKey(NuvorActorInstance& instance, const gfx::Vector3& target, uint32_t option);
+    // True while the texture still holds the silhouette of a pass drawn with this key.
+    bool HoldsCaster(const std::vector<uint32_t>& key) const {
+        return m_texture && rendered && !m_casterKey.empty() && key == m_casterKey;
+    }
+    // The key of the pass just drawn (empty: none known, the next pass draws).
+    void SetCasterKey(std::vector<uint32_t> key) { m_casterKey = std::move(key); }
     // Effect 21's texture, transforms and texture projection for the receivers of this caster.
     void SetupProjection(const gfx::Matrix4& world, float targetX, float targetY, float targetZ, float scale);
     // Draws the shadow on the terrain under position (from the cache when useCache and *patchId
@@ -164,6 +175,7 @@ protected:
     // was read back; u0 > u1 when the pass drew nothing).
     float m_drawn[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     void MeasureDrawnPart();
+    std::vector<uint32_t> m_casterKey;  // of the silhouette the texture holds
     std::list<ShadowPatch*> m_patches;
     int32_t m_batchVertices = 0, m_batchIndices = 0;
     int32_t m_maxVertices = kMaxBatchVertices, m_maxIndices = kMaxBatchIndices;
