@@ -228,6 +228,70 @@ TEST(CharacterCreationClient, ANewCharacterIsMadeByHandAndStartsTheGame) {
     client.process.Kill();
 }
 
+// A person tries races in turn: each one's pop-up and scene, back to the choice from the scene, and
+// at last the human man, named and made. No box comes on the way (the client's loading box for a
+// figure without a template fails the run), and the made one is the human man with the start open
+// to every race, whatever was tried before.
+TEST(CharacterCreationClient, RacesTriedInTurnLeaveTheLastOneToBeMadeWithoutABox) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterCharacterChoice(root, why)) << why;
+    kit::ShownClient& client = road.client;
+    const unsigned long window = client.window.window;
+    const int W = client.window.width, H = client.window.height;
+    const int choiceX = W / 2 - 280, choiceY = H / 2 - 180, popX = W / 2 - 180, popY = H / 2 - 150;
+    const int windowX = W - 10 - 260, windowY = H / 2 - 220;
+    kit::WindowShot shot;
+    auto covers = [&](uint32_t colour, int x, int y, int w, int h) {
+        return kit::Eventually([&] {
+            return shot.Read(client.x, client.window) && shot.CountIn(colour, kTolerance, x, y, w, h) > w * h / 2;
+        }, kWaitMs);
+    };
+    auto click = [&](int x, int y) { return client.x.Click(window, x, y, 1); };
+    int createX = 0, createY = 0;
+    road.CharacterWindowPoint(20 + 35, 180 + 14, createX, createY);
+    ASSERT_TRUE(client.process.WaitForStderr(kit::kWaitBoxClosedTrace, 30000)) << client.Stderr();
+    ASSERT_TRUE(click(createX, createY));
+    ASSERT_TRUE(covers(kChoiceColour, choiceX, choiceY, 560, 360)) << client.Stderr();
+    // The race buttons stand in two columns (man, woman) of rows 40 apart.
+    struct Race {
+        int row, column;
+    };
+    for (const Race race : {Race{1, 0}, Race{3, 1}, Race{0, 1}, Race{2, 0}, Race{1, 1}}) {
+        ASSERT_TRUE(click(choiceX + 80 + 130 * race.column, choiceY + 36 + 40 * race.row));
+        ASSERT_TRUE(covers(kPopUpColour, popX, popY, 360, 300)) << race.row << ", " << race.column << client.Stderr();
+        ASSERT_TRUE(click(popX + 80, popY + 266));
+        ASSERT_TRUE(covers(kWindowColour, windowX, windowY, 260, 440)) << race.row << ", " << race.column << client.Stderr();
+        ASSERT_TRUE(click(windowX + 70, windowY + 414));  // Back
+        ASSERT_TRUE(covers(kChoiceColour, choiceX, choiceY, 560, 360)) << race.row << ", " << race.column << client.Stderr();
+    }
+    ASSERT_TRUE(click(choiceX + 80, choiceY + 36));
+    ASSERT_TRUE(covers(kPopUpColour, popX, popY, 360, 300)) << client.Stderr();
+    ASSERT_TRUE(click(popX + 80, popY + 266));
+    ASSERT_TRUE(covers(kWindowColour, windowX, windowY, 260, 440)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client));
+    for (const std::string& key : kit::KeysOfText("tryer")) {
+        client.x.SendKey(window, key.c_str(), true);
+        client.x.SendKey(window, key.c_str(), false);
+    }
+    ASSERT_TRUE(kit::LetATickPass(client));
+    road.server.ClearReceived();
+    ASSERT_TRUE(click(windowX + 190, windowY + 414));  // Create
+    ASSERT_TRUE(road.WaitForRequest(0xA001, kWaitMs)) << "no creation request: a box in its place?\n" << client.Stderr();
+    shot.SaveIfAsked("create-races-tried");
+    for (const auto& frame : road.server.Received())
+        if (frame.opcode == 0xA001) {
+            ASSERT_EQ(frame.body.size(), 31u);
+            // The type word (the human man's, 0x30180) and the start location (191).
+            EXPECT_EQ(std::vector<uint8_t>(frame.body.begin() + 21, frame.body.begin() + 25),
+                      (std::vector<uint8_t>{0x80, 0x01, 0x03, 0x00}));
+            EXPECT_EQ(std::vector<uint8_t>(frame.body.begin() + 27, frame.body.end()), (std::vector<uint8_t>{191, 0, 0, 0}));
+        }
+    client.process.Kill();
+}
+
 // With the command line's movie switch at 1 the first race's clip ("avi/Hm.avi" of the sample
 // folder: 322 x 200, its first frame 0xC83C28 with a 0x28C8B4 bottom quarter) plays over the
 // hidden scene, scaled to the viewport's width and centred; a click stops it and the scene shows.

@@ -82,6 +82,9 @@ TEST_F(InfoBoxes, NoRowRunsIntoAnotherWhateverTheWidths) {
         // Descriptions whose long words take a line more than half their width gives them.
         {{"Ring", false}, {std::string(20, 'a') + " " + std::string(20, 'b') + " " + std::string(20, 'c'), true},
          {"Ring    Weight : 1", false}},
+        // The plain ring's own rows: three long words, each too wide to share a line at half the width.
+        {{"Plain Ring", false}, {"Ring    Weight : 1", false}, {"Unpretentious, indestructible, unforgettable.", true},
+         {"Selling price : 5", false}},
         {{"Ring    Weight : 1", false}, {"Unbreakable", true}, {"A ring of the old road", true},
          {std::string(30, 'w') + " x " + std::string(30, 'y'), true}},
     };

@@ -1,6 +1,7 @@
 // The real client in the game frame against the server double: the supplier's shop, its plain ring
 // hovered on the page of various things; the ring's tool tip writes each of its rows apart: the kind
-// word and its weight stand on one row with the blanks between them, no text drawn over another.
+// word and its weight stand on one row with the blanks between them, and the explanation's three
+// long words take a line each below them, no text drawn over another.
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/IconPictures.h"
@@ -19,8 +20,10 @@ constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kShopFrame = 0x2E3446
 constexpr int kTradeRow = 2;
 const kit::IconPicture kRingIcon("icon_ring.qtx");
 constexpr uint32_t kTipBody = 0x1A1F2A;  // the nine-part frame's fill
-// A row's letters stand at most this high (descenders included); four blanks leave at least this.
-constexpr int kLineInk = 14, kKindWeightGap = 8;
+// A row's letters stand at most this high (descenders included), and each of the ring's rows has a
+// letter above the line and one below it, so stands at least this high unless the row is cut; four
+// blanks leave at least this.
+constexpr int kLineInk = 14, kWholeRowInk = 8, kKindWeightGap = 8;
 
 struct Box {
     int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1, count = 0;
@@ -84,9 +87,14 @@ TEST_F(ShopToolTipClient, TheRingsRowsStandApart) {
         if (bands.empty() || y > bands.back().second + 1) bands.push_back({y, y});
         else bands.back().second = y;
     }
-    // The name, the kind and weight, the selling price.
-    ASSERT_EQ(bands.size(), 3u);
-    for (const auto& band : bands) EXPECT_LE(band.second - band.first + 1, kLineInk) << "a row drawn over another";
+    // The name, the kind and weight, the explanation's three lines (each word too wide to share one),
+    // the selling price.
+    EXPECT_EQ(bands.size(), 6u) << "the rows ran into one another";
+    ASSERT_GE(bands.size(), 2u);
+    for (const auto& band : bands) {
+        EXPECT_LE(band.second - band.first + 1, kLineInk) << "a row drawn over another";
+        EXPECT_GE(band.second - band.first + 1, kWholeRowInk) << "a row cut at its band's edge";
+    }
     // The kind word stands apart from its weight: the four blanks between them are the row's widest gap.
     int widest = 0, last = -1;
     for (int x = tip.left + 1; x < tip.right; ++x) {
