@@ -11,7 +11,9 @@
 # pixels filled, texture uploads, target switches: DeveloperFrameRateTrace 2); KAVEL_FRAME_PASSES=1
 # also where each frame's processor time went, pass by pass (DeveloperFrameRateTrace 3, the mean of the
 # measured seconds: each pass closed by a one-pixel read, so the frame costs a little more that way).
-# KAVEL_FRAME_PLACES chooses the places (default "login characters game").
+# KAVEL_FRAME_PLACES chooses the places (default "login characters game"); KAVEL_FRAME_SETTINGS adds run
+# settings, lines separated by ';' (for example "setvariable NoStillScenePicture 1", the ground drawn
+# every frame as before its kept picture, to set the two side by side).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KAVEL_BUILD_DIR:-$here/build}"
@@ -29,7 +31,9 @@ measure() {
   local name="$1" log="$work/data-$1/kavel/Kavel.txt" pid t0 t1 n0 frames level=1
   [ "${KAVEL_FRAME_COUNTS:-0}" = 1 ] && level=2
   [ "${KAVEL_FRAME_PASSES:-0}" = 1 ] && level=3
-  start_client "$@" "setvariable DeveloperFrameRateTrace $level"
+  local extra=()
+  [ -n "${KAVEL_FRAME_SETTINGS:-}" ] && IFS=';' read -r -a extra <<<"$KAVEL_FRAME_SETTINGS"
+  start_client "$@" "${extra[@]}" "setvariable DeveloperFrameRateTrace $level"
   sleep 3
   pid="$(client_pid)" || { echo "$name: the client is gone" >&2; exit 1; }
   # From one traced second's end to another's, so that the processor time spans the counted frames.

@@ -15,6 +15,8 @@
 #include "EngineLib/Src/render/FramePassClock.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/StillScenePicture.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -460,7 +462,7 @@ int SceneGraphClass::PlayerDrawLimit() {
     return options ? options->visibleCharacters : TierCharacterCount(0);
 }
 
-void SceneGraphClass::RenderScene(const std::function<void()>& drawGround) {
+void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const std::function<void()>& drawStill) {
     m_infoOnlyPlayers.clear();
     for (EntityObjectClass* entity : m_visible)
         if (NuvorActorClass* actor = entity->GetActor()) actor->SetDrawn(false);
@@ -497,7 +499,15 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround) {
     for (EntityObjectClass* entity : m_infoOnlyPlayers)
         if (NuvorActorClass* actor = entity->GetActor(); actor && actor->IsLoaded()) screens::DrawEntityInfo(entity);
     if (drawGround) {
+        NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
+        gfx::RenderDevice* target = device ? device->GetD3DDevice() : nullptr;
+        bool stillDrawn = false;
+        if (drawStill && target)
+            stillDrawn = StillScenePicture::Shared().DrawEarly(*target, drawStill) != StillScenePicture::Outcome::kDrawLate;
+        else if (target)
+            target->RunHeldClear();
         if (m_root) m_root->FlushOpaqueMeshes();
+        if (drawStill && !stillDrawn) drawStill();
         drawGround();
         if (trees) trees->Draw();
     }

@@ -145,8 +145,9 @@ void DocFrameManagerClass2::Display(double dt) {
         FramePassClock::Switch(FramePassClock::kClear);
         int r = 0, g = 0, b = 0;
         GetClearColor(r, g, b);
+        // The game frame may start from its still scene's kept picture instead of the clear.
         root->BeginFrame(r, g, b, float(GetCVarValue("LIGHTR")), float(GetCVarValue("LIGHTG")),
-                         float(GetCVarValue("LIGHTB")));
+                         float(GetCVarValue("LIGHTB")), m_Kind == DOCFRAME_GAME);
     }
     FramePassClock::Switch(FramePassClock::kInterface);
     if (m_pCurrentFrame) {

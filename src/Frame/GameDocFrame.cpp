@@ -18,6 +18,7 @@
 #include "Camera/HCamera.h"
 #include "EntityManager/TestEntitySpawner.h"
 #include "EngineLib/Src/render/FramePassClock.h"
+#include "EngineLib/Src/render/StillScenePicture.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -224,6 +225,9 @@ GameDocFrameClass::~GameDocFrameClass() {
     if (m_keyStates) m_keyStates->Release();
     g_InGameWorld = false;
     m_aliveCall.reset();
+    // The ground's picture stands for nothing outside the game.
+    if (NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr)
+        StillScenePicture::Shared().Forget(*device->GetD3DDevice());
     // No alive call goes out any more.
     SetGameStarted(false);
     if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->StopTimer();
@@ -563,16 +567,26 @@ void GameDocFrameClass::RescueBindPosition() {
 void GameDocFrameClass::Display(double stepSeconds) {
     (void)stepSeconds;
     NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    // The frame's clear was held for the still scene's picture: whatever draws next runs it first.
     if (!g_pPlayerEntity || !g_pClientWorld || (device && device->IsDeviceLost())) return;
     // The opaque figures first, then the ground and what lies on it, then the figures' shadows,
     // effects and translucent models. On the software rasteriser the ground's pixels behind a
     // figure are then dropped by the depth test before they are shaded: in town facing the meadow
     // 375,000 ground pixels shaded a frame instead of 473,000 (about 2 ms).
+    // The ground itself is the still part: with the camera, its leaves, levels, constants and textures
+    // as they were, the frame starts from the picture kept of it (StillScenePicture).
+    gfx::RenderDevice* target = device ? device->GetD3DDevice() : nullptr;
+    StillScenePicture::Shared().SetEnabled(GetCVarValue("NoStillScenePicture") == 0.0);
+    const auto drawStill = [] {
+        FramePassClock::Switch(FramePassClock::kTerrain);
+        if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->RenderGround();
+        FramePassClock::Switch(FramePassClock::kEntities);
+    };
     bool groundDrawn = false;
     const auto drawGround = [this, &groundDrawn] {
         groundDrawn = true;
-        FramePassClock::Switch(FramePassClock::kTerrain);
-        if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->RenderPieces();
+        FramePassClock::Switch(FramePassClock::kWater);
+        if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->RenderGroundWater();
         FramePassClock::Switch(FramePassClock::kTerrain);
         DrawGroundDecal();
         if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->DrawDecals();
@@ -581,9 +595,13 @@ void GameDocFrameClass::Display(double stepSeconds) {
     // Lines typed on the effect console run here, on the main thread, before the effect lists draw.
     UpdateEffectConsole();
     FramePassClock::Switch(FramePassClock::kEntities);
-    if (g_pSceneGraph) g_pSceneGraph->RenderScene(drawGround);
+    if (g_pSceneGraph) g_pSceneGraph->RenderScene(drawGround, drawStill);
     // A scene that draws nothing this frame still has its ground.
-    if (!groundDrawn) drawGround();
+    if (!groundDrawn) {
+        if (target) target->RunHeldClear();
+        drawStill();
+        drawGround();
+    }
     UpdatePointLightTestMode();
     FramePassClock::Switch(FramePassClock::kShadows);
     if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();

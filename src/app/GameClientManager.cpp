@@ -172,13 +172,14 @@ void TraceFrameRate() {
         const gfx::DrawCounts c = device->TakeCounts();
         if (device->Counting() && c.frames > 0) {
             const double n = double(c.frames);
-            char line[256];
+            char line[320];
             std::snprintf(line, sizeof line,
                           "frame counts: %.0f draws filling %.0f kpx (%.0f blended, %.0f into textures), %.1f clears "
-                          "of %.0f kpx, %.1f uploads of %.0f kB, %.1f target switches a frame",
+                          "of %.0f kpx, %.1f uploads of %.0f kB, %.1f target switches a frame; of %.0f "
+                          "frames %.0f started from the still picture, %.0f kept it",
                           c.draws / n, c.pixels / n / 1000.0, c.blendedPixels / n / 1000.0, c.targetPixels / n / 1000.0,
                           c.clears / n, c.clearedPixels / n / 1000.0, c.uploads / n, c.uploadBytes / n / 1024.0,
-                          c.targetSwitches / n);
+                          c.targetSwitches / n, n, double(c.picturesRestored), double(c.picturesKept));
             DeveloperTrace(line);
         }
         device->SetCounting(trace >= 2.0);

@@ -542,6 +542,75 @@ public:
         return r;
     }
 
+    // Asked for every constant of every signed draw: each answer is kept with its program.
+    bool PixelProgramReads(uint32_t program, const std::string& uniform) const override {
+        if (program == 0 || program > m_pixelPrograms.size()) return true;
+        auto& known = m_programReads[program];
+        if (auto it = known.find(uniform); it != known.end()) return it->second;
+        const bool reads = m_pixelPrograms[program - 1].source.find(uniform) != std::string::npos;
+        known.emplace(uniform, reads);
+        return reads;
+    }
+
+    // The kept picture: colour and depth-stencil render buffers the size of the back buffer.
+    bool CopyBackBufferPicture(bool keep) override {
+        SceneTurn turn(*this);
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
+        if (!MakeCurrent()) return false;
+        const GLint w = GLint(m_settings.pp.backBufferWidth), h = GLint(m_settings.pp.backBufferHeight);
+        if (keep && (m_pictureWidth != w || m_pictureHeight != h || !m_pictureFbo)) {
+            DeletePicture();
+            glGenRenderbuffers(1, &m_pictureColour);
+            glBindRenderbuffer(GL_RENDERBUFFER, m_pictureColour);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glGenRenderbuffers(1, &m_pictureDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, m_pictureDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+            glGenFramebuffers(1, &m_pictureFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_pictureColour);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_pictureDepth);
+            m_boundTarget = ~0u;
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                DeletePicture();
+                return false;
+            }
+            m_pictureWidth = w, m_pictureHeight = h;
+        }
+        if (!m_pictureFbo || m_pictureWidth != w || m_pictureHeight != h) return false;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, keep ? 0 : m_pictureFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keep ? m_pictureFbo : 0);
+        glReadBuffer(keep ? GL_BACK : GL_COLOR_ATTACHMENT0);
+        glDrawBuffer(keep ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+        // The scissor would cut the copy; the writes are masked by nothing else. The picture is kept upside
+        // down: the window's rows lie the other way round from a framebuffer object's, and only a copy that
+        // flips nothing in memory is a plain copy on the software rasteriser (6.5 ms for the depth and
+        // stencil of the town's 1024 x 768 the straight way, 0.9 flipped). Its colour (RGBA here, the window's
+        // BGRX) is still copied by a draw, some 7 ms.
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDrawBuffer(GL_BACK);
+        glReadBuffer(GL_BACK);
+        m_boundTarget = ~0u;
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    void DropBackBufferPicture() override {
+        std::lock_guard<std::recursive_mutex> api(m_apiLock);
+        if (MakeCurrent()) DeletePicture();
+    }
+
+    void DeletePicture() {
+        if (m_pictureFbo) glDeleteFramebuffers(1, &m_pictureFbo);
+        if (m_pictureColour) glDeleteRenderbuffers(1, &m_pictureColour);
+        if (m_pictureDepth) glDeleteRenderbuffers(1, &m_pictureDepth);
+        m_pictureFbo = m_pictureColour = m_pictureDepth = 0;
+        m_pictureWidth = m_pictureHeight = 0;
+        m_boundTarget = ~0u;
+    }
+
     Result SetDepthStencilSurface(Surface* depth) override {
         Result r = RenderDevice::SetDepthStencilSurface(depth);
         m_boundTarget = ~0u;
@@ -672,6 +741,7 @@ protected:
         DeletePending();
         for (auto& [tex, fbo] : m_fbos) glDeleteFramebuffers(1, &fbo);
         m_fbos.clear();
+        DeletePicture();
         if (m_program) glDeleteProgram(m_program);
         for (const auto& [key, p] : m_stagePrograms)
             if (p.program) glDeleteProgram(p.program);
@@ -687,6 +757,7 @@ protected:
         }
         m_passVariantsMade = 0;
         m_pixelPrograms.clear();
+        m_programReads.clear();
         m_programBySource.clear();
         if (m_programVertex) glDeleteShader(m_programVertex);
         m_programVertex = 0;
@@ -822,6 +893,7 @@ private:
         // Framebuffers and vertex arrays are the context's own.
         for (auto& [tex, fbo] : m_fbos) glDeleteFramebuffers(1, &fbo);
         m_fbos.clear();
+        DeletePicture();
         glDeleteVertexArrays(1, &m_vao);
         SDL_GL_MakeCurrent(m_sdlWindow, fresh);
         SDL_GL_DeleteContext(m_context);
@@ -1704,6 +1776,9 @@ private:
     bool m_cubeBound[kMaxStages] = {};
     std::map<GLuint, GLuint> m_fbos;
     uint32_t m_boundTarget = ~0u;
+    mutable std::unordered_map<uint32_t, std::unordered_map<std::string, bool>> m_programReads;
+    GLuint m_pictureFbo = 0, m_pictureColour = 0, m_pictureDepth = 0;
+    GLint m_pictureWidth = 0, m_pictureHeight = 0;
 };
 
 bool ReadTextureBack(const Texture& texture, uint32_t level, uint8_t* out, size_t size) {

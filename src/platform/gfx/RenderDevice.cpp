@@ -118,8 +118,12 @@ static uint32_t LevelBytes(uint32_t format, uint32_t w, uint32_t h, uint32_t& pi
     return pitch * h;
 }
 
+namespace {
+std::atomic<uint64_t> g_textureSerials{0};
+}  // namespace
+
 Texture::Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format)
-    : m_width(width), m_height(height), m_usage(usage), m_format(format) {
+    : m_width(width), m_height(height), m_usage(usage), m_format(format), m_serial(++g_textureSerials) {
     uint32_t full = 1;
     for (uint32_t s = std::max(width, height); s > 1; s >>= 1) ++full;
     if (levels == 0 || levels > full) levels = full;
@@ -672,6 +676,7 @@ Result RenderDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, 
 
 Result RenderDevice::SetRenderTarget(uint32_t index, Surface* target) {
     if (index != 0) return result::InvalidCall;
+    RunHeldClear();
     if (target && !(target->Usage() & usage::RenderTarget)) return result::InvalidCall;
     AssignCounted(m_target, target);
     uint32_t w = target ? target->Width() : m_settings.pp.backBufferWidth;
@@ -683,6 +688,7 @@ Result RenderDevice::SetRenderTarget(uint32_t index, Surface* target) {
 
 Result RenderDevice::SetDepthStencilSurface(Surface* depth) {
     if (depth && !(depth->Usage() & usage::DepthStencil)) return result::InvalidCall;
+    RunHeldClear();
     AssignCounted(m_depth, depth);
     OnStateChanged();
     return result::Ok;
@@ -723,6 +729,7 @@ Result RenderDevice::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count
     DrawCall c{type, count, verts, m_streamStride, m_fvf,
                m_stream->Data() + m_streamOffset + uint64_t(start) * m_streamStride, nullptr, 0, 0,
                m_declCount ? m_decl : nullptr, m_declCount};
+    if (SignedOnly(c)) return result::Ok;
     if (m_counting) CountDraw(c);
     return Draw(c);
 }
@@ -745,6 +752,7 @@ Result RenderDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uin
     }
     DrawCall c{type, count, n, m_streamStride, m_fvf, m_stream->Data() + m_streamOffset, idx, isz,
                uint32_t(baseVertex), m_declCount ? m_decl : nullptr, m_declCount};
+    if (SignedOnly(c)) return result::Ok;
     if (m_counting) CountDraw(c);
     return Draw(c);
 }
@@ -755,8 +763,181 @@ Result RenderDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void* 
     if (!DeclarationFits(stride)) return result::InvalidCall;
     DrawCall c{type, count, n, stride, m_fvf, static_cast<const uint8_t*>(vertices), nullptr, 0, 0,
                m_declCount ? m_decl : nullptr, m_declCount};
+    if (SignedOnly(c)) return result::Ok;
     if (m_counting) CountDraw(c);
     return Draw(c);
+}
+
+// ---- signatures, a held clear and the kept picture ----
+
+namespace {
+// Word by word: the signature is gathered every frame over some hundred kilobytes.
+uint64_t MixBytes(uint64_t h, const void* data, size_t n) {
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+    const auto* p = static_cast<const uint8_t*>(data);
+    const auto mix = [&h](uint64_t w) {
+        h = (h ^ w) * kOdd;
+        h ^= h >> 31;
+    };
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p, n);
+    mix(tail ^ (uint64_t(n) << 56));
+    return h;
+}
+
+template <typename T>
+uint64_t MixValue(uint64_t h, const T& value) {
+    return MixBytes(h, &value, sizeof value);
+}
+}  // namespace
+
+void RenderDevice::BeginSignature() {
+    m_signing = true;
+    m_signature = DrawSignature{};
+    m_signature.hash = 0x6A09E667F3BCC908ull;
+}
+
+DrawSignature RenderDevice::EndSignature() {
+    m_signing = false;
+    return std::exchange(m_signature, DrawSignature{});
+}
+
+void RenderDevice::SignWords(const void* data, size_t bytes) {
+    if (m_signing) m_signature.hash = MixBytes(m_signature.hash, data, bytes);
+}
+
+bool RenderDevice::SignedOnly(const DrawCall& call) {
+    if (!m_signing) {
+        RunHeldClear();
+        return false;
+    }
+    ++m_signature.draws;
+    SignState(call);
+    return true;
+}
+
+void RenderDevice::SignState(const DrawCall& c) {
+    uint64_t h = m_signature.hash;
+    const uint32_t head[] = {c.type, c.primitiveCount, c.vertexCount, c.stride, c.format, c.indexSize, c.vertexBase,
+                             c.elementCount};
+    h = MixValue(h, head);
+    for (uint32_t i = 0; i < c.elementCount; ++i) {
+        const VertexElement& e = c.elements[i];
+        const uint32_t words[] = {e.offset, e.type, e.usage, e.usageIndex};
+        h = MixValue(h, words);
+    }
+    // The vertices the draw reads: those its indices reach, or its run.
+    uint64_t first = 0, count = c.vertexCount;
+    if (c.indices) {
+        h = MixBytes(h, c.indices, size_t(c.vertexCount) * c.indexSize);
+        uint32_t lowest = ~0u, highest = 0;
+        for (uint32_t i = 0; i < c.vertexCount; ++i) {
+            const uint32_t v = c.indexSize == 4 ? reinterpret_cast<const uint32_t*>(c.indices)[i]
+                                                : reinterpret_cast<const uint16_t*>(c.indices)[i];
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+        first = uint64_t(lowest) + c.vertexBase;
+        count = c.vertexCount ? uint64_t(highest - lowest) + 1 : 0;
+        h = MixValue(h, lowest);
+    }
+    h = MixBytes(h, c.vertices + first * c.stride, size_t(count * c.stride));
+    // A pass program does the stages' work itself: their operations, and the texture factor unless it
+    // reads it, are whatever the last fixed-pipeline draw left (the interface's, a frame ago) and no input.
+    if (m_pixelProgram) {
+        uint32_t states[rs::Count];
+        std::memcpy(states, m_rs, sizeof states);
+        if (!PixelProgramReads(m_pixelProgram, "uTFactor")) states[rs::TextureFactor] = 0;
+        h = MixValue(h, states);
+        uint32_t stages[kMaxStages][tss::Count];
+        std::memcpy(stages, m_tss, sizeof stages);
+        for (auto& stage : stages)
+            for (uint32_t op : {tss::ColorOp, tss::ColorArg1, tss::ColorArg2, tss::AlphaOp, tss::AlphaArg1, tss::AlphaArg2})
+                stage[op] = 0;
+        h = MixValue(h, stages);
+    } else {
+        h = MixValue(h, m_rs);
+        h = MixValue(h, m_tss);
+    }
+    h = MixValue(h, m_samp);
+    const Matrix4* matrices[] = {&m_world, &m_view, &m_proj, &m_texture0};
+    for (const Matrix4* m : matrices) h = MixValue(h, m->m);
+    if (m_rs[rs::IndexedVertexBlendEnable])
+        for (const Matrix4& m : m_palette) h = MixValue(h, m.m);
+    for (uint32_t i = 0; i < kMaxLights; ++i) {
+        h = MixValue(h, uint32_t(m_lightOn[i]));
+        if (m_lightOn[i]) h = MixValue(h, m_lights[i]);
+    }
+    h = MixValue(h, m_material);
+    h = MixValue(h, m_clipPlanes);
+    const uint32_t view[] = {m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height};
+    const float depthRange[] = {m_viewport.minZ, m_viewport.maxZ};
+    h = MixValue(h, view);
+    h = MixValue(h, depthRange);
+    for (uint32_t s = 0; s < kMaxStages; ++s) {
+        const Texture* t = m_textures[s];
+        const uint64_t words[] = {t ? t->Serial() : 0, t ? t->Version() : 0, t ? t->GetLOD() : 0};
+        h = MixValue(h, words);
+        if (t && (t->Usage() & usage::RenderTarget)) m_signature.sound = false;
+    }
+    h = MixValue(h, m_pixelProgram);
+    // Only the constants the program declares: the others (the last figure's bones, a shadow's matrix)
+    // are what other effects left. A name of the header's kind ('u...') may stand for a fixed uniform.
+    if (m_pixelProgram)
+        for (const auto& [name, values] : m_programConstants) {
+            if (name.empty() || (name[0] != 'u' && !PixelProgramReads(m_pixelProgram, name))) continue;
+            h = MixBytes(h, name.data(), name.size());
+            h = MixBytes(h, values.data(), values.size() * sizeof(float));
+        }
+    if (m_target || m_depth) m_signature.sound = false;
+    m_signature.hash = h;
+}
+
+void RenderDevice::HoldClear(uint32_t flags, uint32_t color, float z, uint32_t stencil) {
+    RunHeldClear();
+    m_heldClear = HeldClear{flags, color, stencil, z, m_viewport};
+    m_clearHeld = true;
+}
+
+bool RenderDevice::TakeHeldClear(HeldClear& out) {
+    if (!m_clearHeld) return false;
+    m_clearHeld = false;
+    out = m_heldClear;
+    return true;
+}
+
+Result RenderDevice::RunHeldClear() {
+    if (!m_clearHeld) return result::Ok;
+    m_clearHeld = false;
+    return RunClear(m_heldClear);
+}
+
+Result RenderDevice::RunClear(const HeldClear& clear) {
+    const Viewport saved = m_viewport;
+    m_viewport = clear.viewport;
+    const Result r = Clear(clear.flags, clear.color, clear.z, clear.stencil);
+    m_viewport = saved;
+    return r;
+}
+
+bool RenderDevice::KeepBackBufferPicture() {
+    RunHeldClear();
+    if (m_target || m_depth || !CopyBackBufferPicture(true)) return false;
+    if (m_counting) ++m_counts.picturesKept;
+    return true;
+}
+
+bool RenderDevice::RestoreBackBufferPicture() {
+    if (m_target || m_depth || !CopyBackBufferPicture(false)) return false;
+    // The picture stands in for whatever the target was to start from.
+    m_clearHeld = false;
+    if (m_counting) ++m_counts.picturesRestored;
+    return true;
 }
 
 void RenderDevice::CountDraw(const DrawCall& c) {

@@ -178,6 +178,8 @@ public:
     bool IsOneColour(uint32_t& argb) const;
     uint32_t backendName = 0;  // GL texture name
     uint32_t backendVersion = 0;
+    // Unique to this texture for the process's life (an address or a backend name may be reused).
+    uint64_t Serial() const { return m_serial; }
 
 private:
     std::vector<uint8_t>& Bytes(uint32_t level) const;
@@ -198,6 +200,7 @@ private:
     bool m_cube = false;
     std::vector<Level> m_levels;
     uint32_t m_version = 0;
+    uint64_t m_serial = 0;
     uint32_t m_lod = 0;
     mutable uint32_t m_opaqueVersion = ~0u;
     mutable bool m_opaque = false;
@@ -215,6 +218,23 @@ struct DrawCounts {
     uint64_t frames = 0, draws = 0, pixels = 0, blendedPixels = 0, targetPixels = 0;
     uint64_t clears = 0, clearedPixels = 0, uploads = 0, uploadBytes = 0, targetSwitches = 0;
     uint64_t programsLinked = 0;  // the backend's own programs for a state, each machine code of its own
+    uint64_t picturesRestored = 0, picturesKept = 0;  // the back buffer's kept picture copied back, taken
+};
+
+// What a run of draws would draw with, gathered while signing (RenderDevice::BeginSignature).
+struct DrawSignature {
+    uint64_t hash = 0;
+    uint32_t draws = 0;
+    // False once a draw read a picture that carries no version (a render target's texture) or drew
+    // into anything but the back buffer: the same signature would not mean the same pixels.
+    bool sound = true;
+};
+
+// The arguments of a clear held back (RenderDevice::HoldClear).
+struct HeldClear {
+    uint32_t flags = 0, color = 0, stencil = 0;
+    float z = 1.0f;
+    Viewport viewport;
 };
 
 class RenderDevice;
@@ -349,6 +369,26 @@ public:
     // Fills a rectangle of a surface (the whole surface for null) with an 0xAARRGGBB colour: a
     // texture level or a render target. Depth surfaces and compressed levels are refused.
     virtual Result ColorFill(Surface* surface, const Rect* rect, uint32_t color);
+    // Signing: until EndSignature a draw reaches no target; its vertices, indices and every state it
+    // would read (render, stage and sampler states, transforms, lights, material, clip planes, viewport,
+    // declaration, the textures with their versions, the program and its constants) go into the
+    // signature instead.
+    void BeginSignature();
+    DrawSignature EndSignature();
+    bool Signing() const { return m_signing; }
+    // Adds words of the caller's own (a clear it will run) to the signature being gathered.
+    void SignWords(const void* data, size_t bytes);
+    // The back buffer's clear held back: it runs before the next draw, target change or present, unless
+    // taken first (by a caller that starts the target from a kept picture instead).
+    void HoldClear(uint32_t flags, uint32_t color, float z, uint32_t stencil);
+    bool TakeHeldClear(HeldClear& out);
+    Result RunHeldClear();
+    Result RunClear(const HeldClear& clear);
+    // The back buffer's colour, depth and stencil copied to a picture kept on the device, and back; false
+    // when the backend keeps none or the size changed since it was kept.
+    bool KeepBackBufferPicture();
+    bool RestoreBackBufferPicture();
+    virtual void DropBackBufferPicture() {}
     // Counting costs a pass over each draw's vertices: off until asked for.
     void SetCounting(bool on) { m_counting = on; }
     bool Counting() const { return m_counting; }
@@ -366,6 +406,11 @@ public:
     // (or vec4 arrays; a matrix as its four rows) named after the parameter, with '.' read as '_'.
     // Returns a handle, 0 with the reason when the source does not compile.
     virtual uint32_t CreatePixelProgram(const std::string& source, std::string& error);
+    // Whether a pixel program's own source names a uniform (true when the backend cannot tell).
+    virtual bool PixelProgramReads(uint32_t program, const std::string& uniform) const {
+        (void)program, (void)uniform;
+        return true;
+    }
     // 0 gives the fixed pipeline back.
     Result SetPixelProgram(uint32_t program);
     uint32_t GetPixelProgram() const { return m_pixelProgram; }
@@ -410,6 +455,11 @@ protected:
     virtual Result Draw(const DrawCall& call) = 0;
     // A resource made by this device; backends may attach their own names.
     virtual void OnSurfaceCreated(Surface*) {}
+    // The back buffer into the kept picture (keep) or the picture into the back buffer.
+    virtual bool CopyBackBufferPicture(bool keep) {
+        (void)keep;
+        return false;
+    }
 
     DeviceSettings m_settings;
     Caps m_caps;
@@ -452,6 +502,14 @@ protected:
     DrawCounts m_counts;
 
 private:
+    // Signs a draw (while signing) or runs a held clear before it; true when the draw is signed only.
+    bool SignedOnly(const DrawCall& call);
+    void SignState(const DrawCall& call);
+    bool m_signing = false;
+    DrawSignature m_signature;
+    bool m_clearHeld = false;
+    HeldClear m_heldClear;
+
     DeviceCreatedFn m_created = nullptr;
     void* m_createdUser = nullptr;
 };

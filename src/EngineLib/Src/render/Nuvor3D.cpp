@@ -135,12 +135,12 @@ void Nuvor3D::AttachShadowObject(NuvorOwnedObject* shadow) {
     m_shadow = shadow;
 }
 
-void Nuvor3D::BeginFrame(int r, int g, int b, float lightRed, float lightGreen, float lightBlue) {
+void Nuvor3D::BeginFrame(int r, int g, int b, float lightRed, float lightGreen, float lightBlue, bool holdClear) {
     lightColor[0] = lightRed;
     lightColor[1] = lightGreen;
     lightColor[2] = lightBlue;
     m_blobShadows.clear();
-    if (m_device) m_device->BeginFrame(r, g, b);
+    if (m_device) m_device->BeginFrame(r, g, b, holdClear);
     if (m_mainRender && m_mainRender->GetPostProcess()) m_mainRender->GetPostProcess()->BeginFrame(r, g, b);
 }
 

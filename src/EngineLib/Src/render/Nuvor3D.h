@@ -51,7 +51,7 @@ public:
     void SetModulePath(const char* modulePath);
     bool CreateDevice(void* window, bool windowed, int width, int height);
     bool CreateCamera(float fieldOfView, int width, int height, float nearPlane, float farPlane);
-    void BeginFrame(int r, int g, int b, float lightRed, float lightGreen, float lightBlue);
+    void BeginFrame(int r, int g, int b, float lightRed, float lightGreen, float lightBlue, bool holdClear = false);
     void EndFrame();
     // EndFrame in two steps, for a caller that reads the finished picture before it is shown.
     void FinishFrame();

@@ -416,15 +416,19 @@ PresentParams NuvorDevice::GetPresentParameters() const { return m_backend->GetP
 
 // ---- frame ----
 
-void NuvorDevice::BeginFrame(int r, int g, int b) {
+void NuvorDevice::BeginFrame(int r, int g, int b, bool holdClear) {
     uint32_t flags = clear::Target | clear::ZBuffer;
     if (m_backend->GetPresentParameters().autoDepthStencilFormat == fmt::D24S8) flags |= clear::Stencil;
     uint32_t color = 0xFF000000u | PackChannel(float(r)) << 16 | PackChannel(float(g)) << 8 | PackChannel(float(b));
-    m_backend->Clear(flags, color, 1.0f, 0);
+    if (holdClear)
+        m_backend->HoldClear(flags, color, 1.0f, 0);
+    else
+        m_backend->Clear(flags, color, 1.0f, 0);
     m_backend->BeginScene();
 }
 
 void NuvorDevice::Present() {
+    m_backend->RunHeldClear();
     DrawFade();
     m_backend->EndScene();
     NuvorMainRender* render = m_root ? m_root->GetMainRender() : nullptr;

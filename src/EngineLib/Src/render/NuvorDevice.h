@@ -61,7 +61,9 @@ public:
     NuvorDevice& operator=(const NuvorDevice&) = delete;
 
     // Frame.
-    void BeginFrame(int r, int g, int b);
+    // holdClear: the clear waits until the target is first needed, so that a frame starting from a kept
+    // picture of its still scene can take it back (gfx::RenderDevice::HoldClear).
+    void BeginFrame(int r, int g, int b, bool holdClear = false);
     void Present();
     void StartFade(bool enable);
     bool IsFadeActive() const { return m_fadeActive; }

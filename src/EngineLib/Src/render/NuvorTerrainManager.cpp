@@ -395,6 +395,22 @@ void NuvorTerrainManager::Update() {
 }
 
 int32_t NuvorTerrainManager::RenderPieces() {
+    const int32_t drawn = RenderGround();
+    FramePassClock::Switch(FramePassClock::kWater);
+    RenderGroundWater();
+    return drawn;
+}
+
+void NuvorTerrainManager::RenderGroundWater() {
+    NuvorCamera* camera = GetCamera();
+    if (!camera || !m_leafStrips.buffer || m_cellSize < 1.0f) return;
+    const gfx::Vector3 eye = camera->GetPosition();
+    int32_t x, z;
+    GetPieceIndex(eye.x, eye.z, x, z);
+    if (FindPiece(x, z)) RenderWater();
+}
+
+int32_t NuvorTerrainManager::RenderGround() {
     NuvorCamera* camera = GetCamera();
     if (!camera || !m_leafStrips.buffer || m_cellSize < 1.0f) return 0;
     const gfx::Vector3 eye = camera->GetPosition();
@@ -404,10 +420,7 @@ int32_t NuvorTerrainManager::RenderPieces() {
     if (!piece) return 0;
     float ox, oz;
     GetPieceOrigin(x, z, ox, oz);
-    const bool drawn = piece->Render(eye.x - ox, eye.z - oz);
-    FramePassClock::Switch(FramePassClock::kWater);
-    RenderWater();
-    return drawn ? 1 : 0;
+    return piece->Render(eye.x - ox, eye.z - oz) ? 1 : 0;
 }
 
 bool NuvorTerrainManager::UsesLayerIndexLists() const {

@@ -176,6 +176,9 @@ public:
     void Update();
     // The frame's ground: the piece under the camera selects and draws its leaves. The pieces drawn.
     int32_t RenderPieces();
+    // The camera's piece's ground and then its water: RenderPieces draws both; 1 when the ground was drawn.
+    int32_t RenderGround();
+    void RenderGroundWater();
     void RestoreDeviceObjects() override;
     void InvalidateDeviceObjects() override;
 

@@ -1,0 +1,262 @@
+#include "EngineLib/Src/render/StillScenePicture.h"
+
+#include "platform/gfx/Math.h"
+#include "platform/gfx/RecordingDevice.h"
+#include "support/EngineTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+namespace still_picture_tests {
+
+using namespace gfx;
+using Outcome = StillScenePicture::Outcome;
+
+// The recording backend with a picture it pretends to keep: the copies are counted.
+class PictureDevice : public RecordingDevice {
+public:
+    int keeps = 0, restores = 0;
+
+protected:
+    bool CopyBackBufferPicture(bool keep) override {
+        ++(keep ? keeps : restores);
+        return true;
+    }
+};
+
+struct Vertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+constexpr uint32_t kVertexFormat = fvf::XYZ | fvf::Diffuse | fvf::Tex1;
+
+// A still part of a few textured triangles under a camera, a fog colour, a light and a constant, as
+// the ground's draws have them; each field is what one case changes.
+struct StillScene {
+    PictureDevice device;
+    StillScenePicture picture;
+    Texture* texture = nullptr;
+    Matrix4 view = Matrix4::Identity();
+    uint32_t fog = 0xFF8090A0u, clear = 0xFF102030u;
+    float lightColour[4] = {0.86f, 0.84f, 0.78f, 1.0f};
+    int models = 2;
+    uint32_t program = 0, stageOp = tss::OpModulate;
+    Light sun;
+
+    void SetUp() {
+        static int window;
+        ASSERT_EQ(device.Init(), result::Ok);
+        ASSERT_EQ(device.SetWindow(&window, &window, &window), result::Ok);
+        ASSERT_EQ(device.CreateDevice(0, true, 320, 240, nullptr, nullptr, nullptr), result::Ok);
+        ASSERT_EQ(device.CreateTexture(4, 4, 1, 0, fmt::A8R8G8B8, pool::Managed, &texture), result::Ok);
+        sun.diffuse = {1, 1, 1, 1};
+        sun.direction = {0, -1, 0};
+    }
+    void DrawStill() {
+        device.SetTransform(ts::View, view);
+        device.SetRenderState(rs::FogColor, fog);
+        device.SetLight(0, sun);
+        device.LightEnable(0, true);
+        device.SetProgramConstant("gLightColour", lightColour, 1);
+        device.SetTexture(0, texture);
+        device.SetTextureStageState(0, tss::ColorOp, stageOp);
+        device.SetPixelProgram(program);
+        device.SetFVF(kVertexFormat);
+        for (int m = 0; m < models; ++m) {
+            const float x = float(m) * 10.0f;
+            const Vertex triangle[3] = {{x, 0, 5, ~0u, 0, 0}, {x + 5, 0, 5, ~0u, 1, 0}, {x, 5, 5, ~0u, 0, 1}};
+            device.DrawPrimitiveUP(prim::TriangleList, 1, triangle, sizeof(Vertex));
+        }
+    }
+    // One frame: its clear held, then the still part before the opaque models.
+    Outcome Frame() {
+        device.HoldClear(clear::Target | clear::ZBuffer, clear, 1.0f, 0);
+        return picture.DrawEarly(device, [this] { DrawStill(); });
+    }
+};
+
+class StillPicture : public ::testing::Test {
+protected:
+    void SetUp() override { scene.SetUp(); }
+    StillScene scene;
+};
+
+// The second frame the same keeps the picture, the third starts from it: neither the clear nor a
+// draw reaches the target.
+TEST_F(StillPicture, AStillSceneIsDrawnOnceKeptAndThenRestoredWithoutItsClearOrDraws) {
+    EXPECT_EQ(scene.Frame(), Outcome::kDrawLate);
+    EXPECT_EQ(scene.device.clears.size(), 1u);
+    EXPECT_EQ(scene.device.draws.size(), 0u) << "a frame that keeps nothing leaves the draws to the caller";
+    EXPECT_EQ(scene.Frame(), Outcome::kDrawnAndKept);
+    EXPECT_EQ(scene.device.keeps, 1);
+    EXPECT_EQ(scene.device.draws.size(), 2u);
+    const size_t clears = scene.device.clears.size();
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(scene.Frame(), Outcome::kRestored);
+    EXPECT_EQ(scene.device.restores, 3);
+    EXPECT_EQ(scene.device.clears.size(), clears);
+    EXPECT_EQ(scene.device.draws.size(), 2u);
+}
+
+// Each change to what the still part draws with is a new picture: drawn as before on the frame of
+// the change, kept on the next, restored after.
+TEST_F(StillPicture, AnyChangeToWhatTheDrawsReadRefreshesThePicture) {
+    std::string error;
+    const uint32_t pass = scene.device.CreatePixelProgram("void main() { fragColor = vColor; }", error);
+    ASSERT_NE(pass, 0u) << error;
+    // Constants are read by pass programs only; the stages' operations by the fixed pipeline only.
+    const struct {
+        const char* name;
+        std::function<void(StillScene&)> change;
+        bool throughAPass = false;
+    } cases[] = {
+        {"the camera turns", [](StillScene& s) { s.view = RotationY(0.001f) * s.view; }},
+        {"the camera steps", [](StillScene& s) { s.view = s.view * Translation(0.0f, 0.0f, 1.0f); }},
+        {"a model appears", [](StillScene& s) { ++s.models; }},
+        {"a model goes", [](StillScene& s) { --s.models; }},
+        {"the ground's light changes", [](StillScene& s) { s.lightColour[0] = 0.5f; }, true},
+        {"the fog colour changes", [](StillScene& s) { s.fog = 0xFF000000u; }},
+        {"the clear colour changes", [](StillScene& s) { s.clear = 0xFF000001u; }},
+        {"the sun turns", [](StillScene& s) { s.sun.direction = {0.1f, -1, 0}; }},
+        {"a fixed stage's operation changes", [](StillScene& s) { s.stageOp = tss::OpAdd; }},
+        {"a texture's picture changes", [](StillScene& s) {
+             LockedRect box{};
+             ASSERT_EQ(s.texture->LockRect(0, box, 0), result::Ok);
+             static_cast<uint32_t*>(box.bits)[0] ^= 0xFFu;
+             s.texture->UnlockRect(0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.program = c.throughAPass ? pass : 0;
+        scene.Frame();
+        scene.Frame();
+        ASSERT_EQ(scene.Frame(), Outcome::kRestored);
+        const int restores = scene.device.restores;
+        c.change(scene);
+        EXPECT_EQ(scene.Frame(), Outcome::kDrawLate);
+        EXPECT_EQ(scene.device.restores, restores);
+        EXPECT_EQ(scene.Frame(), Outcome::kDrawnAndKept);
+        EXPECT_EQ(scene.Frame(), Outcome::kRestored);
+    }
+}
+
+// A pass program does the stages' work itself: the operations the interface's last draw left on
+// them, different every other frame in town, are no input of its draws.
+TEST_F(StillPicture, APassProgramsDrawsIgnoreTheStagesOperations) {
+    std::string error;
+    scene.program = scene.device.CreatePixelProgram("void main() { fragColor = vColor; }", error);
+    ASSERT_NE(scene.program, 0u) << error;
+    scene.Frame();
+    scene.Frame();
+    for (uint32_t op : {tss::OpAdd, tss::OpModulate, tss::OpSelectArg1}) {
+        scene.stageOp = op;
+        EXPECT_EQ(scene.Frame(), Outcome::kRestored);
+    }
+}
+
+// What the signature cannot vouch for is never kept: a render target's texture (its pixels carry no
+// version), a clear that already ran because something drew first, and a switched-off picture.
+TEST_F(StillPicture, NothingIsKeptOverAnUnversionedPictureAnEarlierDrawOrWhenSwitchedOff) {
+    Texture* target = nullptr;
+    ASSERT_EQ(scene.device.CreateTexture(8, 8, 1, usage::RenderTarget, fmt::A8R8G8B8, pool::Default, &target),
+              result::Ok);
+    Texture* plain = scene.texture;
+    scene.texture = target;
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(scene.Frame(), Outcome::kDrawLate);
+    scene.texture = plain;
+
+    const auto drawnFirst = [&] {
+        scene.device.HoldClear(clear::Target, scene.clear, 1.0f, 0);
+        const Vertex triangle[3] = {{0, 0, 5, ~0u, 0, 0}, {5, 0, 5, ~0u, 1, 0}, {0, 5, 5, ~0u, 0, 1}};
+        scene.device.DrawPrimitiveUP(prim::TriangleList, 1, triangle, sizeof(Vertex));
+        return scene.picture.DrawEarly(scene.device, [&] { scene.DrawStill(); });
+    };
+    const size_t clears = scene.device.clears.size();
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(drawnFirst(), Outcome::kDrawLate);
+    EXPECT_EQ(scene.device.clears.size(), clears + 3) << "the held clear ran before the earlier draw";
+
+    scene.picture.SetEnabled(false);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(scene.Frame(), Outcome::kDrawLate);
+    EXPECT_EQ(scene.device.keeps, 0);
+    target->Release();
+}
+
+// The real backend: the kept colour and depth come back over a cleared target, so what is drawn
+// after is tested against the kept depth.
+TEST(StillPictureOnGL, TheKeptColourAndDepthComeBackOverAClearedTarget) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    struct ScreenVertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+    };
+    const auto quad = [&gl](float z, uint32_t colour) {
+        const ScreenVertex v[4] = {{0, 0, z, 1, colour}, {64, 0, z, 1, colour}, {0, 64, z, 1, colour}, {64, 64, z, 1, colour}};
+        gl.SetRenderState(rs::ZEnable, 1);
+        gl.SetRenderState(rs::ZWriteEnable, 1);
+        gl.SetRenderState(rs::ZFunc, cmp::LessEqual);
+        gl.SetRenderState(rs::CullMode, cull::None);
+        gl.SetRenderState(rs::Lighting, 0);
+        gl.SetTexture(0, nullptr);
+        gl.SetFVF(fvf::XYZRHW | fvf::Diffuse);
+        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, v, sizeof(ScreenVertex)), result::Ok);
+    };
+    const auto pixel = [&gl] {
+        std::vector<uint32_t> out;
+        EXPECT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, out), result::Ok);
+        return out.empty() ? 0u : out[0] & 0xFFFFFFu;
+    };
+    gl.Clear(clear::Target | clear::ZBuffer | clear::Stencil, 0xFF000000u, 1.0f, 0);
+    quad(0.5f, 0xFFFF0000u);
+    ASSERT_TRUE(gl.KeepBackBufferPicture());
+    gl.Clear(clear::Target | clear::ZBuffer | clear::Stencil, 0xFF0000FFu, 1.0f, 0);
+    ASSERT_EQ(pixel(), 0x0000FFu);
+    ASSERT_TRUE(gl.RestoreBackBufferPicture());
+    EXPECT_EQ(pixel(), 0xFF0000u);
+    quad(0.7f, 0xFF00FF00u);
+    EXPECT_EQ(pixel(), 0xFF0000u) << "behind the kept depth";
+    quad(0.3f, 0xFF00FF00u);
+    EXPECT_EQ(pixel(), 0x00FF00u);
+}
+
+// The constants other effects left (the last figure's bones) are no input of a pass that does not
+// declare them; a constant it reads is.
+TEST(StillPictureOnGL, ASignatureCountsTheConstantsThePassReadsAndNoOthers) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    std::string error;
+    const uint32_t pass = gl.CreatePixelProgram("uniform vec4 gLightColour;\nvoid main() { fragColor = vColor * gLightColour; }", error);
+    ASSERT_NE(pass, 0u) << error;
+    const float light[4] = {0.8f, 0.8f, 0.7f, 1.0f}, bones[4] = {1, 0, 0, 0}, otherBones[4] = {0, 1, 0, 0};
+    const auto sign = [&gl, pass] {
+        const Vertex triangle[3] = {{0, 0, 5, ~0u, 0, 0}, {5, 0, 5, ~0u, 1, 0}, {0, 5, 5, ~0u, 0, 1}};
+        gl.BeginSignature();
+        gl.SetPixelProgram(pass);
+        gl.SetFVF(kVertexFormat);
+        gl.DrawPrimitiveUP(prim::TriangleList, 1, triangle, sizeof(Vertex));
+        gl.SetPixelProgram(0);
+        return gl.EndSignature();
+    };
+    gl.SetProgramConstant("gLightColour", light, 1);
+    gl.SetProgramConstant("gBones", bones, 1);
+    const DrawSignature first = sign();
+    EXPECT_TRUE(first.sound);
+    EXPECT_EQ(first.draws, 1u);
+    gl.SetProgramConstant("gBones", otherBones, 1);
+    EXPECT_EQ(sign().hash, first.hash);
+    const float dimmer[4] = {0.5f, 0.5f, 0.4f, 1.0f};
+    gl.SetProgramConstant("gLightColour", dimmer, 1);
+    EXPECT_NE(sign().hash, first.hash);
+}
+
+}  // namespace still_picture_tests
+}  // namespace
