@@ -314,6 +314,32 @@ TEST_F(TextRenderTest, WorldSpritesAndTextsShareADepthOnlyOnFourToThree) {
     EXPECT_EQ(font->drawn[0].colour, 0x88000000u);
 }
 
+// The name tags test and write depth; the screen layers drawn after them neither (nothing depth
+// tested follows them), whatever the device held before the frame.
+TEST_F(TextRenderTest, TheScreenLayersAfterTheWorldPassesDrawWithoutDepth) {
+    engine.Camera().SetLookAt(0, 0, -500, 0, 0, 0);
+    engine.Camera().SetViewportSize(1024, 768);
+    gfx::RenderDevice& d = *engine.device;
+    d.SetRenderState(gfx::rs::ZEnable, 1);
+    d.SetRenderState(gfx::rs::ZWriteEnable, 1);
+    const gfx::Vector3 at{30, 10, 200}, zero;
+    ASSERT_TRUE(Texts().QueueWorldSprite({0, 0, 8, 8}, 0xFFFFFFFFu, 300, 200, picture, zero, at, 0, 1.0f));
+    Picture(10, 10, 1);
+    Picture(40, 10, 2);
+    Texts().DrawFrame();
+    const auto& draws = engine.device->draws;
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0].rs[gfx::rs::ZEnable], 1u);
+    EXPECT_EQ(draws[0].rs[gfx::rs::ZWriteEnable], 1u);
+    for (size_t i = 1; i < draws.size(); ++i) {
+        EXPECT_EQ(draws[i].rs[gfx::rs::ZEnable], 0u) << i;
+        EXPECT_EQ(draws[i].rs[gfx::rs::ZWriteEnable], 0u) << i;
+    }
+    // The frame after the interface: depth on again for the next one's scene.
+    EXPECT_EQ(d.GetRenderState(gfx::rs::ZEnable), 1u);
+    EXPECT_EQ(d.GetRenderState(gfx::rs::ZWriteEnable), 1u);
+}
+
 TEST_F(TextRenderTest, WorldItemsAtTheEyeOrWithoutASpriteObjectAreDroppedAndReported) {
     engine.Camera().SetLookAt(0, 0, -500, 0, 0, 0);
     const gfx::Vector3 eye{0, 0, -500}, zero;

@@ -486,6 +486,8 @@ struct WorldPassScope {
     Matrix4 savedProjection;
     std::optional<WorldPass> pass;
     std::string failure;
+    uint32_t savedZ = 0, savedZWrite = 0;
+    bool depthSet = false;
 
     explicit WorldPassScope(Sprite* s, const char* what) : sprite(s) {
         NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
@@ -506,12 +508,23 @@ struct WorldPassScope {
             failure = text;
             return;
         }
+        savedZ = d->GetRenderState(rs::ZEnable);
+        savedZWrite = d->GetRenderState(rs::ZWriteEnable);
         device->EnableZBuffer(true);
         d->SetRenderState(rs::ZWriteEnable, 1);
         SetFilters(samp::FilterNone);
+        depthSet = true;
     }
+    // The screen layers after the world passes draw with the depth test as the frame set it (off):
+    // nothing depth tested is drawn after them, so their writes changed nothing but cost the
+    // software rasteriser a depth read and write a pixel.
     ~WorldPassScope() {
-        if (d) d->SetTransform(ts::Projection, savedProjection);
+        if (!d) return;
+        d->SetTransform(ts::Projection, savedProjection);
+        if (depthSet) {
+            d->SetRenderState(rs::ZEnable, savedZ);
+            d->SetRenderState(rs::ZWriteEnable, savedZWrite);
+        }
     }
     bool Started() const { return failure.empty(); }
     void SetFilters(uint32_t filter) const {
