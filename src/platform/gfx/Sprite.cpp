@@ -35,6 +35,18 @@ bool Sprite::TexelsOnPixels(const Quad& q) {
            NearWhole(q.u0 * float(q.texture->Width())) && NearWhole(q.v0 * float(q.texture->Height()));
 }
 
+// The screen box of a quad's corners.
+void Sprite::Bounds(const Quad& q, float& left, float& top, float& right, float& bottom) {
+    left = right = q.corner[0].x;
+    top = bottom = q.corner[0].y;
+    for (const Vector3& c : q.corner) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+}
+
 // Whether the texels a quad that lays them one to one on whole pixels shows are all opaque.
 bool Sprite::OpaqueTexels(const Quad& q) {
     const float x = std::round(q.u0 * float(q.texture->Width())), y = std::round(q.v0 * float(q.texture->Height()));
@@ -104,13 +116,8 @@ void Sprite::GroupScreenRuns() {
     m_runs.clear();
     bool moved = false;  // a quad joined a draw before the last
     for (Quad& q : m_quads) {
-        float left = q.corner[0].x, top = q.corner[0].y, right = left, bottom = top;
-        for (const Vector3& c : q.corner) {
-            left = std::min(left, c.x);
-            right = std::max(right, c.x);
-            top = std::min(top, c.y);
-            bottom = std::max(bottom, c.y);
-        }
+        float left, top, right, bottom;
+        Bounds(q, left, top, right, bottom);
         q.exact = TexelsOnPixels(q);
         size_t joined = m_runs.size();
         for (size_t k = m_runs.size(), looked = 0; k-- > 0 && looked < kRunsLookedBack; ++looked) {
@@ -265,13 +272,8 @@ void Sprite::NoteCovers() {
         d.GetPixelProgram() == 0 && d.GetTextureStageState(0, tss::ColorOp) == tss::OpModulate &&
         d.GetTextureStageState(0, tss::AlphaOp) == tss::OpModulate;
     for (const Quad& q : m_quads) {
-        float left = q.corner[0].x, top = q.corner[0].y, right = left, bottom = top;
-        for (const Vector3& c : q.corner) {
-            left = std::min(left, c.x);
-            right = std::max(right, c.x);
-            top = std::min(top, c.y);
-            bottom = std::max(bottom, c.y);
-        }
+        float left, top, right, bottom;
+        Bounds(q, left, top, right, bottom);
         // Upright on whole pixels it fills exactly its box. Laid one to one it reads the top level
         // alone: its own texels must be opaque, or every texel where it repeats the picture;
         // stretched, every texel of a picture of one level (a filter mixes opaque texels only).

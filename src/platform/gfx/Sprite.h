@@ -74,6 +74,7 @@ private:
     };
     void SetStates();
     static bool TexelsOnPixels(const Quad& q);
+    static void Bounds(const Quad& q, float& left, float& top, float& right, float& bottom);
     void GroupScreenRuns();
     void GroupConsecutiveRuns();
     bool DrawsTexelsAsTheyAre() const;
