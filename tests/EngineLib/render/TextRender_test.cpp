@@ -625,18 +625,35 @@ TEST_F(WindowPicturesOnOpenGL, AStillWindowIsDrawnFromItsPictureWithTheSamePixel
     EXPECT_TRUE(std::all_of(empty.begin(), empty.end(), [&](uint32_t p) { return p == empty[0]; }));
 }
 
-// A window with a see-through part over the ground (the badge hangs over its backdrop's edge), or
-// one drawn by no window, is drawn from its records every frame.
+// A window with a see-through part over the ground (the badge hangs over its backdrop's edge), one
+// drawn by no window, or one showing a render target is drawn from its records every frame.
 TEST_F(WindowPicturesOnOpenGL, PixelsThatShowTheGroundKeepAWindowDrawnAsItIs) {
     const auto overhanging = [&] {
         Window(20, 30, 56, "Hello");
         Window(90, 30, 0, "Hello", 0);
     };
     for (int i = 0; i < 6; ++i) Frame(overhanging);
-    const WindowPictures::Counts counts = Texts().TakePictureCounts();
+    WindowPictures::Counts counts = Texts().TakePictureCounts();
     EXPECT_EQ(counts.taken, 0u);
     EXPECT_EQ(counts.pictures, 0u);
     EXPECT_TRUE(Frame(overhanging, 10) == Direct(overhanging, 10));
+
+    // A target's picture changes without a version: a window showing one, however opaque, too.
+    gfx::Texture* target = nullptr;
+    ASSERT_EQ(gl.Device().CreateTexture(16, 16, 1, gfx::usage::RenderTarget, gfx::fmt::A8R8G8B8, gfx::pool::Default,
+                                        &target),
+              gfx::result::Ok);
+    const auto portrait = [&] {
+        Window(20, 30, 0, "Hello");
+        Texts().SetOwner(kOwner);
+        Texts().QueueSprite({0, 0, 16, 16}, 0xFFFFFFFFu, 40, 40, target, 0.0f, 1.0f, 2, 0);
+        Texts().SetOwner(0);
+    };
+    for (int i = 0; i < 6; ++i) Frame(portrait);
+    counts = Texts().TakePictureCounts();
+    EXPECT_EQ(counts.taken, 0u);
+    EXPECT_EQ(counts.pictures, 0u);
+    target->Release();
 }
 
 }  // namespace

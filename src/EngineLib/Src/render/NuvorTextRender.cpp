@@ -317,8 +317,8 @@ struct Hash {
 
 }  // namespace
 
-uint64_t NuvorTextRender::Signature(int layer, const std::vector<TextRenderRecord*>& list, size_t begin,
-                                    size_t end) const {
+bool NuvorTextRender::Signature(int layer, const std::vector<TextRenderRecord*>& list, size_t begin, size_t end,
+                                uint64_t& out) const {
     Hash hash;
     hash.Add(layer);
     hash.Add(m_codePage);
@@ -345,6 +345,9 @@ uint64_t NuvorTextRender::Signature(int layer, const std::vector<TextRenderRecor
         switch (r->kind) {
         case TextRenderRecord::kSprite: {
             const auto* p = static_cast<const SpriteRecord*>(r);
+            // A target's picture changes with no version of its own (the mini map's, a figure's
+            // portrait): what shows one is drawn as it is.
+            if (p->texture && (p->texture->Usage() & usage::RenderTarget)) return false;
             hash.Add(p->texture ? p->texture->Serial() : 0);
             hash.Add(p->texture ? p->texture->Version() : 0);
             hash.Add(p->x), hash.Add(p->y), hash.Add(p->rotation), hash.Add(p->scale), hash.Add(p->flags);
@@ -364,7 +367,8 @@ uint64_t NuvorTextRender::Signature(int layer, const std::vector<TextRenderRecor
         default: break;
         }
     }
-    return hash.h;
+    out = hash.h;
+    return true;
 }
 
 void NuvorTextRender::SetWindowPictures(bool on) {
@@ -399,7 +403,8 @@ void NuvorTextRender::DrawLayer(int layer) {
             auto seen = std::find_if(ordinals.begin(), ordinals.end(), [owner](const auto& o) { return o.first == owner; });
             if (seen == ordinals.end()) seen = ordinals.insert(ordinals.end(), {owner, 0});
             key.ordinal = seen->second++;
-            way = m_pictures.Choose(key, Signature(layer, list, begin, end));
+            uint64_t signature = 0;
+            if (Signature(layer, list, begin, end, signature)) way = m_pictures.Choose(key, signature);
         }
         if (way == WindowPictures::Way::Picture) {
             if (!m_batchOpen && Succeeded(sprite->Begin(sprite::AlphaBlend))) m_batchOpen = true;

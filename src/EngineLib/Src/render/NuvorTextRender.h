@@ -151,8 +151,10 @@ private:
     void ReleaseRecord(TextRenderRecord* record);
     void DrawLayer(int layer);
     void DrawRecord(TextRenderRecord* record);
-    // The hash of what a run of a layer's records draws and the states it draws under.
-    uint64_t Signature(int layer, const std::vector<TextRenderRecord*>& list, size_t begin, size_t end) const;
+    // The hash of what a run of a layer's records draws and the states it draws under; false for a
+    // run whose pictures may change unseen (it is drawn as it is).
+    bool Signature(int layer, const std::vector<TextRenderRecord*>& list, size_t begin, size_t end,
+                   uint64_t& out) const;
     void EndSpriteBatch();
     void DrawSpriteRecord(SpriteRecord* record);
     void DrawTextRecord(TextRecord* record);

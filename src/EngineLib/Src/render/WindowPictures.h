@@ -19,7 +19,7 @@ public:
     // Frames a run stands as it was before its picture is taken.
     static constexpr int kStillFrames = 2;
     // Pixels all pictures may hold together (four bytes each), and the rectangles of one.
-    static constexpr uint64_t kMostPixels = 4u << 20;
+    static constexpr uint64_t kMostPixels = 2u << 20;
     static constexpr size_t kMostPieces = 256;
 
     // A window's run: its layer, its owner (the window's id) and which of its runs in the layer.
