@@ -44,6 +44,7 @@ TEST(WindowPicturesClient, AWindowShowsAsItOpensChangesAndClosesWhileTheStillOne
     ASSERT_TRUE(kit::Eventually([&] { return PicturesDrawn(client, 0) >= 1.0; }, 15000)) << client.Stderr();
     kit::WindowShot before, open, typed, closed;
     ASSERT_TRUE(kit::WaitForStillScreen(client, before));
+    before.SaveIfAsked("pictures-before");
 
     // I opens the inventory at the right edge; it shows, and standing still it comes from its
     // picture too (one run more a frame), the same pixels.
@@ -53,14 +54,16 @@ TEST(WindowPicturesClient, AWindowShowsAsItOpensChangesAndClosesWhileTheStillOne
     ASSERT_TRUE(client.process.WaitForMoreInStderr("window 1 open", opens, 10000)) << client.Stderr();
     ASSERT_TRUE(kit::WaitForStillScreen(client, open));
     open.SaveIfAsked("pictures-open");
-    const int invX = W / 2, invY = 60, invW = W - invX, invH = H / 2;
+    // The inventory's body: 300 wide at the right edge, from below the mini map (clear of the player's
+    // figure, whose idle pose may change).
+    const int invX = W - 290, invY = 150, invW = 290, invH = 450;
     EXPECT_GT(ChangedPixels(before, open, invX, invY, invW, invH), invW * invH / 10) << "no inventory drawn";
     const size_t mark = client.Stderr().size();
     ASSERT_TRUE(kit::Eventually([&] { return PicturesDrawn(client, mark) > still; }, 10000))
         << "the still inventory is not drawn from its picture\n" << client.Stderr();
     kit::WindowShot again;
     ASSERT_TRUE(kit::WaitForStillScreen(client, again));
-    EXPECT_EQ(ChangedPixels(open, again, 0, 0, W, H), 0);
+    EXPECT_EQ(ChangedPixels(open, again, invX, invY, invW, invH), 0);
 
     // Enter opens the chat box at the chat window's foot; what is typed shows at once.
     const int chatX = 0, chatY = H / 2, chatW = W / 2, chatH = H / 2;
