@@ -8,12 +8,14 @@
 # processor time (/proc/PID/stat) across SECONDS (default 10) of its own "frame rate:" traces
 # (DeveloperFrameRateTrace) and prints the processor milliseconds a frame and the frames a second.
 # KAVEL_FRAME_COUNTS=1 also prints the renderer's counts of the last traced second (draws, clears,
-# pixels filled, texture uploads, target switches: DeveloperFrameRateTrace 2); KAVEL_FRAME_PASSES=1
+# pixels filled, texture uploads, target switches: DeveloperFrameRateTrace 2, and how many windows were
+# drawn from their still pictures); KAVEL_FRAME_PASSES=1
 # also where each frame's processor time went, pass by pass (DeveloperFrameRateTrace 3, the mean of the
 # measured seconds: each pass closed by a one-pixel read, so the frame costs a little more that way).
 # KAVEL_FRAME_PLACES chooses the places (default "login characters game"); KAVEL_FRAME_SETTINGS adds run
 # settings, lines separated by ';' (for example "setvariable NoStillScenePicture 1", the ground drawn
-# every frame as before its kept picture, to set the two side by side).
+# every frame as before its kept picture, or "setvariable DeveloperDirectWindows 1", every window drawn
+# from its records as before their pictures, to set the two side by side).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KAVEL_BUILD_DIR:-$here/build}"
@@ -47,7 +49,10 @@ measure() {
     awk '{ for (i = 1; i <= NF; ++i) if ($i == "rate:") s += $(i + 1) } END { print s }')"
   awk -v n="$name" -v t="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v f="$frames" -v s="$seconds" \
     'BEGIN { printf "%-10s %6.1f ms of processor time a frame, %5.1f frames a second\n", n, t * 1000 / hz / f, f / s }'
-  if [ "$level" -ge 2 ]; then grep "frame counts: " "$log" | tail -1 | sed 's/^.*frame counts: /           /'; fi
+  if [ "$level" -ge 2 ]; then
+    grep "frame counts: " "$log" | tail -1 | sed 's/^.*frame counts: /           /'
+    grep "window pictures: " "$log" | tail -1 | sed 's/^.*window pictures: /           windows: /'
+  fi
   if [ "$level" = 3 ]; then
     grep "frame passes: " "$log" | tail -n "$seconds" | sed 's/^.*frame passes: //; s/;.*$//' |
       awk -F', ' '{ for (i = 1; i <= NF; ++i) { n = split($i, w, " "); name = w[1]; for (j = 2; j < n - 1; ++j) name = name " " w[j]

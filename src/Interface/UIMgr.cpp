@@ -1,4 +1,5 @@
 #include "Interface/UIMgr.h"
+#include "EngineLib/Src/render/NuvorTextRender.h"
 #include "Interface3/NpcService/UIKavelBaduki.h"
 
 #include "Actor/SceneGraph.h"
@@ -291,7 +292,12 @@ void CUIMgr::Show() {
             if (open.empty()) break;
             for (CUIBase* window : open) {
                 shown.push_back(window);
+                NuvorTextRender* texts = NuvorTextRender::GetInstance();
+                const int owner = texts ? texts->Owner() : 0;
+                // Tagged one above its id: 0 is no window's.
+                if (texts) texts->SetOwner(window->GetId() + 1);
                 window->Show();
+                if (texts) texts->SetOwner(owner);
                 if (font) {
                     const gfx::Rect rect{window->GetX(), window->GetY(), window->GetX() + 300, window->GetY() + 20};
                     font->PutStringToRect(0, rect, 0, 0xFFFF0000u, 2, "%s", window->GetName().c_str());

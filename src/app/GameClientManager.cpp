@@ -181,8 +181,18 @@ void TraceFrameRate() {
                           c.clears / n, c.clearedPixels / n / 1000.0, c.uploads / n, c.uploadBytes / n / 1024.0,
                           c.targetSwitches / n, n, double(c.picturesRestored), double(c.picturesKept));
             DeveloperTrace(line);
+            if (NuvorTextRender* texts = NuvorTextRender::GetInstance()) {
+                const WindowPictures::Counts p = texts->TakePictureCounts();
+                std::snprintf(line, sizeof line,
+                              "window pictures: %.1f runs drawn from pictures, %.1f drawn as they are, %.2f taken a frame",
+                              double(p.pictures) / n, double(p.direct) / n, double(p.taken) / n);
+                DeveloperTrace(line);
+            }
         }
         device->SetCounting(trace >= 2.0);
+        // 1: every window drawn from its own records, for a comparison.
+        if (NuvorTextRender* texts = NuvorTextRender::GetInstance())
+            texts->SetWindowPictures(GetCVarValue("DeveloperDirectWindows") == 0.0);
     }
     // At 3, where each frame's processor time went, pass by pass.
     const std::string passes = FramePassClock::TakeLine(frames);

@@ -23,9 +23,17 @@ public:
         if (left == 0) delete this;
         return left;
     }
+    // A number of its own for the life of the process: a resource made where a freed one lay
+    // has another (a cached picture keyed on what it was drawn from must not take it for the old).
+    uint64_t Serial() const { return m_serial; }
 
 private:
     std::atomic<uint32_t> m_refs{1};
+    uint64_t m_serial = NextSerial();
+    static uint64_t NextSerial() {
+        static std::atomic<uint64_t> next{1};
+        return next++;
+    }
 };
 
 // Buffers live in memory; a backend mirrors them when it draws.

@@ -35,6 +35,18 @@ bool Sprite::TexelsOnPixels(const Quad& q) {
            NearWhole(q.u0 * float(q.texture->Width())) && NearWhole(q.v0 * float(q.texture->Height()));
 }
 
+// The screen box of a quad's corners.
+void Sprite::Bounds(const Quad& q, float& left, float& top, float& right, float& bottom) {
+    left = right = q.corner[0].x;
+    top = bottom = q.corner[0].y;
+    for (const Vector3& c : q.corner) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+}
+
 // Whether the texels a quad that lays them one to one on whole pixels shows are all opaque.
 bool Sprite::OpaqueTexels(const Quad& q) {
     const float x = std::round(q.u0 * float(q.texture->Width())), y = std::round(q.v0 * float(q.texture->Height()));
@@ -104,13 +116,8 @@ void Sprite::GroupScreenRuns() {
     m_runs.clear();
     bool moved = false;  // a quad joined a draw before the last
     for (Quad& q : m_quads) {
-        float left = q.corner[0].x, top = q.corner[0].y, right = left, bottom = top;
-        for (const Vector3& c : q.corner) {
-            left = std::min(left, c.x);
-            right = std::max(right, c.x);
-            top = std::min(top, c.y);
-            bottom = std::max(bottom, c.y);
-        }
+        float left, top, right, bottom;
+        Bounds(q, left, top, right, bottom);
         q.exact = TexelsOnPixels(q);
         size_t joined = m_runs.size();
         for (size_t k = m_runs.size(), looked = 0; k-- > 0 && looked < kRunsLookedBack; ++looked) {
@@ -252,6 +259,37 @@ void Sprite::CutCoveredParts() {
     m_quads.swap(m_cut);
 }
 
+void Sprite::NoteCovers() {
+    const RenderDevice& d = *m_device;
+    // The states under which an opaque texel replaces the pixel: normal blending or none, nothing
+    // that may drop or change a pixel between the stage and the target.
+    const bool blending = d.GetRenderState(rs::AlphaBlendEnable) != 0;
+    const bool replaces =
+        (!blending || (d.GetRenderState(rs::SrcBlend) == blend::SrcAlpha &&
+                       d.GetRenderState(rs::DestBlend) == blend::InvSrcAlpha)) &&
+        d.GetRenderState(rs::AlphaTestEnable) == 0 && d.GetRenderState(rs::StencilEnable) == 0 &&
+        d.GetRenderState(rs::ZEnable) == 0 && d.GetTextureStageState(1, tss::ColorOp) == tss::OpDisable &&
+        d.GetPixelProgram() == 0 && d.GetTextureStageState(0, tss::ColorOp) == tss::OpModulate &&
+        d.GetTextureStageState(0, tss::AlphaOp) == tss::OpModulate;
+    for (const Quad& q : m_quads) {
+        float left, top, right, bottom;
+        Bounds(q, left, top, right, bottom);
+        // Upright on whole pixels it fills exactly its box. Laid one to one it reads the top level
+        // alone: its own texels must be opaque, or every texel where it repeats the picture;
+        // stretched, every texel of a picture of one level (a filter mixes opaque texels only).
+        const Vector3* c = q.corner;
+        const bool upright = c[0].x == c[2].x && c[1].x == c[3].x && c[0].y == c[1].y && c[2].y == c[3].y &&
+                             left == std::floor(left) && right == std::floor(right) && top == std::floor(top) &&
+                             bottom == std::floor(bottom);
+        const bool opaque = replaces && upright && (q.colour >> 24) == 0xFFu && q.texture->GetLOD() == 0 &&
+                            (TexelsOnPixels(q) ? q.texture->IsOpaque() || OpaqueTexels(q)
+                                              : q.texture->Levels() == 1 && q.texture->IsOpaque());
+        // Every pixel whose centre the quad may touch.
+        m_covers.push_back({int(std::floor(left)), int(std::floor(top)), int(std::ceil(right)), int(std::ceil(bottom)),
+                            opaque});
+    }
+}
+
 void Sprite::SetStates() {
     RenderDevice& d = *m_device;
     if (m_flags & sprite::AlphaBlend) {
@@ -283,6 +321,11 @@ Result Sprite::Flush() {
         std::stable_sort(m_quads.begin(), m_quads.end(), [](const Quad& a, const Quad& b) { return a.depth < b.depth; });
 
     const bool billboard = (m_flags & sprite::Billboard) != 0;
+    if (m_collecting) {
+        // A billboard is no screen picture: a cover that contains nothing refuses the batch.
+        if (billboard) m_covers.push_back({1, 1, 0, 0, false});
+        else NoteCovers();
+    }
     if (billboard || (m_flags & (sprite::SortTexture | sprite::SortDepthBackToFront | sprite::SortDepthFrontToBack)))
         GroupConsecutiveRuns();
     else

@@ -41,6 +41,20 @@ public:
 
     // Draw calls made by the flushes so far.
     size_t DrawCalls() const { return m_drawCalls; }
+    // While collecting, each flush notes the pixel box of every screen quad it draws and whether the
+    // quad leaves its pixels as a function of its own texels whatever lay below (an upright quad
+    // on whole pixels, its texels one to one, opaque under a colour of full alpha, drawn with normal
+    // blending or none and no test): a picture of such pixels read back after the draw is the
+    // same as drawing them again.
+    struct Cover {
+        int left, top, right, bottom;
+        bool opaque;
+    };
+    void CollectCovers(bool on) {
+        m_collecting = on;
+        m_covers.clear();
+    }
+    const std::vector<Cover>& Covers() const { return m_covers; }
 
 private:
     struct Quad {
@@ -60,6 +74,7 @@ private:
     };
     void SetStates();
     static bool TexelsOnPixels(const Quad& q);
+    static void Bounds(const Quad& q, float& left, float& top, float& right, float& bottom);
     void GroupScreenRuns();
     void GroupConsecutiveRuns();
     bool DrawsTexelsAsTheyAre() const;
@@ -88,6 +103,9 @@ private:
     static constexpr size_t kCoversAtMost = 32, kPiecesAtMost = 16;
     std::vector<Quad> m_cut;
     size_t m_drawCalls = 0;
+    bool m_collecting = false;
+    std::vector<Cover> m_covers;
+    void NoteCovers();
 };
 
 // InvalidCall without a device.

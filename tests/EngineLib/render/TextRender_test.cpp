@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <cstring>
 #include <string>
 
@@ -314,6 +318,32 @@ TEST_F(TextRenderTest, WorldSpritesAndTextsShareADepthOnlyOnFourToThree) {
     EXPECT_EQ(font->drawn[0].colour, 0x88000000u);
 }
 
+// The name tags test and write depth; the screen layers drawn after them neither (nothing depth
+// tested follows them), whatever the device held before the frame.
+TEST_F(TextRenderTest, TheScreenLayersAfterTheWorldPassesDrawWithoutDepth) {
+    engine.Camera().SetLookAt(0, 0, -500, 0, 0, 0);
+    engine.Camera().SetViewportSize(1024, 768);
+    gfx::RenderDevice& d = *engine.device;
+    d.SetRenderState(gfx::rs::ZEnable, 1);
+    d.SetRenderState(gfx::rs::ZWriteEnable, 1);
+    const gfx::Vector3 at{30, 10, 200}, zero;
+    ASSERT_TRUE(Texts().QueueWorldSprite({0, 0, 8, 8}, 0xFFFFFFFFu, 300, 200, picture, zero, at, 0, 1.0f));
+    Picture(10, 10, 1);
+    Picture(40, 10, 2);
+    Texts().DrawFrame();
+    const auto& draws = engine.device->draws;
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0].rs[gfx::rs::ZEnable], 1u);
+    EXPECT_EQ(draws[0].rs[gfx::rs::ZWriteEnable], 1u);
+    for (size_t i = 1; i < draws.size(); ++i) {
+        EXPECT_EQ(draws[i].rs[gfx::rs::ZEnable], 0u) << i;
+        EXPECT_EQ(draws[i].rs[gfx::rs::ZWriteEnable], 0u) << i;
+    }
+    // The frame after the interface: depth on again for the next one's scene.
+    EXPECT_EQ(d.GetRenderState(gfx::rs::ZEnable), 1u);
+    EXPECT_EQ(d.GetRenderState(gfx::rs::ZWriteEnable), 1u);
+}
+
 TEST_F(TextRenderTest, WorldItemsAtTheEyeOrWithoutASpriteObjectAreDroppedAndReported) {
     engine.Camera().SetLookAt(0, 0, -500, 0, 0, 0);
     const gfx::Vector3 eye{0, 0, -500}, zero;
@@ -467,6 +497,163 @@ TEST(FontLayout, RealGlyphsGoThroughAnOpenSprite) {
     ASSERT_EQ(engine.device->draws.size(), 1u);
     EXPECT_EQ(engine.device->draws[0].primitiveCount, 12u);
     font->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// A still window on the OpenGL device, over a ground that changes every frame as the world below
+// a window does: an opaque backdrop of a picture whose every texel differs, a translucent badge and a
+// shadowed text over it.
+struct WindowPicturesOnOpenGL : ::testing::Test {
+    static constexpr int kW = 160, kH = 120, kOwner = 7;
+    kit::OpenGLEngine gl;
+    std::unique_ptr<kit::TextQueue> queue;
+    gfx::Texture* backdrop = nullptr;
+    gfx::Texture* badge = nullptr;
+    gfx::Font* font = nullptr;
+    int frames = 0;
+
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(gl.Start(kW, kH));
+        queue = std::make_unique<kit::TextQueue>();
+        backdrop = Picture(64, 48, [](uint32_t x, uint32_t y) { return 0xFF000000u | x * 4 << 16 | y * 5 << 8 | 0x40u; });
+        badge = Picture(16, 16, [](uint32_t x, uint32_t y) { return (x + y) % 3 ? 0x80FFE000u : 0x00000000u; });
+        gfx::FontDesc desc;
+        desc.height = 12;
+        desc.face = "DejaVu Sans";
+        ASSERT_TRUE(gfx::Succeeded(gfx::CreateFont(desc, &font)));
+    }
+    void TearDown() override {
+        queue.reset();
+        for (gfx::Resource* r : std::initializer_list<gfx::Resource*>{backdrop, badge, font})
+            if (r) r->Release();
+    }
+    template <typename F>
+    gfx::Texture* Picture(uint32_t w, uint32_t h, F texel) {
+        gfx::Texture* t = nullptr;
+        EXPECT_EQ(gl.Device().CreateTexture(w, h, 1, 0, gfx::fmt::A8R8G8B8, gfx::pool::Managed, &t), gfx::result::Ok);
+        gfx::LockedRect locked;
+        EXPECT_EQ(t->LockRect(0, locked, 0), gfx::result::Ok);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * uint32_t(locked.pitch))[x] = texel(x, y);
+        t->UnlockRect(0);
+        return t;
+    }
+    NuvorTextRender& Texts() { return queue->Texts(); }
+    // The window at (x, y) with its badge moved by gauge pixels and its text.
+    void Window(int x, int y, int gauge, const char* text, int owner = kOwner) {
+        Texts().SetOwner(owner);
+        Texts().QueueSprite({0, 0, 64, 48}, 0xFFFFFFFFu, x, y, backdrop, 0.0f, 1.0f, 2, 0);
+        Texts().QueueSprite({0, 0, 16, 16}, 0xFFFFFFFFu, x + 8 + gauge, y + 8, badge, 0.0f, 1.0f, 2, 0);
+        Texts().QueueText(font, text, 0xFFF0F0A0u, {x + 4, y + 28, x + 60, y + 44}, 0, textflag::Shadow, 2);
+        Texts().SetOwner(0);
+    }
+    // One frame: the ground cleared to a colour of its own, the queued windows, the frame's pixels.
+    template <typename F>
+    std::vector<uint32_t> Frame(F queueing, int ground = -1) {
+        const int g = ground >= 0 ? ground : frames * 37 % 256;
+        ++frames;
+        gl.root->BeginFrame(g, 255 - g, 90, 1, 1, 1);
+        queueing();
+        gl.root->FinishFrame();
+        std::vector<uint32_t> pixels;
+        EXPECT_EQ(gl.Device().ReadBackBuffer(0, 0, kW, kH, pixels), gfx::result::Ok);
+        gl.root->PresentFrame();
+        for (uint32_t& p : pixels) p &= 0xFFFFFFu;
+        return pixels;
+    }
+    // The same frame with every window drawn from its records.
+    template <typename F>
+    std::vector<uint32_t> Direct(F queueing, int ground) {
+        Texts().SetWindowPictures(false);
+        auto pixels = Frame(queueing, ground);
+        Texts().SetWindowPictures(true);
+        return pixels;
+    }
+};
+
+TEST_F(WindowPicturesOnOpenGL, AStillWindowIsDrawnFromItsPictureWithTheSamePixelsAndRedrawnWhenItChanges) {
+    const auto still = [&] { Window(20, 30, 0, "Hello"); };
+    for (int i = 0; i < 3; ++i) Frame(still);
+    // Drawn twice as it was, taken on the third.
+    WindowPictures::Counts counts = Texts().TakePictureCounts();
+    EXPECT_EQ(counts.taken, 1u);
+    EXPECT_EQ(Texts().Pictures().Pictures(), 1u);
+    // Now from its picture, over a ground it never saw: the pixels of the window drawn directly.
+    const auto cached = Frame(still, 200);
+    counts = Texts().TakePictureCounts();
+    EXPECT_EQ(counts.pictures, 1u);
+    EXPECT_EQ(counts.direct, 0u);
+    const auto direct = Direct(still, 200);
+    ASSERT_EQ(cached.size(), direct.size());
+    EXPECT_TRUE(cached == direct);
+    // The window really is there (backdrop, badge and text differ from the ground and each other).
+    EXPECT_EQ(cached[size_t(31) * kW + 21], direct[size_t(31) * kW + 21]);
+    EXPECT_NE(cached[size_t(31) * kW + 21], cached[size_t(5) * kW + 5]);
+    Texts().TakePictureCounts();
+
+    // Each change is drawn at once as it now is: the badge (a gauge), the text, the place.
+    struct Change {
+        const char* what;
+        std::function<void()> queueing;
+    };
+    const Change changes[] = {
+        {"gauge", [&] { Window(20, 30, 5, "Hello"); }},
+        {"text", [&] { Window(20, 30, 0, "Hellp"); }},
+        {"place", [&] { Window(21, 30, 0, "Hello"); }},
+    };
+    for (const Change& c : changes) {
+        for (int i = 0; i < 4; ++i) Frame(still);
+        ASSERT_EQ(Texts().Pictures().Pictures(), 1u) << c.what;
+        Texts().TakePictureCounts();
+        const auto changed = Frame(c.queueing, 120);
+        EXPECT_EQ(Texts().TakePictureCounts().pictures, 0u) << c.what;
+        EXPECT_TRUE(changed == Direct(c.queueing, 120)) << c.what;
+        EXPECT_FALSE(changed == Direct(still, 120)) << c.what;
+    }
+    // Still again, its new self is taken; gone, nothing of it stays.
+    const auto moved = [&] { Window(21, 30, 0, "Hello"); };
+    for (int i = 0; i < 4; ++i) Frame(moved);
+    EXPECT_EQ(Texts().Pictures().Pictures(), 1u);
+    const auto empty = Frame([] {}, 60);
+    EXPECT_EQ(Texts().Pictures().Pictures(), 0u);
+    EXPECT_TRUE(empty == Direct([] {}, 60));
+    EXPECT_TRUE(std::all_of(empty.begin(), empty.end(), [&](uint32_t p) { return p == empty[0]; }));
+}
+
+// A window with a see-through part over the ground (the badge hangs over its backdrop's edge), one
+// drawn by no window, or one showing a render target is drawn from its records every frame.
+TEST_F(WindowPicturesOnOpenGL, PixelsThatShowTheGroundKeepAWindowDrawnAsItIs) {
+    const auto overhanging = [&] {
+        Window(20, 30, 56, "Hello");
+        Window(90, 30, 0, "Hello", 0);
+    };
+    for (int i = 0; i < 6; ++i) Frame(overhanging);
+    WindowPictures::Counts counts = Texts().TakePictureCounts();
+    EXPECT_EQ(counts.taken, 0u);
+    EXPECT_EQ(counts.pictures, 0u);
+    EXPECT_TRUE(Frame(overhanging, 10) == Direct(overhanging, 10));
+
+    // A target's picture changes without a version: a window showing one, however opaque, too.
+    gfx::Texture* target = nullptr;
+    ASSERT_EQ(gl.Device().CreateTexture(16, 16, 1, gfx::usage::RenderTarget, gfx::fmt::A8R8G8B8, gfx::pool::Default,
+                                        &target),
+              gfx::result::Ok);
+    const auto portrait = [&] {
+        Window(20, 30, 0, "Hello");
+        Texts().SetOwner(kOwner);
+        Texts().QueueSprite({0, 0, 16, 16}, 0xFFFFFFFFu, 40, 40, target, 0.0f, 1.0f, 2, 0);
+        Texts().SetOwner(0);
+    };
+    for (int i = 0; i < 6; ++i) Frame(portrait);
+    counts = Texts().TakePictureCounts();
+    EXPECT_EQ(counts.taken, 0u);
+    EXPECT_EQ(counts.pictures, 0u);
+    target->Release();
 }
 
 }  // namespace

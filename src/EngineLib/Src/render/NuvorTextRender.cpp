@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/gfx/Sprite.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -98,6 +99,7 @@ void NuvorTextRender::AddToLayer(TextRenderRecord* record, int layer) {
         ReleaseRecord(record);
         return;
     }
+    record->owner = m_owner;
     m_layers[layer - 1].push_back(record);
 }
 
@@ -254,6 +256,7 @@ void NuvorTextRender::DiscardWorldTexts() { Discard(m_worldTexts); }
 
 void NuvorTextRender::Clear() {
     EndSpriteBatch();
+    m_pictures.Clear();
     Discard(m_worldSprites);
     Discard(m_worldTexts);
     for (auto& layer : m_layers) Discard(layer);
@@ -268,6 +271,7 @@ void NuvorTextRender::DrawFrame() {
     DrawLayer1();
     DrawLayer2();
     DrawLayer3();
+    m_pictures.EndFrame();
     if (device) {
         device->EnableZBuffer(true);
         device->GetD3DDevice()->SetRenderState(rs::ZWriteEnable, 1);
@@ -290,17 +294,138 @@ void NuvorTextRender::EndSpriteBatch() {
     m_batchOpen = false;
 }
 
+namespace {
+
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Add(const std::string& s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+    void Add(const Rect& r) {
+        for (int32_t v : {r.left, r.top, r.right, r.bottom}) Add(v);
+    }
+};
+
+}  // namespace
+
+bool NuvorTextRender::Signature(int layer, const std::vector<TextRenderRecord*>& list, size_t begin, size_t end,
+                                uint64_t& out) const {
+    Hash hash;
+    hash.Add(layer);
+    hash.Add(m_codePage);
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    hash.Add(camera ? camera->GetViewportWidth() : 0.0f);
+    hash.Add(camera ? camera->GetViewportHeight() : 0.0f);
+    if (const RenderDevice* d = Device()) {
+        Viewport vp;
+        d->GetViewport(vp);
+        hash.Add(vp.x), hash.Add(vp.y), hash.Add(vp.width), hash.Add(vp.height);
+        for (uint32_t state : {rs::ZEnable, rs::AlphaTestEnable, rs::StencilEnable, rs::TextureFactor})
+            hash.Add(d->GetRenderState(state));
+        for (uint32_t state : {samp::MinFilter, samp::MagFilter, samp::MipFilter, samp::AddressU, samp::AddressV,
+                               samp::MipMapLodBias, samp::MaxMipLevel})
+            hash.Add(d->GetSamplerState(0, state));
+        hash.Add(d->GetTextureStageState(1, tss::ColorOp));
+        hash.Add(d->GetPixelProgram());
+    }
+    for (size_t i = begin; i < end; ++i) {
+        const TextRenderRecord* r = list[i];
+        hash.Add(r->kind);
+        hash.Add(r->rect);
+        hash.Add(r->colour);
+        switch (r->kind) {
+        case TextRenderRecord::kSprite: {
+            const auto* p = static_cast<const SpriteRecord*>(r);
+            // A target's picture changes with no version of its own (the mini map's, a figure's
+            // portrait): what shows one is drawn as it is.
+            if (p->texture && (p->texture->Usage() & usage::RenderTarget)) return false;
+            hash.Add(p->texture ? p->texture->Serial() : 0);
+            hash.Add(p->texture ? p->texture->Version() : 0);
+            hash.Add(p->x), hash.Add(p->y), hash.Add(p->rotation), hash.Add(p->scale), hash.Add(p->flags);
+            break;
+        }
+        case TextRenderRecord::kText: {
+            const auto* t = static_cast<const TextRecord*>(r);
+            hash.Add(t->font ? t->font->Serial() : 0);
+            hash.Add(t->text), hash.Add(t->format), hash.Add(t->flags);
+            break;
+        }
+        case TextRenderRecord::kCharsetText: {
+            const auto* t = static_cast<const CharsetTextRecord*>(r);
+            hash.Add(t->text), hash.Add(t->format), hash.Add(t->flags), hash.Add(t->charset), hash.Add(t->codePage);
+            break;
+        }
+        default: break;
+        }
+    }
+    out = hash.h;
+    return true;
+}
+
+void NuvorTextRender::SetWindowPictures(bool on) {
+    if (!on) m_pictures.Clear();
+    m_windowPicturesOn = on;
+}
+
+void NuvorTextRender::DrawRecord(TextRenderRecord* r) {
+    switch (r->kind) {
+    case TextRenderRecord::kSprite: DrawSpriteRecord(static_cast<SpriteRecord*>(r)); break;
+    case TextRenderRecord::kText: DrawTextRecord(static_cast<TextRecord*>(r)); break;
+    case TextRenderRecord::kCharsetText: DrawCharsetTextRecord(static_cast<CharsetTextRecord*>(r)); break;
+    default: break;
+    }
+}
+
+// A window's run of records (consecutive, of one owner) is drawn from its picture while it stands
+// as it was; the picture is taken from a direct draw of the run in sprite batches of its own.
 void NuvorTextRender::DrawLayer(int layer) {
     m_batchOpen = false;
     std::vector<TextRenderRecord*>& list = m_layers[layer - 1];
-    for (TextRenderRecord* r : list) {
-        switch (r->kind) {
-        case TextRenderRecord::kSprite: DrawSpriteRecord(static_cast<SpriteRecord*>(r)); break;
-        case TextRenderRecord::kText: DrawTextRecord(static_cast<TextRecord*>(r)); break;
-        case TextRenderRecord::kCharsetText: DrawCharsetTextRecord(static_cast<CharsetTextRecord*>(r)); break;
-        default: break;
+    Sprite* sprite = SpriteObject();
+    RenderDevice* device = Device();
+    const bool pictures = m_windowPicturesOn && sprite && device;
+    std::vector<std::pair<int, int>> ordinals;  // owner, runs met so far
+    for (size_t begin = 0, end = 0; begin < list.size(); begin = end) {
+        const int owner = list[begin]->owner;
+        for (end = begin + 1; owner > 0 && end < list.size() && list[end]->owner == owner;) ++end;
+        WindowPictures::Way way = WindowPictures::Way::Direct;
+        WindowPictures::Key key{layer, owner, 0};
+        if (pictures && owner > 0) {
+            auto seen = std::find_if(ordinals.begin(), ordinals.end(), [owner](const auto& o) { return o.first == owner; });
+            if (seen == ordinals.end()) seen = ordinals.insert(ordinals.end(), {owner, 0});
+            key.ordinal = seen->second++;
+            uint64_t signature = 0;
+            if (Signature(layer, list, begin, end, signature)) way = m_pictures.Choose(key, signature);
         }
-        ReleaseRecord(r);
+        if (way == WindowPictures::Way::Picture) {
+            if (!m_batchOpen && Succeeded(sprite->Begin(sprite::AlphaBlend))) m_batchOpen = true;
+            if (m_batchOpen) m_pictures.Draw(key, *sprite);
+        } else {
+            const bool take = way == WindowPictures::Way::Take;
+            if (take) {
+                EndSpriteBatch();
+                sprite->CollectCovers(true);
+            }
+            for (size_t i = begin; i < end; ++i) DrawRecord(list[i]);
+            if (take) {
+                EndSpriteBatch();
+                Viewport vp;
+                device->GetViewport(vp);
+                if (vp.x == 0 && vp.y == 0)
+                    m_pictures.Take(key, sprite->Covers(), *device, int(vp.width), int(vp.height));
+                sprite->CollectCovers(false);
+            }
+        }
+        for (size_t i = begin; i < end; ++i) ReleaseRecord(list[i]);
     }
     list.clear();
     EndSpriteBatch();
@@ -486,6 +611,8 @@ struct WorldPassScope {
     Matrix4 savedProjection;
     std::optional<WorldPass> pass;
     std::string failure;
+    uint32_t savedZ = 0, savedZWrite = 0;
+    bool depthSet = false;
 
     explicit WorldPassScope(Sprite* s, const char* what) : sprite(s) {
         NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
@@ -506,12 +633,23 @@ struct WorldPassScope {
             failure = text;
             return;
         }
+        savedZ = d->GetRenderState(rs::ZEnable);
+        savedZWrite = d->GetRenderState(rs::ZWriteEnable);
         device->EnableZBuffer(true);
         d->SetRenderState(rs::ZWriteEnable, 1);
         SetFilters(samp::FilterNone);
+        depthSet = true;
     }
+    // The screen layers after the world passes draw with the depth test as the frame set it (off):
+    // nothing depth tested is drawn after them, so their writes changed nothing but cost the
+    // software rasteriser a depth read and write a pixel.
     ~WorldPassScope() {
-        if (d) d->SetTransform(ts::Projection, savedProjection);
+        if (!d) return;
+        d->SetTransform(ts::Projection, savedProjection);
+        if (depthSet) {
+            d->SetRenderState(rs::ZEnable, savedZ);
+            d->SetRenderState(rs::ZWriteEnable, savedZWrite);
+        }
     }
     bool Started() const { return failure.empty(); }
     void SetFilters(uint32_t filter) const {

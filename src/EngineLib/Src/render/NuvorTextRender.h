@@ -5,6 +5,7 @@
 // into pooled records; consecutive pictures of a layer share one sprite batch, and every text (or
 // bright-blend picture) closes it; a text and its shadow or outline copies share a batch of their own.
 #include "EngineLib/Src/actor/PoolTemplate.h"
+#include "EngineLib/Src/render/WindowPictures.h"
 #include "app/base/Singleton.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Math.h"
@@ -22,6 +23,7 @@ struct TextRenderRecord {
     explicit TextRenderRecord(int k) : kind(k) {}
     virtual ~TextRenderRecord() = default;
     int kind;
+    int owner = 0;        // the window that queued it (0: none)
     gfx::Rect rect;       // a picture's source texels; a text's screen rectangle
     uint32_t colour = 0;  // ARGB
 };
@@ -104,6 +106,15 @@ public:
     void QueueWorldText(gfx::Font* font, const char* text, uint32_t colour, const gfx::Rect& rect, int x, int y,
                         uint32_t format, const gfx::Vector3& reference, const gfx::Vector3& world, float rotation,
                         float scale, uint32_t flags, gfx::Texture* background);
+    // The tag of the records queued from now on: the window drawing them (0: none). A still
+    // window's run of records is drawn from its picture (WindowPictures).
+    void SetOwner(int owner) { m_owner = owner; }
+    int Owner() const { return m_owner; }
+    // Off: every window drawn from its records (a developer's comparison).
+    void SetWindowPictures(bool on);
+    bool WindowPicturesOn() const { return m_windowPicturesOn; }
+    const WindowPictures& Pictures() const { return m_pictures; }
+    WindowPictures::Counts TakePictureCounts() { return m_pictures.TakeCounts(); }
     // Layer 1..3 appends; any other layer gives the record back undrawn.
     void AddToLayer(TextRenderRecord* record, int layer);
 
@@ -139,6 +150,11 @@ private:
     T* Take();
     void ReleaseRecord(TextRenderRecord* record);
     void DrawLayer(int layer);
+    void DrawRecord(TextRenderRecord* record);
+    // The hash of what a run of a layer's records draws and the states it draws under; false for a
+    // run whose pictures may change unseen (it is drawn as it is).
+    bool Signature(int layer, const std::vector<TextRenderRecord*>& list, size_t begin, size_t end,
+                   uint64_t& out) const;
     void EndSpriteBatch();
     void DrawSpriteRecord(SpriteRecord* record);
     void DrawTextRecord(TextRecord* record);
@@ -158,5 +174,8 @@ private:
     PoolTemplateClass<WorldSpriteRecord> m_worldSpritePool;
     PoolTemplateClass<WorldTextRecord> m_worldTextPool;
     int m_codePage = 0;
+    int m_owner = 0;
+    bool m_windowPicturesOn = true;
+    WindowPictures m_pictures;
     std::map<int, gfx::Font*> m_sizeFonts;
 };
