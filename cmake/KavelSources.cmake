@@ -204,6 +204,19 @@ target_link_libraries(KavelModel PRIVATE PkgConfig::TINYXML)
 target_link_libraries(KavelGame PRIVATE PkgConfig::TINYXML)
 kavel_unoptimised_part(KavelModel ${KAVEL_MODEL_COLD_SOURCES})
 kavel_unoptimised_part(KavelGame ${KAVEL_GAME_COLD_SOURCES})
+# The unoptimised parts' header also holds the model's headers that nearly all their batches include
+# (the player entity, the item managers, the text tables, the screen port): unoptimised, a batch spends
+# most of its time parsing them (CI's build: 990 -> 943 CPU-s in all; twelve batches alone 48 -> 39).
+# Model headers only, as the model's part shares it.
+if(TARGET KavelColdPch)
+  target_link_libraries(KavelColdPch PRIVATE KavelPlatform)
+  kavel_precompile_ours(KavelColdPch EntityObject/PlayerEntity.h EntityManager/EntityManager.h
+    EntityManager/EntityAppearRecord.h app/state/ContentsManager.h utility/ScreenPort.h utility/ScreenIds.h
+    Network/ProtocolData.h Network/IpLayer.h Network/Disposer.h tables/TextMgr.h tables/LockedIndexMap.h
+    item/NuvorItemManager.h item/InventorySlotManager.h item/NuvorItemSlotManager.h
+    item/PlayerItemSlotBaseManager.h item/ItemScript.h Text/FontClass.h platform/gfx/Font.h
+    EngineLib/Src/render/NuvorSoundSystem.h)
+endif()
 
 # Launcher and patcher (subsystem 28). KavelLauncher holds its code for the tests; the shared library
 # Patchgate is that code plus its one export (src/Launcher/PatchgateExport.cpp), for a loader program.

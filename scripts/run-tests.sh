@@ -29,7 +29,8 @@ if [ "${KAVEL_CI:-0}" = 1 ]; then
   # the processor time (the screens' 317 CPU-s became about 190, the demo server's 76 about 23, in
   # batches), while the client's frames
   # (scripts/measure-frame.sh: login 5.1-5.3 ms, game 52-54 ms of processor time) and a set of seven
-  # real-client suites on two cores (50-51 s, 75-79 CPU-s) took what they took before.
+  # real-client suites on two cores (50-51 s, 75-79 CPU-s) took what they took before. The data tools
+  # but the picture and map tools go with them (tools/CMakeLists.txt).
   args+=(-DKAVEL_COLD_UNOPTIMISED=ON)
   command -v clang++ >/dev/null && args+=(-DKAVEL_FUZZ_TARGETS=ON)
 fi
