@@ -51,7 +51,7 @@ protected:
         if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
         std::string why;
         road.scene.typeWord = kPlayerType;
-        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why, ExtraConfig())) << why;
         ASSERT_TRUE(road.OpenInterface(why)) << why;
         const int w = road.client.window.width, h = road.client.window.height;
         menu = Rect{(w - 260) / 2, (h - 300) / 2, 260, 300};  // NpcTalk.ui, centred
@@ -59,6 +59,7 @@ protected:
         offer = Rect{w / 2 - 210, h - 53 - 300, 420, 300};
     }
     void TearDown() override { road.client.process.Kill(); }
+    virtual std::string ExtraConfig() const { return {}; }
 
     int Count(uint32_t colour) {
         kit::WindowShot shot;
@@ -246,6 +247,48 @@ TEST_F(QuestRoad, EscapeClosesTheRefusalPage) {
     SaveShot("quest-refusal-escaped");
     EXPECT_TRUE(closed) << road.client.Stderr();
     EXPECT_FALSE(Sent(0x1A03).has_value());
+}
+
+// The older dialogs (content switch 122 off): the offer stands at the left edge, 200 down.
+class OlderQuestRoad : public QuestRoad {
+protected:
+    std::string ExtraConfig() const override { return "setvariable DeveloperContentSwitches -122\n"; }
+};
+
+// A refusal of the offered quest drops the offer while it is shown: the conversation ends with it
+// (the emptied window stayed open until the close key), and the ground where the offer stood takes
+// the next click.
+TEST_F(OlderQuestRoad, ARefusalWhileTheOfferIsShownEndsTheConversationAndTheGroundTakesTheNextClick) {
+    SetPlayerLevel(3);
+    const auto emptyMenu = Picture(menu);
+    const auto& scene = road.scene;
+    ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kMerchant, 603, scene.x, scene.y, scene.z)));
+    ASSERT_TRUE(kit::Eventually([&] { return Count(kOpenMark) > 20; }, kShowMs)) << road.client.Stderr();
+    const size_t from = road.client.process.StderrSize();
+    std::string why;
+    ASSERT_TRUE(OpenTheMenu(emptyMenu)) << road.client.Stderr();
+    const Rect older{0, 200, 300, 260};
+    const auto without = Picture(older);
+    ASSERT_TRUE(kit::ClickNpcMenuRow(road.client, kQuestRow, from, why)) << why << "\n" << road.client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] { return Changed(older, without) > 0.5; }, kShowMs)) << road.client.Stderr();
+    SaveShot("older-quest-offer");
+
+    const size_t closes = road.client.process.CountInStderr(kit::WindowClosedTrace(screens::kNpcQuestWindow));
+    ASSERT_TRUE(road.server.SendFrame(0x1A03, kit::BodyOf(kit::LeBytes().U8(1).U32(1))));
+    EXPECT_TRUE(road.client.process.WaitForMoreInStderr(kit::WindowClosedTrace(screens::kNpcQuestWindow), closes, kShowMs))
+        << road.client.Stderr();
+    SaveShot("older-quest-refused");
+    // The merchant's target window closed by its X (while it is open the ground takes no click),
+    // then the ground.
+    const size_t targetCloses = road.client.process.CountInStderr(kit::WindowClosedTrace(20));
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, road.client.window.width / 2 + 89, 8, 1));
+    ASSERT_TRUE(road.client.process.WaitForMoreInStderr(kit::WindowClosedTrace(20), targetCloses, kShowMs)) << road.client.Stderr();
+    road.server.ClearReceived();
+    const int x = older.x + older.w / 2, y = older.y + older.h - 40;
+    ASSERT_TRUE(road.client.x.MovePointer(road.client.window.window, x, y));
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, x, y, 1));
+    EXPECT_TRUE(kit::Eventually([&] { return Sent(0x1207).has_value(); }, kShowMs)) << "the click did not walk\n" << road.client.Stderr();
 }
 
 }  // namespace
