@@ -132,6 +132,20 @@ HCamera* Camera() { return HCamera::GetInstance(); }
 
 TargetSelectClass* PlayerTargets() { return g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr; }
 
+// A walk chosen by hand leaves a selected non-player character or object model behind: while selected,
+// each step of the player is turned back towards it (it stops within 200 of the character), so every
+// ground click after a talk was lost until the close key cleared the selection. The target window goes
+// with it, as when its own close button is pressed.
+void LeaveSelectedCharacterBehind(TargetSelectClass* targets) {
+    if (!targets || targets->GetTargetId().IsNull() || !g_pSceneGraph) return;
+    const EntityObjectClass* selected = g_pSceneGraph->FindEntity(targets->GetTargetId());
+    if (!selected) return;
+    const int kind = selected->key.Kind();
+    if (kind != EntityKinds::kNpc && kind != EntityKinds::kNetItem) return;
+    targets->ClearTargetId();
+    if (CUIMgr* ui = CUIMgr::GetInstance(); ui && ui->IsWindowOpen(kTargetWindow)) ui->CloseWindow(kTargetWindow);
+}
+
 float DistanceToPlayer(const EntityObjectClass* entity) {
     const Vector3& a = g_pPlayerEntity->position;
     const Vector3& b = entity->position;
@@ -483,6 +497,7 @@ int GameDocFrameClass::OnWorldClick(EntityObjectClass* picked, Vector3 ground) {
     if (!picked) {
         if (PlayerKind() == kPlayerKindNoAct || g_pPlayerEntity->GetSkillSlots().IsActionLocked()) return 0;
         if (targets) targets->StopAttack();
+        LeaveSelectedCharacterBehind(targets);
         if (PlayerKind() == kPlayerKindBasicWalk)
             if (CBasicAction* actions = CBasicAction::GetInstance()) actions->DoAction(1);
         // Blocked ground, a closed battlefield area and the rooms the player may not walk in keep

@@ -278,17 +278,16 @@ TEST_F(OlderQuestRoad, ARefusalWhileTheOfferIsShownEndsTheConversationAndTheGrou
     EXPECT_TRUE(road.client.process.WaitForMoreInStderr(kit::WindowClosedTrace(screens::kNpcQuestWindow), closes, kShowMs))
         << road.client.Stderr();
     SaveShot("older-quest-refused");
-    // The merchant's target window closed by its X (while it is open the ground takes no click),
-    // then the ground.
+    // The merchant stays selected (its target window open): the ground still takes the click, and
+    // the walk leaves the merchant and its target window behind.
     const size_t targetCloses = road.client.process.CountInStderr(kit::WindowClosedTrace(20));
-    ASSERT_TRUE(road.client.x.Click(road.client.window.window, road.client.window.width / 2 + 89, 8, 1));
-    ASSERT_TRUE(road.client.process.WaitForMoreInStderr(kit::WindowClosedTrace(20), targetCloses, kShowMs)) << road.client.Stderr();
     road.server.ClearReceived();
     const int x = older.x + older.w / 2, y = older.y + older.h - 40;
     ASSERT_TRUE(road.client.x.MovePointer(road.client.window.window, x, y));
     ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     ASSERT_TRUE(road.client.x.Click(road.client.window.window, x, y, 1));
     EXPECT_TRUE(kit::Eventually([&] { return Sent(0x1207).has_value(); }, kShowMs)) << "the click did not walk\n" << road.client.Stderr();
+    EXPECT_TRUE(road.client.process.WaitForMoreInStderr(kit::WindowClosedTrace(20), targetCloses, kShowMs)) << road.client.Stderr();
 }
 
 }  // namespace
