@@ -118,12 +118,8 @@ static uint32_t LevelBytes(uint32_t format, uint32_t w, uint32_t h, uint32_t& pi
     return pitch * h;
 }
 
-namespace {
-std::atomic<uint64_t> g_textureSerials{0};
-}  // namespace
-
 Texture::Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format)
-    : m_width(width), m_height(height), m_usage(usage), m_format(format), m_serial(++g_textureSerials) {
+    : m_width(width), m_height(height), m_usage(usage), m_format(format) {
     uint32_t full = 1;
     for (uint32_t s = std::max(width, height); s > 1; s >>= 1) ++full;
     if (levels == 0 || levels > full) levels = full;
@@ -770,8 +766,6 @@ Result RenderDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void* 
 
 // ---- signatures, a held clear and the kept picture ----
 
-namespace {
-// Word by word: the signature is gathered every frame over some hundred kilobytes.
 uint64_t MixBytes(uint64_t h, const void* data, size_t n) {
     constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
     const auto* p = static_cast<const uint8_t*>(data);
@@ -790,6 +784,7 @@ uint64_t MixBytes(uint64_t h, const void* data, size_t n) {
     return h;
 }
 
+namespace {
 template <typename T>
 uint64_t MixValue(uint64_t h, const T& value) {
     return MixBytes(h, &value, sizeof value);

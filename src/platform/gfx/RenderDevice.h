@@ -186,8 +186,6 @@ public:
     bool IsOneColour(uint32_t& argb) const;
     uint32_t backendName = 0;  // GL texture name
     uint32_t backendVersion = 0;
-    // Unique to this texture for the process's life (an address or a backend name may be reused).
-    uint64_t Serial() const { return m_serial; }
 
 private:
     std::vector<uint8_t>& Bytes(uint32_t level) const;
@@ -208,7 +206,6 @@ private:
     bool m_cube = false;
     std::vector<Level> m_levels;
     uint32_t m_version = 0;
-    uint64_t m_serial = 0;
     uint32_t m_lod = 0;
     mutable uint32_t m_opaqueVersion = ~0u;
     mutable bool m_opaque = false;
@@ -228,6 +225,10 @@ struct DrawCounts {
     uint64_t programsLinked = 0;  // the backend's own programs for a state, each machine code of its own
     uint64_t picturesRestored = 0, picturesKept = 0;  // the back buffer's kept picture copied back, taken
 };
+
+// Mixes the bytes into a running hash, word by word: signatures of draws and of windows' records are
+// gathered every frame over some hundred kilobytes.
+uint64_t MixBytes(uint64_t h, const void* data, size_t n);
 
 // What a run of draws would draw with, gathered while signing (RenderDevice::BeginSignature).
 struct DrawSignature {

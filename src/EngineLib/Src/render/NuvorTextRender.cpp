@@ -297,11 +297,8 @@ void NuvorTextRender::EndSpriteBatch() {
 namespace {
 
 struct Hash {
-    uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
+    uint64_t h = 0x6A09E667F3BCC908ull;
+    void Bytes(const void* p, size_t n) { h = gfx::MixBytes(h, p, n); }
     template <typename T>
     void Add(const T& v) {
         Bytes(&v, sizeof v);
