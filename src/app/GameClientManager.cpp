@@ -176,10 +176,11 @@ void TraceFrameRate() {
             std::snprintf(line, sizeof line,
                           "frame counts: %.0f draws filling %.0f kpx (%.0f blended, %.0f into textures), %.1f clears "
                           "of %.0f kpx, %.1f uploads of %.0f kB, %.1f target switches a frame; of %.0f "
-                          "frames %.0f started from the still picture, %.0f kept it",
+                          "frames %.0f started from the still picture, %.0f kept it, %.0f kpx copied back a frame",
                           c.draws / n, c.pixels / n / 1000.0, c.blendedPixels / n / 1000.0, c.targetPixels / n / 1000.0,
                           c.clears / n, c.clearedPixels / n / 1000.0, c.uploads / n, c.uploadBytes / n / 1024.0,
-                          c.targetSwitches / n, n, double(c.picturesRestored), double(c.picturesKept));
+                          c.targetSwitches / n, n, double(c.picturesRestored), double(c.picturesKept),
+                          c.picturePixelsRestored / n / 1000.0);
             DeveloperTrace(line);
             if (NuvorTextRender* texts = NuvorTextRender::GetInstance()) {
                 const WindowPictures::Counts p = texts->TakePictureCounts();

@@ -16,17 +16,18 @@
 namespace still_picture_road {
 
 struct PictureCounts {
-    int frames = 0, restored = 0, kept = 0;
+    int frames = 0, restored = 0, kept = 0, copiedKpx = -1;
 };
 
 // The counts of the last traced second after the stderr offset from (none yet: frames 0).
 PictureCounts LastCounts(kit::ShownClient& client, size_t from) {
-    static const std::regex counts("of ([0-9]+) frames ([0-9]+) started from the still picture, ([0-9]+) kept it");
+    static const std::regex counts(
+        "of ([0-9]+) frames ([0-9]+) started from the still picture, ([0-9]+) kept it, ([0-9]+) kpx copied back");
     const std::string text = client.Stderr();
     PictureCounts last;
     for (auto it = std::sregex_iterator(text.begin() + long(std::min(from, text.size())), text.end(), counts);
          it != std::sregex_iterator(); ++it)
-        last = {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3])};
+        last = {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
     return last;
 }
 
@@ -75,6 +76,18 @@ TEST(StillPictureRoadClient, StandingStillTheFrameStartsFromThePictureAndThePitc
     ASSERT_GT(before, size_t(still.width) * size_t(still.height) / 10) << std::hex << ground;
     const double standing = double(Count(again, ground)) / double(before);
     EXPECT_NEAR(standing, 1.0, 0.03);
+    // Only what the last frame drew over comes back from the picture, yet the walking figures leave no
+    // trail on the ground over some seconds.
+    const size_t standingFrom = client.process.StderrSize();
+    ASSERT_TRUE(kit::Eventually([&] { return LastCounts(client, standingFrom).frames > 0; }, 30000));
+    const PictureCounts standingCounts = LastCounts(client, standingFrom);
+    EXPECT_GT(standingCounts.copiedKpx, 0);
+    EXPECT_LT(standingCounts.copiedKpx * 1000, still.width * still.height) << "the whole picture copied back";
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    kit::WindowShot later;
+    ASSERT_TRUE(later.Read(client.x, client.window));
+    later.SaveIfAsked("still-picture-later");
+    EXPECT_NEAR(double(Count(later, ground)) / double(before), 1.0, 0.03);
 
     // The up arrow held for a moment pitches the camera; once it rests a new picture is kept and used.
     const size_t turned = client.process.StderrSize();

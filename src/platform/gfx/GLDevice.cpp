@@ -1,4 +1,5 @@
 #include "platform/gfx/GLDevice.h"
+#include "platform/gfx/DamageGrid.h"
 #include "platform/gfx/TextureTransform.h"
 
 #include "platform/Window.h"
@@ -8,10 +9,13 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -422,6 +426,7 @@ public:
     Result Reset(const PresentParams& pp) override {
         if (!m_context) return result::DeviceLost;
         m_settings.pp = pp;
+        m_damageKnown = false;
         ApplyWindowMode(m_settings);
         ResetStateDefaults();
         return result::Ok;
@@ -451,6 +456,12 @@ public:
         }
         ApplyViewport();
         if (m_counting) ++m_counts.clears, m_counts.clearedPixels += uint64_t(m_viewport.width) * m_viewport.height;
+        if (m_damageKnown && !m_target) {
+            const Rect box{int32_t(m_viewport.x), int32_t(m_viewport.y), int32_t(m_viewport.x + m_viewport.width),
+                           int32_t(m_viewport.y + m_viewport.height)};
+            if (flags & clear::Target) m_damage.Mark(box);
+            if (flags & (clear::ZBuffer | clear::Stencil)) m_depthDamage.Mark(box);
+        }
         glEnable(GL_SCISSOR_TEST);
         glClear(bits);
         glDisable(GL_SCISSOR_TEST);
@@ -485,7 +496,15 @@ public:
         DeletePending();
         if (m_counting) ++m_counts.frames;
         if (!source && !dest) {
-            SDL_GL_SwapWindow(m_sdlWindow);
+            if (m_glx.copySubBuffer) {
+                // The software rasteriser's swap is a copy too: this one leaves the back buffer defined.
+                int w = 0, h = 0;
+                SDL_GL_GetDrawableSize(m_sdlWindow, &w, &h);
+                m_glx.copySubBuffer(m_glx.currentDisplay(), m_glx.currentDrawable(), 0, 0, w, h);
+            } else {
+                SDL_GL_SwapWindow(m_sdlWindow);
+                if (m_damageKnown && BackBufferAge() != 1) m_damageKnown = false;
+            }
             if (TakeDriverMemoryRequest() && m_softwareDriver && OnOwnerThread()) RenewContext();
             return result::Ok;
         }
@@ -587,6 +606,14 @@ public:
             m_pictureWidth = w, m_pictureHeight = h;
         }
         if (!m_pictureFbo || m_pictureWidth != w || m_pictureHeight != h) return false;
+        // Coming back over a back buffer that still holds what the last restore or keep left, with only
+        // the pixels written since changed: those alone are copied. The window's drawable must not have
+        // been made again at another size in between.
+        int drawableW = 0, drawableH = 0;
+        SDL_GL_GetDrawableSize(m_sdlWindow, &drawableW, &drawableH);
+        const bool partial = !keep && m_damageKnown && m_damage.Width() == w && m_damage.Height() == h &&
+                             m_depthDamage.Width() == w && m_depthDamage.Height() == h &&
+                             drawableW == m_damageDrawableW && drawableH == m_damageDrawableH;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, keep ? 0 : m_pictureFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keep ? m_pictureFbo : 0);
         glReadBuffer(keep ? GL_BACK : GL_COLOR_ATTACHMENT0);
@@ -594,15 +621,40 @@ public:
         // The scissor would cut the copy; the writes are masked by nothing else. The picture is kept upside
         // down: the window's rows lie the other way round from a framebuffer object's, and only a copy that
         // flips nothing in memory is a plain copy on the software rasteriser (6.5 ms for the depth and
-        // stencil of the town's 1024 x 768 the straight way, 0.9 flipped).
+        // stencil of the town's 1024 x 768 the straight way, 0.9 flipped). A picture row r (top first) is
+        // the window's row h - 1 - r counted from the bottom.
         glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
-                          GL_NEAREST);
+        constexpr GLbitfield kAll = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        uint64_t copied = uint64_t(w) * uint64_t(h);
+        if (partial) {
+            copied = 0;
+            // The colour where anything was drawn; depth and stencil only where a draw wrote depth (no draw
+            // writes stencil here) or a clear reached them: the windows draw without depth.
+            const auto copy = [&](const DamageGrid& damage, GLbitfield buffers) {
+                for (const Rect& band : damage.Bands()) {
+                    glBlitFramebuffer(band.left, band.top, band.right, band.bottom, band.left, h - band.top, band.right,
+                                      h - band.bottom, buffers, GL_NEAREST);
+                    if (buffers & GL_COLOR_BUFFER_BIT)
+                        copied += uint64_t(band.right - band.left) * uint64_t(band.bottom - band.top);
+                }
+            };
+            copy(m_damage, GL_COLOR_BUFFER_BIT);
+            copy(m_depthDamage, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        } else {
+            glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, kAll, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDrawBuffer(GL_BACK);
         glReadBuffer(GL_BACK);
         m_boundTarget = ~0u;
-        return glGetError() == GL_NO_ERROR;
+        const bool copiedWell = glGetError() == GL_NO_ERROR;
+        if (!keep && m_counting) m_counts.picturePixelsRestored += copied;
+        // From here on the back buffer matches the picture but for what is drawn into it.
+        m_damage.Reset(w, h);
+        m_depthDamage.Reset(w, h);
+        m_damageKnown = copiedWell;
+        m_damageDrawableW = drawableW, m_damageDrawableH = drawableH;
+        return copiedWell;
     }
 
     void DropBackBufferPicture() override {
@@ -616,6 +668,7 @@ public:
         if (m_pictureDepth) glDeleteRenderbuffers(1, &m_pictureDepth);
         m_pictureFbo = m_pictureColour = m_pictureDepth = 0;
         m_pictureWidth = m_pictureHeight = 0;
+        m_damageKnown = false;
         m_boundTarget = ~0u;
     }
 
@@ -731,6 +784,7 @@ protected:
             BuildLoaderContext();
             const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
             m_softwareDriver = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
+            ReadGlx();
             m_adapterRead = false;
             // Asked once here: texture loads also run on loader threads, which must not touch the context.
             m_s3tc = QueryS3tc();
@@ -839,11 +893,97 @@ protected:
         } else {
             glDrawArrays(mode, 0, GLsizei(c.vertexCount));
         }
+        if (m_damageKnown && !m_target) MarkDrawn(c);
         return glGetError() == GL_NO_ERROR ? result::Ok : result::InvalidCall;
     }
 
 private:
     bool OnOwnerThread() const { return std::this_thread::get_id() == m_ownerThread; }
+
+    // A draw's box widened by a pixel or two for the rasteriser's rules and rounding, a triangle list's
+    // each triangle's (a batch of sprites spans much more than its quads cover); one whose vertices
+    // cannot be placed may have reached any pixel.
+    void MarkDrawn(const DrawCall& c) {
+        if (c.type != prim::TriangleList) return MarkBox(c);
+        DrawCall triangle = c;
+        triangle.primitiveCount = 1, triangle.vertexCount = 3;
+        for (uint32_t t = 0; t < c.primitiveCount; ++t) {
+            if (c.indices)
+                triangle.indices = c.indices + size_t(t) * 3 * c.indexSize;
+            else
+                triangle.vertices = c.vertices + size_t(t) * 3 * c.stride;
+            MarkBox(triangle);
+        }
+    }
+    void MarkBox(const DrawCall& c) {
+        constexpr int32_t kMargin = 2;
+        // With the depth test off GL writes no depth; this device never turns the stencil test on.
+        const bool writesDepth = m_rs[rs::ZEnable] && m_rs[rs::ZWriteEnable];
+        float box[4];
+        if (!DrawBox(c, box)) {
+            m_damage.MarkAll();
+            if (writesDepth) m_depthDamage.MarkAll();
+            return;
+        }
+        if (box[2] <= box[0] || box[3] <= box[1]) return;
+        const Rect pixels{int32_t(std::floor(box[0])) - kMargin, int32_t(std::floor(box[1])) - kMargin,
+                          int32_t(std::ceil(box[2])) + kMargin, int32_t(std::ceil(box[3])) + kMargin};
+        m_damage.Mark(pixels);
+        if (writesDepth) m_depthDamage.Mark(pixels);
+    }
+
+    // The GLX calls behind the window's present, taken from the GL library SDL loaded (none when SDL
+    // draws through anything else): a copy of the back buffer that leaves it as it is, and its age.
+    struct GlxCalls {
+        void* (*currentContext)() = nullptr;
+        void* (*currentDisplay)() = nullptr;
+        unsigned long (*currentDrawable)() = nullptr;
+        const char* (*extensions)(void*, int) = nullptr;
+        void (*queryDrawable)(void*, unsigned long, int, unsigned int*) = nullptr;
+        void (*copySubBuffer)(void*, unsigned long, int, int, int, int) = nullptr;
+        bool bufferAge = false;
+    };
+    void ReadGlx() {
+        m_glx = GlxCalls{};
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "x11") != 0) return;
+        void* library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        if (!library) return;
+        GlxCalls calls;
+        calls.currentContext = reinterpret_cast<void* (*)()>(dlsym(library, "glXGetCurrentContext"));
+        calls.currentDisplay = reinterpret_cast<void* (*)()>(dlsym(library, "glXGetCurrentDisplay"));
+        calls.currentDrawable = reinterpret_cast<unsigned long (*)()>(dlsym(library, "glXGetCurrentDrawable"));
+        calls.extensions = reinterpret_cast<const char* (*)(void*, int)>(dlsym(library, "glXQueryExtensionsString"));
+        calls.queryDrawable =
+            reinterpret_cast<void (*)(void*, unsigned long, int, unsigned int*)>(dlsym(library, "glXQueryDrawable"));
+        auto copy = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
+            dlsym(library, "glXCopySubBufferMESA"));
+        dlclose(library);
+        // The context must be GLX's (SDL on X11 may draw through EGL).
+        if (!calls.currentContext || !calls.currentDisplay || !calls.currentDrawable || !calls.extensions ||
+            !calls.currentContext() || !calls.currentDisplay() || !calls.currentDrawable())
+            return;
+        const char* listed = calls.extensions(calls.currentDisplay(), 0);
+        const std::string extensions = listed ? listed : "";
+        const auto has = [&extensions](const char* name) {
+            const std::string spaced = std::string(" ") + name + " ";
+            return (" " + extensions + " ").find(spaced) != std::string::npos;
+        };
+        calls.bufferAge = calls.queryDrawable && has("GLX_EXT_buffer_age");
+        // On a graphics card the swap flips buffers and the copy would cost a whole picture a frame.
+        const char* swapPresent = std::getenv("KAVEL_GL_SWAP_PRESENT");
+        if (m_softwareDriver && copy && has("GLX_MESA_copy_sub_buffer") && !(swapPresent && *swapPresent == '1'))
+            calls.copySubBuffer = copy;
+        m_glx = calls;
+    }
+    // How many presents ago the back buffer was drawn: 0 when not known.
+    unsigned BackBufferAge() const {
+        if (!m_glx.bufferAge) return 0;
+        constexpr int kBackBufferAge = 0x20F4;  // GLX_BACK_BUFFER_AGE_EXT
+        unsigned age = 0;
+        m_glx.queryDrawable(m_glx.currentDisplay(), m_glx.currentDrawable(), kBackBufferAge, &age);
+        return age;
+    }
 
     // While a thread is inside a scene the device draws, clears and presents for that thread
     // alone; the others wait for the scene's end. The start screen is drawn by a loading thread
@@ -1787,6 +1927,12 @@ private:
     mutable std::unordered_map<uint32_t, std::unordered_map<std::string, bool>> m_programReads;
     GLuint m_pictureFbo = 0, m_pictureColour = 0, m_pictureDepth = 0;
     GLint m_pictureWidth = 0, m_pictureHeight = 0;
+    // Where the back buffer may differ from the kept picture, while every write into it since it last
+    // matched went through Draw or Clear and no present lost its pixels.
+    DamageGrid m_damage, m_depthDamage;  // colour; depth and stencil
+    bool m_damageKnown = false;
+    int m_damageDrawableW = 0, m_damageDrawableH = 0;
+    GlxCalls m_glx;
 };
 
 bool ReadTextureBack(const Texture& texture, uint32_t level, uint8_t* out, size_t size) {

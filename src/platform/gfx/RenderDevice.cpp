@@ -935,17 +935,52 @@ bool RenderDevice::RestoreBackBufferPicture() {
     return true;
 }
 
-void RenderDevice::CountDraw(const DrawCall& c) {
-    ++m_counts.draws;
-    uint32_t position = 0;
-    if (c.elementCount) {
-        position = ~0u;
-        for (uint32_t i = 0; i < c.elementCount; ++i)
-            if (c.elements[i].usage == declusage::Position && c.elements[i].usageIndex == 0) position = c.elements[i].offset;
-        if (position == ~0u || position + 12 > c.stride) return;
+namespace {
+
+// One vertex attribute as the GL vertex stage reads it: what the element leaves out is (0, 0, 0, 1);
+// a colour's bytes are BGRA, each over 255, other bytes (and blend indices stored as a colour) as they
+// are, in order.
+bool ReadAttribute(const uint8_t* at, uint8_t type, float out[4], bool bytesInOrder = false) {
+    out[0] = out[1] = out[2] = 0.0f, out[3] = 1.0f;
+    switch (type) {
+    case decltype_::Float2: std::memcpy(out, at, 8); return true;
+    case decltype_::Float3: std::memcpy(out, at, 12); return true;
+    case decltype_::Float4: std::memcpy(out, at, 16); return true;
+    case decltype_::Color:
+        if (bytesInOrder) {
+            for (int i = 0; i < 4; ++i) out[i] = float(at[i]);
+            return true;
+        }
+        out[0] = float(at[2]) / 255.0f, out[1] = float(at[1]) / 255.0f, out[2] = float(at[0]) / 255.0f;
+        out[3] = float(at[3]) / 255.0f;
+        return true;
+    case decltype_::UByte4:
+        for (int i = 0; i < 4; ++i) out[i] = float(at[i]);
+        return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+bool RenderDevice::DrawBox(const DrawCall& c, float box[4]) const {
+    // The elements the vertex stage reads: a later element of a usage takes the place of an earlier one.
+    const VertexElement* position = nullptr;
+    const VertexElement* indices = nullptr;
+    const VertexElement* weights = nullptr;
+    for (uint32_t i = 0; i < c.elementCount; ++i) {
+        const VertexElement& e = c.elements[i];
+        if (e.usage == declusage::Position) position = &e;
+        if (e.usage == declusage::BlendIndices) indices = &e;
+        if (e.usage == declusage::BlendWeight) weights = &e;
     }
     const bool pretransformed = !c.elementCount && (c.format & fvf::PositionMask) == fvf::XYZRHW;
-    const Matrix4 toClip = m_world * m_view * m_proj;
+    if (c.elementCount ? !position : (c.format & fvf::PositionMask) != fvf::XYZ && !pretransformed) return false;
+    // Skinned as the vertex stage skins: the palette's matrices blended by the vertex's weights.
+    const bool skinned = c.elementCount && m_rs[rs::IndexedVertexBlendEnable] != 0 && indices && weights;
+    const VertexElement fvfPosition{0, decltype_::Float3, declusage::Position, 0};
+    if (!position) position = &fvfPosition;
+    const Matrix4 toClip = m_world * m_view * m_proj, viewProj = m_view * m_proj;
     const float vx = float(m_viewport.x), vy = float(m_viewport.y), vw = float(m_viewport.width), vh = float(m_viewport.height);
     float left = vx + vw, top = vy + vh, right = vx, bottom = vy;
     bool whole = false;
@@ -954,27 +989,52 @@ void RenderDevice::CountDraw(const DrawCall& c) {
         if (c.indices)
             v = c.vertexBase + (c.indexSize == 4 ? reinterpret_cast<const uint32_t*>(c.indices)[i]
                                                  : reinterpret_cast<const uint16_t*>(c.indices)[i]);
-        float p[3];
-        std::memcpy(p, c.vertices + size_t(v) * c.stride + position, sizeof p);
+        const uint8_t* vertex = c.vertices + size_t(v) * c.stride;
+        float p[4];
+        if (!ReadAttribute(vertex + position->offset, position->type, p)) return false;
         float x = p[0], y = p[1];
         if (!pretransformed) {
-            const Vector4 clip = Transform(Vector4{p[0], p[1], p[2], 1.0f}, toClip);
+            Vector4 clip;
+            if (skinned) {
+                float at[4], weight[4];
+                if (!ReadAttribute(vertex + indices->offset, indices->type, at, true) ||
+                    !ReadAttribute(vertex + weights->offset, weights->type, weight))
+                    return false;
+                Vector4 world{0, 0, 0, 0};
+                for (int k = 0; k < 4; ++k) {
+                    const int index = int(at[k] + 0.5f);
+                    if (index < 0 || uint32_t(index) >= kMaxPalette) return false;
+                    const Vector4 w = Transform(Vector4{p[0], p[1], p[2], 1.0f}, m_palette[index]);
+                    world.x += w.x * weight[k], world.y += w.y * weight[k], world.z += w.z * weight[k];
+                    world.w += w.w * weight[k];
+                }
+                clip = Transform(world, viewProj);
+            } else {
+                clip = Transform(Vector4{p[0], p[1], p[2], 1.0f}, toClip);
+            }
             // A vertex behind the eye: the primitive may cover anything in the viewport.
-            if (clip.w <= 1e-6f) {
+            if (!(clip.w > 1e-6f)) {
                 whole = true;
                 break;
             }
             x = vx + (clip.x / clip.w + 1.0f) * 0.5f * vw;
             y = vy + (1.0f - clip.y / clip.w) * 0.5f * vh;
         }
+        if (!(x == x) || !(y == y)) return false;
         left = std::min(left, x), right = std::max(right, x);
         top = std::min(top, y), bottom = std::max(bottom, y);
     }
     if (whole) left = vx, top = vy, right = vx + vw, bottom = vy + vh;
-    left = std::max(left, vx), top = std::max(top, vy);
-    right = std::min(right, vx + vw), bottom = std::min(bottom, vy + vh);
-    if (right <= left || bottom <= top) return;
-    const uint64_t pixels = uint64_t((right - left) * (bottom - top));
+    box[0] = std::max(left, vx), box[1] = std::max(top, vy);
+    box[2] = std::min(right, vx + vw), box[3] = std::min(bottom, vy + vh);
+    return true;
+}
+
+void RenderDevice::CountDraw(const DrawCall& c) {
+    ++m_counts.draws;
+    float box[4];
+    if (!DrawBox(c, box) || box[2] <= box[0] || box[3] <= box[1]) return;
+    const uint64_t pixels = uint64_t((box[2] - box[0]) * (box[3] - box[1]));
     m_counts.pixels += pixels;
     if (m_rs[rs::AlphaBlendEnable]) m_counts.blendedPixels += pixels;
     if (m_target && m_target->Owner()) m_counts.targetPixels += pixels;

@@ -224,6 +224,7 @@ struct DrawCounts {
     uint64_t clears = 0, clearedPixels = 0, uploads = 0, uploadBytes = 0, targetSwitches = 0;
     uint64_t programsLinked = 0;  // the backend's own programs for a state, each machine code of its own
     uint64_t picturesRestored = 0, picturesKept = 0;  // the back buffer's kept picture copied back, taken
+    uint64_t picturePixelsRestored = 0;  // of those copies: only what was drawn over since comes back
 };
 
 // Mixes the bytes into a running hash, word by word: signatures of draws and of windows' records are
@@ -506,6 +507,10 @@ protected:
     bool DeclarationFits(uint32_t stride) const;
     // A draw's share of the counts (its screen box), when counting.
     void CountDraw(const DrawCall& call);
+    // The box of viewport pixels (left, top, right, bottom) a draw's vertices span as the vertex stage
+    // places them (skinned through the palette), the whole viewport when one lies behind the eye; false
+    // when the vertices cannot be read as the stage reads them.
+    bool DrawBox(const DrawCall& call, float box[4]) const;
 
     bool m_counting = false;
     DrawCounts m_counts;

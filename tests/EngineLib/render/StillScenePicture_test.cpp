@@ -226,6 +226,142 @@ TEST(StillPictureOnGL, TheKeptColourAndDepthComeBackOverAClearedTarget) {
     EXPECT_EQ(pixel(), 0x00FF00u);
 }
 
+// A frame after the picture came back: a figure drawn skinned (its palette places it, its own vertices
+// lie in the middle of the screen), then the present. What the figure drew over comes back at the next
+// restore and nothing else is copied; a clear, or a present that may lose the back buffer, takes the
+// whole copy.
+struct MovingFigure {
+    kit::OpenGLEngine engine;
+    static constexpr int kWidth = 256, kHeight = 128;
+
+    struct ScreenVertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+    };
+    struct SkinnedVertex {
+        float x, y, z;
+        uint8_t indices[4];
+        float weights[4];
+        uint32_t colour;
+    };
+
+    RenderDevice& Gl() { return engine.Device(); }
+    void Quad(float left, float top, float right, float bottom, float z, uint32_t colour) {
+        RenderDevice& gl = Gl();
+        const ScreenVertex v[4] = {{left, top, z, 1, colour}, {right, top, z, 1, colour}, {left, bottom, z, 1, colour},
+                                   {right, bottom, z, 1, colour}};
+        gl.SetRenderState(rs::IndexedVertexBlendEnable, 0);
+        gl.SetFVF(fvf::XYZRHW | fvf::Diffuse);
+        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, v, sizeof(ScreenVertex)), result::Ok);
+    }
+    // A green 32-pixel square at depth 0.3 whose left edge the palette's second matrix puts at x.
+    void Figure(float x) {
+        RenderDevice& gl = Gl();
+        const float half = 16.0f / (kWidth / 2.0f), tall = 16.0f / (kHeight / 2.0f);
+        constexpr uint32_t kGreen = 0xFF00FF00u;
+        const SkinnedVertex v[4] = {{-half, tall, 0.3f, {1, 0, 0, 0}, {1, 0, 0, 0}, kGreen},
+                                    {half, tall, 0.3f, {1, 0, 0, 0}, {1, 0, 0, 0}, kGreen},
+                                    {-half, -tall, 0.3f, {1, 0, 0, 0}, {1, 0, 0, 0}, kGreen},
+                                    {half, -tall, 0.3f, {1, 0, 0, 0}, {1, 0, 0, 0}, kGreen}};
+        const VertexElement layout[] = {{0, decltype_::Float3, declusage::Position, 0},
+                                        {12, decltype_::Color, declusage::BlendIndices, 0},
+                                        {16, decltype_::Float4, declusage::BlendWeight, 0},
+                                        {32, decltype_::Color, declusage::Color, 0}};
+        gl.SetTransform(ts::View, Matrix4::Identity());
+        gl.SetTransform(ts::Projection, Matrix4::Identity());
+        gl.SetTransform(ts::World, Matrix4::Identity());
+        // From the middle of the screen to x, 40 pixels from the top.
+        gl.SetTransform(ts::WorldMatrix(1), Translation((x + 16.0f) / (kWidth / 2.0f) - 1.0f, 1.0f - 56.0f / (kHeight / 2.0f), 0));
+        gl.SetRenderState(rs::IndexedVertexBlendEnable, 1);
+        ASSERT_EQ(gl.SetVertexDeclaration(layout, 4), result::Ok);
+        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, v, sizeof(SkinnedVertex)), result::Ok);
+        gl.SetVertexDeclaration(nullptr, 0);
+        gl.SetRenderState(rs::IndexedVertexBlendEnable, 0);
+    }
+    uint32_t Pixel(int x, int y) {
+        std::vector<uint32_t> out;
+        EXPECT_EQ(Gl().ReadBackBuffer(x, y, 1, 1, out), result::Ok);
+        return out.empty() ? 0u : out[0] & 0xFFFFFFu;
+    }
+    // The ground (red at depth 0.5 over blue) kept as the picture.
+    bool Start() {
+        if (!engine.Start(kWidth, kHeight)) return false;
+        RenderDevice& gl = Gl();
+        gl.SetRenderState(rs::ZEnable, 1);
+        gl.SetRenderState(rs::ZWriteEnable, 1);
+        gl.SetRenderState(rs::ZFunc, cmp::LessEqual);
+        gl.SetRenderState(rs::CullMode, cull::None);
+        gl.SetRenderState(rs::Lighting, 0);
+        gl.SetTexture(0, nullptr);
+        gl.Clear(clear::Target | clear::ZBuffer | clear::Stencil, 0xFF0000FFu, 1.0f, 0);
+        Quad(0, 0, kWidth, kHeight, 0.5f, 0xFFFF0000u);
+        gl.SetCounting(true);
+        return gl.KeepBackBufferPicture();
+    }
+    // Restores, then returns how many pixels came back.
+    uint64_t Restore() {
+        Gl().TakeCounts();
+        EXPECT_TRUE(Gl().RestoreBackBufferPicture());
+        return Gl().TakeCounts().picturePixelsRestored;
+    }
+    void Present() { EXPECT_EQ(Gl().Present(nullptr, nullptr, nullptr), result::Ok); }
+};
+
+TEST(StillPictureOnGL, WhatAMovedFigureDrewOverComesBackAndNothingElseIsCopied) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    MovingFigure scene;
+    ASSERT_TRUE(scene.Start());
+    constexpr uint64_t kWhole = uint64_t(MovingFigure::kWidth) * MovingFigure::kHeight;
+    EXPECT_EQ(scene.Restore(), 0u) << "nothing was drawn since the picture was kept";
+    scene.Figure(16);
+    ASSERT_EQ(scene.Pixel(24, 50), 0x00FF00u);
+    scene.Present();
+
+    const uint64_t copied = scene.Restore();
+    EXPECT_GT(copied, 0u);
+    EXPECT_LE(copied, kWhole / 4) << "only the tiles under the figure";
+    EXPECT_EQ(scene.Pixel(24, 50), 0xFF0000u) << "the ground where the figure stood";
+    EXPECT_EQ(scene.Pixel(46, 70), 0xFF0000u) << "its far corner";
+    // The depth came back too: a quad behind where the figure stood and before the ground shows.
+    scene.Quad(16, 40, 48, 72, 0.4f, 0xFFFFFF00u);
+    EXPECT_EQ(scene.Pixel(24, 50), 0xFFFF00u);
+    scene.Figure(160);
+    EXPECT_EQ(scene.Pixel(170, 50), 0x00FF00u);
+    scene.Present();
+
+    EXPECT_LE(scene.Restore(), kWhole / 2);
+    EXPECT_EQ(scene.Pixel(24, 50), 0xFF0000u);
+    EXPECT_EQ(scene.Pixel(170, 50), 0xFF0000u) << "the figure's second place";
+    // A clear reaches every pixel of its viewport: the next restore copies it all.
+    scene.Gl().Clear(clear::Target | clear::ZBuffer, 0xFF00FFFFu, 1.0f, 0);
+    scene.Present();
+    EXPECT_EQ(scene.Restore(), kWhole);
+    EXPECT_EQ(scene.Pixel(200, 100), 0xFF0000u);
+    scene.Quad(100, 0, 120, 20, 0.6f, 0xFFFFFFFFu);
+    EXPECT_EQ(scene.Pixel(110, 10), 0xFF0000u) << "behind the ground's depth, which came back with it";
+}
+
+// Presented by the swap (as on a graphics card), with no age of the back buffer to read here: each
+// restore is the whole copy.
+TEST(StillPictureOnGL, APresentThatMayLoseTheBackBufferTakesTheWholeCopy) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    setenv("KAVEL_GL_SWAP_PRESENT", "1", 1);
+    MovingFigure scene;
+    const bool started = scene.Start();
+    unsetenv("KAVEL_GL_SWAP_PRESENT");
+    ASSERT_TRUE(started);
+    constexpr uint64_t kWhole = uint64_t(MovingFigure::kWidth) * MovingFigure::kHeight;
+    scene.Restore();
+    scene.Figure(16);
+    scene.Present();
+    EXPECT_EQ(scene.Restore(), kWhole);
+    EXPECT_EQ(scene.Pixel(24, 50), 0xFF0000u);
+    // Without a present in between the back buffer is the device's own: only the figure comes back.
+    scene.Figure(160);
+    EXPECT_LE(scene.Restore(), kWhole / 4);
+    EXPECT_EQ(scene.Pixel(170, 50), 0xFF0000u);
+}
+
 // The constants other effects left (the last figure's bones) are no input of a pass that does not
 // declare them; a constant it reads is.
 TEST(StillPictureOnGL, ASignatureCountsTheConstantsThePassReadsAndNoOthers) {
