@@ -186,6 +186,26 @@ TEST_F(StillPicture, NothingIsKeptOverAnUnversionedPictureAnEarlierDrawOrWhenSwi
     target->Release();
 }
 
+// Depth tested and written, no culling, lighting or texture: quads of one colour on the screen.
+void PlainDepthStates(RenderDevice& gl) {
+    gl.SetRenderState(rs::ZEnable, 1);
+    gl.SetRenderState(rs::ZWriteEnable, 1);
+    gl.SetRenderState(rs::ZFunc, cmp::LessEqual);
+    gl.SetRenderState(rs::CullMode, cull::None);
+    gl.SetRenderState(rs::Lighting, 0);
+    gl.SetTexture(0, nullptr);
+}
+void ScreenQuad(RenderDevice& gl, float left, float top, float right, float bottom, float z, uint32_t colour) {
+    struct ScreenVertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+    };
+    const ScreenVertex v[4] = {{left, top, z, 1, colour}, {right, top, z, 1, colour}, {left, bottom, z, 1, colour},
+                               {right, bottom, z, 1, colour}};
+    gl.SetFVF(fvf::XYZRHW | fvf::Diffuse);
+    ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, v, sizeof(ScreenVertex)), result::Ok);
+}
+
 // The real backend: the kept colour and depth come back over a cleared target, so what is drawn
 // after is tested against the kept depth.
 TEST(StillPictureOnGL, TheKeptColourAndDepthComeBackOverAClearedTarget) {
@@ -193,21 +213,8 @@ TEST(StillPictureOnGL, TheKeptColourAndDepthComeBackOverAClearedTarget) {
     kit::OpenGLEngine engine;
     ASSERT_TRUE(engine.Start(64, 64));
     RenderDevice& gl = engine.Device();
-    struct ScreenVertex {
-        float x, y, z, rhw;
-        uint32_t colour;
-    };
-    const auto quad = [&gl](float z, uint32_t colour) {
-        const ScreenVertex v[4] = {{0, 0, z, 1, colour}, {64, 0, z, 1, colour}, {0, 64, z, 1, colour}, {64, 64, z, 1, colour}};
-        gl.SetRenderState(rs::ZEnable, 1);
-        gl.SetRenderState(rs::ZWriteEnable, 1);
-        gl.SetRenderState(rs::ZFunc, cmp::LessEqual);
-        gl.SetRenderState(rs::CullMode, cull::None);
-        gl.SetRenderState(rs::Lighting, 0);
-        gl.SetTexture(0, nullptr);
-        gl.SetFVF(fvf::XYZRHW | fvf::Diffuse);
-        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, v, sizeof(ScreenVertex)), result::Ok);
-    };
+    PlainDepthStates(gl);
+    const auto quad = [&gl](float z, uint32_t colour) { ScreenQuad(gl, 0, 0, 64, 64, z, colour); };
     const auto pixel = [&gl] {
         std::vector<uint32_t> out;
         EXPECT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, out), result::Ok);
@@ -234,10 +241,6 @@ struct MovingFigure {
     kit::OpenGLEngine engine;
     static constexpr int kWidth = 256, kHeight = 128;
 
-    struct ScreenVertex {
-        float x, y, z, rhw;
-        uint32_t colour;
-    };
     struct SkinnedVertex {
         float x, y, z;
         uint8_t indices[4];
@@ -247,12 +250,7 @@ struct MovingFigure {
 
     RenderDevice& Gl() { return engine.Device(); }
     void Quad(float left, float top, float right, float bottom, float z, uint32_t colour) {
-        RenderDevice& gl = Gl();
-        const ScreenVertex v[4] = {{left, top, z, 1, colour}, {right, top, z, 1, colour}, {left, bottom, z, 1, colour},
-                                   {right, bottom, z, 1, colour}};
-        gl.SetRenderState(rs::IndexedVertexBlendEnable, 0);
-        gl.SetFVF(fvf::XYZRHW | fvf::Diffuse);
-        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, v, sizeof(ScreenVertex)), result::Ok);
+        ScreenQuad(Gl(), left, top, right, bottom, z, colour);
     }
     // A green 32-pixel square at depth 0.3 whose left edge the palette's second matrix puts at x.
     void Figure(float x) {
@@ -287,12 +285,7 @@ struct MovingFigure {
     bool Start() {
         if (!engine.Start(kWidth, kHeight)) return false;
         RenderDevice& gl = Gl();
-        gl.SetRenderState(rs::ZEnable, 1);
-        gl.SetRenderState(rs::ZWriteEnable, 1);
-        gl.SetRenderState(rs::ZFunc, cmp::LessEqual);
-        gl.SetRenderState(rs::CullMode, cull::None);
-        gl.SetRenderState(rs::Lighting, 0);
-        gl.SetTexture(0, nullptr);
+        PlainDepthStates(gl);
         gl.Clear(clear::Target | clear::ZBuffer | clear::Stencil, 0xFF0000FFu, 1.0f, 0);
         Quad(0, 0, kWidth, kHeight, 0.5f, 0xFFFF0000u);
         gl.SetCounting(true);
