@@ -496,11 +496,13 @@ public:
         DeletePending();
         if (m_counting) ++m_counts.frames;
         if (!source && !dest) {
-            if (m_glx.copySubBuffer) {
+            void* display = m_glx.copySubBuffer ? m_glx.currentDisplay() : nullptr;
+            const unsigned long drawable = display ? m_glx.currentDrawable() : 0;
+            if (drawable) {
                 // The software rasteriser's swap is a copy too: this one leaves the back buffer defined.
                 int w = 0, h = 0;
                 SDL_GL_GetDrawableSize(m_sdlWindow, &w, &h);
-                m_glx.copySubBuffer(m_glx.currentDisplay(), m_glx.currentDrawable(), 0, 0, w, h);
+                m_glx.copySubBuffer(display, drawable, 0, 0, w, h);
             } else {
                 SDL_GL_SwapWindow(m_sdlWindow);
                 if (m_damageKnown && BackBufferAge() != 1) m_damageKnown = false;
@@ -980,8 +982,10 @@ private:
     unsigned BackBufferAge() const {
         if (!m_glx.bufferAge) return 0;
         constexpr int kBackBufferAge = 0x20F4;  // GLX_BACK_BUFFER_AGE_EXT
+        void* display = m_glx.currentDisplay();
+        const unsigned long drawable = display ? m_glx.currentDrawable() : 0;
         unsigned age = 0;
-        m_glx.queryDrawable(m_glx.currentDisplay(), m_glx.currentDrawable(), kBackBufferAge, &age);
+        if (drawable) m_glx.queryDrawable(display, drawable, kBackBufferAge, &age);
         return age;
     }
 
