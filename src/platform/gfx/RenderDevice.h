@@ -247,6 +247,7 @@ struct HeldClear {
 };
 
 class RenderDevice;
+struct FrameDrawRecord;  // DrawRecord.h
 // The sample framework's callbacks, with the same questions and answers.
 using IsDeviceAcceptableFn = bool (*)(const Caps& caps, uint32_t adapterFormat, uint32_t backBufferFormat,
                                       bool windowed, RenderDevice& device, void* user);
@@ -403,6 +404,10 @@ public:
     bool Counting() const { return m_counting; }
     // The counts so far, which start again from zero.
     DrawCounts TakeCounts() { return std::exchange(m_counts, DrawCounts{}); }
+    // While a record is set, every draw also goes into it as triangles (a developer's measurement:
+    // DrawRecord.h); the caller owns it.
+    void SetDrawRecord(FrameDrawRecord* record) { m_drawRecord = record; }
+    FrameDrawRecord* DrawRecordSet() const { return m_drawRecord; }
 
     // --- Effect programs ---
     // An effect pass's own pixel stage, in GLSL 330: the source is the body after a header that
@@ -506,6 +511,8 @@ protected:
     bool DeclarationFits(uint32_t stride) const;
     // A draw's share of the counts (its screen box), when counting.
     void CountDraw(const DrawCall& call);
+    void RecordDraw(const DrawCall& call);  // DrawRecord.cpp
+    FrameDrawRecord* m_drawRecord = nullptr;
 
     bool m_counting = false;
     DrawCounts m_counts;
