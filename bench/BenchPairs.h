@@ -28,6 +28,9 @@ struct Pair {
     double goal;
     double scale;  // the measured work is this many times the baseline's
     bool realGoal = false;  // the goal judges the real-time ratio (waits on another process), not the CPU's
+    // Both sides' times are the CPU time of the process that drew (the real client's or this one's),
+    // given as manual time; their "wall_ms_a_frame" counters give the real-time ratio.
+    bool processCpu = false;
 };
 
 inline std::vector<Pair>& Pairs() {
@@ -44,8 +47,8 @@ inline std::string ProgramOf(const char* file) {
 }
 
 inline int AddPair(const char* file, const char* measured, const char* baseline, double goal, double scale = 1.0,
-                   bool realGoal = false) {
-    Pairs().push_back({ProgramOf(file), measured, baseline, goal, scale, realGoal});
+                   bool realGoal = false, bool processCpu = false) {
+    Pairs().push_back({ProgramOf(file), measured, baseline, goal, scale, realGoal, processCpu});
     return 0;
 }
 
@@ -70,7 +73,9 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type != Run::RT_Iteration && !median) continue;
             const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const Times times{run.GetAdjustedCPUTime() / perSecond, run.GetAdjustedRealTime() / perSecond};
+            Times times{run.GetAdjustedCPUTime() / perSecond, run.GetAdjustedRealTime() / perSecond};
+            times.manual = times.real;
+            if (auto wall = run.counters.find("wall_ms_a_frame"); wall != run.counters.end()) times.wall = wall->second.value;
             if (median)
                 m_medians[Plain(run.run_name.str())] = times;
             else
@@ -89,8 +94,10 @@ public:
             const std::map<std::string, Times>& from = medians ? m_medians : m_times;
             auto m = from.find(pair.measured), b = from.find(pair.baseline);
             if (m == from.end() || b == from.end()) continue;  // filtered out or failed
-            const double cpu = b->second.cpu > 0 ? m->second.cpu / b->second.cpu / pair.scale : 0.0;
-            const double real = b->second.real > 0 ? m->second.real / b->second.real / pair.scale : 0.0;
+            Times mt = m->second, bt = b->second;
+            if (pair.processCpu) mt = {mt.manual, mt.wall}, bt = {bt.manual, bt.wall};
+            const double cpu = bt.cpu > 0 ? mt.cpu / bt.cpu / pair.scale : 0.0;
+            const double real = bt.real > 0 ? mt.real / bt.real / pair.scale : 0.0;
             // On the reporter's own stream, so the lines follow its table in every output mode.
             char line[512];
             int n = std::snprintf(line, sizeof line, "ratio: %s / %s", pair.measured.c_str(), pair.baseline.c_str());
@@ -129,6 +136,7 @@ private:
     struct Times {
         double cpu;
         double real;
+        double manual = 0.0, wall = 0.0;  // for process pairs: the drawing process's CPU, the frame's wall ms
     };
     std::map<std::string, Times> m_times;
     std::map<std::string, Times> m_medians;
@@ -154,3 +162,8 @@ int Main(int argc, char** argv);  // BenchMain.cpp
 #define KAVEL_BENCH_ALONE(name)                                                                  \
     [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchAlone, __COUNTER__) =      \
         kavelbench::AddAlone(__FILE__, name)
+// A pair of real-client frames timed by the CPU time of the process that drew them (manual time) and
+// their wall time a frame (the "wall_ms_a_frame" counter): the client's CPU is another process's.
+#define KAVEL_BENCH_PROCESS_PAIR(measured, baseline, goal)                                      \
+    [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchPair, __COUNTER__) =       \
+        kavelbench::AddPair(__FILE__, measured, baseline, goal, 1.0, false, true)

@@ -7,6 +7,7 @@
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/render/FramePassClock.h"
+#include "platform/gfx/DrawRecord.h"
 #include "EngineLib/Src/actor/NuvorCoreSkeleton.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/PoolTemplate.h"
@@ -115,6 +116,7 @@
 #include "utility/Timer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -150,10 +152,30 @@ std::string ModuleFolder() {
 
 // With DeveloperFrameRateTrace set, each second's frames and its longest frame are traced: a measuring
 // run outside the client (bench_chatflood) reads the rate the player saw, not the clock's smoothed one.
+// With DeveloperFrameDrawsFile set to a path, the draws of the first frame of a second are written there
+// as triangles (gfx::WriteDrawRecord) whenever no file is there: a benchmark removes it to have the
+// frame of the next second, and draws the same triangles plainly. Called at the start of every frame:
+// the frame recorded is the whole one between two calls.
+void RecordFrameDraws(bool secondEnds) {
+    static gfx::FrameDrawRecord record;
+    NuvorDevice* nuvor = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
+    gfx::RenderDevice* device = nuvor ? nuvor->GetD3DDevice() : nullptr;
+    if (!device) return;
+    const char* path = GetCVarString("DeveloperFrameDrawsFile");
+    if (device->DrawRecordSet() == &record) {
+        device->SetDrawRecord(nullptr);
+        if (path && *path && !gfx::WriteDrawRecord(path, record)) DeveloperTrace("frame draws: not written");
+        record = gfx::FrameDrawRecord{};
+    } else if (secondEnds && path && *path && !std::filesystem::exists(path)) {
+        device->SetDrawRecord(&record);
+    }
+}
+
 void TraceFrameRate() {
     static double secondStart = -1.0, lastFrame = -1.0, longest = 0.0;
     static int frames = 0;
     const double now = plat::PerfSeconds();
+    RecordFrameDraws(secondStart >= 0.0 && now - secondStart >= 1.0);
     if (lastFrame >= 0.0) longest = std::max(longest, now - lastFrame);
     lastFrame = now;
     if (secondStart < 0.0) secondStart = now;

@@ -727,6 +727,7 @@ Result RenderDevice::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count
                m_declCount ? m_decl : nullptr, m_declCount};
     if (SignedOnly(c)) return result::Ok;
     if (m_counting) CountDraw(c);
+    if (m_drawRecord) RecordDraw(c);
     return Draw(c);
 }
 
@@ -750,6 +751,7 @@ Result RenderDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uin
                uint32_t(baseVertex), m_declCount ? m_decl : nullptr, m_declCount};
     if (SignedOnly(c)) return result::Ok;
     if (m_counting) CountDraw(c);
+    if (m_drawRecord) RecordDraw(c);
     return Draw(c);
 }
 
@@ -761,6 +763,7 @@ Result RenderDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void* 
                m_declCount ? m_decl : nullptr, m_declCount};
     if (SignedOnly(c)) return result::Ok;
     if (m_counting) CountDraw(c);
+    if (m_drawRecord) RecordDraw(c);
     return Draw(c);
 }
 

@@ -248,6 +248,7 @@ struct HeldClear {
 };
 
 class RenderDevice;
+struct FrameDrawRecord;  // DrawRecord.h
 // The sample framework's callbacks, with the same questions and answers.
 using IsDeviceAcceptableFn = bool (*)(const Caps& caps, uint32_t adapterFormat, uint32_t backBufferFormat,
                                       bool windowed, RenderDevice& device, void* user);
@@ -404,6 +405,10 @@ public:
     bool Counting() const { return m_counting; }
     // The counts so far, which start again from zero.
     DrawCounts TakeCounts() { return std::exchange(m_counts, DrawCounts{}); }
+    // While a record is set, every draw also goes into it as triangles (a developer's measurement:
+    // DrawRecord.h); the caller owns it.
+    void SetDrawRecord(FrameDrawRecord* record) { m_drawRecord = record; }
+    FrameDrawRecord* DrawRecordSet() const { return m_drawRecord; }
 
     // --- Effect programs ---
     // An effect pass's own pixel stage, in GLSL 330: the source is the body after a header that
@@ -511,6 +516,8 @@ protected:
     // places them (skinned through the palette), the whole viewport when one lies behind the eye; false
     // when the vertices cannot be read as the stage reads them.
     bool DrawBox(const DrawCall& call, float box[4]) const;
+    void RecordDraw(const DrawCall& call);  // DrawRecord.cpp
+    FrameDrawRecord* m_drawRecord = nullptr;
 
     bool m_counting = false;
     DrawCounts m_counts;

@@ -1,0 +1,422 @@
+// The real client's whole frame standing in town: KavelClient (under the display the kit starts for it,
+// the software rasteriser on its own thread, LP_NUM_THREADS=0, as scripts/measure-frame.sh runs it) in
+// the demo world (kavel-demoserver on a fresh world, the laid-out game folder's sample data), its first
+// character at the start point in town facing the meadow, the camera still, the interface the demo's set
+// file lays out. An iteration is one second of the client's own frames (its DeveloperFrameRateTrace
+// lines): the client process's CPU time over those frames (its clock, clock_getcpuclockid), a frame.
+// Against two baselines on the same device code in this process, at the client's back-buffer size:
+// - BM_TownEmptyFrame: the client's own loop with no frame current (bench/ClientLoop.h: the loop's pacing
+//   and pump, the clear, the frame's finish, the present): what any frame costs;
+// - BM_TownTrianglesPlain: the triangles the town frame drew in one of its frames, recorded by the client
+//   itself (DeveloperFrameDrawsFile: every draw's vertices as the rasteriser got them, in clip space
+//   mapped onto the back buffer whatever its viewport or target, and the size of its first texture),
+//   drawn as a clear, a few prepared batches and the present: one vertex buffer, one program (the
+//   texture times the vertex colour, read bilinearly), one array texture a texture size holding a layer
+//   a texture of the frame (a pattern of the same size; the frame's own texels are not recorded), the
+//   depth test on; the opaque draws' batches first, then, blending on and depth writes off, the blended
+//   ones'. Nothing changes between the batches but the array bound.
+// Both baselines time this process's CPU a frame the same way (the client is stopped meanwhile, so that
+// it does not share the cores). Each benchmark's time is that CPU time (manual time): the pairs' "cpu"
+// column is their ratio, the "real" one that of each frame's wall time (the frames' pacing).
+#include "ClientLoop.h"
+#include "BenchPairs.h"
+
+#include "platform/gfx/DrawRecord.h"
+#include "platform/gfx/RenderDevice.h"
+#include "support/DemoClientRoad.h"
+
+#include <benchmark/benchmark.h>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <signal.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace bench_townframe {
+
+// As scripts/measure-frame.sh: the client settles this long in the game frame before it is measured.
+constexpr int kSettleMs = 3000;
+
+double CpuSecondsOf(pid_t pid) {
+    clockid_t clock;
+    timespec t{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return -1.0;
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+double OwnCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The demo world and the client standing in town, made once for the program's benchmarks; the
+// client's frame drawn once into a record. The client is stopped (SIGSTOP) while it is not measured.
+struct Town {
+    kit::DemoServer demo;
+    kit::DemoGameClient game;
+    kit::TempFolder scratch{"kavel-townframe"};
+    gfx::FrameDrawRecord record;
+    std::string why;
+    bool ready = false;
+
+    Town() {
+        // Inherited by the client; read by this process's own context when it is made.
+        setenv("LP_NUM_THREADS", "0", 1);
+        const std::string drawsFile = scratch.Path() + "/frame.draws";
+        if (!demo.Start({"--fresh"}, why)) return;
+        if (!game.Enter(demo, why,
+                        "setvariable DeveloperFrameRateTrace 1\nsetvariable DeveloperFrameDrawsFile " + drawsFile + "\n"))
+            return;
+        if (!game.OnTheGameScreen()) {
+            why = "the game screen never came\n" + game.client.Stderr();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+        // A record of a settled frame: the one of the next second after the old file went.
+        std::error_code ignored;
+        std::filesystem::remove(drawsFile, ignored);
+        if (!kit::Eventually([&] { return std::filesystem::exists(drawsFile); }, 10000)) {
+            why = "the client wrote no record of its draws";
+            return;
+        }
+        if (!gfx::ReadDrawRecord(drawsFile, record, why)) return;
+        ready = Pause();
+    }
+    bool Pause() { return ::kill(game.client.process.Pid(), SIGSTOP) == 0; }
+    bool Resume() { return ::kill(game.client.process.Pid(), SIGCONT) == 0; }
+
+    // Until the client traces another second of frames after the offset from in its error output
+    // (woken as it writes); its frame rate, 0 when none came within the wait.
+    double NextSecond(size_t& from, int timeoutMs = 5000) {
+        kit::ClientProcess& process = game.client.process;
+        size_t at = std::string::npos;
+        std::string line;
+        const bool came = process.WaitUntil([&] {
+            at = process.FindInStderr("frame rate: ", from);
+            if (at == std::string::npos) return false;
+            line = process.StderrLineAt(at);
+            return !line.empty();
+        }, timeoutMs);
+        if (!came) return 0.0;
+        from = at + line.size();
+        return std::atof(line.c_str() + 12);
+    }
+};
+
+Town* TheTown() {
+    static std::unique_ptr<Town> town = std::make_unique<Town>();
+    return town.get();
+}
+// The town, or null with the run skipped when the client did not come to stand there.
+Town* ReadyTown(benchmark::State& state) {
+    Town* town = TheTown();
+    if (town->ready) return town;
+    state.SkipWithError(("the client did not stand in town: " + town->why).c_str());
+    return nullptr;
+}
+
+void BM_TownFrameRealClient(benchmark::State& state) {
+    Town* town = ReadyTown(state);
+    if (!town) return;
+    town->Resume();
+    // The second under way when it went on again holds the time it stood still: traced at its first
+    // frame since, and not counted.
+    size_t from = town->game.client.process.StderrSize();
+    if (town->NextSecond(from) <= 0) {
+        town->Pause();
+        state.SkipWithError("the client traced no second of frames");
+        return;
+    }
+    const pid_t pid = town->game.client.process.Pid();
+    double frames = 0, wall = 0;
+    for (auto _ : state) {
+        const double cpu0 = CpuSecondsOf(pid);
+        const auto t0 = std::chrono::steady_clock::now();
+        const double rate = town->NextSecond(from);
+        const double cpu1 = CpuSecondsOf(pid);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (rate <= 0 || cpu0 < 0 || cpu1 < 0) {
+            state.SkipWithError("the client stopped tracing its frames");
+            break;
+        }
+        // The second's frames: its rate times its length.
+        const double n = std::max(1.0, std::round(rate * seconds));
+        state.SetIterationTime((cpu1 - cpu0) / n);
+        frames += n, wall += seconds;
+    }
+    town->Pause();
+    state.counters["frames_a_second"] = wall > 0 ? frames / wall : 0.0;
+    state.counters["wall_ms_a_frame"] = frames > 0 ? wall * 1000.0 / frames : 0.0;
+}
+BENCHMARK(BM_TownFrameRealClient)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The device in this process at the recorded back buffer's size, its loop with no frame current, and
+// the recorded triangles prepared for plain drawing.
+struct PlainRig {
+    std::unique_ptr<kavelbench::ClientLoop> loop;
+    GLuint program = 0, vao = 0, buffer = 0;
+    struct Batch {
+        GLuint texture;
+        GLint first;
+        GLsizei count;
+        bool blended;
+    };
+    std::vector<Batch> batches;
+    std::vector<GLuint> textures;
+    size_t triangles = 0;
+    double kpx = 0;  // the triangles' screen area (those in front of the eye), in thousands of pixels
+    uint32_t width = 0, height = 0;
+    bool ready = false;
+
+    explicit PlainRig(const gfx::FrameDrawRecord& record) : width(record.width), height(record.height) {
+        loop = std::make_unique<kavelbench::ClientLoop>(false, int(record.width), int(record.height));
+        if (!loop->ready) return;
+        gfx::RenderDevice& device = loop->gl.Device();
+        device.Clear(gfx::clear::Target, 0, 1.0f, 0);  // the context current
+        ready = Prepare(record);
+    }
+    ~PlainRig() {
+        if (!loop || !loop->ready) return;
+        glDeleteProgram(program);
+        glDeleteBuffers(1, &buffer);
+        glDeleteVertexArrays(1, &vao);
+        if (!textures.empty()) glDeleteTextures(GLsizei(textures.size()), textures.data());
+    }
+
+    static GLuint Compile(GLenum kind, const char* source) {
+        const GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    }
+    bool Prepare(const gfx::FrameDrawRecord& record) {
+        const GLuint vs = Compile(GL_VERTEX_SHADER, R"(#version 330 core
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec3 aTex;
+layout(location = 2) in vec4 aColor;
+out vec3 vTex;
+out vec4 vColor;
+void main() { gl_Position = aPos; vTex = aTex; vColor = aColor; })");
+        const GLuint fs = Compile(GL_FRAGMENT_SHADER, R"(#version 330 core
+uniform sampler2DArray uTex;
+in vec3 vTex;
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = texture(uTex, vTex) * vColor; })");
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked) return false;
+
+        // A layer for each texture in the array of its size; draws without one read a 1 x 1 white one.
+        std::map<std::pair<uint32_t, uint32_t>, std::vector<uint32_t>> sizes;  // size -> textures
+        std::vector<std::pair<uint32_t, uint32_t>> sizeOf(record.textures.size());
+        std::vector<uint32_t> layerOf(record.textures.size());
+        for (uint32_t t = 0; t < record.textures.size(); ++t) {
+            const uint32_t w = std::clamp(record.textures[t].width, 1u, 4096u), h = std::clamp(record.textures[t].height, 1u, 4096u);
+            sizeOf[t] = {w, h};
+            layerOf[t] = uint32_t(sizes[{w, h}].size());
+            sizes[{w, h}].push_back(t);
+        }
+        sizes[{1u, 1u}];
+        std::map<std::pair<uint32_t, uint32_t>, GLuint> arrayOf;
+        for (const auto& [size, members] : sizes) {
+            const GLsizei layers = GLsizei(std::max<size_t>(1, members.size()));
+            GLuint name = 0;
+            glGenTextures(1, &name);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, name);
+            std::vector<uint32_t> texels(size_t(size.first) * size.second * size_t(layers));
+            for (size_t i = 0; i < texels.size(); ++i) {
+                const size_t x = i % size.first, y = (i / size.first) % size.second;
+                texels[i] = size == std::pair<uint32_t, uint32_t>{1u, 1u} ? 0xFFFFFFFFu
+                                                                           : (((x ^ y) & 8) ? 0xFFC0B090u : 0x80706050u);
+            }
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, GLsizei(size.first), GLsizei(size.second), layers, 0, GL_BGRA,
+                         GL_UNSIGNED_BYTE, texels.data());
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            textures.push_back(name);
+            arrayOf[size] = name;
+        }
+
+        // The vertices batch by batch: opaque before blended, each by its texture's size.
+        struct Vertex {
+            float x, y, z, w, u, v, layer;
+            uint32_t colour;
+        };
+        std::map<std::pair<bool, GLuint>, std::vector<Vertex>> grouped;
+        for (const gfx::RecordedDraw& d : record.draws) {
+            const bool textured = d.texture != gfx::RecordedDraw::kNoTexture;
+            const GLuint array = arrayOf[textured ? sizeOf[d.texture] : std::pair<uint32_t, uint32_t>{1u, 1u}];
+            const float layer = textured ? float(layerOf[d.texture]) : 0.0f;
+            std::vector<Vertex>& into = grouped[{d.blended, array}];
+            for (const gfx::RecordedVertex& v : d.vertices) into.push_back({v.x, v.y, v.z, v.w, v.u, v.v, layer, v.colour});
+            triangles += d.vertices.size() / 3;
+            for (size_t i = 0; i + 2 < d.vertices.size(); i += 3) {
+                const gfx::RecordedVertex* t = &d.vertices[i];
+                if (t[0].w <= 0 || t[1].w <= 0 || t[2].w <= 0) continue;
+                auto px = [&](const gfx::RecordedVertex& v) { return (v.x / v.w + 1) * 0.5 * width; };
+                auto py = [&](const gfx::RecordedVertex& v) { return (1 - v.y / v.w) * 0.5 * height; };
+                const double area = std::abs((px(t[1]) - px(t[0])) * (py(t[2]) - py(t[0])) - (px(t[2]) - px(t[0])) * (py(t[1]) - py(t[0]))) / 2;
+                kpx += std::min(area, double(width) * height) / 1000.0;
+            }
+        }
+        std::vector<Vertex> all;
+        for (const auto& [key, vertices] : grouped) {
+            batches.push_back({key.second, GLint(all.size()), GLsizei(vertices.size()), key.first});
+            all.insert(all.end(), vertices.begin(), vertices.end());
+        }
+        GLint oldVao = 0, oldBuffer = 0;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &oldVao);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &oldBuffer);
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &buffer);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(Vertex)), all.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(28));
+        glBindVertexArray(GLuint(oldVao));
+        glBindBuffer(GL_ARRAY_BUFFER, GLuint(oldBuffer));
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    // One frame: the device's clear, the batches, the device's present. The device's own bindings and
+    // states are put back after the batches (it keeps them as it set them).
+    void Frame() {
+        gfx::RenderDevice& device = loop->gl.Device();
+        device.Clear(gfx::clear::Target | gfx::clear::ZBuffer | gfx::clear::Stencil, 0xFF000000u, 1.0f, 0);
+        GLint oldProgram = 0, oldVao = 0, oldTexture = 0, oldActive = 0, oldBlend[4] = {};
+        GLint oldViewport[4];
+        glGetIntegerv(GL_CURRENT_PROGRAM, &oldProgram);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &oldVao);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &oldActive);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D_ARRAY, &oldTexture);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &oldBlend[0]);
+        glGetIntegerv(GL_BLEND_DST_RGB, &oldBlend[1]);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &oldBlend[2]);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &oldBlend[3]);
+        glGetIntegerv(GL_VIEWPORT, oldViewport);
+        const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), blend = glIsEnabled(GL_BLEND), cull = glIsEnabled(GL_CULL_FACE),
+                        scissor = glIsEnabled(GL_SCISSOR_TEST), stencil = glIsEnabled(GL_STENCIL_TEST);
+        GLint oldDepthFunc = 0;
+        GLboolean oldDepthMask = GL_TRUE;
+        glGetIntegerv(GL_DEPTH_FUNC, &oldDepthFunc);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &oldDepthMask);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glViewport(0, 0, GLsizei(width), GLsizei(height));
+        glUseProgram(program);
+        glBindVertexArray(vao);
+        bool blending = false;
+        for (const Batch& b : batches) {
+            if (b.blended != blending) glEnable(GL_BLEND), glDepthMask(GL_FALSE), blending = true;
+            glBindTexture(GL_TEXTURE_2D_ARRAY, b.texture);
+            glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        }
+        glBindTexture(GL_TEXTURE_2D_ARRAY, GLuint(oldTexture));
+        glActiveTexture(GLenum(oldActive));
+        glBindVertexArray(GLuint(oldVao));
+        glUseProgram(GLuint(oldProgram));
+        glBlendFuncSeparate(GLenum(oldBlend[0]), GLenum(oldBlend[1]), GLenum(oldBlend[2]), GLenum(oldBlend[3]));
+        glViewport(oldViewport[0], oldViewport[1], oldViewport[2], oldViewport[3]);
+        glDepthFunc(GLenum(oldDepthFunc));
+        glDepthMask(oldDepthMask);
+        (depth ? glEnable : glDisable)(GL_DEPTH_TEST);
+        (blend ? glEnable : glDisable)(GL_BLEND);
+        (cull ? glEnable : glDisable)(GL_CULL_FACE);
+        (scissor ? glEnable : glDisable)(GL_SCISSOR_TEST);
+        (stencil ? glEnable : glDisable)(GL_STENCIL_TEST);
+        device.Present(nullptr, nullptr, nullptr);
+    }
+};
+
+// This process's CPU time a frame as each iteration's time, and each frame's wall time.
+template <typename DrawFrame>
+void TimeFrames(benchmark::State& state, DrawFrame frame) {
+    double wall = 0;
+    for (auto _ : state) {
+        const double cpu0 = OwnCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(OwnCpuSeconds() - cpu0);
+    }
+    state.counters["wall_ms_a_frame"] = state.iterations() ? wall * 1000.0 / double(state.iterations()) : 0.0;
+}
+
+// The rig is made for each run of a benchmark and gone at its end (the engine's services are the
+// process's: they must not outlive the program's own objects at its exit).
+void BM_TownEmptyFrame(benchmark::State& state) {
+    Town* town = ReadyTown(state);
+    if (!town) return;
+    PlainRig rig(town->record);
+    if (!rig.loop->ready) {
+        state.SkipWithError("the loop did not start (no display or no game folder)");
+        return;
+    }
+    TimeFrames(state, [&] { rig.loop->Frame(); });
+}
+// Two seconds of the loop's paced frames a repetition (a time on its CPU alone would take some 150).
+BENCHMARK(BM_TownEmptyFrame)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+void BM_TownTrianglesPlain(benchmark::State& state) {
+    Town* town = ReadyTown(state);
+    if (!town) return;
+    PlainRig rig(town->record);
+    if (!rig.ready) {
+        state.SkipWithError("the recorded triangles could not be prepared");
+        return;
+    }
+    TimeFrames(state, [&] { rig.Frame(); });
+    state.counters["draws_recorded"] = double(town->record.draws.size());
+    state.counters["triangles"] = double(rig.triangles);
+    state.counters["batches"] = double(rig.batches.size());
+    state.counters["kpx"] = rig.kpx;
+}
+BENCHMARK(BM_TownTrianglesPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The town frame may cost what its triangles cost drawn plainly and what the frame must do that a plain
+// draw of them cannot, each taken from the frame's work: the still picture copied back (colour, depth
+// and stencil, two 3 MB copies: 2.0 ms by the frame's pass clock), the game's step (1.5 ms by the
+// same), the device's and the rasteriser's own work at each of the frame's 112 draws where the plain
+// draw has 25 (its state checked, its program's constants and attributes set, the rasteriser's
+// variant looked up: 20 us a draw allowed, 2.2 ms), and what the interface and the name tags do beside
+// their sprites (the windows' walk, their pictures' signatures, the texts laid out: 1.0 ms allowed).
+// 6.7 ms over the plain draw's 17.9 ms of process CPU a frame (1024 x 768, 5,500 triangles, 970 kpx,
+// the rasteriser on one thread, core 9 of the quiet machine): (17.9 + 6.7) / 17.9.
+KAVEL_BENCH_PROCESS_PAIR("BM_TownFrameRealClient", "BM_TownTrianglesPlain", 1.37);
+// No goal: the empty frame is what any frame costs (the loop, the clear, the present); a multiple of it
+// would be a frame budget, not the work. The figure shows how much of the frame is drawing at all.
+KAVEL_BENCH_PROCESS_PAIR("BM_TownFrameRealClient", "BM_TownEmptyFrame", 0);
+
+}  // namespace bench_townframe
