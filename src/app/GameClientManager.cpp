@@ -17,6 +17,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorEnvironment.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
@@ -206,9 +207,16 @@ void TraceFrameRate() {
             DeveloperTrace(line);
             if (NuvorTextRender* texts = NuvorTextRender::GetInstance()) {
                 const WindowPictures::Counts p = texts->TakePictureCounts();
+                // The interface's sprite counts from its start: the quads it left out since the last trace.
+                static size_t leftOutBefore = 0;
+                NuvorMainRender* main = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
+                const size_t leftOut = main && main->GetSprite() ? main->GetSprite()->QuadsLeftOut() : leftOutBefore;
                 std::snprintf(line, sizeof line,
-                              "window pictures: %.1f runs drawn from pictures, %.1f drawn as they are, %.2f taken a frame",
-                              double(p.pictures) / n, double(p.direct) / n, double(p.taken) / n);
+                              "window pictures: %.1f runs drawn from pictures, %.1f drawn as they are, %.2f taken a "
+                              "frame; %.1f see-through quads left out a frame",
+                              double(p.pictures) / n, double(p.direct) / n, double(p.taken) / n,
+                              double(leftOut - std::min(leftOut, leftOutBefore)) / n);
+                leftOutBefore = leftOut;
                 DeveloperTrace(line);
             }
         }

@@ -1269,5 +1269,72 @@ TEST(GLDevice, AfterARenewedContextPicturesTargetsAndDrawsAreAsBefore) {
     }
 }
 
+// A quad whose picture is wholly see-through, or whose colour is, changes no pixel under normal blending
+// and is left out; once the picture gets a visible texel it is drawn again at once. Under a depth write it
+// would leave its depth, so it is drawn there.
+TEST(GLDevice, SeeThroughQuadsAreLeftOutUntilTheirPictureShowsSomething) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(64, 64));
+    RenderDevice& gl = engine.Device();
+    Texture* marks = nullptr;
+    ASSERT_EQ(gl.CreateTexture(16, 16, 1, 0, fmt::A8R8G8B8, pool::Managed, &marks), result::Ok);
+    auto paint = [&](uint32_t dot) {
+        LockedRect box{};
+        ASSERT_EQ(marks->LockRect(0, box, 0), result::Ok);
+        for (uint32_t y = 0; y < 16; ++y)
+            for (uint32_t x = 0; x < 16; ++x)
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(box.bits) + y * uint32_t(box.pitch))[x] =
+                    x == 5 && y == 6 ? dot : 0u;
+        marks->UnlockRect(0);
+    };
+    Texture* solid = nullptr;
+    ASSERT_EQ(gl.CreateTexture(8, 8, 1, 0, fmt::X8R8G8B8, pool::Managed, &solid), result::Ok);
+    Sprite* sprite = nullptr;
+    ASSERT_EQ(CreateSprite(&gl, &sprite), result::Ok);
+    gl.SetRenderState(rs::ZEnable, 0);
+    struct Case {
+        const char* what;
+        uint32_t dot;
+        bool depthWrite;
+        size_t leftOut;
+    };
+    const Case cases[] = {
+        {"empty marks", 0u, false, 2},
+        {"a mark", 0xFF30C050u, false, 1},
+        {"empty again", 0u, false, 2},
+        {"written depth", 0u, true, 0},
+    };
+    for (const Case& c : cases) {
+        paint(c.dot);
+        if (c.depthWrite) {
+            gl.SetRenderState(rs::ZEnable, 1);
+            gl.SetRenderState(rs::ZWriteEnable, 1);
+        }
+        ASSERT_EQ(gl.Clear(clear::Target | clear::ZBuffer, 0xFF102030u, 1.0f, 0), result::Ok);
+        const size_t draws = sprite->DrawCalls(), leftOut = sprite->QuadsLeftOut();
+        ASSERT_EQ(sprite->Begin(sprite::AlphaBlend), result::Ok);
+        sprite->SetTransform(Transformation2D(nullptr, nullptr, 0.0f, 10.0f, 10.0f));
+        ASSERT_EQ(sprite->Draw(marks, nullptr, 0xFFFFFFFFu), result::Ok);
+        // A visible picture under a colour of no alpha.
+        sprite->SetTransform(Transformation2D(nullptr, nullptr, 0.0f, 40.0f, 40.0f));
+        ASSERT_EQ(sprite->Draw(solid, nullptr, 0x00FFFFFFu), result::Ok);
+        ASSERT_EQ(sprite->End(), result::Ok);
+        EXPECT_EQ(sprite->QuadsLeftOut() - leftOut, c.leftOut) << c.what;
+        EXPECT_EQ(sprite->DrawCalls() - draws, 2 - c.leftOut) << c.what;
+        std::vector<uint32_t> pixels;
+        ASSERT_EQ(gl.ReadBackBuffer(0, 0, 64, 64, pixels), result::Ok);
+        size_t wrong = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            wrong += (pixels[i] & 0xFFFFFFu) != (i == size_t(16) * 64 + 15 && c.dot ? c.dot & 0xFFFFFFu : 0x102030u);
+        EXPECT_EQ(wrong, 0u) << c.what;
+        gl.SetRenderState(rs::ZEnable, 0);
+        gl.SetRenderState(rs::ZWriteEnable, 0);
+    }
+    sprite->Release();
+    marks->Release();
+    solid->Release();
+}
+
 }  // namespace gl_device_tests
 }  // namespace

@@ -159,6 +159,35 @@ void Sprite::GroupConsecutiveRuns() {
     }
 }
 
+// A quad whose texels are all see-through, or whose colour is, changes no pixel under normal
+// blending when nothing but colour is written (no depth write, no stencil, no program or second
+// stage): it is left out (the mini map's empty mark layer, 16,000 pixels a frame).
+void Sprite::LeaveOutSeeThroughQuads() {
+    const RenderDevice& d = *m_device;
+    if (d.GetRenderState(rs::AlphaBlendEnable) == 0 || d.GetRenderState(rs::SrcBlend) != blend::SrcAlpha ||
+        d.GetRenderState(rs::DestBlend) != blend::InvSrcAlpha || d.GetRenderState(rs::StencilEnable) != 0 ||
+        (d.GetRenderState(rs::ZEnable) != 0 && d.GetRenderState(rs::ZWriteEnable) != 0) || d.GetPixelProgram() != 0 ||
+        d.GetTextureStageState(1, tss::ColorOp) != tss::OpDisable ||
+        d.GetTextureStageState(0, tss::AlphaOp) != tss::OpModulate ||
+        d.GetTextureStageState(0, tss::AlphaArg1) != tss::ArgTexture ||
+        d.GetTextureStageState(0, tss::AlphaArg2) != tss::ArgDiffuse)
+        return;
+    const Texture* last = nullptr;
+    bool clear = false;
+    const auto seeThrough = [&](const Quad& q) {
+        if ((q.colour >> 24) == 0) return true;
+        if (q.texture != last) {
+            uint32_t argb = 0;
+            last = q.texture;
+            clear = q.texture->IsOneColour(argb) && (argb >> 24) == 0;
+        }
+        return clear;
+    };
+    const size_t before = m_quads.size();
+    m_quads.erase(std::remove_if(m_quads.begin(), m_quads.end(), seeThrough), m_quads.end());
+    m_quadsLeftOut += before - m_quads.size();
+}
+
 // Whether a white quad's draw leaves each pixel it covers as its texel: normal blending (or none),
 // no test that may drop a pixel, no second stage or program between the texel and the pixel.
 bool Sprite::DrawsTexelsAsTheyAre() const {
@@ -320,6 +349,9 @@ Result Sprite::Flush() {
     else if (m_flags & sprite::SortDepthFrontToBack)
         std::stable_sort(m_quads.begin(), m_quads.end(), [](const Quad& a, const Quad& b) { return a.depth < b.depth; });
 
+    // Quads that change no pixel need no cover either.
+    LeaveOutSeeThroughQuads();
+    if (m_quads.empty()) return result::Ok;
     const bool billboard = (m_flags & sprite::Billboard) != 0;
     if (m_collecting) {
         // A billboard is no screen picture: a cover that contains nothing refuses the batch.

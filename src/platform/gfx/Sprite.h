@@ -39,8 +39,10 @@ public:
     virtual void OnLostDevice() {}
     virtual void OnResetDevice() {}
 
-    // Draw calls made by the flushes so far.
+    // Draw calls made by the flushes so far, and the quads left out as changing no pixel (wholly
+    // see-through under normal blending, nothing written but colour).
     size_t DrawCalls() const { return m_drawCalls; }
+    size_t QuadsLeftOut() const { return m_quadsLeftOut; }
     // While collecting, each flush notes the pixel box of every screen quad it draws and whether the
     // quad leaves its pixels as a function of its own texels whatever lay below (an upright quad
     // on whole pixels, its texels one to one, opaque under a colour of full alpha, drawn with normal
@@ -77,6 +79,7 @@ private:
     static void Bounds(const Quad& q, float& left, float& top, float& right, float& bottom);
     void GroupScreenRuns();
     void GroupConsecutiveRuns();
+    void LeaveOutSeeThroughQuads();
     bool DrawsTexelsAsTheyAre() const;
     static bool OpaqueTexels(const Quad& q);
     bool OpaqueRun(size_t begin, size_t end, bool exact) const;
@@ -103,6 +106,7 @@ private:
     static constexpr size_t kCoversAtMost = 32, kPiecesAtMost = 16;
     std::vector<Quad> m_cut;
     size_t m_drawCalls = 0;
+    size_t m_quadsLeftOut = 0;
     bool m_collecting = false;
     std::vector<Cover> m_covers;
     void NoteCovers();

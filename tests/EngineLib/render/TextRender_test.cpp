@@ -29,7 +29,7 @@ struct TextRenderTest : ::testing::Test {
         ASSERT_TRUE(engine.Start());
         sprite = kit::InstallSpriteRecorder(engine);
         queue = std::make_unique<kit::TextQueue>();
-        picture = new gfx::Texture(64, 32, 1, 0, gfx::fmt::A8R8G8B8);
+        picture = HalfSeeThrough(64, 32);
         gfx::FontDesc desc;
         desc.height = 10;
         font = new kit::FixedMetricFont(desc);
@@ -40,6 +40,17 @@ struct TextRenderTest : ::testing::Test {
         if (font) font->Release();
     }
     NuvorTextRender& Texts() { return queue->Texts(); }
+    // A picture of half alpha throughout: a wholly see-through one would be left out of the draws.
+    static gfx::Texture* HalfSeeThrough(uint32_t w, uint32_t h) {
+        auto* t = new gfx::Texture(w, h, 1, 0, gfx::fmt::A8R8G8B8);
+        gfx::LockedRect locked;
+        if (t->LockRect(0, locked, 0) != gfx::result::Ok) return t;
+        for (uint32_t y = 0; y < h; ++y)
+            std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * uint32_t(locked.pitch)), w,
+                        0x80FFFFFFu);
+        t->UnlockRect(0);
+        return t;
+    }
     void Picture(int x, int y, int layer, uint32_t colour = 0xFFFFFFFFu, float scale = 1.0f, uint8_t flags = 0,
                  gfx::Rect source = {0, 0, 10, 10}) {
         Texts().QueueSprite(source, colour, x, y, picture, 0.0f, scale, layer, flags);
@@ -100,8 +111,7 @@ TEST_F(TextRenderTest, PicturesScaleAboutTheirCentreAndWhollyHiddenOnesAreSkippe
 // In a batch a picture joins an earlier draw of its texture and sampling, unless it overlaps a
 // picture drawn since: the device gets fewer draws and every pixel the same pictures in order.
 TEST_F(TextRenderTest, PicturesJoinAnEarlierDrawOfTheirTextureUnlessTheyOverlapWhatCameBetween) {
-    gfx::Texture* textures[3] = {picture, new gfx::Texture(16, 16, 1, 0, gfx::fmt::A8R8G8B8),
-                                 new gfx::Texture(16, 16, 1, 0, gfx::fmt::A8R8G8B8)};
+    gfx::Texture* textures[3] = {picture, HalfSeeThrough(16, 16), HalfSeeThrough(16, 16)};
     struct Put {
         int texture, x, y;
         float scale = 1.0f;
@@ -200,7 +210,7 @@ TEST_F(TextRenderTest, PicturesUnderAnOpaquePictureLeaveOutWhatItCovers) {
 // A run of white pictures takes its texels as they are (no vertex colour to modulate by); a run
 // with any tinted picture modulates, and the stage's own operations come back after each draw.
 TEST_F(TextRenderTest, WhitePicturesSkipTheColourModulation) {
-    gfx::Texture* other = new gfx::Texture(16, 16, 1, 0, gfx::fmt::A8R8G8B8);
+    gfx::Texture* other = HalfSeeThrough(16, 16);
     Picture(1, 1, 2);
     Picture(2, 2, 2);
     Texts().QueueSprite({0, 0, 8, 8}, 0x80FFFFFFu, 3, 3, other, 0.0f, 1.0f, 2, 0);
