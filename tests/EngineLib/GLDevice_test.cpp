@@ -1,5 +1,6 @@
 #include "platform/gfx/GLDevice.h"
 #include "EngineLib/Src/render/NuvorSky.h"
+#include "EngineLib/Src/render/ShaderMesh.h"
 #include "EngineLib/Src/render/ShaderSystem.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
 #include "platform/gfx/Font.h"
@@ -7,6 +8,7 @@
 #include "platform/gfx/Sprite.h"
 #include "platform/gfx/Math.h"
 #include "support/EngineTestKit.h"
+#include "support/ModelFiles.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -1064,6 +1066,103 @@ TEST(GLDevice, EveryEffectFileCompilesItsPassPrograms) {
         effect.EndTechnique();
     }
     EXPECT_EQ(gl.GetPixelProgram(), before);
+}
+
+// A figure drawn without culling shows the same pixels when its triangles facing the eye come first
+// (the depth test then drops its far side before shading it): two boxes through one another, so that
+// its own triangles hide one another, lit by the figures' program and turned to many sides.
+TEST(GLDevice, AFiguresTrianglesFacingTheEyeFirstShowTheSamePixels) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(96, 96));
+    RenderDevice& gl = engine.Device();
+    ShaderEffect effect(3);
+    effect.SetDevice(&gl);
+    std::string error;
+    ASSERT_TRUE(effect.Parse(EffectSource("skinningdiffusespecularreflectionlights.fx"), error) &&
+                effect.CompilePrograms(&gl, error)) << error;
+    kit::SkinnedBox figure = kit::MakeSkinnedBox(Vector3(0, 0, 0), 1.0f, 0);
+    const kit::SkinnedBox arm = kit::MakeSkinnedBox(Vector3(0.8f, 0.6f, 0.3f), 0.7f, 1, 24);
+    figure.vertices.insert(figure.vertices.end(), arm.vertices.begin(), arm.vertices.end());
+    figure.indices.insert(figure.indices.end(), arm.indices.begin(), arm.indices.end());
+    const uint32_t vertexCount = 48, indexCount = 72;
+    VertexBuffer* vertices = nullptr;
+    IndexBuffer* own = nullptr;
+    IndexBuffer* reordered = nullptr;
+    ASSERT_EQ(gl.CreateVertexBuffer(uint32_t(figure.vertices.size()), usage::WriteOnly, 0, pool::Managed, &vertices), result::Ok);
+    ASSERT_EQ(gl.CreateIndexBuffer(indexCount * 2, usage::WriteOnly, fmt::Index16, pool::Managed, &own), result::Ok);
+    ASSERT_EQ(gl.CreateIndexBuffer(indexCount * 2, usage::WriteOnly, fmt::Index16, pool::Managed, &reordered), result::Ok);
+    const auto fill = [](auto* buffer, const void* data, size_t bytes) {
+        void* room = nullptr;
+        ASSERT_EQ(buffer->Lock(0, uint32_t(bytes), &room, 0), result::Ok);
+        std::memcpy(room, data, bytes);
+        buffer->Unlock();
+    };
+    fill(vertices, figure.vertices.data(), figure.vertices.size());
+    fill(own, figure.indices.data(), figure.indices.size() * 2);
+    const VertexElement layout[] = {{0, decltype_::Float3, declusage::Position, 0},  {12, decltype_::Color, declusage::Color, 0},
+                                    {16, decltype_::Float3, declusage::Normal, 0},   {28, decltype_::Float3, declusage::Tangent, 0},
+                                    {40, decltype_::Float2, declusage::TexCoord, 0}, {48, decltype_::Color, declusage::BlendIndices, 0},
+                                    {52, decltype_::Float4, declusage::BlendWeight, 0}};
+    ASSERT_EQ(gl.SetVertexDeclaration(layout, 7), result::Ok);
+    ASSERT_EQ(gl.SetStreamSource(0, vertices, 0, 68), result::Ok);
+    const auto value = [&effect](const char* name, float x, float y, float z, float w) {
+        const float v[4] = {x, y, z, w};
+        effect.SetValue(ShaderEffect::RegistryKey(name), v, 1);
+    };
+    value("gTFactor", 1, 1, 1, 1);
+    value("lights.vDir", 0.3f, -0.8f, 0.5f, 0);
+    value("lights.vDiffuse", 1, 1, 1, 1);
+    value("material.specular", 1, 1, 1, 1);
+    value("material.power", 8, 0, 0, 0);
+    gl.SetTexture(0, nullptr);
+    gl.SetTexture(1, nullptr);
+    gl.SetRenderState(rs::Lighting, 0);
+    gl.SetRenderState(rs::FogEnable, 0);
+    gl.SetRenderState(rs::AlphaTestEnable, 0);
+    gl.SetRenderState(rs::AlphaBlendEnable, 0);
+    gl.SetRenderState(rs::CullMode, cull::None);
+    gl.SetRenderState(rs::IndexedVertexBlendEnable, 1);
+    gl.SetTransform(ts::View, Matrix4::Identity());
+    gl.SetTransform(ts::Projection, PerspectiveFovLH(0.9f, 1.0f, 1.0f, 100.0f));
+    effect.BeginTechnique("DM1");
+    ASSERT_EQ(gl.GetRenderState(rs::ZFunc), cmp::LessEqual);
+    const auto draw = [&](IndexBuffer* indices, std::vector<uint32_t>& pixels) {
+        ASSERT_EQ(gl.Clear(clear::Target | clear::ZBuffer, 0xFF102030u, 1.0f, 0), result::Ok);
+        gl.SetIndices(indices);
+        ASSERT_EQ(gl.DrawIndexedPrimitive(prim::TriangleList, 0, 0, vertexCount, 0, indexCount / 3), result::Ok);
+        ASSERT_EQ(gl.ReadBackBuffer(0, 0, 96, 96, pixels), result::Ok);
+    };
+    std::vector<uint32_t> before, after;
+    // The program's own variant for this state comes after some draws: both orders draw through it.
+    for (int warm = 0; warm < 40; ++warm) ASSERT_NO_FATAL_FAILURE(draw(own, before));
+    int changed = 0;
+    for (int turn = 0; turn < 48; ++turn) {
+        const float yaw = 0.37f * float(turn), pitch = 0.53f * float(turn % 7) - 1.5f, roll = 0.21f * float(turn % 5);
+        const Matrix4 place = RotationYawPitchRoll(yaw, pitch, roll) * Translation(0.3f, -0.2f, 5.0f);
+        // The arm bent a little away from the body, as a pose would.
+        const Matrix4 palette[2] = {place, RotationX(0.05f * float(turn % 3)) * place};
+        for (uint32_t k = 0; k < 2; ++k) gl.SetTransform(ts::WorldMatrix(k), palette[k]);
+        std::vector<uint16_t> order;
+        ASSERT_TRUE(ShaderMesh::FacingFirst(figure.vertices.data(), vertexCount, ShaderMesh::SkinnedLayout{68, 16, 48, 52},
+                                            figure.indices.data(), indexCount, palette, 2, Vector3(0, 0, 0), order));
+        changed += order != figure.indices;
+        fill(reordered, order.data(), order.size() * 2);
+        ASSERT_NO_FATAL_FAILURE(draw(own, before));
+        ASSERT_NO_FATAL_FAILURE(draw(reordered, after));
+        ASSERT_GT(std::count_if(before.begin(), before.end(), [](uint32_t p) { return (p & 0xFFFFFFu) != 0x102030u; }), 500)
+            << "turn " << turn;
+        ASSERT_EQ(before, after) << "turn " << turn;
+    }
+    EXPECT_GE(changed, 40);
+    effect.EndTechnique();
+    gl.SetRenderState(rs::IndexedVertexBlendEnable, 0);
+    gl.SetIndices(nullptr);
+    gl.SetStreamSource(0, nullptr, 0, 0);
+    gl.SetVertexDeclaration(nullptr, 0);
+    vertices->Release();
+    own->Release();
+    reordered->Release();
 }
 
 // The receivers' program lays the shadow picture (bound through the pass's sampler) only where

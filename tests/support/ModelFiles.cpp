@@ -4,6 +4,7 @@
 #include "support/LeBytes.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kit {
 
@@ -339,6 +340,42 @@ std::vector<std::pair<std::string, std::string>> TwoBoneModelFiles(const std::st
                     "animation=still.qaf : still", "material=skin.crf", "material=cloth.crf"};
     files.emplace_back("bin/two.qbf", bundle.Bytes());
     return files;
+}
+
+SkinnedBox MakeSkinnedBox(const gfx::Vector3& centre, float half, uint8_t bone, uint16_t firstIndex) {
+    // Each face's normal n and axes u, v with u x v = n: (-1,-1) (1,1) (-1,1) and (-1,-1) (1,-1) (1,1)
+    // then wind clockwise seen from outside (left-handed).
+    struct Face {
+        gfx::Vector3 n, u, v;
+        uint32_t colour;
+    };
+    const Face faces[6] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0xFFE04040u},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0xFF40E040u},
+                           {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 0xFF4040E0u},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 0xFFE0E040u},
+                           {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 0xFF40E0E0u},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, 0xFFE040E0u}};
+    constexpr uint32_t kStride = 68;
+    SkinnedBox box;
+    box.vertices.assign(24 * kStride, 0);
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int f = 0; f < 6; ++f) {
+        const Face& face = faces[f];
+        for (int k = 0; k < 4; ++k) {
+            uint8_t* at = box.vertices.data() + size_t(f * 4 + k) * kStride;
+            const gfx::Vector3 p = centre + (face.n + face.u * corners[k][0] + face.v * corners[k][1]) * half;
+            const float position[3] = {p.x, p.y, p.z}, normal[3] = {face.n.x, face.n.y, face.n.z};
+            const float tangent[3] = {face.u.x, face.u.y, face.u.z}, uv[2] = {0.5f * (corners[k][0] + 1), 0.5f * (corners[k][1] + 1)};
+            const float weights[4] = {1, 0, 0, 0};
+            std::memcpy(at, position, 12);
+            std::memcpy(at + 12, &face.colour, 4);
+            std::memcpy(at + 16, normal, 12);
+            std::memcpy(at + 28, tangent, 12);
+            std::memcpy(at + 40, uv, 8);
+            at[48] = bone;
+            std::memcpy(at + 52, weights, 16);
+        }
+        const uint16_t b = uint16_t(firstIndex + f * 4);
+        for (uint16_t i : {0, 2, 3, 0, 1, 2}) box.indices.push_back(uint16_t(b + i));
+    }
+    return box;
 }
 
 }  // namespace kit

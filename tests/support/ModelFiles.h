@@ -153,4 +153,13 @@ struct QmfFile {
 // folder (e.g. "bin/two.qbf"). tipName renames "Tip" (a spine, say, for code that turns one by name).
 std::vector<std::pair<std::string, std::string>> TwoBoneModelFiles(const std::string& tipName = "Tip");
 
+// A closed box as a skinned part draws it: 24 vertices of the 68-byte record (position, colour,
+// normal, tangent, coordinates, blend indices at 48, weights at 52), each face its own colour and all
+// on one bone, and 36 indices wound clockwise seen from outside (face by face: +x, -x, +y, -y, +z, -z).
+struct SkinnedBox {
+    std::vector<uint8_t> vertices;
+    std::vector<uint16_t> indices;
+};
+SkinnedBox MakeSkinnedBox(const gfx::Vector3& centre, float half, uint8_t bone = 0, uint16_t firstIndex = 0);
+
 }  // namespace kit

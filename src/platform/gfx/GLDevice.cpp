@@ -55,13 +55,19 @@ enum FixedUniform : uint8_t {
     kUFogDensity, kUFog, kUFogColor, kUHasTex, kUStage, kUStageAlpha, kUTFactor, kUAlphaTest, kUAlphaFunc,
     kUAlphaRef, kFixedUniformCount
 };
-const char* const kFixedUniformNames[kFixedUniformCount] = {
+constexpr const char* kFixedUniformNames[kFixedUniformCount] = {
     "uTargetFlip", "uClipPlane", "uPretransformed", "uViewport", "uWorld", "uView", "uProj", "uTexMatrix0",
     "uTexTransform0", "uHasNormal", "uHasColor", "uSkinned", "uPalette", "uLighting", "uColorVertex", "uAmbient",
     "uMatDiffuse", "uMatAmbient", "uMatEmissive", "uLightCount", "uLightType", "uLightDiffuse", "uLightAmbient",
     "uLightPos", "uLightDir", "uLightParams", "uLightAtt", "uFogMode", "uFogRange", "uFogStart", "uFogEnd",
     "uFogDensity", "uFog", "uFogColor", "uHasTex", "uStage", "uStageAlpha", "uTFactor", "uAlphaTest", "uAlphaFunc",
     "uAlphaRef"};
+// The effect constants are matched against these names only when they begin as these do.
+static_assert([] {
+    for (const char* name : kFixedUniformNames)
+        if (name[0] != 'u') return false;
+    return true;
+}());
 
 // A program's fixed uniforms: where each lies (-1: the program has none by that name, or the
 // compiler dropped it) and the bytes last set (empty: not set yet).
@@ -1359,11 +1365,11 @@ private:
         return program;
     }
 
-    GLint Loc(const char* name) {
+    GLint Loc(const std::string& name) {
         auto& locations = m_locations[m_activeProgram];
         auto it = locations.find(name);
         if (it != locations.end()) return it->second;
-        GLint l = glGetUniformLocation(m_activeProgram, name);
+        GLint l = glGetUniformLocation(m_activeProgram, name.c_str());
         locations.emplace(name, l);
         return l;
     }
@@ -1760,10 +1766,13 @@ private:
         glFrontFace(flipped ? GL_CCW : GL_CW);
         if (m_effectActive)
             for (const auto& [name, values] : m_programConstants) {
-                glUniform4fv(Loc(name.c_str()), GLsizei(values.size() / 4), values.data());
-                // A constant under a fixed uniform's name: the value that uniform was last given is gone.
-                for (size_t i = 0; i < kFixedUniformCount; ++i)
-                    if (name == kFixedUniformNames[i]) u.value[i].clear();
+                if (const GLint location = Loc(name); location >= 0)
+                    glUniform4fv(location, GLsizei(values.size() / 4), values.data());
+                // A constant under a fixed uniform's name (each begins with 'u'): the value that
+                // uniform was last given is gone.
+                if (name[0] == 'u')
+                    for (size_t i = 0; i < kFixedUniformCount; ++i)
+                        if (name == kFixedUniformNames[i]) u.value[i].clear();
             }
         // Output merger.
         if (m_rs[rs::AlphaBlendEnable]) {

@@ -96,6 +96,52 @@ TEST(ShaderMeshEffects, EffectTableKnowsLayoutsAndShaderModel2OnlyIds) {
     EXPECT_TRUE(ShaderSystem::HasEffect(2, false));
 }
 
+// The triangles of a closed box that face the eye come first, the rest after, each run in the box's
+// own order; the box is where its bone puts it (a mirroring bone winds its triangles the other way,
+// yet their normals still tell), and a part that names a bone or vertex it lacks is refused.
+TEST(ShaderMeshFacing, TrianglesFacingTheEyeComeFirstInTheirOwnOrder) {
+    const kit::SkinnedBox box = kit::MakeSkinnedBox(gfx::Vector3(0, 0, 0), 1.0f, 1);
+    const ShaderMesh::SkinnedLayout layout{68, 16, 48, 52};
+    const gfx::Matrix4 along = gfx::Translation(0, 0, 10);  // bone 1 moves the box 10 along z
+    const gfx::Matrix4 mirrored = gfx::Scaling(-1, 1, 1) * along;
+    struct Case {
+        const char* name;
+        gfx::Matrix4 bone;
+        gfx::Vector3 eye;
+        std::vector<int> facing;  // faces in the box's order: +x, -x, +y, -y, +z, -z
+    };
+    const Case cases[] = {
+        {"in front of -z", along, {0, 0, 0}, {5}},
+        {"beyond +z", along, {0, 0, 20}, {4}},
+        {"off +x", along, {5, 0, 10}, {0}},
+        {"off a corner", along, {-5, 6, 17}, {1, 2, 4}},
+        {"mirrored, off +x", mirrored, {5, 0, 10}, {1}},
+    };
+    for (const Case& c : cases) {
+        const gfx::Matrix4 palette[2] = {gfx::Matrix4::Identity(), c.bone};  // bone 0 is left unused
+        std::vector<uint16_t> order;
+        ASSERT_TRUE(ShaderMesh::FacingFirst(box.vertices.data(), 24, layout, box.indices.data(), 36, palette, 2, c.eye, order))
+            << c.name;
+        std::vector<uint16_t> expected;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int face = 0; face < 6; ++face) {
+                const bool facing = std::find(c.facing.begin(), c.facing.end(), face) != c.facing.end();
+                if (facing == (pass == 0))
+                    expected.insert(expected.end(), box.indices.begin() + face * 6, box.indices.begin() + face * 6 + 6);
+            }
+        EXPECT_EQ(order, expected) << c.name;
+    }
+    const gfx::Matrix4 palette[2] = {gfx::Matrix4::Identity(), along};
+    std::vector<uint16_t> order;
+    EXPECT_FALSE(ShaderMesh::FacingFirst(box.vertices.data(), 24, layout, box.indices.data(), 36, palette, 1,
+                                         gfx::Vector3(), order));  // bone 1 outside a palette of one
+    EXPECT_FALSE(ShaderMesh::FacingFirst(box.vertices.data(), 23, layout, box.indices.data(), 36, palette, 2,
+                                         gfx::Vector3(), order));  // index 23 past the vertices
+    EXPECT_FALSE(ShaderMesh::FacingFirst(box.vertices.data(), 24, layout, box.indices.data(), 35, palette, 2,
+                                         gfx::Vector3(), order));  // not whole triangles
+    EXPECT_TRUE(order.empty());
+}
+
 struct ShaderMeshFixture : ::testing::Test {
     kit::TempDataRoot root;
     kit::EngineReportRecorder reports;

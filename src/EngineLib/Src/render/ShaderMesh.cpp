@@ -23,6 +23,7 @@
 #include "EngineLib/Src/render/NuvorStaticIndexBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -55,6 +56,7 @@ ShaderMesh::ShaderMesh(Nuvor3D* root) : m_root(root), m_palette(new gfx::Matrix4
 }
 
 ShaderMesh::~ShaderMesh() {
+    if (m_scratchIndices) m_scratchIndices->Release();
     m_opaque.clear();
     m_alpha.clear();
     delete[] m_palette;
@@ -237,6 +239,7 @@ void ShaderMesh::BuildPalette(const NuvorRenderRecord& record, const NuvorMeshPa
     }
     const bool plain = BonesWithoutWorld(record.effectId);
     const int count = std::min(part.boneCount, kPaletteMatrices);
+    m_paletteCount = count;
     for (int k = 0; k < count; ++k) {
         const int id = k < int(part.boneIds.size()) ? part.boneIds[size_t(k)] : -1;
         NuvorBone* bone = skeleton ? skeleton->GetBone(id) : nullptr;
@@ -273,14 +276,126 @@ void ShaderMesh::DrawPartitions(NuvorRenderRecord& record, NuvorCoreSubmesh& sub
             d->SetStreamSource(0, vertices, 0, buffer->GetVertexSize());
             if (skinned) m_lastSkinnedBuffer = vertices;
         }
-        d->SetIndices(indices);
         for (int32_t pass = 0; pass < passes; ++pass) {
             shaders.ApplyPass(pass, passes);
+            // One pass that tests and writes depth without blending: its triangles' order does not show.
+            const bool unordered = m_facingFirst && skinned && passes == 1 && !BonesWithoutWorld(record.effectId) &&
+                                   d->GetRenderState(gfx::rs::AlphaBlendEnable) == 0 &&
+                                   d->GetRenderState(gfx::rs::ZEnable) != 0 && d->GetRenderState(gfx::rs::ZWriteEnable) != 0 &&
+                                   (d->GetRenderState(gfx::rs::ZFunc) == gfx::cmp::LessEqual ||
+                                    d->GetRenderState(gfx::rs::ZFunc) == gfx::cmp::Less);
+            gfx::IndexBuffer* reordered =
+                unordered ? FacingFirstIndices(*part, *vertices, buffer->GetVertexSize(), *indices) : nullptr;
+            d->SetIndices(reordered ? reordered : indices);
             d->DrawIndexedPrimitive(gfx::prim::TriangleList, part->bufferStart, uint32_t(part->baseVertex),
-                                    uint32_t(part->vertexCount), uint32_t(part->startIndex),
+                                    uint32_t(part->vertexCount), reordered ? 0u : uint32_t(part->startIndex),
                                     uint32_t(part->indexCount / 3));
         }
     }
+}
+
+bool ShaderMesh::FacingFirst(const uint8_t* vertices, uint32_t vertexCount, const SkinnedLayout& layout,
+                             const uint16_t* indices, uint32_t indexCount, const gfx::Matrix4* palette,
+                             int paletteCount, const gfx::Vector3& eye, std::vector<uint16_t>& out) {
+    out.clear();
+    const auto fits = [&layout](uint32_t offset, uint32_t bytes) { return offset + bytes <= layout.stride; };
+    if (!vertices || !indices || !palette || indexCount % 3 != 0 || !fits(0, 12) || !fits(layout.normal, 12) ||
+        !fits(layout.blendIndices, 4) || !fits(layout.blendWeights, 16))
+        return false;
+    if (indexCount == 0) return true;
+    const auto range = std::minmax_element(indices, indices + indexCount);
+    const uint16_t lowest = *range.first, highest = *range.second;
+    if (highest >= vertexCount) return false;
+    // A named vertex as the vertex stage blends it: its position (a row) and normal through each of
+    // its bones by its weight.
+    struct Skinned {
+        gfx::Vector3 position, normal;
+        bool done = false;
+    };
+    std::vector<Skinned> skinned(size_t(highest - lowest) + 1);
+    const auto skin = [&](uint16_t v) -> const Skinned* {
+        Skinned& s = skinned[v - lowest];
+        if (s.done) return &s;
+        const uint8_t* at = vertices + size_t(v) * layout.stride;
+        float position[3], normal[3], weights[4];
+        uint8_t bones[4];
+        std::memcpy(position, at, sizeof position);
+        std::memcpy(normal, at + layout.normal, sizeof normal);
+        std::memcpy(bones, at + layout.blendIndices, sizeof bones);
+        std::memcpy(weights, at + layout.blendWeights, sizeof weights);
+        for (int j = 0; j < 4; ++j) {
+            if (weights[j] == 0.0f) continue;
+            if (bones[j] >= paletteCount) return nullptr;
+            const gfx::Matrix4& m = palette[bones[j]];
+            const float w = weights[j];
+            s.position += gfx::Vector3(position[0] * m._11 + position[1] * m._21 + position[2] * m._31 + m._41,
+                                       position[0] * m._12 + position[1] * m._22 + position[2] * m._32 + m._42,
+                                       position[0] * m._13 + position[1] * m._23 + position[2] * m._33 + m._43) * w;
+            s.normal += gfx::Vector3(normal[0] * m._11 + normal[1] * m._21 + normal[2] * m._31,
+                                     normal[0] * m._12 + normal[1] * m._22 + normal[2] * m._32,
+                                     normal[0] * m._13 + normal[1] * m._23 + normal[2] * m._33) * w;
+        }
+        s.done = true;
+        return &s;
+    };
+    std::vector<uint16_t> away;
+    out.reserve(indexCount);
+    for (uint32_t t = 0; t < indexCount; t += 3) {
+        const Skinned* a = skin(indices[t]);
+        const Skinned* b = a ? skin(indices[t + 1]) : nullptr;
+        const Skinned* c = b ? skin(indices[t + 2]) : nullptr;
+        if (!c) {
+            out.clear();
+            return false;
+        }
+        // The side its normals point to faces the eye, whichever way the mesh winds its triangles.
+        const gfx::Vector3 centre = (a->position + b->position + c->position) * (1.0f / 3.0f);
+        const bool facing = gfx::Dot(a->normal + b->normal + c->normal, eye - centre) >= 0.0f;
+        std::vector<uint16_t>& run = facing ? out : away;
+        run.insert(run.end(), indices + t, indices + t + 3);
+    }
+    out.insert(out.end(), away.begin(), away.end());
+    return true;
+}
+
+gfx::IndexBuffer* ShaderMesh::FacingFirstIndices(const NuvorMeshPart& part, const gfx::VertexBuffer& vertices,
+                                                 uint32_t stride, const gfx::IndexBuffer& indices) {
+    gfx::RenderDevice* d = ShaderDevice();
+    SkinnedLayout layout{};
+    if (stride == uint32_t(meshrecord::Skinned)) layout = {stride, 16, 48, 52};
+    else if (stride == uint32_t(meshrecord::SoftSkinned)) layout = {stride, 12, 32, 36};
+    else return nullptr;
+    if (!d || indices.Format() != gfx::fmt::Index16 || part.indexCount <= 0 || part.startIndex < 0 ||
+        part.bufferStart < 0 || uint64_t(part.startIndex + part.indexCount) * 2 > indices.Length())
+        return nullptr;
+    const uint32_t available = vertices.Length() / stride;
+    if (uint32_t(part.bufferStart) >= available) return nullptr;
+    // The eye in the palette's space; only a perspective view has one.
+    const ShaderSystem& shaders = ShaderSystem::Instance();
+    gfx::Matrix4 toWorld;
+    if (shaders.GetCameraProjection()._34 == 0.0f || !gfx::Inverse(toWorld, shaders.GetCameraView())) return nullptr;
+    const gfx::Vector3 eye(toWorld._41, toWorld._42, toWorld._43);
+    std::vector<uint16_t> local(size_t(part.indexCount));
+    std::memcpy(local.data(), indices.Data() + size_t(part.startIndex) * 2, local.size() * 2);
+    if (!FacingFirst(vertices.Data() + size_t(part.bufferStart) * stride, available - uint32_t(part.bufferStart),
+                     layout, local.data(), uint32_t(local.size()), m_palette, m_paletteCount, eye, m_reordered) ||
+        m_reordered == local)
+        return nullptr;
+    const uint32_t bytes = uint32_t(m_reordered.size() * 2);
+    if (m_scratchDevice != d || !m_scratchIndices || m_scratchIndices->Length() < bytes) {
+        if (m_scratchIndices) m_scratchIndices->Release();
+        m_scratchIndices = nullptr;
+        m_scratchDevice = d;
+        if (gfx::Failed(d->CreateIndexBuffer(std::max<uint32_t>(bytes, 4096), gfx::usage::WriteOnly | gfx::usage::Dynamic,
+                                             gfx::fmt::Index16, gfx::pool::Managed, &m_scratchIndices)))
+            m_scratchIndices = nullptr;
+    }
+    void* room = nullptr;
+    if (!m_scratchIndices || gfx::Failed(m_scratchIndices->Lock(0, bytes, &room, gfx::lock::Discard)) || !room)
+        return nullptr;
+    std::memcpy(room, m_reordered.data(), bytes);
+    m_scratchIndices->Unlock();
+    return m_scratchIndices;
 }
 
 void ShaderMesh::FlushOpaque() {
@@ -290,6 +405,8 @@ void ShaderMesh::FlushOpaque() {
         ClearOpaque();
         return;
     }
+    // Opaque draws write depth without blending: the order of their triangles does not show.
+    m_facingFirst = true;
     ShaderSystem& shaders = ShaderSystem::Instance();
     for (auto& [effectId, submeshes] : m_opaque) {
         // A group whose id selects no effect on this device is dropped.
@@ -332,6 +449,7 @@ void ShaderMesh::FlushOpaque() {
         }
         shaders.EndEffect();
     }
+    m_facingFirst = false;
     ClearOpaque();
 }
 

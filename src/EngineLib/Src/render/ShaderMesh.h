@@ -21,6 +21,11 @@ class NuvorCoreSubmesh;
 class NuvorFrustum;
 class NuvorMeshPart;
 struct NuvorRenderRecord;
+namespace gfx {
+class IndexBuffer;
+class RenderDevice;
+class VertexBuffer;
+}
 
 class ShaderMesh {
 public:
@@ -61,6 +66,20 @@ public:
     static bool IsMeshCulled(const NuvorActorCoreClass& core, uint32_t instanceId, const gfx::Matrix4& world,
                              const NuvorCoreMesh& mesh, const NuvorFrustum& frustum);
 
+    // A skinned part's triangles (a triangle list of 16-bit indices into vertices, of which there are
+    // vertexCount) with those turned away from the eye (by their normals, in the palette's space) after
+    // the rest, each run in its own order; false when the part cannot be read (an index or bone outside
+    // its vertices or palette, or not whole triangles). The same triangles drawn without culling or
+    // blending give the same picture, but the depth test then drops most of the far side's pixels
+    // before they are shaded.
+    struct SkinnedLayout {
+        uint32_t stride, normal, blendIndices, blendWeights;  // byte offsets in a vertex; the position at 0
+    };
+    static bool FacingFirst(const uint8_t* vertices, uint32_t vertexCount, const SkinnedLayout& layout,
+                            const uint16_t* indices, uint32_t indexCount,
+                            const gfx::Matrix4* palette, int paletteCount, const gfx::Vector3& eye,
+                            std::vector<uint16_t>& out);
+
     size_t OpaqueEffectCount() const { return m_opaque.size(); }
     size_t AlphaCount() const { return m_alpha.size(); }
     const gfx::Matrix4* GetPalette() const { return m_palette; }
@@ -80,6 +99,9 @@ private:
     // Bones, texture shift, stream and the passes of every partition of the record's set.
     void DrawPartitions(NuvorRenderRecord& record, NuvorCoreSubmesh& submesh, int32_t passes);
     void BuildPalette(const NuvorRenderRecord& record, const NuvorMeshPart& part);
+    // The part's indices facing the eye first in the scratch buffer, or null to draw the part's own.
+    gfx::IndexBuffer* FacingFirstIndices(const NuvorMeshPart& part, const gfx::VertexBuffer& vertices,
+                                         uint32_t stride, const gfx::IndexBuffer& indices);
     void ClearOpaque();
     void ClearAlpha();
     // Under m_lock: every entry of the records, whose queued counts end at 0.
@@ -92,4 +114,10 @@ private:
     std::vector<NuvorRenderRecord*> m_alpha;
     gfx::Matrix4* m_palette;
     const void* m_lastSkinnedBuffer = nullptr;
+    int m_paletteCount = 0;  // bones in m_palette for the part being drawn
+    // Opaque draws reorder their triangles (FacingFirst) through this buffer of the device's.
+    bool m_facingFirst = false;
+    gfx::RenderDevice* m_scratchDevice = nullptr;
+    gfx::IndexBuffer* m_scratchIndices = nullptr;
+    std::vector<uint16_t> m_reordered;
 };

@@ -276,7 +276,8 @@ void ShaderSystem::SetTransforms(const gfx::Matrix4& world) {
     // The shadow receivers' vertices come relative to the eye already: they take no world.
     d->SetTransform(ts::World, m_current->GetNumber() == kReceiverEffect ? gfx::Matrix4::Identity() : m_cameraWorld);
     d->SetTransform(ts::View, m_cameraView);
-    if (camera) d->SetTransform(ts::Projection, camera->GetProjection());
+    m_cameraProjection = camera ? camera->GetProjection() : gfx::Matrix4::Identity();
+    if (camera) d->SetTransform(ts::Projection, m_cameraProjection);
     Tell("transforms");
     if (camera) SetTransformParameters(world, *camera);
     // The casters of projected shadows are seen from the sun, not from the camera.
@@ -284,7 +285,8 @@ void ShaderSystem::SetTransforms(const gfx::Matrix4& world) {
     if (camera && IsShadowCaster(m_current->GetNumber())) {
         m_cameraView = gfx::Translation(eye.x, eye.y, eye.z) * camera->shadowLightView;
         d->SetTransform(ts::View, m_cameraView);
-        d->SetTransform(ts::Projection, camera->shadowLightProjection);
+        m_cameraProjection = camera->shadowLightProjection;
+        d->SetTransform(ts::Projection, m_cameraProjection);
     }
 }
 

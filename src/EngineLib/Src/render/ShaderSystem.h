@@ -177,6 +177,9 @@ public:
     const std::string& GetTechniqueName() const { return m_techniqueName; }
     // The world relative to the camera's eye, with the view that matches it.
     void SetTransforms(const gfx::Matrix4& world);
+    // The view and projection the last SetTransforms gave the device (a pure device reads none back).
+    const gfx::Matrix4& GetCameraView() const { return m_cameraView; }
+    const gfx::Matrix4& GetCameraProjection() const { return m_cameraProjection; }
     void SetSceneParameters();
     void SetMaterial(const NuvorRenderRecord& material, float bloom);
     void SetTint(const float tint[4]);
@@ -238,4 +241,5 @@ private:
     bool m_translucent = false;
     gfx::Matrix4 m_cameraWorld;
     gfx::Matrix4 m_cameraView;
+    gfx::Matrix4 m_cameraProjection;
 };
