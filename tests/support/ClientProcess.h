@@ -174,6 +174,14 @@ public:
     bool ReadPixels(unsigned long window, int x, int y, int width, int height, std::vector<uint32_t>& rgb);
 
 private:
+    // Pixels read through a shared memory segment (MIT-SHM) where the server offers it: a read of the
+    // whole window through the socket cost the test and its X server several milliseconds of processor
+    // time, and the tests read the screen many times a second while they wait.
+    struct SharedImage;
+    bool ReadSharedPixels(unsigned long window, int x, int y, int width, int height, std::vector<uint32_t>& rgb);
+    void DropSharedImage();
+    SharedImage* m_shared = nullptr;
+    bool m_noSharedImage = false;
     bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out, const std::string& title = {});
     // A key event made ready for XSendEvent; false for a name the keyboard has no key for. It is
     // stamped with the server's time, and at least 5 ms after the key event before it, as a keyboard
