@@ -675,19 +675,6 @@ bool WindowShot::Read(X11Session& x, const X11WindowInfo& window) {
     return x.ReadPixels(window.window, 0, 0, width, height, rgb);
 }
 
-uint32_t WindowShot::At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height || rgb.size() != size_t(width) * size_t(height)) return 0;
-    return rgb[size_t(y) * size_t(width) + size_t(x)];
-}
-
-bool WindowShot::Near(uint32_t pixel, uint32_t colour, int tolerance) {
-    for (int shift : {16, 8, 0}) {
-        const int a = int((pixel >> shift) & 0xFF), b = int((colour >> shift) & 0xFF);
-        if (a - b > tolerance || b - a > tolerance) return false;
-    }
-    return true;
-}
-
 size_t CountNear(const std::vector<uint32_t>& rgb, uint32_t colour, int tolerance) {
     size_t n = 0;
     for (uint32_t p : rgb) n += WindowShot::Near(p, colour, tolerance) ? 1 : 0;

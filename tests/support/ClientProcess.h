@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 
 #include <string>
@@ -240,10 +241,20 @@ struct WindowShot {
     std::vector<uint32_t> rgb;  // 0xRRGGBB, row by row
 
     bool Read(X11Session& x, const X11WindowInfo& window);
-    // The pixel at (x, y); 0 outside the window.
-    uint32_t At(int x, int y) const;
+    // The pixel at (x, y); 0 outside the window. Inline, as the icon searches call it for every place
+    // of a rectangle.
+    uint32_t At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height || rgb.size() != size_t(width) * size_t(height)) return 0;
+        return rgb[size_t(y) * size_t(width) + size_t(x)];
+    }
     // Every channel of pixel within tolerance of colour's.
-    static bool Near(uint32_t pixel, uint32_t colour, int tolerance);
+    static bool Near(uint32_t pixel, uint32_t colour, int tolerance) {
+        for (int shift : {16, 8, 0}) {
+            const int a = int((pixel >> shift) & 0xFF), b = int((colour >> shift) & 0xFF);
+            if (a - b > tolerance || b - a > tolerance) return false;
+        }
+        return true;
+    }
     // The pixels near colour inside the rectangle.
     int CountIn(uint32_t colour, int tolerance, int x, int y, int w, int h) const;
     // The bounding box (inclusive) of the pixels near colour and their count; false with none.

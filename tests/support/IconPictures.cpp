@@ -1,6 +1,7 @@
 #include "support/IconPictures.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <cstdlib>
@@ -105,17 +106,29 @@ bool IconPicture::OneColour() const { return Loaded() && m_drawing.size() == m_r
 
 double IconPicture::MatchAt(const WindowShot& shot, int left, int top) const {
     if (!Loaded()) return 0.0;
-    size_t anchored = 0;
-    for (int i : m_anchors) anchored += Matches(shot.At(left + i % m_width, top + i / m_width), m_rgb[size_t(i)]);
-    if (anchored < std::min(kAnchorsNeeded, m_anchors.size())) return 0.0;
+    // The searches try every place of a rectangle, and most fail on their first anchors: a place
+    // stops being tried once too few anchors are left to match, and a picture wholly inside the shot
+    // is read without the bounds checks of each pixel.
+    const bool inside = left >= 0 && top >= 0 && left + m_width <= shot.width && top + m_height <= shot.height &&
+                        shot.rgb.size() == size_t(shot.width) * size_t(shot.height);
+    const auto shotAt = [&](int col, int row) {
+        return inside ? shot.rgb[size_t(top + row) * size_t(shot.width) + size_t(left + col)] : shot.At(left + col, top + row);
+    };
+    const size_t needed = std::min(kAnchorsNeeded, m_anchors.size());
+    size_t missed = 0;
+    for (int i : m_anchors)
+        if (!Matches(shotAt(i % m_width, i / m_width), m_rgb[size_t(i)]) && ++missed > m_anchors.size() - needed) return 0.0;
     // The drawing tells icons of one ground apart, the whole picture a drawing close to the screen's
     // colours (dark lumps of coal on a dark bag) from that screen: the lesser of both shares.
+    thread_local std::vector<uint8_t> matched;
+    matched.resize(m_rgb.size());
     size_t drawn = 0, all = 0;
-    for (int i = 0; i < int(m_rgb.size()); ++i) {
-        const bool match = Matches(shot.At(left + i % m_width, top + i / m_width), m_rgb[size_t(i)]);
-        all += match;
-    }
-    for (int i : m_drawing) drawn += Matches(shot.At(left + i % m_width, top + i / m_width), m_rgb[size_t(i)]);
+    for (int row = 0, i = 0; row < m_height; ++row)
+        for (int col = 0; col < m_width; ++col, ++i) {
+            matched[size_t(i)] = Matches(shotAt(col, row), m_rgb[size_t(i)]);
+            all += matched[size_t(i)];
+        }
+    for (int i : m_drawing) drawn += matched[size_t(i)];
     return std::min(double(drawn) / double(m_drawing.size()), double(all) / double(m_rgb.size()));
 }
 
