@@ -1,6 +1,7 @@
 #include "support/IconPictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -45,7 +46,7 @@ void Collect(const IconPicture& picture, const WindowShot& shot, int x, int y, i
     const int pw = picture.Width(), ph = picture.Height();
     for (int my = std::max(y, 0); my < std::min(y + h, shot.height); ++my)
         for (int mx = std::max(x, 0); mx < std::min(x + w, shot.width); ++mx) {
-            const double score = picture.MatchAt(shot, mx - pw / 2, my - ph / 2);
+            const double score = picture.MatchAt(shot, mx - pw / 2, my - ph / 2, shown);
             if (score >= shown) places.push_back({score, mx, my});
         }
 }
@@ -87,8 +88,9 @@ void IconPicture::Load() const {
     int most = 0;
     for (const auto& [c, n] : edge)
         if (n > most) most = n, ground = c;
+    m_inDrawing.assign(m_rgb.size(), 0);
     for (int i = 0; i < int(m_rgb.size()); ++i)
-        if (all.size() == 1 || m_rgb[size_t(i)] != ground) m_drawing.push_back(i);
+        if (all.size() == 1 || m_rgb[size_t(i)] != ground) m_drawing.push_back(i), m_inDrawing[size_t(i)] = 1;
     for (size_t k = 0; k < kAnchors && !m_drawing.empty(); ++k) m_anchors.push_back(m_drawing[k * m_drawing.size() / kAnchors]);
 }
 
@@ -104,11 +106,24 @@ uint32_t IconPicture::Pixel(int x, int y) const {
 }
 bool IconPicture::OneColour() const { return Loaded() && m_drawing.size() == m_rgb.size(); }
 
-double IconPicture::MatchAt(const WindowShot& shot, int left, int top) const {
+namespace {
+
+// The most of count pixels that may miss while the share matched can still reach atLeast.
+size_t MissesAllowed(size_t count, double atLeast) {
+    const auto reaches = [&](size_t misses) { return double(count - misses) / double(count) >= atLeast; };
+    size_t misses = atLeast <= 0.0 ? count : atLeast >= 1.0 ? 0 : count - std::min(count, size_t(std::ceil(atLeast * double(count))));
+    while (misses < count && reaches(misses + 1)) ++misses;
+    while (misses > 0 && !reaches(misses)) --misses;
+    return misses;
+}
+
+}  // namespace
+
+double IconPicture::MatchAt(const WindowShot& shot, int left, int top, double atLeast) const {
     if (!Loaded()) return 0.0;
     // The searches try every place of a rectangle, and most fail on their first anchors: a place
-    // stops being tried once too few anchors are left to match, and a picture wholly inside the shot
-    // is read without the bounds checks of each pixel.
+    // stops being tried once too few anchors are left to match, or too many pixels missed for the
+    // share asked, and a picture wholly inside the shot is read without the bounds checks of each pixel.
     const bool inside = left >= 0 && top >= 0 && left + m_width <= shot.width && top + m_height <= shot.height &&
                         shot.rgb.size() == size_t(shot.width) * size_t(shot.height);
     const auto shotAt = [&](int col, int row) {
@@ -120,16 +135,17 @@ double IconPicture::MatchAt(const WindowShot& shot, int left, int top) const {
         if (!Matches(shotAt(i % m_width, i / m_width), m_rgb[size_t(i)]) && ++missed > m_anchors.size() - needed) return 0.0;
     // The drawing tells icons of one ground apart, the whole picture a drawing close to the screen's
     // colours (dark lumps of coal on a dark bag) from that screen: the lesser of both shares.
-    thread_local std::vector<uint8_t> matched;
-    matched.resize(m_rgb.size());
-    size_t drawn = 0, all = 0;
+    const size_t drawingMissesAllowed = MissesAllowed(m_drawing.size(), atLeast),
+                 allMissesAllowed = MissesAllowed(m_rgb.size(), atLeast);
+    size_t drawingMisses = 0, allMisses = 0;
     for (int row = 0, i = 0; row < m_height; ++row)
         for (int col = 0; col < m_width; ++col, ++i) {
-            matched[size_t(i)] = Matches(shotAt(col, row), m_rgb[size_t(i)]);
-            all += matched[size_t(i)];
+            if (Matches(shotAt(col, row), m_rgb[size_t(i)])) continue;
+            drawingMisses += m_inDrawing[size_t(i)];
+            if (++allMisses > allMissesAllowed || drawingMisses > drawingMissesAllowed) return 0.0;
         }
-    for (int i : m_drawing) drawn += matched[size_t(i)];
-    return std::min(double(drawn) / double(m_drawing.size()), double(all) / double(m_rgb.size()));
+    return std::min(double(m_drawing.size() - drawingMisses) / double(m_drawing.size()),
+                    double(m_rgb.size() - allMisses) / double(m_rgb.size()));
 }
 
 std::vector<std::pair<int, int>> IconPicture::Find(const WindowShot& shot, int x, int y, int w, int h, double shown) const {

@@ -33,7 +33,9 @@ public:
 
     // The share (0..1) of the picture's pixels, and of its drawing's, that match the shot with the
     // picture's top left at (left, top): the lesser of both.
-    double MatchAt(const WindowShot& shot, int left, int top) const;
+    double MatchAt(const WindowShot& shot, int left, int top) const { return MatchAt(shot, left, top, 0.0); }
+    // The same where only a share of at least atLeast matters: a place that cannot reach it gives 0.
+    double MatchAt(const WindowShot& shot, int left, int top, double atLeast) const;
     // The middles of the places where the picture shows (at least shown of its drawing) with its
     // middle inside the rectangle, the best of each neighbourhood, in reading order.
     std::vector<std::pair<int, int>> Find(const WindowShot& shot, int x, int y, int w, int h, double shown = kShown) const;
@@ -59,6 +61,7 @@ private:
     mutable std::vector<uint32_t> m_rgb;            // top row first
     mutable std::vector<int> m_drawing;             // indexes of the pixels not of the ground colour
     mutable std::vector<int> m_anchors;             // a few drawing pixels spread over it, tried first
+    mutable std::vector<uint8_t> m_inDrawing;       // for each pixel: 1 when it is one of the drawing's
 };
 
 // The middles of the places in the rectangle where any of pictures shows, the best picture of each
