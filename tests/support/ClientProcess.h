@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <thread>
 
 #include <string>
@@ -249,11 +248,11 @@ struct WindowShot {
     }
     // Every channel of pixel within tolerance of colour's.
     static bool Near(uint32_t pixel, uint32_t colour, int tolerance) {
-        for (int shift : {16, 8, 0}) {
-            const int a = int((pixel >> shift) & 0xFF), b = int((colour >> shift) & 0xFF);
-            if (a - b > tolerance || b - a > tolerance) return false;
-        }
-        return true;
+        if (tolerance < 0) return false;
+        const auto within = [&](int shift) {
+            return unsigned(int(pixel >> shift & 0xFF) - int(colour >> shift & 0xFF) + tolerance) <= unsigned(2 * tolerance);
+        };
+        return within(16) && within(8) && within(0);
     }
     // The pixels near colour inside the rectangle.
     int CountIn(uint32_t colour, int tolerance, int x, int y, int w, int h) const;

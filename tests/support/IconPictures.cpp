@@ -17,7 +17,7 @@ namespace {
 constexpr size_t kStampBytes = 3, kTargaHeader = 18;
 constexpr size_t kAnchors = 8, kAnchorsNeeded = 5;
 
-bool Matches(uint32_t a, uint32_t b) { return WindowShot::Near(a, b, IconPicture::kTolerance); }
+inline bool Matches(uint32_t a, uint32_t b) { return WindowShot::Near(a, b, IconPicture::kTolerance); }
 
 struct Place {
     double score;
@@ -91,7 +91,10 @@ void IconPicture::Load() const {
     m_inDrawing.assign(m_rgb.size(), 0);
     for (int i = 0; i < int(m_rgb.size()); ++i)
         if (all.size() == 1 || m_rgb[size_t(i)] != ground) m_drawing.push_back(i), m_inDrawing[size_t(i)] = 1;
-    for (size_t k = 0; k < kAnchors && !m_drawing.empty(); ++k) m_anchors.push_back(m_drawing[k * m_drawing.size() / kAnchors]);
+    for (size_t k = 0; k < kAnchors && !m_drawing.empty(); ++k) {
+        m_anchors.push_back(m_drawing[k * m_drawing.size() / kAnchors]);
+        m_anchorPlaces.emplace_back(m_anchors.back() % width, m_anchors.back() / width);
+    }
 }
 
 bool IconPicture::Loaded() const {
@@ -126,13 +129,16 @@ double IconPicture::MatchAt(const WindowShot& shot, int left, int top, double at
     // share asked, and a picture wholly inside the shot is read without the bounds checks of each pixel.
     const bool inside = left >= 0 && top >= 0 && left + m_width <= shot.width && top + m_height <= shot.height &&
                         shot.rgb.size() == size_t(shot.width) * size_t(shot.height);
+    const uint32_t* corner = inside ? shot.rgb.data() + size_t(top) * size_t(shot.width) + size_t(left) : nullptr;
     const auto shotAt = [&](int col, int row) {
-        return inside ? shot.rgb[size_t(top + row) * size_t(shot.width) + size_t(left + col)] : shot.At(left + col, top + row);
+        return corner ? corner[size_t(row) * size_t(shot.width) + size_t(col)] : shot.At(left + col, top + row);
     };
     const size_t needed = std::min(kAnchorsNeeded, m_anchors.size());
     size_t missed = 0;
-    for (int i : m_anchors)
-        if (!Matches(shotAt(i % m_width, i / m_width), m_rgb[size_t(i)]) && ++missed > m_anchors.size() - needed) return 0.0;
+    for (size_t k = 0; k < m_anchors.size(); ++k)
+        if (!Matches(shotAt(m_anchorPlaces[k].first, m_anchorPlaces[k].second), m_rgb[size_t(m_anchors[k])]) &&
+            ++missed > m_anchors.size() - needed)
+            return 0.0;
     // The drawing tells icons of one ground apart, the whole picture a drawing close to the screen's
     // colours (dark lumps of coal on a dark bag) from that screen: the lesser of both shares.
     const size_t drawingMissesAllowed = MissesAllowed(m_drawing.size(), atLeast),

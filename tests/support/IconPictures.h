@@ -62,6 +62,7 @@ private:
     mutable std::vector<int> m_drawing;             // indexes of the pixels not of the ground colour
     mutable std::vector<int> m_anchors;             // a few drawing pixels spread over it, tried first
     mutable std::vector<uint8_t> m_inDrawing;       // for each pixel: 1 when it is one of the drawing's
+    mutable std::vector<std::pair<int, int>> m_anchorPlaces;  // the anchors' columns and rows
 };
 
 // The middles of the places in the rectangle where any of pictures shows, the best picture of each
