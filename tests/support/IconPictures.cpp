@@ -54,7 +54,6 @@ void Collect(const IconPicture& picture, const WindowShot& shot, int x, int y, i
 }  // namespace
 
 void IconPicture::Load() const {
-    if (m_tried) return;
     m_tried = true;
     const std::string path = std::string(KAVEL_BINARY_DIR) + "/test-game-folder/" +
                              (m_file.find('/') == std::string::npos ? "bitmaps/item/" + m_file : m_file);
@@ -94,17 +93,14 @@ void IconPicture::Load() const {
     for (size_t k = 0; k < kAnchors && !m_drawing.empty(); ++k) {
         m_anchors.push_back(m_drawing[k * m_drawing.size() / kAnchors]);
         m_anchorPlaces.emplace_back(m_anchors.back() % width, m_anchors.back() / width);
+        m_anchorColours.push_back(m_rgb[size_t(m_anchors.back())]);
     }
 }
 
-bool IconPicture::Loaded() const {
-    Load();
-    return !m_drawing.empty();
-}
-int IconPicture::Width() const { return Load(), m_width; }
-int IconPicture::Height() const { return Load(), m_height; }
+int IconPicture::Width() const { return Loaded(), m_width; }
+int IconPicture::Height() const { return Loaded(), m_height; }
 uint32_t IconPicture::Pixel(int x, int y) const {
-    Load();
+    Loaded();
     return x >= 0 && y >= 0 && x < m_width && y < m_height ? m_rgb[size_t(y) * size_t(m_width) + size_t(x)] : 0;
 }
 bool IconPicture::OneColour() const { return Loaded() && m_drawing.size() == m_rgb.size(); }
@@ -133,12 +129,22 @@ double IconPicture::MatchAt(const WindowShot& shot, int left, int top, double at
     const auto shotAt = [&](int col, int row) {
         return corner ? corner[size_t(row) * size_t(shot.width) + size_t(col)] : shot.At(left + col, top + row);
     };
-    const size_t needed = std::min(kAnchorsNeeded, m_anchors.size());
+    const size_t needed = std::min(kAnchorsNeeded, m_anchors.size()), missesAllowed = m_anchors.size() - needed;
     size_t missed = 0;
-    for (size_t k = 0; k < m_anchors.size(); ++k)
-        if (!Matches(shotAt(m_anchorPlaces[k].first, m_anchorPlaces[k].second), m_rgb[size_t(m_anchors[k])]) &&
-            ++missed > m_anchors.size() - needed)
-            return 0.0;
+    if (corner) {
+        // The anchors' places in a shot of this width, worked out again only for another width.
+        if (m_anchorOffsetsWidth != shot.width) {
+            m_anchorOffsetsWidth = shot.width;
+            m_anchorOffsets.clear();
+            for (const auto& [col, row] : m_anchorPlaces) m_anchorOffsets.push_back(size_t(row) * size_t(shot.width) + size_t(col));
+        }
+        for (size_t k = 0; k < m_anchors.size(); ++k)
+            if (!Matches(corner[m_anchorOffsets[k]], m_anchorColours[k]) && ++missed > missesAllowed) return 0.0;
+    } else {
+        for (size_t k = 0; k < m_anchors.size(); ++k)
+            if (!Matches(shotAt(m_anchorPlaces[k].first, m_anchorPlaces[k].second), m_anchorColours[k]) && ++missed > missesAllowed)
+                return 0.0;
+    }
     // The drawing tells icons of one ground apart, the whole picture a drawing close to the screen's
     // colours (dark lumps of coal on a dark bag) from that screen: the lesser of both shares.
     const size_t drawingMissesAllowed = MissesAllowed(m_drawing.size(), atLeast),
@@ -161,9 +167,10 @@ std::vector<std::pair<int, int>> IconPicture::Find(const WindowShot& shot, int x
 }
 
 IconPicture IconPicture::Shaded(uint32_t (*shade)(uint32_t)) const {
-    Load();
+    Loaded();
     IconPicture copy(*this);
     for (uint32_t& c : copy.m_rgb) c = shade(c);
+    for (uint32_t& c : copy.m_anchorColours) c = shade(c);
     return copy;
 }
 

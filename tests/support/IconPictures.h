@@ -22,7 +22,10 @@ public:
     explicit IconPicture(std::string file) : m_file(std::move(file)) {}
 
     // Read from that file; false when it is missing or not such a picture.
-    bool Loaded() const;
+    bool Loaded() const {
+        if (!m_tried) Load();
+        return !m_drawing.empty();
+    }
     const std::string& File() const { return m_file; }
     int Width() const;
     int Height() const;
@@ -63,6 +66,9 @@ private:
     mutable std::vector<int> m_anchors;             // a few drawing pixels spread over it, tried first
     mutable std::vector<uint8_t> m_inDrawing;       // for each pixel: 1 when it is one of the drawing's
     mutable std::vector<std::pair<int, int>> m_anchorPlaces;  // the anchors' columns and rows
+    mutable std::vector<uint32_t> m_anchorColours;
+    mutable std::vector<size_t> m_anchorOffsets;    // their places in a shot m_anchorOffsetsWidth wide
+    mutable int m_anchorOffsetsWidth = -1;
 };
 
 // The middles of the places in the rectangle where any of pictures shows, the best picture of each
