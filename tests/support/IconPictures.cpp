@@ -1,11 +1,13 @@
 #include "support/IconPictures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -13,6 +15,11 @@
 
 namespace kit {
 namespace {
+
+uint64_t NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 
 constexpr size_t kStampBytes = 3, kTargaHeader = 18;
 constexpr size_t kAnchors = 8, kAnchorsNeeded = 5;
@@ -55,6 +62,7 @@ void Collect(const IconPicture& picture, const WindowShot& shot, int x, int y, i
 
 void IconPicture::Load() const {
     m_tried = true;
+    m_serial = NextSerial();
     const std::string path = std::string(KAVEL_BINARY_DIR) + "/test-game-folder/" +
                              (m_file.find('/') == std::string::npos ? "bitmaps/item/" + m_file : m_file);
     std::ifstream in(path, std::ios::binary);
@@ -160,15 +168,79 @@ double IconPicture::MatchAt(const WindowShot& shot, int left, int top, double at
                     double(m_rgb.size() - allMisses) / double(m_rgb.size()));
 }
 
+namespace {
+
+// The last few searches, each with the pixels it could read: a test's wait looks again and again at
+// a screen whose searched part (the bags, a window) has not changed since, and a search over every
+// item picture costs a tenth of a second and more.
+struct Search {
+    std::vector<uint64_t> pictures;  // their serials
+    int shotWidth = 0, shotHeight = 0, x = 0, y = 0, w = 0, h = 0;
+    double shown = 0.0;
+    int left = 0, top = 0, right = 0, bottom = 0;  // the pixels read, clipped to the shot
+    std::vector<uint32_t> pixels;
+    std::vector<std::pair<int, int>> found;
+};
+constexpr size_t kSearchesKept = 4;
+
+std::vector<std::pair<int, int>> Searched(const WindowShot& shot, const std::vector<const IconPicture*>& pictures, int x, int y,
+                                          int w, int h, double shown) {
+    int width = 0, height = 0;
+    std::vector<uint64_t> serials;
+    for (const IconPicture* p : pictures) {
+        p->Loaded();
+        width = std::max(width, p->Width()), height = std::max(height, p->Height());
+        serials.push_back(p->Serial());
+    }
+    const auto search = [&] {
+        std::vector<Place> places;
+        for (const IconPicture* p : pictures) Collect(*p, shot, x, y, w, h, shown, places);
+        return BestOfEach(std::move(places), width, height);
+    };
+    if (shot.width <= 0 || shot.height <= 0 || shot.rgb.size() != size_t(shot.width) * size_t(shot.height)) return search();
+    // A place's picture reaches at most a picture's size beyond its middle.
+    const auto clamped = [](int64_t v, int most) { return int(std::clamp<int64_t>(v, 0, most)); };
+    const int left = clamped(int64_t(x) - width, shot.width), right = clamped(int64_t(x) + w + width, shot.width);
+    const int top = clamped(int64_t(y) - height, shot.height), bottom = clamped(int64_t(y) + h + height, shot.height);
+    const auto same = [&](const Search& s) {
+        if (s.pictures != serials || s.shotWidth != shot.width || s.shotHeight != shot.height || s.x != x || s.y != y || s.w != w ||
+            s.h != h || s.shown != shown)
+            return false;
+        for (int row = top; row < bottom; ++row)
+            if (std::memcmp(&s.pixels[size_t(row - top) * size_t(right - left)],
+                            &shot.rgb[size_t(row) * size_t(shot.width) + size_t(left)], size_t(right - left) * 4) != 0)
+                return false;
+        return true;
+    };
+    thread_local std::vector<Search> kept;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (same(kept[i])) {
+            std::rotate(kept.begin(), kept.begin() + std::ptrdiff_t(i), kept.begin() + std::ptrdiff_t(i) + 1);
+            return kept.front().found;
+        }
+    Search s;
+    s.pictures = std::move(serials);
+    s.shotWidth = shot.width, s.shotHeight = shot.height, s.x = x, s.y = y, s.w = w, s.h = h, s.shown = shown;
+    s.left = left, s.top = top, s.right = right, s.bottom = bottom;
+    for (int row = top; row < bottom; ++row)
+        s.pixels.insert(s.pixels.end(), shot.rgb.begin() + std::ptrdiff_t(size_t(row) * size_t(shot.width) + size_t(left)),
+                        shot.rgb.begin() + std::ptrdiff_t(size_t(row) * size_t(shot.width) + size_t(right)));
+    s.found = search();
+    if (kept.size() == kSearchesKept) kept.pop_back();
+    kept.insert(kept.begin(), std::move(s));
+    return kept.front().found;
+}
+
+}  // namespace
+
 std::vector<std::pair<int, int>> IconPicture::Find(const WindowShot& shot, int x, int y, int w, int h, double shown) const {
-    std::vector<Place> places;
-    Collect(*this, shot, x, y, w, h, shown, places);
-    return BestOfEach(std::move(places), Width(), Height());
+    return Searched(shot, {this}, x, y, w, h, shown);
 }
 
 IconPicture IconPicture::Shaded(uint32_t (*shade)(uint32_t)) const {
     Loaded();
     IconPicture copy(*this);
+    copy.m_serial = NextSerial();
     for (uint32_t& c : copy.m_rgb) c = shade(c);
     for (uint32_t& c : copy.m_anchorColours) c = shade(c);
     return copy;
@@ -176,13 +248,7 @@ IconPicture IconPicture::Shaded(uint32_t (*shade)(uint32_t)) const {
 
 std::vector<std::pair<int, int>> FindIcons(const WindowShot& shot, const std::vector<const IconPicture*>& pictures, int x,
                                            int y, int w, int h) {
-    std::vector<Place> places;
-    int width = 0, height = 0;
-    for (const IconPicture* p : pictures) {
-        Collect(*p, shot, x, y, w, h, IconPicture::kShown, places);
-        width = std::max(width, p->Width()), height = std::max(height, p->Height());
-    }
-    return BestOfEach(std::move(places), width, height);
+    return Searched(shot, pictures, x, y, w, h, IconPicture::kShown);
 }
 
 const std::vector<const IconPicture*>& ItemPictures() {

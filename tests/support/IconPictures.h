@@ -49,6 +49,8 @@ public:
 
     // A copy whose every pixel went through shade (a dimmed or tinted drawing of the same icon).
     IconPicture Shaded(uint32_t (*shade)(uint32_t rgb)) const;
+    // Told afresh to each read or shaded picture: a copy of it has the same pixels and the same serial.
+    uint64_t Serial() const { return Loaded(), m_serial; }
 
     // What a drawing must match to count as shown: a count number or a frame may lie over a corner.
     static constexpr double kShown = 0.85;
@@ -60,6 +62,7 @@ private:
 
     std::string m_file;
     mutable bool m_tried = false;
+    mutable uint64_t m_serial = 0;
     mutable int m_width = 0, m_height = 0;
     mutable std::vector<uint32_t> m_rgb;            // top row first
     mutable std::vector<int> m_drawing;             // indexes of the pixels not of the ground colour
