@@ -54,7 +54,7 @@ foreach(name ${KAVEL_SANITIZE_PROGRAMS})
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,KavelModel>" GTest::gtest_main)
   else()
     target_link_libraries(${target} PRIVATE ${testkit} KavelGame GTest::gtest GTest::gmock GTest::gtest_main
-      OpenSSL::SSL X11::X11 X11::Xfixes ${SQUISH_LIBRARY})
+      OpenSSL::SSL X11::X11 X11::Xext X11::Xfixes ${SQUISH_LIBRARY})
     if(name STREQUAL "Launcher")
       target_link_libraries(${target} PRIVATE KavelLauncher)
     endif()

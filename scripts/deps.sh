@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache clang lld libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libx11-dev libxfixes-dev libgl-dev libgl1-mesa-dri mesa-utils xvfb xauth
+  libsdl2-dev libx11-dev libxext-dev libxfixes-dev libgl-dev libgl1-mesa-dri mesa-utils xvfb xauth
   libcurl4-openssl-dev libssl-dev libsqlite3-dev zlib1g-dev libtinyxml-dev librecast-dev
   libfreetype-dev libfontconfig-dev libopenal-dev libsndfile1-dev libmpg123-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libsquish-dev libstb-dev libdw-dev libjpeg62-turbo-dev

@@ -43,9 +43,18 @@ phase "documents' test commands" bash "$here/scripts/check-doc-commands.sh" "$bu
 cd "$build"
 # A build that has never run its tests starts from the suites' recorded times, so that ctest
 # starts the long real-client suites first rather than last.
+# A suite the recorded times do not name yet (a new one) starts before them all: ctest would start it
+# last, and a new real-client suite of a minute or three, started last on two cores, was the test
+# phase's last minute and a half; a short one started early costs nothing.
 if [ ! -s Testing/Temporary/CTestCostData.txt ]; then
   mkdir -p Testing/Temporary
-  cp "$here/tests/ctest-costs.txt" Testing/Temporary/CTestCostData.txt
+  costs="$here/tests/ctest-costs.txt"
+  first="$(awk '$3 + 0 > top { top = $3 + 0 } END { printf "%.2f", top + 1 }' "$costs")"
+  {
+    sed '/^---$/q' "$costs" | grep -vx -- '---' || true
+    { ctest -N 2>/dev/null || true; } | sed -n 's/^ *Test  *#[0-9]*: //p' |
+      awk -v first="$first" 'NR == FNR { known[$1] = 1; next } !($1 in known) { print $1, 1, first }' "$costs" -
+  } > Testing/Temporary/CTestCostData.txt
 fi
 # One job more than there are cores, and at least eleven: the real-client tests spend most of their
 # time waiting for the client's frames, so a small machine gains from more of them at once (on two

@@ -551,3 +551,57 @@ TEST(RealWindow, AnEventSentToAWindowJustDestroyedDoesNotEndTheProcess) {
     XCloseDisplay(d);
     SUCCEED();
 }
+
+// The kit's screen reads (through shared memory where the server offers it) give the pixels the
+// server itself gives for the same rectangle: a small read first, then a whole larger window (the
+// shared segment grows), a rectangle off its corner; a window gone reads as nothing.
+TEST(ScreenReads, GiveTheServersPixelsForEveryRectangle) {
+    kit::UseOwnDisplay();
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) GTEST_SKIP() << "no DISPLAY";
+    Display* d = XOpenDisplay(name);
+    ASSERT_NE(d, nullptr);
+    const auto shown = [&](int left, int width, int height) {
+        const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), left, 0, unsigned(width), unsigned(height), 0, 0, 0x102030);
+        XMapWindow(d, w);
+        const GC gc = XCreateGC(d, w, 0, nullptr);
+        for (int band = 0; band < 8; ++band) {
+            XSetForeground(d, gc, 0x0F0000ul * unsigned(band + 1) + 0x21ul * unsigned(band) + 0x0700ul);
+            XFillRectangle(d, w, gc, band * width / 8, band * 3, unsigned(width / 8), unsigned(height - band * 6));
+        }
+        XFreeGC(d, gc);
+        XSync(d, False);
+        return w;
+    };
+    const auto servers = [&](Window w, int x, int y, int width, int height) {
+        std::vector<uint32_t> rgb;
+        XImage* image = XGetImage(d, w, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (!image) return rgb;
+        for (int row = 0; row < height; ++row)
+            for (int col = 0; col < width; ++col) rgb.push_back(uint32_t(image->f.get_pixel(image, col, row)) & 0xFFFFFFu);
+        image->f.destroy_image(image);
+        return rgb;
+    };
+    const Window small = shown(700, 64, 48), large = shown(0, 640, 400);
+    kit::X11Session x;
+    ASSERT_TRUE(x.IsOpen());
+    struct Read {
+        Window window;
+        int x, y, width, height;
+    };
+    for (const Read& r : {Read{small, 0, 0, 64, 48}, Read{large, 0, 0, 640, 400}, Read{large, 600, 350, 40, 50},
+                          Read{small, 5, 7, 30, 20}}) {
+        std::vector<uint32_t> rgb;
+        ASSERT_TRUE(x.ReadPixels(r.window, r.x, r.y, r.width, r.height, rgb)) << r.width << " x " << r.height;
+        const std::vector<uint32_t> expected = servers(r.window, r.x, r.y, r.width, r.height);
+        ASSERT_EQ(rgb.size(), expected.size());
+        EXPECT_TRUE(rgb == expected) << r.width << " x " << r.height << " at " << r.x << ", " << r.y;
+    }
+    XDestroyWindow(d, small);
+    XSync(d, False);
+    std::vector<uint32_t> rgb{1, 2, 3};
+    EXPECT_FALSE(x.ReadPixels(small, 0, 0, 64, 48, rgb));
+    EXPECT_TRUE(rgb.empty());
+    XDestroyWindow(d, large);
+    XCloseDisplay(d);
+}

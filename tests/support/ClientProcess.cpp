@@ -9,13 +9,16 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/ipc.h>
 #include <sys/prctl.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -358,13 +361,32 @@ X11Session::X11Session(const std::string& displayName) {
     if (!displayName.empty()) m_display = XOpenDisplay(displayName.c_str());
 }
 
+struct X11Session::SharedImage {
+    XShmSegmentInfo segment{};
+    size_t size = 0;
+};
+
 X11Session::~X11Session() {
+    DropSharedImage();
     if (m_display) XCloseDisplay(static_cast<Display*>(m_display));
+}
+
+void X11Session::DropSharedImage() {
+    if (!m_shared) return;
+    if (m_display) XShmDetach(static_cast<Display*>(m_display), &m_shared->segment);
+    ::shmdt(m_shared->segment.shmaddr);
+    delete m_shared;
+    m_shared = nullptr;
 }
 
 void X11Session::Abandon() {
     // Closing would talk to the server; its socket is closed here and the rest of the connection
     // is left behind.
+    if (m_shared) {
+        ::shmdt(m_shared->segment.shmaddr);
+        delete m_shared;
+        m_shared = nullptr;
+    }
     if (m_display) ::close(ConnectionNumber(static_cast<Display*>(m_display)));
     m_display = nullptr;
 }
@@ -653,19 +675,6 @@ bool WindowShot::Read(X11Session& x, const X11WindowInfo& window) {
     return x.ReadPixels(window.window, 0, 0, width, height, rgb);
 }
 
-uint32_t WindowShot::At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height || rgb.size() != size_t(width) * size_t(height)) return 0;
-    return rgb[size_t(y) * size_t(width) + size_t(x)];
-}
-
-bool WindowShot::Near(uint32_t pixel, uint32_t colour, int tolerance) {
-    for (int shift : {16, 8, 0}) {
-        const int a = int((pixel >> shift) & 0xFF), b = int((colour >> shift) & 0xFF);
-        if (a - b > tolerance || b - a > tolerance) return false;
-    }
-    return true;
-}
-
 size_t CountNear(const std::vector<uint32_t>& rgb, uint32_t colour, int tolerance) {
     size_t n = 0;
     for (uint32_t p : rgb) n += WindowShot::Near(p, colour, tolerance) ? 1 : 0;
@@ -721,12 +730,78 @@ bool X11Session::WindowSize(unsigned long window, int& width, int& height) {
     return true;
 }
 
+bool X11Session::ReadSharedPixels(unsigned long window, int x, int y, int width, int height,
+                                  std::vector<uint32_t>& rgb) {
+    Display* d = static_cast<Display*>(m_display);
+    if (m_noSharedImage) return false;
+    if (!m_shared && !XShmQueryExtension(d)) {
+        m_noSharedImage = true;
+        return false;
+    }
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, window, &a)) return false;
+    XShmSegmentInfo info{};
+    XImage* image = XShmCreateImage(d, a.visual, unsigned(a.depth), ZPixmap, nullptr, &info, unsigned(width),
+                                    unsigned(height));
+    if (!image) return false;
+    const size_t bytes = size_t(image->bytes_per_line) * size_t(height);
+    if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst) {
+        XDestroyImage(image);
+        return false;
+    }
+    if (!m_shared || m_shared->size < bytes) {
+        DropSharedImage();
+        const int id = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        void* address = id < 0 ? reinterpret_cast<void*>(-1) : ::shmat(id, nullptr, 0);
+        if (address == reinterpret_cast<void*>(-1)) {
+            if (id >= 0) ::shmctl(id, IPC_RMID, nullptr);
+            XDestroyImage(image);
+            m_noSharedImage = true;
+            return false;
+        }
+        m_shared = new SharedImage;
+        m_shared->segment.shmid = id;
+        m_shared->segment.shmaddr = static_cast<char*>(address);
+        m_shared->segment.readOnly = False;
+        m_shared->size = bytes;
+        const bool attached = XShmAttach(d, &m_shared->segment);
+        XSync(d, False);
+        // Gone as soon as both sides let go of it, however the test ends.
+        ::shmctl(id, IPC_RMID, nullptr);
+        if (!attached) {
+            ::shmdt(address);
+            delete m_shared;
+            m_shared = nullptr;
+            XDestroyImage(image);
+            m_noSharedImage = true;
+            return false;
+        }
+    }
+    image->data = m_shared->segment.shmaddr;
+    image->obdata = reinterpret_cast<char*>(&m_shared->segment);
+    const bool read = XShmGetImage(d, window, image, x, y, AllPlanes);
+    if (read) {
+        rgb.resize(size_t(width) * size_t(height));
+        uint32_t* out = rgb.data();
+        for (int row = 0; row < height; ++row, out += width)
+            std::memcpy(out, image->data + size_t(row) * size_t(image->bytes_per_line), size_t(width) * 4);
+        for (uint32_t& pixel : rgb) pixel &= 0xFFFFFFu;
+    }
+    image->data = nullptr;
+    XDestroyImage(image);
+    return read;
+}
+
 bool X11Session::ReadPixels(unsigned long window, int x, int y, int width, int height,
                             std::vector<uint32_t>& rgb) {
-    rgb.clear();
-    if (!m_display || width <= 0 || height <= 0) return false;
+    if (!m_display || width <= 0 || height <= 0) {
+        rgb.clear();
+        return false;
+    }
     Display* d = static_cast<Display*>(m_display);
     XSync(d, False);
+    if (ReadSharedPixels(window, x, y, width, height, rgb)) return true;
+    rgb.clear();
     XImage* image = XGetImage(d, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!image) return false;
     rgb.resize(size_t(width) * size_t(height));

@@ -174,6 +174,14 @@ public:
     bool ReadPixels(unsigned long window, int x, int y, int width, int height, std::vector<uint32_t>& rgb);
 
 private:
+    // Pixels read through a shared memory segment (MIT-SHM) where the server offers it: a read of the
+    // whole window through the socket cost the test and its X server several milliseconds of processor
+    // time, and the tests read the screen many times a second while they wait.
+    struct SharedImage;
+    bool ReadSharedPixels(unsigned long window, int x, int y, int width, int height, std::vector<uint32_t>& rgb);
+    void DropSharedImage();
+    SharedImage* m_shared = nullptr;
+    bool m_noSharedImage = false;
     bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out, const std::string& title = {});
     // A key event made ready for XSendEvent; false for a name the keyboard has no key for. It is
     // stamped with the server's time, and at least 5 ms after the key event before it, as a keyboard
@@ -232,10 +240,20 @@ struct WindowShot {
     std::vector<uint32_t> rgb;  // 0xRRGGBB, row by row
 
     bool Read(X11Session& x, const X11WindowInfo& window);
-    // The pixel at (x, y); 0 outside the window.
-    uint32_t At(int x, int y) const;
+    // The pixel at (x, y); 0 outside the window. Inline, as the icon searches call it for every place
+    // of a rectangle.
+    uint32_t At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height || rgb.size() != size_t(width) * size_t(height)) return 0;
+        return rgb[size_t(y) * size_t(width) + size_t(x)];
+    }
     // Every channel of pixel within tolerance of colour's.
-    static bool Near(uint32_t pixel, uint32_t colour, int tolerance);
+    static bool Near(uint32_t pixel, uint32_t colour, int tolerance) {
+        if (tolerance < 0) return false;
+        const auto within = [&](int shift) {
+            return unsigned(int(pixel >> shift & 0xFF) - int(colour >> shift & 0xFF) + tolerance) <= unsigned(2 * tolerance);
+        };
+        return within(16) && within(8) && within(0);
+    }
     // The pixels near colour inside the rectangle.
     int CountIn(uint32_t colour, int tolerance, int x, int y, int w, int h) const;
     // The bounding box (inclusive) of the pixels near colour and their count; false with none.

@@ -82,4 +82,32 @@ TEST_F(ItemIcons, APictureShowsUnderACountButNotCutOffNorDimmedAsItself) {
     EXPECT_EQ(potion.Find(two, 0, 0, 96, 96), (std::vector<std::pair<int, int>>{{16, 56}, {56, 56}}));
 }
 
+// The searches keep their last results for a shot whose searched part has not changed: a shot that
+// changed there, or other pictures, are searched afresh.
+TEST_F(ItemIcons, ASearchAgainSeesWhatChangedSinceTheLastOne) {
+    const kit::IconPicture potion("icon_potion_red.qtx");
+    ASSERT_TRUE(potion.Loaded());
+    using Places = std::vector<std::pair<int, int>>;
+    const Places there{{48, 48}};
+    kit::WindowShot shot = ShotWith(potion, 32, 32);
+    EXPECT_EQ(potion.Find(shot, 0, 0, 96, 96), there);
+    EXPECT_EQ(potion.Find(shot, 0, 0, 96, 96), there);
+    EXPECT_EQ(kit::FindIcons(shot, kit::ItemPictures(), 0, 0, 96, 96), there);
+    // Gone from the shot, then back elsewhere.
+    const kit::WindowShot empty = ShotWith(potion, 200, 200);
+    EXPECT_TRUE(potion.Find(empty, 0, 0, 96, 96).empty());
+    EXPECT_TRUE(kit::FindIcons(empty, kit::ItemPictures(), 0, 0, 96, 96).empty());
+    EXPECT_EQ(potion.Find(ShotWith(potion, 8, 40), 0, 0, 96, 96), (Places{{24, 56}}));
+    // The same shot with the top quarter of the drawing painted over: it no longer shows.
+    for (int x = 0; x < potion.Width(); ++x)
+        for (int y = 0; y < potion.Height() / 4 + 1; ++y) shot.rgb[size_t(32 + y) * 96 + size_t(32 + x)] = 0xFFFFFF;
+    EXPECT_TRUE(potion.Find(shot, 0, 0, 96, 96).empty());
+    // Another picture in the same place of the same shot: the dimmed drawing finds only itself.
+    const kit::IconPicture dimmed = potion.Shaded([](uint32_t rgb) { return rgb >> 1 & 0x7F7F7F; });
+    const kit::WindowShot dim = ShotWith(dimmed, 32, 32);
+    EXPECT_TRUE(potion.Find(dim, 0, 0, 96, 96).empty());
+    EXPECT_EQ(dimmed.Find(dim, 0, 0, 96, 96), there);
+    EXPECT_TRUE(potion.Find(dim, 0, 0, 96, 96).empty());
+}
+
 }  // namespace item_icons
