@@ -27,17 +27,16 @@ constexpr uint16_t kFloodNewNpc = 0x1202, kFloodDelEntity = 0x1204, kFloodKeepAl
 constexpr uint32_t kFloodCount = 100000;
 // The second flood, for what each flood leaves: past the limit too, and quicker to send.
 constexpr uint32_t kSecondFloodCount = 20000;
-// The crowd's frames against the same client's frames without it, each counted by its own frame
-// counter against the processor time it took (the software renderer on the client's thread), so
-// that the machine's load, which slows both, cancels out: an absolute floor of 15 (the crowd kept
-// 18.7-22.7 on a machine of its own) failed at 14.5 on two cores shared with other suites. Before
-// the draw budget a crowd frame cost ten times and more a frame without it (0.4-1.9 frames a second
-// by the clock against some 20); with it the crowd kept 0.43-0.59 of the frames without it on two
-// cores shared with three other real-client suites and four spinning programs (ten floods). The
-// frame without the crowd has since become cheaper (its ground and pictures drawn for less: 41-54
-// frames a processor second) while the crowd's did not, so the share fell to 0.29-0.44 on two busy
-// cores: the floor stays twice what the crowd left before the budget.
-constexpr double kFloodMinFrameShare = 0.2;
+// The crowd's frames, counted by the client's own frame counter against the processor time they took
+// (the software renderer on the client's thread), so that the machine's load, which slows the clock,
+// mostly cancels out. Before the draw budget a crowd frame cost ten times and more a frame without it
+// (then some 25 ms of processor time: 4 frames a processor second at most). A share of the frames
+// without the crowd made a poor floor: that frame keeps getting cheaper (41-54 frames a processor
+// second, then 122 with the still picture's copy back cut to what moved) while the crowd's work is its
+// own, so the share fell from 0.43-0.59 to 0.17-0.19 with the budget working. The floor is twice the
+// most the crowd kept before the budget; it keeps 20-24 on two cores shared with other suites (an
+// older floor of 15 failed at 14.5 there).
+constexpr double kFloodMinFramesPerProcessorSecond = 8.0;
 constexpr const char* kFloodFrameRateTrace = "frame rate: ";
 // What a flood may leave above the level before it. The software renderer (llvmpipe) kept in its
 // context what it took for the crowd's frames: +11 to +14 % with its rasteriser threads, as a
@@ -212,7 +211,7 @@ TEST(EntityFloodRoadClient, FloodsOfNpcsAreCappedFramesRunAndEachFloodsMemoryCom
         std::printf("flood: %u appearances, %.1f frames a processor second with the crowd (%.2f of those before), %ld kB\n",
                     count, frames, frames / alone, FloodResidentKb(pid));
         std::fflush(stdout);
-        EXPECT_GE(frames, alone * kFloodMinFrameShare) << "the crowd took the frames";
+        EXPECT_GE(frames, kFloodMinFramesPerProcessorSecond) << "the crowd took the frames";
         for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(road.server.SendFrame(kFloodDelEntity, FloodDelete(first + i)));
         ASSERT_TRUE(FloodEchoesKeepAlive(road, ++keepAlive, 20000)) << "frames stopped after the deletes";
         // The high-water mark: the crowd's drawing goes on growing after any one sample.
