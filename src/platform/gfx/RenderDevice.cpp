@@ -866,7 +866,7 @@ void RenderDevice::SignState(const DrawCall& c) {
     const Matrix4* matrices[] = {&m_world, &m_view, &m_proj, &m_texture0};
     for (const Matrix4* m : matrices) h = MixValue(h, m->m);
     if (m_rs[rs::IndexedVertexBlendEnable])
-        for (const Matrix4& m : m_palette) h = MixValue(h, m.m);
+        h = MixBytes(h, m_palette, PaletteEntriesRead(c, first, count) * sizeof(Matrix4));
     for (uint32_t i = 0; i < kMaxLights; ++i) {
         h = MixValue(h, uint32_t(m_lightOn[i]));
         if (m_lightOn[i]) h = MixValue(h, m_lights[i]);
@@ -965,6 +965,24 @@ bool ReadAttribute(const uint8_t* at, uint8_t type, float out[4], bool bytesInOr
 }
 
 }  // namespace
+
+uint32_t RenderDevice::PaletteEntriesRead(const DrawCall& c, uint64_t first, uint64_t count) const {
+    const VertexElement* indices = nullptr;
+    for (uint32_t i = 0; i < c.elementCount; ++i)
+        if (c.elements[i].usage == declusage::BlendIndices) indices = &c.elements[i];
+    if (!indices) return kMaxPalette;
+    uint32_t reach = 0;
+    for (uint64_t v = first; v < first + count; ++v) {
+        float at[4];
+        if (!ReadAttribute(c.vertices + v * c.stride + indices->offset, indices->type, at, true)) return kMaxPalette;
+        for (float index : at) {
+            // Whatever cannot be told for sure counts as the whole palette.
+            if (!(index >= 0.0f) || index + 0.5f >= float(kMaxPalette)) return kMaxPalette;
+            reach = std::max(reach, uint32_t(index + 0.5f) + 1);
+        }
+    }
+    return reach;
+}
 
 bool RenderDevice::DrawBox(const DrawCall& c, float box[4]) const {
     // The elements the vertex stage reads: a later element of a usage takes the place of an earlier one.

@@ -516,6 +516,9 @@ protected:
     // places them (skinned through the palette), the whole viewport when one lies behind the eye; false
     // when the vertices cannot be read as the stage reads them.
     bool DrawBox(const DrawCall& call, float box[4]) const;
+    // How many of the palette's first matrices a skinned draw's vertices (count of them from first)
+    // may read by their blend indices: the palette's later entries are whatever other draws left.
+    uint32_t PaletteEntriesRead(const DrawCall& call, uint64_t first, uint64_t count) const;
     void RecordDraw(const DrawCall& call);  // DrawRecord.cpp
     FrameDrawRecord* m_drawRecord = nullptr;
 

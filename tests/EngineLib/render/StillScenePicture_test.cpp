@@ -145,6 +145,50 @@ TEST_F(StillPicture, AnyChangeToWhatTheDrawsReadRefreshesThePicture) {
     }
 }
 
+// A still figure is drawn skinned through the palette's first matrices; the matrices after those its
+// vertices' blend indices reach are whatever the moving figures drawn after it left a frame ago, and
+// are no input of its draws. A matrix it reaches is.
+TEST_F(StillPicture, ASkinnedDrawSignsThePaletteMatricesItsVerticesReach) {
+    struct SkinnedVertex {
+        float x, y, z;
+        uint8_t indices[4];
+        float weights[4];
+    };
+    const VertexElement layout[] = {{0, decltype_::Float3, declusage::Position, 0},
+                                    {12, decltype_::Color, declusage::BlendIndices, 0},
+                                    {16, decltype_::Float4, declusage::BlendWeight, 0}};
+    // Bones 0 and 2; each vertex names four indices, the unweighted ones 0.
+    const SkinnedVertex figure[3] = {{0, 0, 5, {0, 0, 0, 0}, {1, 0, 0, 0}},
+                                     {5, 0, 5, {2, 0, 0, 0}, {1, 0, 0, 0}},
+                                     {0, 5, 5, {0, 2, 0, 0}, {0.5f, 0.5f, 0, 0}}};
+    RecordingDevice& device = scene.device;
+    float leftBehind = 1.0f, reached = 0.0f;
+    const auto frame = [&] {
+        device.HoldClear(clear::Target | clear::ZBuffer, 0, 1.0f, 0);
+        return scene.picture.DrawEarly(device, [&] {
+            device.SetTransform(ts::WorldMatrix(2), Translation(reached, 0, 0));
+            device.SetRenderState(rs::IndexedVertexBlendEnable, 1);
+            ASSERT_EQ(device.SetVertexDeclaration(layout, 3), result::Ok);
+            ASSERT_EQ(device.DrawPrimitiveUP(prim::TriangleList, 1, figure, sizeof(SkinnedVertex)), result::Ok);
+            device.SetVertexDeclaration(nullptr, 0);
+            device.SetRenderState(rs::IndexedVertexBlendEnable, 0);
+            // A moving figure drawn after it sets later bones.
+            device.SetTransform(ts::WorldMatrix(3), Translation(leftBehind, 0, 0));
+            device.SetTransform(ts::WorldMatrix(40), Translation(0, leftBehind, 0));
+        });
+    };
+    frame();
+    frame();
+    for (int i = 0; i < 3; ++i) {
+        leftBehind += 1.0f;
+        EXPECT_EQ(frame(), Outcome::kRestored) << "frame " << i;
+    }
+    reached = 0.5f;
+    EXPECT_EQ(frame(), Outcome::kDrawLate);
+    EXPECT_EQ(frame(), Outcome::kDrawnAndKept);
+    EXPECT_EQ(frame(), Outcome::kRestored);
+}
+
 // A pass program does the stages' work itself: the operations the interface's last draw left on
 // them, different every other frame in town, are no input of its draws.
 TEST_F(StillPicture, APassProgramsDrawsIgnoreTheStagesOperations) {
