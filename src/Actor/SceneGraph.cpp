@@ -506,7 +506,7 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
             stillDrawn = StillScenePicture::Shared().DrawEarly(*target, drawStill) != StillScenePicture::Outcome::kDrawLate;
         else if (target)
             target->RunHeldClear();
-        if (m_root) m_root->FlushOpaqueMeshes();
+        if (m_root) m_root->FlushOpaqueMeshes(stillDrawn);
         if (drawStill && !stillDrawn) drawStill();
         drawGround();
         if (trees) trees->Draw();

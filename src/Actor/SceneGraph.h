@@ -69,9 +69,10 @@ public:
     // the software rasteriser then skips the ground's shading wherever a figure already stands in
     // front of it (the ground's shading is the frame's dearest). Before anything blended, so the
     // shadows, effects and translucent models still lie over it.
-    // drawStill, when given with drawGround, draws the part of the ground that stays put while the
-    // camera does (before drawGround): a still camera's frame starts from its kept picture
-    // (StillScenePicture) and the opaque models are drawn over it, tested against its depth.
+    // drawStill, when given with drawGround, draws what stays put while the camera does (the ground
+    // and the opaque models drawn as last frame, before drawGround): a still camera's frame starts from
+    // its kept picture (StillScenePicture) and the other opaque models are drawn over it, tested
+    // against its depth.
     void RenderScene(const std::function<void()>& drawGround = {}, const std::function<void()>& drawStill = {});
     void RenderReflections();
     // Per-object projected shadows (shadow mode 2): textures for the local player and the

@@ -573,11 +573,15 @@ void GameDocFrameClass::Display(double stepSeconds) {
     // effects and translucent models. On the software rasteriser the ground's pixels behind a
     // figure are then dropped by the depth test before they are shaded: in town facing the meadow
     // 375,000 ground pixels shaded a frame instead of 473,000 (about 2 ms).
-    // The ground itself is the still part: with the camera, its leaves, levels, constants and textures
-    // as they were, the frame starts from the picture kept of it (StillScenePicture).
+    // The ground and the figures standing as they stood last frame are the still part: with the
+    // camera, their draws, constants and textures as they were, the frame starts from the picture kept
+    // of them (StillScenePicture) and only the moving figures are drawn over it.
     gfx::RenderDevice* target = device ? device->GetD3DDevice() : nullptr;
     StillScenePicture::Shared().SetEnabled(GetCVarValue("NoStillScenePicture") == 0.0);
     const auto drawStill = [] {
+        // The figures that stand as they stood last frame first (the ground behind them is then
+        // dropped by the depth test); drawn after the moving ones they are already gone from the queue.
+        if (g_pNuvor3D) g_pNuvor3D->DrawStillOpaqueMeshes();
         FramePassClock::Switch(FramePassClock::kTerrain);
         if (NuvorTerrainManager* terrain = NuvorTerrainManager::GetInstance()) terrain->RenderGround();
         FramePassClock::Switch(FramePassClock::kEntities);

@@ -262,6 +262,57 @@ TEST_F(ShaderMeshFixture, TheOpaqueFlushDrawsTheOpaqueModelsAloneAndLeavesTheTra
     EXPECT_EQ(Renderer().AlphaCount(), 0u);
 }
 
+// The still scene's picture may hold a figure whose draw has stayed the same for some frames: the
+// still part draws it (and keeps it queued, for the signing run and the drawing run), the rest of the
+// flush leaves it out and empties the queue. A bone moved takes it out at once; a pose that changes
+// every other frame (an animation at half the frame rate) never gets in.
+TEST_F(ShaderMeshFixture, AFigureDrawnTheSameForSomeFramesMovesToTheStillPartAndLeavesItWhenPosed) {
+    auto instance = MakeInstance(gfx::Vector3(0, 0, 0));
+    NuvorBone* bone = instance->GetModel()->GetSkeleton()->GetBones().back();
+    struct Frame {
+        size_t still, stillAgain, moving;
+    };
+    const auto frame = [&] {
+        EXPECT_TRUE(instance->Render());
+        Frame f{};
+        engine.device->draws.clear();
+        engine.root->DrawStillOpaqueMeshes();
+        f.still = engine.device->draws.size();
+        engine.root->DrawStillOpaqueMeshes();
+        f.stillAgain = engine.device->draws.size() - f.still;
+        engine.root->FlushOpaqueMeshes(true);
+        f.moving = engine.device->draws.size() - f.still - f.stillAgain;
+        EXPECT_EQ(Renderer().OpaqueEffectCount(), 0u);
+        return f;
+    };
+    Frame f = frame();
+    const size_t draws = f.moving;
+    ASSERT_GT(draws, 0u);
+    for (uint32_t i = 1; i <= ShaderMesh::kStillAfterFrames; ++i) {
+        f = frame();
+        ASSERT_EQ(f.still + f.moving, draws) << "frame " << i;
+    }
+    EXPECT_EQ(f.still, draws);
+    EXPECT_EQ(f.stillAgain, draws);
+    EXPECT_EQ(f.moving, 0u);
+
+    bone->skinningMatrix._42 += 0.25f;
+    f = frame();
+    EXPECT_EQ(f.still, 0u);
+    EXPECT_EQ(f.moving, draws);
+    for (uint32_t i = 0; i < 3 * ShaderMesh::kStillAfterFrames; ++i) {
+        if (i % 2 == 0) bone->skinningMatrix._42 += 0.25f;
+        f = frame();
+        ASSERT_EQ(f.still, 0u) << "frame " << i;
+    }
+    // The whole flush of a frame draws every figure, still or not.
+    for (uint32_t i = 0; i <= ShaderMesh::kStillAfterFrames; ++i) frame();
+    ASSERT_TRUE(instance->Render());
+    engine.device->draws.clear();
+    engine.root->FlushOpaqueMeshes();
+    EXPECT_EQ(engine.device->draws.size(), draws);
+}
+
 TEST_F(ShaderMeshFixture, AlphaKindsTakeBonesWithoutTheWorldAndTheEffectAddsIt) {
     auto instance = MakeInstance(gfx::Vector3(300, 0, 0));
     ASSERT_TRUE(instance->Render(255, 255, 255, 255, 1, 5));

@@ -35,6 +35,11 @@ struct NuvorRenderRecord {
     // The entries the shader-mesh renderer's queues hold of the record: the submesh takes them out
     // before it goes (the translucent queue waits across skipped frames, while equipment changes).
     uint32_t queued = 0;
+    // What the record drew with last frame (its world, tint, textures and bones), for how many frames
+    // in a row its draw has been the same, and whether the still scene's picture may hold it.
+    uint64_t drawKey = 0;
+    uint32_t sameFrames = 0;
+    bool still = false;
 
     void ResetTextures() {
         diffuse = second = third = fourth = ResHandle::Null();

@@ -161,8 +161,12 @@ void Nuvor3D::PresentFrame() {
     if (m_device) m_device->Present();
 }
 
-void Nuvor3D::FlushOpaqueMeshes() {
-    if (m_shaderMesh) m_shaderMesh->FlushOpaque();
+void Nuvor3D::FlushOpaqueMeshes(bool stillKept) {
+    if (m_shaderMesh) m_shaderMesh->FlushOpaque(stillKept ? ShaderMesh::OpaqueSet::kMoving : ShaderMesh::OpaqueSet::kAll);
+}
+
+void Nuvor3D::DrawStillOpaqueMeshes() {
+    if (m_shaderMesh) m_shaderMesh->FlushOpaque(ShaderMesh::OpaqueSet::kStill);
 }
 
 int Nuvor3D::FlushFrame(bool skip) {

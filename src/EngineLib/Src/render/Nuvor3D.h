@@ -60,8 +60,12 @@ public:
     // the queued opaque actor meshes, then, unless skip is set, the actor billboards and the
     // queued translucent actor meshes. Returns the caches' trimming result (0: nothing
     // trimmed).
-    // The queued opaque models alone (FlushFrame draws the rest and whatever is queued after this).
-    void FlushOpaqueMeshes();
+    // The queued opaque models alone (FlushFrame draws the rest and whatever is queued after this);
+    // with stillKept, those the still scene's picture holds (DrawStillOpaqueMeshes) are left out.
+    void FlushOpaqueMeshes(bool stillKept = false);
+    // The queued opaque models whose draw is the same as last frame's, for the still scene's picture;
+    // they stay queued.
+    void DrawStillOpaqueMeshes();
     int FlushFrame(bool skip);
     void Shutdown();
 

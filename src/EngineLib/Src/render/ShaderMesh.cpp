@@ -21,6 +21,7 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorFrustum.h"
 #include "EngineLib/Src/render/NuvorStaticIndexBuffer.h"
+#include "platform/gfx/RenderDevice.h"
 
 #include <algorithm>
 #include <cstring>
@@ -214,6 +215,7 @@ void ShaderMesh::RemoveLocked(const std::vector<NuvorRenderRecord*>& records) {
 }
 
 void ShaderMesh::ClearOpaque() {
+    m_stillMarked = false;
     for (auto& [effectId, submeshes] : m_opaque)
         for (auto& [coreSubmesh, textures] : submeshes)
             for (auto& [texture, entries] : textures)
@@ -398,15 +400,46 @@ gfx::IndexBuffer* ShaderMesh::FacingFirstIndices(const NuvorMeshPart& part, cons
     return m_scratchIndices;
 }
 
-void ShaderMesh::FlushOpaque() {
+void ShaderMesh::MarkStill() {
+    m_stillMarked = true;
+    // The bones are an instance's, shared by its records: mixed once an instance.
+    std::map<const NuvorActorInstance*, uint64_t> bones;
+    for (auto& [effectId, submeshes] : m_opaque)
+        for (auto& [coreSubmesh, textures] : submeshes)
+            for (auto& [texture, entries] : textures)
+                for (auto& [record, core] : entries) {
+                    NuvorRenderRecord& r = *record;
+                    if (!r.instance) continue;
+                    auto [at, added] = bones.try_emplace(r.instance, 0x9E3779B97F4A7C15ull);
+                    if (added)
+                        if (NuvorModel* model = r.instance->GetModel(); model && model->GetSkeleton())
+                            for (const NuvorBone* bone : model->GetSkeleton()->GetBones())
+                                if (bone) at->second = gfx::MixBytes(at->second, &bone->skinningMatrix, sizeof bone->skinningMatrix);
+                    const gfx::Matrix4& world = r.instance->GetWorld();
+                    uint64_t key = gfx::MixBytes(at->second, &world, sizeof world);
+                    key = gfx::MixBytes(key, r.tint, sizeof r.tint);
+                    const uint32_t words[] = {uint32_t(r.effectId), uint32_t(r.partitionSet), r.diffuse.word1,
+                                              r.diffuse.word2, r.flagC, r.flagR, r.noShadow, r.flagS};
+                    key = gfx::MixBytes(key, words, sizeof words);
+                    key = gfx::MixBytes(key, &core, sizeof core);
+                    r.sameFrames = key == r.drawKey ? r.sameFrames + 1 : 0;
+                    r.drawKey = key;
+                    r.still = r.sameFrames >= kStillAfterFrames;
+                }
+}
+
+void ShaderMesh::FlushOpaque(OpaqueSet which) {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_opaque.empty()) return;
     if (DeviceLost()) {
         ClearOpaque();
         return;
     }
-    // Opaque draws write depth without blending: the order of their triangles does not show.
-    m_facingFirst = true;
+    if (which != OpaqueSet::kAll && !m_stillMarked) MarkStill();
+    // Opaque draws write depth without blending: the order of their triangles does not show. While
+    // signing only, the reorder (worked out on the processor) is left out: it gives the same pixels.
+    gfx::RenderDevice* device = ShaderDevice();
+    m_facingFirst = !(device && device->Signing());
     ShaderSystem& shaders = ShaderSystem::Instance();
     for (auto& [effectId, submeshes] : m_opaque) {
         // A group whose id selects no effect on this device is dropped.
@@ -423,6 +456,7 @@ void ShaderMesh::FlushOpaque() {
                 for (auto& [record, core] : entries) {
                     NuvorRenderRecord& r = *record;
                     if (!r.instance) continue;  // a record emptied under the queue
+                    if (which != OpaqueSet::kAll && r.still != (which == OpaqueSet::kStill)) continue;
                     if (first || r.flagC != chosenC || r.flagR != chosenR || r.noShadow != chosenShadow) {
                         passes = shaders.SelectTechnique(r, 0, std::string());
                         chosenC = r.flagC;
@@ -450,7 +484,7 @@ void ShaderMesh::FlushOpaque() {
         shaders.EndEffect();
     }
     m_facingFirst = false;
-    ClearOpaque();
+    if (which != OpaqueSet::kStill) ClearOpaque();
 }
 
 void ShaderMesh::FlushAlpha() {

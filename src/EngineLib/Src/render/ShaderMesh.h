@@ -44,7 +44,15 @@ public:
     // unused. True when at least one mesh is in view.
     bool Queue(NuvorActorInstance* instance, uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue,
                uint8_t optionS, int32_t effectId, int32_t spare, uint8_t noShadow, uint8_t cull);
-    void FlushOpaque();
+    // Which of the queued opaque entries a flush draws. kStill: those whose draw is the same as last
+    // frame's (the still scene's picture holds them while its signature stays; the queue is kept, and
+    // may be signed and drawn again); kMoving: the others, and the queue is emptied.
+    enum class OpaqueSet { kAll, kStill, kMoving };
+    // Frames a record's draw stays the same before it counts as still: a figure animated at a lower
+    // rate than the frames' (every other frame, say) would otherwise come and go from the still part,
+    // and each change of the still part costs a whole frame drawn and kept again.
+    static constexpr uint32_t kStillAfterFrames = 10;
+    void FlushOpaque(OpaqueSet which = OpaqueSet::kAll);
     void FlushAlpha();
     // Take records out of both queues before what they point at goes: a submesh destroyed or
     // reused, or a whole instance (which the actor cache's loader threads destroy). The queues are
@@ -103,6 +111,8 @@ private:
     gfx::IndexBuffer* FacingFirstIndices(const NuvorMeshPart& part, const gfx::VertexBuffer& vertices,
                                          uint32_t stride, const gfx::IndexBuffer& indices);
     void ClearOpaque();
+    // Once a frame, before the first partial flush: each queued opaque record's draw key and stillness.
+    void MarkStill();
     void ClearAlpha();
     // Under m_lock: every entry of the records, whose queued counts end at 0.
     void RemoveLocked(const std::vector<NuvorRenderRecord*>& records);
@@ -117,6 +127,7 @@ private:
     int m_paletteCount = 0;  // bones in m_palette for the part being drawn
     // Opaque draws reorder their triangles (FacingFirst) through this buffer of the device's.
     bool m_facingFirst = false;
+    bool m_stillMarked = false;
     gfx::RenderDevice* m_scratchDevice = nullptr;
     gfx::IndexBuffer* m_scratchIndices = nullptr;
     std::vector<uint16_t> m_reordered;
