@@ -1,5 +1,6 @@
 #include "EngineLib/Src/render/StillScenePicture.h"
 
+#include "platform/gfx/DrawRecord.h"
 #include "platform/gfx/Math.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "support/EngineTestKit.h"
@@ -204,8 +205,9 @@ TEST_F(StillPicture, APassProgramsDrawsIgnoreTheStagesOperations) {
 }
 
 // What the signature cannot vouch for is never kept: a render target's texture (its pixels carry no
-// version), a clear that already ran because something drew first, and a switched-off picture.
-TEST_F(StillPicture, NothingIsKeptOverAnUnversionedPictureAnEarlierDrawOrWhenSwitchedOff) {
+// version), a clear that already ran because something drew first, a frame whose draws are recorded and
+// a switched-off picture.
+TEST_F(StillPicture, NothingIsKeptOverAnUnversionedPictureAnEarlierDrawARecordedFrameOrWhenSwitchedOff) {
     Texture* target = nullptr;
     ASSERT_EQ(scene.device.CreateTexture(8, 8, 1, usage::RenderTarget, fmt::A8R8G8B8, pool::Default, &target),
               result::Ok);
@@ -223,6 +225,13 @@ TEST_F(StillPicture, NothingIsKeptOverAnUnversionedPictureAnEarlierDrawOrWhenSwi
     const size_t clears = scene.device.clears.size();
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(drawnFirst(), Outcome::kDrawLate);
     EXPECT_EQ(scene.device.clears.size(), clears + 3) << "the held clear ran before the earlier draw";
+
+    // A frame whose draws are recorded for a measurement is drawn whole, as the scene shows it.
+    FrameDrawRecord record;
+    scene.device.SetDrawRecord(&record);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(scene.Frame(), Outcome::kDrawLate);
+    scene.device.SetDrawRecord(nullptr);
+    EXPECT_EQ(scene.device.keeps, 0);
 
     scene.picture.SetEnabled(false);
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(scene.Frame(), Outcome::kDrawLate);

@@ -28,8 +28,10 @@ auto InClearPass(Work work) {
 StillScenePicture::Outcome StillScenePicture::DrawEarly(gfx::RenderDevice& device,
                                                         const std::function<void()>& drawStill) {
     gfx::HeldClear clear;
-    // Something drew before the scene (the clear already ran), or the target is a texture: as before.
-    if (!m_enabled || device.GetRenderTarget() || device.GetDepthStencilSurface() || !device.TakeHeldClear(clear)) {
+    // Something drew before the scene (the clear already ran), or the target is a texture: as before. A
+    // frame whose draws are recorded (DeveloperFrameDrawsFile) is drawn whole, all the scene shows.
+    if (!m_enabled || device.DrawRecordSet() || device.GetRenderTarget() || device.GetDepthStencilSurface() ||
+        !device.TakeHeldClear(clear)) {
         InClearPass([&] { return device.RunHeldClear(); });
         m_sameFrames = 0;
         return Outcome::kDrawLate;
