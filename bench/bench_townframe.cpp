@@ -7,7 +7,8 @@
 // Against two baselines on the same device code in this process, at the client's back-buffer size:
 // - BM_TownEmptyFrame: the client's own loop with no frame current (bench/ClientLoop.h: the loop's pacing
 //   and pump, the clear, the frame's finish, the present): what any frame costs;
-// - BM_TownTrianglesPlain: the triangles the town frame drew in one of its frames, recorded by the client
+// - BM_TownTrianglesPlain: the triangles the town frame drew in one of its frames, drawn whole (a recorded
+//   frame does not start from the still picture), recorded by the client
 //   itself (DeveloperFrameDrawsFile: every draw's vertices as the rasteriser got them, in clip space
 //   mapped onto the back buffer whatever its viewport or target, and the size of its first texture),
 //   drawn as a clear, a few prepared batches and the present: one vertex buffer, one program (the
@@ -405,16 +406,18 @@ void BM_TownTrianglesPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_TownTrianglesPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-// The town frame may cost what its triangles cost drawn plainly and what the frame must do that a plain
-// draw of them cannot, each taken from the frame's work: the still picture copied back (colour, depth
-// and stencil, two 3 MB copies: 2.0 ms by the frame's pass clock), the game's step (1.5 ms by the
-// same), the device's and the rasteriser's own work at each of the frame's 112 draws where the plain
-// draw has 25 (its state checked, its program's constants and attributes set, the rasteriser's
-// variant looked up: 20 us a draw allowed, 2.2 ms), and what the interface and the name tags do beside
-// their sprites (the windows' walk, their pictures' signatures, the texts laid out: 1.0 ms allowed).
-// 6.7 ms over the plain draw's 17.9 ms of process CPU a frame (1024 x 768, 5,500 triangles, 970 kpx,
-// the rasteriser on one thread, core 9 of the quiet machine): (17.9 + 6.7) / 17.9.
-KAVEL_BENCH_PROCESS_PAIR("BM_TownFrameRealClient", "BM_TownTrianglesPlain", 1.37);
+// The town frame may cost what all it shows costs drawn plainly (the recorded frame is drawn whole: the
+// ground and every figure, none of it from the still picture) and what the frame must do that a plain
+// draw cannot, each taken from the frame's work by its pass clock and counts (scripts/measure-frame.sh
+// on two pinned cores): the still picture copied back where the last frame drew (0.9 ms), the game's
+// step (2.0 ms), the device's and the rasteriser's own work at each of the frame's draws (at most 52 a
+// frame standing still, 20 us a draw allowed: 1.0 ms), what the interface and the name tags do beside
+// their sprites (the windows' walk, their pictures' signatures, the texts laid out: 1.0 ms allowed) and
+// the still part's draws signed every frame (the ground and the standing figures: 0.4 ms). 5.3 ms over
+// the plain draw's 12.8 ms of process CPU a frame (1024 x 768, 128 draws, 6,000 triangles, 1,400 kpx,
+// the rasteriser on one thread): (12.8 + 5.3) / 12.8. The picture is what keeps the frame under it:
+// standing still, the figures and the ground drawn every frame cost some 20 ms, 1.6x.
+KAVEL_BENCH_PROCESS_PAIR("BM_TownFrameRealClient", "BM_TownTrianglesPlain", 1.41);
 // No goal: the empty frame is what any frame costs (the loop, the clear, the present); a multiple of it
 // would be a frame budget, not the work. The figure shows how much of the frame is drawing at all.
 KAVEL_BENCH_PROCESS_PAIR("BM_TownFrameRealClient", "BM_TownEmptyFrame", 0);

@@ -155,7 +155,8 @@ std::string ModuleFolder() {
 // run outside the client (bench_chatflood) reads the rate the player saw, not the clock's smoothed one.
 // With DeveloperFrameDrawsFile set to a path, the draws of the first frame of a second are written there
 // as triangles (gfx::WriteDrawRecord) whenever no file is there: a benchmark removes it to have the
-// frame of the next second, and draws the same triangles plainly. Called at the start of every frame:
+// frame of the next second, and draws the same triangles plainly. The recorded frame is drawn whole
+// (StillScenePicture leaves its picture out), so the record holds all the scene shows. Called at the start of every frame:
 // the frame recorded is the whole one between two calls.
 void RecordFrameDraws(bool secondEnds) {
     static gfx::FrameDrawRecord record;
