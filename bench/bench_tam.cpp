@@ -200,9 +200,13 @@ BENCHMARK(BM_RawPiecesOfDataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWholeDataFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFilesClientPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFilesFopen)->Unit(benchmark::kMillisecond);
-// Unmapped reads within a tenth of the same pieces read raw: the open's name lookup, its handle and
-// the read's lock are all the archive adds.
-KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawPiecesOfDataFile", 1.1);
+// Unmapped reads may add to the same pieces read raw what an open must do (the notes above): its own
+// work with everything cached (the path lowered, hashed and looked up, the name compared, the handle
+// and the locks: 110 ns) and the one miss it cannot hide, the lookup place of a name hashed just now
+// (240 ns a miss on this machine, pointer chasing over 256 MB, the page walk in it), over the fastest
+// raw piece measured (3.45 ms for the 3,000: 1.15 us): (1.15 + 0.11 + 0.24) / 1.15. A tenth (1.1x) sat
+// on the pair's own noise: 1.05-1.15x in runs of the same build, the raw side itself 3.4-5.2 ms.
+KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawPiecesOfDataFile", 1.3);
 // Against the whole file read in large reads (2.9 ms of CPU, two pinned cores of the loaded machine) the
 // archive's few thousand opens and reads happen behind a loading screen and may add a tenth of a second
 // (100 ms), below what a player notices there: (2.9 + 100) / 2.9.
