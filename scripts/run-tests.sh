@@ -82,10 +82,12 @@ export MALLOC_TOP_PAD_="${MALLOC_TOP_PAD_:-67108864}"
 export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 # KAVEL_BESIDE_TESTS (CI: its fuzzing build) runs beside the tests at the lowest priority: it takes the
 # processor time the real-client tests leave idle while they wait on their clients (5-8 % of the test
-# phase on two cores) and hardly any of theirs. Its output goes to beside-tests.log in the build folder.
+# phase on two cores) and hardly any of theirs. In the idle scheduling class as well as at nice 19: on
+# two cores seven real-client suites starved in the test phase's first minutes beside it at nice 19
+# alone, none so. Its output goes to beside-tests.log in the build folder.
 beside=""
 if [ -n "${KAVEL_BESIDE_TESTS:-}" ]; then
-  nice -n 19 bash -c "$KAVEL_BESIDE_TESTS" > "$build/beside-tests.log" 2>&1 &
+  nice -n 19 chrt --idle 0 bash -c "$KAVEL_BESIDE_TESTS" > "$build/beside-tests.log" 2>&1 &
   beside=$!
 fi
 own_temp_folder
