@@ -1,8 +1,9 @@
-# litdome: the sky dome coloured per pixel by the Preetham daylight model.
+# litdome: the sky dome coloured per pixel by the Preetham daylight model. Drawn first and without
+# depth: it lies behind all drawn after it (its own far plane is much nearer than theirs).
 technique DM1
   pass
     state ZEnable 1
-    state ZWriteEnable 1
+    state ZWriteEnable 0
     pixel
 uniform vec4 gPreetham_a_sunDirection;
 uniform vec4 gPreetham_a_thetaSun;       // the sun's angle from the zenith; y its squared cosine

@@ -226,6 +226,44 @@ TEST(GLDevice, IndexedVertexBlendingMovesVerticesByThePalette) {
     CloseGLTestWindow(window);
 }
 
+// The water's reflection cuts its mirrored scene at a plane and switches the plane off after it: the
+// view drawn next is whole, the plane still set.
+TEST(GLDevice, AClipPlaneSwitchedOffCutsNothing) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    void* window = OpenGLTestWindow(320, 240);
+    ASSERT_NE(window, nullptr);
+    {
+        Nuvor3D root;
+        ASSERT_TRUE(InitOnGLDevice(root, window));
+        NuvorDevice& dev = *root.GetDevice();
+        RenderDevice& gl = *dev.GetD3DDevice();
+        // A white triangle over the middle, all of it below the plane y = 10.
+        const float triangle[3][3] = {{-0.8f, -0.8f, 0.5f}, {0.8f, -0.8f, 0.5f}, {0.0f, 0.8f, 0.5f}};
+        const float plane[4] = {0.0f, 1.0f, 0.0f, -10.0f};
+        const auto middle = [&gl] {
+            std::vector<uint32_t> pixels;
+            return gl.ReadBackBuffer(160, 140, 1, 1, pixels) == result::Ok ? pixels[0] & 0xFFFFFFu : 0x123456u;
+        };
+        dev.BeginFrame(0, 0, 0);
+        for (uint32_t slot : {ts::View, ts::Projection, ts::World}) gl.SetTransform(slot, Matrix4::Identity());
+        gl.SetRenderState(rs::Lighting, 0);
+        gl.SetRenderState(rs::CullMode, cull::None);
+        gl.SetRenderState(rs::ZEnable, 0);
+        gl.SetTexture(0, nullptr);
+        gl.SetFVF(fvf::XYZ);
+        gl.SetClipPlane(0, plane);
+        gl.SetRenderState(rs::ClipPlaneEnable, 1);
+        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleList, 1, triangle, 12), result::Ok);
+        EXPECT_EQ(middle(), 0u);  // cut away
+        gl.SetRenderState(rs::ClipPlaneEnable, 0);
+        ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleList, 1, triangle, 12), result::Ok);
+        EXPECT_EQ(middle(), 0xFFFFFFu);
+        gl.SetFVF(0);
+        root.Shutdown();
+    }
+    CloseGLTestWindow(window);
+}
+
 // An indexed draw from deep inside a pooled buffer shows the vertices its indices and base name,
 // for 16- and 32-bit indices: green over the left half, where the rest of the buffer would paint
 // red over the right half.
@@ -1252,6 +1290,16 @@ TEST(GLDevice, ShadowReceiverAndSkyProgramsDrawWhatTheirModelsSay) {
         EXPECT_NEAR(int((pixels[0] >> (16 - 8 * channel)) & 0xFF), int(rgb[channel] * 255.0f + 0.5f), 10)
             << "channel " << channel;
     EXPECT_GT(pixels[0] & 0xFF, (pixels[0] >> 16) & 0xFF);  // a blue sky, not a red one
+    // The dome lies behind everything drawn after it, whatever its own depth: a green quad deeper
+    // than it shows (the mirrored ground of the water's picture, seen through a nearer far plane).
+    ScreenVertex deeper[4];
+    for (int v = 0; v < 4; ++v) deeper[v] = kScreenQuad[v], deeper[v].z = 0.9f, deeper[v].colour = 0xFF00FF00u;
+    gl.SetTexture(0, nullptr);
+    gl.SetRenderState(rs::ZEnable, 1);
+    gl.SetRenderState(rs::ZFunc, cmp::LessEqual);
+    ASSERT_EQ(gl.DrawPrimitiveUP(prim::TriangleStrip, 2, deeper, sizeof(ScreenVertex)), result::Ok);
+    ASSERT_EQ(gl.ReadBackBuffer(32, 32, 1, 1, pixels), result::Ok);
+    EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0x00FF00u);
 }
 
 // The start screen is drawn by a loading thread while the main thread still draws into texture

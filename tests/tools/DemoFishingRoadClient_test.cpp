@@ -32,6 +32,24 @@ constexpr uint32_t kFishingFrame = 0x28466E, kLineA = 0xFA3C28, kLineB = 0xFA782
 const kit::IconPicture kBaitIcon("icon_bait.qtx"), kCarpIcon("icon_fish.qtx");
 constexpr int kTolerance = 8;
 
+// The pixels of the middle fifth of the window's width between rows top and bottom (fractions of its
+// height) that the test takes.
+template <class Test>
+int CountInTheMiddle(const kit::WindowShot& shot, double top, double bottom, Test test) {
+    int count = 0;
+    for (int y = int(shot.height * top); y < int(shot.height * bottom); ++y)
+        for (int x = shot.width * 2 / 5; x < shot.width * 3 / 5; ++x) {
+            const uint32_t p = shot.At(x, y);
+            count += test(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF));
+        }
+    return count;
+}
+// The pond's surface (40, 110, 150) with what it mirrors: a blue well above its red and green, darker
+// than the sky's and greener than the loading screen's.
+bool Water(int r, int g, int b) { return b > r + 40 && b > g + 15 && b < 200 && g > r + 25; }
+// The meadow's grass.
+bool Grass(int r, int g, int b) { return g > r + 30 && g > b + 30; }
+
 // Demo, the account's first character, bought bait and the Pond scroll and was taken to the
 // middle of the fishing room (cell 100, 100 of tile 6-0, on the pond's shore) by the scroll.
 bool TakeDemoToThePond(kit::DemoServer& demo, std::string& why) {
@@ -74,6 +92,16 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
     };
     // Standing in the fishing room, the client enters the zone.
     ASSERT_TRUE(demoSaid("game 0x030C (1 bytes) fishing zone entered; a rod given")) << demo.process.Stderr() << client.Stderr();
+    // The pond lies ahead: its surface shows over most of the view above the player, on the shore's
+    // grass below.
+    kit::WindowShot pond;
+    int water = 0, grass = 0;
+    const int area = (client.window.width / 5) * (client.window.height * 3 / 8 - client.window.height / 5);
+    EXPECT_TRUE(kit::Eventually([&] {
+        return pond.Read(client.x, client.window) && (grass = CountInTheMiddle(pond, 0.75, 0.9, Grass)) > 1000 &&
+               (water = CountInTheMiddle(pond, 0.2, 0.375, Water)) > area / 2;
+    }, 15000)) << water << " of " << area << " pixels of water, " << grass << " of grass\n" << client.Stderr();
+    pond.SaveIfAsked("demo-fishing-pond");
 
     // The bags (I), then a double click on the bait: the fishing window opens.
     kit::WindowShot before, shot;

@@ -1788,11 +1788,16 @@ private:
             glDisable(GL_DEPTH_TEST);
         }
         glDepthMask(m_rs[rs::ZWriteEnable] ? GL_TRUE : GL_FALSE);
-        if (m_rs[rs::ClipPlaneEnable] & 1u)
+        // A plane switched off is handed on as none (every distance 0): the software rasteriser cut the
+        // main view at the water's reflection plane after its pass had switched it off.
+        const bool clipping = (m_rs[rs::ClipPlaneEnable] & 1u) != 0;
+        if (clipping)
             glEnable(GL_CLIP_DISTANCE0);
         else
             glDisable(GL_CLIP_DISTANCE0);
-        Uniform4f(u, kUClipPlane, m_clipPlanes[0][0], m_clipPlanes[0][1], m_clipPlanes[0][2], m_clipPlanes[0][3]);
+        const float* plane = m_clipPlanes[0];
+        Uniform4f(u, kUClipPlane, clipping ? plane[0] : 0.0f, clipping ? plane[1] : 0.0f, clipping ? plane[2] : 0.0f,
+                  clipping ? plane[3] : 0.0f);
         uint32_t cullMode = m_rs[rs::CullMode];
         if (cullMode == cull::None || pretransformed) {
             glDisable(GL_CULL_FACE);

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include <cstring>
@@ -386,6 +387,25 @@ TEST_F(WaterFixture, DomeLoadsItsMeshAndKeepsTheProjection) {
     EXPECT_EQ(flare.GetElement(11).position, -1.3f);
     EXPECT_GE(flare.GetRandomFactor(), 0.5f);
     EXPECT_LE(flare.GetRandomFactor(), 1.0f);
+}
+
+// Far from the origin (a tile 1.6 million units out) the dome still lies around the eye: its vertices
+// keep their distance from it and lie before it where the view looks.
+TEST_F(WaterFixture, TheDomeIsDrawnAroundTheEyeWhereverTheCameraStands) {
+    root.WriteFile("shaderbin/skydome.x", kTextMesh);
+    root.WriteFile("shaderbin/cloud.x", kTextMesh);
+    NuvorSkyDome dome(engine.root.get(), std::string(engine.root->GetRootPath()) + "\\", "");
+    ASSERT_TRUE(dome.HasDome());
+    const gfx::Vector3 eye(1624320.0f, 5271.0f, 50525.0f);
+    engine.Camera().SetLookAt(eye.x, eye.y, eye.z, eye.x, eye.y + 100.0f, eye.z + 1000.0f);
+    const size_t before = engine.device->draws.size();
+    dome.RenderSky(0.05f);
+    ASSERT_GT(engine.device->draws.size(), before);
+    const auto& draw = engine.device->draws.back();
+    // The first vertex, (100, 300, 200) after reshaping, lies 374 from the eye, in front of it.
+    const gfx::Vector4 seen = gfx::Transform(gfx::Vector4{100.0f, 300.0f, 200.0f, 1.0f}, draw.world * draw.view);
+    EXPECT_NEAR(std::sqrt(seen.x * seen.x + seen.y * seen.y + seen.z * seen.z), std::sqrt(140000.0f), 0.5f);
+    EXPECT_GT(seen.z, 0.0f);
 }
 
 TEST_F(WaterFixture, MissingDomeIsReportedOnceAndNotDrawn) {
@@ -815,6 +835,36 @@ TEST_F(WaterTreeFixture, SelectionIsStrictAtTwentyThreeThousandAndDraws) {
     // The manager selects every piece's water for the reflection pass.
     LookDownFrom(512.0f, 2000.0f, 512.0f);
     EXPECT_TRUE(manager->IsWaterVisible());
+}
+
+// A piece away from the origin: its selection made before the reflection pass outlives the frame's
+// later streaming, and its leaves are drawn where the piece lies, under the camera looking down.
+TEST_F(WaterTreeFixture, APieceAwayFromTheOriginDrawsItsSelectedLeavesInItsPlace) {
+    auto piece = FlatPiece(1, 0, 1000.0f);
+    NuvorWaterQuadTree* water = piece->GetWater();
+    const float ox = 512.0f * kDomeCell;
+    water->UpdateStreaming(10.0f, 0.0f, 10.0f, kDomeBlock, 0, 0);
+    LookDownFrom(ox + 512.0f, 3000.0f, 512.0f);
+    ASSERT_TRUE(water->SelectVisible(0, 0));
+    const size_t visible = water->GetVisible().size();
+    ASSERT_GT(visible, 0u);
+    // Streaming again (every flush of a frame's draws does), with nothing given back.
+    water->UpdateStreaming(10.0f, 0.0f, 10.0f, kDomeBlock, 0, 1);
+    EXPECT_EQ(water->GetVisible().size(), visible);
+    const size_t before = engine.device->draws.size();
+    water->Render();
+    EXPECT_EQ(water->leafDraws, int32_t(visible));
+    ASSERT_GT(engine.device->draws.size(), before);
+    // Leaf (0, 0)'s middle vertex, piece-local (512, 1000, 512), lies 2000 straight below the eye.
+    const auto& draw = engine.device->draws[before];
+    const gfx::Vector4 seen = gfx::Transform(gfx::Vector4{512.0f, 1000.0f, 512.0f, 1.0f}, draw.world * draw.view);
+    EXPECT_NEAR(seen.x, 0.0f, 5.0f);
+    EXPECT_NEAR(seen.y, 0.0f, 5.0f);
+    EXPECT_NEAR(seen.z, 2000.0f, 5.0f);
+    // A block given back takes its leaves out of the list.
+    water->SetBlockTime(0, 0, NuvorPerformanceTime() - 31.0);
+    water->UpdateStreaming(7.5f * kDomeBlock, 0.0f, 7.5f * kDomeBlock, kDomeBlock, 1, 1);
+    EXPECT_TRUE(water->GetVisible().empty());
 }
 
 TEST_F(WaterTreeFixture, ABlockOnTheShoreBuildsAndDrawsItsStrips) {

@@ -113,7 +113,10 @@ void NuvorSkyDome::Render(float) {
     if (shaders.SelectEffect(kSkyEffect)) {
         shaders.ApplyVertexDeclaration();
         shaders.SetSceneParameters();
-        shaders.SetTransforms(gfx::Matrix4::Identity());
+        // Around the eye: the device's world is then none, and the dome keeps its size wherever the
+        // camera stands (at the origin it lay a piece or more away, behind the eye).
+        const gfx::Vector3 eye = camera->GetPosition();
+        shaders.SetTransforms(gfx::Translation(eye.x, eye.y, eye.z));
         const int32_t passes = std::max(shaders.GetCurrent()->Begin(), 1);
         d->SetFVF(0x002);
         d->SetStreamSource(0, m_dome->vertexBuffer, 0, m_dome->stride);

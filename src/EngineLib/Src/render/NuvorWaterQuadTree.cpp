@@ -200,7 +200,9 @@ void NuvorWaterQuadTree::ClearPatches(NuvorWaterQNode* node) {
 
 void NuvorWaterQuadTree::UpdateStreaming(float x, float, float z, int32_t blockSize, int32_t nearBlocks,
                                          int32_t onePerCall) {
-    m_visible.clear();
+    // The visible list is kept: streaming runs at every flush of the frame's draws, between the
+    // selection before the reflection pass and the surface's drawing in the main view. Only a block
+    // given back takes its leaves out of it.
     if (blockSize <= 0) return;
     const double now = NuvorPerformanceTime();
     const int32_t bx = int32_t(x / float(blockSize)), bz = int32_t(z / float(blockSize));
@@ -220,6 +222,9 @@ void NuvorWaterQuadTree::UpdateStreaming(float x, float, float z, int32_t blockS
                 }
                 time = now;
             } else if (node->HasChildren() && now - time > 30.0) {
+                std::erase_if(m_visible, [i, j](const NuvorWaterQNode* leaf) {
+                    return leaf->leafX / 4 == i && leaf->leafZ / 4 == j;
+                });
                 for (int32_t k = 0; k < 4; ++k) {
                     ClearPatches(node->children[k]);
                     m_manager->GetWaterNodePool().GiveBack(node->children[k], m_manager);
@@ -293,7 +298,8 @@ void NuvorWaterQuadTree::DrawLeaves() {
     ShaderSystem& shaders = ShaderSystem::Instance();
     if (!shaders.SelectEffect(kWaterEffect)) return;
     shaders.ApplyVertexDeclaration();
-    shaders.SetTransforms(gfx::Matrix4::Identity());
+    // Leaf vertices are piece-local, as the ground's: the piece's origin places them in the world.
+    shaders.SetTransforms(gfx::Translation(m_originX, 0.0f, m_originZ));
     shaders.SetSceneParameters();
     shaders.GetCurrent()->SetTexture("Tex0", water);
     const float time[4] = {m_time, 0.0f, 0.0f, 0.0f};
