@@ -54,9 +54,10 @@ TEST(WindowPicturesClient, AWindowShowsAsItOpensChangesAndClosesWhileTheStillOne
     ASSERT_TRUE(client.process.WaitForMoreInStderr("window 1 open", opens, 10000)) << client.Stderr();
     ASSERT_TRUE(kit::WaitForStillScreen(client, open));
     open.SaveIfAsked("pictures-open");
-    // The inventory's body: 300 wide at the right edge, from below the mini map (clear of the player's
-    // figure, whose idle pose may change).
-    const int invX = W - 290, invY = 150, invW = 290, invH = 450;
+    // The inventory's body: 300 wide at the right edge, clear of the player's figure, whose idle pose
+    // may change, and from below the mini map's clock line (rows 168-176), whose minute turns with the
+    // server's clock: a starved run that spanned a minute's turn found its last digit changed.
+    const int invX = W - 290, invY = 180, invW = 290, invH = 420;
     EXPECT_GT(ChangedPixels(before, open, invX, invY, invW, invH), invW * invH / 10) << "no inventory drawn";
     const size_t mark = client.Stderr().size();
     ASSERT_TRUE(kit::Eventually([&] { return PicturesDrawn(client, mark) > still; }, 10000))
