@@ -4,6 +4,9 @@
 // character at the start point in town facing the meadow, the camera still, the interface the demo's set
 // file lays out. An iteration is one second of the client's own frames (its DeveloperFrameRateTrace
 // lines): the client process's CPU time over those frames (its clock, clock_getcpuclockid), a frame.
+// The client runs with DeveloperFrameRateTrace 3 (the draw counts and the pass clock on, one pixel read
+// at each change of pass), so that its passes are measured apart too: the whole frame 14.9 ms at 1 in
+// one run, 14.9-15.7 ms at 3 in four, within the runs' spread.
 // Against two baselines on the same device code in this process, at the client's back-buffer size:
 // - BM_TownEmptyFrame: the client's own loop with no frame current (bench/ClientLoop.h: the loop's pacing
 //   and pump, the clear, the frame's finish, the present): what any frame costs;
@@ -22,6 +25,7 @@
 #include "ClientLoop.h"
 #include "BenchPairs.h"
 
+#include "EngineLib/Src/render/FramePassClock.h"
 #include "platform/gfx/DrawRecord.h"
 #include "platform/gfx/RenderDevice.h"
 #include "support/DemoClientRoad.h"
@@ -79,7 +83,7 @@ struct Town {
         const std::string drawsFile = scratch.Path() + "/frame.draws";
         if (!demo.Start({"--fresh"}, why)) return;
         if (!game.Enter(demo, why,
-                        "setvariable DeveloperFrameRateTrace 1\nsetvariable DeveloperFrameDrawsFile " + drawsFile + "\n"))
+                        "setvariable DeveloperFrameRateTrace 3\nsetvariable DeveloperFrameDrawsFile " + drawsFile + "\n"))
             return;
         if (!game.OnTheGameScreen()) {
             why = "the game screen never came\n" + game.client.Stderr();
@@ -99,21 +103,36 @@ struct Town {
     bool Pause() { return ::kill(game.client.process.Pid(), SIGSTOP) == 0; }
     bool Resume() { return ::kill(game.client.process.Pid(), SIGCONT) == 0; }
 
-    // Until the client traces another second of frames after the offset from in its error output
-    // (woken as it writes); its frame rate, 0 when none came within the wait.
-    double NextSecond(size_t& from, int timeoutMs = 5000) {
+    // The client's next whole trace line starting with prefix after the offset from in its error
+    // output (woken as it writes), from moved past it; empty when none came within the wait.
+    std::string NextLine(const std::string& prefix, size_t& from, int timeoutMs = 5000) {
         kit::ClientProcess& process = game.client.process;
         size_t at = std::string::npos;
         std::string line;
         const bool came = process.WaitUntil([&] {
-            at = process.FindInStderr("frame rate: ", from);
+            at = process.FindInStderr(prefix, from);
             if (at == std::string::npos) return false;
             line = process.StderrLineAt(at);
             return !line.empty();
         }, timeoutMs);
-        if (!came) return 0.0;
+        if (!came) return std::string();
         from = at + line.size();
-        return std::atof(line.c_str() + 12);
+        return line;
+    }
+    // Until the client traces another second of frames; its frame rate, 0 when none came.
+    double NextSecond(size_t& from) {
+        const std::string line = NextLine("frame rate: ", from);
+        return line.empty() ? 0.0 : std::atof(line.c_str() + 12);
+    }
+    // The milliseconds a frame the next second's "frame passes:" line gives the pass; below 0 when
+    // no line came or it does not name the pass.
+    double NextPassMs(size_t& from, FramePassClock::Pass pass) {
+        const std::string line = NextLine("frame passes:", from);
+        for (const char* before : {": ", ", "}) {
+            const std::string key = std::string(before) + FramePassClock::Name(pass) + " ";
+            if (const size_t at = line.find(key); at != std::string::npos) return std::atof(line.c_str() + at + key.size());
+        }
+        return -1.0;
     }
 };
 
@@ -179,15 +198,17 @@ struct PlainRig {
     std::vector<GLuint> textures;
     size_t triangles = 0;
     double kpx = 0;  // the triangles' screen area (those in front of the eye), in thousands of pixels
+    size_t draws = 0;  // of the record's, those drawn
     uint32_t width = 0, height = 0;
     bool ready = false;
 
-    explicit PlainRig(const gfx::FrameDrawRecord& record) : width(record.width), height(record.height) {
+    // All the recorded draws, or those of one of the frame's passes (FramePassClock::Pass).
+    explicit PlainRig(const gfx::FrameDrawRecord& record, int pass = -1) : width(record.width), height(record.height) {
         loop = std::make_unique<kavelbench::ClientLoop>(false, int(record.width), int(record.height));
         if (!loop->ready) return;
         gfx::RenderDevice& device = loop->gl.Device();
         device.Clear(gfx::clear::Target, 0, 1.0f, 0);  // the context current
-        ready = Prepare(record);
+        ready = Prepare(record, pass);
     }
     ~PlainRig() {
         if (!loop || !loop->ready) return;
@@ -203,7 +224,7 @@ struct PlainRig {
         glCompileShader(shader);
         return shader;
     }
-    bool Prepare(const gfx::FrameDrawRecord& record) {
+    bool Prepare(const gfx::FrameDrawRecord& record, int pass) {
         const GLuint vs = Compile(GL_VERTEX_SHADER, R"(#version 330 core
 layout(location = 0) in vec4 aPos;
 layout(location = 1) in vec3 aTex;
@@ -265,6 +286,8 @@ void main() { oColor = texture(uTex, vTex) * vColor; })");
         };
         std::map<std::pair<bool, GLuint>, std::vector<Vertex>> grouped;
         for (const gfx::RecordedDraw& d : record.draws) {
+            if (pass >= 0 && d.pass != uint32_t(pass)) continue;
+            ++draws;
             const bool textured = d.texture != gfx::RecordedDraw::kNoTexture;
             const GLuint array = arrayOf[textured ? sizeOf[d.texture] : std::pair<uint32_t, uint32_t>{1u, 1u}];
             const float layer = textured ? float(layerOf[d.texture]) : 0.0f;
@@ -304,11 +327,16 @@ void main() { oColor = texture(uTex, vTex) * vColor; })");
         return glGetError() == GL_NO_ERROR;
     }
 
-    // One frame: the device's clear, the batches, the device's present. The device's own bindings and
-    // states are put back after the batches (it keeps them as it set them).
+    // One frame: the device's clear, the batches, the device's present.
     void Frame() {
-        gfx::RenderDevice& device = loop->gl.Device();
-        device.Clear(gfx::clear::Target | gfx::clear::ZBuffer | gfx::clear::Stencil, 0xFF000000u, 1.0f, 0);
+        Clear();
+        Batches();
+        loop->gl.Device().Present(nullptr, nullptr, nullptr);
+    }
+    void Clear() { loop->gl.Device().Clear(gfx::clear::Target | gfx::clear::ZBuffer | gfx::clear::Stencil, 0xFF000000u, 1.0f, 0); }
+    // The batches. The device's own bindings and states are put back after them (it keeps them as it
+    // set them).
+    void Batches() {
         GLint oldProgram = 0, oldVao = 0, oldTexture = 0, oldActive = 0, oldBlend[4] = {};
         GLint oldViewport[4];
         glGetIntegerv(GL_CURRENT_PROGRAM, &oldProgram);
@@ -357,7 +385,6 @@ void main() { oColor = texture(uTex, vTex) * vColor; })");
         (cull ? glEnable : glDisable)(GL_CULL_FACE);
         (scissor ? glEnable : glDisable)(GL_SCISSOR_TEST);
         (stencil ? glEnable : glDisable)(GL_STENCIL_TEST);
-        device.Present(nullptr, nullptr, nullptr);
     }
 };
 
@@ -405,6 +432,107 @@ void BM_TownTrianglesPlain(benchmark::State& state) {
     state.counters["kpx"] = rig.kpx;
 }
 BENCHMARK(BM_TownTrianglesPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// One pass of the client's town frame, from its pass clock (DeveloperFrameRateTrace 3: the client's
+// CPU time from the pass's start to its end, one pixel read at each change of pass so that the
+// rasteriser's work is counted in the pass that asked for it): an iteration is one second's "frame
+// passes:" line, its milliseconds a frame for the pass. The second under way at the resume is not
+// counted: its first frames step over the time the client stood still and draw the ground and the
+// figures whole until the still picture is kept again (the terrain pass 1.9 ms a frame in it, 0.3 ms
+// after).
+void BM_TownPassRealClient(benchmark::State& state, FramePassClock::Pass pass) {
+    Town* town = ReadyTown(state);
+    if (!town) return;
+    town->Resume();
+    size_t from = town->game.client.process.StderrSize();
+    if (town->NextPassMs(from, pass) < 0) {
+        town->Pause();
+        state.SkipWithError("the client traced no frame passes");
+        return;
+    }
+    for (auto _ : state) {
+        const double ms = town->NextPassMs(from, pass);
+        if (ms < 0) {
+            state.SkipWithError("the client traced no frame passes");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    town->Pause();
+}
+
+// The recorded draws of one pass drawn as BM_TownTrianglesPlain draws all of them, timed as the pass
+// clock times the real pass: this process's CPU from the batches' start to a pixel read after them
+// (the clear before, read out too, and the present after are outside).
+void BM_TownPassPlain(benchmark::State& state, FramePassClock::Pass pass) {
+    Town* town = ReadyTown(state);
+    if (!town) return;
+    PlainRig rig(town->record, pass);
+    if (!rig.ready) {
+        state.SkipWithError("the recorded triangles could not be prepared");
+        return;
+    }
+    if (rig.draws == 0) {
+        state.SkipWithError("the recorded frame has no draws in this pass");
+        return;
+    }
+    gfx::RenderDevice& device = rig.loop->gl.Device();
+    std::vector<uint32_t> pixel;
+    double wall = 0;
+    for (auto _ : state) {
+        rig.Clear();
+        device.ReadBackBuffer(0, 0, 1, 1, pixel);
+        const double cpu0 = OwnCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        rig.Batches();
+        device.ReadBackBuffer(0, 0, 1, 1, pixel);
+        state.SetIterationTime(OwnCpuSeconds() - cpu0);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        device.Present(nullptr, nullptr, nullptr);
+    }
+    state.counters["draws_recorded"] = double(rig.draws);
+    state.counters["triangles"] = double(rig.triangles);
+    state.counters["kpx"] = rig.kpx;
+}
+
+// Each pass's pair: the client's pass against its recorded draws drawn plainly. Thirty frames of the
+// plain pass a repetition (its time is a few milliseconds of some 8 ms frames), one second of the client's.
+#define KAVEL_TOWN_PASS(name, pass)                                                                        \
+    BENCHMARK_CAPTURE(BM_TownPassRealClient, name, FramePassClock::pass)                                \
+        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);                                \
+    BENCHMARK_CAPTURE(BM_TownPassPlain, name, FramePassClock::pass)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond)
+// Standing in town the recorded frame has no draws in the sky, water and sun-shadow passes (the demo
+// town shows no water, the dome is drawn only into the water's reflection, no sun shadow map is made):
+// no pairs for them. The effects pass has one draw of two triangles (1 kpx): what it costs is its walk
+// over the figures and effect lists, no drawing to weigh; no pair either.
+// The figures' pass may cost its meshes drawn plainly (70 draws, 3,000 triangles, 540 kpx: 4.4 ms) and
+// what the real pass does that a plain draw cannot: the device's and the rasteriser's own work at each
+// draw (20 us a draw allowed: 1.4 ms) and the figures' skinning in the vertex stage (some 9,000 vertices
+// blended from four palette matrices; the recorded ones come already in clip space: 0.5 ms allowed).
+// (4.4 + 1.9) / 4.4. Standing still the figures that stood as they stood last frame come from the
+// picture, so the real pass draws fewer than the recorded frame.
+KAVEL_TOWN_PASS(entities, kEntities);
+KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/entities", "BM_TownPassPlain/entities", 1.43);
+// The ground's pass, the camera still, starts from the picture: the real pass only signs the ground's
+// draws (the still part's signing, 0.4 ms by the pass clock) and sends them through the device (15
+// draws at 20 us: 0.3 ms), where the plain one fills them (30 triangles, 440 kpx: 7.0 ms). 0.7 / 7.0: the
+// pair shows what the picture saves; a frame that draws the ground whole would miss it by far.
+KAVEL_TOWN_PASS(terrain, kTerrain);
+KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/terrain", "BM_TownPassPlain/terrain", 0.10);
+// The projected shadows' pass may cost its draw plainly (one draw of two triangles, 95 kpx: 0.88 ms)
+// and what the real pass adds: the shadow's two pictures read at each pixel where the plain draw reads
+// one (at most the plain draw's filling again: 0.88 ms) and the walk over the visible figures choosing
+// who casts, the shadow effect's selection and its draw through the device (0.1 ms).
+// (0.88 + 0.88 + 0.1) / 0.88.
+KAVEL_TOWN_PASS(shadows, kShadows);
+KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/shadows", "BM_TownPassPlain/shadows", 2.11);
+// The interface's pass may cost its sprites drawn plainly (38 draws, 2,400 triangles, 310 kpx: 7.7 ms)
+// and what it does beside them: the windows' walk, their pictures' signatures and the texts laid out
+// (1.0 ms allowed, as for the whole frame) and the device's work at each draw (20 us: 0.8 ms).
+// (7.7 + 1.8) / 7.7. The pass also holds the frame's finish before the present, which has no figure
+// of its own here.
+KAVEL_TOWN_PASS(interface, kInterface);
+KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/interface", "BM_TownPassPlain/interface", 1.23);
 
 // The town frame may cost what all it shows costs drawn plainly (the recorded frame is drawn whole: the
 // ground and every figure, none of it from the still picture) and what the frame must do that a plain

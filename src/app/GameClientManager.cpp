@@ -170,6 +170,7 @@ void RecordFrameDraws(bool secondEnds) {
         record = gfx::FrameDrawRecord{};
     } else if (secondEnds && path && *path && !std::filesystem::exists(path)) {
         device->SetDrawRecord(&record);
+        device->SetDrawPass(FramePassClock::kStep);  // a frame starts in its step
     }
 }
 

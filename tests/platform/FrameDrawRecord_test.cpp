@@ -1,6 +1,7 @@
 // A frame's draws recorded as triangles: strips and fans become lists, positions land in clip space
 // over the whole back buffer whatever the draw's viewport, screen-space sprites too, lines are left
-// out; the file reads back as it was written and a cut or inconsistent one is refused.
+// out, each draw carries the pass the device held; the file reads back as it was written and a cut or
+// inconsistent one is refused.
 #include "platform/gfx/DrawRecord.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "support/TestKit.h"
@@ -53,6 +54,7 @@ TEST_F(FrameDrawRecordTest, DrawsBecomeTriangleListsOverTheWholeBackBuffer) {
     ASSERT_EQ(device.SetViewport(whole), result::Ok);
     device.SetFVF(fvf::XYZRHW | fvf::Diffuse);
     device.SetRenderState(rs::AlphaBlendEnable, 1);
+    device.SetDrawPass(9);
     const ScreenCorner sprite[3] = {{320, 240, 0.5f, 1, 0}, {640, 240, 0.5f, 1, 0}, {320, 480, 0.5f, 1, 0}};
     ASSERT_EQ(device.DrawPrimitiveUP(prim::TriangleList, 1, sprite, sizeof(ScreenCorner)), result::Ok);
     device.SetDrawRecord(nullptr);
@@ -64,6 +66,7 @@ TEST_F(FrameDrawRecordTest, DrawsBecomeTriangleListsOverTheWholeBackBuffer) {
     ASSERT_EQ(quad.vertices.size(), 6u);
     EXPECT_FALSE(quad.blended);
     EXPECT_EQ(quad.texture, RecordedDraw::kNoTexture);
+    EXPECT_EQ(quad.pass, 0u);
     const RecordedVertex& first = quad.vertices[0];
     EXPECT_FLOAT_EQ(first.x / first.w, 0.0f);
     EXPECT_FLOAT_EQ(first.y / first.w, 1.0f);
@@ -75,6 +78,7 @@ TEST_F(FrameDrawRecordTest, DrawsBecomeTriangleListsOverTheWholeBackBuffer) {
     const RecordedDraw& flat = record.draws[1];
     ASSERT_EQ(flat.vertices.size(), 3u);
     EXPECT_TRUE(flat.blended);
+    EXPECT_EQ(flat.pass, 9u);
     EXPECT_FLOAT_EQ(flat.vertices[0].x, 0.0f);
     EXPECT_FLOAT_EQ(flat.vertices[0].y, 0.0f);
     EXPECT_FLOAT_EQ(flat.vertices[1].x, 1.0f);
@@ -90,6 +94,7 @@ TEST(FrameDrawRecordFile, ReadsBackAsWrittenAndRefusesACutOrInconsistentFile) {
     RecordedDraw draw;
     draw.texture = 0;
     draw.blended = true;
+    draw.pass = 7;
     draw.vertices = {{1, 2, 3, 4, 0.5f, 0.25f, 0xFF00FF00u}, {5, 6, 7, 8, 0, 1, 0}, {9, 10, 11, 12, 1, 0, 7}};
     record.draws.push_back(draw);
     const std::string path = folder.Path() + "/frame.draws";
@@ -105,6 +110,7 @@ TEST(FrameDrawRecordFile, ReadsBackAsWrittenAndRefusesACutOrInconsistentFile) {
     ASSERT_EQ(back.draws.size(), 1u);
     EXPECT_TRUE(back.draws[0].blended);
     EXPECT_FALSE(back.draws[0].intoTexture);
+    EXPECT_EQ(back.draws[0].pass, 7u);
     ASSERT_EQ(back.draws[0].vertices.size(), 3u);
     EXPECT_EQ(back.draws[0].vertices[2].colour, 7u);
     EXPECT_FLOAT_EQ(back.draws[0].vertices[1].w, 8.0f);
@@ -123,9 +129,15 @@ TEST(FrameDrawRecordFile, ReadsBackAsWrittenAndRefusesACutOrInconsistentFile) {
     std::string badTexture = bytes;
     badTexture[36] = 1;  // the draw's texture: the second of one
     EXPECT_TRUE(refused(badTexture));
+    std::string badPass = bytes;
+    badPass[44] = char(kDrawPasses);  // the draw's pass: past the last a frame can have
+    EXPECT_TRUE(refused(badPass));
     std::string notThree = bytes;
-    notThree[44] = 2;  // two vertices: no whole triangle
+    notThree[48] = 2;  // two vertices: no whole triangle
     EXPECT_TRUE(refused(notThree));
+    std::string firstVersion = bytes;
+    firstVersion[4] = 1;  // a record from before draws carried their pass
+    EXPECT_TRUE(refused(firstVersion));
     EXPECT_TRUE(refused("KFDR"));
 }
 

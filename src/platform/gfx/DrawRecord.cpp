@@ -14,7 +14,7 @@ namespace gfx {
 namespace {
 
 constexpr uint32_t kMagic = 0x5244464Bu;  // "KFDR"
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;  // 2: each draw's pass
 constexpr size_t kVertexBytes = 7 * 4;
 
 // One attribute of a vertex as the vertex stage reads it: missing components are (0, 0, 0, 1).
@@ -129,6 +129,7 @@ void RenderDevice::RecordDraw(const DrawCall& c) {
     RecordedDraw draw;
     draw.blended = m_rs[rs::AlphaBlendEnable] != 0;
     draw.intoTexture = m_target && m_target->Owner();
+    draw.pass = m_drawPass;
     if (Texture* t = m_textures[0]) {
         size_t i = 0;
         while (i < record.textureKeys.size() && record.textureKeys[i] != t) ++i;
@@ -221,6 +222,7 @@ bool WriteDrawRecord(const std::string& path, const FrameDrawRecord& record) {
     for (const RecordedDraw& d : record.draws) {
         PutU32(out, d.texture);
         PutU32(out, (d.blended ? 1u : 0u) | (d.intoTexture ? 2u : 0u));
+        PutU32(out, d.pass);
         PutU32(out, uint32_t(d.vertices.size()));
         for (const RecordedVertex& v : d.vertices) {
             for (float f : {v.x, v.y, v.z, v.w, v.u, v.v}) PutF32(out, f);
@@ -250,11 +252,12 @@ bool ReadDrawRecord(const std::string& path, FrameDrawRecord& record, std::strin
     record.textures.resize(count);
     for (RecordedTexture& t : record.textures)
         if (!r.U32(t.width) || !r.U32(t.height) || !r.U32(t.format)) return why = "a short texture list", false;
-    if (!r.U32(count) || count > r.Left() / 12) return why = "a bad draw count", false;
+    if (!r.U32(count) || count > r.Left() / 16) return why = "a bad draw count", false;
     record.draws.resize(count);
     for (RecordedDraw& d : record.draws) {
         uint32_t flags = 0, vertices = 0;
-        if (!r.U32(d.texture) || !r.U32(flags) || !r.U32(vertices)) return why = "a short draw", false;
+        if (!r.U32(d.texture) || !r.U32(flags) || !r.U32(d.pass) || !r.U32(vertices)) return why = "a short draw", false;
+        if (d.pass >= kDrawPasses) return why = "a draw's pass is not one", false;
         if (d.texture != RecordedDraw::kNoTexture && d.texture >= record.textures.size()) return why = "a draw's texture is not listed", false;
         if (vertices % 3 != 0 || vertices > r.Left() / kVertexBytes) return why = "a draw's vertex count does not fit", false;
         d.blended = flags & 1u;

@@ -2,13 +2,17 @@
 // A frame's draws as triangles, for a developer's measurement (DeveloperFrameDrawsFile): each draw's
 // vertices as the rasteriser gets them (clip space, mapped onto the back buffer's pixels whatever the
 // draw's viewport or target), its first texture stage's picture by size and format, and whether it
-// blended. A benchmark draws the same triangles plainly to weigh what the frame's passes add.
+// blended, and the pass of the frame it was drawn in (the number the device held: FramePassClock's). A
+// benchmark draws the same triangles plainly, all or a pass's, to weigh what the frame's passes add.
 // The file is little-endian, read field by field with every count checked against what is left.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace gfx {
+
+// No frame has this many passes: a larger number in a file is not a pass.
+constexpr uint32_t kDrawPasses = 64;
 
 struct RecordedVertex {
     float x = 0, y = 0, z = 0, w = 1;  // clip space over the whole back buffer
@@ -24,6 +28,7 @@ struct RecordedDraw {
     uint32_t texture = kNoTexture;  // into FrameDrawRecord::textures
     bool blended = false;
     bool intoTexture = false;  // drawn into a render target, not the back buffer
+    uint32_t pass = 0;         // RenderDevice::SetDrawPass's number when it was drawn
     std::vector<RecordedVertex> vertices;  // a triangle list
     static constexpr uint32_t kNoTexture = ~0u;
 };
@@ -39,7 +44,7 @@ struct FrameDrawRecord {
 // The record into path (through a temporary file beside it, renamed over it: a reader never sees half
 // of one); false when it could not be written.
 bool WriteDrawRecord(const std::string& path, const FrameDrawRecord& record);
-// False (why says what) for a file that is not a whole record.
+// False (why says what) for a file that is not a whole record (a draw's pass at or over kDrawPasses too).
 bool ReadDrawRecord(const std::string& path, FrameDrawRecord& record, std::string& why);
 
 }  // namespace gfx

@@ -409,6 +409,10 @@ public:
     // DrawRecord.h); the caller owns it.
     void SetDrawRecord(FrameDrawRecord* record) { m_drawRecord = record; }
     FrameDrawRecord* DrawRecordSet() const { return m_drawRecord; }
+    // The frame's pass the draws that follow belong to, written into each recorded draw (the engine's
+    // numbering: FramePassClock sets it while a record is set).
+    void SetDrawPass(uint32_t pass) { m_drawPass = pass; }
+    uint32_t DrawPass() const { return m_drawPass; }
 
     // --- Effect programs ---
     // An effect pass's own pixel stage, in GLSL 330: the source is the body after a header that
@@ -521,6 +525,7 @@ protected:
     uint32_t PaletteEntriesRead(const DrawCall& call, uint64_t first, uint64_t count) const;
     void RecordDraw(const DrawCall& call);  // DrawRecord.cpp
     FrameDrawRecord* m_drawRecord = nullptr;
+    uint32_t m_drawPass = 0;
 
     bool m_counting = false;
     DrawCounts m_counts;

@@ -2,11 +2,13 @@
 
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "platform/Clock.h"
+#include "platform/gfx/DrawRecord.h"
 
 #include <cstdio>
 #include <vector>
 
 bool FramePassClock::s_on = false;
+static_assert(FramePassClock::kPasses <= int32_t(gfx::kDrawPasses), "a recorded draw's pass must fit the file's");
 
 namespace {
 FramePassClock::Pass g_current = FramePassClock::kStep;
@@ -30,12 +32,15 @@ void FramePassClock::SetOn(bool on) {
 }
 
 void FramePassClock::Switch(Pass next) {
-    if (!s_on || next < 0 || next >= kPasses) return;
-    if (g_pNuvorDevice)
-        if (gfx::RenderDevice* device = g_pNuvorDevice->GetD3DDevice()) {
-            std::vector<uint32_t> pixel;
-            device->ReadBackBuffer(0, 0, 1, 1, pixel);
-        }
+    if (next < 0 || next >= kPasses) return;
+    gfx::RenderDevice* device = g_pNuvorDevice ? g_pNuvorDevice->GetD3DDevice() : nullptr;
+    // A recorded frame's draws carry their pass, whether the clock runs or not.
+    if (device && device->DrawRecordSet()) device->SetDrawPass(uint32_t(next));
+    if (!s_on) return;
+    if (device) {
+        std::vector<uint32_t> pixel;
+        device->ReadBackBuffer(0, 0, 1, 1, pixel);
+    }
     const double now = plat::ProcessCpuSeconds();
     g_spent[g_current] += now - g_since;
     g_since = now;

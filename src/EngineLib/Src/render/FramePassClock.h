@@ -24,7 +24,8 @@ public:
     };
     static void SetOn(bool on);
     static bool IsOn() { return s_on; }
-    // Closes the pass running and starts the next.
+    // Closes the pass running and starts the next; while the device records its draws (DrawRecord.h),
+    // also tells it the pass they belong to.
     static void Switch(Pass next);
     // "frame passes: step 1.2 ms, ..." averaged over the frames since the last call; empty when off.
     static std::string TakeLine(int32_t frames);
