@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -439,7 +440,8 @@ BENCHMARK(BM_TownTrianglesPlain)->UseManualTime()->Unit(benchmark::kMillisecond)
 // passes:" line, its milliseconds a frame for the pass. The second under way at the resume is not
 // counted: its first frames step over the time the client stood still and draw the ground and the
 // figures whole until the still picture is kept again (the terrain pass 1.9 ms a frame in it, 0.3 ms
-// after).
+// after). Its from_picture counter is the share of the seconds' frames that started from the still
+// picture (the client's "frame counts:" lines).
 void BM_TownPassRealClient(benchmark::State& state, FramePassClock::Pass pass) {
     Town* town = ReadyTown(state);
     if (!town) return;
@@ -450,7 +452,14 @@ void BM_TownPassRealClient(benchmark::State& state, FramePassClock::Pass pass) {
         state.SkipWithError("the client traced no frame passes");
         return;
     }
+    double frames = 0, fromPicture = 0;
     for (auto _ : state) {
+        // The second's counts come before its passes: how many of its frames started from the picture.
+        const std::string counts = town->NextLine("frame counts: ", from);
+        double n = 0, restored = 0;
+        if (const size_t of = counts.find("; of "); of != std::string::npos &&
+            std::sscanf(counts.c_str() + of, "; of %lf frames %lf started", &n, &restored) == 2)
+            frames += n, fromPicture += restored;
         const double ms = town->NextPassMs(from, pass);
         if (ms < 0) {
             state.SkipWithError("the client traced no frame passes");
@@ -459,6 +468,7 @@ void BM_TownPassRealClient(benchmark::State& state, FramePassClock::Pass pass) {
         state.SetIterationTime(ms / 1000.0);
     }
     town->Pause();
+    state.counters["from_picture"] = frames > 0 ? fromPicture / frames : 0.0;
 }
 
 // The recorded draws of one pass drawn as BM_TownTrianglesPlain draws all of them, timed as the pass
@@ -516,7 +526,9 @@ KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/entities", "BM_TownPassPlain/ent
 // The ground's pass, the camera still, starts from the picture: the real pass only signs the ground's
 // draws (the still part's signing, 0.4 ms by the pass clock) and sends them through the device (15
 // draws at 20 us: 0.3 ms), where the plain one fills them (30 triangles, 440 kpx: 7.0 ms). 0.7 / 7.0: the
-// pair shows what the picture saves; a frame that draws the ground whole would miss it by far.
+// pair shows what the picture saves; a frame that draws the ground whole would miss it by far. Missed
+// as it is: one frame in ten standing still does not start from the picture (the real side's
+// from_picture counter, 0.9), and a second whose frames all did read 0.24 ms.
 KAVEL_TOWN_PASS(terrain, kTerrain);
 KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/terrain", "BM_TownPassPlain/terrain", 0.10);
 // The projected shadows' pass may cost its draw plainly (one draw of two triangles, 95 kpx: 0.88 ms)
