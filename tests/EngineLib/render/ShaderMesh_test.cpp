@@ -265,7 +265,8 @@ TEST_F(ShaderMeshFixture, TheOpaqueFlushDrawsTheOpaqueModelsAloneAndLeavesTheTra
 // The still scene's picture may hold a figure whose draw has stayed the same for some frames: the
 // still part draws it (and keeps it queued, for the signing run and the drawing run), the rest of the
 // flush leaves it out and empties the queue. A bone moved takes it out at once; a pose that changes
-// every other frame (an animation at half the frame rate) never gets in.
+// every other frame (an animation at half the frame rate) never gets in; once out, it waits twice as
+// long to come back.
 TEST_F(ShaderMeshFixture, AFigureDrawnTheSameForSomeFramesMovesToTheStillPartAndLeavesItWhenPosed) {
     auto instance = MakeInstance(gfx::Vector3(0, 0, 0));
     NuvorBone* bone = instance->GetModel()->GetSkeleton()->GetBones().back();
@@ -305,8 +306,17 @@ TEST_F(ShaderMeshFixture, AFigureDrawnTheSameForSomeFramesMovesToTheStillPartAnd
         f = frame();
         ASSERT_EQ(f.still, 0u) << "frame " << i;
     }
+    // Standing again after it left the still part, it comes back only after twice as long.
+    bone->skinningMatrix._42 += 0.25f;
+    frame();
+    for (uint32_t i = 1; i < 2 * ShaderMesh::kStillAfterFrames; ++i) {
+        f = frame();
+        ASSERT_EQ(f.still, 0u) << "frame " << i;
+    }
+    f = frame();
+    EXPECT_EQ(f.still, draws);
+    EXPECT_EQ(f.moving, 0u);
     // The whole flush of a frame draws every figure, still or not.
-    for (uint32_t i = 0; i <= ShaderMesh::kStillAfterFrames; ++i) frame();
     ASSERT_TRUE(instance->Render());
     engine.device->draws.clear();
     engine.root->FlushOpaqueMeshes();

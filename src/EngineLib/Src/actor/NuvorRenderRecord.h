@@ -36,9 +36,11 @@ struct NuvorRenderRecord {
     // before it goes (the translucent queue waits across skipped frames, while equipment changes).
     uint32_t queued = 0;
     // What the record drew with last frame (its world, tint, textures and bones), for how many frames
-    // in a row its draw has been the same, and whether the still scene's picture may hold it.
+    // in a row its draw has been the same, and whether the still scene's picture may hold it; the
+    // frames it must stay the same before it is still again (0: ShaderMesh::kStillAfterFrames).
     uint64_t drawKey = 0;
     uint32_t sameFrames = 0;
+    uint32_t stillAfter = 0;
     bool still = false;
 
     void ResetTextures() {

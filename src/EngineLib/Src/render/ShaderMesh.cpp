@@ -424,7 +424,10 @@ void ShaderMesh::MarkStill() {
                     key = gfx::MixBytes(key, &core, sizeof core);
                     r.sameFrames = key == r.drawKey ? r.sameFrames + 1 : 0;
                     r.drawKey = key;
-                    r.still = r.sameFrames >= kStillAfterFrames;
+                    const uint32_t after = r.stillAfter ? r.stillAfter : kStillAfterFrames;
+                    const bool was = r.still;
+                    r.still = r.sameFrames >= after;
+                    if (was && !r.still) r.stillAfter = std::min(after * 2, kStillAfterMostFrames);
                 }
 }
 

@@ -52,6 +52,10 @@ public:
     // rate than the frames' (every other frame, say) would otherwise come and go from the still part,
     // and each change of the still part costs a whole frame drawn and kept again.
     static constexpr uint32_t kStillAfterFrames = 10;
+    // A figure that stood and moves again (a wolf between its rests, a resident at each point of its
+    // round) waits twice as long as before to come back, up to this: in town three such figures
+    // changed the still part every second or two, and each change cost two frames drawn whole.
+    static constexpr uint32_t kStillAfterMostFrames = 320;
     void FlushOpaque(OpaqueSet which = OpaqueSet::kAll);
     void FlushAlpha();
     // Take records out of both queues before what they point at goes: a submesh destroyed or
