@@ -1,6 +1,6 @@
 // A frame's draws recorded as triangles: strips and fans become lists, positions land in clip space
 // over the whole back buffer whatever the draw's viewport, screen-space sprites too, lines are left
-// out, each draw carries the pass the device held; the file reads back as it was written and a cut or
+// out, each draw carries the pass the device held and its target's size; the file reads back as it was written and a cut or
 // inconsistent one is refused.
 #include "platform/gfx/DrawRecord.h"
 #include "platform/gfx/RecordingDevice.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -67,6 +68,8 @@ TEST_F(FrameDrawRecordTest, DrawsBecomeTriangleListsOverTheWholeBackBuffer) {
     EXPECT_FALSE(quad.blended);
     EXPECT_EQ(quad.texture, RecordedDraw::kNoTexture);
     EXPECT_EQ(quad.pass, 0u);
+    EXPECT_EQ(quad.targetWidth, 640u);
+    EXPECT_EQ(quad.targetHeight, 480u);
     const RecordedVertex& first = quad.vertices[0];
     EXPECT_FLOAT_EQ(first.x / first.w, 0.0f);
     EXPECT_FLOAT_EQ(first.y / first.w, 1.0f);
@@ -86,6 +89,40 @@ TEST_F(FrameDrawRecordTest, DrawsBecomeTriangleListsOverTheWholeBackBuffer) {
     EXPECT_EQ(record.Triangles(), 3u);
 }
 
+// With the user clip plane on (the water's reflection) only what the rasteriser keeps is recorded: a
+// triangle across the plane is cut at it, one wholly beyond it is left out.
+TEST_F(FrameDrawRecordTest, TheClipPlaneCutsWhatItCuts) {
+    FrameDrawRecord record;
+    device.SetDrawRecord(&record);
+    Viewport whole;
+    whole.width = 640, whole.height = 480;
+    ASSERT_EQ(device.SetViewport(whole), result::Ok);
+    for (uint32_t slot : {ts::World, ts::View, ts::Projection}) device.SetTransform(slot, Matrix4::Identity());
+    device.SetFVF(fvf::XYZ | fvf::Diffuse);
+    const float above[4] = {0, 1, 0, 0};  // keeps y >= 0
+    ASSERT_EQ(device.SetClipPlane(0, above), result::Ok);
+    device.SetRenderState(rs::ClipPlaneEnable, 1);
+    // A triangle from y -1 to 1 (its tip above), and one wholly below.
+    const Corner across[3] = {{-1, -1, 0.5f, 0}, {1, -1, 0.5f, 0}, {0, 1, 0.5f, 0}};
+    const Corner below[3] = {{-1, -1, 0.5f, 0}, {1, -1, 0.5f, 0}, {0, -0.5f, 0.5f, 0}};
+    ASSERT_EQ(device.DrawPrimitiveUP(prim::TriangleList, 1, across, sizeof(Corner)), result::Ok);
+    ASSERT_EQ(device.DrawPrimitiveUP(prim::TriangleList, 1, below, sizeof(Corner)), result::Ok);
+    device.SetRenderState(rs::ClipPlaneEnable, 0);
+    ASSERT_EQ(device.DrawPrimitiveUP(prim::TriangleList, 1, below, sizeof(Corner)), result::Ok);
+    device.SetDrawRecord(nullptr);
+
+    ASSERT_EQ(record.draws.size(), 2u);  // the one wholly below, clipped, left nothing
+    const std::vector<RecordedVertex>& cut = record.draws[0].vertices;
+    ASSERT_EQ(cut.size(), 3u);  // the tip above the cut: one triangle
+    float lowest = 1;
+    for (const RecordedVertex& v : cut) lowest = std::min(lowest, v.y / v.w);
+    EXPECT_NEAR(lowest, 0.0f, 1e-5f);
+    // The cut's corners halfway along the sides: x -0.5 and 0.5.
+    EXPECT_NEAR(std::min(cut[0].x, std::min(cut[1].x, cut[2].x)), -0.5f, 1e-5f);
+    EXPECT_NEAR(std::max(cut[0].x, std::max(cut[1].x, cut[2].x)), 0.5f, 1e-5f);
+    EXPECT_EQ(record.draws[1].vertices.size(), 3u);  // the plane off: whole
+}
+
 TEST(FrameDrawRecordFile, ReadsBackAsWrittenAndRefusesACutOrInconsistentFile) {
     kit::TempFolder folder("draw-record");
     FrameDrawRecord record;
@@ -95,6 +132,8 @@ TEST(FrameDrawRecordFile, ReadsBackAsWrittenAndRefusesACutOrInconsistentFile) {
     draw.texture = 0;
     draw.blended = true;
     draw.pass = 7;
+    draw.intoTexture = true;
+    draw.targetWidth = 512, draw.targetHeight = 256;
     draw.vertices = {{1, 2, 3, 4, 0.5f, 0.25f, 0xFF00FF00u}, {5, 6, 7, 8, 0, 1, 0}, {9, 10, 11, 12, 1, 0, 7}};
     record.draws.push_back(draw);
     const std::string path = folder.Path() + "/frame.draws";
@@ -109,8 +148,10 @@ TEST(FrameDrawRecordFile, ReadsBackAsWrittenAndRefusesACutOrInconsistentFile) {
     EXPECT_EQ(back.textures[0].format, 21u);
     ASSERT_EQ(back.draws.size(), 1u);
     EXPECT_TRUE(back.draws[0].blended);
-    EXPECT_FALSE(back.draws[0].intoTexture);
+    EXPECT_TRUE(back.draws[0].intoTexture);
     EXPECT_EQ(back.draws[0].pass, 7u);
+    EXPECT_EQ(back.draws[0].targetWidth, 512u);
+    EXPECT_EQ(back.draws[0].targetHeight, 256u);
     ASSERT_EQ(back.draws[0].vertices.size(), 3u);
     EXPECT_EQ(back.draws[0].vertices[2].colour, 7u);
     EXPECT_FLOAT_EQ(back.draws[0].vertices[1].w, 8.0f);
@@ -133,7 +174,7 @@ TEST(FrameDrawRecordFile, ReadsBackAsWrittenAndRefusesACutOrInconsistentFile) {
     badPass[44] = char(kDrawPasses);  // the draw's pass: past the last a frame can have
     EXPECT_TRUE(refused(badPass));
     std::string notThree = bytes;
-    notThree[48] = 2;  // two vertices: no whole triangle
+    notThree[56] = 2;  // two vertices (after the pass and the target's size): no whole triangle
     EXPECT_TRUE(refused(notThree));
     std::string firstVersion = bytes;
     firstVersion[4] = 1;  // a record from before draws carried their pass

@@ -10,6 +10,8 @@
 #include "support/GameRoad.h"
 #include "support/IconPictures.h"
 #include "support/LeBytes.h"
+#include "support/TableKit.h"
+#include "support/TravelBodies.h"
 
 #include <signal.h>
 
@@ -57,6 +59,35 @@ inline bool MessageBoxOk(ShownClient& client, const WindowShot& before, int& okX
 inline bool CentredDialogOk(ShownClient& client, const WindowShot& before, int& okX, int& okY, int timeoutMs = 5000) {
     const int h = client.window.height;
     return BorderedDialogOk(client, before, h / 4, h * 3 / 4, 120, okX, okY, timeoutMs);
+}
+
+// Demo, the account's first character, bought bait and the Pond scroll and was taken to the middle of
+// the fishing room (cell 100, 100 of tile 6-0, on the pond's shore) by the scroll, as a client's bytes:
+// a client that enters next stands there.
+inline bool TakeDemoToThePond(DemoServer& demo, std::string& why) {
+    constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660, kAngler = 0x500E6, kAnglerId = 730;
+    constexpr uint32_t kPondScroll = 0x2E0006, kBait = 4035;
+    GameLink link(GatePort(demo));
+    std::map<int32_t, std::string> listed;
+    if (!link.Gate(listed) || listed.empty()) return why = "no character list", false;
+    const int32_t id = listed.begin()->first;
+    int64_t money = 0;
+    if (listed.begin()->second != "Demo" || !link.Enter(id, money)) return why = "Demo not entered", false;
+    std::vector<uint8_t> b;
+    uint32_t scroll = 0;
+    uint8_t slot = 0;
+    for (const auto& [goods, count] : {std::pair<uint32_t, uint8_t>{kPondScroll, 1}, {kBait, 3}}) {
+        const bool merchants = goods == kPondScroll;
+        if (!link.Ask(0x1513, Body(LeBytes(20).At(0).U32(merchants ? kTravelMerchant : kAngler)
+                                       .U32(merchants ? kTravelMerchantId : kAnglerId).U32(goods).At(16).U8(count)), b) ||
+            b.at(0) != 0)
+            return why = "not bought", false;
+        if (goods == kPondScroll) scroll = LeView(b).U32(5), slot = b.at(1 + 51);
+    }
+    if (!link.Ask(0x1414, ScrollUseBody(kPondScroll, scroll, 1, slot, 0x30180, uint32_t(id)), b) || b.at(0) != 0 ||
+        !link.Ask(0x8002, WarpRequestBody(CellCentre(6, 100), 4770.0f, CellCentre(0, 100), 0, 3), b) || b.at(0) != 0)
+        return why = "not at the pond\n" + demo.process.Stderr(), false;
+    return true;
 }
 
 struct DemoGameClient {

@@ -24,8 +24,6 @@
 
 namespace demo_fishing_road {
 
-constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660, kAngler = 0x500E6, kAnglerId = 730;
-constexpr uint32_t kPondScroll = 0x2E0006, kBait = 4035;
 // The fishing window's frame (fishing_frame.qtx.solid), the gauge's line marker (fishing_line_a/b), and
 // the bait's and the carp's icons.
 constexpr uint32_t kFishingFrame = 0x28466E, kLineA = 0xFA3C28, kLineB = 0xFA7828;
@@ -50,40 +48,13 @@ bool Water(int r, int g, int b) { return b > r + 40 && b > g + 15 && b < 200 && 
 // The meadow's grass.
 bool Grass(int r, int g, int b) { return g > r + 30 && g > b + 30; }
 
-// Demo, the account's first character, bought bait and the Pond scroll and was taken to the
-// middle of the fishing room (cell 100, 100 of tile 6-0, on the pond's shore) by the scroll.
-bool TakeDemoToThePond(kit::DemoServer& demo, std::string& why) {
-    kit::GameLink link(kit::GatePort(demo));
-    std::map<int32_t, std::string> listed;
-    if (!link.Gate(listed) || listed.empty()) return why = "no character list", false;
-    const int32_t id = listed.begin()->first;
-    int64_t money = 0;
-    if (listed.begin()->second != "Demo" || !link.Enter(id, money)) return why = "Demo not entered", false;
-    std::vector<uint8_t> b;
-    uint32_t scroll = 0;
-    uint8_t slot = 0;
-    for (const auto& [goods, count] : {std::pair<uint32_t, uint8_t>{kPondScroll, 1}, {kBait, 3}}) {
-        const bool merchants = goods == kPondScroll;
-        if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(merchants ? kTravelMerchant : kAngler)
-                                            .U32(merchants ? kTravelMerchantId : kAnglerId).U32(goods).At(16).U8(count)), b) ||
-            b.at(0) != 0)
-            return why = "not bought", false;
-        if (goods == kPondScroll) scroll = kit::LeView(b).U32(5), slot = b.at(1 + 51);
-    }
-    if (!link.Ask(0x1414, kit::ScrollUseBody(kPondScroll, scroll, 1, slot, 0x30180, uint32_t(id)), b) || b.at(0) != 0 ||
-        !link.Ask(0x8002, kit::WarpRequestBody(kit::CellCentre(6, 100), 4770.0f, kit::CellCentre(0, 100), 0, 3), b) ||
-        b.at(0) != 0)
-        return why = "not at the pond\n" + demo.process.Stderr(), false;
-    return true;
-}
-
 TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesACarp) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::DemoServer demo;
     std::string why;
     ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
-    ASSERT_TRUE(TakeDemoToThePond(demo, why)) << why;
+    ASSERT_TRUE(kit::TakeDemoToThePond(demo, why)) << why;
     kit::TempDataRoot root;
     kit::ShownClient client;
     ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;

@@ -14,7 +14,7 @@ namespace gfx {
 namespace {
 
 constexpr uint32_t kMagic = 0x5244464Bu;  // "KFDR"
-constexpr uint32_t kVersion = 2;  // 2: each draw's pass
+constexpr uint32_t kVersion = 2;  // 2: each draw's pass and target size
 constexpr size_t kVertexBytes = 7 * 4;
 
 // One attribute of a vertex as the vertex stage reads it: missing components are (0, 0, 0, 1).
@@ -23,6 +23,39 @@ struct Attribute {
     uint8_t type = 0;  // decltype_; 0 when absent
     bool indices = false;
 };
+
+// The triangles' parts on the plane's kept side (distance at or above 0), a triangle list again: a
+// triangle cut once becomes one or two. Attributes are interpolated in clip space, as the rasteriser's
+// clipping does; the colour is the nearer corner's.
+std::vector<RecordedVertex> ClipTriangles(const std::vector<RecordedVertex>& in, const std::vector<float>& distance) {
+    std::vector<RecordedVertex> out;
+    out.reserve(in.size());
+    for (size_t t = 0; t + 2 < in.size(); t += 3) {
+        const float* d = &distance[t];
+        if (d[0] >= 0 && d[1] >= 0 && d[2] >= 0) {
+            out.insert(out.end(), in.begin() + std::ptrdiff_t(t), in.begin() + std::ptrdiff_t(t + 3));
+            continue;
+        }
+        RecordedVertex polygon[4];
+        int n = 0;
+        for (int k = 0; k < 3; ++k) {
+            const RecordedVertex& a = in[t + size_t(k)];
+            const RecordedVertex& b = in[t + size_t((k + 1) % 3)];
+            const float da = d[k], db = d[(k + 1) % 3];
+            if (da >= 0) polygon[n++] = a;
+            if ((da >= 0) != (db >= 0) && n < 4) {
+                const float f = da / (da - db);
+                RecordedVertex m;
+                m.x = a.x + (b.x - a.x) * f, m.y = a.y + (b.y - a.y) * f, m.z = a.z + (b.z - a.z) * f;
+                m.w = a.w + (b.w - a.w) * f, m.u = a.u + (b.u - a.u) * f, m.v = a.v + (b.v - a.v) * f;
+                m.colour = f < 0.5f ? a.colour : b.colour;
+                polygon[n++] = m;
+            }
+        }
+        for (int k = 2; k < n; ++k) out.insert(out.end(), {polygon[0], polygon[k - 1], polygon[k]});
+    }
+    return out;
+}
 
 Vector4 ReadAttribute(const uint8_t* vertex, const Attribute& a) {
     Vector4 out{0, 0, 0, 1};
@@ -130,6 +163,8 @@ void RenderDevice::RecordDraw(const DrawCall& c) {
     draw.blended = m_rs[rs::AlphaBlendEnable] != 0;
     draw.intoTexture = m_target && m_target->Owner();
     draw.pass = m_drawPass;
+    draw.targetWidth = m_target ? m_target->Width() : width;
+    draw.targetHeight = m_target ? m_target->Height() : height;
     if (Texture* t = m_textures[0]) {
         size_t i = 0;
         while (i < record.textureKeys.size() && record.textureKeys[i] != t) ++i;
@@ -146,6 +181,11 @@ void RenderDevice::RecordDraw(const DrawCall& c) {
     const float sy = vh / float(height), oy = 1.0f - (2.0f * vy + vh) / float(height);
     const Matrix4 viewProj = m_view * m_proj;
     const Matrix4 toClip = m_world * viewProj;
+    // The user clip plane (the water's reflection keeps what lies above the water): a triangle is cut
+    // where the rasteriser cuts it, so that what is recorded is what was filled.
+    const bool clipped = (m_rs[rs::ClipPlaneEnable] & 1u) && !pretransformed;
+    const float* plane = m_clipPlanes[0];
+    std::vector<float> distances;  // of each vertex pushed, while clipped
 
     auto vertexAt = [&](uint32_t i) {
         uint32_t v = i;
@@ -175,8 +215,16 @@ void RenderDevice::RecordDraw(const DrawCall& c) {
                         for (int k = 0; k < 4; ++k) blend.m[r][k] += m_palette[n].m[r][k] * wt[j];
                 }
                 clip = Transform(Vector4{p.x, p.y, p.z, 1.0f}, blend * viewProj);
+                if (clipped) {
+                    const Vector4 world = Transform(Vector4{p.x, p.y, p.z, 1.0f}, blend);
+                    distances.push_back(plane[0] * world.x + plane[1] * world.y + plane[2] * world.z + plane[3] * world.w);
+                }
             } else {
                 clip = Transform(Vector4{p.x, p.y, p.z, 1.0f}, toClip);
+                if (clipped) {
+                    const Vector4 world = Transform(Vector4{p.x, p.y, p.z, 1.0f}, m_world);
+                    distances.push_back(plane[0] * world.x + plane[1] * world.y + plane[2] * world.z + plane[3] * world.w);
+                }
             }
             out.x = clip.x * sx + clip.w * ox;
             out.y = clip.y * sy + clip.w * oy;
@@ -203,6 +251,7 @@ void RenderDevice::RecordDraw(const DrawCall& c) {
             draw.vertices.push_back(vertexAt(i));
         }
     }
+    if (clipped && distances.size() == draw.vertices.size()) draw.vertices = ClipTriangles(draw.vertices, distances);
     if (!draw.vertices.empty()) record.draws.push_back(std::move(draw));
 }
 
@@ -223,6 +272,8 @@ bool WriteDrawRecord(const std::string& path, const FrameDrawRecord& record) {
         PutU32(out, d.texture);
         PutU32(out, (d.blended ? 1u : 0u) | (d.intoTexture ? 2u : 0u));
         PutU32(out, d.pass);
+        PutU32(out, d.targetWidth);
+        PutU32(out, d.targetHeight);
         PutU32(out, uint32_t(d.vertices.size()));
         for (const RecordedVertex& v : d.vertices) {
             for (float f : {v.x, v.y, v.z, v.w, v.u, v.v}) PutF32(out, f);
@@ -252,11 +303,13 @@ bool ReadDrawRecord(const std::string& path, FrameDrawRecord& record, std::strin
     record.textures.resize(count);
     for (RecordedTexture& t : record.textures)
         if (!r.U32(t.width) || !r.U32(t.height) || !r.U32(t.format)) return why = "a short texture list", false;
-    if (!r.U32(count) || count > r.Left() / 16) return why = "a bad draw count", false;
+    if (!r.U32(count) || count > r.Left() / 24) return why = "a bad draw count", false;
     record.draws.resize(count);
     for (RecordedDraw& d : record.draws) {
         uint32_t flags = 0, vertices = 0;
-        if (!r.U32(d.texture) || !r.U32(flags) || !r.U32(d.pass) || !r.U32(vertices)) return why = "a short draw", false;
+        if (!r.U32(d.texture) || !r.U32(flags) || !r.U32(d.pass) || !r.U32(d.targetWidth) || !r.U32(d.targetHeight) ||
+            !r.U32(vertices))
+            return why = "a short draw", false;
         if (d.pass >= kDrawPasses) return why = "a draw's pass is not one", false;
         if (d.texture != RecordedDraw::kNoTexture && d.texture >= record.textures.size()) return why = "a draw's texture is not listed", false;
         if (vertices % 3 != 0 || vertices > r.Left() / kVertexBytes) return why = "a draw's vertex count does not fit", false;

@@ -1,8 +1,8 @@
 #pragma once
 // A frame's draws as triangles, for a developer's measurement (DeveloperFrameDrawsFile): each draw's
 // vertices as the rasteriser gets them (clip space, mapped onto the back buffer's pixels whatever the
-// draw's viewport or target), its first texture stage's picture by size and format, and whether it
-// blended, and the pass of the frame it was drawn in (the number the device held: FramePassClock's). A
+// draw's viewport or target) with the target's size, its first texture stage's picture by size and
+// format, whether it blended, and the pass of the frame it was drawn in (the number the device held: FramePassClock's). A
 // benchmark draws the same triangles plainly, all or a pass's, to weigh what the frame's passes add.
 // The file is little-endian, read field by field with every count checked against what is left.
 #include <cstdint>
@@ -29,6 +29,9 @@ struct RecordedDraw {
     bool blended = false;
     bool intoTexture = false;  // drawn into a render target, not the back buffer
     uint32_t pass = 0;         // RenderDevice::SetDrawPass's number when it was drawn
+    // The target's size in pixels (the back buffer's, or the texture's drawn into): the vertices cover
+    // the back buffer as they covered it.
+    uint32_t targetWidth = 0, targetHeight = 0;
     std::vector<RecordedVertex> vertices;  // a triangle list
     static constexpr uint32_t kNoTexture = ~0u;
 };
