@@ -266,7 +266,7 @@ TEST_F(ShaderMeshFixture, TheOpaqueFlushDrawsTheOpaqueModelsAloneAndLeavesTheTra
 // still part draws it (and keeps it queued, for the signing run and the drawing run), the rest of the
 // flush leaves it out and empties the queue. A bone moved takes it out at once; a pose that changes
 // every other frame (an animation at half the frame rate) never gets in; once out, it waits twice as
-// long to come back.
+// long to come back, until it stands as long again.
 TEST_F(ShaderMeshFixture, AFigureDrawnTheSameForSomeFramesMovesToTheStillPartAndLeavesItWhenPosed) {
     auto instance = MakeInstance(gfx::Vector3(0, 0, 0));
     NuvorBone* bone = instance->GetModel()->GetSkeleton()->GetBones().back();
@@ -316,6 +316,12 @@ TEST_F(ShaderMeshFixture, AFigureDrawnTheSameForSomeFramesMovesToTheStillPartAnd
     f = frame();
     EXPECT_EQ(f.still, draws);
     EXPECT_EQ(f.moving, 0u);
+    // Standing as long again, the first wait is back: moved once more, it waits only twice that.
+    for (uint32_t i = 0; i < 2 * ShaderMesh::kStillAfterFrames; ++i) frame();
+    bone->skinningMatrix._42 += 0.25f;
+    frame();
+    for (uint32_t i = 1; i < 2 * ShaderMesh::kStillAfterFrames; ++i) ASSERT_EQ(frame().still, 0u) << "frame " << i;
+    EXPECT_EQ(frame().still, draws);
     // The whole flush of a frame draws every figure, still or not.
     ASSERT_TRUE(instance->Render());
     engine.device->draws.clear();

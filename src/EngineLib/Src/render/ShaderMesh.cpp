@@ -428,6 +428,9 @@ void ShaderMesh::MarkStill() {
                     const bool was = r.still;
                     r.still = r.sameFrames >= after;
                     if (was && !r.still) r.stillAfter = std::min(after * 2, kStillAfterMostFrames);
+                    // One that then stands still as long again is back to the first wait: a stall (the
+                    // client stopped a while, a piece loaded) moves every animated figure at once.
+                    if (r.still && r.sameFrames >= 2 * after) r.stillAfter = 0;
                 }
 }
 

@@ -54,7 +54,8 @@ public:
     static constexpr uint32_t kStillAfterFrames = 10;
     // A figure that stood and moves again (a wolf between its rests, a resident at each point of its
     // round) waits twice as long as before to come back, up to this: in town three such figures
-    // changed the still part every second or two, and each change cost two frames drawn whole.
+    // changed the still part every second or two, and each change cost two frames drawn whole. One that
+    // stands as long again as it waited is back to kStillAfterFrames.
     static constexpr uint32_t kStillAfterMostFrames = 320;
     void FlushOpaque(OpaqueSet which = OpaqueSet::kAll);
     void FlushAlpha();
