@@ -1,7 +1,7 @@
 // The one benchmark program. Started as bench_<name> (a link made by the build) it runs the
 // benchmarks of bench/bench_<name>.cpp, as that source's own program would, and prints their pairs'
 // ratios; started as kavel-bench it runs every source's. A --benchmark_filter given wins over the
-// program's own selection.
+// program's own selection; a program may turn the warm-up off (KAVEL_BENCH_NO_WARM_UP).
 #include "BenchPairs.h"
 
 #include <cstdio>
@@ -45,12 +45,18 @@ int Main(int argc, char** argv) {
     }
     // The program's selection goes first, so a filter on the command line replaces it.
     std::vector<std::string> owned;
+    owned.reserve(2);  // args holds pointers into them
     std::vector<char*> args(argv, argv + argc);
     bool filtered = false;
     for (int i = 1; i < argc; ++i) filtered = filtered || std::strncmp(argv[i], "--benchmark_filter", 18) == 0;
     if (!names.empty() && !filtered) {
         owned.push_back("--benchmark_filter=" + FilterFor(names));
         args.insert(args.begin() + 1, owned.back().data());
+    }
+    // Last, so that it wins over a warm-up the command line asks for.
+    if (!program.empty() && NoWarmUp().count(program)) {
+        owned.push_back("--benchmark_min_warmup_time=0");
+        args.push_back(owned.back().data());
     }
     int count = int(args.size());
     args.push_back(nullptr);

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -60,6 +61,16 @@ inline std::vector<std::pair<std::string, std::string>>& Alone() {
 
 inline int AddAlone(const char* file, const char* name) {
     Alone().emplace_back(ProgramOf(file), name);
+    return 0;
+}
+
+// Programs whose benchmarks run without a warm-up, whatever the command line asks.
+inline std::set<std::string>& NoWarmUp() {
+    static std::set<std::string> programs;
+    return programs;
+}
+inline int AddNoWarmUp(const char* file) {
+    NoWarmUp().insert(ProgramOf(file));
     return 0;
 }
 
@@ -162,6 +173,12 @@ int Main(int argc, char** argv);  // BenchMain.cpp
 #define KAVEL_BENCH_ALONE(name)                                                                  \
     [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchAlone, __COUNTER__) =      \
         kavelbench::AddAlone(__FILE__, name)
+// The program's benchmarks time seconds of another process's work (a real client's frames): a warm-up
+// of their loop, which would run until its manual time reached the warm-up's, would run that process
+// for tens of seconds a repetition more.
+#define KAVEL_BENCH_NO_WARM_UP()                                                                 \
+    [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchNoWarmUp, __COUNTER__) =   \
+        kavelbench::AddNoWarmUp(__FILE__)
 // A pair of real-client frames timed by the CPU time of the process that drew them (manual time) and
 // their wall time a frame (the "wall_ms_a_frame" counter): the client's CPU is another process's.
 #define KAVEL_BENCH_PROCESS_PAIR(measured, baseline, goal)                                      \
