@@ -260,11 +260,13 @@ inline bool UsedAndClosed(DemoGameClient& game, const UsedItemWindow& window, ui
     const int w = client.window.width, h = client.window.height;
     const int left = w / 2 - window.width / 2 + 4, top = h / 2 - window.height / 2 + window.faceY;
     const int faceWidth = window.width - 8;
-    return Eventually([&] {
+    // Looked at after each of the client's ticks, not for a time: a starved client shows the change
+    // when its frames come (on two busy cores 15 s of the clock once fell short after the answer).
+    return WithinTicks(client, [&] {
         WindowShot shot;
         if (!shot.Read(client.x, client.window) || window.useIcon->ShowsIn(shot, w - 301, 0, 301, h)) return false;
         return shot.CountIn(face, 0, left, top, faceWidth, window.faceHeight) < faceWidth * window.faceHeight / 2;
-    }, 15000);
+    }, 150);
 }
 
 // The meadow's grass, however lit: green clearly leads.
