@@ -295,15 +295,18 @@ void NuvorActorClass::SetUpperBodyAnimation(int number, float pitchDegrees) {
 }
 
 int NuvorActorClass::Advance(float seconds, float timeScale) {
+    // A looping animation reports the end of each round as a play-once one reports its end: the states
+    // that play one count its rounds or end after one (a pet's emote plays four, an NPC's idle action
+    // one and back to standing; a walk takes its steps' sounds again each round).
     if (NuvorActorInstance* instance = GetActorInstance(); instance && instance->IsMixerOn())
         // Posed when drawn or asked for a bone: most of a crowd is neither.
-        return instance->Update(double(seconds) * double(timeScale), false) && !m_loop ? 1 : 0;
+        return instance->Update(double(seconds) * double(timeScale), false) ? 1 : 0;
     if (m_animation < 0) return 0;
     m_animTime += seconds * timeScale;
     if (m_clipLength <= 0.0f || m_animTime < m_clipLength) return 0;
     if (m_loop) {
         while (m_animTime >= m_clipLength) m_animTime -= m_clipLength;
-        return 0;
+        return 1;
     }
     if (m_ended) return 0;
     m_ended = true;

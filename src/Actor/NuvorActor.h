@@ -64,8 +64,8 @@ public:
         return SetAnimation(number, true, 0);
     }
     bool IsLooping() const { return m_loop; }
-    // Steps the mixer by seconds x time scale and poses the model; 1 when the main animation ended
-    // (without an instance: the clip length set below measures the play).
+    // Steps the mixer by seconds x time scale and poses the model; 1 when the main animation ended or
+    // a looping one ended a round (without an instance: the clip length set below measures the play).
     virtual int Advance(float seconds, float timeScale);
     // Length of the current animation's clip, once its data is known (0 = unknown, never ends).
     void SetClipLength(float seconds) { m_clipLength = seconds; }

@@ -494,6 +494,7 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
             m_infoOnlyPlayers.push_back(entity);
         }
     }
+    m_othersInView = othersDrawn;
     AdaptOtherCharacterBudget(othersDrawn);
     // Players beyond the number drawn in full still carry their labels, once their model is there.
     for (EntityObjectClass* entity : m_infoOnlyPlayers)
@@ -527,7 +528,12 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
 
 void SceneGraphClass::AdaptOtherCharacterBudget(int othersInView) {
     const double now = FrameClockNow();
-    const double step = m_lastRenderClock < 0.0 ? 0.0 : now - m_lastRenderClock;
+    // The frame's own work: the loop paces the frames (20 a second by default, 50 ms apart however
+    // quick each is), so the interval alone would call every paced frame middling and the budget
+    // would only come back by the clock's jitter (in town the figures came into view over a minute).
+    NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
+    const double waited = clock ? clock->LoopWait : 0.0;
+    const double step = m_lastRenderClock < 0.0 ? 0.0 : std::max(0.0, now - m_lastRenderClock - waited);
     m_lastRenderClock = now;
     if (step <= 0.0) return;
     const int drawn = std::min(othersInView, m_otherBudget);

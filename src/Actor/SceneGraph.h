@@ -95,11 +95,14 @@ public:
     // Where a crowd still slows the frames (a software renderer, a loaded machine), fewer are drawn:
     // after two frames in a row slower than kSlowFrameSeconds with more than the floor drawn, the
     // budget drops to two thirds of those drawn (never below the floor); every frame quicker than
-    // kQuickFrameSeconds gives a few back, up to the limit.
+    // kQuickFrameSeconds gives a few back, up to the limit. A frame's time is its interval less what
+    // the main loop waited for its step (NuvorSystemClass::LoopWait).
     static constexpr int kOtherCharacterDrawFloor = 10;
     static constexpr int kOtherCharacterBudgetStep = 5;
     static constexpr double kSlowFrameSeconds = 1.0 / 18.0, kQuickFrameSeconds = 1.0 / 25.0;
     int OtherCharacterBudget() const { return m_otherBudget; }
+    // The other characters in view at the last frame drawn (the budget draws the nearest of them).
+    int OtherCharactersInView() const { return m_othersInView; }
     // The visible list nearest first; equal distances keep their order.
     void SortVisibleByDistance(const Vector3& origin);
 
@@ -165,6 +168,7 @@ private:
     // The other characters' draw budget, from this frame's time and how many were in view.
     void AdaptOtherCharacterBudget(int othersInView);
     int m_otherBudget = kOtherCharacterDrawLimit;
+    int m_othersInView = 0;
     int m_slowFrames = 0;
     double m_lastRenderClock = -1.0;
     std::vector<EntityObjectClass*> m_infoOnlyPlayers;

@@ -207,6 +207,12 @@ void TraceFrameRate() {
                           c.targetSwitches / n, n, double(c.picturesRestored), double(c.picturesKept),
                           c.picturePixelsRestored / n / 1000.0);
             DeveloperTrace(line);
+            if (g_pSceneGraph) {
+                const int inView = g_pSceneGraph->OtherCharactersInView(), budget = g_pSceneGraph->OtherCharacterBudget();
+                std::snprintf(line, sizeof line, "other characters: %d in view, %d drawn (budget %d)", inView,
+                              std::min(inView, budget), budget);
+                DeveloperTrace(line);
+            }
             if (NuvorTextRender* texts = NuvorTextRender::GetInstance()) {
                 const WindowPictures::Counts p = texts->TakePictureCounts();
                 // The interface's sprite counts from its start: the quads it left out since the last trace.
@@ -993,6 +999,7 @@ bool GameClientManagerClass::RunFrame() {
     ++m_FrameCount;
     NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
     if (clock) {
+        clock->LoopWait = m_FrameEnded < 0.0 ? 0.0 : std::max(0.0, GetPerformanceTime() - m_FrameEnded);
         const double e = clock->GetElapsedTime();
         clock->Update(e - m_PrevElapsed);
         m_PrevElapsed = e;
@@ -1046,6 +1053,7 @@ bool GameClientManagerClass::RunFrame() {
         clock->StepTime = clock->Fps != 0.0f ? 1.0 / double(clock->Fps) : 0.1;
         clock->TotalTime += clock->StepTime;
     }
+    m_FrameEnded = GetPerformanceTime();
     return false;
 }
 

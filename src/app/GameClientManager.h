@@ -134,6 +134,7 @@ private:
     uint32_t m_LastTick = 0;
     uint32_t m_AccumulatedMs = 0;
     double m_PrevElapsed = 0.0;
+    double m_FrameEnded = -1.0;  // performance time at the last frame's end
     uint64_t m_FrameCount = 0;
 
     bool m_bVoicesOn = true;

@@ -325,6 +325,9 @@ TEST_F(CacheFixture, AnActorLoadsOnceItsPartsArriveAndPlaysByAnimationNumber) {
 
         EXPECT_TRUE(actor.SetAnimation(5000, true, 0));
         EXPECT_FALSE(actor.SetAnimation(5000, true, 0));  // a looping play is not restarted
+        // Looping, it reports the end of every round of its one second.
+        const std::pair<float, int> rounds[] = {{0.5f, 0}, {0.6f, 1}, {0.5f, 0}, {0.5f, 1}};
+        for (const auto& [seconds, ended] : rounds) EXPECT_EQ(actor.Advance(seconds, 1.0f), ended) << seconds;
         EXPECT_TRUE(bugs.Reports().empty());
         EXPECT_TRUE(actor.SetAnimation(9, false, 0));     // not in the model: reported, still asked
         EXPECT_TRUE(actor.SetAnimation(9, false, 0));

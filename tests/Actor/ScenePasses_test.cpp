@@ -6,6 +6,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/TargetSelect.h"
 #include "utility/OptionConfig.h"
+#include "app/state/NuvorSystem.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
@@ -116,6 +117,32 @@ TEST_F(ScenePasses, SlowFramesShrinkTheOtherCharactersBudgetAndQuickOnesGiveItBa
     EXPECT_EQ(Scene().OtherCharacterBudget(), floor + SceneGraphClass::kOtherCharacterBudgetStep);
     for (int i = 0; i < limit; ++i) frame(20);
     EXPECT_EQ(frame(20), limit);
+}
+
+// The main loop paces the frames (50 ms apart at 20 a second): what it waited for its step is no
+// frame's work, so quick frames at that pace give the budget back as they do unpaced.
+TEST_F(ScenePasses, PacedFramesAreWeighedByTheirOwnWork) {
+    constexpr int floor = SceneGraphClass::kOtherCharacterDrawFloor, step = SceneGraphClass::kOtherCharacterBudgetStep;
+    for (int i = SceneGraphClass::kOtherCharacterDrawLimit; i >= 1; --i) Character(4, 1000 + i, float(i) * 2.0f);
+    Scene().UpdateVisibility();
+    NuvorSystemClass loop;
+    const auto frame = [&](uint64_t ms, double waited) {
+        clock.AdvanceMs(ms);
+        loop.LoopWait = waited;
+        Scene().RenderScene();
+    };
+    frame(0, 0.0);
+    while (Scene().OtherCharacterBudget() > floor) frame(100, 0.0);
+    frame(50, 0.0);  // 50 ms of work: neither slow nor quick
+    EXPECT_EQ(Scene().OtherCharacterBudget(), floor);
+    frame(50, 0.035);
+    EXPECT_EQ(Scene().OtherCharacterBudget(), floor + step);
+    frame(50, 0.035);
+    EXPECT_EQ(Scene().OtherCharacterBudget(), floor + 2 * step);
+    // A frame of 90 ms with 20 waited is slow work: two in a row shrink the budget again.
+    frame(90, 0.02);
+    frame(90, 0.02);
+    EXPECT_EQ(Scene().OtherCharacterBudget(), std::max(floor, (floor + 2 * step) * 2 / 3));
 }
 
 TEST_F(ScenePasses, SlowFramesWithNoMoreThanTheFloorInViewKeepTheBudget) {

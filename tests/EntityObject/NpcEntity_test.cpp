@@ -157,6 +157,33 @@ TEST_F(NpcEntities, LabelsStandOverTheHeadAndNeedAHeadBone) {
     }
 }
 
+// The idle action (a non-player character's or a monster's, due every half minute or so) plays its
+// looping animation one round and the figure stands again: left looping, every NPC of a town was
+// playing its idle for good a minute after the player came.
+TEST_F(NpcEntities, TheIdleActionPlaysOneRoundAndTheFigureStandsAgain) {
+    CNpc* npc = Add<CNpc>(5, 1, 1, 0x50002);
+    NuvorMonsterClass* wolf = Add<NuvorMonsterClass>(4, 1, 2, 0x50002);
+    ASSERT_TRUE(npc && wolf);
+    for (EntityObjectClass* figure : {static_cast<EntityObjectClass*>(npc), static_cast<EntityObjectClass*>(wolf)}) {
+        SCOPED_TRACE(figure->key.Kind());
+        auto* actor = new kit::SwitchActor(figure);
+        figure->actor.reset(actor);
+        figure->categoryMask |= kCategoryAnimated;
+        actor->loaded = true;
+        actor->SetClipLength(2.0f);
+        ASSERT_TRUE(actor->SetAnimation(0, true, 0));
+        clock.StepTime = 0.5;
+        auto* entity = static_cast<NetEntityClass2*>(figure);
+        for (int step = 1; step < 4; ++step) {
+            entity->Update();
+            EXPECT_EQ(entity->GetState(), 0x50002u) << step;
+        }
+        entity->Update();  // the round's end
+        entity->Update();
+        EXPECT_EQ(entity->GetState(), 0x60006u);
+    }
+}
+
 TEST_F(NpcEntities, QuestMarkAndShopGoodsFollowTheTemplate) {
     CNpc* npc = Add<CNpc>(5, 7, 1);
     ASSERT_NE(npc, nullptr);

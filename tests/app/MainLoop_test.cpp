@@ -117,6 +117,22 @@ TEST_F(MainLoop, AStallRunsOneFrameAndKeepsTheRemainder) {
     EXPECT_EQ(RelativeTicks(), (std::vector<uint32_t>{50, 259, 300}));
 }
 
+// What the loop waited for each frame's step, apart from the frame's own work (10 ms here).
+TEST_F(MainLoop, EachFrameKnowsHowLongTheLoopWaitedBeforeIt) {
+    std::vector<double> waits;
+    log.onUpdate = [&](int) {
+        waits.push_back(NuvorSystemClass::GetInstance()->LoopWait);
+        clock.AdvanceMs(10);
+    };
+    PassPlan plan{0, -1, 0, 300, 0, clock.NowNanoseconds()};
+    clock.onSleep = &ApplyPlan;
+    clock.onSleepArg = &plan;
+    app->Run();
+    ASSERT_GE(waits.size(), 4u);
+    EXPECT_EQ(waits[0], 0.0);  // no frame before the first
+    for (size_t i = 1; i < waits.size(); ++i) EXPECT_NEAR(waits[i], 0.040, 0.0015) << i;
+}
+
 TEST_F(MainLoop, StepTimeIsTheReciprocalOfTheSmoothedRate) {
     PassPlan plan{0, -1, 0, 200, 0, clock.NowNanoseconds()};
     clock.onSleep = &ApplyPlan;

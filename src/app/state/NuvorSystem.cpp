@@ -39,6 +39,7 @@ NuvorSystemClass::NuvorSystemClass()
       PresentMark(0.0),
       NetStepClock(0.0),
       NetStepLast(0.0),
+      LoopWait(0.0),
       FpsTimeAccum(0.0),
       FpsFrameCount(0),
       ElapsedMark(0.0),

@@ -26,6 +26,9 @@ public:
     double PresentMark;  // the elapsed time at the last present
     double NetStepClock;  // seconds summed by the login frames' network step limiter
     double NetStepLast;   // NetStepClock at the last network step
+    // Seconds the main loop waited for its step between the last frame's end and this frame's start:
+    // what a frame's interval holds beyond the frame's own work.
+    double LoopWait;
     double FpsTimeAccum;
     int FpsFrameCount;
     double ElapsedMark;
