@@ -32,6 +32,9 @@ struct Pair {
     // Both sides' times are the CPU time of the process that drew (the real client's or this one's),
     // given as manual time; their "wall_ms_a_frame" counters give the real-time ratio.
     bool processCpu = false;
+    // A pair of two counters of one benchmark (both empty otherwise): its iterations do both sides'
+    // work by turns, each side's time a counter, so a shared machine's spells of load fall on both.
+    std::string measuredCounter, baselineCounter;
 };
 
 inline std::vector<Pair>& Pairs() {
@@ -50,6 +53,12 @@ inline std::string ProgramOf(const char* file) {
 inline int AddPair(const char* file, const char* measured, const char* baseline, double goal, double scale = 1.0,
                    bool realGoal = false, bool processCpu = false) {
     Pairs().push_back({ProgramOf(file), measured, baseline, goal, scale, realGoal, processCpu});
+    return 0;
+}
+
+inline int AddCounterPair(const char* file, const char* benchmark, const char* measured, const char* baseline,
+                          double goal) {
+    Pairs().push_back({ProgramOf(file), benchmark, benchmark, goal, 1.0, false, false, measured, baseline});
     return 0;
 }
 
@@ -87,6 +96,7 @@ public:
             Times times{run.GetAdjustedCPUTime() / perSecond, run.GetAdjustedRealTime() / perSecond};
             times.manual = times.real;
             if (auto wall = run.counters.find("wall_ms_a_frame"); wall != run.counters.end()) times.wall = wall->second.value;
+            for (const auto& [counter, value] : run.counters) times.counters[counter] = value.value;
             if (median)
                 m_medians[Plain(run.run_name.str())] = times;
             else
@@ -107,11 +117,23 @@ public:
             if (m == from.end() || b == from.end()) continue;  // filtered out or failed
             Times mt = m->second, bt = b->second;
             if (pair.processCpu) mt = {mt.manual, mt.wall}, bt = {bt.manual, bt.wall};
+            if (!pair.measuredCounter.empty()) {
+                // The counters are the sides' processor times: both columns give their ratio.
+                const auto side = [&](const std::string& counter) {
+                    auto c = mt.counters.find(counter);
+                    return c == mt.counters.end() ? 0.0 : c->second;
+                };
+                const double a = side(pair.measuredCounter), z = side(pair.baselineCounter);
+                mt = {a, a}, bt = {z, z};
+            }
             const double cpu = bt.cpu > 0 ? mt.cpu / bt.cpu / pair.scale : 0.0;
             const double real = bt.real > 0 ? mt.real / bt.real / pair.scale : 0.0;
             // On the reporter's own stream, so the lines follow its table in every output mode.
             char line[512];
-            int n = std::snprintf(line, sizeof line, "ratio: %s / %s", pair.measured.c_str(), pair.baseline.c_str());
+            int n = pair.measuredCounter.empty()
+                        ? std::snprintf(line, sizeof line, "ratio: %s / %s", pair.measured.c_str(), pair.baseline.c_str())
+                        : std::snprintf(line, sizeof line, "ratio: %s %s / %s", pair.measured.c_str(),
+                                        pair.measuredCounter.c_str(), pair.baselineCounter.c_str());
             if (pair.scale != 1.0)
                 n += std::snprintf(line + n, sizeof line - size_t(n), " per unit of work (x%g)", pair.scale);
             n += std::snprintf(line + n, sizeof line - size_t(n), " = %.2fx cpu, %.2fx real%s", cpu, real,
@@ -148,6 +170,7 @@ private:
         double cpu;
         double real;
         double manual = 0.0, wall = 0.0;  // for process pairs: the drawing process's CPU, the frame's wall ms
+        std::map<std::string, double> counters;
     };
     std::map<std::string, Times> m_times;
     std::map<std::string, Times> m_medians;
@@ -170,6 +193,11 @@ int Main(int argc, char** argv);  // BenchMain.cpp
 #define KAVEL_BENCH_REAL_PAIR(measured, baseline, goal)                                         \
     [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchPair, __COUNTER__) =       \
         kavelbench::AddPair(__FILE__, measured, baseline, goal, 1.0, true)
+// A pair of two counters of one benchmark that does both sides' work by turns (the counters the
+// sides' processor times), judged on their ratio.
+#define KAVEL_BENCH_COUNTER_PAIR(benchmark, measured, baseline, goal)                           \
+    [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchPair, __COUNTER__) =       \
+        kavelbench::AddCounterPair(__FILE__, benchmark, measured, baseline, goal)
 #define KAVEL_BENCH_ALONE(name)                                                                  \
     [[maybe_unused]] static const int KAVEL_BENCH_CONCAT(kavelBenchAlone, __COUNTER__) =      \
         kavelbench::AddAlone(__FILE__, name)

@@ -6,8 +6,9 @@
 // piece is of the sample town's kind (its one layer, the base, of one colour, a light map of one
 // level); both sides clear the target first and end with a one-pixel read, so the rasteriser's work
 // falls in the iteration. Process CPU time. BM_TerrainPassTwoLayers has a second, textured layer over
-// part of the piece (no pair: its figure shows what a further layer's reads cost). BM_FixedTerrainBatch
-// is the plain batch through the fixed pipeline's program.
+// part of the piece (no pair: its figure shows what a further layer's reads cost).
+// BM_FixedBesidePlainBatch draws the plain batch through the fixed pipeline's program and plainly by
+// turns.
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -244,8 +246,41 @@ BENCHMARK(BM_TerrainPassTwoLayers)->MeasureProcessCPUTime()->UseRealTime()->Unit
 void BM_PlainTerrainBatch(benchmark::State& state) { RunGround(state, false, &Ground::PlainFrame, true); }
 BENCHMARK(BM_PlainTerrainBatch)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void BM_FixedTerrainBatch(benchmark::State& state) { RunGround(state, false, &Ground::FixedFrame, true); }
-BENCHMARK(BM_FixedTerrainBatch)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The batch through the fixed pipeline's program and the plain one drawn by turns on one ground (the
+// first of each iteration alternating), each frame's processor time added to its side's counter: on
+// the shared machine a run's frames went from 6 to 11 ms over its seconds on both sides alike, and two
+// benchmarks' medians of five then differed by up to a fifth with the same work.
+void BM_FixedBesidePlainBatch(benchmark::State& state) {
+    Ground ground;
+    if (!ground.ready) {
+        state.SkipWithError("the ground did not come up (no display)");
+        return;
+    }
+    for (int i = 0; i < kWarmFrames; ++i) ground.FixedFrame(), ground.PlainFrame();
+    double fixed = 0.0, plain = 0.0;
+    const auto timed = [&ground](void (Ground::*frame)(), double& sum) {
+        const double start = ProcessSeconds();
+        (ground.*frame)();
+        sum += ProcessSeconds() - start;
+    };
+    bool fixedFirst = true;
+    for (auto _ : state) {
+        if (fixedFirst) timed(&Ground::FixedFrame, fixed), timed(&Ground::PlainFrame, plain);
+        else timed(&Ground::PlainFrame, plain), timed(&Ground::FixedFrame, fixed);
+        fixedFirst = !fixedFirst;
+    }
+    const double frames = double(state.iterations());
+    state.counters["fixed_ms"] = fixed * 1000.0 / frames;
+    state.counters["plain_ms"] = plain * 1000.0 / frames;
+    state.counters["triangles"] = double(ground.plainTriangles);
+}
+BENCHMARK(BM_FixedBesidePlainBatch)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The pass does the plain batch's rasterising and adds its layers' reads, their blend, the light and
 // the fog once a pixel, and a draw a leaf: at most as much again as the plain batch (2x). The four
@@ -256,6 +291,6 @@ KAVEL_BENCH_ALONE("BM_TerrainPassTwoLayers");
 // passes), shades what the plain program does: the vertex colour, selected. A tenth more leaves room
 // for the shared machine's noise; the general program, which runs every uniform branch both ways,
 // took 3.1x.
-KAVEL_BENCH_PAIR("BM_FixedTerrainBatch", "BM_PlainTerrainBatch", 1.1);
+KAVEL_BENCH_COUNTER_PAIR("BM_FixedBesidePlainBatch", "fixed_ms", "plain_ms", 1.1);
 
 }  // namespace bench_terrainpass
