@@ -52,7 +52,7 @@ inline std::string ProgramOf(const char* file) {
 
 inline int AddPair(const char* file, const char* measured, const char* baseline, double goal, double scale = 1.0,
                    bool realGoal = false, bool processCpu = false) {
-    Pairs().push_back({ProgramOf(file), measured, baseline, goal, scale, realGoal, processCpu});
+    Pairs().push_back({ProgramOf(file), measured, baseline, goal, scale, realGoal, processCpu, {}, {}});
     return 0;
 }
 
@@ -167,6 +167,7 @@ private:
         return out;
     }
     struct Times {
+        Times(double cpuSeconds = 0.0, double realSeconds = 0.0) : cpu(cpuSeconds), real(realSeconds) {}
         double cpu;
         double real;
         double manual = 0.0, wall = 0.0;  // for process pairs: the drawing process's CPU, the frame's wall ms

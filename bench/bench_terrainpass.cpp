@@ -15,6 +15,7 @@
 #include "EngineLib/Src/render/NuvorMapPiece.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/NuvorTerrainQuadTree.h"
+#include "platform/Clock.h"
 #include "platform/gfx/RenderDevice.h"
 #include "support/EngineTestKit.h"
 #include "support/TerrainFiles.h"
@@ -28,7 +29,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -246,12 +246,6 @@ BENCHMARK(BM_TerrainPassTwoLayers)->MeasureProcessCPUTime()->UseRealTime()->Unit
 void BM_PlainTerrainBatch(benchmark::State& state) { RunGround(state, false, &Ground::PlainFrame, true); }
 BENCHMARK(BM_PlainTerrainBatch)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-double ProcessSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // The batch through the fixed pipeline's program and the plain one drawn by turns on one ground (the
 // first of each iteration alternating), each frame's processor time added to its side's counter: on
 // the shared machine a run's frames went from 6 to 11 ms over its seconds on both sides alike, and two
@@ -265,9 +259,9 @@ void BM_FixedBesidePlainBatch(benchmark::State& state) {
     for (int i = 0; i < kWarmFrames; ++i) ground.FixedFrame(), ground.PlainFrame();
     double fixed = 0.0, plain = 0.0;
     const auto timed = [&ground](void (Ground::*frame)(), double& sum) {
-        const double start = ProcessSeconds();
+        const double start = plat::ProcessCpuSeconds();
         (ground.*frame)();
-        sum += ProcessSeconds() - start;
+        sum += plat::ProcessCpuSeconds() - start;
     };
     bool fixedFirst = true;
     for (auto _ : state) {

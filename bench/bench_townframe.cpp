@@ -29,6 +29,7 @@
 #include "BenchPairs.h"
 
 #include "EngineLib/Src/render/FramePassClock.h"
+#include "platform/Clock.h"
 #include "platform/gfx/DrawRecord.h"
 #include "platform/gfx/RenderDevice.h"
 #include "support/DemoClientRoad.h"
@@ -66,11 +67,6 @@ double CpuSecondsOf(pid_t pid) {
     clockid_t clock;
     timespec t{};
     if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return -1.0;
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-double OwnCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
@@ -478,11 +474,11 @@ template <typename DrawFrame>
 void TimeFrames(benchmark::State& state, DrawFrame frame) {
     double wall = 0;
     for (auto _ : state) {
-        const double cpu0 = OwnCpuSeconds();
+        const double cpu0 = plat::ProcessCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         frame();
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.SetIterationTime(OwnCpuSeconds() - cpu0);
+        state.SetIterationTime(plat::ProcessCpuSeconds() - cpu0);
     }
     state.counters["wall_ms_a_frame"] = state.iterations() ? wall * 1000.0 / double(state.iterations()) : 0.0;
 }
@@ -576,10 +572,10 @@ void PassPlain(benchmark::State& state, bool pond, FramePassClock::Pass pass) {
     for (auto _ : state) {
         rig.Clear();
         device.ReadBackBuffer(0, 0, 1, 1, pixel);
-        const double cpu0 = OwnCpuSeconds();
+        const double cpu0 = plat::ProcessCpuSeconds();
         rig.Batches();
         device.ReadBackBuffer(0, 0, 1, 1, pixel);
-        state.SetIterationTime(OwnCpuSeconds() - cpu0);
+        state.SetIterationTime(plat::ProcessCpuSeconds() - cpu0);
         device.Present(nullptr, nullptr, nullptr);
     }
     state.counters["draws_recorded"] = double(rig.draws);
@@ -614,8 +610,7 @@ void BM_PondPassPlain(benchmark::State& state, FramePassClock::Pass pass) { Pass
 // the per-pixel highlight (3.5-4 ms over the figures' pixels), the skinning in the vertex stage (some
 // 9,000 vertices blended from four palette matrices, the recorded ones already in clip space: 0.5 ms)
 // and the standing figures' signing (0.3 ms). (4.4 + 7.4) / 4.4. Standing still with the figures
-// resting most come from the picture: 0.59x in a run on two cores; some minutes in, with more figures
-// in view and on the move, 2.2-2.4x.
+// resting most come from the picture: 0.60-0.95x in three runs on two cores.
 KAVEL_TOWN_PASS(entities, kEntities);
 KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/entities", "BM_TownPassPlain/entities", 2.7);
 // The ground's pass, the camera still, signs the ground's draws every frame (0.3 ms: 0.05 of the plain
