@@ -173,8 +173,7 @@ TEST_F(SampleDataReferences, PlaceholderCaptionsFailAndPlayersTextPasses) {
 
 // A flat interface picture is reported with the file that names it: a layout's image (once for the
 // layout, however many controls show it), an image a window names by its id alone (the registry),
-// and a picture a window opens by its path. One made "plain" where it is made says it is one colour
-// by design, and passes.
+// and a picture a window opens by its path.
 TEST_F(SampleDataReferences, AFlatInterfacePictureIsReportedWithTheFileThatNamesIt) {
     kit::TargaDesc flat;
     flat.width = 16;
@@ -192,16 +191,76 @@ TEST_F(SampleDataReferences, AFlatInterfacePictureIsReportedWithTheFileThatNames
                              "flat colour: bitmaps/interface4/pet/07_card_cron_1.qtx"})
         EXPECT_TRUE(Has(run, line)) << line << "\n" << run.out;
 
-    // The same flat picture made where it is made as one colour by design.
+    // The same flat picture marked one colour by design where it is made is still a flat block; a
+    // picture the check's list names as plain (a rule between a notice's parts) passes flat.
     kit::TempDataRoot src;
     src.WriteFile("textures/bitmaps/interface4/ui/trade_cell.qtx.map", "size 16 8\nfill 51 102 153\nplain a test's flat cell\n");
     const std::string make = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-maketex '" + src.Path() + "' '" + src.Path() + "/game'";
     ASSERT_EQ(std::system(make.c_str()), 0) << make;
     game.WriteFile("bitmaps/interface4/ui/trade_cell.qtx", src.ReadFile("game/bitmaps/interface4/ui/trade_cell.qtx"));
+    game.WriteFile("bitmaps/interface4/ui/notice_rule.qtx", flatFile);
     const CheckRun after = RunCheck(game);
-    EXPECT_EQ(after.out.find("trade_cell.qtx"), std::string::npos) << after.out;
-    EXPECT_TRUE(Has(after, "data/InterfaceTexture.cit: image 0x2D8 is one flat colour: bitmaps/interface4/ui/revive_back.qtx"))
+    EXPECT_TRUE(Has(after, "bitmaps/interface4/ui/clienttrade.ui: image 0x331 is one flat colour: bitmaps/interface4/ui/trade_cell.qtx"))
         << after.out;
+    EXPECT_EQ(after.out.find("notice_rule.qtx"), std::string::npos) << after.out;
+}
+
+// A window drawn whole passes: its ground, a field framed by its three pieces and a field's picture
+// under a second box. Each taken away fails, naming the layout and what is gone: the ground, a
+// frame, and a picture's file.
+TEST_F(SampleDataReferences, AWindowWithoutItsGroundAFieldsFrameOrAPictureFails) {
+    const auto image = [](int id, int x, int y, int w, int h, int imageId) {
+        kit::UiControlRecord c;
+        c.type = 1;
+        c.id = id;
+        c.offsetX = x, c.offsetY = y, c.width = w, c.height = h;
+        c.imageId = imageId;
+        return c;
+    };
+    const auto edit = [](int id, int x, int y, int w, int h) {
+        kit::UiControlRecord c;
+        c.type = 7;
+        c.version = 1.2f;
+        c.id = id;
+        c.offsetX = x, c.offsetY = y, c.width = w, c.height = h;
+        return c;
+    };
+    // The mail's ground, an edit box's frame pieces 20 high and the recipient list's field.
+    const auto probe = [&](bool ground, bool frame) {
+        kit::UiLayoutFile layout;
+        layout.width = 480;
+        layout.height = 360;
+        layout.images.push_back(image(1, 0, 0, 480, 360, ground ? 0x8700 : 0));
+        layout.images.push_back(image(2, 10, 100, 224, 164, 0x8705));
+        kit::UiControlRecord framed = edit(3, 20, 40, 200, 20);
+        if (frame)
+            for (int k = 0; k < 3; ++k) framed.children.push_back(image(4 + k, 0, 0, k == 1 ? 16 : 4, 20, 0x8606 + k));
+        layout.controls.push_back(framed);
+        layout.controls.push_back(edit(7, 20, 110, 200, 20));
+        return layout.Bytes();
+    };
+    const std::string shown = "bitmaps/interface4/ui/zz_probe.ui: ";
+    game.WriteFile("bitmaps/interface4/ui/zz_probe.ui", probe(true, true));
+    const CheckRun whole = RunCheck(game);
+    EXPECT_EQ(whole.code, 0) << whole.out;
+
+    game.WriteFile("bitmaps/interface4/ui/zz_probe.ui", probe(false, true));
+    const CheckRun noGround = RunCheck(game);
+    EXPECT_EQ(noGround.code, 1);
+    EXPECT_TRUE(Has(noGround, shown + "window has no background picture: its layout's images")) << noGround.out;
+
+    game.WriteFile("bitmaps/interface4/ui/zz_probe.ui", probe(true, false));
+    const CheckRun noFrame = RunCheck(game);
+    EXPECT_EQ(noFrame.code, 1);
+    EXPECT_TRUE(Has(noFrame, shown + "edit box 3 has no frame picture: its three frame images or a field's picture under it"))
+        << noFrame.out;
+    EXPECT_EQ(noFrame.out.find("edit box 7"), std::string::npos) << noFrame.out;
+
+    game.WriteFile("bitmaps/interface4/ui/zz_probe.ui", probe(true, true));
+    ASSERT_TRUE(std::filesystem::remove(game.Path() + "/bitmaps/interface4/ui/post_list_field.qtx"));
+    const CheckRun noPicture = RunCheck(game);
+    EXPECT_EQ(noPicture.code, 1);
+    EXPECT_TRUE(Has(noPicture, "data/InterfaceTexture.cit: image 0x8705: bitmaps/interface4/ui/post_list_field.qtx")) << noPicture.out;
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 // trails; every window layout's image ids and layout text ids; and the layouts' captions, which
 // must be a player's text (no layout file name, no identifier, no placeholder); every interface
 // picture a layout or a window names, and every one below bitmaps/interface4, must be a drawing, not
-// one flat colour, unless the picture says it is one colour by design. Item types held by
+// one flat colour, whatever the picture says of itself, unless the check's list of plain elements
+// names it (WindowLooks.cpp); every window's layout shows a background picture and every edit box a
+// frame, the listed ones aside. Item types held by
 // two item tables are reported too, and shop goods that no page of their NPC's shop shows.
 // Lines listed in FILE (one report line a line, '#' comments) are reported as known and do not fail.
 // Exit status: 0 when every reference resolves (known ones aside), 1 otherwise, 2 for bad arguments.
@@ -36,9 +38,9 @@
 #include "tables/RuleTableSchemas.h"
 #include "tables/TradeShopData.h"
 #include "tables/TextMgr.h"
-#include "platform/gfx/TargaComment.h"
 #include "platform/gfx/TextureFile.h"
 #include "utility/ImageRegistry.h"
+#include "WindowLooks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -572,15 +574,14 @@ public:
     }
 
     // An interface picture is a drawing: one of a single colour throughout is reported with the file
-    // that names it, unless the picture itself says it is one colour by design (its Targa comment,
-    // written where it is made). Each picture is read once; one that cannot be read is left to the
-    // existence checks.
+    // that names it, unless the check's list of plain elements names it (whatever the picture's own
+    // comment says). Each picture is read once; one that cannot be read is left to the existence checks.
     void NotFlat(const std::string& path, const std::string& namingFile, const std::string& what) {
         const std::string key = Lower(Relative(path));
         auto known = m_flat.find(key);
         if (known == m_flat.end()) known = m_flat.emplace(key, OneColour(path)).first;
         m_report.Checked();
-        if (known->second) m_report.Broken(namingFile, what + " is one flat colour", Relative(path));
+        if (known->second && !PlainPictureWhy(key)) m_report.Broken(namingFile, what + " is one flat colour", Relative(path));
     }
 
     static bool OneColour(const std::string& path) {
@@ -590,7 +591,6 @@ public:
         // A qtx is three stamp bytes, then a Targa (its id length 0, its type 2) or a DDS body.
         const bool targa = bytes[3] == 0 && bytes.size() > 5 && bytes[5] == 2;
         if (targa) {
-            if (!gfx::TargaComment(bytes.data() + 3, bytes.size() - 3).empty()) return false;
             if (!gfx::ReadTarga(bytes.data() + 3, bytes.size() - 3, image)) return false;
         } else {
             std::memcpy(bytes.data(), "DDS", 3);
@@ -622,6 +622,7 @@ private:
             m_report.Broken(shown, "layout cannot be read", shown);
             return;
         }
+        Looks(file, shown, probe);
         const auto walk = [&](auto&& self, const CUIControlBase* control) -> void {
             if (!control) return;
             if (control->GetType() == CUIControlBase::kImage) {
@@ -659,6 +660,15 @@ private:
         };
         for (const CUIControlBase* control : probe.Images()) walk(walk, control);
         for (const CUIControlBase* control : probe.Controls()) walk(walk, control);
+    }
+
+    // The window's background and its edit boxes' frames.
+    void Looks(const fs::path& file, const std::string& shown, const LayoutProbe& probe) {
+        WindowLooksReport looks;
+        looks.knownImage = [&](int id) { return m_imageIds.count(id) != 0; };
+        looks.checked = [&] { m_report.Checked(); };
+        looks.broken = [&](const std::string& what, const std::string& lookedFor) { m_report.Broken(shown, what, lookedFor); };
+        CheckWindowLooks(file.filename().string(), probe, probe.Images(), probe.Controls(), looks);
     }
 
     // A caption that is a file or layout name, an identifier or a control's generic word ("Tab",
