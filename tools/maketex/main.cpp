@@ -296,7 +296,7 @@ Face ButtonFace(const std::string& state) {
 // (normal, hover, pressed, disabled): panel, title, inset, gauge, slot.STATE, button.STATE,
 // tab.STATE, check.STATE, mark, arrowup/arrowdown/arrowleft/arrowright.STATE, thumb.STATE, track,
 // clear (a see-through face);
-// or ninepart.0 to ninepart.8, hpart.0 to hpart.2, sweep.K/N.
+// or ninepart.0 to ninepart.8, hpart.0 to hpart.2, vpart.0 to vpart.2, sweep.K/N.
 bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
     const size_t dot = style.find('.');
     // ninepart.K: piece K (row by row) of a frame drawn from nine pieces of this size, the edges
@@ -319,6 +319,20 @@ bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
         whole.Bevel(0, 0, 3 * w, h, kEdgeDark, kInsetEdge);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) c.Put(x, y, whole.At(piece * w + x, y));
+        return true;
+    }
+    // vpart.K: the top end, tiled middle or bottom end (K = 0, 1, 2) of a scroll bar's raised thumb of
+    // this width; the middle carries a grip ridge, so a long thumb shows ridges along its length.
+    if (style.size() == 7 && style.compare(0, 6, "vpart.") == 0 && style[6] >= '0' && style[6] <= '2') {
+        const int piece = style[6] - '0';
+        const Face face = ButtonFace("normal");
+        Canvas whole{w, 3 * h};
+        for (int x = 0; x < w; ++x)
+            whole.Fill(x, 0, 1, 3 * h, x * 2 < w ? face.top : face.bottom);
+        whole.Bevel(0, 0, w, 3 * h, face.light, face.dark);
+        if (w > 4) whole.Fill(2, h + h / 2, w - 4, 1, face.light);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) c.Put(x, y, whole.At(x, piece * h + y));
         return true;
     }
     // sweep.K/N: frame K of N of a cool-down clock: the time still to run darkened, from twelve

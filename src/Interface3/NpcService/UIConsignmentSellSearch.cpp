@@ -594,6 +594,9 @@ bool CUIConsignmentSellSearch::OnMouseWheel(int delta) {
 void CUIConsignmentSellSearch::Activate() {
     CUIBase::Activate();
     ResetScroll();
+    // The page opens typing into its name field, as the trade search does: a letter typed at once is
+    // the item's name, not a hot key of the game.
+    if (auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kNameEdit))) edit->FocusEdit();
 }
 
 void CUIConsignmentSellSearch::Deactivate() {
