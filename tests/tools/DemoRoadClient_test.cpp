@@ -1142,13 +1142,13 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     Press(Rect{search.x + 436, search.y + 2, 20, 20});
     Tick();
 
-    // The player's own stall: the actions window (D, 240 x 260, centred), its stall action (the fifth
-    // of the second row) opens the stall window (300 x 300, centred); the bought potions onto its first
+    // The player's own stall: the actions window (D, 240 x 260, centred), its stall action (the first
+    // of the fourth row) opens the stall window (300 x 300, centred); the bought potions onto its first
     // slot with a typed price, a typed title, Open; then Stop.
     const Rect actions = Centred(240, 260, 0, 0, 240, 260);
     kit::PressKeyAndWaitTaken(client, "d", "raw key DIK 0x20 down");
     Tick();
-    Press(Rect{actions.x + 192, actions.y + 96, 40, 40});
+    Press(Rect{actions.x + 8, actions.y + 142, 72, 26});
     ASSERT_TRUE(WaitForTrace("bytes) stall set up (")) << client.Stderr();
     const Rect own = Centred(300, 300, 0, 0, 300, 300);
     Tick();
@@ -1159,7 +1159,7 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     Tick();
     Type(client, {"2", "5", "0", "Return"});
     Tick();
-    Press(Rect{own.x + 12, own.y + 172, 276, 20});
+    Press(Rect{own.x + 64, own.y + 172, 224, 20});
     Tick();
     Type(client, {"s", "a", "l", "e"});
     Tick();

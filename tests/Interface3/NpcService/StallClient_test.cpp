@@ -87,12 +87,12 @@ TEST(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInvent
     }, 15000)) << client.Stderr();
     const int iconX = icons[0].first, iconY = icons[0].second;
 
-    // D opens the basic actions (240 x 260, centred); action 9 is its button at (192, 96).
+    // D opens the basic actions (240 x 260, centred); action 9 is its button at (8, 142), 72 x 26.
     StallKey(client, "d");
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     road.server.ClearReceived();
     const int actionsX = (W - 240) / 2, actionsY = (H - 260) / 2;
-    ASSERT_TRUE(client.x.Click(client.window.window, actionsX + 192 + 20, actionsY + 96 + 20, 1));
+    ASSERT_TRUE(client.x.Click(client.window.window, actionsX + 8 + 36, actionsY + 142 + 13, 1));
     ASSERT_TRUE(road.WaitForRequest(0x1D01, 10000)) << client.Stderr();
     ASSERT_TRUE(road.server.SendFrame(0x1D01, {0}));
     StallBox frame;
