@@ -263,4 +263,17 @@ TEST_F(SampleDataReferences, AWindowWithoutItsGroundAFieldsFrameOrAPictureFails)
     EXPECT_TRUE(Has(noPicture, "data/InterfaceTexture.cit: image 0x8705: bitmaps/interface4/ui/post_list_field.qtx")) << noPicture.out;
 }
 
+// An NPC's greeting breaks its lines with a carriage return and a line feed, the break the talk menu
+// starts a row at; one bare line feed is reported with its line, a final one is not.
+TEST_F(SampleDataReferences, AGreetingLineEndingInABareLineFeedFails) {
+    game.WriteFile("bitmaps/interface4/NpcScript/zz_greeting.txt", "Welcome.\r\nThe road is long.\nRest here.\n");
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(Has(run, "bitmaps/interface4/NpcScript/zz_greeting.txt: greeting line 2 ends in a bare line feed: the "
+                         "talk menu draws the next line over it: a carriage return before it"))
+        << run.out;
+    game.WriteFile("bitmaps/interface4/NpcScript/zz_greeting.txt", "Welcome.\r\nThe road is long.\n");
+    EXPECT_EQ(RunCheck(game).out.find("zz_greeting"), std::string::npos);
+}
+
 }  // namespace

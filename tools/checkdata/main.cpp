@@ -12,8 +12,8 @@
 // picture a layout or a window names, and every one below bitmaps/interface4, must be a drawing, not
 // one flat colour, whatever the picture says of itself, unless the check's list of plain elements
 // names it (WindowLooks.cpp); every window's layout shows a background picture and every edit box a
-// frame, the listed ones aside. Item types held by
-// two item tables are reported too, and shop goods that no page of their NPC's shop shows.
+// frame, the listed ones aside, and every NPC greeting breaks its lines as the talk menu does. Item
+// types held by two item tables are reported too, and shop goods that no page of their NPC's shop shows.
 // Lines listed in FILE (one report line a line, '#' comments) are reported as known and do not fail.
 // Exit status: 0 when every reference resolves (known ones aside), 1 otherwise, 2 for bad arguments.
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
@@ -562,6 +562,7 @@ public:
         std::set<std::string> layoutNames;
         for (const fs::path& file : files) layoutNames.insert(Lower(file.stem().string()));
         for (const fs::path& file : files) Layout(file, texts, layoutNames);
+        Greetings();
         // The images the windows name by id, and the interface pictures they open by path (those no layout
         // or registry line names).
         for (const auto& [id, path] : m_imagePaths) NotFlat(path, "data/InterfaceTexture.cit", "image " + Hex(uint32_t(id)));
@@ -660,6 +661,19 @@ private:
         };
         for (const CUIControlBase* control : probe.Images()) walk(walk, control);
         for (const CUIControlBase* control : probe.Controls()) walk(walk, control);
+    }
+
+    // The NPCs' greetings, as the talk menu lists them.
+    void Greetings() {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(fs::path(m_game) / "bitmaps" / "interface4" / "NpcScript", ec)) {
+            if (!entry.is_regular_file()) continue;
+            std::vector<uint8_t> bytes;
+            m_report.Checked();
+            if (!plat::ReadWholeFile(entry.path().string(), bytes)) continue;
+            const std::string fault = GreetingFault(std::string(bytes.begin(), bytes.end()));
+            if (!fault.empty()) m_report.Broken(Relative(entry.path().string()), "greeting " + fault, "a carriage return before it");
+        }
     }
 
     // The window's background and its edit boxes' frames.

@@ -286,9 +286,16 @@ TEST_F(GuildWareHouseWindow, ShowWritesMoneyAndCountsAboveOne) {
     Open();
     house->Show();
     EXPECT_EQ(dynamic_cast<CUIControlTextBox*>(Page().GetControl(CUINpcGuildWareHousePage::kMoneyText))->GetText(), "12,345");
-    const auto layer = queue.TextsOf(2);
-    EXPECT_EQ(std::count(layer.begin(), layer.end(), "7"), 1);
-    EXPECT_EQ(std::count(layer.begin(), layer.end(), "1"), 0);
+    // The counts written in the slots' count corners (the page tabs' numbers stand elsewhere).
+    const auto countIn = [&](int slot) {
+        const CUIControlBase* cell = Page().GetControl(2 + slot);
+        std::vector<std::string> texts;
+        for (const TextRecord* r : queue.RecordsOf(2))
+            if (r->rect.left == cell->GetX() + 2 && r->rect.top == cell->GetY() + 22) texts.push_back(r->text);
+        return texts;
+    };
+    EXPECT_TRUE(countIn(0).empty());
+    EXPECT_EQ(countIn(1), std::vector<std::string>{"7"});
     // The kind-162 mark (the icon manager's first overlay image) over slot 1 alone.
     kit::UiImages images;
     ASSERT_TRUE(images.Add(1668, 32, 32));

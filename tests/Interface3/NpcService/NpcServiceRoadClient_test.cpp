@@ -216,6 +216,9 @@ TEST_F(ConsignmentRoad, TheSearchReadsTheServicePageAndDrawsItsOffers) {
     const Box window = Centred(566, 400);  // Trade_Consignment_1.ui
     OpenServiceRow(kConsigner, 613, kConsignRow, window, kConsignFrame);
     if (HasFatalFailure()) return;
+    // The talk menu's greeting stood in rows of its own, one a line (one row would have drawn its
+    // second line over the first in one row's height).
+    EXPECT_NE(road.client.Stderr().find("npc greeting: 3 rows"), std::string::npos) << road.client.Stderr();
 
     // The search-by-name field (10, 52; 170 x 18) is a sunken field with its edge, and the page
     // opens typing into it: letters typed at once (an "r", the hot key of the character screen,
