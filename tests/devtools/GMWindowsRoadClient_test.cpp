@@ -215,7 +215,17 @@ TEST(BlackPointRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
     ASSERT_TRUE(kit::PointAtTrace(client, hover, px, py)) << hover << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, px, py, 3));
     ASSERT_TRUE(menuShown()) << client.Stderr();
-    // Closed again, a left click selects the player; the menu's tenth entry (the GM's) opens 274.
+    // The player's name stands in the menu's top row, above its first entry, on no other caption.
+    int nameStrokes = 0;
+    for (int y = menu.top + 4; y < menu.top + 20; ++y)
+        for (int x = menu.left + 6; x < menu.left + 94; ++x) {
+            const uint32_t p = shot.At(x, y);
+            nameStrokes += ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
+        }
+    EXPECT_GT(nameStrokes, 15) << "no name in the menu's top row";
+    shot.SaveIfAsked("gm-player-menu");
+    // Closed again, a left click selects the player; the menu's tenth entry (the GM's: the name row at
+    // its top) opens 274.
     kit::PressKey(client, "Escape");
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     client.x.Click(client.window.window, px, py);
@@ -230,7 +240,7 @@ TEST(BlackPointRoadClient, TheBlackPointWindowGivesTheSelectedPlayerPoints) {
                    score.count > 200 * 150;
         }, 3000);
     };
-    client.x.Click(client.window.window, menu.left + 50, menu.top + 24 + 9 * 22 + 10);
+    client.x.Click(client.window.window, menu.left + 50, menu.top + 2 + 10);
     ASSERT_TRUE(scoreShown()) << score.count << "\n" << client.Stderr();
     shot.SaveIfAsked("gm-blackpoint");
 

@@ -128,8 +128,9 @@ TEST_F(GuildWareHouseRoad, TheWarehouseRowOpensThePageWhichTakesADeposit) {
         ASSERT_TRUE(shot.Read(road.client.x, road.client.window));
         for (int slot = 0; slot < 30; ++slot) {
             const int x = pageX + kCellX + kCellPitch * (slot % 10), y = pageY + kCellY + kCellPitch * (slot / 10);
-            EXPECT_LT(shot.CountIn(kFrame, 3, x, y, 32, 1), 4) << "cell " << slot << " has no top edge";
-            EXPECT_LT(shot.CountIn(kFrame, 3, x, y, 1, 32), 4) << "cell " << slot << " has no left edge";
+            // The edge lies just outside the 32 x 32 an icon fills.
+            EXPECT_LT(shot.CountIn(kFrame, 3, x - 1, y - 1, 34, 1), 4) << "cell " << slot << " has no top edge";
+            EXPECT_LT(shot.CountIn(kFrame, 3, x - 1, y - 1, 1, 34), 4) << "cell " << slot << " has no left edge";
         }
         for (int tab = 0; tab < 12; ++tab) {
             const int x = pageX + kTabX + kTabPitch * tab, y = pageY + kTabY;
