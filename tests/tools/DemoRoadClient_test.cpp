@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <signal.h>
 
 #include <algorithm>
@@ -700,6 +702,28 @@ TEST_F(DemoBackToCharactersRoadClient, RLeadsBackToTheCharacterScreenWhoseListIs
     ASSERT_TRUE(client.x.SendKey(client.window.window, "r", true));
     Tick();
     ASSERT_TRUE(client.x.SendKey(client.window.window, "r", false));
+    // Once its count-down is over, the gate's loading picture shows while the character scene loads:
+    // a drawing whose top left quarter is the sky over the hills (gate_bg_1.qtx's three blues), not
+    // a flat square.
+    {
+        const int w = client.window.width, h = client.window.height;
+        size_t sky = 0, total = 0;
+        const bool seen = kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(client.x, client.window)) return false;
+            sky = 0;
+            total = size_t(w / 2) * size_t(h / 2);
+            for (int y = 0; y < h / 2; ++y)
+                for (int x = 0; x < w / 2; ++x) {
+                    const uint32_t c = shot.At(x, y) & 0xFFFFFF;
+                    sky += c == 0x608CC4 || c == 0x466EB0 || c == 0x527CBA;
+                }
+            if (sky * 4 <= total) return false;
+            shot.SaveIfAsked("demo-back-loading");
+            return true;
+        }, 30000);
+        EXPECT_TRUE(seen) << "the gate's loading picture never showed: " << sky << " of " << total << "\n" << client.Stderr();
+    }
     ASSERT_TRUE(client.process.WaitForStderr("went back to the character list", kStepWaitMs)) << client.Stderr();
     ASSERT_TRUE(client.process.WaitForStderr("(0 bytes) character list (", kStepWaitMs)) << client.Stderr();
     ASSERT_TRUE(WaitForMore(kit::kWaitBoxClosedTrace, boxes)) << "the wait box stayed\n" << client.Stderr();

@@ -11,7 +11,8 @@
 // row (the rest of that row white) and filled with a light pattern below it.
 // A <name>.qtx.map is a map picture, icon or interface face drawn from shapes, labels and faces
 // (MapPicture.h), written as an interface image like a <name>.qtx.ppm; one declared "plain" carries
-// its reason in the Targa's comment.
+// its reason in the Targa's comment. Outside the bitmaps folder (the loading screens' tiles) it is
+// written as the DDS bytes of a texture, with its mip chain.
 // A <name>.skin file is the interface skin: one picture a line, "FILE STYLE WIDTH HEIGHT", each drawn
 // as an interface image GAME/<folder>/FILE (see PaintSkin for the styles).
 #include "MapPicture.h"
@@ -292,6 +293,12 @@ Face ButtonFace(const std::string& state) {
     return {0xFF4E5A64u, 0xFF2C323Au, 0xFFC8B478u, 0xFF10141Cu};
 }
 
+// A qtx picture outside bitmaps/ (the loading screens' tiles) is a texture the engine's texture loader
+// reads, as a one-colour qtx is: the DDS bytes with their mip chain, not the interface image's Targa.
+bool TextureOutsideInterface(const fs::path& relative) {
+    return relative.empty() || *relative.begin() != "bitmaps";
+}
+
 // Draws one skin picture; false for an unknown style. A style is a kind and, after a '.', a state
 // (normal, hover, pressed, disabled): panel, title, inset, gauge, slot.STATE, button.STATE,
 // tab.STATE, check.STATE, mark, arrowup/arrowdown/arrowleft/arrowright.STATE, thumb.STATE, track,
@@ -542,8 +549,11 @@ int main(int argc, char** argv) {
             }
             dds = WriteCube(image);
             target.replace_extension(".dds");
-        } else if (target.extension() == ".qtx") {
+        } else if (target.extension() == ".qtx" && !TextureOutsideInterface(fs::relative(entry.path(), source))) {
             dds = TargaQtx(image, oneColour);
+        } else if (target.extension() == ".qtx") {
+            gfx::BuildMipChain(image);
+            dds = gfx::WriteDds(image);
         } else {
             gfx::BuildMipChain(image);
             dds = gfx::WriteDds(image);
