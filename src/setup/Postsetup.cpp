@@ -109,10 +109,13 @@ void CPostsetup::CreateShortcuts(const std::string& folder, uint8_t choice, cons
 void CPostsetup::ShowStatus(plat::StatusBox& box, const std::string& text) {
     box.SetText(text);
     // The pause lets the user read each step; without a window on screen nobody can.
-    if (box.OnScreen()) {
-        box.Pump();
-        plat::SleepMs(1000);
-    }
+    // The box keeps answering its window's events meanwhile: a window first shown, or uncovered, during
+    // the pause is drawn then, not left black until the next step.
+    if (box.OnScreen())
+        for (int waited = 0; waited < 1000; waited += 20) {
+            box.Pump();
+            plat::SleepMs(20);
+        }
 }
 
 int CPostsetup::Run(const std::string& modulePath) {

@@ -481,6 +481,59 @@ bool X11Session::WaitForTitledWindow(pid_t pid, const std::string& title, int ti
     }
 }
 
+void X11Session::CollectViewable(unsigned long root, pid_t pid, std::vector<X11WindowInfo>& out) {
+    Display* d = static_cast<Display*>(m_display);
+    Window rootRet, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, root, &rootRet, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) {
+        Window r2, p2, *none = nullptr;
+        unsigned inner = 0;
+        XWindowAttributes attrs;
+        Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        const bool owned = pidAtom != None &&
+                           XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                              &after, &data) == Success &&
+                           data && items == 1 && format == 32 &&
+                           IsProcessOrDescendant(pid_t(*reinterpret_cast<unsigned long*>(data)), pid);
+        if (owned && XGetWindowAttributes(d, children[i], &attrs) && attrs.map_state == IsViewable) {
+            X11WindowInfo w;
+            w.window = children[i];
+            w.width = attrs.width;
+            w.height = attrs.height;
+            w.viewable = true;
+            w.pid = pid_t(*reinterpret_cast<unsigned long*>(data));
+            char* name = nullptr;
+            if (XFetchName(d, children[i], &name) && name) {
+                w.title = name;
+                XFree(name);
+            }
+            out.push_back(w);
+        }
+        if (data) XFree(data);
+        if (XQueryTree(d, children[i], &r2, &p2, &none, &inner) && inner) CollectViewable(children[i], pid, out);
+        if (none) XFree(none);
+    }
+    if (children) XFree(children);
+}
+
+bool X11Session::WaitForViewableWindows(pid_t pid, size_t count, int timeoutMs, std::vector<X11WindowInfo>& out) {
+    if (!m_display) return false;
+    Display* d = static_cast<Display*>(m_display);
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        out.clear();
+        CollectViewable(DefaultRootWindow(d), pid, out);
+        if (out.size() >= count) return true;
+        if (MsLeft(deadline) == 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 bool X11Session::SendDeleteWindow(unsigned long window) {
     if (!m_display) return false;
     Display* d = static_cast<Display*>(m_display);

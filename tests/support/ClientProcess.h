@@ -139,6 +139,9 @@ public:
     bool WaitForViewableWindow(pid_t pid, int timeoutMs, X11WindowInfo& out);
     // The same for a window of that title (a box the client shows beside its game window).
     bool WaitForTitledWindow(pid_t pid, const std::string& title, int timeoutMs, X11WindowInfo& out);
+    // Waits at most timeoutMs until the process (or one started below it) shows at least count viewable
+    // windows; all of them, in the server's stacking order (a program with two boxes up).
+    bool WaitForViewableWindows(pid_t pid, size_t count, int timeoutMs, std::vector<X11WindowInfo>& out);
     // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
     bool SendDeleteWindow(unsigned long window);
     // Sends a key press or release (a keysym name such as "a" or "Up") to the window, focused first.
@@ -183,6 +186,7 @@ private:
     SharedImage* m_shared = nullptr;
     bool m_noSharedImage = false;
     bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out, const std::string& title = {});
+    void CollectViewable(unsigned long root, pid_t pid, std::vector<X11WindowInfo>& out);
     // A key event made ready for XSendEvent; false for a name the keyboard has no key for. It is
     // stamped with the server's time, and at least 5 ms after the key event before it, as a keyboard
     // stamps the fastest typing: with one time for several, the client's SDL takes a release followed
