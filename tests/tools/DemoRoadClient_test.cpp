@@ -940,7 +940,7 @@ TEST_F(DemoPostRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsP
     Tick();
     SaveShot("demo-mailbox");
 
-    // The send tab (post_send.ui): the sword onto the first attachment cell, then the addressee, the
+    // The send tab (post_send.ui): the potions onto the first attachment cell, then the addressee, the
     // title and the line typed (Tab moves on), and Send.
     Press(Rect{list.x + 100, list.y + 28, 86, 22});
     Tick();
@@ -948,10 +948,10 @@ TEST_F(DemoPostRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsP
     Type(client, {"i"});
     int potionX = 0, potionY = 0;
     ASSERT_TRUE(FirstBagIcon(potionX, potionY)) << client.Stderr();
-    ASSERT_NO_FATAL_FAILURE(Carry(potionX, potionY, list.x + 20 + 16, list.y + 250 + 16));
+    ASSERT_NO_FATAL_FAILURE(Carry(potionX, potionY, list.x + 70 + 16, list.y + 250 + 16));
     Tick();
     SaveShot("demo-mail-attached");
-    Press(Rect{list.x + 20, list.y + 60, 270, 22});
+    Press(Rect{list.x + 70, list.y + 60, 220, 22});
     Tick();
     Type(client, {"M", "i", "r", "a", "Tab", "G", "i", "f", "t", "Tab", "h", "e", "l", "l", "o"});
     Tick();
@@ -964,14 +964,14 @@ TEST_F(DemoPostRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsP
     ASSERT_TRUE(client.process.WaitForStderr("Mira answered", kStepWaitMs)) << client.Stderr();
 
     // The received tab: Mira's answer is the first row; opening it shows the read window
-    // (post_read.ui, 400 x 360, centred) with her potions in its first cell.
+    // (post_read.ui, 480 x 360, centred over the list) with her potions in its first cell.
     Press(Rect{list.x + 10, list.y + 28, 86, 22});
     ASSERT_TRUE(kit::Eventually([&] { return client.process.CountInStderr("bytes) mail list (") >= 4; }, kStepWaitMs))
         << client.Stderr();
     Tick();
     SaveShot("demo-mail-received");
-    const Rect read = Centred(400, 360, 0, 0, 400, 360);
-    const Rect cell{read.x + 20, read.y + 250, 32, 32};
+    const Rect read = Centred(480, 360, 0, 0, 480, 360);
+    const Rect cell{read.x + 70, read.y + 250, 32, 32};
     const auto emptyCell = Picture(client, cell);
     Press(Rect{list.x + 38, list.y + 80, 32, 32});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) mail read (", kStepWaitMs)) << client.Stderr();
