@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -127,6 +128,9 @@ bool CUninstaller::DeleteTreeAt(int fd) {
         ::closedir(dir);
         return false;
     }
+    // In name order, as the original's folder walk met them on its file system: a file that will not
+    // go stops the walk at the same place whatever order this file system lists a folder in.
+    std::sort(names.begin(), names.end());
     const int dfd = ::dirfd(dir);
     for (const std::string& name : names) {
         struct stat st {};

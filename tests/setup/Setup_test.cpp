@@ -391,9 +391,13 @@ TEST(Uninstaller, RemovesAllButItsOwnFileAndHandsThatToTheScript) {
     EXPECT_TRUE(Exists(plat::UserKeyFolder(setup::kFirmKey)));
 }
 
-TEST(Uninstaller, AFileThatWillNotGoStopsItWithTheEntryLeft) {
+// A folder is walked in name order, whatever order its file system lists it in (tmpfs lists the
+// newest first, ext4 by hash): what sorts before the locked file's folder is gone, what after it stays.
+TEST(Uninstaller, AFileThatWillNotGoStopsTheNameOrderedWalkWithTheEntryLeft) {
     Installed world;
+    WriteText(world.install + "/data/zzz.dat", "after");
     WriteText(world.install + "/data/zz/locked.dat", "l");
+    WriteText(world.install + "/data/a.dat", "before");
     SetupResponder responder;
     TestUninstaller uninstaller;
     uninstaller.locked = "locked.dat";
@@ -402,6 +406,8 @@ TEST(Uninstaller, AFileThatWillNotGoStopsItWithTheEntryLeft) {
     EXPECT_EQ(responder.boxes[1], "Failed to remove KavelOnline.\nPlease check if KavelOnline is running.");
     EXPECT_TRUE(Exists(world.install + "/data/zz/locked.dat"));
     EXPECT_FALSE(Exists(world.install + "/data/table.dat"));  // what went before it stays gone
+    EXPECT_FALSE(Exists(world.install + "/data/a.dat"));
+    EXPECT_TRUE(Exists(world.install + "/data/zzz.dat"));
     EXPECT_EQ(UninstallValue("InstallLocation"), world.install);
     EXPECT_TRUE(uninstaller.scheduled.empty());
 }

@@ -68,18 +68,15 @@ TEST_F(SampleDataReferences, MissingFilesAreEachReportedWithTheFileThatNamesThem
         EXPECT_TRUE(Has(run, line)) << line << "\n" << run.out;
 }
 
-// A bundle's own references: a mesh it names that is gone is reported against the bundle.
+// A bundle's own references: a mesh it names that is gone is reported against the bundle, by the
+// name the bundle gives it (the wolf's bundle names its body as the file is named).
 TEST_F(SampleDataReferences, ABundlesMeshIsResolvedBelowItsModelFolder) {
-    std::error_code ec;
-    std::vector<std::string> meshes;
-    for (const auto& entry : std::filesystem::directory_iterator(game.Path() + "/model/monster/mesh", ec))
-        meshes.push_back(entry.path().filename().string());
-    ASSERT_FALSE(meshes.empty());
-    std::filesystem::remove(game.Path() + "/model/monster/mesh/" + meshes.front());
+    const std::string mesh = "mon_wolf_body.qmf";
+    ASSERT_TRUE(std::filesystem::remove(game.Path() + "/model/monster/mesh/" + mesh));
     const CheckRun run = RunCheck(game);
     EXPECT_EQ(run.code, 1) << run.out;
-    EXPECT_NE(run.out.find("model/monster/bin/"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(": mesh " + meshes.front() + ": model/monster/Mesh/" + meshes.front()), std::string::npos)
+    EXPECT_NE(run.out.find("model/monster/bin/mon_wolf.qbf: mesh " + mesh + ": model/monster/Mesh/" + mesh),
+              std::string::npos)
         << run.out;
 }
 
