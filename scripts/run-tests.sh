@@ -18,6 +18,8 @@ args=(-DKAVEL_TESTS=ON -DKAVEL_BENCH=ON)
 if [ "${KAVEL_CI:-0}" = 1 ]; then
   export CCACHE_DISABLE=1
   args+=(-DKAVEL_CCACHE=OFF -DKAVEL_LINE_TABLES=ON)
+  # A new compiler warning fails CI's build (only there: a developer's other compiler may warn of more).
+  args+=(-DKAVEL_WERROR=ON)
   # The libraries at -O1 and the benchmarks unoptimised (CI compiles them but runs none): some 80 % of
   # the real-client suites' processor time is the software GL driver's, so the tests run as fast, and
   # the build takes about a quarter less processor time.
@@ -33,6 +35,8 @@ if [ "${KAVEL_CI:-0}" = 1 ]; then
   # but the picture and map tools go with them (tools/CMakeLists.txt).
   args+=(-DKAVEL_COLD_UNOPTIMISED=ON)
   command -v clang++ >/dev/null && args+=(-DKAVEL_FUZZ_TARGETS=ON)
+else
+  args+=(-DKAVEL_WERROR=OFF)
 fi
 phase build bash "$here/scripts/build.sh" "${args[@]}"
 build="${KAVEL_BUILD_DIR:-$here/build}"
