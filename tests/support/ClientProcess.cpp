@@ -1,5 +1,6 @@
 #include "support/ClientProcess.h"
 
+#include "support/ChrootLike.h"
 #include "support/GameRoad.h"
 
 #include "support/TestKit.h"
@@ -186,6 +187,7 @@ bool ClientProcess::Start(const std::string& program, const std::vector<std::str
             if (out < 0) ::_exit(126);
             ::dup2(out, 1);
         }
+        if (place && !place->Enter()) ::_exit(125);
         if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0) ::_exit(126);
         // The tests follow the client's traces on its standard error.
         ::setenv("KAVEL_DEBUG_STDERR", "1", 1);

@@ -17,6 +17,8 @@
 
 namespace kit {
 
+class ChrootLike;
+
 // How long a started client may take to show its window, or to end on its own: generous, as a
 // loaded machine starts a client slowly; a client that gets there does so at once.
 constexpr int kWindowWaitMs = 60000;
@@ -95,6 +97,8 @@ public:
 
     // Set before Start: the child's standard output goes to this file (else nowhere).
     std::string stdoutPath;
+    // Set before Start: the child runs in this chroot-like place (ChrootLike.h), which outlives it.
+    const ChrootLike* place = nullptr;
     // Set before Start: the signal the child gets when the thread that started it ends, however it
     // ends (0: none), so that a test killed at its time limit does not leave a server running.
     int deathSignal = 0;
