@@ -64,14 +64,15 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
     // Standing in the fishing room, the client enters the zone.
     ASSERT_TRUE(demoSaid("game 0x030C (1 bytes) fishing zone entered; a rod given")) << demo.process.Stderr() << client.Stderr();
     // The pond lies ahead: its surface shows over most of the view above the player, on the shore's
-    // grass below.
+    // grass below. Its first frames make the water's shaders and reflection (on a loaded machine many
+    // seconds): the time-out is a guard against a hang only.
     kit::WindowShot pond;
     int water = 0, grass = 0;
     const int area = (client.window.width / 5) * (client.window.height * 3 / 8 - client.window.height / 5);
     EXPECT_TRUE(kit::Eventually([&] {
         return pond.Read(client.x, client.window) && (grass = CountInTheMiddle(pond, 0.75, 0.9, Grass)) > 1000 &&
                (water = CountInTheMiddle(pond, 0.2, 0.375, Water)) > area / 2;
-    }, 15000)) << water << " of " << area << " pixels of water, " << grass << " of grass\n" << client.Stderr();
+    }, kit::kHeavyWorkWaitMs)) << water << " of " << area << " pixels of water, " << grass << " of grass\n" << client.Stderr();
     pond.SaveIfAsked("demo-fishing-pond");
 
     // The bags (I), then a double click on the bait: the fishing window opens.
@@ -83,7 +84,7 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
     ASSERT_TRUE(kit::Eventually([&] {
         return before.Read(client.x, client.window) &&
                (bait = kBaitIcon.Find(before, 0, 0, client.window.width, client.window.height)).size() == 1;
-    }, 15000)) << bait.size() << " baits shown\n" << client.Stderr();
+    }, kit::kWindowWaitMs)) << bait.size() << " baits shown\n" << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(before.Read(client.x, client.window));
     client.x.DoubleClick(client.window.window, bait[0].first, bait[0].second, 1);
@@ -92,7 +93,7 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
         return shot.Read(client.x, client.window) &&
                shot.NewBoxOf(before, kFishingFrame, kTolerance, frameLeft, frameTop, frameRight, frameBottom, framePixels) &&
                framePixels > 10000;
-    }, 10000)) << framePixels << "\n" << client.Stderr();
+    }, kit::kWindowWaitMs)) << framePixels << "\n" << client.Stderr();
     shot.SaveIfAsked("demo-fishing-window");
 
     // The cast button (window offset 20, 100), the player facing the pond: the demo answers the cast and
@@ -108,7 +109,7 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
                (shot.NewBoxOf(before, kLineA, kTolerance, l, t, r, b, markPixels) ||
                 shot.NewBoxOf(before, kLineB, kTolerance, l, t, r, b, markPixels)) &&
                markPixels >= 100;
-    }, 8000)) << markPixels << "\n" << client.Stderr();
+    }, kit::kWindowWaitMs)) << markPixels << "\n" << client.Stderr();
     shot.SaveIfAsked("demo-fishing-gauge");
 
     // A click on the track hooks: the demo's catch, a carp, shows in the bags.
@@ -119,7 +120,7 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
     EXPECT_FALSE(kCarpIcon.ShowsIn(before, 0, 0, client.window.width, client.window.height));
     EXPECT_TRUE(kit::Eventually([&] {
         return shot.Read(client.x, client.window) && kCarpIcon.ShowsIn(shot, 0, 0, client.window.width, client.window.height);
-    }, 8000)) << "no carp in the bags\n" << client.Stderr();
+    }, kit::kWindowWaitMs)) << "no carp in the bags\n" << client.Stderr();
     shot.SaveIfAsked("demo-fishing-catch");
 
     std::smatch unanswered;
