@@ -1307,9 +1307,9 @@ TEST_F(DemoConnectionLostRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && shot.CountIn(0xC8B478, 8, w / 3, 60, w / 3, h / 4) > 200;
     }, kStepWaitMs)) << client.Stderr();
-    // Some frames later the ground is still there: the pause proves the world does not go with the
-    // connection (nothing shows when it would).
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Some frames later the ground is still there: ticks of the client's loop prove the world does
+    // not go with the connection (nothing shows when it would).
+    ASSERT_TRUE(kit::LetTicksPass(client, 20)) << client.Stderr();
     SaveShot("demo-connection-lost");
     EXPECT_GT(Greenish(Picture(client, lower)), size_t(w * h / 2) / 5) << "the ground went with the connection";
 }
