@@ -103,6 +103,11 @@ void OpenTheGamePage(kit::ShownClient& client, kit::WindowShot& shot) {
 // game on its first page (GLib's fatal error); no view is made, the page goes to the user's browser.
 TEST(GMWindowsRoadClient, InAChrootTheGamePageGoesToTheBrowserAndTheGameGoesOn) {
     if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "a sanitized client opens no web engine anywhere (the next case shows its hand-off)";
+#endif
+#endif
     std::string whyNot;
     if (!kit::ChrootLike::Possible(whyNot)) GTEST_SKIP() << whyNot;
     kit::TempDataRoot root;

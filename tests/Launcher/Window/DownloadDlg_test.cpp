@@ -377,7 +377,7 @@ constexpr const char* kInChroot = "KAVEL_TEST_IN_CHROOT";
 TEST(DownloadDlg, WithoutTheEnginesSandboxNoViewIsMadeAndTheDialogGoesOn) {
     if (!std::getenv(kInChroot)) GTEST_SKIP() << "run in a chroot-like place by the next case";
     EXPECT_FALSE(plat::WebViewsAvailable());
-    EXPECT_NE(plat::WebViewsUnavailableReason().find("Failed to make / slave"), std::string::npos)
+    EXPECT_NE(plat::WebViewsUnavailableReason().find("sandbox cannot start here"), std::string::npos)
         << plat::WebViewsUnavailableReason();
     kit::HttpTestServer news;
     news.SetResponse(200, "<html><body></body></html>", {"Content-Type: text/html"});
