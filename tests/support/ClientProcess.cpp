@@ -1048,7 +1048,9 @@ bool CopyLaidOutGameFolder(const fs::path& game, std::string& why) {
     const fs::path laid = fs::path(KAVEL_BINARY_DIR) / "test-game-folder";
     const std::string command = "bash '" + std::string(KAVEL_SOURCE_DIR) + "/scripts/make-game-folder.sh' '" +
                                 KAVEL_BINARY_DIR + "' '" + laid.string() + "' > /dev/null";
-    if (!CopyLaidOut(laid, GameFolderStamp(), command, game, why, {"bitmaps", "world", "model", "sound", "loading"}))
+    // The launcher program and its library (116 MB, which every real-client test copied) are linked too.
+    if (!CopyLaidOut(laid, GameFolderStamp(), command, game, why,
+                     {"bitmaps", "world", "model", "sound", "loading", "kavel-launch", "libPatchgate.so"}))
         return false;
     // The program is large: a hard link where the folders share a file system.
     std::error_code ec;
