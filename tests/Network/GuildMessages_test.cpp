@@ -81,7 +81,7 @@ protected:
     }
     void Connect() { ASSERT_TRUE(kit::ConnectToDouble(core, server)); }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
+        return kit::TakeSentFrames(core, server, count, count ? kit::kSentFramesWaitMs : 150);
     }
     // The player founded guild 100 ("Ours") and is its master.
     void OwnGuild() {
