@@ -109,8 +109,9 @@ phase tests run_ctest || code=$?
 # The suites that made a temporary folder run once more with it on the other kind of file system: a
 # tmpfs (/dev/shm) where the run's was on a disk, a folder in the build folder where it was a tmpfs.
 # A test that leans on the order a folder is listed in (a tmpfs lists the newest first, ext4 by hash)
-# or on what one file system allows fails in one of the two. The real-client suites (10 s or more in
-# the run's times) lay their folders out through the same kit and are left out: CI's time.
+# or on what one file system allows fails in one of the two. The real-client suites lay their folders
+# out through the same kit and are left out (CI's time), and so are suites of 30 s or more in the run's
+# times (a demo server's protocol suite, which runs alone).
 if [ "$code" = 0 ] && [ "${KAVEL_OTHER_TEMP_PASS:-${KAVEL_CI:-0}}" = 1 ] && [ -s "$KAVEL_TEMP_USERS" ]; then
   other=""
   if [ "$(stat -f -c %T "$TMPDIR")" = tmpfs ]; then
@@ -121,10 +122,10 @@ if [ "$code" = 0 ] && [ "${KAVEL_OTHER_TEMP_PASS:-${KAVEL_CI:-0}}" = 1 ] && [ -s
   if [ -n "$other" ]; then
     numbers="$(ctest -N | sed -n 's/^ *Test  *#\([0-9]*\): \(.*\)$/\1 \2/p' |
       awk -v users="$KAVEL_TEMP_USERS" -v costs=Testing/Temporary/CTestCostData.txt '
-        BEGIN { while ((getline l < users) > 0) user[l] = 1
+        BEGIN { while ((getline l < users) > 0) { split(l, u, " "); if (u[1] == "client") client[u[2]] = 1; else user[u[2]] = 1 }
                 while ((getline l < costs) > 0) { if (l == "---") break; split(l, f, " "); cost[f[1]] = f[3] } }
         { name = $2; suite = name; sub(/@.*/, "", suite)
-          if ((suite in user) && (name in cost) && cost[name] + 0 < 10) printf ",%s", $1 }')"
+          if ((suite in user) && !(suite in client) && (name in cost) && cost[name] + 0 < 30) printf ",%s", $1 }')"
     if [ -n "$numbers" ]; then
       echo "tests again, the temporary folder on $(stat -f -c %T "$other"): $(( $(echo "$numbers" | tr -cd , | wc -c) )) suites"
       TMPDIR="$other" KAVEL_TEMP_USERS="" phase "tests, the temporary folder on $(stat -f -c %T "$other")" \

@@ -146,6 +146,7 @@ ClientProcess::~ClientProcess() {
 bool ClientProcess::Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir,
                           const std::vector<std::pair<std::string, std::string>>& env) {
     UseOwnDisplay();
+    if (std::filesystem::path(program).filename() == "KavelClient") NoteSuiteUse("client");
     // A child given a config folder of its own but no runtime folder gets one beside the config
     // folder: without it the sound library made a folder in /tmp for every new config folder, and
     // nothing removed them.

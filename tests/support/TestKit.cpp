@@ -20,29 +20,24 @@ namespace fs = std::filesystem;
 
 namespace kit {
 
-namespace {
-// With KAVEL_TEMP_USERS naming a file, the suite that makes a temporary folder is added to it as a
-// line (once a process): scripts/run-tests.sh runs those suites again with the temporary folder on the
-// other kind of file system.
-void NoteTemporaryFolderUser() {
+void NoteSuiteUse(const char* what) {
     const char* file = std::getenv("KAVEL_TEMP_USERS");
     if (!file || !*file) return;
     const testing::TestSuite* suite = testing::UnitTest::GetInstance()->current_test_suite();
     if (!suite) return;
     static std::mutex mutex;
     static std::set<std::string> noted;
+    const std::string line = std::string(what) + " " + suite->name() + "\n";
     std::lock_guard<std::mutex> lock(mutex);
-    if (!noted.insert(suite->name()).second) return;
+    if (!noted.insert(line).second) return;
     const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    const std::string line = std::string(suite->name()) + "\n";
     (void)!::write(fd, line.data(), line.size());  // one short append: whole beside other suites' processes
     ::close(fd);
 }
-}  // namespace
 
 TempFolder::TempFolder(const std::string& prefix) {
-    NoteTemporaryFolderUser();
+    NoteSuiteUse("temporary-folder");
     std::string name = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
     m_path = name;
