@@ -60,9 +60,12 @@ void ExpectTheHandOff(kit::ShownClient& client, kit::WindowShot& shot, const kit
     ASSERT_EQ(std::sscanf(err.c_str() + err.find(said) + said.size(), "%d,%d %dx%d", &ax, &ay, &aw, &ah), 4);
     EXPECT_NE(err.find("handed to the web browser: ", err.find(said)), std::string::npos) << err;
     EXPECT_EQ(aw, 240);
-    const auto starts = browser.Starts();
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0], std::vector<std::string>{"http://" + host + kGamePage});
+    // The stand-in browser is started apart from the client and writes its record a moment after the
+    // client's trace.
+    std::vector<std::vector<std::string>> starts;
+    ASSERT_TRUE(kit::Eventually([&] { return !(starts = browser.Starts()).empty(); }, kit::kWindowWaitMs))
+        << client.Stderr();
+    EXPECT_EQ(starts, (std::vector<std::vector<std::string>>{{"http://" + host + kGamePage}}));
     // The note's light letters in the page area (the pointer moved off the button, whose tip would
     // cover them).
     client.x.MovePointer(client.window.window, 5, 5);
