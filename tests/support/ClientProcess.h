@@ -109,6 +109,7 @@ public:
 
 private:
     void DrainStderr(int waitMs);
+    void KeepStderrIfAsked() const;
     void AwaitStderr(int waitMs);
 
     pid_t m_pid = -1;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -51,6 +52,7 @@ struct ArrayDecl {
 
 struct StructDecl {
     std::vector<std::string> members;                          // data members in order
+    std::map<std::string, std::string> types;                  // member -> its type's words
     std::map<std::string, std::pair<size_t, size_t>> defaults;  // member -> its initialiser's tokens
 };
 
@@ -446,7 +448,8 @@ private:
             // Arrays with an initialiser: NAME[...] = { ... } or NAME[] { ... }, and std::array or
             // std::vector ones: NAME = { ... } after array<T or vector<T.
             if (x.kind == Kind::kId && t[i + 1].text == "[" && i > 0 &&
-                (t[i - 1].kind == Kind::kId || t[i - 1].text == "*" || t[i - 1].text == ">")) {
+                (t[i - 1].kind == Kind::kId || t[i - 1].text == "*" || t[i - 1].text == ">" || t[i - 1].text == "}" ||
+                 (t[i - 1].text == "," && i >= 2 && t[i - 2].text == "}"))) {
                 size_t k = Match(t, i + 1) + 1;
                 while (k < n && t[k].text == "[") k = Match(t, k) + 1;
                 if (k < n && t[k].text == "=") ++k;
@@ -457,6 +460,20 @@ private:
                     size_t type = i - 1;
                     while (type > 0 && (t[type].text == "*" || t[type].text == "const")) --type;
                     array.elementType = std::string(t[type].text);
+                    if (t[type].text == "}") {
+                        // struct { ... } NAME[] = {...}: the struct has no name of its own.
+                        size_t open = type;
+                        for (int depth = 0; open > 0; --open) {
+                            if (t[open].text == "}") ++depth;
+                            else if (t[open].text == "{" && --depth == 0) break;
+                        }
+                        if (open >= 1 && (t[open - 1].text == "struct" || (open >= 2 && t[open - 2].text == "struct"))) {
+                            array.elementType = "@" + std::to_string(open);
+                            Struct(file, array.elementType, open);
+                        } else {
+                            array.elementType.clear();
+                        }
+                    }
                     file.arrays.insert({std::string(x.text), array});
                 }
             }
@@ -556,6 +573,20 @@ private:
             }
             pieces.push_back({start, statement.size()});
             if (function) {
+                // A pointer to a function or member function is a data member: bool (C::*name)(float).
+                std::string pointer;
+                for (size_t s = 0; s + 2 < statement.size(); ++s)
+                    if (t[statement[s]].text == "(" && t[statement[s + 1]].text != ")") {
+                        size_t e = s + 1;
+                        while (e < statement.size() && t[statement[e]].text != ")") ++e;
+                        if (e < statement.size() && e >= s + 3 && t[statement[e - 2]].text == "*" && t[statement[e - 1]].kind == Kind::kId)
+                            pointer = std::string(t[statement[e - 1]].text);
+                        break;
+                    }
+                if (!pointer.empty()) {
+                    decl.members.push_back(pointer);
+                    continue;
+                }
                 // Only members with a value in braces or after '=' may hold parentheses ("int a = f(1);").
                 bool assigned = false;
                 for (size_t s : statement)
@@ -577,6 +608,11 @@ private:
                 if (nameAt == to) continue;
                 const std::string member(t[statement[nameAt]].text);
                 decl.members.push_back(member);
+                std::string type;
+                for (size_t w = pieces.front().first; w < pieces.front().second && statement[w] < statement[nameAt]; ++w)
+                    type += std::string(t[statement[w]].text) + " ";
+                if (from == pieces.front().first) decl.types[member] = type;
+                else if (!decl.members.empty() && decl.members.size() >= 2) decl.types[member] = decl.types[decl.members[decl.members.size() - 2]];
                 if (valueTo > valueFrom) decl.defaults[member] = {valueFrom, valueTo};
             }
         }
@@ -590,6 +626,7 @@ private:
 // A function that looks a text up by the number it is given.
 struct Lookup {
     size_t argument = 0;  // which of its arguments is the number
+    std::vector<size_t> more;  // others that may be it (f(bool, int a, int b) showing a or b)
     Table table = Table::kGame;
     Form form = Form::kPlain;
     int fields = 0;  // -1: the placeholders' count is not known
@@ -655,8 +692,11 @@ private:
             const bool local = lookup.file == &file || (file.header && lookup.file == file.header) ||
                                (lookup.file->header == &file);
             if (member) {
-                // obj->Name(...): a class's function declared in a header.
-                if (lookup.everywhere && !lookup.qualifier.empty()) return &lookup;
+                // obj->Name(...): a class's function declared in a header, on an object of that class
+                // (its name or type says so: hud, texts, the class's own pointer).
+                if (!lookup.everywhere || lookup.qualifier.empty() || i < 2) continue;
+                const std::string receiver(t[i - 2].text);
+                if (receiver == "this" || file.classes.count(lookup.qualifier)) return &lookup;
                 continue;
             }
             if (!qualifier.empty()) {
@@ -687,6 +727,39 @@ private:
         return names;
     }
 
+    // The parameter a name loops over in a function: for (int v : param) holding token at.
+    static std::optional<std::string> LoopedParam(const SourceFile& file, const Def& def, const std::string& var, size_t at) {
+        const std::vector<Token>& t = file.tokens;
+        for (size_t k = at; k-- > def.bodyBegin;) {
+            if (t[k].text != "for" || t[k + 1].text != "(") continue;
+            const size_t close = Sources::MatchOf(t, k + 1);
+            if (close > at || close < k + 4) continue;
+            if (t[close - 2].text == ":" && t[close - 3].text == var && t[close - 1].kind == Kind::kId) {
+                const std::string range(t[close - 1].text);
+                for (const auto& [from, to] : def.params)
+                    for (size_t j = from; j < to; ++j)
+                        if (t[j].text == range) return range;
+            }
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    static std::map<std::string, size_t> AllParams(const SourceFile& file, const Def& def) {
+        std::map<std::string, size_t> names;
+        const std::vector<Token>& t = file.tokens;
+        for (size_t p = 0; p < def.params.size(); ++p) {
+            auto [from, to] = def.params[p];
+            for (size_t k = from; k < to; ++k)
+                if (t[k].text == "=") to = k;
+            std::string last;
+            for (size_t k = from; k < to; ++k)
+                if (t[k].kind == Kind::kId) last = std::string(t[k].text);
+            if (!last.empty()) names[last] = p;
+        }
+        return names;
+    }
+
     // Functions that hand a number parameter of theirs to a lookup are lookups too, to a fixed point.
     void FindLookups() {
         bool changed = true;
@@ -696,7 +769,8 @@ private:
                 const std::vector<Token>& t = file->tokens;
                 for (const Def& def : file->defs) {
                     const auto params = IntegerParams(*file, def);
-                    if (params.empty()) continue;
+                    const auto allParams = AllParams(*file, def);
+                    if (allParams.empty()) continue;
                     if (m_wrappers.count({file.get(), def.bodyBegin})) continue;
                     for (size_t i = def.bodyBegin; i < def.bodyEnd; ++i) {
                         if (t[i].kind != Kind::kId || t[i + 1].text != "(") continue;
@@ -705,11 +779,28 @@ private:
                         Lookup base;
                         const Lookup* inner = LookupAt(*file, i, args.size(), base);
                         if (!inner || inner->argument >= args.size()) continue;
-                        const auto [a, b] = args[inner->argument];
-                        auto param = params.find(std::string(t[a].text));
-                        if (param == params.end() || b != a + 1) continue;
+                        // The argument, or each branch of a choice in it, is a parameter.
+                        std::vector<size_t> arguments;
+                        bool allParamsHere = true;
+                        for (Range branch : Branches(*file, args[inner->argument])) {
+                            const auto [a, b] = branch;
+                            if (b != a + 1) {
+                                allParamsHere = false;
+                                break;
+                            }
+                            if (auto param = params.find(std::string(t[a].text)); param != params.end()) {
+                                arguments.push_back(param->second);
+                            } else if (auto list = LoopedParam(*file, def, std::string(t[a].text), i); list && allParams.count(*list)) {
+                                arguments.push_back(allParams.at(*list));  // a list of numbers, each shown
+                            } else if (!Evaluate(*file, a, b, 0)) {
+                                allParamsHere = false;  // a constant branch is the wrapper's own number
+                                break;
+                            }
+                        }
+                        if (!allParamsHere || arguments.empty()) continue;
                         Lookup lookup = *inner;
-                        lookup.argument = param->second;
+                        lookup.argument = arguments.front();
+                        lookup.more.assign(arguments.begin() + 1, arguments.end());
                         lookup.file = file.get();
                         lookup.qualifier = def.qualifier;
                         lookup.nargs = def.params.size();
@@ -877,20 +968,32 @@ private:
 
     // The numbers a directive comment names: "text N", "texts N to M", "texts N, M and K".
     std::optional<Numbers> Directive(const SourceFile& file, int line) const {
-        static const std::regex texts(R"(\btexts? ((?:\d+)(?:(?:\s*,\s*|\s+and\s+|\s+to\s+)\d+)*))");
-        for (const Comment& comment : file.comments) {
-            if (comment.lastLine != line && comment.lastLine != line - 1 && comment.firstLine != line) continue;
-            const std::string text(comment.text);
-            std::smatch m;
-            if (!std::regex_search(text, m, texts)) continue;
+        static const std::regex texts(R"(\btexts? ((?:\d+)(?:(?:\s*,\s*|\s+and\s+|\s+to\s+)\d+)*))", std::regex::icase);
+        // The comment on the line, or the block of comment lines just above it.
+        std::vector<std::string> blocks;
+        for (size_t c = 0; c < file.comments.size(); ++c) {
+            const Comment& comment = file.comments[c];
+            if (comment.firstLine == line || comment.lastLine == line) blocks.push_back(std::string(comment.text));
+            if (comment.lastLine != line - 1) continue;
+            std::string block(comment.text);
+            for (size_t up = c; up > 0 && file.comments[up - 1].lastLine == file.comments[up].firstLine - 1; --up)
+                block = std::string(file.comments[up - 1].text) + " " + block;
+            blocks.push_back(block);
+        }
+        for (const std::string& text : blocks) {
+            // A lookup that only compares, or shows a number a person types or a layout names.
+            if (text.find("shows no text") != std::string::npos) return Numbers{};
             Numbers numbers;
             static const std::regex piece(R"((\d+)(?:\s+to\s+(\d+))?)");
-            const std::string list = m[1].str();
-            for (auto it = std::sregex_iterator(list.begin(), list.end(), piece); it != std::sregex_iterator(); ++it) {
-                const long long first = std::stoll((*it)[1].str());
-                const long long last = (*it)[2].matched ? std::stoll((*it)[2].str()) : first;
-                for (long long n = first; n <= last && n - first < 1000; ++n) numbers.insert(n);
+            for (auto m = std::sregex_iterator(text.begin(), text.end(), texts); m != std::sregex_iterator(); ++m) {
+                const std::string list = (*m)[1].str();
+                for (auto it = std::sregex_iterator(list.begin(), list.end(), piece); it != std::sregex_iterator(); ++it) {
+                    const long long first = std::stoll((*it)[1].str());
+                    const long long last = (*it)[2].matched ? std::stoll((*it)[2].str()) : first;
+                    for (long long n = first; n <= last && n - first < 1000; ++n) numbers.insert(n);
+                }
             }
+            if (numbers.empty()) continue;
             return numbers;
         }
         return std::nullopt;
@@ -1045,7 +1148,11 @@ private:
             if (values.size() == 1) result = *values.begin(), decided = true;
             else if (values.size() > 1) decided = true;
         }
-        if (!decided && depth < 8) {
+        // Beyond the file and its includes, only names written as constants are looked for (kName,
+        // NAME, a qualified name): a local variable's name is no constant of another file.
+        const bool constantName = !qualifier.empty() || (name.size() > 1 && name[0] == 'k' && std::isupper(uint8_t(name[1]))) ||
+                                  std::all_of(name.begin(), name.end(), [](char c) { return std::isupper(uint8_t(c)) || std::isdigit(uint8_t(c)) || c == '_'; });
+        if (!decided && depth < 8 && constantName) {
             std::set<long long> values, scoped;
             if (const auto* files = m_sources.ConstantFiles(name))
                 for (const SourceFile* other : *files) {
@@ -1108,10 +1215,14 @@ private:
                 if (LookupAt(file, k, Sources::Split(t, k + 1, close).size(), base)) return true;
             }
         }
-        if (r.second == r.first + 1 && t[r.first].kind == Kind::kId && def) {
-            const std::string type = DeclaredType(file, std::string(t[r.first].text), *def, r.first);
-            if (type.find("char") != std::string::npos || type.find("string") != std::string::npos) return true;
-        }
+        // A name declared as a text, alone or joined to others by +.
+        if (def)
+            for (size_t k = r.first; k < r.second; ++k) {
+                if (t[k].kind != Kind::kId || (k > r.first && t[k - 1].text != "+") || (k + 1 < r.second && t[k + 1].text != "+"))
+                    continue;
+                const std::string type = DeclaredType(file, std::string(t[k].text), *def, r.first);
+                if (type.find("char") != std::string::npos || type.find("string") != std::string::npos) return true;
+            }
         return false;
     }
 
@@ -1157,6 +1268,24 @@ private:
                 continue;
             }
             if (IsTextExpression(file, {a, b}, def)) continue;
+            // A typed list, std::vector<int>{...}: the list.
+            if (t[b - 1].text == "}" && t[a].text != "{") {
+                size_t open = b - 1;
+                for (int depth = 0; open > a; --open) {
+                    if (t[open].text == "}") ++depth;
+                    else if (t[open].text == "{" && --depth == 0) break;
+                }
+                bool typed = open > a;
+                for (size_t k = a; typed && k < open; ++k)
+                    typed = t[k].kind == Kind::kId || t[k].text == "::" || t[k].text == "<" || t[k].text == ">";
+                if (typed) a = open;
+            }
+            if (t[a].text == "{" && Sources::MatchOf(t, a) == b - 1) {
+                // A list of numbers: each of them.
+                for (const Range& item : Sources::Split(t, a, b - 1))
+                    if (!Resolve(file, item, site, def, depth + 1, out, problem)) whole = false;
+                continue;
+            }
             if (ResolveOne(file, {a, b}, site, def, depth, out)) continue;
             if (problem.empty()) problem = Text(file, {a, b});
             whole = false;
@@ -1202,11 +1331,15 @@ private:
             } else {
                 return false;
             }
-            return ArrayValues(file, std::string(t[a].text), field, column, site, out, Evaluate(file, a + 2, close, 0));
+            if (ArrayValues(file, std::string(t[a].text), field, column, site, out, Evaluate(file, a + 2, close, 0))) return true;
+            if (!(b - a == 4 && t[a + 3].text == "]")) return false;
         }
-        // VAR.field, VAR->field
+        // VAR.field, VAR->field, and a map's it->second.field
         if (b - a == 3 && t[a].kind == Kind::kId && (t[a + 1].text == "." || t[a + 1].text == "->") && t[a + 2].kind == Kind::kId)
             return MemberValues(file, std::string(t[a].text), std::string(t[a + 2].text), site, def, out);
+        if (b - a == 5 && t[a].kind == Kind::kId && (t[a + 1].text == "." || t[a + 1].text == "->") && t[a + 2].text == "second" &&
+            t[a + 3].text == "." && t[a + 4].kind == Kind::kId)
+            return MemberValues(file, std::string(t[a].text), std::string(t[a + 4].text), site, def, out);
         // ROW[k] of a range-for over a two-level array.
         if (b - a == 4 && t[a].kind == Kind::kId && t[a + 1].text == "[" && t[a + 3].text == "]") {
             const auto column = Evaluate(file, a + 2, a + 3, 0);
@@ -1222,7 +1355,7 @@ private:
             return ReturnedValues(file, std::string(t[a].text), depth, out);
         if (b - a >= 5 && t[a].kind == Kind::kId && t[a + 1].text == "::" && t[a + 2].kind == Kind::kId && t[a + 3].text == "(" &&
             Sources::MatchOf(t, a + 3) == b - 1)
-            return ReturnedValues(file, std::string(t[a + 2].text), depth, out);
+            return ReturnedValues(file, std::string(t[a + 2].text), depth, out, std::string(t[a].text));
         // A run: BASE + var (or var + BASE, BASE - var) with the variable's bounds in a guard.
         return RunValues(file, r, site, def, out);
     }
@@ -1234,8 +1367,11 @@ private:
         const ArrayDecl* chosen = nullptr;
         const SourceFile* in = nullptr;
         auto range = file.arrays.equal_range(name);
-        for (auto it = range.first; it != range.second; ++it)
-            if (!chosen || (it->second.begin < site && it->second.begin > chosen->begin)) chosen = &it->second, in = &file;
+        for (auto it = range.first; it != range.second; ++it) {
+            const bool before = it->second.begin < site;
+            const bool chosenBefore = chosen && chosen->begin < site;
+            if (!chosen || (before && (!chosenBefore || it->second.begin > chosen->begin))) chosen = &it->second, in = &file;
+        }
         if (!chosen && file.header) {
             auto own = file.header->arrays.find(name);
             if (own != file.header->arrays.end()) chosen = &own->second, in = file.header;
@@ -1252,7 +1388,9 @@ private:
     }
 
     const StructDecl* FindStruct(const SourceFile& file, const std::string& type) const {
-        for (const SourceFile* own : {&file, file.header})
+        std::vector<const SourceFile*> near = {&file, file.header};
+        for (const SourceFile* inc : file.included) near.push_back(inc);
+        for (const SourceFile* own : near)
             if (own)
                 if (auto it = own->structs.find(type); it != own->structs.end()) return &it->second;
         if (const auto* files = m_sources.StructFiles(type))
@@ -1297,7 +1435,14 @@ private:
                     designated = true;
                 }
             if (designated || *index >= cells.size()) continue;
-            if (auto v = Evaluate(file, cells[*index].first, cells[*index].second, 0)) out.insert(*v), any = true;
+            const Range cell = cells[*index];
+            if (t[cell.first].text == "{") {
+                // A list in the cell: each of its numbers.
+                for (const Range& item : Sources::Split(t, cell.first, Sources::MatchOf(t, cell.first)))
+                    if (auto v = Evaluate(file, item.first, item.second, 0)) out.insert(*v), any = true;
+                continue;
+            }
+            if (auto v = Evaluate(file, cell.first, cell.second, 0)) out.insert(*v), any = true;
         }
         return any;
     }
@@ -1333,10 +1478,71 @@ private:
         return std::nullopt;
     }
 
+    // A range-for holding the site whose variable is var: for (int var : ARRAY), for (int var : {a, b}),
+    // for (auto [a, var] : ARRAY).
+    bool LoopValues(const SourceFile& file, const std::string& var, size_t site, const Def& def, Numbers& out) const {
+        const std::vector<Token>& t = file.tokens;
+        for (size_t k = site; k-- > def.bodyBegin;) {
+            if (t[k].text != "for" || t[k + 1].text != "(") continue;
+            const size_t close = Sources::MatchOf(t, k + 1);
+            if (close > site) continue;
+            size_t bodyEnd = close + 1;
+            if (bodyEnd < t.size() && t[bodyEnd].text == "{") bodyEnd = Sources::MatchOf(t, bodyEnd);
+            else
+                while (bodyEnd < t.size() && t[bodyEnd].text != ";") {
+                    if (t[bodyEnd].text == "(" || t[bodyEnd].text == "{") bodyEnd = Sources::MatchOf(t, bodyEnd);
+                    ++bodyEnd;
+                }
+            if (bodyEnd < site) continue;
+            size_t colon = 0;
+            for (size_t j = k + 2; j < close; ++j)
+                if (t[j].text == ":" && t[j].kind == Kind::kOp) {
+                    colon = j;
+                    break;
+                }
+            if (!colon) continue;
+            std::optional<long long> column;
+            bool named = false;
+            for (size_t j = k + 2; j < colon; ++j) {
+                if (t[j].text == "[") {
+                    const auto names = Sources::Split(t, j, Sources::MatchOf(t, j));
+                    for (size_t c = 0; c < names.size(); ++c)
+                        if (names[c].second == names[c].first + 1 && t[names[c].first].text == var) column = (long long)c, named = true;
+                    break;
+                }
+                if (t[j].text == var && j + 1 == colon) named = true;
+            }
+            if (!named) continue;
+            if (t[colon + 1].text == "{") {
+                bool any = false;
+                for (const Range& item : Sources::Split(t, colon + 1, Sources::MatchOf(t, colon + 1))) {
+                    auto v = Evaluate(file, item.first, item.second, 0);
+                    if (!v) return false;
+                    out.insert(*v), any = true;
+                }
+                return any;
+            }
+            if (close == colon + 2 && t[colon + 1].kind == Kind::kId)
+                return ArrayValues(file, std::string(t[colon + 1].text), std::nullopt, column, site, out);
+            if (close == colon + 4 && t[colon + 1].kind == Kind::kId && (t[colon + 2].text == "." || t[colon + 2].text == "->"))
+                return MemberValues(file, std::string(t[colon + 1].text), std::string(t[colon + 3].text), k, &def, out);
+            return false;
+        }
+        return false;
+    }
+
     bool MemberValues(const SourceFile& file, const std::string& var, const std::string& field, size_t site, const Def* def,
                       Numbers& out) const {
         if (def)
             if (auto array = LoopArray(file, var, site, *def)) return ArrayValues(file, *array, field, std::nullopt, site, out);
+        // A reference into a table: auto& var = ARRAY[i].
+        if (def) {
+            const std::vector<Token>& t = file.tokens;
+            for (size_t k = def->bodyBegin; k + 4 < site; ++k)
+                if (t[k].text == var && t[k + 1].text == "=" && t[k + 2].kind == Kind::kId && t[k + 3].text == "[" &&
+                    t[Sources::MatchOf(t, k + 3) + 1].text == ";")
+                    return ArrayValues(file, std::string(t[k + 2].text), field, std::nullopt, site, out);
+        }
         // A variable of a known struct: the rows of every table of that struct.
         std::string type;
         if (def) {
@@ -1352,6 +1558,12 @@ private:
             const StructDecl* decl = FindStruct(file, type);
             if (decl && def && std::find(decl->members.begin(), decl->members.end(), field) != decl->members.end()) {
                 const auto column = std::find(decl->members.begin(), decl->members.end(), field);
+                // T var = F(...): the field's cell of each braced return of F.
+                const std::vector<Token>& u = file.tokens;
+                for (size_t k = def->bodyBegin; k + 3 < site; ++k)
+                    if (u[k].text == var && u[k - 1].text == type && u[k + 1].text == "=" && u[k + 2].kind == Kind::kId &&
+                        u[k + 3].text == "(")
+                        if (ReturnedCells(file, std::string(u[k + 2].text), size_t(column - decl->members.begin()), out)) any = true;
                 const std::vector<Token>& t = file.tokens;
                 for (size_t k = def->bodyBegin; k + 2 < site; ++k)
                     if (t[k].text == var && t[k - 1].text == type && (t[k + 1].text == "{" || (t[k + 1].text == "=" && t[k + 2].text == "{"))) {
@@ -1370,6 +1582,33 @@ private:
                 if (own)
                     for (const auto& [name, array] : own->arrays)
                         if (array.elementType == type && InitialiserValues(*own, array, field, std::nullopt, out)) tables = true;
+            // Rows of that struct inside another table's lists: struct S { std::vector<T> rows; }.
+            if (!tables && decl) {
+                const auto column = std::find(decl->members.begin(), decl->members.end(), field);
+                if (column != decl->members.end())
+                    for (const SourceFile* own : near)
+                        if (own)
+                            for (const auto& [name, array] : own->arrays) {
+                                const StructDecl* outer = FindStruct(*own, array.elementType);
+                                if (!outer) continue;
+                                for (size_t m = 0; m < outer->members.size(); ++m) {
+                                    auto typeOf = outer->types.find(outer->members[m]);
+                                    if (typeOf == outer->types.end() || (" " + typeOf->second).find(" " + type + " ") == std::string::npos)
+                                        continue;
+                                    const std::vector<Token>& u = own->tokens;
+                                    for (const Range& row : Sources::Split(u, array.begin, array.end)) {
+                                        if (u[row.first].text != "{") continue;
+                                        const auto cells = Sources::Split(u, row.first, Sources::MatchOf(u, row.first));
+                                        if (m >= cells.size() || u[cells[m].first].text != "{") continue;
+                                        ArrayDecl inner;
+                                        inner.begin = cells[m].first;
+                                        inner.end = Sources::MatchOf(u, cells[m].first);
+                                        inner.elementType = type;
+                                        if (InitialiserValues(*own, inner, field, std::nullopt, out)) tables = true;
+                                    }
+                                }
+                            }
+            }
             const auto* structFiles = m_sources.StructFiles(type);
             if (!tables && structFiles && structFiles->size() == 1)
                 for (const auto& other : m_sources.Files())
@@ -1434,6 +1673,7 @@ private:
             return k;
         };
         if (def) {
+            if (LoopValues(file, name, site, *def, out)) return true;
             for (size_t k = def->bodyBegin; k < def->bodyEnd; ++k) {
                 if (t[k].text != name || (k > 0 && (t[k - 1].text == "." || t[k - 1].text == "->" || t[k - 1].text == "::"))) continue;
                 if (t[k + 1].text == "=" && !(k + 2 < t.size() && t[k + 2].text == "=")) {
@@ -1443,6 +1683,8 @@ private:
                 }
             }
             if (any) return true;
+            // A template's number parameter: the numbers its instantiations in the file give it.
+            if (TemplateValues(file, name, *def, out)) return true;
             // A parameter of a function that is no lookup: the number comes from its callers.
             const auto params = IntegerParams(file, *def);
             if (params.count(name)) return false;
@@ -1454,6 +1696,16 @@ private:
                 if (auto it = decl.defaults.find(name); it != decl.defaults.end())
                     if (auto v = Evaluate(*own, it->second.first, it->second.second, 0)) out.insert(*v), any = true;
         }
+        // A constructor's initialiser list: : name(value) or , name{value}.
+        for (const SourceFile* own : {&file, file.header}) {
+            if (!own) continue;
+            const std::vector<Token>& u = own->tokens;
+            for (size_t k = 1; k + 2 < u.size(); ++k)
+                if (u[k].text == name && (u[k - 1].text == ":" || u[k - 1].text == ",") && (u[k + 1].text == "(" || u[k + 1].text == "{")) {
+                    const size_t close = Sources::MatchOf(u, k + 1);
+                    if (auto v = Evaluate(*own, k + 2, close, 0)) out.insert(*v), any = true;
+                }
+        }
         if (any)
             for (size_t k = 0; k + 2 < t.size(); ++k)
                 if (t[k].text == name && t[k + 1].text == "=" && t[k + 2].text != "=" &&
@@ -1462,16 +1714,71 @@ private:
         return any;
     }
 
+    // The cell at index of every "return {...};" of the file's function name (others are skipped).
+    bool ReturnedCells(const SourceFile& file, const std::string& name, size_t index, Numbers& out) const {
+        bool any = false;
+        const std::vector<Token>& t = file.tokens;
+        for (const Def& def : file.defs) {
+            if (def.name != name) continue;
+            for (size_t k = def.bodyBegin; k + 1 < def.bodyEnd; ++k) {
+                if (t[k].text != "return" || t[k + 1].text != "{") continue;
+                const auto cells = Sources::Split(t, k + 1, Sources::MatchOf(t, k + 1));
+                if (index >= cells.size()) continue;
+                std::string problem;
+                if (Resolve(file, cells[index], k, &def, 1, out, problem)) any = true;
+            }
+        }
+        return any;
+    }
+
+    // template <..., int Name, ...> before the function: Name's argument in each Function<...> of the file.
+    bool TemplateValues(const SourceFile& file, const std::string& name, const Def& def, Numbers& out) const {
+        const std::vector<Token>& t = file.tokens;
+        size_t k = def.bodyBegin;
+        while (k > 0 && t[k].text != "template" && t[k].text != ";" && t[k].text != "}") --k;
+        if (t[k].text != "template" || t[k + 1].text != "<") return false;
+        size_t close = k + 2;
+        for (int angle = 1; close < t.size() && angle > 0; ++close) {
+            if (t[close].text == "<") ++angle;
+            else if (t[close].text == ">" && --angle == 0) break;
+        }
+        std::optional<size_t> index;
+        size_t position = 0;
+        for (size_t j = k + 2; j < close; ++j) {
+            if (t[j].text == ",") ++position;
+            if (t[j].text == name) index = position;
+        }
+        if (!index) return false;
+        bool any = false;
+        for (size_t j = 0; j + 1 < t.size(); ++j) {
+            if (t[j].text != def.name || t[j + 1].text != "<") continue;
+            size_t end = j + 2;
+            for (int angle = 1; end < t.size() && angle > 0; ++end) {
+                if (t[end].text == "<") ++angle;
+                else if (t[end].text == ">" && --angle == 0) break;
+            }
+            size_t from = j + 2, at = 0;
+            for (size_t e = j + 2; e <= end; ++e)
+                if (e == end || (t[e].text == "," && t[e].kind == Kind::kOp)) {
+                    if (at++ == *index)
+                        if (auto v = Evaluate(file, from, e, 0)) out.insert(*v), any = true;
+                    from = e + 1;
+                }
+        }
+        return any;
+    }
+
     // A function of the file (or a unique one) whose every return is a number.
-    bool ReturnedValues(const SourceFile& file, const std::string& name, int depth, Numbers& out) const {
+    bool ReturnedValues(const SourceFile& file, const std::string& name, int depth, Numbers& out,
+                        const std::string& qualifier = {}) const {
         std::vector<std::pair<const SourceFile*, const Def*>> defs;
         for (const Def& def : file.defs)
-            if (def.name == name) defs.push_back({&file, &def});
+            if (def.name == name && (qualifier.empty() || def.qualifier == qualifier)) defs.push_back({&file, &def});
         if (defs.empty())
             if (const auto* files = m_sources.DefFiles(name))
                 for (const SourceFile* other : *files)
                     for (const Def& def : other->defs)
-                        if (def.name == name) defs.push_back({other, &def});
+                        if (def.name == name && (qualifier.empty() || def.qualifier == qualifier)) defs.push_back({other, &def});
         if (defs.size() != 1) return false;
         const auto [in, def] = defs.front();
         const std::vector<Token>& t = in->tokens;
@@ -1497,13 +1804,14 @@ private:
     bool RunValues(const SourceFile& file, Range r, size_t site, const Def* def, Numbers& out) const {
         const std::vector<Token>& t = file.tokens;
         if (!def) return false;
-        // Split at the top-level + or - into a constant part and one variable.
+        // Split at the top-level + or - into a constant part and one variable (a name, or a.b, a->b).
         std::optional<std::string> var;
         long long base = 0;
-        int sign = 1, varSign = 1;
-        size_t start = r.first;
-        int depth = 0;
+        int varSign = 1;
+        std::function<bool(size_t, size_t, int)> split;
         auto piece = [&](size_t from, size_t to, int s) {
+            // A sum in parentheses after a plus adds its pieces: base + (var - 10).
+            if (to >= from + 2 && t[from].text == "(" && Sources::MatchOf(t, from) == to - 1 && s == 1) return split(from + 1, to - 1, s);
             if (auto v = Evaluate(file, from, to, 0)) {
                 base += s * *v;
                 return true;
@@ -1513,31 +1821,49 @@ private:
                 varSign = s;
                 return true;
             }
+            if (to == from + 3 && t[from].kind == Kind::kId && (t[from + 1].text == "->" || t[from + 1].text == ".") &&
+                t[from + 2].kind == Kind::kId && !var) {
+                var = std::string(t[from].text) + std::string(t[from + 1].text) + std::string(t[from + 2].text);
+                varSign = s;
+                return true;
+            }
             return false;
         };
-        for (size_t k = r.first; k <= r.second; ++k) {
-            const std::string_view y = k < r.second ? t[k].text : "";
-            if (k < r.second && (y == "(" || y == "[")) ++depth;
-            else if (k < r.second && (y == ")" || y == "]")) --depth;
-            else if (k == r.second || (depth == 0 && (y == "+" || y == "-") && k > start)) {
-                if (!piece(start, k, sign)) return false;
-                sign = y == "-" ? -1 : 1;
-                start = k + 1;
+        split = [&](size_t from, size_t to, int outer) {
+            size_t start = from;
+            int depth = 0, sign = outer;
+            for (size_t k = from; k <= to; ++k) {
+                const std::string_view y = k < to ? t[k].text : "";
+                if (k < to && (y == "(" || y == "[")) ++depth;
+                else if (k < to && (y == ")" || y == "]")) --depth;
+                else if (k == to || (depth == 0 && (y == "+" || y == "-") && k > start)) {
+                    if (!piece(start, k, sign)) return false;
+                    sign = (y == "-" ? -1 : 1) * outer;
+                    start = k + 1;
+                }
             }
-        }
-        if (!var) return false;
+            return true;
+        };
+        if (!split(r.first, r.second, 1) || !var) return false;
         // Guards: if (v < A || v > B) return ...; v >= A && v <= B; v <= B; v < B; a loop's
         // for (int v = A; v < B; ...).
         std::optional<long long> low, high;
-        const size_t limit = std::min(site, r.first);
+        const size_t limit = r.first;
         for (size_t k = def->bodyBegin; k + 3 < limit; ++k)
             if (t[k].text == "for" && t[k + 1].text == "(" && t[k + 3].text == *var && t[k + 4].text == "=") {
                 size_t valueEnd = k + 5;
                 while (valueEnd < limit && t[valueEnd].text != ";") ++valueEnd;
                 if (auto v = Evaluate(file, k + 5, valueEnd, 0)) low = *v;
             }
-        for (size_t k = def->bodyBegin; k < limit; ++k) {
-            if (t[k].text != *var || k + 2 >= t.size()) continue;
+        // The tokens of the variable: one name, or three (a -> b).
+        const size_t varTokens = var->find("->") != std::string::npos || var->find('.') != std::string::npos ? 3 : 1;
+        auto isVar = [&](size_t k) {
+            if (varTokens == 1) return t[k].text == *var;
+            return k + 2 < t.size() && std::string(t[k].text) + std::string(t[k + 1].text) + std::string(t[k + 2].text) == *var;
+        };
+        for (size_t k0 = def->bodyBegin; k0 < limit; ++k0) {
+            if (!isVar(k0) || k0 + varTokens + 1 >= t.size()) continue;
+            const size_t k = k0 + varTokens - 1;  // the variable's last token
             const std::string_view op = t[k + 1].text;
             size_t valueEnd = k + 2;
             while (valueEnd < limit && (t[valueEnd].kind == Kind::kNum || t[valueEnd].kind == Kind::kId || t[valueEnd].text == "::"))
@@ -1546,7 +1872,7 @@ private:
             if (!value) continue;
             // Which side the guard is on: "||" around it refuses, "&&" or a lone test accepts.
             bool refusing = false;
-            for (size_t j = k; j > def->bodyBegin && t[j].text != "(" && t[j].text != ";" && t[j].text != "{"; --j)
+            for (size_t j = k0; j > def->bodyBegin && t[j].text != "(" && t[j].text != ";" && t[j].text != "{"; --j)
                 if (t[j].text == "||") refusing = true;
             for (size_t j = valueEnd; j < limit && t[j].text != ")" && t[j].text != ";"; ++j)
                 if (t[j].text == "||") refusing = true;
@@ -1577,11 +1903,16 @@ private:
             // A lookup only tested for being there shows nothing.
             if (close + 4 < t.size() && t[close + 1].text == "." && t[close + 2].text == "empty") continue;
             const Def* def = Enclosing(file, i);
-            const Range arg = args[lookup->argument];
-            if (def && m_wrappers.count({&file, def->bodyBegin})) {
-                const auto params = IntegerParams(file, *def);
-                if (arg.second == arg.first + 1 && params.count(std::string(t[arg.first].text))) continue;
-            }
+            // In a wrapper, the branches that hand a parameter on are its callers' numbers.
+            std::vector<Range> ownBranches;
+            const bool inWrapper = def && m_wrappers.count({&file, def->bodyBegin});
+            if (inWrapper)
+                for (Range branch : Branches(file, args[lookup->argument])) {
+                    const std::string name(t[branch.first].text);
+                    if (!(branch.second == branch.first + 1 && (IntegerParams(file, *def).count(name) || LoopedParam(file, *def, name, i))))
+                        ownBranches.push_back(branch);
+                }
+            if (inWrapper && ownBranches.empty()) continue;
             Lookup form;
             FormOfSite(file, i, close, args, *lookup, form);
             Numbers numbers;
@@ -1589,8 +1920,20 @@ private:
             const Site site{file.relative, t[i].line};
             if (auto named = Directive(file, t[i].line)) {
                 numbers = *named;
-            } else if (!Resolve(file, arg, i, def, 0, numbers, problem)) {
-                scan.unread.push_back({site, problem});
+            } else if (inWrapper) {
+                for (Range branch : ownBranches)
+                    if (!Resolve(file, branch, i, def, 0, numbers, problem)) {
+                        scan.unread.push_back({site, problem});
+                        break;
+                    }
+            } else {
+                std::vector<size_t> arguments = {lookup->argument};
+                arguments.insert(arguments.end(), lookup->more.begin(), lookup->more.end());
+                for (size_t argument : arguments)
+                    if (argument < args.size() && !Resolve(file, args[argument], i, def, 0, numbers, problem)) {
+                        scan.unread.push_back({site, problem});
+                        break;
+                    }
             }
             for (long long number : numbers) {
                 if (number <= 0 || number > INT32_MAX) continue;
