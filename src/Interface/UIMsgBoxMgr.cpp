@@ -113,16 +113,19 @@ void CUIMsgBox::ClearData() {
 
 void CUIMsgBox::AddTextLine(const std::string& text, int colour) {
     std::string rest = text;
-    // Long texts are cut where a character no longer fits, not at word boundaries.
+    // Long texts are cut at the blank before the word that no longer fits.
     while (!rest.empty() && rest.size() < size_t(kMaxTextBytes)) {
-        int n = int(rest.size());
-        if (TextWidth(rest) > kMaxLineWidth) n = FitLength(rest, kMaxLineWidth);
-        if (n < 1) return;
+        size_t n = rest.size(), next = n;
+        if (TextWidth(rest) > kMaxLineWidth) {
+            const int fit = FitLength(rest, kMaxLineWidth);
+            if (fit < 1) return;
+            n = FontClass::WordBreak(rest, size_t(fit), next);
+        }
         MsgBoxLine line;
         line.colour = colour;
-        line.text = rest.substr(0, size_t(n));
+        line.text = rest.substr(0, n);
         m_lines.push_back(std::move(line));
-        rest.erase(0, size_t(n));
+        rest.erase(0, next);
     }
 }
 
@@ -133,17 +136,20 @@ void CUIMsgBox::AddTextSegment(const std::string& text, int colour, bool newRow)
         int sum = 0;
         for (const MsgBoxLine& line : m_lines)
             if (line.segment && line.row == row) sum += line.width;
-        int n = int(rest.size());
-        if (sum + TextWidth(rest) > kMaxLineWidth) n = FitLength(rest, kMaxLineWidth - sum);
-        if (n < 1) return;
+        size_t n = rest.size(), next = n;
+        if (sum + TextWidth(rest) > kMaxLineWidth) {
+            const int fit = FitLength(rest, kMaxLineWidth - sum);
+            if (fit < 1) return;
+            n = FontClass::WordBreak(rest, size_t(fit), next);
+        }
         MsgBoxLine segment;
         segment.colour = colour;
-        segment.text = rest.substr(0, size_t(n));
+        segment.text = rest.substr(0, n);
         segment.width = TextWidth(segment.text);
         segment.row = row;
         segment.segment = true;
         m_lines.push_back(std::move(segment));
-        rest.erase(0, size_t(n));
+        rest.erase(0, next);
         newRow = true;
     }
 }
