@@ -58,7 +58,8 @@ std::string FormName(const textscan::Use& use) {
     case textscan::Form::kPlain: return "as it stands";
     case textscan::Form::kPlaceholders:
         return use.fields < 0 ? "with placeholders" : "with " + std::to_string(use.fields) + " placeholder field(s)";
-    case textscan::Form::kFormat: return "as a format of " + std::to_string(use.fields) + " argument(s)";
+    case textscan::Form::kFormat:
+        return use.fields < 0 ? "with printf places" : "as a format of " + std::to_string(use.fields) + " argument(s)";
     case textscan::Form::kBraceZero: return "with its {0} filled " + std::to_string(use.fields) + " time(s)";
     }
     return {};
@@ -86,6 +87,7 @@ std::string FieldsWhy(const std::string& text, const textscan::Use& use) {
     }
     case textscan::Form::kFormat: {
         if (!digits.empty()) return "holds a placeholder; the code fills printf fields";
+        if (use.fields < 0) return {};
         if (int(conversions.size()) != use.fields)
             return "has " + std::to_string(conversions.size()) + " printf field(s); the code fills " + std::to_string(use.fields);
         for (size_t k = 0; k < conversions.size() && k < use.kinds.size(); ++k) {

@@ -350,9 +350,15 @@ private:
         const std::vector<Token>& t = file.tokens;
         const size_t n = t.size();
         std::vector<std::pair<std::string, size_t>> classes;  // open class bodies: name, closing brace
+        std::vector<std::pair<size_t, size_t>> bodies;        // open function bodies
+        // A struct declared in a function is that function's own: its name carries the body.
+        auto local = [&](const std::string& name) {
+            return bodies.empty() ? name : name + "@" + std::to_string(bodies.back().first);
+        };
         for (size_t i = 0; i + 1 < n; ++i) {
             const Token& x = t[i];
             while (!classes.empty() && i > classes.back().second) classes.pop_back();
+            while (!bodies.empty() && i > bodies.back().second) bodies.pop_back();
             if ((x.text == "namespace" || x.text == "struct" || x.text == "class") && t[i + 1].kind == Kind::kId) {
                 size_t k = i + 2;
                 while (k < n && t[k].text != "{" && t[k].text != ";" && t[k].text != "(" && t[k].text != ")" && t[k].text != "=") ++k;
@@ -399,6 +405,7 @@ private:
                     def.params = Split(t, i + 1, close);
                     def.bodyBegin = k;
                     def.bodyEnd = Match(t, k);
+                    bodies.push_back({def.bodyBegin, def.bodyEnd});
                     file.defs.push_back(std::move(def));
                 }
             } else if (x.text == "]" && x.kind == Kind::kOp && t[i + 1].text == "(") {
@@ -420,6 +427,7 @@ private:
                         def.bodyBegin = k;
                         def.bodyEnd = Match(t, k);
                         def.lambda = true;
+                        bodies.push_back({def.bodyBegin, def.bodyEnd});
                         file.defs.push_back(std::move(def));
                     }
                 }
@@ -460,6 +468,7 @@ private:
                     size_t type = i - 1;
                     while (type > 0 && (t[type].text == "*" || t[type].text == "const")) --type;
                     array.elementType = std::string(t[type].text);
+                    if (file.structs.count(local(array.elementType))) array.elementType = local(array.elementType);
                     if (t[type].text == "}") {
                         // struct { ... } NAME[] = {...}: the struct has no name of its own.
                         size_t open = type;
@@ -508,7 +517,7 @@ private:
             if ((x.text == "struct" || x.text == "class") && i + 2 < n && t[i + 1].kind == Kind::kId) {
                 size_t k = i + 2;
                 while (k < n && t[k].text != "{" && t[k].text != ";" && t[k].text != "(" && t[k].text != ")") ++k;
-                if (k < n && t[k].text == "{") Struct(file, std::string(t[i + 1].text), k);
+                if (k < n && t[k].text == "{") Struct(file, local(std::string(t[i + 1].text)), k);
             }
         }
     }
@@ -842,12 +851,12 @@ private:
         }
         size_t start = i;
         while (start >= 2 && t[start - 1].text == "::" && t[start - 2].kind == Kind::kId) start -= 2;
-        // FillPlaces(text, {values}) fills each "%d" or "%s" with the next value.
-        if (start >= 2 && t[start - 1].text == "(" && t[start - 2].text == "FillPlaces" && t[close + 1].text == "," &&
-            t[close + 2].text == "{") {
+        // FillPlaces(text, {values}) fills each "%d" or "%s" with the next value; a list made at run
+        // time fills places the scan cannot count.
+        if (start >= 2 && t[start - 1].text == "(" && t[start - 2].text == "FillPlaces" && t[close + 1].text == ",") {
             out.form = Form::kFormat;
-            out.fields = int(Sources::Split(t, close + 2, Sources::MatchOf(t, close + 2)).size());
-            out.kinds = std::string(size_t(out.fields), '?');
+            out.fields = t[close + 2].text == "{" ? int(Sources::Split(t, close + 2, Sources::MatchOf(t, close + 2)).size()) : -1;
+            out.kinds = std::string(size_t(std::max(out.fields, 0)), '?');
             return;
         }
         // A text kept in a variable whose "{0}" the function then replaces, once a value.
@@ -982,7 +991,7 @@ private:
         }
         for (const std::string& text : blocks) {
             // A lookup that only compares, or shows a number a person types or a layout names.
-            if (text.find("shows no text") != std::string::npos) return Numbers{};
+            if (text.find("shows no text") != std::string::npos || text.find("show no text") != std::string::npos) return Numbers{};
             Numbers numbers;
             static const std::regex piece(R"((\d+)(?:\s+to\s+(\d+))?)");
             for (auto m = std::sregex_iterator(text.begin(), text.end(), texts); m != std::sregex_iterator(); ++m) {
@@ -1387,7 +1396,17 @@ private:
         return InitialiserValues(*in, *chosen, field, column, out, row);
     }
 
-    const StructDecl* FindStruct(const SourceFile& file, const std::string& type) const {
+    const StructDecl* FindStruct(const SourceFile& file, const std::string& type, size_t site = 0) const {
+        // A struct of the function the site is in comes first.
+        if (site)
+            for (const Def* def = Enclosing(file, site); def;) {
+                if (auto it = file.structs.find(type + "@" + std::to_string(def->bodyBegin)); it != file.structs.end()) return &it->second;
+                const Def* outer = nullptr;
+                for (const Def& other : file.defs)
+                    if (other.bodyBegin < def->bodyBegin && def->bodyEnd <= other.bodyEnd && (!outer || other.bodyBegin > outer->bodyBegin))
+                        outer = &other;
+                def = outer;
+            }
         std::vector<const SourceFile*> near = {&file, file.header};
         for (const SourceFile* inc : file.included) near.push_back(inc);
         for (const SourceFile* own : near)
@@ -1405,15 +1424,12 @@ private:
         std::optional<size_t> index;
         if (column) index = size_t(*column);
         if (field) {
-            if (*field == "first") index = 0;
+            const StructDecl* decl = FindStruct(file, array.elementType, array.begin);
+            const auto it = decl ? std::find(decl->members.begin(), decl->members.end(), *field) : std::vector<std::string>::const_iterator();
+            if (decl && it != decl->members.end()) index = size_t(it - decl->members.begin());
+            else if (*field == "first") index = 0;  // a pair's
             else if (*field == "second") index = 1;
-            else {
-                const StructDecl* decl = FindStruct(file, array.elementType);
-                if (!decl) return false;
-                auto it = std::find(decl->members.begin(), decl->members.end(), *field);
-                if (it == decl->members.end()) return false;
-                index = size_t(it - decl->members.begin());
-            }
+            else return false;
         }
         bool any = false;
         long long rowNumber = -1;
@@ -1555,7 +1571,10 @@ private:
         if (!type.empty()) {
             bool any = false;
             // Its own initialiser: T var{a, b, ...} or T var = {a, b, ...}.
-            const StructDecl* decl = FindStruct(file, type);
+            const StructDecl* decl = FindStruct(file, type, site);
+            if (decl && !file.structs.count(type) && site)
+                for (const Def* d = Enclosing(file, site); d; d = nullptr)
+                    if (file.structs.count(type + "@" + std::to_string(d->bodyBegin))) type += "@" + std::to_string(d->bodyBegin);
             if (decl && def && std::find(decl->members.begin(), decl->members.end(), field) != decl->members.end()) {
                 const auto column = std::find(decl->members.begin(), decl->members.end(), field);
                 // T var = F(...): the field's cell of each braced return of F.

@@ -34,7 +34,7 @@ struct Use {
 
 // A lookup whose number the scan cannot tell: a number from a data table or a run the code does
 // not bound. A comment on its line or the line before naming "text N", "texts N to M" or
-// "texts N, M" gives its numbers; one saying the lookup "shows no text" (it only compares, or
+// "texts N, M" gives its numbers; one saying the lookup "shows no text" (or "show no text") (it only compares, or
 // shows a number a person types) gives none.
 struct Unread {
     Site site;
