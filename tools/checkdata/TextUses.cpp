@@ -956,6 +956,15 @@ private:
             if (t[k].kind == Kind::kStr || t[k].text == "c_str" || t[k].text == "data") return 's';
         }
         if (r.second == r.first + 1 && t[r.first].kind == Kind::kNum) return 'd';
+        // A name: its declared type.
+        if (r.second == r.first + 1 && t[r.first].kind == Kind::kId)
+            if (const Def* def = Enclosing(file, r.first)) {
+                const std::string type = DeclaredType(file, std::string(t[r.first].text), *def, r.first);
+                if (type.find("char") != std::string::npos || type.find("string") != std::string::npos) return 's';
+                std::istringstream words(type);
+                for (std::string word; words >> word;)
+                    if (IsIntegerTypeWord(word) && word != "auto") return 'd';
+            }
         if (r.second > r.first && (t[r.first].text == "int" || t[r.first].text == "I32" || t[r.first].text == "U32" ||
                                    t[r.first].text == "I16" || t[r.first].text == "U16" || t[r.first].text == "U8"))
             return 'd';

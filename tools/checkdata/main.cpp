@@ -732,6 +732,11 @@ void ShownTexts(const std::string& game, const std::string& source, Report& repo
     for (const textrules::Finding& finding : textrules::CheckShownTexts(game, scan, checked))
         report.Broken(finding.file, finding.what, finding.lookedFor);
     for (int i = 0; i < checked; ++i) report.Checked();
+    // A lookup whose numbers the scan cannot tell could show a number without a text: its line
+    // names them in a comment ("texts N to M") or says it shows no text.
+    for (const textscan::Unread& unread : scan.unread)
+        report.Broken("src/" + unread.site.file + ":" + std::to_string(unread.site.line), "a text lookup whose numbers the scan cannot read",
+                      unread.expression);
     std::printf("%zu text uses of %d lookups in %d source files; %zu lookups whose number the scan cannot read\n",
                 scan.uses.size(), scan.lookups, scan.files, scan.unread.size());
 }
