@@ -75,11 +75,27 @@ int CChatWindows::StyleOfMessageType(int type) {
     return kMessageStyles[type];
 }
 
+// A system line as a person reads it: the blanks the pieces of a line bring at their joins become
+// one, none at the ends (" 25 gold received.", "At war  holds this area.").
+std::string CChatWindows::TidyLine(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 void CChatWindows::AddMessage(const std::string& text, short type) {
     const int style = StyleOfMessageType(uint16_t(type));
     if (style < 0) return;
     if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlayMessageVoice(text);
-    BroadcastToWindows(type, text, style, nullptr, nullptr, 0);
+    // A line that says nothing (a result the server gives no text for) leaves no empty row.
+    const std::string line = TidyLine(text);
+    if (line.empty()) return;
+    BroadcastToWindows(type, line, style, nullptr, nullptr, 0);
 }
 
 void CChatWindows::AddMessageText(const char* text, short type) {

@@ -102,6 +102,23 @@ TEST_F(ChatSink, FormattedMessagesAreBoundedAndCutOnACharacter) {
     EXPECT_EQ(first.lines.size(), 3u);
 }
 
+// Lines put together from pieces read as one sentence: the blanks at the joins become one, none
+// stand at the ends, and a line with nothing to read (an empty or blank text) leaves no row.
+TEST_F(ChatSink, JoinedLinesKeepOneBlankBetweenPiecesAndEmptyOnesShowNothing) {
+    CChatWindows& sink = *CChatWindows::GetInstance();
+    const struct {
+        const char *posted, *shown;
+    } cases[] = {{" 25 gold received.", "25 gold received."},
+                 {"At war.  Your guild's war settings were changed.", "At war. Your guild's war settings were changed."},
+                 {"Chat is blocked for 5  more minutes. ", "Chat is blocked for 5 more minutes."},
+                 {"Wren", "Wren"}};
+    for (const auto& c : cases) sink.AddMessage(c.posted, 12);
+    sink.AddMessage("", 12);
+    sink.AddMessage("   ", 6);
+    ASSERT_EQ(first.lines.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(first.lines[i].text, cases[i].shown);
+}
+
 TEST_F(ChatSink, ChatLinesGetTheirPrefixAndStyle) {
     CChatWindows& sink = *CChatWindows::GetInstance();
     Content(kContentGuildChat, false);
@@ -341,7 +358,7 @@ TEST_F(ChatSink, SlashCommandsPickTheChannel) {
 TEST_F(ChatSink, ResultTexts) {
     CChatWindows& sink = *CChatWindows::GetInstance();
     sink.ShowWhisperResult(4);
-    sink.ShowWhisperResult(5);  // unknown: an empty line all the same
+    sink.ShowWhisperResult(5);  // unknown: nothing to read, no empty row
     sink.ShowActionResult(3);
     sink.ShowActionResult(17);
     sink.ShowGuildRequestResult(0);
@@ -349,7 +366,7 @@ TEST_F(ChatSink, ResultTexts) {
     sink.ShowGuildRequestResult(2);
     std::vector<std::string> got;
     for (const auto& l : first.lines) got.push_back(l.text);
-    EXPECT_EQ(got, (std::vector<std::string>{"T1304", "", "T1626", "T1000008", "T1000008", "T1000002"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"T1304", "T1626", "T1000008", "T1000008", "T1000002"}));
 
     std::string out;
     CChatWindows::FormatAttributeText(out, 103, 25000, nullptr, 5000);
