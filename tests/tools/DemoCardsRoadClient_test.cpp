@@ -238,6 +238,15 @@ TEST_F(DemoBaccaratRoadClient, TheHallsBaccaratButtonLeadsToTheFirstTableWhereAB
             shot.SaveIfAsked("demo-baccarat-paid");
             return line >= 30;
         }, kWaitMs)) << line << "\n" << client.Stderr();
+        // The line tells the round's outcome: the side that won, then the amount won or lost.
+        std::smatch result;
+        ASSERT_TRUE(std::regex_search(log, result, std::regex(R"(round 1: the (\w+) wins \(\d+ to \d+\); \w+'s result (-?)10000,)")))
+            << log;
+        const std::string side = result[1].str();
+        const std::string winner = "The " + side + " wins.";
+        EXPECT_TRUE(client.process.WaitForStderr("chat line 19: " + winner + "\n", kWaitMs)) << client.Stderr();
+        const std::string amount = result[2].str() == "-" ? "10,000 lost." : "10,000 won!";
+        EXPECT_TRUE(client.process.WaitForStderr("chat line 19: " + amount + "\n", kWaitMs)) << client.Stderr();
     }
     const std::string unanswered = kit::DemoUnanswered(demo);
     EXPECT_TRUE(unanswered.empty()) << unanswered;

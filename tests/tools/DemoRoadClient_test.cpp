@@ -304,6 +304,18 @@ protected:
             << unanswered.str();
     }
 
+    // Every line the chat sink was given reads as a sentence: none is empty, none begins or ends
+    // with a blank, and none holds two blanks together.
+    void ExpectEveryChatLineTidy() {
+        const std::string log = client.Stderr();
+        std::smatch untidy;
+        EXPECT_FALSE(std::regex_search(log, untidy, std::regex(R"(chat line \d+: ( .*|.* |.*  .*)?\n)"))) << untidy.str();
+    }
+    // The chat line of a message type reads text, the whole line.
+    bool WaitForChatLine(int type, const std::string& text) {
+        return WaitForTrace("chat line " + std::to_string(type) + ": " + text + "\n");
+    }
+
     // A trace line more than count times (count: the lines there were before the step).
     bool WaitForMore(const std::string& text, size_t count) {
         return client.process.WaitForMoreInStderr(text, count, kStepWaitMs);
@@ -750,6 +762,10 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
     ASSERT_TRUE(client.process.WaitForStderr(" fell", 60000)) << client.Stderr();
     ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kRespawnWindow), 0, kStepWaitMs)) << client.Stderr();
     SaveShot("demo-dead");
+    // The death reads as one, and the first quick slot's key while dead says why nothing comes of it.
+    EXPECT_TRUE(WaitForChatLine(12, "You have fallen.")) << client.Stderr();
+    Type(client, {"1"});
+    EXPECT_TRUE(WaitForChatLine(10, "Nothing is selected.")) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, w / 2 - 100 + 101, h / 2 - 100 + 93, 1));
     ASSERT_TRUE(client.process.WaitForStderr("bytes) revive (", kStepWaitMs)) << client.Stderr();
     ASSERT_TRUE(client.process.WaitForStderr("rose in town", kStepWaitMs)) << client.Stderr();
@@ -758,6 +774,7 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
     SaveShot("demo-risen");
     EXPECT_GT(ground, size_t(w * h / 2) / 5);
     ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
 }
 
 TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
@@ -798,6 +815,8 @@ TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     EXPECT_TRUE(WaitForTrace("entity 0x00040001 " + struck[1].str() + " falls")) << client.Stderr();
     EXPECT_TRUE(WaitForTrace("corpse removed: 0x00040001 " + struck[1].str())) << client.Stderr();
     ExpectEveryRequestAnswered();
+    // The killing bite and the kill leave no empty line.
+    ExpectEveryChatLineTidy();
 }
 
 // At the merchant's shop: the practice blade bought is put on by a double click in the bags and the
@@ -814,6 +833,7 @@ TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSold
     const auto withBlade = Picture(client, bladeCell);
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, bladeCell.x + 8, bladeCell.y + 8));
     ASSERT_TRUE(client.process.WaitForStderr("bytes) equip (", kStepWaitMs)) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "Practice Blade was put on.")) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return Picture(client, bladeCell) != withBlade; }, 5000)) << "the blade still lies in the bags";
     // The player's figure (either sample character: both wear the one mesh) takes the
     // blade's weapon mesh.
@@ -829,9 +849,10 @@ TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSold
     client.x.Drag(client.window.window, swordCell.x + 8, swordCell.y + 8, shop.x + 130, shop.y + 200);
     ASSERT_TRUE(client.process.WaitForStderr("bytes) sell (", kStepWaitMs)) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return Picture(client, swordCell) != withSword; }, 5000)) << "the sword still lies in the bags";
-    EXPECT_TRUE(WaitForTrace(" was sold.\n")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "Short Sword was sold.")) << client.Stderr();
     SaveShot("demo-sold");
     ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
 }
 
 // The demo gives a new client quick-slot bar 0 (5 % x 12 % of the window) with the character's
@@ -1076,6 +1097,7 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     SaveShot("demo-trade-menu");
     ASSERT_TRUE(client.x.Click(client.window.window, x + 50, y + 24 + 2 * 22 + 10, 1));
     ASSERT_TRUE(WaitForTrace("bytes) trade with a resident (")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(12, "Mira has been asked to trade.")) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return changedFrom(table, closed) > size_t(300 * 264 / 2); }, 5000))
         << "no exchange window";
     SaveShot("demo-trade-open");
@@ -1106,6 +1128,7 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     ASSERT_TRUE(WaitForTrace("bytes) trade exchange (")) << client.Stderr();
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ traded with Mira: 1 items for 120; both stored)")))
         << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "The trade is complete.")) << client.Stderr();
     const Rect potionCell{potionX - 12, potionY - 12, 24, 24};
     EXPECT_TRUE(kit::Eventually([&] { return !ItemShows(potionCell); }, 5000)) << "the potions are still in the bags";
     EXPECT_TRUE(kit::Eventually([&] { return changedFrom(purse, purseBefore) > 20; }, 5000)) << "the money shown did not change";
@@ -1174,6 +1197,7 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     Tick();
     Press(Rect{actions.x + 8, actions.y + 142, 72, 26});
     ASSERT_TRUE(WaitForTrace("bytes) stall set up (")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "Your store is set up.")) << client.Stderr();
     const Rect own = Centred(300, 300, 0, 0, 300, 300);
     Tick();
     int goodsX = 0, goodsY = 0;
@@ -1190,15 +1214,20 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     SaveShot("demo-own-stall-filled");
     Press(Rect{own.x + 12, own.y + 264, 80, 24});  // Open
     ASSERT_TRUE(WaitForTrace("bytes) stall opened (")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "Your store is open.")) << client.Stderr();
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ opened a stall "sale" with 1 goods)"))) << client.Stderr();
     Tick();
     SaveShot("demo-own-stall-open");
     Press(Rect{own.x + 12, own.y + 264, 80, 24});  // Stop, where Open was
     ASSERT_TRUE(WaitForTrace("bytes) stall stopped (")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "Your store is closed.")) << client.Stderr();
     Press(Rect{own.x + 276, own.y + 2, 20, 20});  // its close button
     Tick();
 
     ExpectEveryRequestAnswered();
+    // Nothing said the bags were full after the good trade.
+    EXPECT_EQ(client.Stderr().find("enough room in your bag"), std::string::npos) << client.Stderr();
+    ExpectEveryChatLineTidy();
 }
 
 // Pixels near a colour in the main chat tab's list (the tab anchored bottom left; the list right of
@@ -1681,6 +1710,8 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Complete
     ASSERT_TRUE(WaitForTrace("bytes) quest complete (")) << client.Stderr();
     ASSERT_TRUE(WaitForTrace("reached level 30")) << client.Stderr();
+    // The levels' recovery lines end with their unit, a full stop after it.
+    EXPECT_TRUE(WaitForChatLine(12, "Life recovery rises by 60 points.")) << client.Stderr();
     Tick();
 
     // The guild row (the first row below the greeting) opens the founding window (GuildName.ui,
@@ -1716,6 +1747,8 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     Tick();
     SaveShot("demo-guild-ok");
     ASSERT_TRUE(WaitForTrace("bytes) guild founded (")) << client.Stderr();
+    // The founding line names the guild founded.
+    EXPECT_TRUE(WaitForChatLine(12, "lanterns is founded.")) << client.Stderr();
     SaveShot("demo-guild-founded");
 
     // The guild window (G, its member page at the right) lists the founder's row in the own row's
@@ -1774,11 +1807,14 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     ASSERT_TRUE(client.x.Click(client.window.window, okX, okY, 1));
     ASSERT_TRUE(WaitForTrace("bytes) guild invitation accepted (")) << client.Stderr();
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex("invited Wren to [Ll]anterns: accepted"))) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(12, "Wren was invited to your guild.")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(12, "Wren joined the guild.")) << client.Stderr();
     kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
     EXPECT_TRUE(kit::Eventually([&] { return yellow() > before + 20 && white() > founderAlone + 20; }, 5000))
         << "Wren is not listed below the founder";
     SaveShot("demo-guild-wren");
     ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
 }
 
 // The travel road, by clicks and keys: the map key shows the Meadow's map picture with its name; the
