@@ -39,7 +39,7 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // stone, the hunting assistant, the coupon and the four fishing items; the costumes the festival robe, the festival
         // mask and the festival ribbons; the armours the wanderer's set (three parts) and the studded gloves; the sockets the ruby booster; the titles the three sample
         // ones and the town's two (the first craft's and the first wolf's); the attendance cards and lucky number events also card 7 and event 7 of the event windows;
-        // the status exchange also its "Group1" row; the etc items last the transcendence stone, the ancient stone and the herb, the potions last the great potion, the
+        // the status exchange also its "Group1" row; the etc items last the transcendence stone, the ancient ring and the herb, the potions last the great potion, the
         // transcendence recipes the practice blade's, the weapons last the ancient blade and the socket and
         // star swords; the etc items after them the protection charm, the linen, the leather and the change
         // stone, the accessories last the plain ring and the wanderer's ring, the sockets after the ruby

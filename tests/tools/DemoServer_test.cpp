@@ -906,6 +906,76 @@ TEST(DemoServer, ABoughtSwordIsWornTakenOffAndSoldBack) {
     EXPECT_EQ(kit::LeView(b).I64(4), 10000 - 100 + 40);
 }
 
+// A cell of a sample item table (data/tables/<table>.tsv): the column's value in the row of the item
+// id; -1 when there is none.
+int64_t SampleItemValue(const std::string& table, uint32_t id, const std::string& column) {
+    std::ifstream in(std::string(KAVEL_SOURCE_DIR) + "/data/tables/" + table + ".tsv");
+    std::vector<std::string> heading;
+    auto cells = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');) out.push_back(cell);
+        return out;
+    };
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        if (heading.empty()) {
+            heading = cells(line);
+            continue;
+        }
+        const std::vector<std::string> row = cells(line);
+        if (row.size() < 2 || std::strtoul(row[1].c_str(), nullptr, 0) != id) continue;
+        const auto at = std::find(heading.begin(), heading.end(), column);
+        if (at == heading.end() || size_t(at - heading.begin()) >= row.size()) return -1;
+        return std::strtoll(row[size_t(at - heading.begin())].c_str(), nullptr, 0);
+    }
+    return -1;
+}
+
+// The merchant asks what the sample item tables give as an item's price (the client's shop and tool
+// tips show it), times the mode factor in the shop's third trade mode, and pays back their selling
+// price: the sword and the throwing knives, bought and sold back.
+TEST(DemoServer, TheMerchantAsksAndPaysTheSampleTablesPrices) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Pricer", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    int64_t money = 10000;
+    auto bought = [&](uint32_t goods, uint8_t count, bool modeTwo, uint32_t& id, uint8_t& slot) {
+        std::vector<uint8_t> body = BuyBody(goods, count);
+        body[19] = modeTwo ? 1 : 0;
+        if (!link.Ask(0x1513, body, b) || b.at(0) != 0) return int64_t(-1);
+        id = kit::LeView(b).U32(5);
+        slot = b.at(1 + 51);
+        const int64_t paid = money - kit::LeView(b).I64(62);
+        money = kit::LeView(b).I64(62);
+        return paid;
+    };
+    auto sold = [&](uint32_t goods, uint32_t id, uint8_t count, uint8_t slot) {
+        if (!link.Ask(0x1501, Body(kit::LeBytes().U32(0x50003).U32(603).U32(goods).U32(id).U8(count).U8(1).U8(slot)), b) ||
+            b.at(0) != 0)
+            return int64_t(-1);
+        const int64_t got = kit::LeView(b).I64(4) - money;
+        money = kit::LeView(b).I64(4);
+        return got;
+    };
+    const int64_t swordPrice = SampleItemValue("ItemWeapon", kSword, "Price");
+    const int64_t swordSells = SampleItemValue("ItemWeapon", kSword, "SellPrice");
+    const int64_t knifePrice = SampleItemValue("ItemWeapon", kKnives, "Price");
+    const int64_t knifeSells = SampleItemValue("ItemWeapon", kKnives, "SellPrice");
+    ASSERT_GT(swordSells, 0) << "the sword's selling price in the sample table";
+    ASSERT_GT(knifeSells, 0) << "the knives' selling price in the sample table";
+    uint32_t id = 0;
+    uint8_t slot = 0;
+    EXPECT_EQ(bought(kSword, 1, false, id, slot), swordPrice);
+    EXPECT_EQ(sold(kSword, id, 1, slot), swordSells);
+    EXPECT_EQ(bought(kKnives, 2, false, id, slot), 2 * knifePrice);
+    EXPECT_EQ(sold(kKnives, id, 2, slot), 2 * knifeSells);
+    // The third trade mode: the client shows 100 times the 32-bit factor 1.3, cut (129).
+    EXPECT_EQ(bought(kSword, 1, true, id, slot), int64_t(static_cast<long double>(swordPrice) * static_cast<long double>(1.3f)));
+}
+
 TEST(DemoServer, PotionsHealAndTheTownScrollTakesThePlayerHome) {
     DemoServer demo;
     std::string why;

@@ -299,7 +299,7 @@ TEST(DemoTown, TheReinforcerRaisesTheTrainingSwordWithOneStoneAndKeepsTheLevel) 
 }
 
 // The composer's weapon upgrade: the rare sword (composed from the merchant's swords) in the first cell
-// and the supplier's ancient stone in the second make the ancient blade (success code 8); anything else
+// and the supplier's ancient ring in the second make the ancient blade (success code 8); anything else
 // is refused (1) and changes nothing.
 TEST(DemoTown, TheComposersUpgradeMakesTheAncientBladeFromTheRareSwordAndAnAncientStone) {
     InGame game;

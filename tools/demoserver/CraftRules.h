@@ -66,13 +66,13 @@ constexpr uint32_t kIronOreType = 0x2F1101, kCoalType = 0x2F1102, kWhetstoneType
 constexpr uint32_t kReinforceStoneType = 0x2F1201, kLoweringStoneType = 0x2F1202;
 // The option composer's shards, the ascent stones and the transcendence stones do not stack (a
 // composition page counts items, not stacks): one a purchase.
-constexpr uint32_t kOptionShardType = 3960, kAscentStoneType = 3962, kTranscendenceStoneType = 0x2F1008, kAncientStoneType = 3966;
+constexpr uint32_t kOptionShardType = 3960, kAscentStoneType = 3962, kTranscendenceStoneType = 0x2F1008, kAncientRingType = 3966;
 constexpr uint32_t kHerbType = 3967;
 // The slot boosters (0x4C0201-0x4C0206) and the protection charm (0x2F1207) come last, one a purchase.
 inline const std::vector<uint32_t>& SupplierGoods() {
     static const std::vector<uint32_t> goods = {kPotionType, kIronOreType, kCoalType,        kWhetstoneType,          kReinforceStoneType,
                                                 kOptionShardType, kAscentStoneType, kTranscendenceStoneType, kLoweringStoneType,
-                                                kAncientStoneType, kHerbType,       kFireBoosterType,        0x4C0202,
+                                                kAncientRingType, kHerbType,       kFireBoosterType,        0x4C0202,
                                                 0x4C0203,          0x4C0204,        0x4C0205,                0x4C0206,
                                                 kProtectionCharmType, kLinenType,   kLeatherType,            kChangeStoneType,
                                                 kPlainRingType};
@@ -82,7 +82,7 @@ constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 2
 inline uint8_t SupplierStack(uint32_t type) {
     if (type == kPotionType) return uint8_t(kPotionStack);
     return type == kOptionShardType || type == kAscentStoneType || type == kTranscendenceStoneType ||
-                   type == kAncientStoneType || (type >= kFireBoosterType && type <= 0x4C0206) || type == kProtectionCharmType ||
+                   type == kAncientRingType || (type >= kFireBoosterType && type <= 0x4C0206) || type == kProtectionCharmType ||
                    type == kLinenType || type == kLeatherType || type == kChangeStoneType || type == kPlainRingType
                ? 1
                : kMaterialStack;
@@ -126,13 +126,13 @@ constexpr uint32_t kRareSwordType = 3950;
 constexpr uint8_t kComposeRefused = 1;
 
 // ---- Weapon upgrade (IUpgrade.tsv row 2003, the composer's upgrade page): the rare sword (its first
-// cell) and an ancient stone (kind 19, its second) make the ancient blade (kind 1, grade 11); no third
+// cell) and an ancient ring (kind 19, its second) make the ancient blade (kind 1, grade 11); no third
 // material. The upgrade answer's success code is 8.
 struct UpgradeRule {
     uint32_t product, first, second;
 };
 inline const UpgradeRule* FindUpgrade(uint32_t product) {
-    static const UpgradeRule upgrades[] = {{3965, kRareSwordType, kAncientStoneType}};
+    static const UpgradeRule upgrades[] = {{3965, kRareSwordType, kAncientRingType}};
     for (const UpgradeRule& u : upgrades)
         if (u.product == product) return &u;
     return nullptr;

@@ -81,9 +81,12 @@ constexpr uint32_t kSwordType = 3001;
 constexpr int kLootLifeMs = 60000;  // loot left lying disappears
 
 // Shop prices: the supplier's goods all cost the same (the merchant's are its own, CraftRules.h); the
-// merchant pays back part of what it buys.
+// merchant pays back two fifths of what the demo's shops ask for an item (kBuyPrice for what no shop
+// sells), as the item tables' SellPrice says. A shop opened in its third trade mode (the buy's mode
+// byte 1) asks its price times kModeTwoFactor, as the client's shop shows it.
 constexpr int64_t kBuyPrice = 100;
-constexpr int64_t kSellPrice = 40;
+constexpr int64_t kSellShareOf5 = 2;
+constexpr float kModeTwoFactor = 1.3f;
 // A potion gives back this much life.
 constexpr int32_t kPotionLife = 50;
 
