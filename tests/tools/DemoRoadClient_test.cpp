@@ -893,7 +893,11 @@ TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown
     }, 5000)) << red << " of 178 pixels red";
     SaveShot("demo-skill-struck");
     SaveShot("demo-skill-cast");
+    // The second slot's Iron Skin on the player itself: its line names the skill and what it does.
+    Type(client, {"2"});
+    EXPECT_TRUE(WaitForChatLine(10, "Iron Skin takes effect on you.")) << client.Stderr();
     ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
 }
 
 // The letter quest by clicks: the merchant's quest row offers it, Accept takes it; the guide, talked
@@ -943,6 +947,8 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     ASSERT_TRUE(WaitForTrace("bytes) quest objective (")) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Complete
     ASSERT_TRUE(WaitForTrace("bytes) quest complete (")) << client.Stderr();
+    // The reward's money line has no blank before it.
+    EXPECT_TRUE(WaitForChatLine(6, "50 gold received.")) << client.Stderr();
     SaveShot("demo-quest-rewarded");
     ExpectEveryRequestAnswered();
 }
@@ -1047,6 +1053,7 @@ TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
     Press(Rect{page.x + 60, page.y + 150, 120, 22});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) consignment listing (", kStepWaitMs)) << client.Stderr();
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ listed item \d+ \(Town Scroll\) for 150)"))) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "Your item is now up for consignment.")) << client.Stderr();
 
     // The search tab: "scroll" typed into the name field, Search: the page is read and its row shown.
     Press(Rect{page.x + 200, page.y + 26, 80, 20});
@@ -1607,7 +1614,11 @@ TEST_F(DemoCraftMasterRoadClient, TheGiveUpRowForgetsTheCraftForItsFee) {
     SaveShot("craft-given-up");
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(Guest gave up the craft for 100: \d+ left)"))) << client.Stderr();
     EXPECT_EQ(client.process.CountInStderr("bytes) craft given up ("), size_t(1));
+    // The lines say the craft was chosen, then reset (not the skill points).
+    EXPECT_TRUE(WaitForChatLine(12, "Weaponsmith is your craft now.")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(12, "The reset is done.")) << client.Stderr();
     ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
 }
 
 // The GM account by keys: gm / gm logs in, its character Warden enters the world, and its slash

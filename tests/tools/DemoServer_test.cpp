@@ -1578,6 +1578,8 @@ TEST(DemoServer, AnItemListedOnConsignmentIsFoundBoughtPaidForAndTakenAndMirasWa
     // The item waits in the buyer's storage, the price in the seller's; each is taken once.
     ASSERT_TRUE(b.Ask(0x1D19, {202}, answer));
     EXPECT_EQ(answer[10], 1);
+    // Its time left is the storage's keeping time, not none (the client shows "overtime" at 0).
+    EXPECT_EQ(kit::LeView(answer).I32(11 + 61), 7 * 24 * 60);
     EXPECT_EQ(Ask1(a, 0x1D1D, kit::BytesOf(kit::LeBytes().U32(kSword).U32(shortSword))), 1) << "not the seller's to take";
     ASSERT_TRUE(b.Ask(0x1D1D, kit::BytesOf(kit::LeBytes().U32(kSword).U32(shortSword)), answer));
     ASSERT_EQ(answer.size(), 62u);

@@ -58,6 +58,8 @@ inline bool GuildNameAllowed(const std::string& name) {
 // price in the seller's until each takes it. Mira restocks her listings when she has none left.
 constexpr size_t kListingsMax = 36;
 constexpr int32_t kListingMinutes = 7 * 24 * 60;
+// What waits in the storage is kept: its entries show a week left (the demo never takes them away).
+constexpr int32_t kStorageMinutes = kListingMinutes;
 constexpr int kSearchPageRows = 30;
 // The consignment answers' codes (the client's consignment texts): a general refusal, too little money.
 constexpr uint8_t kMarketFailed = 1, kMarketNoMoney = 2;

@@ -37,6 +37,16 @@ constexpr short kTypeFirstWindowOnly = 19;
 constexpr short kTypeCardRoom = 23;
 constexpr double kFloodBanSeconds = 300.0;
 
+// Two character names alike but for the case of their ASCII letters (names are compared so).
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size() || a.empty()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if ((x >= 'A' && x <= 'Z' ? x + 32 : x) != (y >= 'A' && y <= 'Z' ? y + 32 : y)) return false;
+    }
+    return true;
+}
+
 // Cuts a text that filled the buffer back to the last whole character: a lead byte of the double-byte
 // code page (0x81..0xFE) whose trail byte was lost goes too.
 size_t WholeCharacters(const char* text, size_t length) {
@@ -265,6 +275,12 @@ void CChatWindows::SendChatLine(short type, const std::string& text, const std::
     }
 
     const bool whisper = type == 5;
+    // A whisper to the player's own name goes nowhere: the refusal the server would answer (action
+    // result 12) is told at once, and nothing is sent or echoed.
+    if (whisper && g_pPlayerEntity && SameNameIgnoringCase(whisperName, g_pPlayerEntity->GetName())) {
+        ShowActionResult(12);
+        return;
+    }
     if (!whisper && fromWindow) fromWindow->SetChatType(type);
     // The links typed into the line go with the request and with the echo.
     CChattingLinkInfo* echoLinks = LinksOfInput(linkSource);

@@ -24,7 +24,7 @@ namespace {
 
 std::vector<int> AllChatTexts() {
     std::vector<int> n = {35, 36, 43, 44, 45, 46, 47, 49, 67, 69, 70, 87, 9000013, 1304, 1626, 1000002, 1000008,
-                          6432, 200016, 100061, 100062, 100063, 100064, 100065, 100066, 100077, 100078, 13048, 13049};
+                          6432, 200016, 1615, 100061, 100062, 100063, 100064, 100065, 100066, 100077, 100078, 13048, 13049};
     for (int i = 100002; i <= 100027; ++i) n.push_back(i);
     for (int i = 100067; i <= 100083; ++i) n.push_back(i);
     return n;
@@ -265,6 +265,16 @@ TEST_F(ChatSink, SendingSetsTheWindowsTypeButNotForWhispersOrRefusedNames) {
     EXPECT_TRUE(first.lines.empty());
     EXPECT_EQ(sink.FindChatWindowByEditHandle(second.GetInputEditBox()), &second);
     EXPECT_EQ(sink.FindChatWindowByEditHandle(nullptr), nullptr);
+}
+
+// A whisper to the player's own name, in any case, is refused at once with the refusal's text: nothing
+// is sent and no echo says it was.
+TEST_F(ChatSink, AWhisperToTheOwnNameIsRefusedAtOnce) {
+    CChatWindows& sink = *CChatWindows::GetInstance();
+    sink.SendChatLine(5, "hello", "mE", &first, nullptr);
+    ASSERT_EQ(first.lines.size(), 1u);
+    EXPECT_EQ(first.lines[0].text, "T1615");
+    EXPECT_EQ(first.lines[0].type, 12);
 }
 
 TEST_F(ChatSink, InputPrefixesPerType) {
