@@ -22,7 +22,10 @@
 #include "Sheet3/LoginSheetClass3.h"
 #include "Text/FontClass.h"
 #include "app/state/ClientLoginInfo.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/GameClientManager.h"
+#include "platform/DebugOutput.h"
+#include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "tables/TextMgr.h"
 
@@ -467,6 +470,50 @@ void CUIMsgBoxMgr::CloseAllBoxes() {
     std::vector<std::unique_ptr<CUIMsgBox>> closing = std::move(m_boxes);
     m_boxes.clear();
     for (auto& box : closing) box->Deactivate();
+}
+
+bool CUIMsgBoxMgr::ShowFileProblems(bool cannotGoOn) {
+    size_t untold = 0;
+    std::vector<std::string> problems = plat::TakeFileProblems(untold);
+    // A file is named once: every box reads the box layout, and a missing one is reported each time.
+    std::erase_if(problems, [this](const std::string& line) { return !m_toldProblems.insert(line).second; });
+    if (problems.empty() && untold == 0 && !cannotGoOn) return false;
+    std::vector<std::string> lines;
+    lines.push_back(cannotGoOn ? "The game cannot go on: a file it needs is missing or damaged."
+                               : "Some files of the game are missing or damaged:");
+    lines.insert(lines.end(), problems.begin(), problems.end());
+    if (untold > 0) lines.push_back("... and " + std::to_string(untold) + " more, named in the log.");
+    lines.push_back(cannotGoOn ? "OK ends the game." : "The game goes on without them.");
+    CUIMsgBox* box = nullptr;
+    if (cannotGoOn) {
+        box = CreateCriticalBox(NuvorID2(0x10000, 0));
+    } else {
+        box = Append(std::make_unique<CUIMsgBox>(this, screens::kSystemBoxWindow, screens::kInformationBoxKind, 0, 0, 0,
+                                                 0, 0, 0, true, false, 0.0f, false, 0));
+    }
+    // Paths and reasons are broken at blanks and slashes, not inside a word.
+    for (const std::string& line : lines) {
+        std::string rest = line;
+        while (TextWidth(rest) > CUIMsgBox::kMaxLineWidth) {
+            const size_t fits = size_t(std::max(1, FitLength(rest, CUIMsgBox::kMaxLineWidth)));
+            const size_t cut = rest.find_last_of(" /", fits - 1);
+            const size_t take = cut == std::string::npos || cut == 0 ? fits : cut + 1;
+            box->SetMessage(rest.substr(0, take), 13);
+            rest.erase(0, take);
+        }
+        box->SetMessage(rest, 13);
+        DeveloperTrace(("file problem box: " + line).c_str());
+    }
+    box->Activate();
+    box->PlaceAboveCentre();
+    if (box->GetFrame()) return true;
+    // The box's own layout is what failed: the platform's box tells the same (the block stays).
+    CloseBox(box);
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    plat::ShowMessageBox(text, "Kavel", plat::MB_OK);
+    if (cannotGoOn && g_QuitCountdown <= 0) g_QuitCountdown = 1;
+    return true;
 }
 
 bool CUIMsgBoxMgr::AreAllBoxesIdle() const {

@@ -1029,6 +1029,9 @@ bool GameClientManagerClass::RunFrame() {
         frames->Input(step);
         frames->Update(step);
     }
+    // A file found missing or damaged (at start-up, or by a window opened since) is named in a box.
+    if (plat::HasFileProblems())
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowFileProblems(false);
     // The world's step: due entity messages, then what is in view and every entity's update (the
     // game frame runs its own, in its order).
     DocFrameManagerClass2* frameManager = DocFrameManagerClass2::GetInstance();

@@ -16,6 +16,10 @@ std::atomic<DebugOutputSink> g_sink{nullptr};
 std::mutex g_logLock;
 FILE* g_log = nullptr;
 bool g_alsoToStderr = false;
+// The file problems the client's window has not shown yet (under the log's lock).
+std::vector<std::string> g_problems;
+size_t g_untoldProblems = 0;
+std::atomic<bool> g_problemsWaiting{false};
 }  // namespace
 
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink) { return g_sink.exchange(sink); }
@@ -47,10 +51,26 @@ void CloseDebugLog() {
 void ReportFileProblem(const std::string& line) {
     std::lock_guard<std::mutex> lock(g_logLock);
     std::fprintf(stderr, "%s\n", line.c_str());
+    // One damaged folder can name many files: the first few are kept for the box, the rest counted.
+    if (g_problems.size() < kKeptFileProblems) g_problems.push_back(line);
+    else ++g_untoldProblems;
+    g_problemsWaiting = true;
     if (!g_log) return;
     std::fprintf(g_log, "%s\n", line.c_str());
     std::fflush(g_log);
 }
+
+std::vector<std::string> TakeFileProblems(size_t& untold) {
+    std::lock_guard<std::mutex> lock(g_logLock);
+    std::vector<std::string> problems;
+    problems.swap(g_problems);
+    untold = g_untoldProblems;
+    g_untoldProblems = 0;
+    g_problemsWaiting = false;
+    return problems;
+}
+
+bool HasFileProblems() { return g_problemsWaiting.load(); }
 
 void DebugOutput(const char* text) {
     if (!text) return;
