@@ -474,10 +474,10 @@ void CUIMsgBoxMgr::CloseAllBoxes() {
 
 bool CUIMsgBoxMgr::ShowFileProblems(bool cannotGoOn) {
     size_t untold = 0;
-    std::vector<std::string> problems = plat::TakeFileProblems(untold);
-    // A file is named once: every box reads the box layout, and a missing one is reported each time.
-    std::erase_if(problems, [this](const std::string& line) { return !m_toldProblems.insert(line).second; });
+    const std::vector<std::string> problems = plat::TakeFileProblems(untold);
     if (problems.empty() && untold == 0 && !cannotGoOn) return false;
+    // A game already ending, or held by a blocking box, is not told of more (the log has them).
+    if (!cannotGoOn && (m_blocking || g_QuitCountdown > 0)) return false;
     std::vector<std::string> lines;
     lines.push_back(cannotGoOn ? "The game cannot go on: a file it needs is missing or damaged."
                                : "Some files of the game are missing or damaged:");

@@ -10,7 +10,6 @@
 #include "utility/ScreenPort.h"
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -251,10 +250,10 @@ public:
     // A critical box appended to the list with the input block set (the protocol-error box).
     CUICriticalMsgBox* CreateCriticalBox(const NuvorID2& identity);
 
-    // The file problems not shown yet (plat::TakeFileProblems) in one box of the game's window, each
-    // line once a run: an information box whose OK lets the client go on or, when it cannot go on,
-    // a critical box whose OK ends it. Without the box layout itself the platform's box tells them.
-    // False when nothing was shown.
+    // The file problems not shown yet (plat::TakeFileProblems) in one box of the game's window: an
+    // information box whose OK lets the client go on or, when it cannot go on, a critical box whose
+    // OK ends it. Without the box layout itself the platform's box tells them. False when nothing
+    // was shown.
     bool ShowFileProblems(bool cannotGoOn);
 
     bool IsBlocking() const { return m_blocking; }
@@ -279,6 +278,5 @@ private:
     std::vector<std::unique_ptr<CUIMsgBox>> m_boxes;
     std::vector<std::unique_ptr<CUIMsgBox>> m_waitingNotices;
     size_t m_mergedNotices = 0, m_droppedNotices = 0;
-    std::set<std::string> m_toldProblems;
     bool m_blocking = false;
 };

@@ -172,12 +172,7 @@ LoginSheetClass3::LoginSheetClass3(int sheetId, SystemDocFrameClass2* frame)
       m_frame(frame),
       m_login(std::make_unique<CUILogin>(this, 0, 0, 0, 0)),
       m_code(std::make_unique<CUILoginSafe>(this, 0, 0, 0, 0)),
-      m_current(m_login.get()) {
-    // A login window nobody can use would leave a black screen: the box in the game's window names
-    // its file, and its OK ends the game.
-    if (!m_login->IsUsable())
-        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowFileProblems(true);
-}
+      m_current(m_login.get()) {}
 
 LoginSheetClass3::~LoginSheetClass3() = default;
 
@@ -199,6 +194,10 @@ void LoginSheetClass3::Enter() {
     m_login->ResetInput();
     m_current = m_login.get();
     currentWindow = kLoginWindow;
+    // A login window nobody can use would leave a black screen: the box in the game's window names
+    // its file, and its OK ends the game.
+    if (!m_login->IsUsable())
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowFileProblems(true);
 }
 
 uint16_t LoginSheetClass3::Update(double stepSeconds) {

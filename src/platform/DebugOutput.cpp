@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 namespace plat {
 namespace {
@@ -18,6 +19,7 @@ FILE* g_log = nullptr;
 bool g_alsoToStderr = false;
 // The file problems the client's window has not shown yet (under the log's lock).
 std::vector<std::string> g_problems;
+std::set<std::string> g_keptProblems;
 size_t g_untoldProblems = 0;
 std::atomic<bool> g_problemsWaiting{false};
 }  // namespace
@@ -51,10 +53,13 @@ void CloseDebugLog() {
 void ReportFileProblem(const std::string& line) {
     std::lock_guard<std::mutex> lock(g_logLock);
     std::fprintf(stderr, "%s\n", line.c_str());
-    // One damaged folder can name many files: the first few are kept for the box, the rest counted.
-    if (g_problems.size() < kKeptFileProblems) g_problems.push_back(line);
-    else ++g_untoldProblems;
-    g_problemsWaiting = true;
+    // One damaged folder can name many files: the first few are kept for the box, the rest counted;
+    // a line once kept is not kept again (every message box reads the box layout, for one).
+    if (g_keptProblems.insert(line).second) {
+        if (g_problems.size() < kKeptFileProblems) g_problems.push_back(line);
+        else ++g_untoldProblems;
+        g_problemsWaiting = true;
+    }
     if (!g_log) return;
     std::fprintf(g_log, "%s\n", line.c_str());
     std::fflush(g_log);

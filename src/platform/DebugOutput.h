@@ -24,7 +24,8 @@ void CloseDebugLog();
 
 // A file the program cannot read or use, named for the person running it: the line goes to standard
 // error and, once the log is open, into the log as well. The client also shows the lines in a box
-// of its window (TakeFileProblems): the first kKeptFileProblems are kept for it, later ones counted.
+// of its window (TakeFileProblems): the first kKeptFileProblems are kept for it, later ones counted,
+// a line once kept neither kept nor counted again.
 void ReportFileProblem(const std::string& line);
 inline constexpr size_t kKeptFileProblems = 6;
 // The problems not shown yet, in the order they came (the list is emptied); untold: how many more

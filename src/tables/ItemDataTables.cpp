@@ -54,12 +54,11 @@ bool LoadKeyed(std::map<int, RecordBytes>& rows, const std::string& folder, cons
     });
 }
 
-// A table the client cannot run without: when it cannot be read, or holds no record, it is named
-// and the process ends.
+// A table the client cannot run without: when it cannot be read it is named and the process ends.
+// One that is read and holds no record lets the game go on (the table reader names it).
 void LoadRequired(std::map<int, RecordBytes>& rows, const std::string& folder, const char* fileName,
                   const TableLayout& layout) {
-    const bool read = LoadKeyed(rows, folder, fileName, layout, "ID", false);
-    RequireTable(read && !rows.empty(), folder, fileName);
+    RequireTable(LoadKeyed(rows, folder, fileName, layout, "ID", false), folder, fileName);
 }
 
 }  // namespace
@@ -68,7 +67,7 @@ void RequireTable(bool loaded, const std::string& folder, const char* fileName) 
     if (loaded) return;
     // Named in the log too, and in a box the person reads before the game ends.
     const std::string line =
-        plat::ResolvePath(folder + "\\" + fileName) + ": missing, empty or damaged; the game cannot run without it";
+        plat::ResolvePath(folder + "\\" + fileName) + ": missing or unreadable; the game cannot run without it";
     plat::ReportFileProblem(line);
     plat::ShowMessageBox(line, fileName, plat::MB_OK);
     plat::ExitProcess(-1);

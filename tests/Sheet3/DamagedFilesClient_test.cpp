@@ -1,7 +1,8 @@
 // The real client on a game folder with a file damaged as a person's copy can be: a box a person reads
 // names the file, and the client goes on where it can (a garbage config.cfg, a table cut inside a
-// record) or ends (the login layout cut to a husk: a black screen without a word; a required table
-// empty or gone: the client started without a word, or ended with the file named on standard error).
+// record, a required table emptied: it started without a word) or ends (the login layout cut to a
+// husk: a black screen without a word; a required table gone: it ended with the file named on
+// standard error only).
 #include "support/ClientProcess.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
@@ -72,10 +73,10 @@ TEST(DamagedFilesClient, ABoxNamesTheFileAndTheClientGoesOnWhereItCan) {
         {"an optional table cut inside a record", "data/Style.bin",
          [](const std::string& b) { return b.substr(0, b.size() - 3); }, false, "Style.bin: cut short or damaged",
          Ends::No},
-        {"a required table emptied", "data/Achieve.bin", [](const std::string&) { return std::string(); }, false,
-         "Achieve.bin: missing, empty or damaged; the game cannot run without it", Ends::AtStart},
+        {"a required table emptied (read, it holds nothing)", "data/Achieve.bin",
+         [](const std::string&) { return std::string(); }, false, "Achieve.bin: empty", Ends::No},
         {"a required table gone", "data/SpecialTitle.bin", [](const std::string&) { return std::string(); }, true,
-         "SpecialTitle.bin: missing, empty or damaged; the game cannot run without it", Ends::AtStart},
+         "SpecialTitle.bin: missing or unreadable; the game cannot run without it", Ends::AtStart},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
