@@ -20,6 +20,7 @@ bool g_alsoToStderr = false;
 // The file problems the client's window has not shown yet (under the log's lock).
 std::vector<std::string> g_problems;
 std::set<std::string> g_keptProblems;
+constexpr size_t kToldProblemsHeld = 256;
 size_t g_untoldProblems = 0;
 std::atomic<bool> g_problemsWaiting{false};
 }  // namespace
@@ -55,7 +56,8 @@ void ReportFileProblem(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
     // One damaged folder can name many files: the first few are kept for the box, the rest counted;
     // a line once kept is not kept again (every message box reads the box layout, for one).
-    if (g_keptProblems.insert(line).second) {
+    // The lines told are held to a bound as well: a run that meets thousands has the log for them.
+    if (g_keptProblems.size() < kToldProblemsHeld && g_keptProblems.insert(line).second) {
         if (g_problems.size() < kKeptFileProblems) g_problems.push_back(line);
         else ++g_untoldProblems;
         g_problemsWaiting = true;

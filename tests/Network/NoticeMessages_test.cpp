@@ -96,6 +96,18 @@ TEST_F(Notices, ABurstOfNoticeBoxesStandsOneAtATimeAndAFewWait) {
     EXPECT_EQ(boxes.GetWaitingNoticeCount(), 0u);
 }
 
+// The protocol-error notice (0x0501) over and over: one of the link's boxes stands (the fuzzer's
+// world ran out of memory on a box for each).
+TEST_F(Notices, ARepeatedProtocolErrorStandsOneBox) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    for (int i = 0; i < 1000; ++i)
+        CallNotice(Unflat_NoticeProtocolError, {uint8_t(i), 0, 0, 0, 0x01, 0x05, 0, 0});
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0]->GetKind(), CUICriticalMsgBox::kKind);
+    EXPECT_TRUE(core.protocolErrorShown);
+}
+
 TEST_F(Notices, PlayPeriodLinesAndTheQuietFlag) {
     CallNotice(Unflat_NoticePlayPeriod, PlayPeriod("N500016", 0, 0));
     CallNotice(Unflat_NoticePlayPeriod, PlayPeriod("N500016", 8, 0));    // above a week: no line
