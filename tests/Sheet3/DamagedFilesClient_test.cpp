@@ -39,7 +39,10 @@ std::string FileText(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void WriteFileText(const std::string& path, const std::string& bytes) {
+// The file is replaced, not written in place: the laid-out folder's files are links to the test
+// build's own copy, which every other test uses.
+void ReplaceFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::remove(path);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
@@ -87,7 +90,7 @@ TEST(DamagedFilesClient, ABoxNamesTheFileAndTheClientGoesOnWhereItCan) {
         const std::string bytes = FileText(path);
         ASSERT_FALSE(bytes.empty()) << path;
         if (c.gone) std::filesystem::remove(path);
-        else WriteFileText(path, c.damage(bytes));
+        else ReplaceFile(path, c.damage(bytes));
         kit::ShownClient client;
         if (c.ends == Ends::AtStart) {
             // Before the window shows anything: the box (its text on standard error without boxes)

@@ -130,14 +130,12 @@ TEST_F(StartUp, RefusesALoginAddressOutsideTheAllowedHosts) {
 }
 
 // The test's game folder holds none of the window layouts: the one box of a run is the one that
-// names the files missing (in the platform's box, the box layout being missing too), the login
-// window's among them, without which the game cannot go on.
+// says the game cannot go on without them (in the platform's box, the box layout being missing too;
+// the files are named by the first run of the test program, each line once a process).
 bool OnlyTheMissingFilesBox(const kit::MessageBoxRecorder& boxes) {
     if (boxes.Boxes().empty()) return true;
-    const std::string& text = boxes.Boxes()[0].text;
     return boxes.Boxes().size() == 1 &&
-           text.rfind("The game cannot go on: a file it needs is missing or damaged.", 0) == 0 &&
-           text.find(".ui: missing or unreadable; its window is not laid out") != std::string::npos;
+           boxes.Boxes()[0].text.rfind("The game cannot go on: a file it needs is missing or damaged.", 0) == 0;
 }
 
 void CloseAfterTwoHundredSleeps(kit::ScriptedClock&, void* arg) {
