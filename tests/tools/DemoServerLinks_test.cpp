@@ -275,6 +275,19 @@ TEST(DemoServerLinks, WebConnectionsThatIdleOrTrickleAndComeBackLeaveEveryLoginA
     }
 }
 
+// The demo's resident memory also holds what its allocator keeps: under AddressSanitizer the blocks
+// freed wait in its quarantine (256 MiB on 64-bit unless set otherwise) before they are used again.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KAVEL_DEMO_LINKS_ASAN 1
+#endif
+#endif
+#if defined(KAVEL_DEMO_LINKS_ASAN) || defined(__SANITIZE_ADDRESS__)
+constexpr long kSanitizerQuarantineKiB = 256 * 1024;
+#else
+constexpr long kSanitizerQuarantineKiB = 0;
+#endif
+
 // A player whose client stops reading while another shouts on and on: its link is cut once what
 // waits for it passes the bound, the demo's memory stays bounded and the shouter plays on. What a
 // client that does not read was owed grew without end (0.12 MB a second while 49 others walked).
@@ -335,7 +348,7 @@ TEST(DemoServerLinks, APlayerWhoStopsReadingIsCutOnceItsQueuePassesTheBound) {
     }
     ASSERT_TRUE(cut) << "the silent client was never cut";
     EXPECT_NE(demo.process.FindInStderr(silentName + " cut: ", 0), std::string::npos);
-    EXPECT_LT(most, 32 * 1024) << "what waited for it grew to " << most << " KiB";
+    EXPECT_LT(most, 32 * 1024 + kSanitizerQuarantineKiB) << "what waited for it grew to " << most << " KiB";
     EXPECT_TRUE(EndedWithin(silent.link->Fd(), 10000)) << "its link was not ended";
     // The shouter is still served.
     std::vector<double> micros;
