@@ -93,11 +93,18 @@ Session::Session(kit::GameServerDouble& s, WorldStore& st, Hub& h, Accounts& acc
     // The session's own thread reads its link: a request wakes the thread that answers it, and the
     // link is read only while none of its frames waits (its memory stays bounded).
     server.ReadWhileWaiting(true);
-    kit::GameServerDouble* wake = &server;  // the double outlives every mailbox a session leaves
-    mailbox->OnPut([wake] { wake->Wake(); });
+    mailbox = NewMailbox();
     startX = kStartX;
     startY = kStartY;
     startZ = kStartZ;
+}
+
+std::shared_ptr<Mailbox> Session::NewMailbox() {
+    auto box = std::make_shared<Mailbox>();
+    kit::GameServerDouble* link = &server;  // the double outlives every mailbox a session leaves
+    box->OnPut([link] { link->Wake(); });
+    box->OnOverflow([link] { link->CutClient(); });
+    return box;
 }
 
 Session::~Session() {
@@ -449,7 +456,7 @@ void Session::BackToCharacters() {
     Log("%s went back to the character list", me.name.c_str());
     // The next character starts with nothing of this one's play.
     me = Character{};
-    mailbox = std::make_shared<Mailbox>();
+    mailbox = NewMailbox();
     monsters.clear();
     loot.clear();
     attackTarget = 0;
@@ -496,6 +503,12 @@ bool Session::Game() {
         }
         // What the others did and said.
         for (Mailbox::Frame& f : mailbox->Take()) Send(f.opcode, f.body);
+        if (mailbox->Overflowed()) {
+            LeaveWorld();
+            Log("%s cut: the client read nothing while more than %zu bytes waited for it", me.name.c_str(),
+                Mailbox::kLimitBytes);
+            return false;
+        }
         if (played == 0 && closed) {
             LeaveWorld();
             Log("client left");

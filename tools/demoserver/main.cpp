@@ -101,9 +101,13 @@ constexpr int kMaxClientsLimit = 200;
 constexpr size_t kListedServers = 100;
 // The web login's answer while every game server has its client: "The login service is busy."
 constexpr const char* kLoginBusy = "-1000";
-// Web logins served at once (each gives up after its silence limit, its TLS handshake too): a slow or
-// silent connection delays no other.
+// Web logins served at once (each gives up after its silence limit, its TLS handshake too, and its
+// whole request after four of them): a slow or silent connection delays no other. One address holds
+// at most kWebPerAddress of the places, and a new connection takes the place of the oldest of its
+// own address once it holds them, or of the addresses holding most while every place is taken: any
+// number of connections that idle or trickle keep no new login waiting.
 constexpr size_t kWebAtOnce = 256;
+constexpr size_t kWebPerAddress = 32;
 constexpr int kWebSilenceMs = 2000;
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
@@ -322,6 +326,7 @@ int main(int argc, char** argv) {
         }
         kit::HttpTestServer web{true};
         web.ServeAtOnce(kWebAtOnce);
+        web.LimitPerAddress(kWebPerAddress);
         web.SetSilenceLimit(kWebSilenceMs);
         const std::string caFile = folder.File("login-ca.pem");
         std::ofstream(caFile) << web.CertificatePem();
