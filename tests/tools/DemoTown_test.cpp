@@ -727,7 +727,7 @@ TEST(DemoTown, TheGmAccountsCommandsAreAnsweredAndAPlayersAreRefused) {
     EXPECT_EQ(list.Text(16, 21), "Warden");
     const int32_t warden = list.I32(12);
     ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(warden)), answer));
-    EXPECT_EQ(answer.at(1), 13) << "the game-master authority";
+    EXPECT_EQ(answer.at(1), 250) << "the developer's authority: every GM command and the GM windows";
     ASSERT_TRUE(link.Ask(0xD10E, {}, answer));
 
     // Item creation by name ("_" for a blank), at most a stack.

@@ -427,7 +427,8 @@ constexpr uint8_t kAchieveRefused = 1;  // the achievement answers' refusal (tex
 constexpr const char* kGmAccount = "gm";
 constexpr const char* kGmPassword = "gm";
 constexpr const char* kGmCharacter = "Warden";
-constexpr uint8_t kGmAuthority = 13;  // a game master: the GM commands up to item creation and notices
+// The developer's authority: the client's whole command table, "/gmwin" (the GM's windows) with it.
+constexpr uint8_t kGmAuthority = 250;
 constexpr uint8_t kGmRefused = 1;     // a GM answer's refusal (a player that is not a GM)
 
 // What the GM's item command makes, by name (in any case; "_" for a blank), at most a stack.
