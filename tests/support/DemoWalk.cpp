@@ -226,9 +226,8 @@ bool HandWalk::UseRow(uint32_t npcType, int dx, int action, std::string& why, in
     return true;
 }
 
-bool HandWalk::OpenShop(uint32_t npcType, int dx, ShopAt& shop, std::string& why, int dy) {
-    constexpr int kTradeRow = 2;
-    if (!UseRow(npcType, dx, kTradeRow, why, dy)) return false;
+bool HandWalk::OpenShop(uint32_t npcType, int dx, ShopAt& shop, std::string& why, int dy, int tradeRow) {
+    if (!UseRow(npcType, dx, tradeRow, why, dy)) return false;
     const bool shown = Eventually([&] {
         WindowShot s;
         if (!s.Read(client.x, client.window)) return false;
@@ -273,7 +272,9 @@ bool HandWalk::BuyShown(const ShopAt& shop, const IconPicture& goods, const char
         TypeText(client, count);
         TypeKeys(client, std::vector<const char*>{"Return"});
     }
-    return LoggedMore("bytes) buy (", buys) || (why = "no purchase of " + goods.File() + "\n" + client.Stderr(), false);
+    if (LoggedMore("bytes) buy (", buys)) return true;
+    SaveShot("hand-no-purchase");
+    return why = "no purchase of " + goods.File() + "\n" + client.Stderr(), false;
 }
 
 bool HandWalk::ShopButton(const ShopAt& shop, int button, std::string& why) {
@@ -286,6 +287,48 @@ bool HandWalk::CloseShop(const ShopAt& shop, std::string& why) {
     WindowShot shot;
     if (shot.Read(client.x, client.window) && WindowShot::Near(shot.At(client.window.width - 150, 300), 0x262D3C, 6))
         return ToggleBags(why);
+    return true;
+}
+
+bool HandWalk::Recycle(const IconPicture& piece, int pieces, std::string& why) {
+    constexpr uint32_t kServiceFrame = 0x286040;  // npcservice_frame.qtx
+    const int w = client.window.width, h = client.window.height;
+    const int left = (w - 300) / 2, top = (h - 264) / 2;
+    // The merged bar's recycle button: the ninth of its column under the mini map (24 x 24, 30 apart
+    // from 30 under the map, 32 in from its right edge).
+    if (!Press(w - 4 - 32 + 12, 4 + 176 + 30 + 30 * 8 + 12)) return why = "no click", false;
+    if (!Eventually([&] {
+            WindowShot shot;
+            return shot.Read(client.x, client.window) && shot.CountIn(kServiceFrame, 8, left, top, 300, 264) > 300 * 264 / 3;
+        }, 10000))
+        return why = "no recycle window\n" + client.Stderr(), false;
+    // Its Recycle (10, 230; 64 x 22) turns to the recycle page; "-" (254, 70; 36 x 20) lowers its count.
+    if (!Press(left + 42, top + 241) || !Tick() || !ToggleBags(why)) return why = "no click", false;
+    // Each press waited for until the count's line ("10 items", right of the cells) reads anew; the
+    // presses a few pixels apart, as a hand's are (two at one place would make a double click).
+    for (int count = 10; count > pieces; --count) {
+        WindowShot before;
+        if (!before.Read(client.x, client.window) || !Press(left + 264 + 8 * (count % 3), top + 80)) return why = "no click", false;
+        if (!Eventually([&] {
+                WindowShot now;
+                return now.Read(client.x, client.window) && ChangedShare(client, now, before, left + 200, top + 42, 90, 20) > 0.01;
+            }, 5000))
+            return why = "the count stays at " + std::to_string(count), false;
+    }
+    std::vector<std::pair<int, int>> bag;
+    if (!Eventually([&] { return int((bag = BagIcons(piece)).size()) >= pieces; }, 10000))
+        return why = std::to_string(bag.size()) + " " + piece.File() + " in the bags", false;
+    for (int k = 0; k < pieces; ++k) {
+        const int cellX = left + 14 + 38 * (k % 5), cellY = top + 40 + 38 * (k / 5);
+        if (!Carry(bag[size_t(k)].first, bag[size_t(k)].second, cellX + 16, cellY + 16)) return why = "no carry", false;
+        if (!Eventually([&] { return Shows(piece, cellX, cellY, 32, 32); }, 15000))
+            return why = "the piece is not on cell " + std::to_string(k) + "\n" + client.Stderr(), false;
+    }
+    SaveShot("hand-recycle-cells");
+    const size_t recycled = Count("bytes) recycling (");
+    // Recycle (154, 230), shown once the count's cells are filled.
+    if (!Press(left + 186, top + 241)) return why = "no click", false;
+    if (!LoggedMore("bytes) recycling (", recycled)) return why = "nothing recycled\n" + client.Stderr(), false;
     return true;
 }
 

@@ -81,8 +81,10 @@ struct HandWalk : DemoGameClient {
     // with captioned, the row was first seen to hold a caption: lettering in its band from the
     // menu's left edge (a row whose text is missing stands blank).
     bool UseRow(uint32_t npcType, int dx, int action, std::string& why, int dy = 0, bool* captioned = nullptr);
-    // The trade row of the NPC's menu: the shop beside the bags.
-    bool OpenShop(uint32_t npcType, int dx, ShopAt& shop, std::string& why, int dy = 0);
+    // The trade row of the NPC's menu: the shop beside the bags. The shops of weapons and armour (the
+    // merchant's, the armourer's) have two trade rows, the first of them kEquipmentTradeRow.
+    static constexpr int kTradeRow = 2, kEquipmentTradeRow = 47;
+    bool OpenShop(uint32_t npcType, int dx, ShopAt& shop, std::string& why, int dy = 0, int tradeRow = kTradeRow);
     // The shop's goods in the cell (0 the first of its page), Buy, and a count typed into its count
     // box for stacked goods (nullptr: none); true once the demo answered the purchase.
     bool Buy(const ShopAt& shop, int cell, const char* count, std::string& why);
@@ -93,6 +95,12 @@ struct HandWalk : DemoGameClient {
     bool ShopButton(const ShopAt& shop, int button, std::string& why);
     // The shop's Close and the bags it opened (I).
     bool CloseShop(const ShopAt& shop, std::string& why);
+    // The recycle window by hand: the merged bar's "RU" button opens it on its combination page
+    // (Recycle2_Item.ui, 300 x 264, centred), whose Recycle turns to the recycle page (Recycle_Item.ui);
+    // its count lowered to the pieces ("-" from 10), each bag item of the picture carried onto the
+    // next cell (five a row, 38 apart), Recycle; true once the demo answered. The bags (which cover the
+    // bar) are closed before and open after.
+    bool Recycle(const IconPicture& piece, int pieces, std::string& why);
     // I: the bags open (their cells at the right edge), or closed again.
     bool ToggleBags(std::string& why);
 };
