@@ -261,8 +261,13 @@ bool HandWalk::Buy(const ShopAt& shop, int cell, const char* count, std::string&
 
 bool HandWalk::BuyShown(const ShopAt& shop, const IconPicture& goods, const char* count, std::string& why) {
     std::vector<std::pair<int, int>> at;
-    if (!Eventually([&] { return !(at = Icons(shop.x + 8, shop.y + 36, 232, 196, goods)).empty(); }, 5000))
+    // The goods chosen last stand under the choice's highlight: bought again, they are where they were.
+    if (m_lastGoods == &goods && m_lastShop.x == shop.x && m_lastShop.y == shop.y) at.push_back(m_lastAt);
+    else if (!Eventually([&] { return !(at = Icons(shop.x + 8, shop.y + 36, 232, 196, goods)).empty(); }, 5000)) {
+        SaveShot("hand-no-goods");
         return why = "no " + goods.File() + " on the shop's page", false;
+    }
+    m_lastGoods = &goods, m_lastShop = shop, m_lastAt = at[0];
     const size_t buys = Count("bytes) buy (");
     if (!client.x.Click(client.window.window, at[0].first, at[0].second, 1) || !Tick() ||
         !client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1))
@@ -278,11 +283,13 @@ bool HandWalk::BuyShown(const ShopAt& shop, const IconPicture& goods, const char
 }
 
 bool HandWalk::ShopButton(const ShopAt& shop, int button, std::string& why) {
+    m_lastGoods = nullptr;
     if (!client.x.Click(client.window.window, shop.x + 39 + 58 * button, shop.y + 273, 1) || !Tick()) return why = "no click", false;
     return true;
 }
 
 bool HandWalk::CloseShop(const ShopAt& shop, std::string& why) {
+    m_lastGoods = nullptr;
     if (!client.x.Click(client.window.window, shop.x + 220, shop.y + 311, 1) || !Tick()) return why = "no click", false;
     WindowShot shot;
     if (shot.Read(client.x, client.window) && WindowShot::Near(shot.At(client.window.width - 150, 300), 0x262D3C, 6))
@@ -325,10 +332,18 @@ bool HandWalk::Recycle(const IconPicture& piece, int pieces, std::string& why) {
             return why = "the piece is not on cell " + std::to_string(k) + "\n" + client.Stderr(), false;
     }
     SaveShot("hand-recycle-cells");
-    const size_t recycled = Count("bytes) recycling (");
+    const size_t recycled = Count("bytes) recycling ("), results = Count(WindowOpenTrace(478)), closed = Count(WindowClosedTrace(478));
     // Recycle (154, 230), shown once the count's cells are filled.
     if (!Press(left + 186, top + 241)) return why = "no click", false;
     if (!LoggedMore("bytes) recycling (", recycled)) return why = "nothing recycled\n" + client.Stderr(), false;
+    // The window closes and the result window (Recycle_result.ui, 220 x 110, centred) shows what came:
+    // its OK (75, 80; 70 x 22) closes it.
+    if (!client.process.WaitForMoreInStderr(WindowOpenTrace(478), results, kHandStepWaitMs))
+        return why = "no result window\n" + client.Stderr(), false;
+    SaveShot("hand-recycle-result");
+    if (!Press((w - 220) / 2 + 110, (h - 110) / 2 + 91) ||
+        !client.process.WaitForMoreInStderr(WindowClosedTrace(478), closed, kHandStepWaitMs))
+        return why = "the result window stays\n" + client.Stderr(), false;
     return true;
 }
 

@@ -98,11 +98,16 @@ struct HandWalk : DemoGameClient {
     // The recycle window by hand: the merged bar's "RU" button opens it on its combination page
     // (Recycle2_Item.ui, 300 x 264, centred), whose Recycle turns to the recycle page (Recycle_Item.ui);
     // its count lowered to the pieces ("-" from 10), each bag item of the picture carried onto the
-    // next cell (five a row, 38 apart), Recycle; true once the demo answered. The bags (which cover the
-    // bar) are closed before and open after.
+    // next cell (five a row, 38 apart), Recycle; true once the demo answered and the result window's OK
+    // closed it. The bags (which cover the bar) are closed before and open after.
     bool Recycle(const IconPicture& piece, int pieces, std::string& why);
     // I: the bags open (their cells at the right edge), or closed again.
     bool ToggleBags(std::string& why);
+
+private:
+    const IconPicture* m_lastGoods = nullptr;  // what BuyShown chose last, in which shop, where
+    ShopAt m_lastShop;
+    std::pair<int, int> m_lastAt;
 };
 
 }  // namespace kit
