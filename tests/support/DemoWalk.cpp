@@ -247,7 +247,7 @@ bool HandWalk::OpenShop(uint32_t npcType, int dx, ShopAt& shop, std::string& why
 }
 
 bool HandWalk::Buy(const ShopAt& shop, int cell, const char* count, std::string& why) {
-    const size_t buys = Count("bytes) buy (");
+    const size_t buys = Count("buy (");
     if (!client.x.Click(client.window.window, shop.x + 28 + 38 * (cell % 6), shop.y + 56 + 38 * (cell / 6), 1) || !Tick() ||
         !client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1))
         return why = "no click", false;
@@ -256,7 +256,7 @@ bool HandWalk::Buy(const ShopAt& shop, int cell, const char* count, std::string&
         TypeText(client, count);
         TypeKeys(client, std::vector<const char*>{"Return"});
     }
-    return LoggedMore("bytes) buy (", buys) || (why = "no purchase\n" + client.Stderr(), false);
+    return LoggedMore("buy (", buys) || (why = "no purchase\n" + client.Stderr(), false);
 }
 
 bool HandWalk::BuyShown(const ShopAt& shop, const IconPicture& goods, const char* count, std::string& why) {
@@ -268,7 +268,7 @@ bool HandWalk::BuyShown(const ShopAt& shop, const IconPicture& goods, const char
         return why = "no " + goods.File() + " on the shop's page", false;
     }
     m_lastGoods = &goods, m_lastShop = shop, m_lastAt = at[0];
-    const size_t buys = Count("bytes) buy (");
+    const size_t buys = Count("buy (");
     if (!client.x.Click(client.window.window, at[0].first, at[0].second, 1) || !Tick() ||
         !client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1))
         return why = "no click", false;
@@ -277,7 +277,7 @@ bool HandWalk::BuyShown(const ShopAt& shop, const IconPicture& goods, const char
         TypeText(client, count);
         TypeKeys(client, std::vector<const char*>{"Return"});
     }
-    if (LoggedMore("bytes) buy (", buys)) return true;
+    if (LoggedMore("buy (", buys)) return true;
     SaveShot("hand-no-purchase");
     return why = "no purchase of " + goods.File() + "\n" + client.Stderr(), false;
 }
