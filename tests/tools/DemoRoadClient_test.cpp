@@ -1584,7 +1584,8 @@ TEST_F(DemoCraftMasterRoadClient, TheGiveUpRowForgetsTheCraftForItsFee) {
 
 // The GM account by keys: gm / gm logs in, its character Warden enters the world, and its slash
 // commands typed in the chat line are answered: an item made into its bags, a wolf summoned beside
-// it, a notice that shows in the GM notice box.
+// it, a notice that shows in the GM notice box; "/gmwin" opens the GM's windows, whose miscellaneous
+// page opens a game page of the demo's own web server in the help window.
 class DemoGmRoadClient : public DemoRoadClient {};
 
 TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
@@ -1611,6 +1612,45 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
         return shot.Read(client.x, client.window) && shot.CountIn(0x1E4682, 4, 0, 0, w / 2, h / 2) > 20000;
     }, 5000));
     SaveShot("gm-notice");
+
+    // The GM's windows: "/gmwin" opens the main window (470 x 92, its frame 0x702878); its Etc button
+    // (control 9: four columns of 110 x 22 from 10, 30, 26 a row) the miscellaneous page, whose Tetris
+    // button (control 8) opens the help window (31) on the demo's game page, inside the game.
+    constexpr uint32_t kGmFrame = 0x702878;
+    int left = 0, top = 0, right = -1, bottom = -1;
+    auto gmFrame = [&](int minHeight) {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            int count = 0;
+            return shot.Read(client.x, client.window) && shot.BoxOf(kGmFrame, 6, left, top, right, bottom, count) &&
+                   right - left + 1 >= 466 && bottom - top + 1 >= minHeight;
+        }, kStepWaitMs);
+    };
+    auto button = [&](int index) {
+        const int x = left + 10 + ((index - 2) % 4) * 114 + 55, y = top + 30 + ((index - 2) / 4) * 26 + 11;
+        client.x.MovePointer(client.window.window, x, y);
+        Tick();
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    };
+    ASSERT_TRUE(kit::TypeChatLine(client, "/gmwin"));
+    ASSERT_TRUE(gmFrame(88)) << "no GM window\n" << client.Stderr();
+    SaveShot("gm-window");
+    ASSERT_NO_FATAL_FAILURE(button(9));
+    ASSERT_TRUE(gmFrame(114)) << "no miscellaneous page\n" << client.Stderr();
+    SaveShot("gm-etc");
+    ASSERT_NO_FATAL_FAILURE(button(8));
+    ASSERT_TRUE(WaitForTrace("http GET /mobile/flashgame/game/Tetris.swf -> 200")) << client.Stderr();
+    // Inside the game where a web view can be made: the page's face (#1c2230) fills the page area.
+    if (client.process.WaitForStderr("help page: shown at ", kStepWaitMs)) {
+        const std::string err = client.Stderr();
+        int ax = 0, ay = 0, aw = 0, ah = 0;
+        ASSERT_EQ(std::sscanf(err.c_str() + err.find("help page: shown at ") + 20, "%d,%d %dx%d", &ax, &ay, &aw, &ah), 4);
+        EXPECT_TRUE(kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && shot.CountIn(0x1C2230, 8, ax, ay, aw, ah) >= aw * ah / 3;
+        }, kStepWaitMs)) << "the game page does not show\n" << client.Stderr();
+        SaveShot("gm-game-page");
+    }
     ExpectEveryRequestAnswered();
 }
 

@@ -5,15 +5,15 @@
 namespace demo {
 namespace {
 
-// One page frame: a dark face in the help window's colours, a title, a line of how to play and the
-// game's own body and script.
+// One page frame for the help window's page area (400 x 290): a dark face, a title, a line of how to
+// play and the game's own body and script.
 std::string Page(const char* title, const char* how, const char* body, const char* script) {
     return std::string("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + title +
-           "</title><style>body{margin:0;padding:12px;background:#1c2230;color:#e8e4d8;font:14px sans-serif}"
-           "h1{margin:0 0 6px;font-size:20px;color:#f0c850}p{margin:0 0 10px}"
-           "button{font:14px sans-serif;padding:4px 10px;margin:2px}"
-           "td{width:38px;height:38px;text-align:center;border:1px solid #8a8070;font-size:20px}"
-           "input{width:30px;font-size:18px;text-align:center}</style></head><body><h1>" +
+           "</title><style>body{margin:0;padding:6px 8px;background:#1c2230;color:#e8e4d8;font:12px sans-serif;overflow:hidden}"
+           "h1{margin:0 0 2px;font-size:16px;color:#f0c850}p{margin:0 0 6px}"
+           "button{font:12px sans-serif;padding:2px 8px;margin:2px}"
+           "td{width:34px;height:34px;text-align:center;border:1px solid #8a8070;font-size:18px}"
+           "input{width:26px;font-size:16px;text-align:center}</style></head><body><h1>" +
            title + "</h1><p>" + how + "</p>" + body + "<script>" + script + "</script></body></html>\n";
 }
 
@@ -29,7 +29,7 @@ const char kCurveBall[] =
 
 // Blocks: a block falls down its column; the arrow keys or the buttons move it, and a full row goes.
 const char kBlocks[] =
-    "var W=8,H=12,z=22,b=[],p={x:3,y:0},s=0,c=document.getElementById('f'),g=c.getContext('2d');"
+    "var W=8,H=10,z=18,b=[],p={x:3,y:0},s=0,c=document.getElementById('f'),g=c.getContext('2d');"
     "for(var i=0;i<H;i++)b.push(new Array(W).fill(0));"
     "function free(x,y){return x>=0&&x<W&&y<H&&!b[y][x]}"
     "function move(m){if(free(p.x+m,p.y))p.x+=m;draw()}"
@@ -76,11 +76,11 @@ bool EndsWith(const std::string& text, const char* end) {
 int GmPage(const std::string& path, std::string& body) {
     static const std::string curveBall =
         Page("Curve Ball", "Click the ball as it runs: each hit is a point, and it runs faster.",
-             "<canvas id=\"f\" width=\"360\" height=\"220\"></canvas><p id=\"s\">Points: 0</p>", kCurveBall);
+             "<canvas id=\"f\" width=\"380\" height=\"190\"></canvas><p id=\"s\">Points: 0</p>", kCurveBall);
     static const std::string blocks =
         Page("Blocks", "Left and right move the falling block, down drops it: a full row goes.",
-             "<canvas id=\"f\" width=\"176\" height=\"264\"></canvas><p id=\"s\">Rows: 0</p>"
-             "<button onclick=\"move(-1)\">Left</button><button onclick=\"tick()\">Down</button>"
+             "<canvas id=\"f\" width=\"144\" height=\"180\" style=\"float:left;margin-right:10px\"></canvas>"
+             "<p id=\"s\">Rows: 0</p><button onclick=\"move(-1)\">Left</button><button onclick=\"tick()\">Down</button>"
              "<button onclick=\"move(1)\">Right</button>",
              kBlocks);
     static const std::string sudoku =
