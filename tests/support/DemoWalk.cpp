@@ -126,7 +126,7 @@ bool LogInByHand(ShownClient& client, const std::string& account, const std::str
     return true;
 }
 
-bool CreateCharacterByHand(ShownClient& client, const std::string& name, std::string& why) {
+bool CreateCharacterByHand(ShownClient& client, const std::string& name, std::string& why, const std::string& refusedFirst) {
     const int w = client.window.width, h = client.window.height;
     const CharacterScreen screen{w, h};
     WindowShot before;
@@ -145,6 +145,16 @@ bool CreateCharacterByHand(ShownClient& client, const std::string& name, std::st
     if (!SettledOver(client, left, top, 260, 440, before)) return why = "no creation window", false;
     // The name box, the name, Create.
     if (!client.x.Click(client.window.window, left + 130, top + 101) || !LetATickPass(client)) return why = "no name box", false;
+    if (!refusedFirst.empty()) {
+        TypeText(client, refusedFirst);
+        if (!LetATickPass(client) || !before.Read(client.x, client.window) || !client.x.Click(client.window.window, left + 190, top + 414))
+            return why = "no click", false;
+        int okX = 0, okY = 0;
+        if (!CentredDialogOk(client, before, okX, okY, 10000)) return why = "no refusal for " + refusedFirst + "\n" + client.Stderr(), false;
+        if (client.process.FindInStderr("character creation " + refusedFirst, 0) != std::string::npos)
+            return why = refusedFirst + " went to the server", false;
+        if (!client.x.Click(client.window.window, okX, okY) || !LetATickPass(client)) return why = "no click", false;
+    }
     TypeText(client, name);
     if (!LetATickPass(client)) return why = "the name was not taken", false;
     const size_t entries = client.process.CountInStderr("character platform 0: ");

@@ -45,8 +45,10 @@ pid_t FindDemoServerBelow(pid_t parent);
 bool LogInByHand(ShownClient& client, const std::string& account, const std::string& password, std::string& why);
 // On the character screen: Create, "Human m", Create on its information pop-up, the name (lower-case
 // letters and digits) typed into the creation window's name box, Create; true once the demo made it
-// and the screen stands again with it chosen.
-bool CreateCharacterByHand(ShownClient& client, const std::string& name, std::string& why);
+// and the screen stands again with it chosen. With refusedFirst, that name is typed and Create
+// pressed first: the client's own name check refuses it with its box (whose OK is pressed) and sends
+// nothing, and the box is empty again for the name.
+bool CreateCharacterByHand(ShownClient& client, const std::string& name, std::string& why, const std::string& refusedFirst = {});
 // The character screen's Start with the character chosen: true once the game screen is laid out.
 bool StartByHand(ShownClient& client, std::string& why);
 // A window come over the rectangle (most of it changed from before) and done fading in (four reads

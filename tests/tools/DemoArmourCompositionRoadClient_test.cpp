@@ -46,6 +46,8 @@ TEST(DemoArmourCompositionRoadClient, LinenAndLeatherOnTheRareArmourPagesFirstRo
     // Along the first row to the armour composer.
     for (uint32_t npc : kFirstRow) ASSERT_TRUE(walk.WalkUpTo(npc, w * 3 / 10, 0, why)) << why;
     walk.SaveShot("hand-armour-composer");
+    // The town's rows are town: no wolf noticed the new character on its way along them.
+    EXPECT_EQ(walk.Count(" hunts "), 0u) << client.Stderr();
     bool captioned = false;
     ASSERT_TRUE(walk.UseRow(kArmourComposer, w / 4, kRareArmourRow, why, h / 20, &captioned)) << why;
     EXPECT_TRUE(captioned) << "the rare armour row has no caption";

@@ -78,6 +78,8 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
     // Its "Buy and sell": the bait, three of them (the count typed).
     ASSERT_TRUE(walk.OpenShop(kAngler, 0, shop, why, -h / 10)) << why;
     walk.SaveShot("hand-fishing-angler");
+    // The town's rows are town: no wolf noticed the new character on its way along them.
+    EXPECT_EQ(walk.Count(" hunts "), 0u) << client.Stderr();
     ASSERT_TRUE(walk.BuyShown(shop, kBaitIcon, "3", why)) << why;
     ASSERT_TRUE(walk.Logged("bytes) angler: buy (")) << client.Stderr();
     ASSERT_TRUE(walk.CloseShop(shop, why)) << why;

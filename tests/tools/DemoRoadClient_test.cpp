@@ -529,8 +529,10 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
 TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEntersTheWorld) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server, [&] {
+        // A name of three letters ("pia") is the client's own refusal (its box: too short; names are
+        // 4 to 14 letters and digits), nothing goes to the demo; then "rowan" is made.
         std::string why;
-        ASSERT_TRUE(kit::CreateCharacterByHand(client, "rowan", why)) << why;
+        ASSERT_TRUE(kit::CreateCharacterByHand(client, "rowan", why, "pia")) << why;
         SaveShot("demo-created");
     }));
     EXPECT_NE(client.Stderr().find("character rowan entered the game"), std::string::npos) << client.Stderr();
