@@ -316,7 +316,9 @@ bool Session::MapLogin() {
     }
     m_claimed = chosen;
     store.SetLastPlayed(account, chosen);
-    if (me.life <= 0) me.life = MaxLife();  // a character that left dead comes back alive
+    // A character that left dead comes back alive at the revive point (the start point), not where
+    // it fell among the wolves.
+    if (me.life <= 0) me.life = MaxLife(), me.x = kStartX, me.y = kStartY, me.z = kStartZ;
     OutOfTheHall(me, kStartX, kStartY, kStartZ);
     OutOfTheArena(me, kStartX, kStartY, kStartZ);
     OutOfTheWarArea(me, kStartX, kStartY, kStartZ);
@@ -626,7 +628,7 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
     }
     if (now < m.nextAct) return;
     const float toPlayer = Distance(m.x, m.z, me.x, me.z);
-    const bool inTown = Distance(startX, startZ, me.x, me.z) <= rules::kTownRange;
+    const bool inTown = rules::InTown(me.x - startX, me.z - startZ);
     if (!Dead() && !m.chasing && !inTown && Distance(m.homeX, m.homeZ, me.x, me.z) < rules::kWolfNoticeRange) {
         m.chasing = true;
         Log("wolf %u hunts %s", m.id, me.name.c_str());
@@ -645,10 +647,13 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
             // A second's run towards the player, stopping within reach.
             const float step = std::min(rules::kWolfSpeed, toPlayer - rules::kWolfReach * 0.8f);
             float nx = m.x + (me.x - m.x) / toPlayer * step, nz = m.z + (me.z - m.z) / toPlayer * step;
-            // Around the town's edge, not through it.
-            if (const float fromStart = Distance(startX, startZ, nx, nz); fromStart < rules::kTownRange) {
-                const float out = rules::kTownRange / std::max(fromStart, 1.0f);
-                nx = startX + (nx - startX) * out, nz = startZ + (nz - startZ) * out;
+            // Around the town's edge, not into it: along one axis where the straight way leads in,
+            // or it waits at the edge.
+            auto inTownAt = [&](float x, float z) { return rules::InTown(x - startX, z - startZ); };
+            if (inTownAt(nx, nz)) {
+                if (!inTownAt(nx, m.z)) nz = m.z;
+                else if (!inTownAt(m.x, nz)) nx = m.x;
+                else nx = m.x, nz = m.z;
             }
             Send(0x1205, kit::MoveBody(m.type, m.id, 0x60001, m.x, m.y, m.z, nx, me.y, nz));
             m.x = nx, m.z = nz;
