@@ -66,6 +66,11 @@ public:
     void CloseAllWindows();
     void OpenWindowLater(int id);
     void CloseWindowLater(int id);
+    // Drops the windows queued for opening or closing at the next update.
+    void ForgetQueuedWindows() {
+        m_pendingOpen.clear();
+        m_pendingClose.clear();
+    }
     void OpenDefaultWindows();
 
     void Update(float dt);

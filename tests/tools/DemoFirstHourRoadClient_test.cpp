@@ -1,0 +1,139 @@
+// The first hour of a new player in the demo world on the real client, where it went wrong: changing
+// characters starts the next one clean (no box, window, tool tip or chat line of the last one).
+#include "support/ClientProcess.h"
+#include "support/DemoClientRoad.h"
+#include "support/GameRoad.h"
+#include "support/TestKit.h"
+#include "utility/ScreenIds.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace first_hour {
+
+constexpr int kStepWaitMs = 30000;
+
+// Pixels with every channel above a level: the interface's light text.
+int LightPixels(const kit::WindowShot& shot, int x, int y, int w, int h, int level = 170) {
+    int n = 0;
+    for (int py = std::max(0, y); py < std::min(shot.height, y + h); ++py)
+        for (int px = std::max(0, x); px < std::min(shot.width, x + w); ++px) {
+            const uint32_t p = shot.At(px, py);
+            n += int(p >> 16 & 0xFF) > level && int(p >> 8 & 0xFF) > level && int(p & 0xFF) > level;
+        }
+    return n;
+}
+
+// How often text stands in log from the offset on.
+size_t CountFrom(const std::string& log, const std::string& text, size_t from) {
+    size_t n = 0;
+    for (size_t at = log.find(text, from); at != std::string::npos; at = log.find(text, at + text.size())) ++n;
+    return n;
+}
+
+// The bands of rows holding text (a row with a few light pixels) in the rectangle: a list's lines.
+int TextRows(const kit::WindowShot& shot, int x, int y, int w, int h) {
+    int bands = 0;
+    bool inText = false;
+    for (int row = y; row < y + h; ++row) {
+        const bool text = LightPixels(shot, x, row, w, 1, 130) >= 3;
+        bands += text && !inText;
+        inText = text;
+    }
+    return bands;
+}
+
+class DemoFirstHourRoadClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+        std::string why;
+        ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+    }
+    kit::ShownClient& Client() { return game.client; }
+    int W() { return game.client.window.width; }
+    int H() { return game.client.window.height; }
+    std::string Logs() { return game.client.Stderr() + "\n--- demo ---\n" + demo.process.Stderr(); }
+    void Tick() { ASSERT_TRUE(kit::LetATickPass(game.client)) << Logs(); }
+    void Shot(const std::string& name) {
+        kit::WindowShot shot;
+        if (kit::ReadDrawnShot(game.client, shot)) shot.SaveIfAsked(name);
+    }
+    // One key pressed and released, the client's tick between.
+    void Key(const char* key) {
+        ASSERT_TRUE(Client().x.SendKey(Client().window.window, key, true));
+        Tick();
+        ASSERT_TRUE(Client().x.SendKey(Client().window.window, key, false));
+    }
+    // Out to the wolves: one click on the ground ahead, between the merchant and the guide, where no
+    // figure stands under the pointer.
+    void WalkOutToTheWolves() {
+        const int x = W() * 685 / 1000, y = H() * 62 / 100;
+        const size_t hovers = Client().process.CountInStderr("hover ");
+        ASSERT_TRUE(Client().x.MovePointer(Client().window.window, x, y));
+        Tick();
+        ASSERT_EQ(Client().process.CountInStderr("hover "), hovers) << "a figure under the pointer\n" << Logs();
+        ASSERT_TRUE(Client().x.Click(Client().window.window, x, y, 1));
+    }
+
+    kit::DemoServer demo;
+    kit::DemoGameClient game;
+};
+
+class DemoCharacterChangeRoadClient : public DemoFirstHourRoadClient {};
+
+// Demo falls to a wolf, R takes the player back to the character screen while the revive window is up,
+// and Guest, chosen there by a click on its figure and Start, comes into the world with nothing of
+// Demo's: no leaving box, no revive window, no chat line, no tool tip; it moves and is alive.
+TEST_F(DemoCharacterChangeRoadClient, TheNextCharacterStartsCleanAfterADeadOne) {
+    std::string why;
+    ASSERT_TRUE(game.Enter(demo, why)) << why;
+    ASSERT_TRUE(game.OnTheGameScreen()) << Logs();
+    ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
+    ASSERT_TRUE(kit::DemoLogged(demo, " fell", 90000)) << Logs();
+    ASSERT_TRUE(Client().process.WaitForStderr(kit::WindowOpenTrace(screens::kRespawnWindow), kStepWaitMs)) << Logs();
+    ASSERT_TRUE(Client().process.WaitForStderr("chat line 9: Wolf hits you", kStepWaitMs)) << Logs();
+    Shot("hour-dead");
+    // R: the leaving box counts down its ten seconds, then the character screen comes.
+    ASSERT_NO_FATAL_FAILURE(Key("r"));
+    ASSERT_TRUE(Client().process.WaitForStderr(kit::WindowOpenTrace(30), kStepWaitMs)) << Logs();
+    Shot("hour-leaving");
+    const size_t boxes = Client().process.CountInStderr(kit::kWaitBoxClosedTrace);
+    ASSERT_TRUE(kit::DemoLogged(demo, "went back to the character list", kStepWaitMs)) << Logs();
+    ASSERT_TRUE(Client().process.WaitForMoreInStderr(kit::kWaitBoxClosedTrace, boxes, kStepWaitMs)) << Logs();
+    Shot("hour-characters");
+    // Guest's figure (the second platform, as the screen traces its button) clicked, then Start.
+    int px = 0, py = 0, pw = 0, ph = 0;
+    ASSERT_TRUE(kit::Eventually([&] { return kit::CharacterPlatformRect(Client(), 1, px, py, pw, ph); }, kStepWaitMs)) << Logs();
+    const size_t entered = demo.process.CountInStderr(" entered the game\n");
+    const size_t guestFrom = Client().Stderr().size();
+    ASSERT_TRUE(Client().x.Click(Client().window.window, px + pw / 2, py + ph / 2));
+    Tick();
+    ASSERT_TRUE(Client().x.Click(Client().window.window, (W() - 300) / 2 + 230, H() - 230 + 194));
+    ASSERT_TRUE(demo.process.WaitForMoreInStderr(" entered the game\n", entered, kStepWaitMs)) << Logs();
+    ASSERT_TRUE(Client().process.WaitForMoreInStderr(kit::kSetFileOnScreenTrace, 1, kStepWaitMs)) << Logs();
+    // Guest's screen: the middle shows no revive window (its face 0x5A1E5A) and no leaving box (its
+    // face 0x1A1F2A), the Start button's place no tool tip, and the main chat (lower left) no more
+    // rows of text than lines came since Guest entered.
+    const int w = W(), h = H();
+    kit::WindowShot shot;
+    ASSERT_TRUE(kit::ReadDrawnShot(Client(), shot)) << Logs();
+    const size_t linesSinceEntry = CountFrom(Client().Stderr(), "chat line ", guestFrom);
+    shot.SaveIfAsked("hour-guest");
+    EXPECT_LT(shot.CountIn(0x5A1E5A, 6, w / 2 - 110, h / 2 - 110, 220, 120), 100) << "the revive window stayed";
+    EXPECT_LT(shot.CountIn(0x1A1F2A, 3, w / 2 - 60, h / 2 - 40, 120, 90), 100) << "the leaving box stayed";
+    EXPECT_LT(shot.CountIn(0x1A1F2A, 3, (w - 300) / 2 + 230, h - 90, 60, 50), 100) << "the Start tool tip stayed";
+    EXPECT_LE(TextRows(shot, 32, h - 262, 320, 200), int(linesSinceEntry)) << "the last character's chat lines stayed";
+    // No box eats the clicks: one on the ground walks Guest.
+    const size_t moves = demo.process.CountInStderr(") move (");
+    ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
+    EXPECT_TRUE(demo.process.WaitForMoreInStderr(") move (", moves, kStepWaitMs)) << "the click walked nobody\n" << Logs();
+    std::fprintf(stderr, "%s", Logs().c_str());
+}
+
+}  // namespace first_hour
