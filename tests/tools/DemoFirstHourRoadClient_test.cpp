@@ -136,4 +136,54 @@ TEST_F(DemoCharacterChangeRoadClient, TheNextCharacterStartsCleanAfterADeadOne) 
     std::fprintf(stderr, "%s", Logs().c_str());
 }
 
+class DemoPartyLevelRoadClient : public DemoFirstHourRoadClient {};
+
+// Tamsin (level 1, as the messenger lists her) made a friend and invited by clicks: the party
+// window (P) gives her row the level the player's own row reads, Demo being level 1 too (every other
+// player read 12 there and in the party frames).
+TEST_F(DemoPartyLevelRoadClient, APartyMembersLevelIsTheOneTheServerSent) {
+    std::string why;
+    ASSERT_TRUE(game.Enter(demo, why)) << why;
+    ASSERT_TRUE(game.OnTheGameScreen()) << Logs();
+    // The messenger (320 x 360, centred): Add, her name, Enter; her row, then Party.
+    const int mx = (W() - 320) / 2, my = (H() - 360) / 2;
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(Client(), "l", "raw key DIK 0x26 down")) << Logs();
+    Tick();
+    ASSERT_TRUE(game.Press(mx + 8 + 24, my + 330 + 10));
+    Tick();
+    game.Type({"t", "a", "m", "s", "i", "n", "Return"});
+    ASSERT_TRUE(kit::DemoLogged(demo, ") friend added (", kStepWaitMs)) << Logs();
+    Tick();
+    ASSERT_TRUE(game.Press(mx + 8 + 120, my + 68 + 10));
+    Tick();
+    ASSERT_TRUE(game.Press(mx + 164 + 24, my + 330 + 10));
+    ASSERT_TRUE(Client().process.WaitForStderr("chat line 12: Tamsin joined the party.", kStepWaitMs)) << Logs();
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(Client(), "l", "raw key DIK 0x26 down")) << Logs();
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(Client(), "p", "raw key DIK 0x19 down")) << Logs();
+    // The party window at the right edge: a red life gauge under each row, the level left above it.
+    const int w = W(), h = H();
+    std::vector<int> gauges;
+    kit::WindowShot shot;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!kit::ReadDrawnShot(Client(), shot)) return false;
+        gauges.clear();
+        for (int y = 20; y < h; ++y) {
+            int red = 0;
+            for (int x = w - 240; x < w; ++x) {
+                const uint32_t p = shot.At(x, y);
+                red += (p >> 16 & 0xFF) > 150 && (p >> 8 & 0xFF) < 90 && (p & 0xFF) < 90 ? 1 : 0;
+            }
+            if (red >= 150 && (gauges.empty() || y > gauges.back() + 30)) gauges.push_back(y);
+        }
+        return gauges.size() >= 2;
+    }, kStepWaitMs)) << gauges.size() << " gauges in the party window";
+    shot.SaveIfAsked("hour-party");
+    // Her level's place against the player's: the same pixels (a "12" differs by its second digit).
+    int differ = 0;
+    for (int y = -18; y < -2; ++y)
+        for (int x = w - 236; x < w - 210; ++x)
+            differ += !kit::WindowShot::Near(shot.At(x, gauges[0] + y), shot.At(x, gauges[1] + y), 40);
+    EXPECT_LT(differ, 8) << "Tamsin's level reads unlike the player's 1";
+}
+
 }  // namespace first_hour
