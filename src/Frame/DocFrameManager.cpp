@@ -87,7 +87,7 @@ void DocFrameManagerClass2::SwitchFrame() {
     m_pCurrentFrame = next;
     // The shared tool tip belongs to what lay under the cursor in the old frame (the character
     // screen's Start): nothing of it is under the cursor now.
-    if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) tip->Deactivate();
+    HideSharedToolTip();
     // What the old frame and the new one's loading freed goes back to the system now, not when
     // the heap's top next happens to be free.
     plat::ReturnFreedHeap();

@@ -179,7 +179,7 @@ void CUIMgr::HideToolTip(int closedId) {
     // button's "X", "Revive", "Close") stayed drawn until the mouse moved. A hint still under the
     // cursor fills the box again in the next frame.
     if (closedId == CUIToolTipBox::kWindowId) return;
-    if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) tip->Deactivate();
+    HideSharedToolTip();
 }
 
 void CUIMgr::ToggleWindow(int id) {

@@ -399,6 +399,8 @@ void CUIMsgBoxMgr::CloseBox(CUIMsgBox* box) {
     std::unique_ptr<CUIMsgBox> closing = std::move(*it);
     m_boxes.erase(it);
     closing->Deactivate();
+    // The tip of the box's button (its "OK") goes with the box.
+    HideSharedToolTip();
 }
 
 void CUIMsgBoxMgr::CloseBoxes(int windowId, int kind, bool all) {
@@ -417,6 +419,7 @@ void CUIMsgBoxMgr::CloseAllBoxes() {
     std::vector<std::unique_ptr<CUIMsgBox>> closing = std::move(m_boxes);
     m_boxes.clear();
     for (auto& box : closing) box->Deactivate();
+    if (!closing.empty()) HideSharedToolTip();
 }
 
 bool CUIMsgBoxMgr::AreAllBoxesIdle() const {

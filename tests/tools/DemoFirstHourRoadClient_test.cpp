@@ -186,4 +186,63 @@ TEST_F(DemoPartyLevelRoadClient, APartyMembersLevelIsTheOneTheServerSent) {
     EXPECT_LT(differ, 8) << "Tamsin's level reads unlike the player's 1";
 }
 
+const kit::IconPicture kRedPotionIcon("icon_potion_red.qtx");
+
+class DemoGroundDropRoadClient : public DemoFirstHourRoadClient {
+protected:
+    // The red potions carried from the bags onto the sky: the box that asks comes above the middle;
+    // its OK's place.
+    void CarryThePotionsOut(int& okX, int& okY) {
+        std::vector<std::pair<int, int>> potions;
+        ASSERT_TRUE(kit::Eventually([&] { return (potions = game.BagIcons(kRedPotionIcon)).size() == 1; }, 10000)) << Logs();
+        kit::WindowShot before;
+        ASSERT_TRUE(kit::ReadDrawnShot(Client(), before));
+        ASSERT_TRUE(game.Carry(potions[0].first, potions[0].second, W() / 2, H() / 4));
+        ASSERT_TRUE(game.MessageBoxOk(before, okX, okY, 10000)) << "no box asked\n" << Logs();
+    }
+};
+
+// The red potions carried out of the bags onto the sky: a box asks; Cancel keeps them and the bags
+// still answer (a double click drinks one); carried out again, OK drops the rest: the demo takes
+// it, it leaves the bags and lies beside the player, and the pick-up key takes it back.
+TEST_F(DemoGroundDropRoadClient, ABoxAsksBeforeABagItemGoesOnTheGroundAndTheBagsStayUsable) {
+    std::string why;
+    ASSERT_TRUE(game.Enter(demo, why)) << why;
+    ASSERT_TRUE(game.OnTheGameScreen()) << Logs();
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(Client(), "i", "raw key DIK 0x17 down")) << Logs();
+    int okX = 0, okY = 0;
+    ASSERT_NO_FATAL_FAILURE(CarryThePotionsOut(okX, okY));
+    Shot("hour-drop-box");
+    EXPECT_EQ(Client().Stderr().find("0x1502"), std::string::npos) << "sent before the answer";
+    // Cancel (beside OK): the potions stay where they lay, free to be carried again.
+    ASSERT_TRUE(game.Press(okX + 75, okY));
+    ASSERT_TRUE(kit::WithinTicks(Client(), [&] { return game.BagIcons(kRedPotionIcon).size() == 1; }, 150)) << Logs();
+    // Carried out again, OK: the demo takes them, the bags lose them, they lie on the ground and the
+    // pick-up key brings them back.
+    ASSERT_NO_FATAL_FAILURE(CarryThePotionsOut(okX, okY));
+    const size_t grounds = Client().process.CountInStderr("ground item ");
+    ASSERT_TRUE(game.Press(okX, okY));
+    ASSERT_TRUE(kit::DemoAnswered(demo, "drop")) << Logs();
+    EXPECT_TRUE(kit::WithinTicks(Client(), [&] { return game.BagIcons(kRedPotionIcon).empty(); }, 150)) << "still in the bags";
+    ASSERT_TRUE(Client().process.WaitForMoreInStderr("ground item ", grounds, kStepWaitMs)) << Logs();
+    // The box went, and its OK's tool tip (a dark box at the pointer) with it.
+    kit::WindowShot after;
+    ASSERT_TRUE(kit::ReadDrawnShot(Client(), after));
+    after.SaveIfAsked("hour-dropped");
+    EXPECT_LT(after.CountIn(0x1A1F2A, 3, okX - 40, okY - 50, 80, 60), 40) << "the OK's tool tip stayed";
+    Tick();
+    Tick();
+    game.Type({"space"});
+    ASSERT_TRUE(kit::DemoAnswered(demo, "pick up")) << Logs();
+    std::vector<std::pair<int, int>> cell;
+    ASSERT_TRUE(kit::WithinTicks(Client(), [&] { return (cell = game.BagIcons(kRedPotionIcon)).size() == 1; }, 150))
+        << "not picked up";
+    // The bags still answer: a double click on the potions drinks one.
+    const size_t drunk = demo.process.CountInStderr(") potion (");
+    Tick();
+    ASSERT_TRUE(Client().x.DoubleClick(Client().window.window, cell[0].first, cell[0].second));
+    EXPECT_TRUE(demo.process.WaitForMoreInStderr(") potion (", drunk, kStepWaitMs)) << "the bags stayed locked\n" << Logs();
+    EXPECT_EQ(kit::DemoUnanswered(demo), "");
+}
+
 }  // namespace first_hour

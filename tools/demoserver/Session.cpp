@@ -669,14 +669,7 @@ void Session::MonsterDied(Monster& m) {
     ++kills;
     // Loot beside the body: money, and a potion from every second wolf.
     auto drop = [&](uint32_t itemType, int64_t money, float dx) {
-        GroundLoot l;
-        l.key = nextLootKey++;
-        l.itemType = itemType;
-        l.money = money;
-        l.x = m.x + dx, l.y = m.y, l.z = m.z;
-        l.goneAt = Clock::now() + std::chrono::milliseconds(rules::kLootLifeMs);
-        loot.push_back(l);
-        Send(0x1201, kit::GroundItemBody(LootTypeOf(itemType), l.key, l.x, l.y, l.z, itemType));
+        const GroundLoot& l = PlaceLoot(itemType, money, m.x + dx, m.y, m.z);
         Log("loot %u dropped: %s", l.key, itemType ? "a potion" : "money");
     };
     drop(0, rules::kWolfMoneyDrop, 30);
@@ -686,6 +679,18 @@ void Session::MonsterDied(Monster& m) {
     QuestKill(m.type);
     Save();
     FirstWolfKilled(*this);
+}
+
+GroundLoot& Session::PlaceLoot(uint32_t itemType, int64_t money, float x, float y, float z) {
+    GroundLoot l;
+    l.key = nextLootKey++;
+    l.itemType = itemType;
+    l.money = money;
+    l.x = x, l.y = y, l.z = z;
+    l.goneAt = Clock::now() + std::chrono::milliseconds(rules::kLootLifeMs);
+    loot.push_back(l);
+    Send(0x1201, kit::GroundItemBody(LootTypeOf(itemType), l.key, l.x, l.y, l.z, itemType));
+    return loot.back();
 }
 
 void Session::GainExperience(uint64_t amount) {

@@ -22,6 +22,10 @@ void SnapToScreenEdges(int& x, int& y, int width, int height) {
     else if (y + height > H - 10) y = H - height;
 }
 
+void HideSharedToolTip() {
+    if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) tip->Deactivate();
+}
+
 void DraggedWindowPosition(int grabX, int grabY, int width, int height, int& x, int& y) {
     CUIControlBase::CursorPos(x, y);
     x -= grabX;

@@ -22,6 +22,10 @@ uint32_t TextColour(int code);
 
 class CUIFlexibleSizeWindow;
 
+// Hides the shared tool tip: what showed it (a box's button, a closed window's, the last screen's)
+// is gone from under the cursor. A hint still under the cursor fills it again in the next frame.
+void HideSharedToolTip();
+
 // The one shared tool-tip box (window 89): framed lines of text in table colours, placed above the
 // cursor and kept on the screen. Users reset, activate, place and fill it every frame a hint
 // applies; the next mouse move or click that reaches it hides it.

@@ -210,8 +210,8 @@ void MainInterfaceClass::ClearTheGameOff(CUIMgr& ui) {
     ui.CloseAllWindows();
     ui.ForgetQueuedWindows();
     if (auto* chat = dynamic_cast<CUIChatWindow2Mgr*>(ui.FindWindowById(kChatWindow))) chat->ClearAllTabs();
-    if (CUIToolTipBox* tip = ToolTip()) tip->Deactivate();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseAllBoxes();
+    HideSharedToolTip();
     if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->Clear();
     DeveloperTrace("game windows closed");
 }

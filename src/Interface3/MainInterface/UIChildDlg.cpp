@@ -298,6 +298,8 @@ void CUIChildDlg::Activate() {
 }
 
 void CUIChildDlg::Deactivate() {
+    // The tip of a button of the dialog (its "OK") goes with it.
+    if (active) HideSharedToolTip();
     active = false;
     CUIBase::Deactivate();
 }
