@@ -245,4 +245,66 @@ TEST_F(DemoGroundDropRoadClient, ABoxAsksBeforeABagItemGoesOnTheGroundAndTheBags
     EXPECT_EQ(kit::DemoUnanswered(demo), "");
 }
 
+class DemoCombatTextRoadClient : public DemoFirstHourRoadClient {};
+
+// Out among the wolves one bites the player: the number of the blow rises over the player's figure
+// in digits of the own set's red, outlined (a digit leaves holes in its box), where it read as a flat
+// beige square.
+TEST_F(DemoCombatTextRoadClient, TheNumberOfABlowOverTheFigureReadsAsDigits) {
+    std::string why;
+    ASSERT_TRUE(game.Enter(demo, why)) << why;
+    ASSERT_TRUE(game.OnTheGameScreen()) << Logs();
+    ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
+    ASSERT_TRUE(kit::DemoLogged(demo, " bites ", 60000)) << Logs();
+    const int w = W(), h = H();
+    const int left = w / 2 - 160, top = h / 8, width = 320, height = h * 3 / 8;
+    int ink = 0, beige = 0;
+    double fill = 1.0;
+    kit::WindowShot shot;
+    const bool seen = kit::Eventually([&] {
+        if (!kit::ReadDrawnShot(Client(), shot)) return false;
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        ink = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x) {
+                const uint32_t p = shot.At(x, y);
+                beige += kit::WindowShot::Near(p, 0xF0E0A0, 12) || kit::WindowShot::Near(p, 0xC08020, 12);
+                if (!kit::WindowShot::Near(p, 0xFF503C, 40)) continue;
+                ++ink;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        fill = ink ? double(ink) / double((x1 - x0 + 1) * (y1 - y0 + 1)) : 1.0;
+        return ink >= 30;
+    }, 60000);
+    shot.SaveIfAsked("hour-blow-number");
+    EXPECT_TRUE(seen) << "no red number rose over the player\n" << Logs();
+    EXPECT_LT(fill, 0.75) << ink << " red pixels fill their box";
+    EXPECT_LT(beige, 20) << "beige blocks over the scene";
+}
+
+class DemoToolTipRoadClient : public DemoFirstHourRoadClient {};
+
+// The pointer rests on the right column's AR button: its tool tip shows; I opens the inventory over
+// the button and the pointer: the tip goes with the button out of sight.
+TEST_F(DemoToolTipRoadClient, AButtonsToolTipGoesWhenAWindowOpensOverIt) {
+    std::string why;
+    ASSERT_TRUE(game.Enter(demo, why)) << why;
+    ASSERT_TRUE(game.OnTheGameScreen()) << Logs();
+    const int w = W(), h = H();
+    const int x = w - 24, y = h * 491 / 768;  // the AR button, the last of the right column
+    ASSERT_TRUE(Client().x.MovePointer(Client().window.window, x, y));
+    // The tip's word in white in its dark box at the pointer.
+    auto tipText = [&] {
+        kit::WindowShot shot;
+        return kit::ReadDrawnShot(Client(), shot) ? LightPixels(shot, x - 5, y - 38, 23, 40, 220) : -1;
+    };
+    ASSERT_TRUE(kit::Eventually([&] { return tipText() > 10; }, kStepWaitMs)) << "no tool tip on AR";
+    Shot("hour-ar-tip");
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(Client(), "i", "raw key DIK 0x17 down")) << Logs();
+    ASSERT_TRUE(Client().process.WaitForStderr(kit::WindowOpenTrace(1), kStepWaitMs)) << Logs();
+    int text = 0;
+    EXPECT_TRUE(kit::WithinTicks(Client(), [&] { return (text = tipText()) == 0; }, 10)) << text << " tip pixels over the inventory";
+    Shot("hour-ar-covered");
+}
+
 }  // namespace first_hour
