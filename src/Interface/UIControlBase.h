@@ -84,6 +84,9 @@ public:
     bool IsEnabled() const { return m_enabled; }
     // The flag of this control and, recursively, of every child.
     void SetVisible(bool visible);
+    // The control whose tool tip the shared box shows now (null: none of ours); a control hidden or
+    // gone while its tip shows takes the tip with it.
+    static void SetToolTipOwner(const CUIControlBase* control) { s_toolTipOwner = control; }
     void SetEnabled(bool enabled);
 
     // Takes ownership of the child, appended at the end.
@@ -131,4 +134,5 @@ protected:
     bool m_enabled = true;
     std::vector<CUIControlBase*> m_children;
     std::map<std::string, KavelUIHelper::CExtraData*> m_extra;
+    static inline const CUIControlBase* s_toolTipOwner = nullptr;
 };

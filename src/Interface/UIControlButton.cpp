@@ -106,6 +106,7 @@ void CUIControlButton::ShowTooltipAtCursor() const {
     tip->Activate();
     tip->SetPosition(cx, cy);
     tip->AddText(m_tooltip, 13);
+    SetToolTipOwner(this);
 }
 
 void CUIControlButton::Show() {

@@ -307,4 +307,75 @@ TEST_F(DemoToolTipRoadClient, AButtonsToolTipGoesWhenAWindowOpensOverIt) {
     Shot("hour-ar-covered");
 }
 
+class DemoAchievementRoadClient : public DemoFirstHourRoadClient {
+protected:
+    // Out to the wolves, one struck by clicks until it dies (where the pointer finds it beside the
+    // player once it bites).
+    void KillAWolf() {
+        ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
+        ASSERT_TRUE(kit::DemoLogged(demo, " bites ", 60000)) << Logs();
+        // Clicked again, as a person does, while no blow goes out.
+        bool struck = false;
+        for (int tries = 0; tries < 5 && !struck; ++tries) {
+            int x = 0, y = 0;
+            ASSERT_TRUE(kit::PointAtHoverBeside(Client(), "foe", x, y)) << Logs();
+            ASSERT_TRUE(Client().x.Click(Client().window.window, x, y, 1));
+            struck = kit::DemoAnswered(demo, "attack", 0, 3000);
+        }
+        ASSERT_TRUE(struck) << "no blow went out\n" << Logs();
+        ASSERT_TRUE(kit::DemoLogged(demo, "has 40 experience", 60000)) << Logs();
+    }
+};
+
+// The achievement window (the mini map column's A, at the top left): "First wolf", under way from
+// the start, is given up by its row's Give up (its button then reads Start, as "First steps"' does)
+// and taken again by Start; then a wolf killed brings its success pop-up (which claims it as it
+// shows), and the pop-up's OK closes it. No answer is refused on the way.
+TEST_F(DemoAchievementRoadClient, FirstWolfIsGivenUpAndTakenAgainInItsRowAndItsPopupClosesOnOk) {
+    std::string why;
+    ASSERT_TRUE(game.Enter(demo, why)) << why;
+    ASSERT_TRUE(game.OnTheGameScreen()) << Logs();
+    ASSERT_TRUE(game.Press(W() - 24, H() * 371 / 768));
+    ASSERT_TRUE(Client().process.WaitForStderr(kit::WindowOpenTrace(445), kStepWaitMs)) << Logs();
+    // Rows 64 apart from 50; a row's Start 17 below its top, its Give up 41 (hcs.ui, at 0, 0).
+    constexpr int kButtonX = 430, kFirstStepsStartY = 50 + 17, kFirstWolfTop = 50 + 2 * 64;
+    auto buttonPicture = [&](const kit::WindowShot& shot, int y) {
+        std::vector<uint32_t> picture;
+        for (int row = y - 7; row < y + 7; ++row)
+            for (int x = kButtonX - 28; x < kButtonX + 28; ++x) picture.push_back(shot.At(x, row));
+        return picture;
+    };
+    auto readsStart = [&](int y) {
+        kit::WindowShot shot;
+        if (!kit::ReadDrawnShot(Client(), shot)) return false;
+        const std::vector<uint32_t> row = buttonPicture(shot, y), start = buttonPicture(shot, kFirstStepsStartY);
+        int differ = 0;
+        for (size_t i = 0; i < row.size(); ++i) differ += !kit::WindowShot::Near(row[i], start[i], 24);
+        return differ < 20;
+    };
+    Tick();
+    ASSERT_FALSE(readsStart(kFirstWolfTop + 41)) << "First wolf is not under way";
+    Shot("hour-ach-window");
+    ASSERT_TRUE(game.Press(kButtonX, kFirstWolfTop + 41));
+    ASSERT_TRUE(kit::DemoAnswered(demo, "achievement given up")) << Logs();
+    EXPECT_TRUE(kit::WithinTicks(Client(), [&] { return readsStart(kFirstWolfTop + 17); })) << "its row offers no Start";
+    Shot("hour-ach-given-up");
+    ASSERT_TRUE(game.Press(kButtonX, kFirstWolfTop + 17));
+    ASSERT_TRUE(kit::DemoAnswered(demo, "achievement accept")) << Logs();
+    EXPECT_TRUE(kit::WithinTicks(Client(), [&] { return !readsStart(kFirstWolfTop + 17); })) << "its row stayed on Start";
+    // The window closed again (A), a wolf killed: the pop-up claims the achievement as it opens.
+    ASSERT_TRUE(game.Press(W() - 24, H() * 371 / 768));
+    ASSERT_TRUE(Client().process.WaitForStderr("window 445 closed", kStepWaitMs)) << Logs();
+    ASSERT_NO_FATAL_FAILURE(KillAWolf());
+    ASSERT_TRUE(Client().process.WaitForStderr(kit::WindowOpenTrace(449), kStepWaitMs)) << Logs();
+    ASSERT_TRUE(kit::DemoAnswered(demo, "achievement claimed")) << Logs();
+    Shot("hour-ach-popup");
+    // OK (HCS_POP_04.ui, 280 x 140 centred: OK at 110, 112, 60 x 20).
+    Tick();
+    ASSERT_TRUE(game.Press(W() / 2 - 140 + 140, H() / 2 - 70 + 122));
+    EXPECT_TRUE(Client().process.WaitForStderr("window 449 closed", kStepWaitMs)) << "OK left the pop-up open\n" << Logs();
+    EXPECT_EQ(Client().Stderr().find("chat line 12: The quest was given up."), std::string::npos) << "a refusal was shown";
+    EXPECT_EQ(kit::DemoUnanswered(demo), "");
+}
+
 }  // namespace first_hour

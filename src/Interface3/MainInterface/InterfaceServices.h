@@ -2,6 +2,7 @@
 // Services of the main interface created at start-up: the interface texture manager (with the skill
 // icons, kept with the model's images), the tooltip box and the main interface's key map.
 #include "Interface/UIBase.h"
+#include "Interface/UIControlBase.h"
 #include "app/base/Singleton.h"
 #include "utility/ImageRegistry.h"
 
@@ -55,6 +56,7 @@ public:
 
     void Deactivate() override {
         m_lines.clear();
+        CUIControlBase::SetToolTipOwner(nullptr);
         CUIBase::Deactivate();
     }
     void SetPosition(int x, int y) override;
