@@ -46,6 +46,13 @@ void CUIControlBase::PlaceChildren() {
     for (CUIControlBase* child : m_children) child->SetPosition(AddPosition(m_x, child->m_offsetX), AddPosition(m_y, child->m_offsetY));
 }
 
+bool CUIControlBase::Holds(const CUIControlBase* control) const {
+    if (control == this) return true;
+    for (const CUIControlBase* child : m_children)
+        if (child->Holds(control)) return true;
+    return false;
+}
+
 void CUIControlBase::SetVisible(bool visible) {
     // A button hidden under the cursor (a row's Give up once given up) leaves no tip behind.
     if (!visible && s_toolTipOwner == this) {

@@ -87,6 +87,9 @@ public:
     // The control whose tool tip the shared box shows now (null: none of ours); a control hidden or
     // gone while its tip shows takes the tip with it.
     static void SetToolTipOwner(const CUIControlBase* control) { s_toolTipOwner = control; }
+    static const CUIControlBase* ToolTipOwner() { return s_toolTipOwner; }
+    // The control or one of its children, at any depth, is that one.
+    bool Holds(const CUIControlBase* control) const;
     void SetEnabled(bool enabled);
 
     // Takes ownership of the child, appended at the end.

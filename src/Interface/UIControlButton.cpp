@@ -117,7 +117,7 @@ void CUIControlButton::Show() {
     else if (m_pressed) image = 2, state = kPressed;
     else if (m_hover) image = 1, state = kHover;
     m_shownImage = image;
-    if (m_hover && state == kHover && m_tooltipOn && !m_tooltip.empty() && IsMouseOver() && !CUIMgr::IsCursorCovered())
+    if (m_hover && state == kHover && m_tooltipOn && !m_tooltip.empty() && IsMouseOver() && ToolTipAllowed(*this))
         ShowTooltipAtCursor();
     if (CUIControlBase* picture = GetChild(size_t(image))) picture->Show();
     CUIControlTextBox* caption = GetCaption();

@@ -225,6 +225,7 @@ void CUIMsgBox::PlaceAboveCentre() {
 void CUIMsgBox::PlaceUpperQuarter() { MoveTo(GetScreenWidth() / 2 - m_width / 2, GetScreenHeight() / 4 - m_height / 2, 'r'); }
 
 void CUIMsgBox::Show() {
+    HideToolTipUnder(*this);
     if (m_frame) m_frame->Draw();
     const int lineHeight = LineHeight();
     if (FontClass* fonts = FontClass::GetInstance()) {

@@ -769,7 +769,8 @@ const char* ResetStats(Session& s, uint16_t opcode, const kit::LeView& in) {
 }
 
 // 0x1418: the skill reset scroll forgets the skills learned for a point and gives the points back;
-// the byte at +10 (the window's option) comes back as the answer's reset-all flag.
+// the byte at +10 (the window's option: "Every skill") forgets the first two as well, as the client
+// does on the answer's reset-all flag (they are learned again at the skill window).
 const char* ResetSkills(Session& s, const kit::LeView& in) {
     uint8_t left = 0;
     Item* scroll = UseResetScroll(s, in, 11, rules::kSkillResetScrollType, left);
@@ -779,8 +780,9 @@ const char* ResetSkills(Session& s, const kit::LeView& in) {
     if (ok) {
         const Character before = s.me;
         if (--scroll->stack == 0) RemoveItem(s.me, used.id);
+        const bool every = in.U8(10) == 1;
         for (const rules::SkillRule& r : rules::Skills())
-            if (!r.known && s.me.skills.erase(r.kind)) ++forgotten;
+            if ((!r.known || every) && s.me.skills.erase(r.kind) && !r.known) ++forgotten;
         s.me.skillPoints = int16_t(s.me.skillPoints + forgotten);
         ok = Commit(s, before);
     }
