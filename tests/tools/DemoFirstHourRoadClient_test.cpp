@@ -378,4 +378,41 @@ TEST_F(DemoAchievementRoadClient, FirstWolfIsGivenUpAndTakenAgainInItsRowAndItsP
     EXPECT_EQ(kit::DemoUnanswered(demo), "");
 }
 
+class DemoSkillWindowRoadClient : public DemoFirstHourRoadClient {};
+
+// S opens the race skill window, a human's knight tree (Skill_H_1.ui: right-anchored 140 px from the
+// edge, 40 down, 456 wide; 17 rows in two columns 224 apart, 40 a line from 52): every row shows its
+// skill's picture and names it between the picture and its level, and the pointer resting on a row's
+// picture brings that skill's tool tip (the info box) beside it. The rows showed "0 [+] [R]" alone.
+TEST_F(DemoSkillWindowRoadClient, EveryRowOfTheTreeShowsItsSkillsPictureNameAndToolTip) {
+    std::string why;
+    ASSERT_TRUE(game.Enter(demo, why)) << why;
+    ASSERT_TRUE(game.OnTheGameScreen()) << Logs();
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(Client(), "s", "raw key DIK 0x1F down")) << Logs();
+    ASSERT_TRUE(Client().process.WaitForStderr(kit::WindowOpenTrace(14), kStepWaitMs)) << Logs();
+    const int treeX = W() - 140 - 456, treeY = 40;
+    auto place = [&](int row, int& x, int& y) { x = treeX + 8 + 224 * (row % 2), y = treeY + 52 + 40 * (row / 2); };
+    kit::WindowShot shot;
+    ASSERT_TRUE(kit::ReadDrawnShot(Client(), shot)) << Logs();
+    shot.SaveIfAsked("hour-skill-window");
+    // The face where no row stands (the second column of the ninth line).
+    const uint32_t face = shot.At(treeX + 232 + 16, treeY + 52 + 320 + 16);
+    for (int row = 0; row < 17; ++row) {
+        int x = 0, y = 0;
+        place(row, x, y);
+        int drawn = 0;
+        for (int py = y; py < y + 32; ++py)
+            for (int px = x; px < x + 32; ++px) drawn += !kit::WindowShot::Near(shot.At(px, py), face, 30);
+        EXPECT_GT(drawn, 100) << "row " << row << " shows no picture";
+        EXPECT_GT(LightPixels(shot, x + 36, y + 8, 96, 16, 130), 15) << "row " << row << " names no skill";
+    }
+    // The first row's picture under the pointer: its skill's info box opens beside it.
+    int x = 0, y = 0;
+    place(0, x, y);
+    const size_t boxes = Client().process.CountInStderr(kit::WindowOpenTrace(87));
+    ASSERT_TRUE(Client().x.MovePointer(Client().window.window, x + 16, y + 16));
+    EXPECT_TRUE(Client().process.WaitForMoreInStderr(kit::WindowOpenTrace(87), boxes, kStepWaitMs)) << "no tool tip";
+    Shot("hour-skill-tip");
+}
+
 }  // namespace first_hour
