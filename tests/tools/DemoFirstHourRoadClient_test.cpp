@@ -415,4 +415,38 @@ TEST_F(DemoSkillWindowRoadClient, EveryRowOfTheTreeShowsItsSkillsPictureNameAndT
     Shot("hour-skill-tip");
 }
 
+class DemoCharacterPageRoadClient : public DemoFirstHourRoadClient {};
+
+// C opens the character window's status page (Characterstatus_Hcs.ui at 20, 60): its two columns of
+// derived values are headed (Total, Bonus), and a new character holds nothing beyond its base, so
+// every bonus of the fourteen rows (120 to 302, 14 apart; the bonus at 263, 32 wide) reads one digit,
+// its 0 (it read the whole value, "100", or "-109", as a second unnamed column).
+TEST_F(DemoCharacterPageRoadClient, TheStatusPagesBonusColumnIsHeadedAndHoldsNothingBeyondTheBase) {
+    std::string why;
+    ASSERT_TRUE(game.Enter(demo, why)) << why;
+    ASSERT_TRUE(game.OnTheGameScreen()) << Logs();
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(Client(), "c", "raw key DIK 0x2E down")) << Logs();
+    ASSERT_TRUE(Client().process.WaitForStderr(kit::WindowOpenTrace(339), kStepWaitMs)) << Logs();
+    const int left = 20, top = 60;
+    kit::WindowShot shot;
+    ASSERT_TRUE(kit::ReadDrawnShot(Client(), shot)) << Logs();
+    shot.SaveIfAsked("hour-character-page");
+    EXPECT_GT(LightPixels(shot, left + 221, top + 104, 76, 14, 150), 30) << "the columns have no heading";
+    // The columns of light pixels a cell's text spans.
+    auto textWidth = [&](int x, int y, int w) {
+        int first = -1, last = -1;
+        for (int col = x; col < x + w; ++col)
+            if (LightPixels(shot, col, y, 1, 14, 150) > 0) {
+                if (first < 0) first = col;
+                last = col;
+            }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    for (int row = 0; row < 14; ++row) {
+        const int width = textWidth(left + 263, top + 120 + 14 * row, 32);
+        EXPECT_GT(width, 0) << "row " << row << " has no bonus";
+        EXPECT_LE(width, 8) << "row " << row << "'s bonus is more than a 0";
+    }
+}
+
 }  // namespace first_hour

@@ -29,6 +29,7 @@
 #include "Dungeon.h"
 #include "Gm.h"
 #include "Baccarat.h"
+#include "CraftRules.h"
 #include "Honor.h"
 #include "Hub.h"
 #include "Residents.h"
