@@ -5,7 +5,7 @@
 // equipment reinforcement (08_Made_4.ui, 260 x 200, centred); the blade carried onto its equipment
 // cell (30, 60), the charm onto the side-item cell (194, 60) and Reinforce (30, 166) have the demo
 // reinforce it with the charm: after the gauge the booster and the charm have left the bags and the
-// window closed.
+// window closed, and Reinforce's tool tip with it.
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
 #include "support/LeBytes.h"
@@ -72,6 +72,16 @@ TEST(DemoEquipmentReinforcementRoadClient, TheBoosterBladeReinforcedWithTheProte
     EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() == 3; }, 10000))
         << game.BagIcons().size() << " icons in the bags\n" << game.client.Stderr();
     EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr();
+    // Reinforce's tool tip (a box of the skin's frame over the button, shown while the pointer
+    // rested there through the gauge) went with the window.
+    {
+        const int left = game.client.window.width / 2 - 130, top = game.client.window.height / 2 - 100;
+        kit::WindowShot shot;
+        ASSERT_TRUE(shot.Read(game.client.x, game.client.window));
+        shot.SaveIfAsked("demo-equip-reinforce-closed");
+        EXPECT_LT(shot.CountIn(kit::kSkinFrameInside, 3, left + 20, top + 110, 150, 90), 100)
+            << "Reinforce's tool tip stayed";
+    }
     game.client.process.Kill();
 }
 
