@@ -38,12 +38,11 @@ size_t CountFrom(const std::string& log, const std::string& text, size_t from) {
 
 // The bands of rows holding text (a row with a few light pixels) in the rectangle: a list's lines.
 int TextRows(const kit::WindowShot& shot, int x, int y, int w, int h) {
-    int bands = 0;
-    bool inText = false;
+    int bands = 0, blank = 3;  // a line's own thin rows (between a letter's parts) do not part it
     for (int row = y; row < y + h; ++row) {
         const bool text = LightPixels(shot, x, row, w, 1, 130) >= 3;
-        bands += text && !inText;
-        inText = text;
+        bands += text && blank >= 3;
+        blank = text ? 0 : blank + 1;
     }
     return bands;
 }
