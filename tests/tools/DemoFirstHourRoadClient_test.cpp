@@ -11,6 +11,8 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,26 @@ int TextRows(const kit::WindowShot& shot, int x, int y, int w, int h) {
         blank = text ? 0 : blank + 1;
     }
     return bands;
+}
+
+// The game times the mini map showed (its traced lines) that this computer's clock did not read
+// between from and to: the demo's clock is this computer's.
+std::string GameTimesOffTheClock(const std::string& log, std::time_t from, std::time_t to) {
+    const std::string mark = "mini map game time: Game time ";
+    std::string off;
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const std::string shown = log.substr(at + mark.size(), 5);
+        bool read = false;
+        for (std::time_t t = from - from % 60; t <= to && !read; t += 60) {
+            std::tm local{};
+            localtime_r(&t, &local);
+            char clock[8];
+            std::snprintf(clock, sizeof clock, "%02d:%02d", local.tm_hour, local.tm_min);
+            read = shown == clock;
+        }
+        if (!read) off += shown + " ";
+    }
+    return off;
 }
 
 class DemoFirstHourRoadClient : public ::testing::Test {
@@ -88,8 +110,10 @@ class DemoCharacterChangeRoadClient : public DemoFirstHourRoadClient {};
 
 // Demo falls to a wolf, R takes the player back to the character screen while the revive window is up,
 // and Guest, chosen there by a click on its figure and Start, comes into the world with nothing of
-// Demo's: no leaving box, no revive window, no chat line, no tool tip; it moves and is alive.
+// Demo's: no leaving box, no revive window, no chat line, no tool tip; it moves and is alive, and the
+// mini map's game time is the demo's clock for both.
 TEST_F(DemoCharacterChangeRoadClient, TheNextCharacterStartsCleanAfterADeadOne) {
+    const std::time_t began = std::time(nullptr);
     std::string why;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
     ASSERT_TRUE(game.OnTheGameScreen()) << Logs();
@@ -132,7 +156,10 @@ TEST_F(DemoCharacterChangeRoadClient, TheNextCharacterStartsCleanAfterADeadOne) 
     const size_t moves = demo.process.CountInStderr(") move (");
     ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
     EXPECT_TRUE(demo.process.WaitForMoreInStderr(") move (", moves, kStepWaitMs)) << "the click walked nobody\n" << Logs();
-    std::fprintf(stderr, "%s", Logs().c_str());
+    // The mini map's game time was the demo's clock all along, for Demo and for Guest: never a time
+    // counted before the server's came (it showed this computer's uptime, then went back).
+    ASSERT_TRUE(Client().process.WaitForStderr("mini map game time: ", kStepWaitMs)) << Logs();
+    EXPECT_EQ(GameTimesOffTheClock(Client().Stderr(), began, std::time(nullptr)), "");
 }
 
 class DemoPartyLevelRoadClient : public DemoFirstHourRoadClient {};
@@ -449,3 +476,4 @@ TEST_F(DemoCharacterPageRoadClient, TheStatusPagesBonusColumnIsHeadedAndHoldsNot
 }
 
 }  // namespace first_hour
+
