@@ -572,10 +572,9 @@ void GameDocFrameClass::ReleaseOnWorld(EntityObjectClass* picked, const Vector3&
     if (NuvorItem* item = mouse->GetPickedItem()) {
         if (PlayerKind() == kPlayerKindNoAct) return;
         if (RefusedByItemBox()) return;
-        // A carried item released over the world goes to the ground, the whole stack.
-        if (inventory)
-            inventory->DropItemOnGround(item, mouse->GetSourceContainer(), mouse->GetSourceSlot(),
-                                       item->GetAttribute(IAT_CUR_STACK));
+        // A carried item released over the world goes to the ground, the whole stack, once the box
+        // that asks was answered with OK.
+        if (inventory) inventory->AskDropOnGround(item);
         return;
     }
     switch (mouse->GetKind()) {

@@ -19,6 +19,8 @@ struct PlayerAppearBytes {
     uint8_t hair = 3;
     uint32_t startState = 0x60006;
     std::string name = "Other";
+    int32_t life = 90, maxLife = 100, mana = 40, maxMana = 50;
+    uint16_t level = 12;
     struct Item {
         uint32_t type = 0, id = 0;
         uint8_t inventory = 0, slot = 0;
@@ -39,7 +41,7 @@ struct PlayerAppearBytes {
     std::vector<uint8_t> Bytes() const {
         LeBytes b;
         b.U32(type).U32(id).F32(x).F32(y).F32(z).F32(angleX).F32(angleY).F32(angleZ);  // 0, 8, 20
-        b.I32(90).I32(100).I32(40).I32(50).U16(12).U8(0).Text(name, 21);   // 32, 48, 50, 51
+        b.I32(life).I32(maxLife).I32(mana).I32(maxMana).U16(level).U8(0).Text(name, 21);   // 32, 48, 50, 51
         b.U8(hair).U8(1).U8(0).U8(0).U32(startState);                     // 72-76
         b.U8(1).I32(0).I32(0).U8(0).U8(0);                                // 80-90
         for (const Item& item : items) b.U32(item.type).U32(item.id).U8(item.inventory).U8(item.slot);  // 91

@@ -92,6 +92,11 @@ inline std::vector<uint8_t> DiscountBuyAnswer(uint8_t result, uint32_t couponId,
     bytes.At(68).U32(uint32_t(money)).I32(int32_t(money >> 32)).At(76).U8(couponLeft);
     return ToVector(bytes.Str());
 }
+// 0x1502 / 0x1512, 12 bytes: result, item type, item id, inventory, slot, stack left (0: the item is gone).
+inline std::vector<uint8_t> ItemDropAnswer(uint8_t result, uint32_t type, uint32_t id, uint8_t inventory, uint8_t slot,
+                                           uint8_t stackLeft) {
+    return ToVector(LeBytes().U8(result).U32(type).U32(id).U8(inventory).U8(slot).U8(stackLeft).Str());
+}
 // 0x1501 / 0x1516, 12 bytes: result, inventory, slot, stack left, money low/high.
 inline std::vector<uint8_t> SellAnswer(uint8_t result, uint8_t inventory, uint8_t slot, uint8_t stackLeft, int64_t money) {
     return ToVector(LeBytes(12).At(0).U8(result).U8(inventory).U8(slot).U8(stackLeft).U32(uint32_t(money))

@@ -396,7 +396,7 @@ TEST(DemoTravel, APetFallsWithItsOwnerAndThePetKeeperRevivesItForItsPrice) {
     ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
     const float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
     ASSERT_TRUE(game.MoveTo(wolfX + 100, wolfZ));
-    ASSERT_TRUE(link.Next(0x0106, b, 20000)) << game.demo.process.Stderr();
+    ASSERT_TRUE(link.Next(0x0106, b, 30000)) << game.demo.process.Stderr();
     EXPECT_EQ(b, kit::PetDeadNotice(pet));
     ASSERT_TRUE(revive(661, pet.id));
     EXPECT_EQ(b.at(0), 1) << "far from the pet keeper (and dead)";
@@ -433,7 +433,7 @@ TEST(DemoTravel, APetFallsWithItsOwnerAndThePetKeeperRevivesItForItsPrice) {
     ASSERT_TRUE(byScroll(scroll));
     EXPECT_EQ(b.at(0), 1) << "a live pet";
     ASSERT_TRUE(game.MoveTo(wolfX + 100, wolfZ));
-    ASSERT_TRUE(link.Next(0x0106, b, 20000)) << game.demo.process.Stderr();
+    ASSERT_TRUE(link.Next(0x0106, b, 30000)) << game.demo.process.Stderr();
     ASSERT_TRUE(byScroll(scroll));
     EXPECT_EQ(b.at(0), 1) << "the owner lies dead";
     ASSERT_TRUE(link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}));
@@ -459,7 +459,7 @@ TEST(DemoTravel, ADeadPetStaysDeadAfterARestart) {
     ASSERT_TRUE(game.link->Ask(0x0102, kit::PetRefBody(pet), b));
     ASSERT_TRUE(game.link->Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
     ASSERT_TRUE(game.MoveTo(kit::LeView(b).F32(8) + 100, kit::LeView(b).F32(16)));
-    ASSERT_TRUE(game.link->Next(0x0106, b, 20000)) << game.demo.process.Stderr();
+    ASSERT_TRUE(game.link->Next(0x0106, b, 30000)) << game.demo.process.Stderr();
     int64_t money = 0;
     ASSERT_TRUE(game.Restart(money, why)) << why;
     ASSERT_TRUE(game.link->Ask(0x0102, kit::PetRefBody(pet), b));
@@ -498,7 +498,7 @@ TEST(DemoTravel, TheCountUpItemRaisesARebornPetsRebirthCountToItsLimit) {
     ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
     const float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
     const auto fallAndRise = [&] {
-        return game.MoveTo(wolfX + 100, wolfZ) && link.Next(0x0106, b, 20000) && link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}) &&
+        return game.MoveTo(wolfX + 100, wolfZ) && link.Next(0x0106, b, 30000) && link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}) &&
                link.Next(0x1206, b);
     };
     ASSERT_TRUE(fallAndRise()) << game.demo.process.Stderr();

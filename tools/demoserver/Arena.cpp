@@ -97,6 +97,8 @@ void OpponentComes(Session& s) {
     seen.x = a.ox, seen.y = a.oy, seen.z = a.oz;
     seen.angleZ = 0;
     seen.name = a.opponentName;
+    seen.life = seen.maxLife = a.opponentLife;
+    seen.level = resident.level;
     seen.startState = kIdleState;
     s.Send(0x1209, seen.Bytes());
     s.Send(0x2807, kit::BattlefieldTeamAnswer(uint32_t(a.opponentId), rules::kOpponentTeam));

@@ -128,12 +128,14 @@ bool Session::Run(std::atomic<bool>& busy) {
 }
 
 std::vector<uint8_t> Session::StatusRecord() const {
-    const int32_t base[6] = {10, 10, 10, 10, 10, 10};
-    return kit::CharacterStatusBytes(base, MaxLife(), MaxMana(), 100, rules::kWeightLimit);
+    int32_t base[6];
+    std::copy(std::begin(rules::kBaseStats), std::end(rules::kBaseStats), base);
+    // Without a weapon the weapon timing is the character page's base of it (its stat 19).
+    return kit::CharacterStatusBytes(base, rules::NumbersOf(me.type, me.level), 100, 2000, rules::kWeightLimit);
 }
 
-int32_t Session::MaxLife() const { return rules::MaxLife(me.level); }
-int32_t Session::MaxMana() const { return rules::MaxMana(me.level); }
+int32_t Session::MaxLife() const { return rules::MaxLife(me.type, me.level); }
+int32_t Session::MaxMana() const { return rules::MaxMana(me.type, me.level); }
 bool Session::Armed() const {
     for (const Item& i : me.items)
         if (i.place == kEquipped) return true;
@@ -150,7 +152,7 @@ bool MakeCharacter(WorldStore& store, Character& c) {
     c.level = rules::kStartLevel;
     c.money = rules::kStartMoney;
     c.x = kStartX, c.y = kStartY, c.z = kStartZ;
-    c.life = rules::MaxLife(c.level);
+    c.life = rules::MaxLife(c.type, c.level);
     c.skillPoints = rules::kStartSkillPoints;
     for (const rules::SkillRule& r : rules::Skills())
         if (r.known) c.skills[r.kind] = 1;
@@ -398,6 +400,8 @@ bool Session::NearNpc(uint32_t npcType, float range) const {
 
 void Session::EnterWorld() {
     mana = MaxMana();
+    // The full status with the base stats, as the map login ends: the character page's bases.
+    Send(0x1801, kit::CharacterStatusNotice(StatusRecord(), int16_t(me.statPoints), rules::kBaseStats));
     Send(0x1506, kit::MoneyNotice(0, 0, me.money));
     Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), mana, MaxMana()));
     for (const NpcPlace& n : kNpcs)
@@ -687,14 +691,7 @@ void Session::MonsterDied(Monster& m) {
     ++kills;
     // Loot beside the body: money, and a potion from every second wolf.
     auto drop = [&](uint32_t itemType, int64_t money, float dx) {
-        GroundLoot l;
-        l.key = nextLootKey++;
-        l.itemType = itemType;
-        l.money = money;
-        l.x = m.x + dx, l.y = m.y, l.z = m.z;
-        l.goneAt = Clock::now() + std::chrono::milliseconds(rules::kLootLifeMs);
-        loot.push_back(l);
-        Send(0x1201, kit::GroundItemBody(LootTypeOf(itemType), l.key, l.x, l.y, l.z, itemType));
+        const GroundLoot& l = PlaceLoot(itemType, money, m.x + dx, m.y, m.z);
         Log("loot %u dropped: %s", l.key, itemType ? "a potion" : "money");
     };
     drop(0, rules::kWolfMoneyDrop, 30);
@@ -704,6 +701,18 @@ void Session::MonsterDied(Monster& m) {
     QuestKill(m.type);
     Save();
     FirstWolfKilled(*this);
+}
+
+GroundLoot& Session::PlaceLoot(uint32_t itemType, int64_t money, float x, float y, float z) {
+    GroundLoot l;
+    l.key = nextLootKey++;
+    l.itemType = itemType;
+    l.money = money;
+    l.x = x, l.y = y, l.z = z;
+    l.goneAt = Clock::now() + std::chrono::milliseconds(rules::kLootLifeMs);
+    loot.push_back(l);
+    Send(0x1201, kit::GroundItemBody(LootTypeOf(itemType), l.key, l.x, l.y, l.z, itemType));
+    return loot.back();
 }
 
 void Session::GainExperience(uint64_t amount) {

@@ -52,6 +52,9 @@ struct GroundLoot {
     uint32_t key = 0;  // entity id of kind 11
     uint32_t itemType = 0;  // 0: money
     int64_t money = 0;
+    // An item a player dropped lies as it was (its id, stack and options); a monster's loot is new.
+    bool dropped = false;
+    Item item;
     float x = 0, y = 0, z = 0;
     Clock::time_point goneAt{};
 };
@@ -123,6 +126,8 @@ public:
     bool GiveItem(uint32_t type, uint8_t count);
     // A blow of the player (a plain one with skill 0) on the monster, with its death.
     void Strike(Monster& m, int32_t damage, uint16_t skill);
+    // Loot of the item type (0: money) comes to lie at the place, for a minute.
+    GroundLoot& PlaceLoot(uint32_t itemType, int64_t money, float x, float y, float z);
     // A monster's life reached 0: it dies, drops loot, the player learns from it.
     void MonsterDied(Monster& m);
     // Quest progress from a kill or a talk; the count notices go out.

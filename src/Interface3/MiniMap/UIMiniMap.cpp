@@ -634,10 +634,14 @@ void CUIMiniMap::DrawGameTime() {
     auto* text = dynamic_cast<CUIControlTextBox*>(GetControl(kGameTimeText));
     CTextMgr* texts = CTextMgr::GetInstance();
     if (!text || !texts) return;
+    // Until the server's time has come the clock counts from nothing (it would read the PC's uptime as
+    // a time of day, and go back once the answer came): the line waits for it.
+    if (!g_ServerTime.Synced) return;
     int hour = 0, minute = 0;
     CServerTime::GetDateTimeParts(g_ServerTime.Now(), nullptr, nullptr, nullptr, &hour, &minute);
     char line[128] = {};
     texts->FormatText(kGameTimeTextId, line, sizeof line, "%02d,%02d", hour, minute);
+    if (m_gameTimeText != line) DeveloperTrace((std::string("mini map game time: ") + line).c_str());
     m_gameTimeText = line;
     text->SetText(m_gameTimeText);
     DrawControl(text);
