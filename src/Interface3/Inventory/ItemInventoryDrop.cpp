@@ -30,6 +30,7 @@
 #include "Skill/IndunInven.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <string>
@@ -43,6 +44,7 @@ constexpr int kExpiredItemText = 1658;
 constexpr int kExpiredBagText = 1657;
 constexpr int kGroundDropRefusedText = 61501, kGroundDropQuestionText = 61502;
 constexpr int kGroundDropBoxKind = 65;
+constexpr int kMailAttachedText = 7000083;
 // One-byte count fields of the split and merge requests.
 constexpr int kMaxRequestCount = 255;
 // Windows during which nothing is dropped on the ground.
@@ -101,6 +103,8 @@ bool CItemInventory::DropOnCell(int inventory, int slot) {
     const int max = MaxStackOf(item);
     const int count = item->GetAttribute(IAT_CUR_STACK);
     if (count > 1 && ShiftHeld()) {
+        // A stack attached to the mail being written is not split (the mail window says why).
+        if (screens::WindowHoldsItem(screens::kSendMailWindow, item, kMailAttachedText)) return false;
         SetPickSource(item, source, sourceSlot);
         SetPickTarget(target, inventory, slot);
         item->inUse = true;
