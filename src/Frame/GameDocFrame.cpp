@@ -30,6 +30,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Frame/GameFrameKeyState.h"
 #include "EntityObject/MsgRoute.h"
+#include "Actor/SceneServices.h"
 #include "Interface/GameKeyboard.h"
 #include "Interface/IconMgr.h"
 #include "Interface/InputServices.h"
@@ -169,7 +170,9 @@ void GameDocFrameClass::SetupLocalMode() {
         record.startState = kLocalModeState;
         record.life = record.maxLife = info.gaugeA;
         record.mana = record.maxMana = info.gaugeB;
-        g_pSceneGraph->AddLocalPlayer(record);
+        if (g_pSceneGraph->AddLocalPlayer(record)) {
+            if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance()) circumstances->worldEntered = 1;
+        }
     }
     // The camera behind it at its start values (distance 1500, pitch 1.49, yaw pi / 2, height 150).
     if (HCamera* camera = HCamera::GetInstance(); camera && g_pPlayerEntity) {
@@ -246,6 +249,7 @@ GameDocFrameClass::~GameDocFrameClass() {
         g_pPlayerEntity = nullptr;
     }
     if (MsgRoute* route = MsgRoute::GetInstance()) route->Reset();
+    if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance()) circumstances->worldEntered = 0;
     m_testSpawner.reset();
     m_guildData.reset();
     m_mainInterface.reset();

@@ -1,5 +1,7 @@
 #include "Sheet3/SelectPlayerSheetClass3.h"
 
+#include "app/state/ServerTime.h"
+
 #include "item/EquipManager.h"
 #include "EntityObject/EntityObject.h"
 #include "Actor/NuvorActor.h"
@@ -78,6 +80,8 @@ std::unique_ptr<CUIChildDlg> MakeDialog(int text, bool cancel, bool edit, uint16
 }  // namespace
 
 SelectPlayerSheetClass3::SelectPlayerSheetClass3(GateDocFrameClass2* owner) : SheetClass(SHEET_SELECT_PLAYER), m_owner(owner) {
+    // Back on the character list the last world's clock no longer holds: the next world syncs anew.
+    g_ServerTime.Clear();
     for (int i = 0; i < kSlotCount; ++i) {
         m_placements[size_t(i)] = owner ? owner->GetPlacement(i) : gfx::Vector3();
         m_platforms[size_t(i)] = owner ? owner->DropToGround(m_placements[size_t(i)]) : gfx::Vector3();

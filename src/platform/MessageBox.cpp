@@ -43,18 +43,46 @@ struct StatusBox::Window {
     std::string text;
     bool bar = false;
     bool dirty = true;
+    // A window is drawn again at each of its first waits: one drawn before the X server has it on
+    // screen loses that picture, and no exposure may come to ask for it again (a black box).
+    int freshDraws = 25;
     uint64_t position = 0, range = 0;
     // A modal box's buttons, in a row at the bottom; the one Enter presses is framed.
     std::vector<std::string> buttons;
     int focus = 0;
 
-    static constexpr int kButtonW = 88, kButtonH = 26, kButtonGap = 10, kButtonBottom = 14;
+    static constexpr int kButtonW = 88, kButtonH = 26, kButtonGap = 10, kButtonBottom = 14, kButtonPad = 24, kSide = 16;
+
+    // A button is as wide as its label needs, at least kButtonW.
+    int ButtonWidth(int index) const {
+        const int label = font ? int(font->Extent(Utf8ToUtf16(buttons[size_t(index)])).cx) : 0;
+        return std::max(kButtonW, label + kButtonPad);
+    }
+    int RowWidth() const {
+        int row = 0;
+        for (int i = 0; i < int(buttons.size()); ++i) row += ButtonWidth(i) + (i ? kButtonGap : 0);
+        return row;
+    }
+    // Buttons whose labels do not fit side by side in the window stand one under the other, each as
+    // wide as the window's text.
+    bool Stacked(int w) const { return RowWidth() > w - 2 * kSide; }
+    // The height the buttons take at the bottom, their margin below included.
+    int ButtonsHeight(int w) const {
+        const int count = int(buttons.size());
+        if (count == 0) return 0;
+        const int rows = Stacked(w) ? count : 1;
+        return rows * kButtonH + (rows - 1) * (kButtonGap / 2) + kButtonBottom;
+    }
 
     SDL_Rect ButtonRect(int index, int w, int h) const {
         const int count = int(buttons.size());
-        const int row = count * kButtonW + (count - 1) * kButtonGap;
-        return SDL_Rect{(w - row) / 2 + index * (kButtonW + kButtonGap), h - kButtonBottom - kButtonH, kButtonW,
-                        kButtonH};
+        if (Stacked(w)) {
+            const int top = h - ButtonsHeight(w) + index * (kButtonH + kButtonGap / 2);
+            return SDL_Rect{kSide, top, w - 2 * kSide, kButtonH};
+        }
+        int x = (w - RowWidth()) / 2;
+        for (int i = 0; i < index && i < count; ++i) x += ButtonWidth(i) + kButtonGap;
+        return SDL_Rect{x, h - kButtonBottom - kButtonH, ButtonWidth(index), kButtonH};
     }
 
     // The button under a point of the window, or -1.
@@ -127,7 +155,7 @@ struct StatusBox::Window {
         if (font) {
             const int lineHeight = std::max(1, font->LineHeight());
             int y = 14;
-            const int textBottom = buttons.empty() ? h : h - kButtonBottom - kButtonH - 8;
+            const int textBottom = buttons.empty() ? h : h - ButtonsHeight(w) - 8;
             for (const std::u16string& line : WrappedLines(w - 32)) {
                 if (y + lineHeight > textBottom) break;
                 PaintLine(picture, w, h, 16, y, line);
@@ -180,6 +208,25 @@ struct StatusBox::Window {
 
 namespace {
 
+// The status boxes on screen (main thread only): a modal box's wait takes every event, theirs too,
+// and redraws them when they are shown or uncovered.
+std::vector<StatusBox::Window*>& LiveStatusWindows() {
+    static std::vector<StatusBox::Window*> windows;
+    return windows;
+}
+
+void RedrawStatusWindow(uint32_t windowId) {
+    for (StatusBox::Window* status : LiveStatusWindows())
+        if (status->window && SDL_GetWindowID(status->window) == windowId) status->Draw();
+}
+
+// Takes one of a window's fresh draws: true while it still has some.
+bool FreshDraw(StatusBox::Window& window) {
+    if (window.freshDraws <= 0) return false;
+    --window.freshDraws;
+    return true;
+}
+
 // The box's own window on screen until it is answered: Enter presses the framed button, Escape and
 // the window's close the escape answer, Tab and the arrows move the frame, a click presses a button.
 // While it waits the idle hook runs (the network link goes on), and a termination request ends the
@@ -195,12 +242,13 @@ int RunModalBox(const std::string& text, const std::string& caption, const std::
     gfx::FontDesc desc;
     desc.height = 16;
     if (gfx::CreateFont(desc, &box->font) != gfx::result::Ok) box->font = nullptr;
+    // As wide as its buttons' row needs, up to 560; past that the buttons stand one under the other.
+    const int width = std::clamp(box->RowWidth() + 2 * StatusBox::Window::kSide, 420, 560);
     int lines = 1;
-    if (box->font) lines = int(box->WrappedLines(420 - 32).size());
+    if (box->font) lines = int(box->WrappedLines(width - 32).size());
     const int lineHeight = box->font ? std::max(1, box->font->LineHeight()) : 16;
-    const int height = std::clamp(14 + lines * lineHeight + 8 + StatusBox::Window::kButtonH +
-                                      StatusBox::Window::kButtonBottom + 6, 110, 600);
-    box->window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 420, height,
+    const int height = std::clamp(14 + lines * lineHeight + 8 + box->ButtonsHeight(width) + 6, 110, 600);
+    box->window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_SHOWN);
     if (!box->window) return -1;
     SDL_RaiseWindow(box->window);
@@ -221,6 +269,8 @@ int RunModalBox(const std::string& text, const std::string& caption, const std::
                         else quit = true;  // the game's own window closed: the person wants out
                     } else if (e.window.windowID == mine) {
                         box->dirty = true;
+                    } else {
+                        RedrawStatusWindow(e.window.windowID);
                     }
                     break;
                 case SDL_KEYDOWN:  // from whichever window has the keyboard: the box is modal
@@ -231,10 +281,12 @@ int RunModalBox(const std::string& text, const std::string& caption, const std::
                     case SDLK_ESCAPE: answer = escapeIndex; break;
                     case SDLK_TAB:
                     case SDLK_RIGHT:
+                    case SDLK_DOWN:
                         box->focus = (box->focus + 1) % int(labels.size());
                         box->dirty = true;
                         break;
                     case SDLK_LEFT:
+                    case SDLK_UP:
                         box->focus = (box->focus + int(labels.size()) - 1) % int(labels.size());
                         box->dirty = true;
                         break;
@@ -252,10 +304,12 @@ int RunModalBox(const std::string& text, const std::string& caption, const std::
             } while (answer < 0 && !quit && SDL_PollEvent(&e));
         }
         if (void (*idle)() = g_idle.load(); idle && std::this_thread::get_id() == g_idleThread) idle();
-        if (box->dirty) {
+        if (FreshDraw(*box) || box->dirty) {
             box->dirty = false;
             box->Draw();
         }
+        for (StatusBox::Window* status : LiveStatusWindows())
+            if (FreshDraw(*status)) status->Draw();
     }
     g_waitedMs += uint64_t(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count());
@@ -337,10 +391,14 @@ StatusBox::StatusBox(const std::string& caption, bool progressBar) : m_caption(c
     desc.height = 16;
     if (gfx::CreateFont(desc, &window->font) != gfx::result::Ok) window->font = nullptr;
     m_window = std::move(window);
+    LiveStatusWindows().push_back(m_window.get());
     Pump();
 }
 
-StatusBox::~StatusBox() = default;
+StatusBox::~StatusBox() {
+    auto& live = LiveStatusWindows();
+    live.erase(std::remove(live.begin(), live.end(), m_window.get()), live.end());
+}
 
 bool StatusBox::OnScreen() const { return m_window != nullptr; }
 
@@ -370,7 +428,7 @@ void StatusBox::SetProgress(uint64_t position, uint64_t range) {
 
 void StatusBox::Pump() {
     if (!m_window) return;
-    bool redraw = m_window->dirty;
+    bool redraw = m_window->dirty || FreshDraw(*m_window);
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (event.type == SDL_WINDOWEVENT) redraw = true;

@@ -13,10 +13,10 @@ namespace setup {
 
 namespace {
 
-constexpr const char* kStatusFinishing = "Setup Is Finishing Configuration... \nWait Please...";
-constexpr const char* kStatusRegistry = "Updating Kavel's Registy... \nWait Please...";
-constexpr const char* kStatusIcons = "Creating Kavel's Icons... \nWait Please...";
-constexpr const char* kStatusDone = "Setup completed successfully. \nRun KavleOnline.";
+constexpr const char* kStatusFinishing = "Setup is finishing the configuration... \nPlease wait...";
+constexpr const char* kStatusRegistry = "Updating Kavel's registry... \nPlease wait...";
+constexpr const char* kStatusIcons = "Creating Kavel's icons... \nPlease wait...";
+constexpr const char* kStatusDone = "Setup completed successfully. \nRun KavelOnline.";
 
 // The shortcut's label: its file name without the extension, as the shell shows a link.
 std::string LinkLabel(const std::string& linkPath) {
@@ -65,12 +65,15 @@ int WriteUninstallEntry(const std::string& folder) {
 
 uint8_t CPostsetup::IconChoice() {
     // The three radio buttons of the icon dialog, the first (both sites) checked.
+    // In English, then in Japanese (the edition's own language).
     static const std::vector<std::string> kChoices = {
-        "両方のサイトのアイコン",
-        "ヴァーネット公式サイトのアイコンのみ",
-        "トルムのサイトのアイコンのみ",
+        "Both sites' icons (両方のサイトのアイコン)",
+        "Only the varnet official site's icon (ヴァーネット公式サイトのアイコンのみ)",
+        "Only the tolm site's icon (トルムのサイトのアイコンのみ)",
     };
     const int chosen = plat::ShowChoiceBox(
+        "Choose the icons to make on the desktop and in the start menu.\n"
+        "Kavel can be played from either site, varnet or tolm.\n"
         "デスクトップとスタートメニューに作成するアイコンを選んでください。\n"
         "ヴァーネット (varnet) とトルム (tolm) のどちらのサイトからもカヴェルをお楽しみいただけます。",
         "Kavel", kChoices, 0);
@@ -109,10 +112,13 @@ void CPostsetup::CreateShortcuts(const std::string& folder, uint8_t choice, cons
 void CPostsetup::ShowStatus(plat::StatusBox& box, const std::string& text) {
     box.SetText(text);
     // The pause lets the user read each step; without a window on screen nobody can.
-    if (box.OnScreen()) {
-        box.Pump();
-        plat::SleepMs(1000);
-    }
+    // The box keeps answering its window's events meanwhile: a window first shown, or uncovered, during
+    // the pause is drawn then, not left black until the next step.
+    if (box.OnScreen())
+        for (int waited = 0; waited < 1000; waited += 20) {
+            box.Pump();
+            plat::SleepMs(20);
+        }
 }
 
 int CPostsetup::Run(const std::string& modulePath) {

@@ -1037,6 +1037,18 @@ TEST_F(GameFrame, TheListenerHearsAtTheCharactersHeadOrAtTheCamera) {
 
 namespace {
 
+// Leaving the game world starts the entity messages afresh and forgets that the world was entered.
+TEST_F(GameFrame, TheFramesEndForgetsTheEnteredWorld) {
+    CCircumstancesHandler circumstances;
+    circumstances.worldEntered = 1;
+    Enter();
+    frame->Update(0.1);
+    EXPECT_EQ(circumstances.worldEntered, 1);
+    frame.reset();
+    g_pPlayerEntity = nullptr;
+    EXPECT_EQ(circumstances.worldEntered, 0);
+}
+
 // The developer spawner on the frame's road: made by the first update of a local client, stepped by
 // the later ones. Other builds never make it, whatever config.cfg says.
 TEST_F(GameFrame, TheTestSpawnerComesOnlyWithADeveloperBuildAndLocalMode) {

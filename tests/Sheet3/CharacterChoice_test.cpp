@@ -13,6 +13,7 @@
 #include "EntityObject/EntityObject.h"
 #include "app/state/ClientLoginInfo.h"
 #include "app/state/ContentsManager.h"
+#include "app/state/ServerTime.h"
 #include "platform/Random.h"
 #include "EntityObject/MouseHandler.h"
 #include "Interface/UIMsgBoxMgr.h"
@@ -370,6 +371,18 @@ TEST(PlayerDisplay, NameTagRectangles) {
     EXPECT_EQ(countdown.bottom, 278);
     EXPECT_EQ(name.top, 278);
     EXPECT_EQ(name.bottom, 300);
+}
+
+// The character list forgets the last world's clock: a request pending there or its sync would
+// otherwise hold back or skew the next world's first time request.
+TEST(CharacterChoice, TheListForgetsTheLastWorldsClock) {
+    g_ServerTime.Sync(ServerTimeRecord{0, 30, 12, 14, 11, 126, 0, 0, 0}, 0);
+    g_ServerTime.RequestPending = 1;
+    ASSERT_EQ(g_ServerTime.Synced, 1);
+    SelectPlayerSheetClass3 sheet;
+    EXPECT_EQ(g_ServerTime.Synced, 0);
+    EXPECT_EQ(g_ServerTime.RequestPending, 0);
+    EXPECT_EQ(g_ServerTime.Now(), 0);
 }
 
 // Each used slot gets a model of its own: a player of the slot's type word and id made by the

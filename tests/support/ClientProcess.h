@@ -17,6 +17,8 @@
 
 namespace kit {
 
+class ChrootLike;
+
 // How long a started client may take to show its window, or to end on its own: generous, as a
 // loaded machine starts a client slowly; a client that gets there does so at once.
 constexpr int kWindowWaitMs = 60000;
@@ -95,6 +97,8 @@ public:
 
     // Set before Start: the child's standard output goes to this file (else nowhere).
     std::string stdoutPath;
+    // Set before Start: the child runs in this chroot-like place (ChrootLike.h), which outlives it.
+    const ChrootLike* place = nullptr;
     // Set before Start: the signal the child gets when the thread that started it ends, however it
     // ends (0: none), so that a test killed at its time limit does not leave a server running.
     int deathSignal = 0;
@@ -105,6 +109,7 @@ public:
 
 private:
     void DrainStderr(int waitMs);
+    void KeepStderrIfAsked() const;
     void AwaitStderr(int waitMs);
 
     pid_t m_pid = -1;
@@ -139,6 +144,9 @@ public:
     bool WaitForViewableWindow(pid_t pid, int timeoutMs, X11WindowInfo& out);
     // The same for a window of that title (a box the client shows beside its game window).
     bool WaitForTitledWindow(pid_t pid, const std::string& title, int timeoutMs, X11WindowInfo& out);
+    // Waits at most timeoutMs until the process (or one started below it) shows at least count viewable
+    // windows; all of them, in the server's stacking order (a program with two boxes up).
+    bool WaitForViewableWindows(pid_t pid, size_t count, int timeoutMs, std::vector<X11WindowInfo>& out);
     // Sends WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager's close button does.
     bool SendDeleteWindow(unsigned long window);
     // Sends a key press or release (a keysym name such as "a" or "Up") to the window, focused first.
@@ -183,6 +191,7 @@ private:
     SharedImage* m_shared = nullptr;
     bool m_noSharedImage = false;
     bool FindWindow(unsigned long root, pid_t pid, X11WindowInfo& out, const std::string& title = {});
+    void CollectViewable(unsigned long root, pid_t pid, std::vector<X11WindowInfo>& out);
     // A key event made ready for XSendEvent; false for a name the keyboard has no key for. It is
     // stamped with the server's time, and at least 5 ms after the key event before it, as a keyboard
     // stamps the fastest typing: with one time for several, the client's SDL takes a release followed
@@ -312,6 +321,11 @@ bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
 std::vector<std::pair<std::string, std::string>> ClientEnvironment(const TempDataRoot& root);
 
 class ShownClient;
+
+// The client's own frame rate (its per-second "frame rate: N a second" traces, with
+// DeveloperFrameRateTrace 1): the mean of the next `seconds` seconds it traces; 0 when they do not
+// come within that time and ten seconds more.
+double TracedFrameRate(ShownClient& client, size_t seconds);
 
 // Waits until two shots half a second apart are the same (the windows stand still) and leaves that
 // shot in shot; false when the screen kept changing for timeoutMs.

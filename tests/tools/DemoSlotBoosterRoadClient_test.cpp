@@ -27,7 +27,7 @@ namespace demo_slot_booster_road {
 constexpr uint32_t kMerchant = 0x50003, kMerchantId = 603, kSocketSword = 2622445;
 constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kFireBooster = 0x4C0201;
 constexpr float kSupplierDx = 380, kSupplierDz = -60;  // from the start point
-const kit::IconPicture kSwordIcon("icon_sword_socket.qtx"), kBoosterIcon("icon_booster.qtx");
+const kit::IconPicture kSwordIcon("icon_sword_socket.qtx"), kBoosterIcon("icon_booster_fire.qtx");
 constexpr uint32_t kButtonFace = 0x46505A;                           // the skin's 80 x 20 button, its upper face
 constexpr uint32_t kQuestionButton = 0x46506E;                       // the question's OK and Cancel
 constexpr uint32_t kActiveBooster = 0xC8283C;                         // socket_booster.qtx, image 12 of window 367

@@ -10,8 +10,10 @@
 // trails; every window layout's image ids and layout text ids; and the layouts' captions, which
 // must be a player's text (no layout file name, no identifier, no placeholder); every interface
 // picture a layout or a window names, and every one below bitmaps/interface4, must be a drawing, not
-// one flat colour, unless the picture says it is one colour by design. Item types held by
-// two item tables are reported too, and shop goods that no page of their NPC's shop shows.
+// one flat colour, whatever the picture says of itself, unless the check's list of plain elements
+// names it (WindowLooks.cpp); every window's layout shows a background picture and every edit box a
+// frame, the listed ones aside, and every NPC greeting breaks its lines as the talk menu does. Item
+// types held by two item tables are reported too, and shop goods that no page of their NPC's shop shows.
 // Lines listed in FILE (one report line a line, '#' comments) are reported as known and do not fail.
 // Exit status: 0 when every reference resolves (known ones aside), 1 otherwise, 2 for bad arguments.
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
@@ -36,9 +38,11 @@
 #include "tables/RuleTableSchemas.h"
 #include "tables/TradeShopData.h"
 #include "tables/TextMgr.h"
-#include "platform/gfx/TargaComment.h"
+#include "TextRules.h"
+#include "TextUses.h"
 #include "platform/gfx/TextureFile.h"
 #include "utility/ImageRegistry.h"
+#include "WindowLooks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -560,6 +564,7 @@ public:
         std::set<std::string> layoutNames;
         for (const fs::path& file : files) layoutNames.insert(Lower(file.stem().string()));
         for (const fs::path& file : files) Layout(file, texts, layoutNames);
+        Greetings();
         // The images the windows name by id, and the interface pictures they open by path (those no layout
         // or registry line names).
         for (const auto& [id, path] : m_imagePaths) NotFlat(path, "data/InterfaceTexture.cit", "image " + Hex(uint32_t(id)));
@@ -572,15 +577,14 @@ public:
     }
 
     // An interface picture is a drawing: one of a single colour throughout is reported with the file
-    // that names it, unless the picture itself says it is one colour by design (its Targa comment,
-    // written where it is made). Each picture is read once; one that cannot be read is left to the
-    // existence checks.
+    // that names it, unless the check's list of plain elements names it (whatever the picture's own
+    // comment says). Each picture is read once; one that cannot be read is left to the existence checks.
     void NotFlat(const std::string& path, const std::string& namingFile, const std::string& what) {
         const std::string key = Lower(Relative(path));
         auto known = m_flat.find(key);
         if (known == m_flat.end()) known = m_flat.emplace(key, OneColour(path)).first;
         m_report.Checked();
-        if (known->second) m_report.Broken(namingFile, what + " is one flat colour", Relative(path));
+        if (known->second && !PlainPictureWhy(key)) m_report.Broken(namingFile, what + " is one flat colour", Relative(path));
     }
 
     static bool OneColour(const std::string& path) {
@@ -590,7 +594,6 @@ public:
         // A qtx is three stamp bytes, then a Targa (its id length 0, its type 2) or a DDS body.
         const bool targa = bytes[3] == 0 && bytes.size() > 5 && bytes[5] == 2;
         if (targa) {
-            if (!gfx::TargaComment(bytes.data() + 3, bytes.size() - 3).empty()) return false;
             if (!gfx::ReadTarga(bytes.data() + 3, bytes.size() - 3, image)) return false;
         } else {
             std::memcpy(bytes.data(), "DDS", 3);
@@ -622,6 +625,7 @@ private:
             m_report.Broken(shown, "layout cannot be read", shown);
             return;
         }
+        Looks(file, shown, probe);
         const auto walk = [&](auto&& self, const CUIControlBase* control) -> void {
             if (!control) return;
             if (control->GetType() == CUIControlBase::kImage) {
@@ -659,6 +663,28 @@ private:
         };
         for (const CUIControlBase* control : probe.Images()) walk(walk, control);
         for (const CUIControlBase* control : probe.Controls()) walk(walk, control);
+    }
+
+    // The NPCs' greetings, as the talk menu lists them.
+    void Greetings() {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(fs::path(m_game) / "bitmaps" / "interface4" / "NpcScript", ec)) {
+            if (!entry.is_regular_file()) continue;
+            std::vector<uint8_t> bytes;
+            m_report.Checked();
+            if (!plat::ReadWholeFile(entry.path().string(), bytes)) continue;
+            const std::string fault = GreetingFault(std::string(bytes.begin(), bytes.end()));
+            if (!fault.empty()) m_report.Broken(Relative(entry.path().string()), "greeting " + fault, "a carriage return before it");
+        }
+    }
+
+    // The window's background and its edit boxes' frames.
+    void Looks(const fs::path& file, const std::string& shown, const LayoutProbe& probe) {
+        WindowLooksReport looks;
+        looks.knownImage = [&](int id) { return m_imageIds.count(id) != 0; };
+        looks.checked = [&] { m_report.Checked(); };
+        looks.broken = [&](const std::string& what, const std::string& lookedFor) { m_report.Broken(shown, what, lookedFor); };
+        CheckWindowLooks(file.filename().string(), probe, probe.Images(), probe.Controls(), looks);
     }
 
     // A caption that is a file or layout name, an identifier or a control's generic word ("Tab",
@@ -699,19 +725,58 @@ private:
     std::map<std::string, bool> m_flat;
 };
 
+// The texts the code shows, read from its sources, against the game folder's text tables.
+void ShownTexts(const std::string& game, const std::string& source, Report& report) {
+    const textscan::Scan scan = textscan::ScanSources(source);
+    int checked = 0;
+    for (const textrules::Finding& finding : textrules::CheckShownTexts(game, scan, checked))
+        report.Broken(finding.file, finding.what, finding.lookedFor);
+    for (int i = 0; i < checked; ++i) report.Checked();
+    // A lookup whose numbers the scan cannot tell could show a number without a text: its line
+    // names them in a comment ("texts N to M") or says it shows no text.
+    for (const textscan::Unread& unread : scan.unread)
+        report.Broken("src/" + unread.site.file + ":" + std::to_string(unread.site.line), "a text lookup whose numbers the scan cannot read",
+                      unread.expression);
+    std::printf("%zu text uses of %d lookups in %d source files; %zu lookups whose number the scan cannot read\n",
+                scan.uses.size(), scan.lookups, scan.files, scan.unread.size());
+}
+
+// Every text number the sources can show, one use a line, then the lookups the scan cannot read.
+int ListShownTexts(const std::string& source) {
+    if (!fs::is_directory(source)) {
+        std::fprintf(stderr, "kavel-checkdata: no source folder %s\n", source.c_str());
+        return 2;
+    }
+    const textscan::Scan scan = textscan::ScanSources(source);
+    for (const textscan::Use& use : scan.uses) {
+        const char* form = use.form == textscan::Form::kPlain ? "plain" : use.form == textscan::Form::kPlaceholders ? "placeholders" : "format";
+        std::printf("%d\t%s\t%s %d %s\t%s:%d\n", use.number, use.table == textscan::Table::kLayout ? "layout" : "game", form,
+                    use.fields, use.kinds.c_str(), use.site.file.c_str(), use.site.line);
+    }
+    for (const textscan::Unread& unread : scan.unread)
+        std::printf("unread\t%s:%d\t%s\n", unread.site.file.c_str(), unread.site.line, unread.expression.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string game;
     std::vector<std::string> knownFiles;
+    std::string source = KAVEL_CHECKDATA_SOURCE;
+    bool listTexts = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--known" && i + 1 < argc) knownFiles.push_back(argv[++i]);
+        else if (arg == "--source" && i + 1 < argc) source = argv[++i];
+        else if (arg == "--list-texts") listTexts = true;
         else if (game.empty() && arg.rfind("--", 0) != 0) game = arg;
         else game.clear(), i = argc;
     }
-    if (game.empty() || !fs::is_directory(game)) {
-        std::fprintf(stderr, "usage: kavel-checkdata GAME [--known FILE]...\n");
+    if (listTexts) return ListShownTexts(source);
+    if (game.empty() || !fs::is_directory(game) || !fs::is_directory(source)) {
+        std::fprintf(stderr, "usage: kavel-checkdata GAME [--known FILE]... [--source SRC]\n"
+                             "       kavel-checkdata --list-texts [--source SRC]\n");
         return 2;
     }
     std::set<std::string> known;
@@ -734,5 +799,6 @@ int main(int argc, char** argv) {
     checker.Effects();
     checker.ImageRegistry();
     checker.Layouts();
+    ShownTexts(game, source, report);
     return report.Finish();
 }

@@ -11,7 +11,8 @@
 // row (the rest of that row white) and filled with a light pattern below it.
 // A <name>.qtx.map is a map picture, icon or interface face drawn from shapes, labels and faces
 // (MapPicture.h), written as an interface image like a <name>.qtx.ppm; one declared "plain" carries
-// its reason in the Targa's comment.
+// its reason in the Targa's comment. Outside the bitmaps folder (the loading screens' tiles) it is
+// written as the DDS bytes of a texture, with its mip chain.
 // A <name>.skin file is the interface skin: one picture a line, "FILE STYLE WIDTH HEIGHT", each drawn
 // as an interface image GAME/<folder>/FILE (see PaintSkin for the styles).
 #include "MapPicture.h"
@@ -292,11 +293,17 @@ Face ButtonFace(const std::string& state) {
     return {0xFF4E5A64u, 0xFF2C323Au, 0xFFC8B478u, 0xFF10141Cu};
 }
 
+// A qtx picture outside bitmaps/ (the loading screens' tiles) is a texture the engine's texture loader
+// reads, as a one-colour qtx is: the DDS bytes with their mip chain, not the interface image's Targa.
+bool TextureOutsideInterface(const fs::path& relative) {
+    return relative.empty() || *relative.begin() != "bitmaps";
+}
+
 // Draws one skin picture; false for an unknown style. A style is a kind and, after a '.', a state
 // (normal, hover, pressed, disabled): panel, title, inset, gauge, slot.STATE, button.STATE,
 // tab.STATE, check.STATE, mark, arrowup/arrowdown/arrowleft/arrowright.STATE, thumb.STATE, track,
 // clear (a see-through face);
-// or ninepart.0 to ninepart.8, hpart.0 to hpart.2, sweep.K/N.
+// or ninepart.0 to ninepart.8, hpart.0 to hpart.2, vpart.0 to vpart.2, sweep.K/N.
 bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
     const size_t dot = style.find('.');
     // ninepart.K: piece K (row by row) of a frame drawn from nine pieces of this size, the edges
@@ -319,6 +326,20 @@ bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
         whole.Bevel(0, 0, 3 * w, h, kEdgeDark, kInsetEdge);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) c.Put(x, y, whole.At(piece * w + x, y));
+        return true;
+    }
+    // vpart.K: the top end, tiled middle or bottom end (K = 0, 1, 2) of a scroll bar's raised thumb of
+    // this width; the middle carries a grip ridge, so a long thumb shows ridges along its length.
+    if (style.size() == 7 && style.compare(0, 6, "vpart.") == 0 && style[6] >= '0' && style[6] <= '2') {
+        const int piece = style[6] - '0';
+        const Face face = ButtonFace("normal");
+        Canvas whole{w, 3 * h};
+        for (int x = 0; x < w; ++x)
+            whole.Fill(x, 0, 1, 3 * h, x * 2 < w ? face.top : face.bottom);
+        whole.Bevel(0, 0, w, 3 * h, face.light, face.dark);
+        if (w > 4) whole.Fill(2, h + h / 2, w - 4, 1, face.light);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) c.Put(x, y, whole.At(x, piece * h + y));
         return true;
     }
     // sweep.K/N: frame K of N of a cool-down clock: the time still to run darkened, from twelve
@@ -528,8 +549,11 @@ int main(int argc, char** argv) {
             }
             dds = WriteCube(image);
             target.replace_extension(".dds");
-        } else if (target.extension() == ".qtx") {
+        } else if (target.extension() == ".qtx" && !TextureOutsideInterface(fs::relative(entry.path(), source))) {
             dds = TargaQtx(image, oneColour);
+        } else if (target.extension() == ".qtx") {
+            gfx::BuildMipChain(image);
+            dds = gfx::WriteDds(image);
         } else {
             gfx::BuildMipChain(image);
             dds = gfx::WriteDds(image);

@@ -40,6 +40,13 @@ int CompareSearchBytes(const std::string& a, const std::string& b) {
     return std::strcmp(a.c_str(), b.c_str());
 }
 
+// A row's text: the text box itself, or the caption of the button a column is made of (the seller's
+// name is a button, so that clicking it selects the row).
+CUIControlTextBox* RowText(CUIControlBase* control) {
+    if (auto* button = dynamic_cast<CUIControlButton*>(control)) return button->GetCaption();
+    return dynamic_cast<CUIControlTextBox*>(control);
+}
+
 }  // namespace
 
 CUITradeSearch::CUITradeSearch(CUIMgr* manager)
@@ -122,8 +129,7 @@ void CUITradeSearch::ClearResults(bool clearMarks) {
     if (auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kSearchEdit))) edit->SetText("");
     for (int r = 0; r < kRows; ++r) {
         for (int column = 1; column <= 4; ++column)
-            if (auto* text = dynamic_cast<CUIControlTextBox*>(GetControl(kFirstRow + kRowStride * r + column)))
-                text->SetText("");
+            if (CUIControlTextBox* text = RowText(GetControl(kFirstRow + kRowStride * r + column))) text->SetText("");
         if (CUIControlBase* mark = GetControl(kFirstMark + r)) mark->SetVisible(false);
     }
     if (clearMarks) {
@@ -367,10 +373,10 @@ void CUITradeSearch::DrawRows() {
         const int offer = top + r;
         const int base = kFirstRow + kRowStride * r;
         CUIControlBase* slot = GetControl(base);
-        auto* nameText = dynamic_cast<CUIControlTextBox*>(GetControl(base + 1));
-        auto* sellerText = dynamic_cast<CUIControlTextBox*>(GetControl(base + 2));
-        auto* roomText = dynamic_cast<CUIControlTextBox*>(GetControl(base + 3));
-        auto* priceText = dynamic_cast<CUIControlTextBox*>(GetControl(base + 4));
+        CUIControlTextBox* nameText = RowText(GetControl(base + 1));
+        CUIControlTextBox* sellerText = RowText(GetControl(base + 2));
+        CUIControlTextBox* roomText = RowText(GetControl(base + 3));
+        CUIControlTextBox* priceText = RowText(GetControl(base + 4));
         auto* mark = dynamic_cast<CUIControlCheckBox*>(GetControl(kFirstMark + r));
         const bool shown = offer < m_offerCount;
         NuvorItem* item = shown ? m_items[size_t(offer)] : nullptr;

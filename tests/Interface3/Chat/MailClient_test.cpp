@@ -24,6 +24,9 @@ constexpr uint32_t kPostmanId = 603;
 constexpr uint32_t kMailPlayerType = 0x30180;
 constexpr uint32_t kLetterItem = 3001, kLetterItemId = 0x61;  // the short sword
 const kit::IconPicture kLetterItemIcon("icon_sword.qtx");
+// The mail window's ground (post_frame.qtx), the letter's field (post_body_field.qtx) and the inside
+// of an edit box's frame (the skin's sunken field).
+constexpr uint32_t kMailGround = 0x463828, kLetterField = 0x1C1814, kEditField = 0x10131A;
 
 std::vector<uint8_t> MailClientBytes(const kit::LeBytes& b) {
     const std::string s = b.Str();
@@ -60,6 +63,19 @@ protected:
         for (size_t i = 0; i < now.size(); ++i) differ += now[i] != before[i];
         return double(differ) / double(now.size());
     }
+    // The share of the rectangle's pixels of that colour.
+    double Share(const MailRect& r, uint32_t rgb) {
+        const auto now = Picture(r);
+        size_t same = 0;
+        for (uint32_t p : now) same += (p & 0xFFFFFF) == rgb;
+        return now.empty() ? 0.0 : double(same) / double(now.size());
+    }
+    // The pixels of the rectangle that are light (a text's strokes).
+    size_t Light(const MailRect& r) {
+        size_t light = 0;
+        for (uint32_t p : Picture(r)) light += ((p >> 16) & 0xFF) > 0xA0 && ((p >> 8) & 0xFF) > 0xA0 && (p & 0xFF) > 0xA0;
+        return light;
+    }
     // The letter item's icons with their middles in the rectangle.
     size_t Icons(const MailRect& r) {
         kit::WindowShot shot;
@@ -89,7 +105,7 @@ protected:
     // The mail windows stand in the middle of the screen.
     int ListX() const { return (W - 480) / 2; }
     int ListY() const { return (H - 360) / 2; }
-    int ReadX() const { return (W - 400) / 2; }
+    int ReadX() const { return (W - 480) / 2; }
     int ReadY() const { return (H - 360) / 2; }
 
     kit::TempDataRoot root;
@@ -115,7 +131,6 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
 
     // The answer opens 481, which asks for both received lists.
     const MailRect rows{ListX() + 70, ListY() + 80, 400, 72};
-    const auto rowsBefore = Picture(rows);
     road.server.ClearReceived();
     ASSERT_TRUE(road.server.SendFrame(0x260C, {0}));
     ASSERT_TRUE(kit::Eventually([&] {
@@ -125,6 +140,11 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
     const auto lists = All(0x2602);
     EXPECT_EQ(lists[0]->body, MailClientBytes(kit::LeBytes().U32(me).I32(1).I32(11).U32(kPostmanId)));
     EXPECT_EQ(lists[1]->body, MailClientBytes(kit::LeBytes().U32(me).I32(1).I32(0x100B).U32(kPostmanId)));
+    // The empty rows on the window's own ground, before the page comes.
+    ASSERT_TRUE(kit::LetATickPass(road.client) && kit::LetATickPass(road.client)) << road.client.Stderr();
+    const auto rowsBefore = Picture(rows);
+    // The list stands on the window's own ground, not over the world.
+    EXPECT_GT(Share(rows, kMailGround), 0.9) << road.client.Stderr();
 
     // A page of two mails (written from the record table): the first carries the item.
     kit::LeBytes page(665);
@@ -150,10 +170,15 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
     kit::LeBytes content(1550);
     content.At(0).U8(0).I32(901).I32(1).At(9).U32(kLetterItem).U32(kLetterItemId).At(9 + 50).U8(255).U8(255).U8(1);
     content.At(497).I64(0).Text("Ann", 21).Text("Keep it safe.", 1024);
-    const MailRect cell{ReadX() + 20, ReadY() + 250, 32, 32};
+    const MailRect cell{ReadX() + 70, ReadY() + 250, 32, 32};
     ASSERT_TRUE(road.server.SendFrame(0x2607, MailClientBytes(content)));
     EXPECT_TRUE(kit::Eventually([&] { return Icons(cell) > 0; })) << road.client.Stderr();
     SaveShot("mail-read");
+    // The letter covers the list whole on a ground of its own: where the list's "Letters" tab was,
+    // its text field; the text lies inside that field and below it the field is empty.
+    EXPECT_GT(Share(MailRect{ListX() + 20, ListY() + 56, 72, 16}, kLetterField), 0.6) << road.client.Stderr();
+    EXPECT_GT(Light(MailRect{ReadX() + 20, ReadY() + 56, 200, 20}), 20u) << road.client.Stderr();
+    EXPECT_GT(Share(MailRect{ReadX() + 24, ReadY() + 100, 420, 120}, kLetterField), 0.98) << road.client.Stderr();
 
     // Taking the item: the 16-byte request; the answer puts it into inventory 1, slot 2.
     road.server.ClearReceived();
@@ -165,7 +190,7 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
         0x2608, MailClientBytes(kit::LeBytes().U8(0).I32(901).U32(kLetterItem).U32(kLetterItemId).U8(1).U8(2))));
     EXPECT_TRUE(kit::Eventually([&] { return Icons(cell) == 0; })) << road.client.Stderr();
     // The read window closes; the inventory (right edge) shows the item.
-    Click(ReadX() + 320 + 35, ReadY() + 326 + 12);
+    Click(ReadX() + 400 + 35, ReadY() + 326 + 12);
     const MailRect inventory{W - 300, 0, 300, H};
     const size_t before = Icons(inventory);
     ASSERT_TRUE(road.client.x.SendKey(road.client.window.window, "i", true));
@@ -180,10 +205,20 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 100000, 100000)));
     ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     Click(ListX() + 100 + 43, ListY() + 28 + 11);
-    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(road.client) && kit::LetATickPass(road.client)) << road.client.Stderr();
+    // The recipient, title, text and money fields are drawn, each a sunken field with its edge,
+    // and a label left of each.
+    const MailRect fields[] = {{70, 60, 220, 22}, {70, 90, 390, 22}, {70, 120, 390, 120}, {70, 300, 120, 20}};
+    for (const MailRect& f : fields) {
+        const MailRect inside{ListX() + f.x + 4, ListY() + f.y + 3, f.w - 8, f.h - 6};
+        EXPECT_GT(Share(inside, kEditField), 0.9) << f.x << "," << f.y;
+        EXPECT_LT(Share(MailRect{ListX() + f.x, ListY() + f.y, 1, f.h}, kEditField), 0.2) << f.x << "," << f.y;
+        EXPECT_LT(Share(MailRect{ListX() + f.x, ListY() + f.y, f.w, 1}, kEditField), 0.2) << f.x << "," << f.y;
+        EXPECT_GT(Light(MailRect{ListX() + 12, ListY() + f.y + 2, 54, 16}), 10u) << f.x << "," << f.y;
+    }
     // Tab moves the input from the recipient to the title and on to the body: some 200 keys typed in
     // one burst ahead of a busy client, each part still lands whole and in order in its own box.
-    Click(ListX() + 20 + 40, ListY() + 60 + 10);
+    Click(ListX() + 70 + 40, ListY() + 60 + 10);
     const std::string title = "hi from the meadow";  // the title box takes 20
     const std::string body =
         "hello bo the wolves are out on the meadow tonight so take care 0123456789 and bring the blade "
@@ -200,6 +235,10 @@ TEST_F(MailClient, ThePostmanOpensTheMailboxAMailIsReadItsItemTakenAndAMailSent)
         check = Wait(0x260B, 30000);
     }
     SaveShot("mail-send");
+    // What was typed stands inside its fields.
+    EXPECT_GT(Light(MailRect{ListX() + 72, ListY() + 62, 60, 18}), 10u);
+    EXPECT_GT(Light(MailRect{ListX() + 72, ListY() + 92, 300, 18}), 40u);
+    EXPECT_GT(Light(MailRect{ListX() + 72, ListY() + 122, 380, 40}), 100u);
     ASSERT_NE(check, nullptr) << road.client.Stderr();
     EXPECT_EQ(check->body, MailClientBytes(kit::LeBytes(21).At(0).Bytes("bo")));
     ASSERT_TRUE(road.server.SendFrame(0x260B, {0}));

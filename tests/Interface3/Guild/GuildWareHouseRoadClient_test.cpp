@@ -2,7 +2,7 @@
 // the sample guild warehouse keeper is right-clicked, its talk menu's warehouse row opens window 202,
 // whose first page asks for its inventory (0x1D20); the double's page (a sword in slot 0, money
 // 12,345) shows the sword's icon and the grouped money; after the three-second wait the bag's sword
-// dragged onto slot 1 asks for the deposit (0x1D21). With switches 98 and 106 off (the developer's switch list: no shop row before it),
+// dragged onto slot 1 asks for the deposit (0x1D21), and the second page's tab asks for its inventory. With switches 98 and 106 off (the developer's switch list: no shop row before it),
 // the sample guild-war NPC's talk menu has the guild-war row, which opens window 196 and asks for the
 // guilds' information (0x1C20, the master's request).
 #include "support/GameRoad.h"
@@ -30,8 +30,10 @@ constexpr uint32_t kPlayerType = 0x30180;
 constexpr uint32_t kSword = 3001;
 const kit::IconPicture kSwordIcon("icon_sword.qtx");
 constexpr uint32_t kFrame = 0x343028;  // guildbank_frame.qtx: 52 48 40
-// "Guild_Npc_War_Bank_01.ui": slots in rows of 10 from (14, 30), 38 apart; the money box at (44, 150).
-constexpr int kCellX = 14, kCellY = 30, kCellPitch = 38, kFrameWidth = 410;
+// "Guild_Npc_War_Bank_01.ui" (410 x 232): slots in rows of 10 from (14, 30), 38 apart; the money box at
+// (66, 150); the twelve page tabs (31 x 22) from (12, 202), 33 apart.
+constexpr int kCellX = 14, kCellY = 30, kCellPitch = 38, kFrameWidth = 410, kFrameHeight = 232;
+constexpr int kTabX = 12, kTabY = 202, kTabPitch = 33;
 
 class GuildWareHouseRoad : public ::testing::Test {
 protected:
@@ -101,7 +103,7 @@ protected:
         if (!shot.Read(road.client.x, road.client.window)) return 0;
         int n = 0;
         for (int y = pageY + 150; y < pageY + 166; ++y)
-            for (int x = pageX + 44; x < pageX + 184; ++x) n += !kit::WindowShot::Near(shot.At(x, y), kFrame, 24);
+            for (int x = pageX + 66; x < pageX + 186; ++x) n += !kit::WindowShot::Near(shot.At(x, y), kFrame, 24);
         return n;
     }
 
@@ -119,6 +121,30 @@ TEST_F(GuildWareHouseRoad, TheWarehouseRowOpensThePageWhichTakesADeposit) {
     const auto opened = std::chrono::steady_clock::now();
     ASSERT_TRUE(FindPage()) << road.client.Stderr();
     const int zeroPixels = MoneyPixels();
+    // The page is drawn whole: each of its 30 cells has its edge, not the bare frame, around an
+    // inside of the frame's ground, and each of the twelve tabs its face and its number.
+    {
+        kit::WindowShot shot;
+        ASSERT_TRUE(shot.Read(road.client.x, road.client.window));
+        for (int slot = 0; slot < 30; ++slot) {
+            const int x = pageX + kCellX + kCellPitch * (slot % 10), y = pageY + kCellY + kCellPitch * (slot / 10);
+            // The edge lies just outside the 32 x 32 an icon fills.
+            EXPECT_LT(shot.CountIn(kFrame, 3, x - 1, y - 1, 34, 1), 4) << "cell " << slot << " has no top edge";
+            EXPECT_LT(shot.CountIn(kFrame, 3, x - 1, y - 1, 1, 34), 4) << "cell " << slot << " has no left edge";
+        }
+        for (int tab = 0; tab < 12; ++tab) {
+            const int x = pageX + kTabX + kTabPitch * tab, y = pageY + kTabY;
+            EXPECT_LT(shot.CountIn(kFrame, 3, x, y, 31, 22), 31 * 22 / 10) << "tab " << tab << " has no face";
+            int light = 0;
+            for (int yy = y + 4; yy < y + 18; ++yy)
+                for (int xx = x + 4; xx < x + 27; ++xx) {
+                    const uint32_t p = shot.At(xx, yy);
+                    light += ((p >> 16) & 0xFF) > 0xA0 && ((p >> 8) & 0xFF) > 0xA0;
+                }
+            EXPECT_GT(light, 4) << "tab " << tab << " has no number";
+        }
+        shot.SaveIfAsked("warehouse-page");
+    }
 
     // The page: result 0, money 12,345 (8 bytes), inventory 151, one sword in slot 0.
     kit::QrItemBytes sword;
@@ -140,7 +166,7 @@ TEST_F(GuildWareHouseRoad, TheWarehouseRowOpensThePageWhichTakesADeposit) {
         kit::WindowShot shot;
         if (!shot.Read(road.client.x, road.client.window)) return false;
         for (const auto& [x, y] : kSwordIcon.Find(shot, 0, 0, shot.width, shot.height)) {
-            const bool inPage = x >= pageX && x < pageX + kFrameWidth && y >= pageY && y < pageY + 206;
+            const bool inPage = x >= pageX && x < pageX + kFrameWidth && y >= pageY && y < pageY + kFrameHeight;
             if (!inPage && iconX < 0) iconX = x - 16, iconY = y - 16;
         }
         return iconX >= 0;
@@ -152,6 +178,13 @@ TEST_F(GuildWareHouseRoad, TheWarehouseRowOpensThePageWhichTakesADeposit) {
     const auto* deposit = WaitFor(0x1D21, 5000);
     ASSERT_NE(deposit, nullptr) << road.client.Stderr();
     EXPECT_EQ(deposit->body, (std::vector<uint8_t>{0x62, 0x02, 0x00, 0x00, 0x51, 0x00, 0x00, 0x00, 0x01, 0x00, 151, 0x01}));
+
+    // The second page's tab shows the second page, which asks for inventory 152.
+    road.server.ClearReceived();
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, pageX + kTabX + kTabPitch + 15, pageY + kTabY + 11, 1));
+    const auto* second = WaitFor(0x1D20, 5000);
+    ASSERT_NE(second, nullptr) << road.client.Stderr();
+    EXPECT_EQ(second->body, (std::vector<uint8_t>{0x62, 0x02, 0x00, 0x00, 152}));
 }
 
 class GuildWarNpcRoad : public GuildWareHouseRoad {

@@ -66,7 +66,7 @@ protected:
     }
     void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
+        return kit::TakeSentFrames(core, server, count, count ? kit::kSentFramesWaitMs : 150);
     }
     std::vector<std::string> Lines() {
         std::vector<std::string> out;
@@ -103,7 +103,7 @@ protected:
     kit::CursorState cursor;
     kit::TextInputRig rig;
     CContentsManager contents;
-    kit::ChatTexts texts{2125, 1905213, 4004, 4008, 4012};
+    kit::ChatTexts texts{2125, 1905213, 4004, 4008, 4012, 12043, 12039, 12042, 1095};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -286,9 +286,16 @@ TEST_F(GuildWareHouseWindow, ShowWritesMoneyAndCountsAboveOne) {
     Open();
     house->Show();
     EXPECT_EQ(dynamic_cast<CUIControlTextBox*>(Page().GetControl(CUINpcGuildWareHousePage::kMoneyText))->GetText(), "12,345");
-    const auto layer = queue.TextsOf(2);
-    EXPECT_EQ(std::count(layer.begin(), layer.end(), "7"), 1);
-    EXPECT_EQ(std::count(layer.begin(), layer.end(), "1"), 0);
+    // The counts written in the slots' count corners (the page tabs' numbers stand elsewhere).
+    const auto countIn = [&](int slot) {
+        const CUIControlBase* cell = Page().GetControl(2 + slot);
+        std::vector<std::string> texts;
+        for (const TextRecord* r : queue.RecordsOf(2))
+            if (r->rect.left == cell->GetX() + 2 && r->rect.top == cell->GetY() + 22) texts.push_back(r->text);
+        return texts;
+    };
+    EXPECT_TRUE(countIn(0).empty());
+    EXPECT_EQ(countIn(1), std::vector<std::string>{"7"});
     // The kind-162 mark (the icon manager's first overlay image) over slot 1 alone.
     kit::UiImages images;
     ASSERT_TRUE(images.Add(1668, 32, 32));

@@ -34,6 +34,7 @@ constexpr int kTolerance = 6;
 constexpr uint32_t kConsigner = 0x50020;
 constexpr int kConsignRow = 20;  // job 1030
 constexpr uint32_t kConsignFrame = 0x283454;  // consign_frame.qtx: 40 52 84
+constexpr uint32_t kEditField = 0x10131A;     // the inside of an edit box's frame
 constexpr uint32_t kDialogButton = 0x46506E;  // login_button.qtx: the dialogs' buttons
 
 const kit::GameServerDouble::Frame* Find(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
@@ -215,6 +216,29 @@ TEST_F(ConsignmentRoad, TheSearchReadsTheServicePageAndDrawsItsOffers) {
     const Box window = Centred(566, 400);  // Trade_Consignment_1.ui
     OpenServiceRow(kConsigner, 613, kConsignRow, window, kConsignFrame);
     if (HasFatalFailure()) return;
+    // The talk menu's greeting stood in rows of its own, one a line (one row would have drawn its
+    // second line over the first in one row's height).
+    EXPECT_NE(road.client.Stderr().find("npc greeting: 3 rows"), std::string::npos) << road.client.Stderr();
+
+    // The search-by-name field (10, 52; 170 x 18) is a sunken field with its edge, and the page
+    // opens typing into it: letters typed at once (an "r", the hot key of the character screen,
+    // among them) stand in the field.
+    const int fieldX = window.left + 10, fieldY = window.top + 52;
+    ASSERT_TRUE(Shot());
+    EXPECT_GT(shot.CountIn(kEditField, 2, fieldX + 4, fieldY + 3, 162, 12), 162 * 12 * 9 / 10);
+    EXPECT_LT(shot.CountIn(kEditField, 2, fieldX, fieldY, 1, 18), 4);
+    for (const char* key : {"f", "e", "r", "r", "y"}) kit::PressKey(road.client, key);
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!Shot()) return false;
+        int light = 0;
+        for (int y = fieldY + 2; y < fieldY + 16; ++y)
+            for (int x = fieldX + 2; x < fieldX + 60; ++x) {
+                const uint32_t p = shot.At(x, y);
+                light += ((p >> 16) & 0xFF) > 0xA0 && ((p >> 8) & 0xFF) > 0xA0 && (p & 0xFF) > 0xA0;
+            }
+        return light > 20;
+    }, 5000)) << "the letters typed did not reach the name field";
+    shot.SaveIfAsked("consignment-name-typed");
 
     // The first row's name box (226, 80; 84 x 16) is bare frame before the search.
     const int nameX = window.left + 226, nameY = window.top + 72 + 8;
@@ -227,7 +251,8 @@ TEST_F(ConsignmentRoad, TheSearchReadsTheServicePageAndDrawsItsOffers) {
     ASSERT_TRUE(web.WaitForRequests(1, 10000)) << road.client.Stderr();
     const std::string target = web.Requests()[0].target;
     EXPECT_EQ(target.rfind("/consignlist.asp?worldid=", 0), 0u) << target;
-    EXPECT_EQ(target.substr(target.size() - 7), "&Page=1") << target;
+    // The name typed into the field goes with the query.
+    EXPECT_NE(target.find("&Page=1&name=ferry"), std::string::npos) << target;
 
     // The offers' names in both rows.
     int bareRow0 = 0, bareRow1 = 0;

@@ -23,6 +23,18 @@ constexpr uint32_t kItemType = 3001, kItemId = 0x51;
 const kit::IconPicture kIcon("icon_sword.qtx");  // the sample short sword's icon
 constexpr uint32_t kStallFrame = 0x308468;   // stall_frame: 48 132 104
 constexpr int kTolerance = 6;
+constexpr uint32_t kEditField = 0x10131A;  // the inside of an edit box's frame
+
+// The light pixels (a text's strokes) in a rectangle of the shot.
+int StallLight(const kit::WindowShot& shot, int x, int y, int w, int h) {
+    int light = 0;
+    for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx) {
+            const uint32_t p = shot.At(xx, yy);
+            light += ((p >> 16) & 0xFF) > 0xA0 && ((p >> 8) & 0xFF) > 0xA0 && (p & 0xFF) > 0xA0;
+        }
+    return light;
+}
 
 struct StallBox {
     int left = 0, top = 0, right = -1, bottom = -1, count = 0;
@@ -75,12 +87,12 @@ TEST(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInvent
     }, 15000)) << client.Stderr();
     const int iconX = icons[0].first, iconY = icons[0].second;
 
-    // D opens the basic actions (240 x 260, centred); action 9 is its button at (192, 96).
+    // D opens the basic actions (240 x 260, centred); action 9 is its button at (8, 142), 72 x 26.
     StallKey(client, "d");
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     road.server.ClearReceived();
     const int actionsX = (W - 240) / 2, actionsY = (H - 260) / 2;
-    ASSERT_TRUE(client.x.Click(client.window.window, actionsX + 192 + 20, actionsY + 96 + 20, 1));
+    ASSERT_TRUE(client.x.Click(client.window.window, actionsX + 8 + 36, actionsY + 142 + 13, 1));
     ASSERT_TRUE(road.WaitForRequest(0x1D01, 10000)) << client.Stderr();
     ASSERT_TRUE(road.server.SendFrame(0x1D01, {0}));
     StallBox frame;
@@ -102,10 +114,21 @@ TEST(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInvent
     shot.SaveIfAsked("stall-goods");
     ASSERT_TRUE(listed) << client.Stderr();
 
-    // The title box (at (12, 172)) takes "abc"; the open button (12, 264) sends the request.
-    ASSERT_TRUE(client.x.Click(client.window.window, frame.left + 12 + 40, frame.top + 172 + 10, 1));
+    // The title box (at (64, 172), 224 x 20) is a sunken field with its edge and "Title" left of it;
+    // it takes "abc", which stands inside it; the open button (12, 264) sends the request.
+    const int fieldX = frame.left + 64, fieldY = frame.top + 172;
+    ASSERT_TRUE(shot.Read(client.x, client.window));
+    EXPECT_GT(shot.CountIn(kEditField, 2, fieldX + 4, fieldY + 3, 216, 14), 216 * 14 * 9 / 10);
+    EXPECT_LT(shot.CountIn(kEditField, 2, fieldX, fieldY, 1, 20), 4);
+    EXPECT_GT(StallLight(shot, frame.left + 12, fieldY + 2, 50, 16), 10);
+    EXPECT_EQ(StallLight(shot, fieldX + 2, fieldY + 2, 60, 16), 0);
+    ASSERT_TRUE(client.x.Click(client.window.window, fieldX + 40, fieldY + 10, 1));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     for (const char* key : {"a", "b", "c"}) StallKey(client, key);
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && StallLight(shot, fieldX + 2, fieldY + 2, 60, 16) > 10;
+    }, 5000)) << "the typed title is not inside its field";
+    shot.SaveIfAsked("stall-title");
     road.server.ClearReceived();
     ASSERT_TRUE(client.x.Click(client.window.window, frame.left + 12 + 40, frame.top + 264 + 12, 1));
     ASSERT_TRUE(road.WaitForRequest(0x1D05, 10000)) << client.Stderr();
@@ -126,6 +149,42 @@ TEST(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInvent
     }, 10000);
     shot.SaveIfAsked("stall-sold");
     EXPECT_TRUE(sold) << inInventory << " " << stillListed << "\n" << client.Stderr();
+    client.process.Kill();
+}
+
+// F opens the trade search; the server's answer of two offers fills the rows: each row's seller
+// column (a button, so that a click selects the row) shows the seller's name, beside the item's.
+TEST(StallClient, TheTradeSearchShowsEachOffersSellerInItsColumn) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const int x = (client.window.width - 460) / 2, y = (client.window.height - 300) / 2;
+    kit::PressKeyAndWaitTaken(client, "f", "raw key DIK 0x21 down");
+    ASSERT_TRUE(kit::LetATickPass(client) && kit::LetATickPass(client)) << client.Stderr();
+    kit::WindowShot shot;
+    ASSERT_TRUE(shot.Read(client.x, client.window));
+    // Rows 0 and 1: the seller cells at (176, 88 + 40 r), 90 x 16, empty before the answer.
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(StallLight(shot, x + 178, y + 88 + 40 * r, 86, 16), 0) << r;
+    std::vector<kit::TradeOfferBytes> offers(2);
+    offers[0].seller = "Mira";
+    offers[1].seller = "Odo";
+    for (size_t i = 0; i < offers.size(); ++i) {
+        offers[i].item.type = kItemType;
+        offers[i].item.id = uint32_t(0x70 + i);
+        offers[i].price = 60;
+    }
+    ASSERT_TRUE(road.server.SendFrame(0x1D0D, kit::TradeSearchAnswerBytes(0, 2, offers)));
+    const bool filled = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && StallLight(shot, x + 178, y + 88, 86, 16) > 10 &&
+               StallLight(shot, x + 178, y + 128, 86, 16) > 10;
+    }, 8000);
+    shot.SaveIfAsked("trade-search-sellers");
+    EXPECT_TRUE(filled) << client.Stderr();
+    EXPECT_GT(StallLight(shot, x + 52, y + 88, 120, 16), 10) << "the item's name";
     client.process.Kill();
 }
 
