@@ -107,8 +107,6 @@ std::string ClickLineAfter(ShownClient& client, size_t from, unsigned button) {
     return line;
 }
 
-namespace {
-// The body of the same figure in a later picture: its box moved by no more than a few pixels.
 const FigureBody* SameBody(const std::vector<FigureBody>& bodies, const FigureBody& was) {
     for (const FigureBody& b : bodies)
         if (std::abs(b.left - was.left) <= 3 && std::abs(b.right - was.right) <= 3 && std::abs(b.top - was.top) <= 3 &&
@@ -116,7 +114,22 @@ const FigureBody* SameBody(const std::vector<FigureBody>& bodies, const FigureBo
             return &b;
     return nullptr;
 }
-}  // namespace
+
+bool StandingBody(ShownClient& client, uint32_t colour,
+                  const std::function<FigureBody(const std::vector<FigureBody>&)>& which, WindowShot& shot,
+                  FigureBody& body) {
+    const int w = client.window.width, h = client.window.height;
+    FigureBody last;
+    int still = 0;
+    return WithinTicks(client, [&] {
+        if (!ReadDrawnShot(client, shot)) return false;
+        const FigureBody found = which(FindFigureBodies(shot, colour, 0, 140, w * 93 / 100, h * 65 / 100 - 140));
+        if (found.pixels == 0) return still = 0, false;
+        still = last.pixels > 0 && SameBody({found}, last) ? still + 1 : 0;
+        last = body = found;
+        return still >= 2;
+    }, 200);
+}
 
 bool ClickFigureUntil(ShownClient& client, uint32_t colour, const std::string& picked, const std::function<bool()>& done,
                       std::string& why, std::string* clicked, int looks) {

@@ -46,6 +46,15 @@ bool FindNameAbove(const WindowShot& shot, const FigureBody& body, int& x, int& 
 // line of the last click goes to clicked.
 bool ClickFigureUntil(ShownClient& client, uint32_t colour, const std::string& picked, const std::function<bool()>& done,
                       std::string& why, std::string* clicked = nullptr, int looks = 40);
+// The body of the same figure in a later picture (its box moved by no more than a few pixels), or null.
+const FigureBody* SameBody(const std::vector<FigureBody>& bodies, const FigureBody& was);
+// The body of the colour that which() chooses of those in the world between the quick-slot bar and
+// the chat windows (the largest first; a body of no pixels: none), once it stands: drawn in the same
+// place in three pictures a tick apart (the camera follows the player, so a walk still on moves every
+// figure). The last picture goes to shot; false when it never stands within 200 ticks.
+bool StandingBody(ShownClient& client, uint32_t colour,
+                  const std::function<FigureBody(const std::vector<FigureBody>&)>& which, WindowShot& shot,
+                  FigureBody& body);
 // The line the client wrote for a click made after the stderr offset from ("left click on entity ..."
 // or "... on the ground ..."), waited for; empty when none came.
 std::string ClickLineAfter(ShownClient& client, size_t from, unsigned button);

@@ -78,9 +78,12 @@ protected:
         const int w = Client().window.width, h = Client().window.height;
         return kit::FindFigureBodies(shot, colour, 0, 140, w * 93 / 100, h * 65 / 100 - 140);
     }
-    // A click as a hand makes it, and the line the client wrote for it: what it picked ("left click
-    // on entity 0x00040001 803 at ..." or "... on the ground ...").
+    // A click as a hand makes it, the pointer come to rest first (pressed the moment it jumps there,
+    // the right button turns the camera by the whole way it came), and the line the client wrote for
+    // it: what it picked ("left click on entity 0x00040001 803 at ..." or "... on the ground ...").
     std::string ClickAndRead(int x, int y, unsigned button) {
+        EXPECT_TRUE(Client().x.MovePointer(Client().window.window, x, y));
+        EXPECT_TRUE(kit::LetATickPass(Client()));
         const size_t from = Client().process.StderrSize();
         EXPECT_TRUE(Client().x.Click(Client().window.window, x, y, button));
         return kit::ClickLineAfter(Client(), from, button);
@@ -237,9 +240,11 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
     const std::string strike = "Lark strikes wolf " + picked + " for ";
     for (int cast = 1; cast <= 2; ++cast) {
         // 1, and again while the client answers that the skill is not ready yet: the slot may show it
-        // ready a moment before the client has taken the rest's end (a bite's stagger holds it).
+        // ready a moment before the demo's end of the rest has come (the slot times the rest itself). A
+        // few presses, each taken on a tick of its own: a rest held to the client's own release, 5 s
+        // after the slot's sweep, is a skill a person cannot use again.
         const size_t skills = demo.process.CountInStderr("bytes) skill (");
-        for (int press = 0; press < 40 && demo.process.CountInStderr("bytes) skill (") == skills; ++press) {
+        for (int press = 0; press < 10 && demo.process.CountInStderr("bytes) skill (") == skills; ++press) {
             const size_t refusals = Client().process.CountInStderr("skill use 100 refused");
             kit::TypeKeys(Client(), {"1"});
             ASSERT_TRUE(Client().process.WaitUntil([&] {
@@ -274,18 +279,24 @@ TEST_F(DemoPickingRoadClient, AClickPicksTheFigureDrawnUnderThePointerAndANamePi
     ASSERT_NO_FATAL_FAILURE(WalkTo(w / 2, h * 62 / 100));
     kit::WindowShot shot;
     ASSERT_TRUE(Shot(shot, "pick-town"));
-    auto largest = [&](uint32_t coat, bool left) {
-        for (const kit::FigureBody& b : Bodies(shot, coat))
-            if ((b.x < w / 2) == left) return b;
-        return kit::FigureBody{};
+    // The largest body of the colour on the screen's one half.
+    const auto largest = [&](bool left) {
+        return [=](const std::vector<kit::FigureBody>& bodies) {
+            for (const kit::FigureBody& b : bodies)
+                if ((b.x < w / 2) == left) return b;
+            return kit::FigureBody{};
+        };
     };
-    const kit::FigureBody banker = largest(kit::kBlueCoat, true), merchant = largest(kit::kGreenCoat, false);
+    const kit::FigureBody banker = largest(true)(Bodies(shot, kit::kBlueCoat));
     ASSERT_GT(banker.pixels, 0) << "no banker in sight";
-    ASSERT_GT(merchant.pixels, 0) << "no merchant in sight";
     const size_t targets = Client().process.CountInStderr(kit::WindowOpenTrace(screens::kTargetWindow));
     std::string line = ClickAndRead(banker.x, banker.y, 1);
     EXPECT_NE(line.find(EntityClicked(kBanker, kBankerId)), std::string::npos) << line << "\n" << Log();
     EXPECT_TRUE(Client().process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kTargetWindow), targets, kStepWaitMs));
+    // The click walks her up to him: the merchant is looked for once the view stands.
+    kit::FigureBody merchant;
+    ASSERT_TRUE(kit::StandingBody(Client(), kit::kGreenCoat, largest(false), shot, merchant)) << "no merchant in sight\n"
+                                                                                              << Log();
     const size_t talks = Client().process.CountInStderr(kit::WindowOpenTrace(screens::kNpcMenuWindow));
     line = ClickAndRead(merchant.x, merchant.y, 3);
     EXPECT_NE(line.find(EntityClicked(kMerchant, kMerchantId)), std::string::npos) << line << "\n" << Log();
@@ -293,11 +304,26 @@ TEST_F(DemoPickingRoadClient, AClickPicksTheFigureDrawnUnderThePointerAndANamePi
         << "no talk\n" << Log();
     // The guide's name over his head (his red coat the nearest to the right): a right click on it opens
     // his talk.
-    ASSERT_TRUE(Shot(shot, "pick-name"));
+    // The guide's red coat, once the view stands: the only one right of the middle (the postman's is
+    // far on the left), its lit and its shaded side (apart where a fold's edge is drawn dark) taken as
+    // one body, aimed at in its larger part.
+    const auto guideOf = [&](const std::vector<kit::FigureBody>& bodies) {
+        kit::FigureBody guide;
+        for (const kit::FigureBody& b : bodies) {
+            if (b.x <= w / 2) continue;
+            if (guide.pixels == 0) {
+                guide = b;
+                continue;
+            }
+            guide.left = std::min(guide.left, b.left), guide.right = std::max(guide.right, b.right);
+            guide.top = std::min(guide.top, b.top), guide.bottom = std::max(guide.bottom, b.bottom);
+            guide.pixels += b.pixels;
+        }
+        return guide;
+    };
     kit::FigureBody guide;
-    for (const kit::FigureBody& b : Bodies(shot, kit::kRedCoat))
-        if (b.x > w / 2 && (guide.pixels == 0 || b.x < guide.x)) guide = b;
-    ASSERT_GT(guide.pixels, 0) << "no guide in sight";
+    ASSERT_TRUE(kit::StandingBody(Client(), kit::kRedCoat, guideOf, shot, guide)) << "no guide in sight\n" << Log();
+    shot.SaveIfAsked("pick-name");
     int nameX = 0, nameY = 0;
     ASSERT_TRUE(kit::FindNameAbove(shot, guide, nameX, nameY)) << "no name over the guide";
     // The talk window, open with the merchant's rows, takes the guide's greeting and rows.
@@ -306,10 +332,15 @@ TEST_F(DemoPickingRoadClient, AClickPicksTheFigureDrawnUnderThePointerAndANamePi
     EXPECT_NE(line.find(EntityClicked(kGuide, kGuideId)), std::string::npos) << line << "\n" << Log();
     EXPECT_TRUE(Client().process.WaitForMoreInStderr("npc greeting: ", greetings, kStepWaitMs)) << "no talk\n" << Log();
     // The grass just beside the guide's drawn body (inside his collision box, which reaches past his
-    // coat): a click there is a click on the ground.
+    // coat): a click there is a click on the ground. The talk walked her up to him: he is looked for
+    // again once the view stands.
+    ASSERT_TRUE(kit::StandingBody(Client(), kit::kRedCoat, guideOf, shot, guide)) << "the guide does not stand in sight\n"
+                                                                                  << Log();
+    shot.SaveIfAsked("pick-beside");
     int besideX = guide.right + 6;
     while (besideX < guide.right + 12 && !kit::MeadowGreen(shot.At(besideX, guide.y))) ++besideX;
-    ASSERT_TRUE(kit::MeadowGreen(shot.At(besideX, guide.y))) << "no grass beside the guide";
+    ASSERT_TRUE(kit::MeadowGreen(shot.At(besideX, guide.y))) << "no grass beside the guide's coat at " << guide.left << "-"
+                                                                << guide.right << ", " << guide.y;
     line = ClickAndRead(besideX, guide.y, 1);
     EXPECT_NE(line.find("left click on the ground"), std::string::npos) << line << "\n" << Log();
 }
