@@ -116,13 +116,16 @@ protected:
         }, 60);
     }
     // The life the demo's last bite left, and how many bites it logged.
+    // Her full life is what the first bite found: its damage and what it left.
     int LastLifeLeft(size_t* bites = nullptr) {
         const std::string log = demo.process.Stderr();
-        static const std::regex bite(R"(bites Lark for \d+ \((\d+) left\))");
-        int left = 100;
+        static const std::regex bite(R"(bites Lark for (\d+) \((\d+) left\))");
+        int left = m_maxLife;
         size_t count = 0;
-        for (auto it = std::sregex_iterator(log.begin(), log.end(), bite); it != std::sregex_iterator(); ++it, ++count)
-            left = std::stoi((*it)[1].str());
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), bite); it != std::sregex_iterator(); ++it, ++count) {
+            left = std::stoi((*it)[2].str());
+            if (count == 0) m_maxLife = std::stoi((*it)[1].str()) + left;
+        }
         if (bites) *bites = count;
         return left;
     }
@@ -138,9 +141,10 @@ protected:
             kit::WindowShot shot;
             if (left <= 0 || !shot.Read(Client().x, Client().window)) return left <= 0;
             width = LifeBarWidth(shot);
-            return std::abs(width - m_fullBar * left / 100) <= 2;
+            return std::abs(width - m_fullBar * left / m_maxLife) <= 2;
         }, 60);
-        EXPECT_TRUE(shown) << "life " << left << " of 100: the bar is " << width << " of " << m_fullBar << " pixels";
+        EXPECT_TRUE(shown) << "life " << left << " of " << m_maxLife << ": the bar is " << width << " of " << m_fullBar
+                           << " pixels";
     }
     // The wolf's drawn body found as a person's eye finds it and clicked on its middle until the demo
     // logs the player's blows on it; each click picks the wolf (none falls through to the ground).
@@ -155,6 +159,7 @@ protected:
 
     int m_fullBar = 0;
     size_t m_bitesSeen = 0;
+    int m_maxLife = 100;  // until the first bite tells
 };
 
 // The first fight by left clicks on the wolf's drawn body, a potion, and the second by Home and 1
@@ -213,7 +218,7 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
     ASSERT_TRUE(Client().x.DoubleClick(Client().window.window, potions[0].first, potions[0].second));
     ASSERT_TRUE(demo.process.WaitForStderr("bytes) potion (", kStepWaitMs)) << Log();
     int width = -1;
-    EXPECT_TRUE(LifeBarShows(std::min(100, lifeLeft + 50), 100, width)) << "after the potion the bar is " << width;
+    EXPECT_TRUE(LifeBarShows(std::min(m_maxLife, lifeLeft + 50), m_maxLife, width)) << "after the potion the bar is " << width;
     kit::TypeKeys(Client(), {"i"});
 
     // The second fight, once the first wolf's body has left: Home takes the nearest wolf, and she walks
