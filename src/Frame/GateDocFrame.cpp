@@ -367,7 +367,9 @@ void GateDocFrameClass2::ShowError(int code) {
     box.textId = ErrorText(code, &box.high);
     if (box.textId == 0) return;
     if (CTextMgr* texts = CTextMgr::GetInstance()) box.text = texts->GetText(box.textId);
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    // A server repeating the error stacks no box: the box that says it stands.
+    if (boxes && !boxes->FindSameBox(kErrorWindowId, kErrorBoxKind, 0, 0, 0, box.text.c_str())) {
         if (CUIMsgBox* shown = boxes->ShowMsgBox(kErrorWindowId, kErrorBoxKind, 0, 0, 0, 0, 0, 0, box.text.c_str(), true,
                                                  false, kErrorBoxValue)) {
             if (box.high) shown->PlaceAboveCentre();

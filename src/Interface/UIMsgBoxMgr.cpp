@@ -378,10 +378,6 @@ CUIMsgBox* CUIMsgBoxMgr::ShowMsgBox(int windowId, int kind, int ownerValue1, int
                                     int height, const char* text, bool showOk, bool showCancel, float timeout,
                                     bool closeDelay, int extraValue2) {
     if (IsUniqueKind(kind) && HasBoxOfKind(kind)) return nullptr;
-    // A server repeating a refusal or an error stacks no box: the one that says it stands already
-    // (notices merge on their own terms below).
-    if (kind != kNoticeKind)
-        if (CUIMsgBox* same = FindSameBox(windowId, kind, ownerValue1, ownerValue2, extraValue2, text)) return same;
     bool standsNow = true;
     if (kind == kNoticeKind) {
         bool refused = false;

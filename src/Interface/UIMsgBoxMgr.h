@@ -83,7 +83,7 @@ public:
     static constexpr int kUseRequestSize = 30;
     int GetDataLength() const { return m_dataLength; }
     std::string textValue;
-    // The text ShowMsgBox opened it with: a box saying the same for the same owner is not opened twice.
+    // The text ShowMsgBox opened it with (FindSameBox).
     std::string openedWith;
 
     // The colour of a palette index (13 white ... 22), white for unknown indices.
@@ -220,7 +220,8 @@ public:
     void Update(float seconds);
     bool HasBoxOfKind(int kind) const { return FindBoxByKind(kind) != nullptr; }
     CUIMsgBox* FindBoxByKind(int kind) const;
-    // A standing box of the window and kind opened with the text for the same owner values.
+    // A standing, unanswered box of the window and kind opened with the text for the same owner values:
+    // what a server repeating an error would stack again.
     CUIMsgBox* FindSameBox(int windowId, int kind, int ownerValue1, int ownerValue2, int extraValue2,
                            const char* text) const;
     void CloseBox(CUIMsgBox* box);

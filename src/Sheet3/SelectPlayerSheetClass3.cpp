@@ -535,10 +535,11 @@ void SelectPlayerSheetClass3::RemoveSelected() {
 }
 
 void SelectPlayerSheetClass3::ShowPopup(const std::string& text) {
-    // The record keeps the latest: a server repeating refusals does not grow it without end.
+    // The record keeps the latest; a server repeating a refusal stacks no box: the box that says it stands.
     if (popups.size() >= kPopupsKept) popups.erase(popups.begin());
     popups.push_back({kPopupKind, text});
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (boxes && boxes->FindSameBox(CUISelectCharacter::kWindowId, kPopupKind, 0, 0, 0, text.c_str())) return;
     CUIMsgBox* box = boxes ? boxes->ShowMsgBox(CUISelectCharacter::kWindowId, kPopupKind, 0, 0, 0, 0, 0, 0,
                                                text.c_str(), true, false, 3.5f)
                            : nullptr;

@@ -253,6 +253,18 @@ TEST_F(LoginFrames, GateErrorBoxes) {
     EXPECT_FALSE(gate.GetErrorBoxes()[0].high);
     EXPECT_EQ(gate.GetErrorBoxes()[1].textId, 70464);
     EXPECT_TRUE(gate.GetErrorBoxes()[1].high);
+    // A server repeating an error stacks no box (60,000 repeats held as many boxes and records): the
+    // box that says it stands, and the record keeps its latest; once answered, the next one opens.
+    const size_t standing = boxes.GetBoxes().size();
+    for (int i = 0; i < 1000; ++i) gate.ShowError(20);
+    EXPECT_EQ(boxes.GetBoxes().size(), standing);
+    EXPECT_EQ(gate.GetErrorBoxes().size(), GateDocFrameClass2::kErrorBoxesKept);
+    EXPECT_EQ(gate.GetErrorBoxes().back().code, 20);
+    boxes.GetBoxes()[0]->OnResult(1);
+    boxes.Update(0.0f);
+    ASSERT_EQ(boxes.GetBoxes().size(), standing - 1);
+    gate.ShowError(20);
+    EXPECT_EQ(boxes.GetBoxes().size(), standing);
 }
 
 }  // namespace
