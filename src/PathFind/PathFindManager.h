@@ -53,8 +53,8 @@ public:
     // else on the nearest tile), then the outer tiles (their first result); goto mode 5.
     bool GotoByNpcSearch(const std::string& name);
     // Walks towards a quest objective's target: kind 4 a monster by name (its signs), 5 a character
-    // of the world map's placement lists by name, 11 an item through the monsters of the record's
-    // objective that collects it. False, nothing started, for other kinds or when nothing is found.
+    // found by the world map's search, 11 an item by the signs under its name (no quest record lists
+    // the monsters that drop it). False, nothing started, for other kinds or when nothing is found.
     bool GotoQuestTarget(int32_t targetId, int kind, const std::string& name, const CQuestInfo* record);
 
     static constexpr int32_t kJumpPortalKind = 1055;
