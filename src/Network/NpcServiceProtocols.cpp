@@ -564,5 +564,5 @@ int Unflat_CompensationOffer(CProtocolData* packet) {
 
 void RegisterCompensationProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kGuildCompensationOpcode, Flat_Bytes1, Unflat_CompensationOffer, kProtoFlagLink0);
-    RegisterProtocolKind(core, kGuildCompensationAcceptOpcode, Flat_Bytes1, Flat_Empty, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGuildCompensationAcceptOpcode, Flat_Bytes1, Unflat_GuildResult, kProtoFlagLink0);
 }
