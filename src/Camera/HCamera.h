@@ -63,9 +63,6 @@ public:
     void SetPathMove(bool on) { pathMove = on; }
     bool IsMouseLook() const { return mouseLook; }
     void SetMouseLook(bool on) { mouseLook = on; }
-    // The test-mode byte (game masters' local chat command).
-    bool IsTestMode() const { return testMode != 0; }
-    void SetTestMode(bool on) { testMode = on ? 1 : 0; }
     NuvorCamera* GetEngineCamera() const { return m_engineCamera; }
     void SetEngineCamera(NuvorCamera* camera) { m_engineCamera = camera; }
 
@@ -86,7 +83,6 @@ public:
     int32_t minZoom = -14, maxZoom = 3;
     int32_t mode = 1;
     bool freeMode = false, newCamera = false;
-    uint8_t testMode = 0;
     bool mouseLook = false, pathMove = false;
     gfx::Vector3 followPoint;
     bool followActive = false, catchUp = false;

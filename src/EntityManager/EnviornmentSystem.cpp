@@ -6,6 +6,7 @@
 #include "EngineLib/Src/render/NuvorSky.h"
 #include "EngineLib/Src/render/NuvorCloudLayer.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
+#include "app/GameClientManager.h"
 #include "app/state/ContentsManager.h"
 #include "app/state/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
@@ -127,7 +128,8 @@ bool EnviornmentSystemClass::SetWeather(int type) {
 void EnviornmentSystemClass::UpdateWeather(float seconds) {
     const float now = float(FrameClockNow());
     if (transitionFlags == 0) {
-        if (now - weatherMark > kWeatherIntervalSeconds && GetCVarValue("DoNotDisrupt_WeatherAndTime") == 0.0 &&
+        const double interval = g_LiveService ? kLiveWeatherIntervalSeconds : kWeatherIntervalSeconds;
+        if (now - weatherMark > interval && GetCVarValue("DoNotDisrupt_WeatherAndTime") == 0.0 &&
             fixedDaylight) {
             // Types 0, 1 and 3 cannot all be refused: the draw ends once one is accepted, and when
             // switch 101 is off only 0 and 1 remain.

@@ -10,7 +10,9 @@ class EnviornmentSystemClass : public Singleton<EnviornmentSystemClass> {
 public:
     static constexpr float kSunAngleFixed = 5.7595863f;  // 330 degrees
     static constexpr float kTransitionPerSecond = 10.0f;
+    // The weather may change after this long: 20 minutes on the live service, 3 elsewhere.
     static constexpr double kWeatherIntervalSeconds = 3.0 * 60.0;
+    static constexpr double kLiveWeatherIntervalSeconds = 20.0 * 60.0;
 
     EnviornmentSystemClass() = default;
     virtual ~EnviornmentSystemClass() = default;

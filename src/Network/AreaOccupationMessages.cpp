@@ -12,6 +12,7 @@
 #include "Guild/GuildDataManager.h"
 #include "Network/ItemUseMessages.h"
 #include "Network/MessageBody.h"
+#include "Network/NpcServiceProtocols.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
@@ -19,6 +20,8 @@
 #include "app/state/DeveloperTrace.h"
 #include "app/state/NuvorSystem.h"
 #include "effectengine/BgmMgr.h"
+#include "item/NuvorItemManager.h"
+#include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
@@ -361,6 +364,24 @@ int Unflat_AreaWarItem(CProtocolData* packet) {
     const MessageBody body(packet);
     if (ShortOf(body, kAreaWarItemOpcode, int32_t(QR_ITEM::kSize))) return 1;
     screens::Deliver(kWarNpc, areawar::kApplicationItem, body.Bytes(0), QR_ITEM::kSize);
+    return 0;
+}
+
+int Unflat_AreaWarReward(CProtocolData* packet) {
+    const MessageBody body(packet);
+    if (ShortOf(body, kAreaWarNpcOpcode, 1)) return 0;
+    if (const int result = body.U8(0); result != 0) {
+        areawar::ShowResult(result);
+        return 0;
+    }
+    // The ten records after the first are not the player's.
+    QR_ITEM record;
+    if (ShortOf(body, kAreaWarNpcOpcode, 1 + int32_t(QR_ITEM::kSize)) ||
+        !QR_ITEM::Read(body.Bytes(1), QR_ITEM::kSize, record))
+        return 0;
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (!items || !g_pPlayerEntity || !items->CreateAndAddItem(record, g_pPlayerEntity, false)) return 0;
+    if (NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager()) slots->UpdateWeight();
     return 0;
 }
 

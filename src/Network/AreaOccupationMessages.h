@@ -195,3 +195,6 @@ int Unflat_AreaWarObjectState(CProtocolData* body);
 int Unflat_AreaWarBannerA(CProtocolData* body);
 int Unflat_AreaWarBannerB(CProtocolData* body);
 int Unflat_AreaWarBannerC(CProtocolData* body);
+// 0x222C (673 bytes: result, the reward's item record, ten records not read): the result text, or
+// the item put into its bag slot and the weight counted again.
+int Unflat_AreaWarReward(CProtocolData* body);

@@ -10,6 +10,7 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
+#include "Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
@@ -350,6 +351,8 @@ int Unflat_MapNewPlayer(CProtocolData* packet) {
     if ((parts & 0x1) && body.Has(at, kGuildPartSize)) {
         player->SetGuildId(body.U32(at));
         player->SetGuildName(body.Text(at + 8, 18));
+        if (!player->netState.hostileMarked && g_pGuildDataMgr && g_pGuildDataMgr->IsHostileGuild(body.U32(at)))
+            player->MarkHostile();
         at += kGuildPartSize;
     }
     if (ContentOn(102) && (parts & 0x4) && body.Has(at, kTitlePartSize)) {

@@ -1,6 +1,7 @@
 #include "Network/NpcServiceProtocols.h"
 
 #include "Network/GuildMessages.h"
+#include "Network/AreaOccupationMessages.h"
 #include "rules/PortalRules.h"
 
 #include "Network/CardGameMessages.h"
@@ -255,7 +256,7 @@ void RegisterNpcServiceProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kBankOpenRemoteOpcode, Flat_Bytes10, Unflat_BankOpenRemote, link0);
     RegisterProtocolKind(core, kBankOpenRemoteExOpcode, Flat_Bytes10, Unflat_BankOpenRemoteEx, link0);
     RegisterProtocolKind(core, kCostumeBankOpcode, Flat_Bytes8, Unflat_CostumeBankOpen, link0);
-    RegisterProtocolKind(core, kAreaWarNpcOpcode, Flat_Bytes1, nullptr, link0);
+    RegisterProtocolKind(core, kAreaWarNpcOpcode, Flat_Bytes1, Unflat_AreaWarReward, link0);
     RegisterProtocolKind(core, kRecipeListOpcode, Flat_Bytes1, Unflat_RecipeList, link0);
     RegisterProtocolKind(core, kIndunEntryOpcode, Flat_IndunEntry, Unflat_IndunEnterParty, link0);
     RegisterProtocolKind(core, kIndunRankOpcode, Flat_Bytes1, Unflat_IndunRank, link0);
@@ -563,5 +564,5 @@ int Unflat_CompensationOffer(CProtocolData* packet) {
 
 void RegisterCompensationProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kGuildCompensationOpcode, Flat_Bytes1, Unflat_CompensationOffer, kProtoFlagLink0);
-    RegisterProtocolKind(core, kGuildCompensationAcceptOpcode, Flat_Bytes1, Flat_Empty, kProtoFlagLink0);
+    RegisterProtocolKind(core, kGuildCompensationAcceptOpcode, Flat_Bytes1, Unflat_GuildResult, kProtoFlagLink0);
 }

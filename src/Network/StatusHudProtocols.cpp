@@ -36,7 +36,7 @@ void RegisterStatusHudProtocols(CDisposer& core) {
     RegisterProtocolKind(core, kCancelAffectOpcode, Flat_Bytes2, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kStatPointUseOpcode, Flat_Bytes4, nullptr, kProtoFlagLink0);
     RegisterProtocolKind(core, kCharStatusUpdateOpcode, nullptr, Unflat_CharStatusUpdate, 0, 1);
-    RegisterProtocolKind(core, kStatPointsUseOpcode, Flat_Bytes6, nullptr, kProtoFlagLink0);
+    RegisterProtocolKind(core, kStatPointsUseOpcode, Flat_Bytes6, Unflat_Skip1, kProtoFlagLink0);
     constexpr uint32_t link0 = kProtoFlagLink0;
     RegisterProtocolKind(core, kCharStatusOpcode, nullptr, Unflat_CharStatus, link0);
     RegisterProtocolKind(core, kCharStatusRefreshOpcode, nullptr, Unflat_CharStatusRefresh, link0);

@@ -390,14 +390,51 @@ bool PathFindManager::GotoQuestTarget(int32_t, int kind, const std::string& name
         case 4:   // a monster: the nearest sign of its name
         case 11:  // an item: the signs of its source under the item's name
             return GotoByName(name);
-        case 5: {
-            const CNpcInfoManager* npcs = CNpcInfoManager::GetInstance();
-            NpcInfo npc;
-            return npcs && npcs->FindNpcByName(name, npc) && GotoPosition(npc.position, kGotoModeSearch);
-        }
+        case 5:
+            return GotoByNpcSearch(name);
         default:
             return false;
     }
+}
+
+namespace {
+
+// The result on the player's tile, else the one on the tile nearest to it (the first of equals).
+const NpcOnTile& ChooseSearchResult(const std::vector<NpcOnTile>& found, int playerX, int playerZ) {
+    for (const NpcOnTile& entry : found)
+        if (entry.tileX == playerX && entry.tileY == playerZ) return entry;
+    const NpcOnTile* best = &found.front();
+    double bestDistance = 1000000.0;
+    for (const NpcOnTile& entry : found) {
+        const double dx = entry.tileX - playerX, dz = entry.tileY - playerZ;
+        const double distance = std::sqrt(dx * dx + dz * dz);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = &entry;
+        }
+    }
+    return *best;
+}
+
+}  // namespace
+
+bool PathFindManager::GotoByNpcSearch(const std::string& name) {
+    if (!IsWorldMapReady() || name.empty()) return false;
+    const CNpcInfoManager* npcs = CNpcInfoManager::GetInstance();
+    std::vector<NpcOnTile> found;
+    if (!npcs || !npcs->FindNpcsOnContinent(name, found)) return GotoByNpcSearchOuter(name);
+    int tx = 0, tz = 0;
+    TileOf(LocalPlayerPosition(), tx, tz);
+    return GotoPosition(ChooseSearchResult(found, tx, tz).info.position, kGotoModeSearch);
+}
+
+bool PathFindManager::GotoByNpcSearchOuter(const std::string& name) {
+    const CNpcInfoManager* npcs = CNpcInfoManager::GetInstance();
+    std::vector<NpcOnTile> found;
+    if (!npcs || !npcs->FindNpcsOnOuterTiles(name, found)) return false;
+    const NpcOnTile& first = found.front();
+    if (IsExcludedTile(first.tileX, first.tileY)) return false;
+    return GotoPosition(first.info.position, kGotoModeSearch);
 }
 
 bool PathFindManager::GotoByLink(int, int linkType, const std::string& name, int quest) {
@@ -405,14 +442,8 @@ bool PathFindManager::GotoByLink(int, int linkType, const std::string& name, int
     switch (linkType) {
         case 4:
             return GotoByName(name);
-        case 5: {
-            // The world map's search by name: the continent first, then the outer tiles.
-            CNpcInfoManager* npcs = CNpcInfoManager::GetInstance();
-            std::vector<NpcOnTile> found;
-            if (!npcs || (!npcs->FindNpcsOnContinent(name, found) && !npcs->FindNpcsOnOuterTiles(name, found)))
-                return false;
-            return GotoPosition(found.front().info.position, kGotoModeSearch);
-        }
+        case 5:
+            return GotoByNpcSearch(name);
         default:
             // 11 (quest item) needs the quest objectives' drop lists.
             return false;

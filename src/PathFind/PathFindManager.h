@@ -49,9 +49,12 @@ public:
     bool GotoPosition(const Vector3& target, int gotoMode);
     bool GotoByLink(int ignored, int linkType, const std::string& name, int quest);
     bool GotoByName(const std::string& name);
+    // The world map's search by name: the continent's tiles first (the result on the player's tile,
+    // else on the nearest tile), then the outer tiles (their first result); goto mode 5.
+    bool GotoByNpcSearch(const std::string& name);
     // Walks towards a quest objective's target: kind 4 a monster by name (its signs), 5 a character
-    // of the world map's placement lists by name, 11 an item through the monsters of the record's
-    // objective that collects it. False, nothing started, for other kinds or when nothing is found.
+    // found by the world map's search, 11 an item by the signs under its name (no quest record lists
+    // the monsters that drop it). False, nothing started, for other kinds or when nothing is found.
     bool GotoQuestTarget(int32_t targetId, int kind, const std::string& name, const CQuestInfo* record);
 
     static constexpr int32_t kJumpPortalKind = 1055;
@@ -94,6 +97,7 @@ private:
     bool GotoSpecialTile(const Vector3& target, int gotoMode);
     bool GotoFishingZone(const Vector3& target, int gotoMode);
     bool GotoBySpecialSign(const std::string& name);
+    bool GotoByNpcSearchOuter(const std::string& name);
     bool InFishingZone(const Vector3& p) const;
     // Same map: one walk; else a walk to the jump point, the jump (or the way out of the fishing
     // zone) and the walk to the target. Then the trip starts.

@@ -77,7 +77,7 @@ bool CDevCommandManager::RunToggleCommand(int id, CommandArguments& args, bool& 
         return true;
     }
     case 17:
-        if (HCamera* camera = HCamera::GetInstance()) camera->SetTestMode(!camera->IsTestMode());
+        if (HCamera* camera = HCamera::GetInstance()) camera->SetFreeMode(!camera->freeMode);
         return true;
     case 94:
     case 95:

@@ -9,7 +9,9 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityManager/WorldServices.h"
 #include "EntityObject/EntityClasses.h"
+#include "app/GameClientManager.h"
 #include "app/state/ContentsManager.h"
+#include "app/state/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "support/EngineTestKit.h"
@@ -262,6 +264,22 @@ TEST_F(Clock, RefusedWeatherChangesNothingAndTransitionsRunTenPercentASecond) {
     env.UpdateWeather(10.0f);
     EXPECT_EQ(env.transitionFlags, 0);
     EXPECT_TRUE(sky->AreCloudsOn());
+}
+
+// Five minutes of steady weather change it off the live service (three minutes) but not on it
+// (twenty minutes).
+TEST_F(Clock, TheWeatherWaitsTwentyMinutesOnTheLiveServiceAndThreeElsewhere) {
+    struct LiveBack {
+        ~LiveBack() { g_LiveService = false; }
+    } back;
+    for (const bool live : {true, false}) {
+        g_LiveService = live;
+        EnviornmentSystemClass env;
+        env.SetFixedDaylight(true);
+        env.weatherMark = float(FrameClockNow()) - 5.0f * 60.0f;
+        env.UpdateWeather(0.1f);
+        EXPECT_EQ(env.transitionFlags != 0, !live) << live;
+    }
 }
 
 TEST_F(Clock, BothTransitionsEndingTogetherLeaveTheFinalFog) {

@@ -1,6 +1,15 @@
 // The area-occupation war's answers on the model alone: each keeps its record on the war board and
 // tells the window it is for, through a recording screen port in place of the windows.
 #include "Network/AreaOccupationMessages.h"
+
+#include "EntityObject/PlayerEntity.h"
+#include "Network/Disposer.h"
+#include "Network/NpcServiceProtocols.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
+#include "support/EntityKit.h"
+#include "support/ItemKit.h"
+#include "support/TestKit.h"
 #include "support/ChatKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
@@ -134,6 +143,48 @@ TEST_F(AreaOccupationMessages, ResultCodesPostTheirTextOrAnEmptyLine) {
     areawar::ShowResult(6);
     const std::vector<kit::ScreenPortRecorder::Line> lines{{"T70255", 6}, {"", 6}};
     EXPECT_EQ(port.lines, lines);
+}
+
+// The war NPC's reward answer (673 bytes) as the NPC menu's request is registered: the first record is
+// the reward, put into the bag slot it names; a refusal posts the result's text and places nothing.
+TEST_F(AreaOccupationMessages, TheWarNpcsRewardLandsInItsBagSlotOrTellsWhyNot) {
+    constexpr uint32_t kRewardType = 0x4F0007;
+    kit::TempDataRoot root;
+    const auto items = kit::StartMountItems(root, {{int(kRewardType)}});
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterNpcServiceProtocols(core);
+    kit::EntityWorld world;
+    auto player = std::make_unique<CPlayer>();
+    g_pPlayerEntity = player.get();
+    struct PlayerGone {
+        ~PlayerGone() { g_pPlayerEntity = nullptr; }
+    } gone;
+    NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    ASSERT_NE(slots, nullptr);
+
+    kit::QrItemBytes reward;
+    reward.type = kRewardType;
+    reward.id = 91;
+    reward.inventory = 1;
+    reward.slot = 4;
+    kit::QrItemBytes other = reward;
+    other.id = 92;
+    other.slot = 5;
+    kit::LeBytes refused(673);
+    refused.At(0).U8(11).Bytes(reward.Bytes());
+    kit::DispatchBody(core, kAreaWarNpcOpcode, WarBody(refused));
+    EXPECT_EQ(slots->GetItem(1, 4), nullptr);
+    EXPECT_EQ(port.lines, (std::vector<kit::ScreenPortRecorder::Line>{{"T70255", 6}}));
+
+    kit::LeBytes granted(673);
+    granted.At(0).U8(0).Bytes(reward.Bytes()).Bytes(other.Bytes());
+    kit::DispatchBody(core, kAreaWarNpcOpcode, WarBody(granted));
+    NuvorItem* item = slots->GetItem(1, 4);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetId().id, 91u);
+    EXPECT_EQ(slots->GetItem(1, 5), nullptr);
+    EXPECT_EQ(port.lines.size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 #include "Guild/GuildDataManager.h"
 #include "Network/Disposer.h"
+#include "Network/NpcServiceProtocols.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/login_func.h"
@@ -201,6 +202,22 @@ TEST(SharedPackers, BytesFamilyCopiesTheBlockPrefix) {
     EXPECT_EQ(Flat_Bytes18Strict(&fresh, big.data()), 1);
     EXPECT_EQ(Flat_Bytes14(&fresh, big.data()), 0);
     EXPECT_EQ(fresh.length, 1024);
+}
+
+// The guild compensation's acceptance (0x212E) is answered with a guild result: a refusal's code is
+// shown, a success shows nothing.
+TEST(SharedPackers, TheCompensationAcceptanceAnswerShowsItsGuildResult) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    RegisterCompensationProtocols(core);
+    CChatWindows chat;
+    GuildDataManager guild;
+    kit::ChatTexts texts{7638};
+    kit::DispatchBody(core, kGuildCompensationAcceptOpcode, {0, 0});
+    EXPECT_TRUE(chat.History().empty());
+    kit::DispatchBody(core, kGuildCompensationAcceptOpcode, {5, 0});
+    ASSERT_EQ(chat.History().size(), 1u);
+    EXPECT_EQ(chat.History()[0].type, 12);
 }
 
 TEST(SharedPackers, SharedUnpackersNeverFailAndApplyOnlyWhatTheyShould) {

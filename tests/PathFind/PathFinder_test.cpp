@@ -589,4 +589,36 @@ TEST_F(PathFinderTest, QuestTargetsWalkToTheCharacterByNameAndTheGiverBoxWalksOn
     EXPECT_EQ(QueueKinds(), std::vector<int32_t>{kCommandGotoMove});
 }
 
+// The world map's search by a character's name walks to the result on the nearest tile, not to the
+// first listed: the baker of tile (1, 3) comes first, the one of tile (2, 1) lies nearer.
+TEST_F(PathFinderTest, ACharacterFoundByTheWorldMapsSearchIsTheOneOnTheNearestTile) {
+    kit::TempDataRoot root;
+    kit::RecordFileBuilder npcs(NpcTableLayout());
+    npcs.Add().Set("Type", 0x50011).Set("KoreanName", "Ferryman").Set("Job", PathFindManager::kJumpPortalKind);
+    npcs.Add().Set("Type", 0x50022).Set("KoreanName", "Boatman").Set("Job", PathFindManager::kJumpPortalKind);
+    npcs.Add().Set("Type", 0x50033).Set("KoreanName", "Baker").Set("Job", 7);
+    npcs.WriteTo(root, "data/NPC.bin");
+    EntityScriptManager scripts(root.Path() + "\\data");
+    scripts.LoadBinFilesAfter(root.Path() + "\\data");
+    root.WriteFile("world/1-1/1-1.npc", kit::NpcFileBytes({{0x50011, 2, 4000, 0, 4000}}, 1));
+    root.WriteFile("world/1-3/1-3.npc", kit::NpcFileBytes({{0x50033, 4, 70, 0, 70}}, 1));
+    root.WriteFile("world/2-1/2-1.npc", kit::NpcFileBytes({{0x50022, 3, 100, 0, 100}, {0x50033, 5, 900, 0, 900}}, 1));
+    CTamFileSystem tam(false, true, (root.Path() + "/").c_str(), false);
+    CNpcInfoManager placements;
+    placements.LoadAll(true, root.Path(), 0);
+
+    for (const bool fromQuest : {false, true}) {
+        Commander().Clear();
+        ASSERT_TRUE(fromQuest ? manager->GotoQuestTarget(0, 5, "Baker", nullptr) : manager->GotoByLink(0, 5, "Baker", 0));
+        ASSERT_EQ(QueueKinds(), (std::vector<int32_t>{kCommandGotoMove, kCommandNpcJumpPotal, kCommandGotoMove}));
+        float x = 0;
+        ASSERT_TRUE(Commander().GetQueue()[2].event.GetValue<CExtraDataFloat>(0, x));
+        EXPECT_FLOAT_EQ(x, 2 * kTile + 900);
+    }
+    // An empty name searches nothing.
+    Commander().Clear();
+    EXPECT_FALSE(manager->GotoByNpcSearch(""));
+    EXPECT_TRUE(QueueKinds().empty());
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // The area-occupation war's notices (group 0x22) that are bytes alone; the demo world sends them too:
 // the war state, the applications, the area flags, the guilds' scores, the areas' owners and the war's
 // end.
+#include "support/ItemKit.h"
 #include "support/LeBytes.h"
 
 #include <cstdint>
@@ -43,6 +44,19 @@ inline std::vector<uint8_t> AreaWarOwnersAnswer(uint8_t result, const std::vecto
     LeBytes b(38);
     b.At(0).U8(result).U8(uint8_t(owners.size() < 3 ? owners.size() : 3));
     for (size_t k = 0; k < owners.size() && k < 3; ++k) b.At(2 + 12 * k).U32(owners[k].point).U32(owners[k].value).U32(owners[k].owner);
+    return BytesOf(b);
+}
+
+// 0x222C (673 bytes): the war NPC's reward: the result (0 given, else an area-occupation result), the
+// reward's item record (a refusal's is empty: inventory and slot 255), then ten records the client
+// does not read.
+inline std::vector<uint8_t> AreaWarRewardAnswer(uint8_t result, const QrItemBytes* item = nullptr) {
+    QrItemBytes empty;
+    empty.inventory = empty.slot = 255;
+    empty.stack = 0;
+    LeBytes b(673);
+    b.At(0).U8(result).Bytes(item ? item->Bytes() : empty.Bytes());
+    for (int k = 0; k < 10; ++k) b.Bytes(empty.Bytes());
     return BytesOf(b);
 }
 

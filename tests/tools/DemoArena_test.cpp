@@ -377,6 +377,19 @@ TEST(DemoAreaWar, MastersApplyAreaByAreaAndTheGuildThatStandsInItsAreaTakesIt) {
     EXPECT_EQ(b, kit::AreaWarOwnersAnswer(0, {}));
     ASSERT_TRUE(a.link->Ask(0x2223, {}, b));
     EXPECT_EQ(b, kit::AreaWarOwnersAnswer(142, {}));
+    // The war NPC's reward: a red potion in the bags of the holders' master, once a war; nothing for a
+    // guild that holds no area.
+    ASSERT_TRUE(a.link->Ask(0x222C, {0}, b));
+    ASSERT_EQ(b.size(), 673u);
+    const kit::LeView reward(b);
+    EXPECT_EQ(reward.U8(0), 0u);
+    EXPECT_EQ(reward.U32(1), 0x2B0001u) << "a red potion";
+    EXPECT_EQ(reward.U8(51), 1u) << "into the bags";
+    EXPECT_EQ(reward.U8(62 + 50), 255u) << "the records after it are empty";
+    ASSERT_TRUE(a.link->Ask(0x222C, {0}, b));
+    EXPECT_EQ(b, kit::AreaWarRewardAnswer(179)) << "taken already";
+    ASSERT_TRUE(b2.link->Ask(0x222C, {0}, b));
+    EXPECT_EQ(b, kit::AreaWarRewardAnswer(92)) << "the Pennants hold no area";
     // Sent out: its report of the bound portal is taken, a second one is nobody's.
     ASSERT_TRUE(a.link->Ask(0x8002, kit::WarpRequestBody(300010, 3906, 240020, 13, 2, 2), b));
     EXPECT_EQ(b, kit::WarpAnswer(0, 300010, 3906, 240020));

@@ -13,6 +13,7 @@
 #include "SocialRules.h"
 #include "SocialStore.h"
 #include "StoreStatement.h"
+#include "TownKit.h"
 #include "TravelRules.h"
 
 #include "support/AreaWarBodies.h"
@@ -609,6 +610,28 @@ const char* Points(Session& s, const kit::LeView& in) {
     return "war points";
 }
 
+// 0x222C: the reward of a guild that holds an area, once a war.
+const char* Reward(Session& s, const kit::LeView&) {
+    const uint32_t guild = OwnGuild(s);
+    const auto holders = Holders(s.store);
+    if (!guild || std::find(holders.begin(), holders.end(), guild) == holders.end()) {
+        s.Send(0x222C, kit::AreaWarRewardAnswer(rules::kAreaWarNoArea));
+        return "war reward refused: no area";
+    }
+    const int64_t war = WarNumber(SecondsRunning());
+    const Character before = s.me;
+    Item made;
+    if (s.areaWar.rewardedWar == war || !PutInBags(s, rules::kPotionType, 1, made) || !Commit(s, before)) {
+        s.me = before;
+        s.Send(0x222C, kit::AreaWarRewardAnswer(rules::kAreaWarNotNow));
+        return "war reward refused: taken or no room";
+    }
+    s.areaWar.rewardedWar = war;
+    const kit::QrItemBytes record = Record(s.store, made);
+    s.Send(0x222C, kit::AreaWarRewardAnswer(0, &record));
+    return "war reward";
+}
+
 }  // namespace
 
 bool MakeAreaWarTables(WorldStore& store) {
@@ -730,6 +753,7 @@ const char* HandleAreaWarRequest(Session& s, uint16_t opcode, const std::vector<
         case 0x2209: return Enter(s, in);
         case 0x2223: return Owners(s, in);
         case 0x2218: return Points(s, in);
+        case 0x222C: return Reward(s, in);
         case 0x1307:
             return in.Has(0, 25) && in.U32(0) >> 16 == rules::kStatueType >> 16 ? StrikeRequest(s, in) : nullptr;
         case 0x1308:

@@ -20,6 +20,7 @@ struct AreaWarPlace {
     uint8_t area = 0;
     std::chrono::steady_clock::time_point due{}, nextPoint{};
     bool striking = false;  // the player strikes its area's statue
+    int64_t rewardedWar = -1;  // the war whose reward the player took
     std::chrono::steady_clock::time_point nextStrike{};
 };
 

@@ -71,6 +71,10 @@ constexpr int kStatueAttackedSeconds = 20;
 // Refusals: the client's "The request was refused." (result 142); the own application of a guild that
 // has not applied: "The application failed." (5).
 constexpr uint8_t kAreaWarRefused = 142, kAreaWarNotApplied = 5;
+// The war NPC's reward (its "Ask about the area's tax" row): a red potion for a member of a guild that
+// holds an area, once a war; "The guild holds no area." (92) otherwise, "You cannot do that now." (179)
+// for a second ask or full bags.
+constexpr uint8_t kAreaWarNoArea = 92, kAreaWarNotNow = 179;
 // The client's warp kinds: into the war area, and back to the bound portal.
 constexpr uint8_t kWarZoneWarpKind = 12, kWarReturnWarpKind = 13;
 // Fighters are bound to the Hillside's portal (PORTAL_H02, unique value 2), beside the meadow.

@@ -482,7 +482,7 @@ bool CUIChatWindow2::RunLocalCommand(const std::string& command) {
         return true;
     }
     if (command == "test camera on" || command == "test camera off") {
-        if (HCamera* camera = HCamera::GetInstance()) camera->SetTestMode(command.back() == 'n');
+        if (HCamera* camera = HCamera::GetInstance()) camera->SetFreeMode(command.back() == 'n');
         return true;
     }
     if (command == "rollingbanner info on" || command == "rollingbanner info off") {

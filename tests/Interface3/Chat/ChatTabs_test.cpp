@@ -1,6 +1,7 @@
 // The chat tabs: default tabs and their filters, the strip, typing and history, the option menu and its
 // pages, against layouts written from the layout format.
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
+#include "Camera/HCamera.h"
 #include "Interface3/Chat/UIChatWindow2Sub.h"
 
 #include "EntityObject/PlayerEntity.h"
@@ -360,6 +361,14 @@ TEST_F(ChatTabs, LocalCommandsReachTheirWindowsAndTheTestOptionsOfATestService) 
     EXPECT_TRUE(IsFogTestMode());
     Type("!*test fog off");
     EXPECT_FALSE(IsFogTestMode());
+    // The test camera is the free camera: its zoom reaches 200 until it is turned off.
+    HCamera camera;
+    Type("!*test camera on");
+    EXPECT_TRUE(camera.freeMode);
+    EXPECT_EQ(camera.maxZoom, 200);
+    Type("!*test camera off");
+    EXPECT_FALSE(camera.freeMode);
+    EXPECT_EQ(camera.maxZoom, 3);
     Type("!*rollingbanner info on");
     EXPECT_TRUE(banner->IsInfoShown());
     Type("!*rollingbanner info off");
