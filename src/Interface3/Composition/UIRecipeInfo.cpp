@@ -264,7 +264,9 @@ void CUIRecipeInfo::Show() {
         }
     craft::SetBoxText(*this, kProductName, productName);
     craft::SetBoxText(*this, kCraftPoints, craft::Format("%d CP", craftMaxPoint));
-    craft::SetBoxText(*this, kSockets, craft::Format("%d %s", productSockets, hud::GameText(texts::kItemsWord)));
+    // The count alone beside the layout's "Sockets": the counting word the original put after it reads as
+    // items in this edition ("Sockets 0 items").
+    craft::SetBoxText(*this, kSockets, craft::Format("%d", productSockets));
     craft::SetBoxText(*this, kTime, craft::Format("%d %s", 3 * craftTime, hud::GameText(texts::kSecondsShort)));
     craft::SetBoxText(*this, kConsumption, craft::Format("%d", actionConsumption));
     craft::SetBoxText(*this, kCraftable, craft::Format("%d", maxCount));
