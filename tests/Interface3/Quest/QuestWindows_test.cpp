@@ -686,6 +686,10 @@ TEST_F(QuestWindows, TheTrackerListsAcceptedQuestsAndShowsTheChosenOne) {
     std::vector<QuestSystem*> page;
     KavelUIHelper::CUIQuestAlarmMaximize::GetPageQuests(2, page);
     EXPECT_EQ(page.size(), 1u);
+    // The letter has no clock: nothing is said of its time (a bare "Time left" stood in the tracker).
+    std::string time = "unset";
+    quests->FindAcceptedQuest(1)->GetTimeText(time);
+    EXPECT_EQ(time, "");
     quests->FindAcceptedQuest(1)->SetTracked(false);
     page.clear();
     KavelUIHelper::CUIQuestAlarmMaximize::GetPageQuests(2, page);
