@@ -421,6 +421,14 @@ TEST_F(CraftWindows, RecipeInformationRowsCountsAndProductionsLeft) {
     EXPECT_EQ(Box(*info, CUIRecipeInfo::kLeft), "2 of 5");
     EXPECT_EQ(Box(*info, CUIRecipeInfo::kSockets), std::to_string(info->productSockets));  // beside "Sockets"
     EXPECT_EQ(info->maxCount, 0);
+    // Without the watch (its content switch off) the box counts by the server clock the watch reads: the
+    // last production at 995 with a reuse time of 10 leaves 5 seconds at 1000 (the box stood empty).
+    ui.RemoveWindow(watch);
+    delete watch;
+    watch = nullptr;
+    ASSERT_EQ(kit::DispatchBody(core, 0x2308, CraftVec(kit::LeBytes().U8(0).U32(0).I32(995).I32(3))), 0);
+    info->Show();
+    EXPECT_EQ(Box(*info, CUIRecipeInfo::kReuse), "5 T111005");
     // One ore less than needed turns red.
     slots->FindItem(NuvorID2(kCraftOre, 1))->SetAttribute(IAT_CUR_STACK, 2);
     info->Show();
