@@ -561,7 +561,9 @@ int UnFlat_ITEMPET_Heal(CProtocolData* packet) {
     char hp[32], mp[32];
     std::snprintf(hp, sizeof hp, "%dHP,", heal);
     std::snprintf(mp, sizeof mp, "%dMP", gain);
-    Post(std::string(Text(5096)) + " " + hp + " " + mp + " " + Text(40102) + " " + Text(4103), 6);
+    // The line says what the pet gave back: its text, then the amounts. The possessive and "points."
+    // particles the original put after them belong to another language's word order.
+    Post(std::string(Text(5096)) + " " + hp + " " + mp, 6);
     return 0;
 }
 

@@ -278,7 +278,7 @@ void QuestSystemManager::GetTimeLimitText(const CQuestInfo* record, std::string&
 }
 
 void QuestSystem::GetTimeText(std::string& out) const {
-    out = std::string(Text(1600003)) + " ";
+    out.clear();
     std::string part;
     if (IsTimedRanking()) {
         QuestSystemManager::FormatHoursMinutes(m_remainingSeconds, part);
@@ -290,7 +290,8 @@ void QuestSystem::GetTimeText(std::string& out) const {
             if (!objective->IsComplete() && objective->IsActive() && objective->HasTimeLimit()) last = objective.get();
         if (last) QuestSystemManager::FormatHoursMinutesSeconds(last->GetRemainingSeconds(), part);
     }
-    out += part;
+    // A quest with no clock says nothing of time (its "Time left" stood alone in the tracker).
+    if (!part.empty()) out = std::string(Text(1600003)) + " " + part;
 }
 
 void QuestSystemManager::GetSubQuestTexts(const CQuestInfo* record, std::vector<std::string>& lines) const {
@@ -478,7 +479,8 @@ void QuestSystemManager::FillAvailableQuestInfo(std::vector<QuestTextRow>& box, 
     for (const std::string& line : lines) AddRow(box, line, 17, 1);
     AddRow(box, " ", 13);
     GetTimeLimitText(record, text);
-    AddRow(box, text, 14);
+    // A quest with no time limit has no time row (the label stood alone).
+    if (text != std::string(Text(1600016)) + " ") AddRow(box, text, 14);
     GetExtraRewardText(record, text);
     if (!text.empty()) AddRow(box, text, 13);
     GetRaceClassText(record, text);

@@ -18,6 +18,7 @@
 #include "Interface3/Character/AutoBattleMgr.h"
 #include "Interface3/Character/AutoControlSystem.h"
 #include "EntityObject/ItemPetErrors.h"
+#include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "Frame/GameDocFrame.h"
 #include "rules/IndunSystem.h"
 #include "tables/PvPArenaData.h"
@@ -141,12 +142,14 @@ protected:
 // cat; the notices name the owner by id.
 class ItemPetNotices : public WorldEntityMessages {
 protected:
-    static constexpr uint32_t kCatItem = 0x2F0001, kCatType = 0x3E0001, kFerretItem = 0x2F0002, kFerretType = 0x3E0004;
+    static constexpr uint32_t kCatItem = 0x2F0001, kCatType = 0x3E0001, kFerretItem = 0x2F0002, kFerretType = 0x3E0004,
+                              kHealerItem = 0x2F0003, kHealerType = 0x3E0008;
     void SetUp() override {
         const TableLayout& layout = ItemPetTableLayout();
         kit::RecordFileBuilder pets(layout);
         kit::AddItemRecord(pets, layout, int(kCatItem), "Cat", 66);
         kit::AddItemRecord(pets, layout, int(kFerretItem), "Ferret", 93);  // pet 4, a looting pet
+        kit::AddItemRecord(pets, layout, int(kHealerItem), "Fairy", 148);  // pet 8, a healer
         pets.WriteTo(root, "data/ItemPet.bin");
         WorldEntityMessages::SetUp();
         auto cat = std::make_unique<CPetAsItemScript>();
@@ -159,6 +162,11 @@ protected:
         ferret->Name = "Ferret";
         ferret->AbilityCode = 4;
         world.Templates().Insert(std::move(ferret));
+        auto fairy = std::make_unique<CPetAsItemScript>();
+        fairy->TypeWord = kHealerType;
+        fairy->Name = "Fairy";
+        fairy->AbilityCode = 8;
+        world.Templates().Insert(std::move(fairy));
         other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 2).At(500, 0, 0).Insert(world.Scene()));
     }
     // 0x120E: owner id at 4, pet item type at 8, stage - 1, costume value, costume type.
@@ -387,6 +395,30 @@ TEST_F(LocalItemPet, SummonInformationDismissalDeathAndRevival) {
     ASSERT_NE(local->GetStatus(), nullptr);
     EXPECT_EQ(local->GetStatus()->money, 1000);
     EXPECT_TRUE(Posted("T5066"));
+    RemoveAllDeferredPets();
+}
+
+// A healer pet's heal: the owner's life and mana as told, and the line of its text and the amounts of its
+// stage (its script's attributes 91 and 94 at stage 2).
+TEST_F(LocalItemPet, AHealersHealIsToldWithItsAmounts) {
+    texts.Texts().AddTextRecord(5096, "Your pet healed you:", "", "", 0.0f);
+    contents.RegisterContent(172, 1, TAG_0_0_0_0, -1);  // the healer pets
+    if (!local->effectList) local->effectList = std::make_unique<CEntityEffectList>(local);
+    Connect();
+    auto& script = *const_cast<CItemScript*>(items->GetItemScriptManager()->Find(int(kHealerItem)));
+    script.attributes.Set(91, 30);
+    script.attributes.Set(94, 20);
+    NuvorItem* healer = Give(kHealerItem, 43, 1, 2);
+    healer->SetOption(41, 1);  // stage 2
+    ASSERT_TRUE(slots->UseItem(healer));
+    kit::LeBytes summoned;
+    summoned.U8(0).U32(kHealerItem).U32(43).U8(1).U8(2).U8(0).U8(1).Zeros(4);
+    ASSERT_EQ(Dispatch(kItemPetSummonOpcode, kit::BytesOf(summoned)), 0);
+    ASSERT_NE(local->itemPet, nullptr);
+    kit::LeBytes heal;
+    heal.U32(1).U8(0).I32(90).U32(100).I32(40).U32(50);
+    EXPECT_EQ(Dispatch(kItemPetHealOpcode, kit::BytesOf(heal)), 0);
+    EXPECT_TRUE(Posted("Your pet healed you: 30HP, 20MP")) << (chat.lines.empty() ? "" : chat.lines.back().text);
     RemoveAllDeferredPets();
 }
 

@@ -386,13 +386,13 @@ struct SampleInfoBoxLines : ::testing::Test {
 };
 
 TEST_F(SampleInfoBoxLines, ThePriceLinesReadTheShopsPricesAndWhatTheMerchantPaysBack) {
-    EXPECT_EQ(PriceLine(3001, true), "Selling price : 40");  // the short sword over the merchant's shop
-    EXPECT_EQ(PriceLine(3001, false), "Buying price : 100");
-    EXPECT_EQ(PriceLine(0x2F1001, false), "Buying price : 20");  // the pet keeper's food
-    EXPECT_EQ(PriceLine(0x2F1001, true), "Selling price : 8");
-    EXPECT_EQ(PriceLine(0x2E0007, false), "Buying price : 300");  // the world map scroll
-    EXPECT_EQ(PriceLine(0x3E0003, false), "Buying price : 1,000");  // the teleport pet
-    EXPECT_EQ(PriceLine(0x290201, false), "Buying price : 25");  // the armourer's studded gloves
+    EXPECT_EQ(PriceLine(3001, true), "Sell-back price : 40");  // the short sword over the merchant's shop
+    EXPECT_EQ(PriceLine(3001, false), "Shop price : 100");
+    EXPECT_EQ(PriceLine(0x2F1001, false), "Shop price : 20");  // the pet keeper's food
+    EXPECT_EQ(PriceLine(0x2F1001, true), "Sell-back price : 8");
+    EXPECT_EQ(PriceLine(0x2E0007, false), "Shop price : 300");  // the world map scroll
+    EXPECT_EQ(PriceLine(0x3E0003, false), "Shop price : 1,000");  // the teleport pet
+    EXPECT_EQ(PriceLine(0x290201, false), "Shop price : 25");  // the armourer's studded gloves
 }
 
 }  // namespace

@@ -51,10 +51,10 @@ TEST(QuestStartup, ClientLoadsTheGeneratedQuestFilesAtStartUp) {
         EXPECT_TRUE(root.Exists("QuestDialog/" + letter->GetDialogName(slot))) << slot;
     }
     EXPECT_FALSE(wolves->HasDialog(3));
-    // The letter's rewards (all three given, none to choose) and its objective's two dialogs, read
-    // first from the packed dialog folder.
+    // The letter's rewards (all three given: as many choices as items, so the reward list's header
+    // asks for no choice) and its objective's two dialogs, read first from the packed dialog folder.
     ASSERT_EQ(letter->GetRewardItemCount(), 3);
-    EXPECT_EQ(letter->GetRewardChoiceCount(), 0);
+    EXPECT_EQ(letter->GetRewardChoiceCount(), 3);
     EXPECT_EQ(letter->GetRewardItems()[1].itemId, 3001);
     EXPECT_EQ(letter->GetRewardItems()[1].count, 2);
     EXPECT_EQ(letter->GetSpecialRewardKind(), 0);

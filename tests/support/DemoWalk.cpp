@@ -134,7 +134,7 @@ bool CreateCharacterByHand(ShownClient& client, const std::string& name, std::st
     if (!before.Read(client.x, client.window) || !client.x.Click(client.window.window, screen.CreateX(), screen.ButtonY()))
         return why = "no click", false;
     if (!SettledOver(client, (w - 560) / 2, (h - 360) / 2, 560, 360, before)) return why = "no race and gender window", false;
-    // "Human m", then its information pop-up (360 x 300, centred), whose Create (20, 250; 120 x 32)
+    // "Human man", then its information pop-up (360 x 300, centred), whose Create (20, 250; 120 x 32)
     // leads to the creation window (260 x 440 at the right edge, 10 in, centred in height).
     if (!before.Read(client.x, client.window) || !client.x.Click(client.window.window, (w - 560) / 2 + 80, (h - 360) / 2 + 36))
         return why = "no click", false;

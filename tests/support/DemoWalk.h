@@ -43,7 +43,7 @@ pid_t FindDemoServerBelow(pid_t parent);
 // The login window typed into as a person does (ID, Tab, password, Enter), the list's first server
 // and Connect: true once the character screen's list is in and its wait box gone.
 bool LogInByHand(ShownClient& client, const std::string& account, const std::string& password, std::string& why);
-// On the character screen: Create, "Human m", Create on its information pop-up, the name (lower-case
+// On the character screen: Create, "Human man", Create on its information pop-up, the name (lower-case
 // letters and digits) typed into the creation window's name box, Create; true once the demo made it
 // and the screen stands again with it chosen. With refusedFirst, that name is typed and Create
 // pressed first: the client's own name check refuses it with its box (whose OK is pressed) and sends

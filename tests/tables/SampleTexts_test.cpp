@@ -42,6 +42,9 @@ TEST(SampleTexts, EachOneTextLineSaysWhatHappened) {
         {1700, " was put on.", "an item put on, after its name"},
         {1701, " was taken off.", "an item taken off, after its name"},
         {4107, "points.", "the recovery rises at a level, after the amount"},
+        {2045, "Not in the world yet", "the character list's place of a character the creation has just made"},
+        {1400036, "This quest cannot be shared.", "a party member's quest sharing error, after its name"},
+        {5096, "Your pet healed you:", "the healer pet's heal, before the amounts"},
     };
     for (const auto& line : lines) EXPECT_STREQ(texts.GetText(line.number), line.text) << line.number << ": " << line.where;
 }

@@ -312,6 +312,23 @@ TEST_F(SampleDataReferences, AShownTextThatIsMissingOrWhoseFieldsDisagreeFails) 
     EXPECT_EQ(RunCheck(game).code, 0);
 }
 
+// Every region of the world's grids is named: a Region.bin without the pond's region fails on the pond's
+// grid, and the whole table passes again.
+TEST_F(SampleDataReferences, ARegionOfTheWorldWithoutANameFails) {
+    std::ifstream in(std::string(KAVEL_SOURCE_DIR) + "/data/tables/Region.tsv");
+    ASSERT_TRUE(in);
+    std::string table;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("4\t", 0) != 0) table += line + "\n";  // the Pond
+    const std::string original = game.ReadFile("data/Region.bin");
+    ASSERT_NO_FATAL_FAILURE(LayTable(game, "tables/Region.tsv", table, "Region.bin"));
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_TRUE(Has(run, "world/region/6-0.rdf: region with no name in data/Region.bin: 4")) << run.out;
+    game.WriteFile("data/Region.bin", original);
+    EXPECT_EQ(RunCheck(game).code, 0);
+}
+
 // The scan of the sources reads a number where the code keeps it: a literal, a constant of a
 // header, the rows of a table, a choice, a run its guard bounds, a function's returns, a list
 // handed to a function that shows each, a comment's run; a FormatText's argument format gives the

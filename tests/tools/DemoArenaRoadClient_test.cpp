@@ -137,10 +137,13 @@ TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPage
     ASSERT_TRUE(Logged("strikes Demo for")) << demo.process.Stderr();
     ASSERT_TRUE(Logged("Demo felled Bram in the battlefield")) << demo.process.Stderr();
     ASSERT_TRUE(Logged("Demo wins the battle: 5 honor medals")) << demo.process.Stderr();
+    Share(kit::MeadowGreen, 0, 0, 1, 1, "arena-score");  // the score board's shot, when asked
 
     // The result window (531) shows the win long enough to be read (it opens 5 s into the result's
     // time and goes as the player is taken out), then back on the meadow.
     EXPECT_TRUE(client.process.WaitForStderr("window 531 open", kWaitMs)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client) && kit::LetATickPass(client)) << client.Stderr();
+    Share(kit::MeadowGreen, 0, 0, 1, 1, "arena-result");  // the result window's shot, when asked
     EXPECT_FALSE(client.process.WaitForStderr("window 531 closed", 5000)) << "the result window went at once";
     ASSERT_TRUE(Logged("Demo left the battlefield")) << demo.process.Stderr();
     double meadow = 0.0;

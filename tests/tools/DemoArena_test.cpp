@@ -93,7 +93,7 @@ TEST(DemoArena, TheOpenGatesLetThePlayerInWhereBramFightsBackAndFallsForTheKillL
     EXPECT_GE(struckBack, 1) << "Bram fights back";
     // The kill: the score, team 1's result with its points, the medals.
     ASSERT_TRUE(link.Next(0x2802, b));
-    EXPECT_EQ(b, kit::BattlefieldScoreNotice(1, 0, 1, 0, "Gladia", 0));
+    EXPECT_EQ(b, kit::BattlefieldScoreNotice(1, 0, 1, 0, "Gladia", 1));
     ASSERT_TRUE(link.Next(0x2804, b));
     EXPECT_EQ(b, kit::BattlefieldResultNotice(1, 1, 0, 0, 1, 10));
     ASSERT_TRUE(link.Next(0x2808, b));

@@ -91,8 +91,11 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
     ASSERT_TRUE(walk.Tick());
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, scroll[0].first, scroll[0].second));
     ASSERT_TRUE(demoSaid("Pond scroll (")) << client.Stderr();
-    // Standing in the fishing room, the client enters the zone.
+    // Standing in the fishing room, the client enters the zone; the pond is named on the mini map and in
+    // the banner of its arrival.
     ASSERT_TRUE(demoSaid("game 0x030C (1 bytes) fishing zone entered; a rod given")) << client.Stderr();
+    EXPECT_TRUE(client.process.WaitForStderr("mini map title: Pond\n", kit::kWindowWaitMs)) << client.Stderr();
+    EXPECT_TRUE(client.process.WaitForStderr("region banner: Pond\n", kit::kWindowWaitMs)) << client.Stderr();
     // The pond lies ahead: its surface shows over most of the view above the player, on the shore's
     // grass below. Its first frames make the water's shaders and reflection (on a loaded machine many
     // seconds): the time-out is a guard against a hang only.

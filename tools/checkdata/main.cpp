@@ -13,7 +13,8 @@
 // one flat colour, whatever the picture says of itself, unless the check's list of plain elements
 // names it (WindowLooks.cpp); every window's layout shows a background picture and every edit box a
 // frame, the listed ones aside, and every NPC greeting breaks its lines as the talk menu does. Item
-// types held by two item tables are reported too, and shop goods that no page of their NPC's shop shows.
+// types held by two item tables are reported too, shop goods that no page of their NPC's shop shows, and
+// regions of the world's region grids that Region.bin does not name.
 // Lines listed in FILE (one report line a line, '#' comments) are reported as known and do not fail.
 // Exit status: 0 when every reference resolves (known ones aside), 1 otherwise, 2 for bad arguments.
 #include "EngineLib/Src/actor/EngineMemoryFile.h"
@@ -35,6 +36,7 @@
 #include "item/ItemScriptManager.h"
 #include "platform/FileSystem.h"
 #include "tables/EffectTableSchemas.h"
+#include "tables/RegionTable.h"
 #include "tables/RuleTableSchemas.h"
 #include "tables/TradeShopData.h"
 #include "tables/TextMgr.h"
@@ -50,6 +52,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -541,6 +544,42 @@ public:
         if (lines < 0) m_report.Broken("data/InterfaceTexture.cit", "image registry cannot be read", Relative(cit));
     }
 
+    // Every region a region grid of the world gives a cell has a name in Region.bin, which the character
+    // list, the mini map and the arrival's banner show: a place without one is shown as "no named
+    // region", which the client keeps for a character the creation has just made.
+    void Regions() {
+        CRegionTable regions((m_game + "\\data").c_str());
+        const fs::path folder = fs::path(m_game) / "world" / "region";
+        std::error_code error;
+        std::vector<fs::path> grids;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+            if (entry.path().extension() == ".rdf") grids.push_back(entry.path());
+        std::sort(grids.begin(), grids.end());
+        constexpr size_t kHeader = 16, kCells = 512;
+        for (const fs::path& grid : grids) {
+            const std::string shown = Relative(grid.string());
+            std::ifstream in(grid, std::ios::binary);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            m_report.Checked();
+            if (bytes.size() < kHeader + kCells * kCells * 4 || std::memcmp(bytes.data(), "RDF", 3) != 0) {
+                m_report.Broken(shown, "region grid cannot be read", shown);
+                continue;
+            }
+            std::set<int> used;
+            for (size_t i = 0; i < kCells * kCells; ++i) {
+                const uint8_t* cell = bytes.data() + kHeader + 4 * i;
+                const uint32_t value = uint32_t(cell[0]) | uint32_t(cell[1]) << 8 | uint32_t(cell[2]) << 16 | uint32_t(cell[3]) << 24;
+                used.insert(int((value >> 12) & 0xFFF));
+            }
+            for (int id : used) {
+                const RegionRecord* region = regions.GetRegion(id);
+                m_report.Checked();
+                if (!region || region->name.empty() || region->koreanName.empty())
+                    m_report.Broken(shown, "region with no name in data/Region.bin", std::to_string(id));
+            }
+        }
+    }
+
     void Layouts() {
         CTextMgr texts((m_game + "\\data").c_str());
         // The game texts' system voices, played from the interface sounds' SystemVoice folders.
@@ -799,6 +838,7 @@ int main(int argc, char** argv) {
     checker.Effects();
     checker.ImageRegistry();
     checker.Layouts();
+    checker.Regions();
     ShownTexts(game, source, report);
     return report.Finish();
 }

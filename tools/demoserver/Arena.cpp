@@ -188,7 +188,9 @@ void OpponentFell(Session& s) {
         return kill.Step() == SQLITE_DONE;
     });
     if (!kept) Log("the kill could not be kept: %s", s.store.LastError().c_str());
-    s.Send(0x2802, kit::BattlefieldScoreNotice(1, 0, 1, 0, s.me.name, 0));
+    // The score: team 1 1, team 2 0; the player felled one player and no monster, and is the top fighter
+    // with its one kill.
+    s.Send(0x2802, kit::BattlefieldScoreNotice(1, 0, 1, 0, s.me.name, 1));
     Log("%s felled %s in the battlefield", s.me.name.c_str(), a.opponentName.c_str());
     EndMatch(s, true);
 }

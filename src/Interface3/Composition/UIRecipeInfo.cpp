@@ -16,6 +16,7 @@
 #include "tables/CraftTables.h"
 #include "tables/RuleTableSchemas.h"
 #include "tables/TextMgr.h"
+#include "utility/Timer.h"
 #include "Network/CraftMessages.h"
 #include "Network/CraftRequests.h"
 
@@ -257,14 +258,20 @@ void CUIRecipeInfo::Show() {
             craft::SetBoxText(*this, kFirstMaterialName + k, "");
         }
     }
-    if (m_manager)
-        if (auto* watch = dynamic_cast<CUIWatch*>(m_manager->FindWindowById(CUIWatch::kWindowId))) {
-            const int64_t remaining = std::max<int64_t>(int64_t(reuseTime) + lastProductionTime - watch->GetShownTime(), 0);
-            craft::SetBoxText(*this, kReuse, craft::Format("%" PRId64 " %s", remaining, hud::GameText(texts::kSecondsShort)));
-        }
+    // The remaining reuse time by the watch's server time; without the watch (a service whose content
+    // switch leaves it out) by the server clock it reads, so the box never stands empty beside "Reuse".
+    const auto* watch = m_manager ? dynamic_cast<CUIWatch*>(m_manager->FindWindowById(CUIWatch::kWindowId)) : nullptr;
+    const CTimer* clock = watch ? nullptr : CTimer::GetInstance();
+    if (watch || clock) {
+        const int64_t now = watch ? watch->GetShownTime() : int64_t(clock->clockValue);
+        const int64_t remaining = std::max<int64_t>(int64_t(reuseTime) + lastProductionTime - now, 0);
+        craft::SetBoxText(*this, kReuse, craft::Format("%" PRId64 " %s", remaining, hud::GameText(texts::kSecondsShort)));
+    }
     craft::SetBoxText(*this, kProductName, productName);
     craft::SetBoxText(*this, kCraftPoints, craft::Format("%d CP", craftMaxPoint));
-    craft::SetBoxText(*this, kSockets, craft::Format("%d %s", productSockets, hud::GameText(texts::kItemsWord)));
+    // The count alone beside the layout's "Sockets": the counting word the original put after it reads as
+    // items in this edition ("Sockets 0 items").
+    craft::SetBoxText(*this, kSockets, craft::Format("%d", productSockets));
     craft::SetBoxText(*this, kTime, craft::Format("%d %s", 3 * craftTime, hud::GameText(texts::kSecondsShort)));
     craft::SetBoxText(*this, kConsumption, craft::Format("%d", actionConsumption));
     craft::SetBoxText(*this, kCraftable, craft::Format("%d", maxCount));

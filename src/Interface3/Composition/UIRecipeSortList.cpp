@@ -135,7 +135,11 @@ void CUIRecipeSortList::Activate() {
     if (craft::LocalPlayer()) {
         CTextMgr* texts = CTextMgr::GetInstance();
         const char* kindText = texts ? texts->GetCodeText6405(craft::ProductionType()) : nullptr;
-        craft::SetBoxText(*this, kTitle, std::string(hud::GameText(6402)) + (kindText ? kindText : ""));
+        // The title's text and the craft's name with a blank between ("Recipes: Weaponsmith"): a text
+        // table keeps no blank at a text's end.
+        std::string title = hud::GameText(6402);
+        if (kindText && *kindText) title += (title.empty() || title.back() == ' ' ? "" : " ") + std::string(kindText);
+        craft::SetBoxText(*this, kTitle, title);
     }
     // The list is filled with the kept tab, so that tab is the one shown as chosen.
     ShowTab(tab);

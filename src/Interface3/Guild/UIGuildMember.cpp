@@ -328,6 +328,14 @@ std::string CUIGuildMember::ColumnCell(const GuildMemberInfo& m, int column) {
     return cell;
 }
 
+int CUIGuildMember::SecondColumnWidth(const CUIControlListBox& list) {
+    // 128 pixels where the list leaves the names as much; on a narrower list half its text width, so
+    // that a name and its level stay whole beside the column ("Demo (30)" read "Demo (3" on the sample's
+    // list of 180).
+    const int text = list.GetWidth() - list.GetLeftMargin() - list.GetRightMargin();
+    return std::min(kColumnWidth, std::max(0, text / 2));
+}
+
 void CUIGuildMember::AddRow(const GuildMemberInfo& m) {
     auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList));
     if (!list) return;
@@ -341,7 +349,7 @@ void CUIGuildMember::RefreshList() {
     auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList));
     if (!list) return;
     const int scroll = list->GetScrollPos();
-    list->SetColumnWidth(1, kColumnWidth);
+    list->SetColumnWidth(1, SecondColumnWidth(*list));
     list->ResetContent();
     if (const auto* members = Members())
         for (const GuildMemberInfo& m : *members)
@@ -354,7 +362,7 @@ void CUIGuildMember::ShowMemberFirst(const GuildMemberInfo& entry) {
     auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList));
     if (!list) return;
     const GuildMemberInfo first = entry;  // the rows are rebuilt from the table it may live in
-    list->SetColumnWidth(1, kColumnWidth);
+    list->SetColumnWidth(1, SecondColumnWidth(*list));
     list->ResetContent();
     AddRow(first);
     if (const auto* members = Members())

@@ -12,6 +12,7 @@
 
 class CUIGuildMemberMgr;
 class CUIControlBase;
+class CUIControlListBox;
 struct GuildMemberInfo;
 namespace gfx { class Texture; }
 
@@ -107,6 +108,8 @@ public:
     gfx::Texture* GetRankDotImage(int i) const;
     gfx::Texture* GetRankBoxImage(int i) const;
     // The row's second cell for the current column.
+    // The width of the list's second column (the chosen value's).
+    static int SecondColumnWidth(const CUIControlListBox& list);
     static std::string ColumnCell(const GuildMemberInfo& member, int column);
 
     // One sort state for every member list page.

@@ -4,8 +4,10 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/SetFileManager.h"
 #include "Text/FontClass.h"
+#include "app/state/DeveloperTrace.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -161,6 +163,7 @@ void CQuestItemDisplayer::Draw() {
 
 void CRegionNameDisplayer::ShowName(const char* text) {
     if (!HasText(text)) return;
+    DeveloperTrace((std::string("region banner: ") + text).c_str());
     active = true;
     name = text;
     elapsed = 0.0f;

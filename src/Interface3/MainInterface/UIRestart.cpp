@@ -126,8 +126,10 @@ void CUIRestart::Deactivate() {
 
 void CUIRestart::Update(float seconds) {
     if (!Advance(seconds)) return;
-    // Once: the window goes with the game frame.
+    // Once. The windows outlive the game frame: left open, the box ("Leaving the world...") stood over
+    // the next game the character screen's Start began.
     m_counting = false;
+    if (CUIMgr* ui = Manager()) ui->CloseWindowLater(kWindowId);
     LeaveWorld();
 }
 

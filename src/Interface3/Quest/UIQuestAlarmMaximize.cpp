@@ -80,7 +80,7 @@ void CUIQuestAlarmMaximize::Refresh() {
         quests->GetQuestName(record, name);
         quest->GetTimeText(time);
         AddListBoxString(self, kList, 13, name.c_str());
-        AddListBoxString(self, kList, 13, time.c_str());
+        if (!time.empty()) AddListBoxString(self, kList, 13, time.c_str());
         std::vector<QuestObjectiveRow> rows;
         quest->GetObjectiveRows(rows);
         for (const QuestObjectiveRow& row : rows) {

@@ -438,6 +438,17 @@ void CUIQuestInfos::OnShare(const UIEventRecord&) {
     SendPartyQuestShare(party ? party->partyId.id : 0, int32_t(m_quest->GetQuestId()));
 }
 
+namespace {
+constexpr int kShareRefusedText = 1400036;  // "This quest cannot be shared."
+
+// A sharing line names the member it is about before what became of the offer ("Tamsin: A letter for
+// the gate (accepted)"); the original ran the name, the quest and the outcome together.
+std::string ShareLine(CPartyMgr* party, uint32_t member, const std::string& what) {
+    const std::string name = party ? party->GetMemberName(member) : std::string();
+    return name.empty() ? what : name + ": " + what;
+}
+}  // namespace
+
 void CUIQuestInfos::CountShareAnswer() {
     if (--m_pendingShareAnswers > 0) return;
     m_pendingShareAnswers = 0;
@@ -452,7 +463,7 @@ void CUIQuestInfos::OnShareRequestNotice(const uint8_t* body) {
     CPartyMgr* party = InfosParty();
     if (error != 0) {
         ButtonLook(kShare, true, false);
-        hud::ChatLine((party ? party->GetMemberName(member) : std::string()) + "Error", 6);
+        hud::ChatLine(ShareLine(party, member, hud::GameText(kShareRefusedText)), 6);
         // Only the members the offer went to are counted (each once).
         if (m_askedMembers.erase(member)) CountShareAnswer();
         return;
@@ -478,9 +489,7 @@ void CUIQuestInfos::OnShareAnswerNotice(const uint8_t* body) {
     const bool accepted = body[8] != 0;
     if (m_askedMembers.erase(member)) CountShareAnswer();
     CPartyMgr* party = InfosParty();
-    hud::ChatLine((party ? party->GetMemberName(member) : std::string()) + InfosQuestName(questId) +
-                      hud::GameText(accepted ? 60069 : 60068),
-                  6);
+    hud::ChatLine(ShareLine(party, member, InfosQuestName(questId) + hud::GameText(accepted ? 60069 : 60068)), 6);
 }
 
 

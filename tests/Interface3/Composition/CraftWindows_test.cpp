@@ -206,7 +206,7 @@ protected:
         Script(kCraftBlade).attributes.Set(121, 2);
 
         kit::RecordFileBuilder text(TextTableLayout());
-        for (int id : {1905214, 1102, 6551, 6552, 70418, 111005, 6402, 6526, 6548, 10000, 2006201, 2006202, 2307})
+        for (int id : {1905214, 1102, 6551, 6552, 70418, 111005, 6402, 6408, 6526, 6548, 10000, 2006201, 2006202, 2307})
             text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
         for (int id : {6553, 6554}) text.Add().Set("ID", id).Set("Text", "T" + std::to_string(id));
         // The error texts of the item-process codes, named by their code.
@@ -324,6 +324,8 @@ TEST_F(CraftWindows, LayoutsWithAnotherControlCountLeaveTheWindowsUnopenable) {
 TEST_F(CraftWindows, RecipeListCategoriesTabsAndOk) {
     ASSERT_EQ(kit::DispatchBody(core, 0x2307, CraftRecipeIdList({kCraftSwordRecipe, 0, kCraftBladeRecipe, 0x777777})), 0);
     ASSERT_TRUE(ui.IsWindowOpen(361));
+    // The title names the craft after its text, a blank between them.
+    EXPECT_EQ(Box(*list, CUIRecipeSortList::kTitle), "T6402 T6408");
     EXPECT_EQ(list->Categories()[0].value[0], int32_t(kCraftSword));
     EXPECT_EQ(list->Categories()[0].value[1], 1);
     EXPECT_EQ(list->Categories()[1].value[0], 0);  // a gap keeps its place
@@ -417,7 +419,16 @@ TEST_F(CraftWindows, RecipeInformationRowsCountsAndProductionsLeft) {
     EXPECT_EQ(Box(*info, CUIRecipeInfo::kFirstMaterialName + 3), "");
     EXPECT_EQ(Box(*info, CUIRecipeInfo::kReuse), "0 T111005");
     EXPECT_EQ(Box(*info, CUIRecipeInfo::kLeft), "2 of 5");
+    EXPECT_EQ(Box(*info, CUIRecipeInfo::kSockets), std::to_string(info->productSockets));  // beside "Sockets"
     EXPECT_EQ(info->maxCount, 0);
+    // Without the watch (its content switch off) the box counts by the server clock the watch reads: the
+    // last production at 995 with a reuse time of 10 leaves 5 seconds at 1000 (the box stood empty).
+    ui.RemoveWindow(watch);
+    delete watch;
+    watch = nullptr;
+    ASSERT_EQ(kit::DispatchBody(core, 0x2308, CraftVec(kit::LeBytes().U8(0).U32(0).I32(995).I32(3))), 0);
+    info->Show();
+    EXPECT_EQ(Box(*info, CUIRecipeInfo::kReuse), "5 T111005");
     // One ore less than needed turns red.
     slots->FindItem(NuvorID2(kCraftOre, 1))->SetAttribute(IAT_CUR_STACK, 2);
     info->Show();

@@ -302,6 +302,9 @@ TEST_F(GuildMemberChart, ListSortAndOfflineFilter) {
     EXPECT_EQ(names(), (std::vector<std::string>{"Me (30)", "Bob (10)", "Ann (50)"}));
     EXPECT_EQ(list->GetItem(0)->extra[0], "Me  (10/1)");
     EXPECT_EQ(list->GetItem(2)->extra[0], "Ann");  // no place, no suffix
+    // The sample's list is 180 wide: the chosen column takes half its text width, leaving the names and
+    // their levels the other half (its 128 left them 40 pixels: "Demo (3" and the column's "30" after it).
+    EXPECT_EQ(list->GetColumnWidth(1), 88);
     // Offline members leave the list, not the chart or the counts.
     Click(page, page.GetControl(CUIGuildMember::kShowOffline));
     EXPECT_EQ(names(), (std::vector<std::string>{"Me (30)", "Ann (50)"}));

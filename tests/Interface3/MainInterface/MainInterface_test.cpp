@@ -192,7 +192,7 @@ TEST(ExitWindow, TheSampleTextsSayTheGameClosesAndCountTheSeconds) {
     exit->RebuildLines();
     std::vector<std::string> lines;
     for (const auto& line : exit->GetDialog()->lines) lines.push_back(line.text);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Leave the world, [Demo]?", "The game will close. Press Cancel to stay.",
+    EXPECT_EQ(lines, (std::vector<std::string>{"Quit the game with [Demo]?", "The game will close. Press Cancel to stay.",
                                                "Seconds until it closes: 15"}));
     g_pPlayerEntity = nullptr;
     ui.CloseWindow(42);

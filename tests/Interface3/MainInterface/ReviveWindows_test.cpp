@@ -478,6 +478,9 @@ TEST_F(RestartWindow, AfterTenSecondsTheClientLeavesForTheCharacterChoice) {
         EXPECT_EQ(SceneRequest.value, DOCFRAME_GATE);
         EXPECT_EQ(clock.SleptMs() - slept, 1000u);
         EXPECT_EQ(g_pPlayerEntity, nullptr);  // the world's entities went with the scene
+        // The box goes too: the next game the character screen starts does not begin under it.
+        ui.Update(0.0f);
+        EXPECT_FALSE(ui.IsWindowOpen(30));
         Frame(20.0f);  // once only
         const auto frames = Sent(c.sent);
         ASSERT_EQ(frames.size(), c.sent) << c.local;

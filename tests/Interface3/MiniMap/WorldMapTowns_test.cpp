@@ -464,7 +464,7 @@ TEST_F(NpcSearchWindow, SearchAnswersAndShowsTheFirstMatch) {
     CUIWorldMapNpcSearch* search = MakeSearch();
     // The region names are the whole-world map's button captions.
     ASSERT_EQ(search->GetRegionNames().size(), 18u);
-    EXPECT_EQ(search->FindRegionName(1, 1), "Region 1-1");
+    EXPECT_EQ(search->FindRegionName(1, 1), "Meadow");
     EXPECT_EQ(search->FindRegionName(9, 9), "");
     EXPECT_EQ(search->Search(""), CUIWorldMapNpcSearch::kEmptyName);
     EXPECT_FALSE(search->SearchByName(""));
@@ -472,13 +472,13 @@ TEST_F(NpcSearchWindow, SearchAnswersAndShowsTheFirstMatch) {
     CUIBase* window = search;
     EXPECT_EQ(KavelUIHelper::GetEditText(window, CUIWorldMapNpcSearch::kNameEdit), "Ferryman");
     EXPECT_EQ(Text(search, CUIWorldMapNpcSearch::kTitleText), "Boatman");
-    EXPECT_EQ(Text(search, CUIWorldMapNpcSearch::kRegionText), "Region 1-1");
+    EXPECT_EQ(Text(search, CUIWorldMapNpcSearch::kRegionText), "Meadow");
     // Exact case; a miss keeps the fields.
     EXPECT_EQ(search->Search("ferryman"), CUIWorldMapNpcSearch::kNotFound);
     EXPECT_EQ(Text(search, CUIWorldMapNpcSearch::kTitleText), "Boatman");
     EXPECT_TRUE(search->SearchByName("Hermit"));
     EXPECT_EQ(Text(search, CUIWorldMapNpcSearch::kTitleText), "Unknown");
-    EXPECT_EQ(Text(search, CUIWorldMapNpcSearch::kRegionText), "Region 3-3");
+    EXPECT_EQ(Text(search, CUIWorldMapNpcSearch::kRegionText), "Uncharted");
     // Look-up fills the fields only: no marks, no world map, no guide.
     KavelUIHelper::SetEditText(window, CUIWorldMapNpcSearch::kNameEdit, "Ferryman");
     EXPECT_TRUE(ClickOn(search, CUIWorldMapNpcSearch::kLookupButton));

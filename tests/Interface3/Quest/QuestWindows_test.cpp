@@ -232,7 +232,7 @@ protected:
     kit::UiImages images;
     kit::CursorState cursor;
     kit::TextInputRig rig;
-    kit::ChatTexts texts{1100019, 1100007, 1100015, 1600022, 1600023, 60068, 60069, 70432, 3545, 9000020, 9000021, 9000022};
+    kit::ChatTexts texts{1100019, 1100007, 1100015, 1600022, 1600023, 60068, 60069, 1400036, 70432, 3545, 9000020, 9000021, 9000022};
     CChatWindows chat;
     CContentsManager contents;
     CProtocolDataPool pool{64, 16};
@@ -594,9 +594,9 @@ TEST_F(QuestWindows, ShareNoticesCountAnswersAndTheOfferAnswersBack) {
     EXPECT_EQ(f[0].opcode, 0x171C);
     EXPECT_EQ(f[0].body, kit::BytesOf(kit::LeBytes().U32(4242).U32(1)));
     EXPECT_EQ(infos->GetPendingShareAnswers(), 2);
-    Answer(0x171C, kit::BytesOf(kit::LeBytes().U32(500).U32(601).U32(1).U8(3)), [&] { return LastLine() == "AnnError"; });
+    Answer(0x171C, kit::BytesOf(kit::LeBytes().U32(500).U32(601).U32(1).U8(3)), [&] { return LastLine() == "Ann: T1400036"; });
     EXPECT_EQ(infos->GetPendingShareAnswers(), 1);
-    Answer(0x171D, kit::BytesOf(kit::LeBytes().U32(602).U32(1).U8(1)), [&] { return LastLine() == "BobA letterT60069"; });
+    Answer(0x171D, kit::BytesOf(kit::LeBytes().U32(602).U32(1).U8(1)), [&] { return LastLine() == "Bob: A letterT60069"; });
     EXPECT_EQ(infos->GetPendingShareAnswers(), 0);
 
     // An offer to this client opens window 459; accepting asks for the quest and answers 0.
@@ -686,6 +686,10 @@ TEST_F(QuestWindows, TheTrackerListsAcceptedQuestsAndShowsTheChosenOne) {
     std::vector<QuestSystem*> page;
     KavelUIHelper::CUIQuestAlarmMaximize::GetPageQuests(2, page);
     EXPECT_EQ(page.size(), 1u);
+    // The letter has no clock: nothing is said of its time (a bare "Time left" stood in the tracker).
+    std::string time = "unset";
+    quests->FindAcceptedQuest(1)->GetTimeText(time);
+    EXPECT_EQ(time, "");
     quests->FindAcceptedQuest(1)->SetTracked(false);
     page.clear();
     KavelUIHelper::CUIQuestAlarmMaximize::GetPageQuests(2, page);
@@ -894,7 +898,7 @@ TEST_F(QuestWindows, SharingAsksOnlyMembersAndDeclinesWhatItCannotTake) {
     Answer(0x171D, kit::BytesOf(kit::LeBytes().U32(777).U32(1).U8(1)), [&] { return LastLine() == "A letterT60069"; });
     EXPECT_EQ(infos->GetPendingShareAnswers(), 2);
     EXPECT_FALSE(infos->GetControl(3)->IsEnabled());
-    Answer(0x171D, kit::BytesOf(kit::LeBytes().U32(601).U32(1).U8(0)), [&] { return LastLine() == "AnnA letterT60068"; });
+    Answer(0x171D, kit::BytesOf(kit::LeBytes().U32(601).U32(1).U8(0)), [&] { return LastLine() == "Ann: A letterT60068"; });
     Answer(0x171D, kit::BytesOf(kit::LeBytes().U32(601).U32(1).U8(0)), [&] { return chat.History().size() >= 3; });
     EXPECT_EQ(infos->GetPendingShareAnswers(), 1);
     Answer(0x171D, kit::BytesOf(kit::LeBytes().U32(602).U32(1).U8(1)), [&] { return infos->GetPendingShareAnswers() == 0; });
