@@ -93,6 +93,8 @@ public:
     const std::string& GetName() const { return name; }
     const std::string& GetDisplayName() const { return displayName; }
     NuvorActorClass* GetActor() const { return actor.get(); }
+    // Whether this frame's main pass drew the figure (in view and not faded out): what its label needs.
+    bool DrawnThisFrame() const;
     EntityCollisionBase* GetCollisionBase() const { return collisionBase.get(); }
     // The drawn position: the stored one plus the struck shake's offset of the last advance.
     Vector3 GetDrawPosition() const {

@@ -175,6 +175,8 @@ bool CEntityInfoSpriteInWorldMgr::LabelPoint(const EntityObjectClass& entity, in
     if (NuvorDevice* device = g_pNuvor3D->GetDevice())
         if (gfx::RenderDevice* d3d = device->GetD3DDevice()) d3d->SetTransform(gfx::ts::World, gfx::Matrix4::Identity());
     const gfx::Vector3 point(entity.position.x, entity.position.y + h + raise, entity.position.z);
+    // A point behind the eye projects mirrored onto the screen: no label stands there.
+    if (gfx::Dot(point - camera->GetPosition(), camera->GetDirection()) < camera->GetNear()) return false;
     return camera->ProjectToScreen(point, x, y);
 }
 
