@@ -712,10 +712,25 @@ void SpherePackFactory::VisitRange(SpherePack* sphere, const Vector3& centre, fl
         const float reach = radius + sphere->radius;
         if (Distance2(centre, sphere->centre) > reach * reach) return;
     }
-    if (sphere->HasFlag(SpherePack::kGroup)) {
-        for (SpherePack* c = sphere->firstChild; c; c = c->next) VisitRange(c, centre, radius, callback, state);
-    } else {
+    if (sphere->HasFlag(SpherePack::kGroup))
+        VisitRangeChildren(sphere, centre, radius, callback, state);
+    else
         callback->OnRangeHit(centre, radius, sphere, state);
+}
+
+void SpherePackFactory::VisitRangeChildren(SpherePack* group, const Vector3& centre, float radius,
+                                           SpherePackCallback* callback, int state) {
+    // Each child tested here as its own visit would test it, in the same order: a crowd's leaf group
+    // holds some hundred spheres, and a call for each cost more than its test.
+    for (SpherePack* c = group->firstChild; c; c = c->next) {
+        if (state == 1) {
+            const float reach = radius + c->radius;
+            if (Distance2(centre, c->centre) > reach * reach) continue;
+        }
+        if (c->HasFlag(SpherePack::kGroup))
+            VisitRangeChildren(c, centre, radius, callback, state);
+        else
+            callback->OnRangeHit(centre, radius, c, state);
     }
 }
 
