@@ -1134,6 +1134,22 @@ bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
     return client.Start(root.Path() + "/KavelClient", {commandLine}, root.Path(), all);
 }
 
+double TracedFrameRate(ShownClient& client, size_t seconds) {
+    static constexpr const char* kTrace = "frame rate: ";
+    const size_t seen = client.process.CountInStderr(kTrace);
+    if (!Eventually([&] { return client.process.CountInStderr(kTrace) >= seen + seconds; }, int(seconds + 10) * 1000))
+        return 0.0;
+    const std::string err = client.Stderr();
+    double sum = 0.0;
+    size_t index = 0, taken = 0;
+    for (size_t at = err.find(kTrace); at != std::string::npos && taken < seconds; at = err.find(kTrace, at + 1), ++index) {
+        if (index < seen) continue;
+        sum += std::strtod(err.c_str() + at + std::strlen(kTrace), nullptr);
+        ++taken;
+    }
+    return taken ? sum / double(taken) : 0.0;
+}
+
 bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs) {
     WindowShot next;
     const bool still = Eventually([&] {

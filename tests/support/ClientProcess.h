@@ -322,6 +322,11 @@ std::vector<std::pair<std::string, std::string>> ClientEnvironment(const TempDat
 
 class ShownClient;
 
+// The client's own frame rate (its per-second "frame rate: N a second" traces, with
+// DeveloperFrameRateTrace 1): the mean of the next `seconds` seconds it traces; 0 when they do not
+// come within that time and ten seconds more.
+double TracedFrameRate(ShownClient& client, size_t seconds);
+
 // Waits until two shots half a second apart are the same (the windows stand still) and leaves that
 // shot in shot; false when the screen kept changing for timeoutMs.
 bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs = 15000);

@@ -226,21 +226,11 @@ protected:
         EXPECT_GT(passwordText, idText) << "no Password label (it is the longer word)";
         EXPECT_EQ(boxText, 0u);
 
-        // The demo account typed as a person does: ID, Tab, password (the same word), Return.
-        ASSERT_TRUE(kit::TypeLoginByHand(client, account, account)) << client.Stderr();
-        ASSERT_TRUE(WaitForTrace("server list: 2 rows")) << client.Stderr();
-
-        // The server choice: the first of its two game servers, then Connect (the wide layout when its
-        // content switch is on: told by its background where only it reaches, once it is drawn).
-        const bool wide = kit::Eventually(
-            [&] { return kit::WindowShot::Near(Picture(client, Centred(520, 340, 510, 5, 1, 1)).at(0), 0x283048, 3); }, 5000);
-        const int width = wide ? 520 : 400, height = wide ? 340 : 320;
-        const Rect row = Centred(width, height, 40, 24, 10, 4), connect = Centred(width, height, wide ? 400 : 280, wide ? 300 : 280, 100, 28);
-        ASSERT_TRUE(client.x.Click(client.window.window, row.x, row.y));
-        // Connect once the row's click was taken (it chooses the server).
-        Tick();
-        ASSERT_TRUE(client.x.Click(client.window.window, connect.x + 50, connect.y + 14));
-        ASSERT_TRUE(WaitForTrace("frame 5 current")) << client.Stderr();
+        // The demo account typed as a person does: ID, Tab, password (the same word), Return; the
+        // first of its two game servers, then Connect.
+        std::string why;
+        ASSERT_TRUE(kit::LogInByHand(client, account, account, why)) << why;
+        EXPECT_NE(client.Stderr().find("server list: 2 rows"), std::string::npos) << client.Stderr();
 
         // The character screen: a click on a character standing in the scene, then Start (SelectPlayer_1.ui,
         // 300 x 220 at the bottom centre, 10 above the edge; Start at 180, 180) until the map login begins.
@@ -539,37 +529,10 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
 TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEntersTheWorld) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server, [&] {
-        const int w = client.window.width, h = client.window.height;
-        // Create (SelectPlayer_1.ui: 300 x 220 at the bottom centre; Create at 20, 180, 70 x 28).
-        const Rect kinds = Centred(560, 360, 0, 0, 560, 360);
-        auto shown = Picture(client, kinds);
-        ASSERT_TRUE(client.x.Click(client.window.window, (w - 300) / 2 + 55, h - 230 + 194));
-        ASSERT_TRUE(Settled(kinds, shown)) << "no race and gender window\n" << client.Stderr();
-        SaveShot("demo-create-kind");
-        // The race and gender window (560 x 360, centred): "Human m", then Create on its information
-        // pop-up (360 x 300, centred; Create at 20, 250, 120 x 32).
-        const Rect popUp = Centred(360, 300, 0, 0, 360, 300);
-        shown = Picture(client, popUp);
-        ASSERT_TRUE(client.x.Click(client.window.window, (w - 560) / 2 + 80, (h - 360) / 2 + 36));
-        ASSERT_TRUE(Settled(popUp, shown)) << "no information pop-up\n" << client.Stderr();
-        // The creation window (260 x 440 at the right edge, 10 in, centred in height): the name, then
-        // Create.
-        const int left = w - 10 - 260, top = h / 2 - 220;
-        const Rect creation{left, top, 260, 440};
-        shown = Picture(client, creation);
-        ASSERT_TRUE(client.x.Click(client.window.window, (w - 360) / 2 + 80, (h - 300) / 2 + 266));
-        ASSERT_TRUE(Settled(creation, shown)) << "no creation window\n" << client.Stderr();
-        SaveShot("demo-create-name");
-        ASSERT_TRUE(client.x.Click(client.window.window, left + 130, top + 101));
-        Tick();  // the name box has the keyboard
-        Type(client, {"r", "o", "w", "a", "n"});
-        Tick();
-        const size_t entries = client.process.CountInStderr("character platform 0: ");
-        ASSERT_TRUE(client.x.Click(client.window.window, left + 190, top + 414));
-        ASSERT_TRUE(client.process.WaitForStderr("character creation rowan -> 0", kStepWaitMs)) << client.Stderr();
-        // Back on the character screen (it places its platforms again as it comes).
-        ASSERT_TRUE(WaitForMore("character platform 0: ", entries)) << client.Stderr();
-        Tick();
+        // A name of three letters ("pia") is the client's own refusal (its box: too short; names are
+        // 4 to 14 letters and digits), nothing goes to the demo; then "rowan" is made.
+        std::string why;
+        ASSERT_TRUE(kit::CreateCharacterByHand(client, "rowan", why, "pia")) << why;
         SaveShot("demo-created");
     }));
     EXPECT_NE(client.Stderr().find("character rowan entered the game"), std::string::npos) << client.Stderr();
@@ -1623,7 +1586,8 @@ TEST_F(DemoCraftMasterRoadClient, TheGiveUpRowForgetsTheCraftForItsFee) {
 
 // The GM account by keys: gm / gm logs in, its character Warden enters the world, and its slash
 // commands typed in the chat line are answered: an item made into its bags, a wolf summoned beside
-// it, a notice that shows in the GM notice box.
+// it, a notice that shows in the GM notice box; "/gmwin" opens the GM's windows, whose miscellaneous
+// page opens a game page of the demo's own web server in the help window.
 class DemoGmRoadClient : public DemoRoadClient {};
 
 TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
@@ -1650,6 +1614,45 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
         return shot.Read(client.x, client.window) && shot.CountIn(0x1E4682, 4, 0, 0, w / 2, h / 2) > 20000;
     }, 5000));
     SaveShot("gm-notice");
+
+    // The GM's windows: "/gmwin" opens the main window (470 x 92, its frame 0x702878); its Etc button
+    // (control 9: four columns of 110 x 22 from 10, 30, 26 a row) the miscellaneous page, whose Tetris
+    // button (control 8) opens the help window (31) on the demo's game page, inside the game.
+    constexpr uint32_t kGmFrame = 0x702878;
+    int left = 0, top = 0, right = -1, bottom = -1;
+    auto gmFrame = [&](int minHeight) {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            int count = 0;
+            return shot.Read(client.x, client.window) && shot.BoxOf(kGmFrame, 6, left, top, right, bottom, count) &&
+                   right - left + 1 >= 466 && bottom - top + 1 >= minHeight;
+        }, kStepWaitMs);
+    };
+    auto button = [&](int index) {
+        const int x = left + 10 + ((index - 2) % 4) * 114 + 55, y = top + 30 + ((index - 2) / 4) * 26 + 11;
+        client.x.MovePointer(client.window.window, x, y);
+        Tick();
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    };
+    ASSERT_TRUE(kit::TypeChatLine(client, "/gmwin"));
+    ASSERT_TRUE(gmFrame(88)) << "no GM window\n" << client.Stderr();
+    SaveShot("gm-window");
+    ASSERT_NO_FATAL_FAILURE(button(9));
+    ASSERT_TRUE(gmFrame(114)) << "no miscellaneous page\n" << client.Stderr();
+    SaveShot("gm-etc");
+    ASSERT_NO_FATAL_FAILURE(button(8));
+    ASSERT_TRUE(WaitForTrace("http GET /mobile/flashgame/game/Tetris.swf -> 200")) << client.Stderr();
+    // Inside the game where a web view can be made: the page's face (#1c2230) fills the page area.
+    if (client.process.WaitForStderr("help page: shown at ", kStepWaitMs)) {
+        const std::string err = client.Stderr();
+        int ax = 0, ay = 0, aw = 0, ah = 0;
+        ASSERT_EQ(std::sscanf(err.c_str() + err.find("help page: shown at ") + 20, "%d,%d %dx%d", &ax, &ay, &aw, &ah), 4);
+        EXPECT_TRUE(kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && shot.CountIn(0x1C2230, 8, ax, ay, aw, ah) >= aw * ah / 3;
+        }, kStepWaitMs)) << "the game page does not show\n" << client.Stderr();
+        SaveShot("gm-game-page");
+    }
     ExpectEveryRequestAnswered();
 }
 

@@ -208,19 +208,20 @@ TEST(DemoServer, CharactersMadeAndGoodsBoughtAreThereAfterARestartAndFreshBegins
         ASSERT_TRUE(link.Ok() && link.Gate(listed)) << demo.process.Stderr();
         EXPECT_EQ(Names(listed), (std::vector<std::string>{"Demo", "Guest"})) << "a new world's sample characters";
         int32_t hero = 0, other = 0;
-        // Names: taken (any case), not letters and digits, too short or long, a short body.
+        // Names as the client's check takes them: taken (any case), not letters and digits, shorter
+        // than 4 or longer than 14, digits only, "GM" in any case, a short body.
         EXPECT_EQ(link.Create("Hero", hero), 0);
         struct Refusal {
             std::string name;
             int32_t result;
         };
-        for (const Refusal& r : {Refusal{"hero", 16}, Refusal{"a b", 42}, Refusal{"X", 42}, Refusal{"Abcdefghijklmnop", 42},
-                                 Refusal{"9lives", 42}, Refusal{"", 42}})
+        for (const Refusal& r : {Refusal{"hero", 16}, Refusal{"a b", 42}, Refusal{"Pia", 42}, Refusal{"Abcdefghijklmno", 42},
+                                 Refusal{"12345", 42}, Refusal{"Ogmar", 42}, Refusal{"", 42}})
             EXPECT_EQ(link.Create(r.name, other), r.result) << r.name;
         std::vector<uint8_t> answer;
         ASSERT_TRUE(link.Ask(0xA001, {'A', 'b', 'c'}, answer));
         EXPECT_EQ(kit::LeView(answer).I32(0), 42) << "a short creation body";
-        EXPECT_EQ(link.Create("Fourth", other), 0);
+        EXPECT_EQ(link.Create("4thHero", other), 0) << "a digit first, as the client takes it";
         EXPECT_EQ(link.Create("Fifth", other), 40) << "four characters on an account at most";
         // Deleting: only a character of the account.
         const int32_t guest = std::find_if(listed.begin(), listed.end(), [](auto& c) { return c.second == "Guest"; })->first;
@@ -261,7 +262,7 @@ TEST(DemoServer, CharactersMadeAndGoodsBoughtAreThereAfterARestartAndFreshBegins
     {
         GameLink link(GatePort(demo));
         ASSERT_TRUE(link.Gate(listed)) << demo.process.Stderr();
-        EXPECT_EQ(Names(listed), (std::vector<std::string>{"Demo", "Hero", "Fourth"}));
+        EXPECT_EQ(Names(listed), (std::vector<std::string>{"Demo", "Hero", "4thHero"}));
         const int32_t hero = std::find_if(listed.begin(), listed.end(), [](auto& c) { return c.second == "Hero"; })->first;
         std::vector<uint8_t> answer;
         std::string body = kit::LeBytes().I32(hero).Str();
@@ -771,6 +772,37 @@ TEST(DemoServer, AWolfGivesUpAtTheTownsEdgeAndNeverReachesTheStartPoint) {
     }
     EXPECT_EQ(game.demo.process.CountInStderr("bites Runner"), bites) << game.demo.process.Stderr();
     EXPECT_EQ(game.demo.process.Stderr().find("Runner fell"), std::string::npos);
+    // The town's rows are town too: beside the card dealer, within 450 of wolf 801's home (900 right and
+    // 500 ahead), no wolf notices the player through two of its idle turns.
+    const size_t hunts = game.demo.process.CountInStderr(" hunts Runner");
+    ASSERT_TRUE(game.MoveTo(startX + 600, startZ + 280));
+    for (int turns = 0; turns < 2;)
+        if (link.Next(0x1205, b, 10000, [](const kit::LeView& v) { return v.U32(4) == 801; })) ++turns;
+        else break;
+    EXPECT_EQ(game.demo.process.CountInStderr(" hunts Runner"), hunts) << game.demo.process.Stderr();
+}
+
+// A character that left the world dead comes back alive at the revive point (the start point), not
+// where it fell among the wolves.
+TEST(DemoServer, ACharacterThatLeftDeadComesBackAtTheRevivePoint) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Fallen", why)) << why;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(game.link->Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
+    ASSERT_TRUE(game.MoveTo(kit::LeView(b).F32(8) + 100, kit::LeView(b).F32(16)));
+    ASSERT_TRUE(game.link->Next(0x1806, b, 30000, [](const kit::LeView& v) { return v.I32(13) == 0; }))
+        << "the player died\n" << game.demo.process.Stderr();
+    game.link.reset();
+    ASSERT_TRUE(StopWith(game.demo, SIGTERM));
+    ASSERT_TRUE(game.demo.Start({}, why)) << why;
+    GameLink next(GatePort(game.demo));
+    std::map<int32_t, std::string> listed;
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(next.Gate(listed));
+    ASSERT_TRUE(next.Ask(0xD101, Body(kit::LeBytes().I32(game.id)), answer));
+    EXPECT_FLOAT_EQ(kit::LeView(answer).F32(80), 296056.0f) << game.demo.process.Stderr();
+    EXPECT_FLOAT_EQ(kit::LeView(answer).F32(88), 285486.0f);
 }
 
 // The client's push report (0x8003) moves the wolf the player struck: it runs back from where the
