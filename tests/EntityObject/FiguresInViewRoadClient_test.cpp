@@ -4,6 +4,7 @@
 // distance left its tag floating at the horizon), and a player who comes back by the town scroll
 // stands where he arrived at once (the others saw him walk off towards the Hillside for good).
 #include "support/DemoClientRoad.h"
+#include "support/GameRoad.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,41 @@ TEST(FiguresInViewRoadClient, SeenFromBehindEveryFigureIsLit) {
     EXPECT_LT(black, figures / 20) << black << " black of " << figures << " drawn pixels";
 }
 
+// Guest's dress, lit.
+constexpr uint32_t kGuestDress = 0x283CA0;
+
+// Where a figure's colour shows: its middle and its top row.
+struct Spot {
+    int x = 0, y = 0, top = 0;
+};
+// The pixels of the colour right of the middle of the client's screen where the shot before showed
+// none (more than a hundred): a figure that came.
+bool FindNew(kit::DemoGameClient& game, const kit::WindowShot& before, uint32_t colour, Spot& spot) {
+    kit::WindowShot shot;
+    if (!shot.Read(game.client.x, game.client.window)) return false;
+    long sumX = 0, sumY = 0, n = 0;
+    int top = shot.height;
+    for (int y = shot.height * 40 / 100; y < shot.height * 65 / 100; ++y)
+        for (int x = shot.width * 55 / 100; x < shot.width * 80 / 100; ++x)
+            if (kit::WindowShot::Near(shot.At(x, y), colour, 24) && !kit::WindowShot::Near(before.At(x, y), colour, 24))
+                sumX += x, sumY += y, ++n, top = std::min(top, y);
+    if (n <= 100) return false;
+    spot = Spot{int(sumX / n), int(sumY / n), top};
+    return true;
+}
+// A player's name tag is white letters outlined dark: grey pixels (neither the sky, the grass nor a
+// figure's colours) in the rows up to 80 above the figure's top, where the shot before had none.
+bool Grey(uint32_t c) {
+    const int r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
+    return std::max({r, g, b}) - std::min({r, g, b}) < 24;
+}
+int TagLetters(const kit::WindowShot& shot, const kit::WindowShot& before, int x, int top) {
+    int n = 0;
+    for (int y = std::max(0, top - 80); y < top - 10; ++y)
+        for (int dx = -40; dx <= 40; ++dx) n += Grey(shot.At(x + dx, y)) && !Grey(before.At(x + dx, y));
+    return n;
+}
+
 // Demo stands 250 left of the start point and 800 behind it, looking along the town, where the world
 // player (Rover, on the second gate) comes into the game: 600 ahead and to the right.
 struct RoverInView {
@@ -220,6 +256,87 @@ TEST(FiguresInViewRoadClient, APlayerBackByTheTownScrollIsShownWhereHeArrivesAtO
     const bool back = world.RoverAtTheSpot(true);
     world.game.SaveShot("figures-back-home");
     EXPECT_TRUE(back) << "Rover not shown where he came home\n" << world.demo.process.Stderr();
+}
+
+// Two people on the demo, each with a real client (the second on an X server of its own: a covered
+// window cannot be read): the first sees the second come with his name over his head, go to the
+// Hillside by his scroll, and stand where he arrived, with his tag, as soon as his town scroll brings
+// him home (he used to be shown walking off towards the Hillside until he walked again).
+TEST(FiguresInViewRoadClient, TwoClientsSeeEachOtherWithTheirTagsAndAPlayerHomeByTheTownScroll) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
+    const std::vector<uint16_t> gates = kit::GatePorts(demo);
+    ASSERT_GE(gates.size(), 2u);
+    // Guest, the account's second character, carries a Hillside scroll beside his town scroll; Demo
+    // stands where Rover was seen coming, Guest at the start point.
+    {
+        kit::WorldPlayer guest;
+        ASSERT_TRUE(guest.Enter(gates[0], "Guest", why, false)) << why;
+        std::vector<uint8_t> b;
+        ASSERT_TRUE(guest.link->Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kTravelMerchant).U32(kTravelMerchantId)
+                                                          .U32(kHillsideScroll).At(16).U8(1)), b) && b.at(0) == 0);
+    }
+    ASSERT_TRUE(kit::BuyAndStandBefore(demo, {}, -250, -800, why)) << why;
+    kit::DemoGameClient first;
+    ASSERT_TRUE(first.Enter(demo, why, "setvariable DeveloperFrameRateTrace 1\n")) << why;
+    ASSERT_TRUE(first.OnTheGameScreen()) << first.client.Stderr();
+    ASSERT_TRUE(WaitSeconds(first.client, 1)) << first.client.Stderr();
+    kit::WindowShot alone;
+    ASSERT_TRUE(alone.Read(first.client.x, first.client.window));
+
+    kit::XServer own;
+    ASSERT_TRUE(own.Start());
+    kit::DemoGameClient second(own.Name());
+    ASSERT_TRUE(second.EnterAt(demo, gates[1], why, "setvariable CharacterIndex 2\nsetvariable DeveloperFrameRateTrace 1\n"))
+        << why;
+    ASSERT_TRUE(second.OnTheGameScreen()) << second.client.Stderr();
+
+    // Guest's dress shows right of the middle of Demo's screen, where nothing of it was; his name,
+    // white letters, stands over his head.
+    Spot guest;
+    ASSERT_TRUE(kit::Eventually([&] { return FindNew(first, alone, kGuestDress, guest); }, 20000))
+        << "Guest was not seen coming\n" << first.client.Stderr();
+    const auto guestShown = [&](bool there) {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(first.client.x, first.client.window) &&
+                   (shot.CountIn(kGuestDress, 24, guest.x - 30, guest.y - 40, 60, 80) > 100) == there;
+        }, 10000);
+    };
+    const auto tagOverGuest = [&] {
+        kit::WindowShot shot;
+        return shot.Read(first.client.x, first.client.window) && TagLetters(shot, alone, guest.x, guest.top) > 40;
+    };
+    const bool tagged = kit::Eventually(tagOverGuest, 10000);
+    first.SaveShot("two-clients-first");
+    ASSERT_TRUE(tagged) << "no name over Guest at " << guest.x << ", " << guest.top;
+
+    // Guest, by hand: the bags (I), a double click on the Hillside scroll (the third item: the
+    // potions, the town scroll, the scroll bought). Demo sees him go.
+    ASSERT_TRUE(WaitSeconds(second.client, 1)) << second.client.Stderr();
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(second.client, "i", "raw key DIK 0x17 down"));
+    std::vector<std::pair<int, int>> icons;
+    const int w = second.client.window.width, h = second.client.window.height;
+    ASSERT_TRUE(kit::Eventually([&] { return (icons = second.Icons(w - 301, 0, 301, h)).size() >= 3; }, 5000)) << icons.size();
+    second.SaveShot("two-clients-second-bags");
+    ASSERT_TRUE(second.client.x.DoubleClick(second.client.window.window, icons[2].first, icons[2].second));
+    ASSERT_TRUE(second.client.process.WaitForStderr("teleport: placed at 300000, 240000 (portal 2)", 10000))
+        << second.client.Stderr();
+    const auto hillsideUsed = std::chrono::steady_clock::now();
+    EXPECT_TRUE(guestShown(false)) << "Guest still shown in town";
+    // His town scroll, once the scrolls' shared cool-down (2 s from the use) has run out as a person
+    // waits for it: Demo sees him stand at the start point again at once, his name over him.
+    std::this_thread::sleep_until(hillsideUsed + std::chrono::milliseconds(2100));
+    const size_t placed = second.client.process.CountInStderr("teleport: placed at ");
+    ASSERT_TRUE(second.client.x.DoubleClick(second.client.window.window, icons[1].first, icons[1].second));
+    ASSERT_TRUE(second.client.process.WaitForMoreInStderr("teleport: placed at ", placed, 10000)) << second.client.Stderr();
+    const bool home = guestShown(true);
+    first.SaveShot("two-clients-first-home");
+    EXPECT_TRUE(home) << "Guest not shown where he came home\n" << demo.process.Stderr();
+    EXPECT_TRUE(kit::Eventually(tagOverGuest, 5000)) << "no name over Guest at home";
 }
 
 }  // namespace figures_in_view_road
