@@ -83,6 +83,35 @@ std::vector<std::pair<int, int>> TagsOverNothing(const kit::WindowShot& shot, in
     return floating;
 }
 
+// A tag's letters: a monster's or an NPC's yellow, a player's white.
+bool TagLetter(uint32_t c) {
+    const int r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
+    return (g >= 0xB8 && r >= 0x90 && b <= g - 0x30) || std::min({r, g, b}) >= 0xE8;
+}
+// The tags drawn on the ground between the two chat panels (below the horizon) with nothing of a
+// figure under them: each as the place of its first letter pixel. A tag over its figure has the
+// figure's head right below it.
+std::vector<std::pair<int, int>> TagsOverBareGround(const kit::WindowShot& shot, int horizon) {
+    const Band b = WorldBand(shot);
+    std::vector<std::pair<int, int>> floating;
+    std::vector<bool> seen(size_t(shot.width) * size_t(shot.height));
+    for (int y = horizon + 4; y < b.bottom - 20; ++y)
+        for (int x = b.left; x < b.right; ++x) {
+            if (seen[size_t(y) * size_t(shot.width) + size_t(x)] || !TagLetter(shot.At(x, y))) continue;
+            // The letters of the tag: those within a line's height and a word's width of this one.
+            int last = y;
+            for (int ty = y; ty < std::min(y + 14, shot.height); ++ty)
+                for (int tx = std::max(0, x - 30); tx < std::min(shot.width, x + 60); ++tx)
+                    if (TagLetter(shot.At(tx, ty))) seen[size_t(ty) * size_t(shot.width) + size_t(tx)] = true, last = ty;
+            bool figure = false;
+            for (int fy = last + 6; fy < std::min(last + 100, shot.height) && !figure; ++fy)
+                for (int fx = std::max(0, x - 20); fx < std::min(shot.width, x + 40) && !figure; ++fx)
+                    figure = Drawn(shot.At(fx, fy));
+            if (!figure) floating.emplace_back(x, y);
+        }
+    return floating;
+}
+
 // The pixels of a lit new character's shirt around a place of the window.
 int ShirtPixels(const kit::WindowShot& shot, int x, int y) { return shot.CountIn(kNavyShirt, 24, x - 30, y - 40, 60, 80); }
 
@@ -126,6 +155,29 @@ TEST(FiguresInViewRoadClient, SeenFromBehindEveryFigureIsLit) {
     EXPECT_GT(figures, area / 10) << "no figures behind the player";
     // Unlit, every back is a black silhouette (tens of thousands of black pixels).
     EXPECT_LT(black, figures / 20) << black << " black of " << figures << " drawn pixels";
+
+    // Further turns the same way, a little at a time, round the town and back: at each, every tag
+    // stands over its figure (a head behind the eye put its tag mirrored onto the ground or the sky).
+    for (int turn = 0; turn < 12; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(client.x.SendKey(client.window.window, "Right", true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_TRUE(client.x.SendKey(client.window.window, "Right", false));
+        ASSERT_TRUE(WaitSeconds(client, 1)) << client.Stderr();
+        kit::WindowShot shot;
+        ASSERT_TRUE(shot.Read(client.x, client.window));
+        shot.SaveIfAsked("figures-turn-" + std::to_string(turn));
+        const int horizon = Horizon(shot);
+        ASSERT_GT(horizon, 0);
+        int inTheSky = 0;
+        for (int y = shot.height * 22 / 100; y < horizon - 60; ++y)
+            for (int x = shot.width * 30 / 100; x < shot.width * 83 / 100; ++x) inTheSky += Difference(shot.At(x, y), kSky) > 90;
+        EXPECT_EQ(inTheSky, 0) << "something drawn in the sky, far over the horizon at y " << horizon;
+        const std::vector<std::pair<int, int>> overGround = TagsOverBareGround(shot, horizon);
+        EXPECT_TRUE(overGround.empty()) << overGround.size() << " tags over bare ground, the first at "
+                                        << (overGround.empty() ? 0 : overGround.front().first) << ", "
+                                        << (overGround.empty() ? 0 : overGround.front().second);
+    }
 }
 
 // Guest's dress, lit.

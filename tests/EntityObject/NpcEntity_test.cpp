@@ -168,6 +168,19 @@ TEST_F(NpcEntities, LabelsStandOverTheHeadAndNeedAHeadBone) {
     behind->actor->cachedHeadHeight = 120.0f;
     int x = 0, y = 0;
     EXPECT_FALSE(CEntityInfoSpriteInWorldMgr::LabelPoint(*behind, x, y));
+    // A wolf just under the camera: its head below the picture's bottom edge, the point 100 over it
+    // within the picture (a tag over bare ground): no place.
+    auto* under = Add<EntityObjectClass>(4, 1, ++id, 0x20001);
+    ASSERT_NE(under, nullptr);
+    under->position = Vector3(0.0f, 0.0f, -1700.0f);
+    under->actor = std::make_unique<kit::LoadedActor>(under);
+    under->actor->cachedHeadHeight = 80.0f;
+    int hx = 0, hy = 0;
+    ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(0.0f, 80.0f, -1700.0f), hx, hy));
+    ASSERT_GE(float(hy), engine.Camera().GetViewportHeight());
+    ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(0.0f, 180.0f, -1700.0f), x, y));
+    ASSERT_LT(float(y), engine.Camera().GetViewportHeight());
+    EXPECT_FALSE(CEntityInfoSpriteInWorldMgr::LabelPoint(*under, x, y));
 }
 
 // The idle action (a non-player character's or a monster's, due every half minute or so) plays its
