@@ -130,11 +130,14 @@ void BM_GameStepPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_GameStepPlain)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// At most 3 times the plain way: around the same collision work the step runs each runner through its
-// entity and movement record, the scene's range query and the collision rules of what it finds (who
-// counts, the attack target's flag), which may cost up to twice the collision work itself.
-KAVEL_BENCH_PAIR("BM_GameStepCrowd/50", "BM_GameStepPlain/50", 3.0);
-KAVEL_BENCH_PAIR("BM_GameStepCrowd/100", "BM_GameStepPlain/100", 3.0);
-KAVEL_BENCH_PAIR("BM_GameStepCrowd/200", "BM_GameStepPlain/200", 3.0);
+// Around the same collision work the step runs each runner through its entity and movement record,
+// the scene's range query and the collision rules of what it finds (who counts, the attack target's
+// flag), and it may cost up to twice the collision work itself: at most 3 times the plain way. But it
+// gathers only what the walk can meet where the plain way builds every box that meets the reach, so
+// it runs at 0.67-0.76x, 0.49-0.52x and 0.24-0.25x of it (50, 100, 200): each goal is three times
+// that, a threefold slowdown of the step's own work (a gathering grown quadratic again) misses it.
+KAVEL_BENCH_PAIR("BM_GameStepCrowd/50", "BM_GameStepPlain/50", 2.2);
+KAVEL_BENCH_PAIR("BM_GameStepCrowd/100", "BM_GameStepPlain/100", 1.5);
+KAVEL_BENCH_PAIR("BM_GameStepCrowd/200", "BM_GameStepPlain/200", 0.75);
 
 }  // namespace bench_gamestep
