@@ -183,9 +183,9 @@ void BM_CrowdStepRealClient(benchmark::State& state) {
 BENCHMARK(BM_CrowdStepRealClient)->Arg(50)->Arg(100)->Arg(200)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 // The step grows with the crowd, not its square: doubled, at most 2.2 times. From 100 to 200 the
-// frame rate falls (15-17 to 14 a second, the drawing's share), and each step then walks every runner
-// further: shared out at 20 frames a second (paced_step_ms) the step grew 2.1-2.2x where the step a
-// frame grew 2.2-2.7x.
+// frame rate falls (the drawing's share), and each step then walks every runner further: shared out
+// at 20 frames a second (paced_step_ms) the step grew 2.12-2.21x where the step a frame grew
+// 2.14-2.49x.
 KAVEL_BENCH_REAL_PAIR("BM_CrowdStepRealClient/100", "BM_CrowdStepRealClient/50", 2.2);
 KAVEL_BENCH_REAL_PAIR("BM_CrowdStepRealClient/200", "BM_CrowdStepRealClient/100", 2.2);
 
