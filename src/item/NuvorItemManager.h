@@ -87,6 +87,11 @@ public:
     // for a bag are refused. The item's expiry follows its timer attribute.
     NuvorItem* CreateAndAddItem(const QR_ITEM& record, EntityObjectClass* entity, bool putOnMesh);
     NuvorItem* CreateAndAddItem(const QR_NewEntityItem& record, EntityObjectClass* entity, bool putOnMesh);
+    // Another player's equipment change: the item, with its reinforcement step and option 79 (0 leaves
+    // either unset), worn in the slot the server names (-1: the slot of its kind) and dressed under the
+    // player's costume display word.
+    NuvorItem* CreateAndEquipItem(const NuvorID2& id, EntityObjectClass* entity, uint8_t reinforceStep,
+                                  uint8_t option79, int requestedSlot = -1);
 
     // The equipment slot of an item's kind; -1 for none. Rings go to the first free ring slot.
     static int GetEquipSlot(const NuvorItem* item);
