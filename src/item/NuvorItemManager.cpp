@@ -460,6 +460,15 @@ void NuvorItemManager::ShowBlockedText(int code) {
 void NuvorItemManager::ShowItemUseError(int code, int value) {
     const int number = code == 5 ? 103 : code == 6 ? 9901 : code == 7 ? 1900020 : 0;
     if (!number) {
+        // The refusals the server cannot explain in a text of their own name the use that failed (the
+        // pet food or the second consumable answer); a first-tier player's code 1 too.
+        const bool flaggedPlayer = g_pPlayerEntity && (g_pPlayerEntity->GetTypeWord() >> 16) == 3 &&
+                                   (g_pPlayerEntity->GetTypeWord() & 0x400) != 0;
+        if ((code >= 2 && code <= 4) || (code == 1 && flaggedPlayer)) {
+            char line[32];
+            std::snprintf(line, sizeof line, "ProcessUseErr %d\n", value);
+            PostLine(line, kItemErrorMessageType);
+        }
         // The server's use codes with their texts and voices (20 has none here: 3305).
         NuvorItemSlotManager::ShowUseResult(code == 20 ? 0 : code);
         return;

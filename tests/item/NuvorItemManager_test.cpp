@@ -10,6 +10,7 @@
 #include "item/QrItem.h"
 #include "app/state/ContentsManager.h"
 #include "support/BugReportRecorder.h"
+#include "support/ChatKit.h"
 #include "support/EngineTestKit.h"
 #include "support/TextureFiles.h"
 #include "support/ItemKit.h"
@@ -157,6 +158,28 @@ TEST_F(NuvorItemManagerTest, ItemErrorsPostTheirTextVoiceOrGenericLine) {
     for (int code : {1, 2, 25}) EXPECT_EQ(NuvorItemManager::ItemErrorText(code), 1101);
     EXPECT_EQ(NuvorItemManager::ItemErrorText(66), 1103);
     EXPECT_EQ(NuvorItemManager::ItemErrorText(263), 6545);
+}
+
+// A use the server refused: codes 2-4 first name the answer that failed, code 1 only for a player of
+// type bit 0x400; the client's own refusals post their text alone.
+TEST_F(NuvorItemManagerTest, UseRefusalsNameTheAnswerBeforeTheirText) {
+    kit::ChatTexts texts{3301, 3303, 103};
+    CChatWindows chat;
+    auto lines = [&](int code, int context) {
+        const size_t before = chat.History().size();
+        items->ShowItemUseError(code, context);
+        std::vector<std::string> out;
+        for (size_t i = before; i < chat.History().size(); ++i) out.push_back(chat.History()[i].text);
+        return out;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(lines(3, 1), (Lines{"ProcessUseErr 1\n", "T3303"}));
+    EXPECT_EQ(lines(1, 2), (Lines{"T3301"}));
+    EXPECT_EQ(lines(5, -1), (Lines{"T103"}));
+    CPlayerEntity local;
+    local.key.type = 0x30500;
+    g_pPlayerEntity = &local;
+    EXPECT_EQ(lines(1, 2), (Lines{"ProcessUseErr 2\n", "T3301"}));
 }
 
 TEST_F(NuvorItemManagerTest, CarryRoomCountsThreeTimesTheLimitAndAnUnknownLimitCarriesNothing) {
