@@ -33,6 +33,7 @@ struct QueuedEquipChange {
     uint32_t itemKey[2] = {};
     int32_t changeKind = 0;  // 0 put on, 1 take off, 2 take off then put on
     int32_t equipSlot = 0;
+    int32_t values[2] = {};  // the reinforcement step and option 79 the notice carried
 };
 
 // One print a player left on the ground: kinds 1 and 2 are left and right feet, 3 to 6 mounted
@@ -189,7 +190,7 @@ public:
         uint32_t itemKey[2] = {};
         int32_t changeKind = 0;  // 0 put on, 1 take off, 2 take off then put on
         int32_t equipSlot = 0;
-        int32_t values[2] = {};
+        int32_t values[2] = {};  // the reinforcement step and option 79 (0: not given)
     };
     // Another player's equipment change; queued while its actor loads.
     void ApplyEquipmentChange(const EquipChange& change);
