@@ -178,6 +178,7 @@ private:
 };
 
 int Main(int argc, char** argv);  // BenchMain.cpp
+int CrowdMain(int argc, char** argv);  // CrowdMain.cpp: kavel-crowd, the measuring scripts' crowd
 
 }  // namespace kavelbench
 
