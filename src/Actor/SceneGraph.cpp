@@ -504,7 +504,11 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
         gfx::RenderDevice* target = device ? device->GetD3DDevice() : nullptr;
         bool stillDrawn = false;
         if (drawStill && target)
-            stillDrawn = StillScenePicture::Shared().DrawEarly(*target, drawStill) != StillScenePicture::Outcome::kDrawLate;
+            stillDrawn = StillScenePicture::Shared().DrawEarly(
+                             *target, drawStill,
+                             camera ? StillScenePicture::CameraKey(camera->GetView(), camera->GetProjection(),
+                                                                   camera->GetViewportWidth(), camera->GetViewportHeight())
+                                    : 0) != StillScenePicture::Outcome::kDrawLate;
         else if (target)
             target->RunHeldClear();
         if (m_root) m_root->FlushOpaqueMeshes(stillDrawn);
