@@ -481,8 +481,9 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
     for (EntityObjectClass* entity : m_visible) {
         if (entity->secondPass || !entity->collisionBase || !InFrustum(frustum, entity)) continue;
         if (entity->key.Kind() != EntityKinds::kPlayer || entity == g_pPlayerEntity) {
+            // Past the budget only what acts on the player is drawn.
             if (entity != g_pPlayerEntity && (entity->categoryMask & kCategoryCharacter) &&
-                othersDrawn++ >= m_otherBudget)
+                othersDrawn++ >= m_otherBudget && !ActsOnPlayer(entity))
                 continue;
             entity->Render(true, false, 0, false);
             continue;
@@ -491,7 +492,8 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
             entity->Render(true, false, 0, false);
             if (IsShownToLocalPlayer(entity)) ++counted;
         } else if (IsShownToLocalPlayer(entity)) {
-            m_infoOnlyPlayers.push_back(entity);
+            if (ActsOnPlayer(entity)) entity->Render(true, false, 0, false);
+            else m_infoOnlyPlayers.push_back(entity);
         }
     }
     m_othersInView = othersDrawn;
@@ -528,6 +530,31 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
     // The effect lists the entities registered while they were drawn.
     RenderRegisteredEffectLists();
     if (m_root) m_root->FlushFrame(true);
+}
+
+namespace {
+uint64_t ActingKey(int kind, uint32_t id) { return uint64_t(uint16_t(kind)) << 32 | id; }
+}  // namespace
+
+void SceneGraphClass::NoteActsOnPlayer(const EntityKey& who) {
+    if (who.IsNull() || (g_pPlayerEntity && who == g_pPlayerEntity->key)) return;
+    const uint64_t key = ActingKey(who.Kind(), who.id);
+    m_actingOnPlayer[key] = FrameClockNow();
+    // Bounded whatever the server sends: the note of the longest ago goes.
+    if (m_actingOnPlayer.size() > kMostActing)
+        m_actingOnPlayer.erase(std::min_element(m_actingOnPlayer.begin(), m_actingOnPlayer.end(),
+                                                [](const auto& a, const auto& b) { return a.second < b.second; }));
+}
+
+void SceneGraphClass::NotePlayerActsOnPlayer(uint32_t id) { NoteActsOnPlayer(EntityKey(uint32_t(EntityKinds::kPlayer) << 16, id)); }
+
+bool SceneGraphClass::ActsOnPlayer(EntityObjectClass* entity) {
+    if (!entity || !g_pPlayerEntity || entity == g_pPlayerEntity) return false;
+    if (auto* living = dynamic_cast<CBiotic*>(entity))
+        if (TargetSelectClass* targets = living->GetTargetSelect(); targets && targets->GetAttackTargetId() == g_pPlayerEntity->key)
+            return true;
+    const auto noted = m_actingOnPlayer.find(ActingKey(entity->key.Kind(), entity->key.id));
+    return noted != m_actingOnPlayer.end() && FrameClockNow() - noted->second <= kActingSeconds;
 }
 
 void SceneGraphClass::AdaptOtherCharacterBudget(int othersInView) {
