@@ -19,6 +19,7 @@
 #include "EngineLib/Src/render/StillScenePicture.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/ItemPet.h"
@@ -504,15 +505,23 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
     if (drawGround) {
         NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
         gfx::RenderDevice* target = device ? device->GetD3DDevice() : nullptr;
+        // The windows this frame draws from their pictures cover the scene there: its pixels under
+        // them are never shaded (reserved before anything of the scene is drawn, and signed with the
+        // still part, whose picture then holds the same reserved depth).
+        NuvorTextRender* texts = NuvorTextRender::GetInstance();
+        const auto reserve = [target, texts] {
+            if (target && texts) target->ReserveDepth(texts->Covers());
+        };
         bool stillDrawn = false;
         if (drawStill && target)
             stillDrawn = StillScenePicture::Shared().DrawEarly(
-                             *target, drawStill,
+                             *target, [&] { reserve(), drawStill(); },
                              camera ? StillScenePicture::CameraKey(camera->GetView(), camera->GetProjection(),
                                                                    camera->GetViewportWidth(), camera->GetViewportHeight())
                                     : 0) != StillScenePicture::Outcome::kDrawLate;
         else if (target)
             target->RunHeldClear();
+        if (!stillDrawn) reserve();
         if (m_root) m_root->FlushOpaqueMeshes(stillDrawn);
         if (drawStill && !stillDrawn) drawStill();
         drawGround();

@@ -59,8 +59,10 @@ struct StillScene {
         sun.direction = {0, -1, 0};
     }
     int stillDrawsRun = 0;  // times the still part's draws ran, signing or drawing
+    std::vector<Rect> covers;  // the windows' covers reserved first, as the scene reserves them
     void DrawStill() {
         ++stillDrawsRun;
+        device.ReserveDepth(covers);
         device.SetTransform(ts::View, view);
         device.SetRenderState(rs::FogColor, fog);
         device.SetLight(0, sun);
@@ -144,6 +146,8 @@ TEST_F(StillPicture, AnyChangeToWhatTheDrawsReadRefreshesThePicture) {
         {"the clear colour changes", [](StillScene& s) { s.clear = 0xFF000001u; }},
         {"the sun turns", [](StillScene& s) { s.sun.direction = {0.1f, -1, 0}; }},
         {"a fixed stage's operation changes", [](StillScene& s) { s.stageOp = tss::OpAdd; }},
+        {"a window's cover comes", [](StillScene& s) { s.covers.push_back({0, 0, 40, 30}); }},
+        {"a window's cover moves", [](StillScene& s) { s.covers.back().left = 1; }},
         {"a texture's picture changes", [](StillScene& s) {
              LockedRect box{};
              ASSERT_EQ(s.texture->LockRect(0, box, 0), result::Ok);
