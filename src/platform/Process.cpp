@@ -31,6 +31,9 @@
 
 extern char** environ;
 
+// The sanitizers' allocator purge: present only when a sanitizer runtime is linked.
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
+
 namespace plat {
 namespace {
 std::atomic<ExitHandler> g_exitHandler{nullptr};
@@ -361,6 +364,10 @@ void ReturnFreedHeap() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+    // Under AddressSanitizer the heap is the sanitizer's own: freed blocks wait in its quarantine
+    // and its free pages are given back only now and then. Its purge recycles the quarantine and
+    // returns the free pages, as the trim does for the plain heap.
+    if (&__sanitizer_purge_allocator) __sanitizer_purge_allocator();
 }
 
 }  // namespace plat

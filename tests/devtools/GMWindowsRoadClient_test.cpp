@@ -253,8 +253,8 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     const std::string err = client.Stderr();
     int ax = 0, ay = 0, aw = 0, ah = 0;
     ASSERT_EQ(std::sscanf(err.c_str() + err.find("help page: shown at ") + 20, "%d,%d %dx%d", &ax, &ay, &aw, &ah), 4);
-    EXPECT_EQ(aw, 240);  // control 2 of GM_Help.ui
-    EXPECT_EQ(ah, 80);
+    EXPECT_EQ(aw, 400);  // control 2 of GM_Help.ui
+    EXPECT_EQ(ah, 290);
     // The page's colour fills the page area (the game's frame goes on around it).
     const auto opened = std::chrono::steady_clock::now();
     bool shownPage = false;
@@ -273,8 +273,8 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     EXPECT_TRUE(asked);
     EXPECT_FALSE(kit::DescendantsNamed(client.process.Pid(), "WebKit").empty());
 
-    // The close button (control 1, at 236, 2 of the window whose page area is at 10, 30) ends the page.
-    client.x.Click(client.window.window, ax - 10 + 246, ay - 30 + 12);
+    // The close button (control 1, at 396, 2 of the window whose page area is at 10, 30) ends the page.
+    client.x.Click(client.window.window, ax - 10 + 406, ay - 30 + 12);
     ASSERT_TRUE(client.process.WaitForStderr(kit::WindowClosedTrace(31), 9000)) << client.Stderr();
     bool gone = false;
     gone = kit::Eventually([&] {

@@ -134,6 +134,7 @@ ClientProcess::~ClientProcess() {
     if (m_stderrFd >= 0) {
         DrainStderr(0);
         ::close(m_stderrFd);
+        KeepStderrIfAsked();
         const std::vector<std::string> reports = LoadingReportLines(m_stderr);
         if (!reports.empty() && !allowLoadingReports) {
             std::string shown;
@@ -141,6 +142,22 @@ ClientProcess::~ClientProcess() {
             ADD_FAILURE() << reports.size() << " missing-data report(s) in the child's standard error:\n" << shown;
         }
     }
+}
+
+// KAVEL_TEST_STDERR=FOLDER keeps each child's standard error (the chat lines it traced, the demo's
+// request lines) as FOLDER/<suite>.<test>.<n>.log, to read what a walk showed after it ended.
+void ClientProcess::KeepStderrIfAsked() const {
+    const char* folder = std::getenv("KAVEL_TEST_STDERR");
+    if (!folder || !*folder || m_stderr.empty()) return;
+    std::string name = "child";
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    static int kept = 0;
+    std::ofstream out(std::string(folder) + "/" + name + "." + std::to_string(::getpid()) + "-" + std::to_string(++kept) + ".log",
+                      std::ios::binary);
+    out << m_stderr;
 }
 
 bool ClientProcess::Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir,
@@ -1115,6 +1132,22 @@ bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
     std::vector<std::pair<std::string, std::string>> all = ClientEnvironment(root);
     all.insert(all.end(), env.begin(), env.end());
     return client.Start(root.Path() + "/KavelClient", {commandLine}, root.Path(), all);
+}
+
+double TracedFrameRate(ShownClient& client, size_t seconds) {
+    static constexpr const char* kTrace = "frame rate: ";
+    const size_t seen = client.process.CountInStderr(kTrace);
+    if (!Eventually([&] { return client.process.CountInStderr(kTrace) >= seen + seconds; }, int(seconds + 10) * 1000))
+        return 0.0;
+    const std::string err = client.Stderr();
+    double sum = 0.0;
+    size_t index = 0, taken = 0;
+    for (size_t at = err.find(kTrace); at != std::string::npos && taken < seconds; at = err.find(kTrace, at + 1), ++index) {
+        if (index < seen) continue;
+        sum += std::strtod(err.c_str() + at + std::strlen(kTrace), nullptr);
+        ++taken;
+    }
+    return taken ? sum / double(taken) : 0.0;
 }
 
 bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs) {

@@ -109,6 +109,7 @@ public:
 
 private:
     void DrainStderr(int waitMs);
+    void KeepStderrIfAsked() const;
     void AwaitStderr(int waitMs);
 
     pid_t m_pid = -1;
@@ -320,6 +321,11 @@ bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
 std::vector<std::pair<std::string, std::string>> ClientEnvironment(const TempDataRoot& root);
 
 class ShownClient;
+
+// The client's own frame rate (its per-second "frame rate: N a second" traces, with
+// DeveloperFrameRateTrace 1): the mean of the next `seconds` seconds it traces; 0 when they do not
+// come within that time and ten seconds more.
+double TracedFrameRate(ShownClient& client, size_t seconds);
 
 // Waits until two shots half a second apart are the same (the windows stand still) and leaves that
 // shot in shot; false when the screen kept changing for timeoutMs.

@@ -98,7 +98,7 @@ protected:
     kit::CursorState cursor;
     kit::TextInputRig rig;
     CContentsManager contents;
-    kit::ChatTexts texts{60065, 60066, 4009, 7522, 12009, 12010, 12028, 12045, 12046, 12047, 12048, 12049, 12050};
+    kit::ChatTexts texts{60065, 60066, 4009, 7522, 12009, 12010, 12028, 12045, 12046, 12047, 12048, 12049, 12050, 12035};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};

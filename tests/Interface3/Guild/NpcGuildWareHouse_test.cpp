@@ -103,7 +103,7 @@ protected:
     kit::CursorState cursor;
     kit::TextInputRig rig;
     CContentsManager contents;
-    kit::ChatTexts texts{2125, 1905213, 4004, 4008, 4012};
+    kit::ChatTexts texts{2125, 1905213, 4004, 4008, 4012, 12043, 12039, 12042, 1095};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
