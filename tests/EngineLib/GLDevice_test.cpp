@@ -1065,6 +1065,47 @@ TEST(GLDevice, GlyphsWaitingInABatchSurviveTheirFontsAtlasStartingOver) {
     font->Release();
 }
 
+// A text's copies laid out once (a name's outline and the name, a shadow) give the pixels of each
+// copy drawn on its own: centred, wrapped over two lines and clipped by its rectangle.
+TEST(GLDevice, ATextsCopiesLaidOutOnceShowTheSameAsEachDrawnAlone) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(160, 80));
+    RenderDevice& gl = engine.Device();
+    FontDesc desc;
+    desc.height = 14;
+    desc.face = "DejaVu Sans";
+    Font* font = nullptr;
+    ASSERT_TRUE(Succeeded(CreateFont(desc, &font)));
+    Sprite* sprite = nullptr;
+    ASSERT_EQ(CreateSprite(&gl, &sprite), result::Ok);
+    const Font::TextCopy copies[] = {{-1, -1, 0x88000000u}, {1, -1, 0x88000000u}, {-1, 1, 0x88000000u},
+                                     {1, 1, 0x88000000u},   {2, 2, 0xFF204080u},   {0, 0, 0xFFF0E060u}};
+    const auto draw = [&](bool once) {
+        EXPECT_EQ(gl.Clear(clear::Target, 0xFF406080u, 1.0f, 0), result::Ok);
+        EXPECT_EQ(sprite->Begin(sprite::AlphaBlend), result::Ok);
+        const uint32_t format = dt::Center | dt::WordBreak;
+        Rect rect{10, 8, 110, 60};
+        if (once) {
+            font->DrawSpriteTextCopies(sprite, u"Wren of the far hills", rect, format, copies, std::size(copies));
+        } else {
+            for (const Font::TextCopy& c : copies) {
+                Rect moved{rect.left + c.dx, rect.top + c.dy, rect.right + c.dx, rect.bottom + c.dy};
+                font->DrawSpriteText(sprite, u"Wren of the far hills", moved, format, c.colour);
+            }
+        }
+        EXPECT_EQ(sprite->End(), result::Ok);
+        std::vector<uint32_t> pixels;
+        EXPECT_EQ(gl.ReadBackBuffer(0, 0, 160, 80, pixels), result::Ok);
+        return pixels;
+    };
+    const std::vector<uint32_t> alone = draw(false);
+    EXPECT_GT(std::count_if(alone.begin(), alone.end(), [](uint32_t p) { return (p & 0xFFFFFFu) != 0x406080u; }), 300);
+    EXPECT_EQ(draw(true), alone);
+    sprite->Release();
+    font->Release();
+}
+
 // The engine's own effect files, as the data folder gets them.
 std::string EffectSource(const std::string& file) {
     std::ifstream in(std::string(KAVEL_SOURCE_DIR) + "/data/shaders/" + file);

@@ -540,17 +540,14 @@ void NuvorTextRender::DrawScreenText(Font* font, const std::u16string& text, Rec
         rect.right -= rect.left;
         rect.bottom -= rect.top;
         rect.left = rect.top = 0;
+        // Both copies may come at half scale (no exclusion): laid out once for all of them.
+        std::vector<Font::TextCopy> copies;
         if (flags & textflag::Shadow)
-            for (int k = 1; k <= 2; ++k) {
-                Rect r = Moved(rect, k, k);
-                font->DrawSpriteText(s, text, r, format, 0x88000000u);
-            }
+            for (int k = 1; k <= 2; ++k) copies.push_back({k, k, 0x88000000u});
         if (flags & textflag::Outline)
-            for (const auto& o : kOutline) {
-                Rect r = Moved(rect, o[0], o[1]);
-                font->DrawSpriteText(s, text, r, format, 0xFF000000u);
-            }
-        font->DrawSpriteText(s, text, rect, format, colour);
+            for (const auto& o : kOutline) copies.push_back({o[0], o[1], 0xFF000000u});
+        copies.push_back({0, 0, colour});
+        font->DrawSpriteTextCopies(s, text, rect, format, copies.data(), copies.size());
         s->End();
         return;
     }
@@ -563,23 +560,23 @@ void NuvorTextRender::DrawScreenText(Font* font, const std::u16string& text, Rec
     const bool batched = s && m_batchOpen;
     // Glyphs are placed in screen pixels; a picture's transform is not theirs.
     if (batched) s->SetTransform(Matrix4::Identity());
-    const auto pass = [&](Rect& r, uint32_t c) {
-        if (batched) font->DrawSpriteText(s, text, r, format, c);
-        else font->DrawText(d, text, r, format, c);
-    };
-    // Without half scale a shadow excludes the outline.
+    // Without half scale a shadow excludes the outline. Through the sprite the copies share one layout.
+    Font::TextCopy copies[5];
+    size_t count = 0;
     if (flags & textflag::Shadow) {
-        for (int k = 1; k <= 2; ++k) {
-            Rect r = Moved(rect, k, k);
-            pass(r, 0x88000000u);
-        }
+        for (int k = 1; k <= 2; ++k) copies[count++] = {k, k, 0x88000000u};
     } else if (flags & textflag::Outline) {
-        for (const auto& o : kOutline) {
-            Rect r = Moved(rect, o[0], o[1]);
-            pass(r, 0xFF000000u);
-        }
+        for (const auto& o : kOutline) copies[count++] = {o[0], o[1], 0xFF000000u};
     }
-    pass(rect, colour);
+    copies[count++] = {0, 0, colour};
+    if (batched) {
+        font->DrawSpriteTextCopies(s, text, rect, format, copies, count);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        Rect r = Moved(rect, copies[i].dx, copies[i].dy);
+        font->DrawText(d, text, i + 1 == count ? rect : r, format, copies[i].colour);
+    }
 }
 
 void NuvorTextRender::DrawTextRecord(TextRecord* r) {
@@ -768,15 +765,15 @@ void NuvorTextRender::DrawWorldTexts() {
             const Rect whole{0, 0, w, h};
             s->Draw(r->background, &whole, 0xFFFFFFFFu);
         }
-        if (r->flags & textflag::Outline) {
-            const Rect outline[4] = {{-1, -1, w - 1, h - 1}, {1, -1, w + 1, h - 1}, {-1, 1, w - 1, h + 1}, {1, 1, w + 1, h + 1}};
-            for (const Rect& o : outline) {
-                r->rect = o;
-                r->font->DrawSpriteText(s, wide, r->rect, r->format, 0x88000000u);
-            }
-        }
+        // The outline's four copies and the name: one layout for the five.
+        Font::TextCopy copies[5];
+        size_t count = 0;
+        if (r->flags & textflag::Outline)
+            for (const auto& [dx, dy] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{-1, 1}, std::pair{1, 1}})
+                copies[count++] = {dx, dy, 0x88000000u};
+        copies[count++] = {0, 0, r->colour};
         r->rect = {0, 0, w, h};
-        r->font->DrawSpriteText(s, wide, r->rect, r->format, r->colour);
+        r->font->DrawSpriteTextCopies(s, wide, r->rect, r->format, copies, count);
     }
     s->End();
     DiscardWorldTexts();
