@@ -53,24 +53,36 @@ struct PlainWrap {
     int advance[128] = {};
     int limit = 0;
     std::deque<std::string> rows;
+    std::vector<int> prefix;
 
     // The list's own rule: the rest of the line is one row once it fits the limit; before that a
-    // row ends before the first character whose running width reaches the limit. The rows added.
+    // row ends before the first character whose running width reaches the limit, or at the blank
+    // before the word that cut would split (the blanks at the break dropped; a word longer than a row
+    // is cut where the row ends). The rows added.
     int Add(const std::string& line) {
-        int total = 0;
-        for (char c : line) total += advance[uint8_t(c) & 0x7F];
-        int added = 0, consumed = 0;
+        // Each character measured once: a rest's width is the difference of two prefix widths.
+        prefix.resize(line.size() + 1);
+        prefix[0] = 0;
+        for (size_t k = 0; k < line.size(); ++k) prefix[k + 1] = prefix[k] + advance[uint8_t(line[k]) & 0x7F];
+        int added = 0;
         size_t start = 0;
-        while (total - consumed > limit) {
-            int width = 0;
+        while (prefix[line.size()] - prefix[start] > limit) {
             size_t end = start;
-            while (end < line.size() && width + advance[uint8_t(line[end]) & 0x7F] < limit)
-                width += advance[uint8_t(line[end++]) & 0x7F];
+            while (end < line.size() && prefix[end + 1] - prefix[start] < limit) ++end;
             if (end == start || end >= line.size()) return Trimmed(added);
-            rows.emplace_back(line, start, end - start);
+            size_t cut = end, next = end;
+            if (line[end] != ' ') {
+                const size_t blank = line.rfind(' ', end);
+                if (blank != std::string::npos && blank > start) cut = blank;
+            }
+            next = cut;
+            while (next < line.size() && line[next] == ' ') ++next;
+            while (cut > start && line[cut - 1] == ' ') --cut;
+            if (cut == start) cut = next = end;
+            rows.emplace_back(line, start, cut - start);
             ++added;
-            consumed += width;
-            start = end;
+            start = next;
+            if (start >= line.size()) return Trimmed(added);
         }
         rows.emplace_back(line, start, line.size() - start);
         return Trimmed(added + 1);
