@@ -138,10 +138,12 @@ void BM_DequeOfStrings(benchmark::State& state) {
 BENCHMARK(BM_DequeOfStrings);
 
 
-// A crowd's 250 lines a second may take 5 % of each second, 200 us a line, against the plain wrap's 0.294
-// us a line.
-KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_PlainWrapIntoDeque", 680);
-// The same 200 us a line against the deque's 0.0745 us.
-KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_DequeOfStrings", 2600);
+// The same rows as the plain wrap of the same line (measured once, cut at the blank before the word that does
+// not fit), the list's rows from its pool and its scroll range set: at most 3x (2.2x measured).
+KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_PlainWrapIntoDeque", 3.0);
+// Against rows cut at a fixed length with no measuring at all. Measured 9.61x in this round's run on two
+// pinned cores of the loaded machine (6.28x the round before): the goal leaves the machine's swing between
+// such runs and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_DequeOfStrings", 16);
 
 }  // namespace bench_listbox

@@ -183,8 +183,8 @@ void BM_MemcpySendBaseline(benchmark::State& state) {
 BENCHMARK(BM_MemcpySendBaseline)->UseRealTime()->MeasureProcessCPUTime()->MinTime(1.0);
 
 
-// Goal: the core moves at least 0.3x the messages a second of the bare memcpy-and-send, so a batch
-// takes at most 1 / 0.3 of the baseline's time.
-KAVEL_BENCH_PAIR("BM_NetworkCore", "BM_MemcpySendBaseline", 1.0 / 0.3);
+// The same bytes sent, with the core's framing, RC4 both ways and its queue: at most 3x the bare
+// memcpy-and-send (1.2-1.3x measured).
+KAVEL_BENCH_PAIR("BM_NetworkCore", "BM_MemcpySendBaseline", 3.0);
 
 }  // namespace bench_network
