@@ -116,7 +116,8 @@ struct Town {
             return gfx::ReadDrawRecord(drawsFile, record, why);
         };
         if (place == Place::Moving) {
-            // The auto-run key (the player runs where the camera looks), then the arrow held: a circle.
+            // The auto-run key (the player runs where the camera looks), then the arrow held: a circle
+            // (held until the end: the client's display is the kit's own and goes with it).
             kit::X11Session& x = game.client.x;
             const unsigned long window = game.client.window.window;
             if (!x.SendKey(window, "Num_Lock", true) || !x.SendKey(window, "Num_Lock", false) || !x.SendKey(window, "Left", true)) {
@@ -201,12 +202,6 @@ struct Town {
         const std::string line = NextLine("frame counts: ", from);
         return line.empty() ? -1.0 : std::atof(line.c_str() + 14);
     }
-    ~Town() {
-        if (place == Place::Moving && ready) {
-            Resume();
-            game.client.x.SendKey(game.client.window.window, "Left", false);
-        }
-    }
     // After a resume: the world went on while the client stood stopped (the residents and the wolves
     // walked their rounds), and its first seconds show the figures walking to where the server has them
     // now, which standing in town for real it would not. Seconds are let pass until one draws no more
@@ -233,11 +228,23 @@ struct Town {
 };
 
 using Place = Town::Place;
+// Each place is made at its first use and its static's life begins once it is made, after the display
+// the kit starts for the process with the first client: so it goes before that display at the exit
+// (its client's X connection closed on a live server; the other way round Xlib ended the program).
 Town* ThePlace(Place place) {
-    static std::unique_ptr<Town> towns[3];
-    std::unique_ptr<Town>& town = towns[int(place)];
-    if (!town) town = std::make_unique<Town>(place);
-    return town.get();
+    switch (place) {
+        case Place::Moving: {
+            static std::unique_ptr<Town> moving = std::make_unique<Town>(Place::Moving);
+            return moving.get();
+        }
+        case Place::Pond: {
+            static std::unique_ptr<Town> pond = std::make_unique<Town>(Place::Pond);
+            return pond.get();
+        }
+        case Place::Still: break;
+    }
+    static std::unique_ptr<Town> still = std::make_unique<Town>(Place::Still);
+    return still.get();
 }
 // The town (running, or the pond), or null with the run skipped when the client did not come there.
 Town* ReadyTown(benchmark::State& state, Place place = Place::Still) {
