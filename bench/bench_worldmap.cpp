@@ -262,10 +262,10 @@ void BM_PlainDungeonSpriteQueue(benchmark::State& state) {
 BENCHMARK(BM_PlainDungeonSpriteQueue)->Unit(benchmark::kMicrosecond);
 
 
-// Beyond the same sprites queued plainly, the map works out its marks' places and the party's. Measured 2.44x
-// in this round's run on two pinned cores of the loaded machine (3.48x the round before): the goal leaves the
-// machine's swing between such runs and misses a threefold slowdown of the lower.
-KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 7.0);
+// Beyond the same sprites queued plainly, the map works out its marks' places and the party's. Measured 2.32x
+// and 2.44x in this round's runs on two pinned cores of the loaded machine (3.48x the round before): the goal
+// leaves the machine's swing between such runs and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 6.5);
 // The town map's marks and captions. Measured 4.76x in this round's run on two pinned cores of the loaded
 // machine (4.88x the round before): the goal leaves the machine's swing between such runs and misses a
 // threefold slowdown of the lower.
