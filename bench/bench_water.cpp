@@ -154,9 +154,9 @@ BENCHMARK(BM_WaterEveryLeafSelectOnly);
 
 
 // The tree's walk and the leaves' draws through the device against a plain loop over the leaves. Measured
-// 1.57x in this round's run on two pinned cores of the loaded machine (2.44x the round before): the goal
+// 1.55-1.60x in this round's runs on two pinned cores of the loaded machine (2.44x the round before): the goal
 // leaves the machine's swing between such runs and misses a threefold slowdown of the lower.
-KAVEL_BENCH_PAIR("BM_WaterTreeSelectAndDraw", "BM_WaterEveryLeafOneByOne", 4.5);
+KAVEL_BENCH_PAIR("BM_WaterTreeSelectAndDraw", "BM_WaterEveryLeafOneByOne", 4.0);
 // The same selection: the tree's walk over a piece of only 1024 leaves may cost more than it saves, at most
 // 2.4x (0.8-1.4x measured).
 KAVEL_BENCH_PAIR("BM_WaterTreeSelectOnly", "BM_WaterEveryLeafSelectOnly", 2.4);
