@@ -156,6 +156,10 @@ void CUIMgr::OpenWindow(int id, int param) {
     if (id == 42 || id == 30)
         if (MainInterfaceClass* main = GetMainInterface(); main && main->GetUIMgr() == this) main->RequestSave();
     window->Activate();
+    // A window opened over the cursor covers whatever tool tip showed there (an info box of a hover
+    // is drawn beside it, not over it).
+    if (std::find(std::begin(kInfoBoxes), std::end(kInfoBoxes), id) == std::end(kInfoBoxes) && window->HitTest())
+        HideToolTip(id);
     // Tests wait on this line instead of a fixed pause.
     DeveloperTrace(("window " + std::to_string(id) + " open").c_str());
 }
@@ -179,7 +183,7 @@ void CUIMgr::HideToolTip(int closedId) {
     // button's "X", "Revive", "Close") stayed drawn until the mouse moved. A hint still under the
     // cursor fills the box again in the next frame.
     if (closedId == CUIToolTipBox::kWindowId) return;
-    if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) tip->Deactivate();
+    HideSharedToolTip();
 }
 
 void CUIMgr::ToggleWindow(int id) {
@@ -285,6 +289,10 @@ void CUIMgr::Show() {
         // Windows opened while the stack is drawn (the info boxes a hovered window fills) are drawn
         // on top in the same pass; each window once.
         std::vector<CUIBase*> shown;
+        // A window below the one under the cursor lies covered there: its controls show no tool tip
+        // (a button under a window opened over it kept its hover until the next move).
+        CUIBase* top = GetWindowUnderCursor();
+        bool belowTop = top != nullptr;
         for (;;) {
             std::vector<CUIBase*> open;
             for (CUIBase* window : m_openWindows)
@@ -296,7 +304,10 @@ void CUIMgr::Show() {
                 const int owner = texts ? texts->Owner() : 0;
                 // Tagged one above its id: 0 is no window's.
                 if (texts) texts->SetOwner(window->GetId() + 1);
+                if (window == top) belowTop = false;
+                s_cursorCovered = belowTop;
                 window->Show();
+                s_cursorCovered = false;
                 if (texts) texts->SetOwner(owner);
                 if (font) {
                     const gfx::Rect rect{window->GetX(), window->GetY(), window->GetX() + 300, window->GetY() + 20};

@@ -66,6 +66,11 @@ public:
     void CloseAllWindows();
     void OpenWindowLater(int id);
     void CloseWindowLater(int id);
+    // Drops the windows queued for opening or closing at the next update.
+    void ForgetQueuedWindows() {
+        m_pendingOpen.clear();
+        m_pendingClose.clear();
+    }
     void OpenDefaultWindows();
 
     void Update(float dt);
@@ -104,6 +109,8 @@ public:
     const std::vector<CUIBase*>& OpenWindows() const { return m_openWindows; }
     CUIBase* GetMainMenuBar() const { return m_mainMenuBar; }
 
+    // While a window is drawn: another open window lies over it at the cursor.
+    static bool IsCursorCovered() { return s_cursorCovered; }
     // Developers' layout check: every open window's name is written over it ("UI_FILE_DEBUG").
     static void SetLayoutNamesShown(bool on) { s_showLayoutNames = on; }
 
@@ -136,6 +143,7 @@ private:
     std::unique_ptr<CTimedEventWatcher> m_timedEvents;
     std::unique_ptr<CDevCommandManager> m_devCommands;
 
+    static inline bool s_cursorCovered = false;
     static inline int s_refWidth = 0;
     static inline int s_refHeight = 0;
     static inline bool s_showLayoutNames = false;

@@ -976,6 +976,8 @@ std::string GameFolderStamp() {
     stamp += " data " + std::to_string(newest) + " " + std::to_string(files);
     stamp += " client " + std::to_string(ChangeTime(binary / "KavelClient"));
     stamp += " " + ClientProgram() + " " + std::to_string(ChangeTime(ClientProgram()));
+    // The launcher's library lies beside its loader in the folder.
+    stamp += " patchgate " + std::to_string(ChangeTime(binary / "libPatchgate.so"));
     for (auto it = fs::directory_iterator(binary / "tools", ec); !ec && it != fs::directory_iterator(); it.increment(ec))
         if (it->path().filename().string().rfind("kavel-", 0) == 0)
             stamp += " " + it->path().filename().string() + " " + std::to_string(ChangeTime(it->path()));
