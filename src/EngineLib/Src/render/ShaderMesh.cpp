@@ -315,6 +315,22 @@ void ShaderMesh::DrawPartitions(NuvorRenderRecord& record, NuvorCoreSubmesh& sub
     }
 }
 
+namespace {
+
+// A skinned vertex's fields as its layout places them.
+struct SkinnedVertex {
+    SkinnedVertex(const uint8_t* at, const ShaderMesh::SkinnedLayout& layout) {
+        std::memcpy(position, at, sizeof position);
+        std::memcpy(normal, at + layout.normal, sizeof normal);
+        std::memcpy(bones, at + layout.blendIndices, sizeof bones);
+        std::memcpy(weights, at + layout.blendWeights, sizeof weights);
+    }
+    float position[3], normal[3], weights[4];
+    uint8_t bones[4];
+};
+
+}  // namespace
+
 bool ShaderMesh::FacingFirst(const uint8_t* vertices, uint32_t vertexCount, const SkinnedLayout& layout,
                              const uint16_t* indices, uint32_t indexCount, const gfx::Matrix4* palette,
                              int paletteCount, const gfx::Vector3& eye, std::vector<uint16_t>& out) {
@@ -338,12 +354,11 @@ bool ShaderMesh::FacingFirst(const uint8_t* vertices, uint32_t vertexCount, cons
         Skinned& s = skinned[v - lowest];
         if (s.done) return &s;
         const uint8_t* at = vertices + size_t(v) * layout.stride;
-        float position[3], normal[3], weights[4];
-        uint8_t bones[4];
-        std::memcpy(position, at, sizeof position);
-        std::memcpy(normal, at + layout.normal, sizeof normal);
-        std::memcpy(bones, at + layout.blendIndices, sizeof bones);
-        std::memcpy(weights, at + layout.blendWeights, sizeof weights);
+        const SkinnedVertex vertex(at, layout);
+        const float(&position)[3] = vertex.position;
+        const float(&normal)[3] = vertex.normal;
+        const float(&weights)[4] = vertex.weights;
+        const uint8_t(&bones)[4] = vertex.bones;
         for (int j = 0; j < 4; ++j) {
             if (weights[j] == 0.0f) continue;
             if (bones[j] >= paletteCount) return nullptr;
@@ -548,12 +563,11 @@ bool ShaderMesh::SkinInto(const uint8_t* vertices, uint32_t count, const Skinned
     static const float kWholly[4] = {1.0f, 0.0f, 0.0f, 0.0f};
     for (uint32_t v = 0; v < count; ++v, to += layout.stride) {
         const uint8_t* at = vertices + size_t(v) * layout.stride;
-        float position[3], normal[3], weights[4];
-        uint8_t bones[4];
-        std::memcpy(position, at, sizeof position);
-        std::memcpy(normal, at + layout.normal, sizeof normal);
-        std::memcpy(bones, at + layout.blendIndices, sizeof bones);
-        std::memcpy(weights, at + layout.blendWeights, sizeof weights);
+        const SkinnedVertex vertex(at, layout);
+        const float(&position)[3] = vertex.position;
+        const float(&normal)[3] = vertex.normal;
+        const float(&weights)[4] = vertex.weights;
+        const uint8_t(&bones)[4] = vertex.bones;
         // The vertex stage's blend: the weighted sum of the bones' matrices, then the vertex through it.
         float m[4][4] = {};
         for (int j = 0; j < 4; ++j) {
