@@ -679,18 +679,21 @@ void BM_MovingPassPlain(benchmark::State& state, FramePassClock::Pass pass) { Pa
 // and binning in the rasteriser at each draw (about 55 us a draw against the plain draw's 15: 2.8 ms),
 // the per-pixel highlight (3.5-4 ms over the figures' pixels), the skinning in the vertex stage (some
 // 9,000 vertices blended from four palette matrices, the recorded ones already in clip space: 0.5 ms)
-// and the standing figures' signing (0.3 ms). (4.4 + 7.4) / 4.4. Standing still with the figures
-// resting most come from the picture: 0.60-0.95x in three runs on two cores.
+// and the standing figures' signing (0.3 ms): (4.4 + 7.4) / 4.4 = 2.7 with every figure drawn. Standing
+// still, the resting figures come from the picture and those whose idle plays are drawn: at most three
+// quarters of the figures' cost in a frame (the NPCs' idles come and go), 0.75 x 11.8 / 4.4 = 2.0;
+// 0.60-0.95x measured.
 KAVEL_TOWN_PASS(entities, kEntities);
-KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/entities", "BM_TownPassPlain/entities", 2.7);
+KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/entities", "BM_TownPassPlain/entities", 2.0);
 // The ground's pass, the camera still, signs the ground's draws every frame (0.3 ms: 0.05 of the plain
 // ground's 15 draws, 440 kpx, 6.0-7.8 ms) and draws them only in the frames that do not start from the
 // picture: two for each change of the still part (a figure joining it or leaving it), at most two
 // changes a second now that a figure which moves again waits longer to come back (4 of 20 frames),
-// each drawing the ground through the device at no more than the terrain pass's own limit of twice its
-// plain batch. 0.05 + 0.2 x 2. A ground drawn every frame would be over 1x.
+// each drawing the ground through the device at no more than half as much again as its plain batch (the
+// terrain pass's own pair measures 1.1-1.3x). 0.05 + 0.2 x 1.5. A ground drawn every frame would be
+// over 1x; 0.04-0.14x measured.
 KAVEL_TOWN_PASS(terrain, kTerrain);
-KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/terrain", "BM_TownPassPlain/terrain", 0.45);
+KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/terrain", "BM_TownPassPlain/terrain", 0.35);
 // The projected shadows' pass may cost its draw plainly (one draw of two triangles, 95 kpx: 0.7-1.1 ms)
 // and what the real pass adds: the shadow's two pictures read at each pixel where the plain draw reads
 // one (at most the plain draw's filling again: 0.88 ms), the walk over the visible figures choosing who
