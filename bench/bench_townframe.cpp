@@ -716,11 +716,11 @@ KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/interface", "BM_TownPassPlain/in
 // its leaves over the back buffer. It may cost its 31 draws one by one plainly (2,900 triangles, 13.7
 // ms) and what the real pass adds: the device's work at each draw (20 us: 0.6 ms), the reflection's
 // target switch and clear (260 kpx: 0.1 ms) and the surface's program, which reads the reflection and
-// the water's picture and blends where the plain draw reads one picture (allowed as much again as the
-// whole pass's plain filling, the device's and the target's work within it: the surface's leaves are
-// a third of the pass's pixels). (13.7 + 13.7) / 13.7.
+// the water's picture and blends where the plain draw reads one picture, over the surface's leaves, a
+// third of the pass's pixels (allowed twice their plain filling: 9.1 ms). (13.7 + 0.7 + 9.1) / 13.7 =
+// 1.7; 0.58-0.94x measured.
 KAVEL_POND_PASS(water, kWater);
-KAVEL_BENCH_PROCESS_PAIR("BM_PondPassRealClient/water", "BM_PondPassPlain/water", 2.0);
+KAVEL_BENCH_PROCESS_PAIR("BM_PondPassRealClient/water", "BM_PondPassPlain/water", 1.7);
 // The sky's pass at the pond: the cloud layer's quad and the dome drawn around the eye into the
 // reflection (2 draws, 42 triangles). It may cost them drawn plainly (3.0-3.4 ms, most of it the dome's
 // pixels) and the dome's program at each of its pixels, which works out the daylight's colour for the
@@ -757,11 +757,11 @@ KAVEL_BENCH_PROCESS_PAIR("BM_MovingPassRealClient/entities", "BM_MovingPassPlain
 // of twice its plain batch (its layers' reads, the light and the fog once a pixel, a draw a leaf).
 KAVEL_MOVING_PASS(terrain, kTerrain);
 KAVEL_BENCH_PROCESS_PAIR("BM_MovingPassRealClient/terrain", "BM_MovingPassPlain/terrain", 2.0);
-// The projected shadows (4 draws, 154 kpx, plain 1.25 ms): the second picture read at each pixel (the
-// plain filling again: 1.25 ms), the casters' walk (0.1 ms) and every caster drawn again into its
-// picture, as while the characters walk (2.5 ms). (1.25 + 1.25 + 0.1 + 2.5) / 1.25.
+// The projected shadows (4 draws, 150 kpx, plain 1.25-3.4 ms on the loaded machine): every caster drawn
+// again into its picture, as while the characters walk (2.5 ms), the second picture's reads within the
+// plain filling's swing. (2.1 + 2.5) / 2.1 = 2.2; 0.63-2.06x measured.
 KAVEL_MOVING_PASS(shadows, kShadows);
-KAVEL_BENCH_PROCESS_PAIR("BM_MovingPassRealClient/shadows", "BM_MovingPassPlain/shadows", 4.1);
+KAVEL_BENCH_PROCESS_PAIR("BM_MovingPassRealClient/shadows", "BM_MovingPassPlain/shadows", 2.2);
 // The interface does what it does standing (its windows from their pictures): the still pass's 1.23x.
 KAVEL_MOVING_PASS(interface, kInterface);
 KAVEL_BENCH_PROCESS_PAIR("BM_MovingPassRealClient/interface", "BM_MovingPassPlain/interface", 1.23);
