@@ -99,4 +99,21 @@ TEST_F(WholeWindowsClient, TheChatsScrollBarIsDrawnAndItsArrowShowsEarlierLines)
     client.process.Kill();
 }
 
+// The character mini status draws the player's own portrait at its corner (the frame at 4, 47, 36
+// square): the sample man's first face (its skin 236 200 170 under the dark backdrop 38 44 60) and
+// his first hair style (black, 30 25 20) over it, where an empty rim stood before.
+TEST_F(WholeWindowsClient, TheMiniStatusShowsThePlayersFaceAndHair) {
+    constexpr uint32_t kSkin = 0xECC8AA, kBackdrop = 0x262C3C, kHair = 0x1E1914;
+    kit::WindowShot shot;
+    int skin = 0, backdrop = 0, hair = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        shot = Shot("mini-status-portrait");
+        skin = shot.CountIn(kSkin, 4, 4, 47, 36, 36);
+        backdrop = shot.CountIn(kBackdrop, 4, 4, 47, 36, 36);
+        hair = shot.CountIn(kHair, 4, 4, 47, 36, 36);
+        return skin > 150 && backdrop > 200 && hair > 20;
+    }, 10000)) << skin << " skin, " << backdrop << " backdrop, " << hair << " hair pixels\n" << road.client.Stderr();
+    road.client.process.Kill();
+}
+
 }  // namespace whole_windows

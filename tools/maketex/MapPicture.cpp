@@ -443,6 +443,10 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
             picture->Bubble(ground);
         } else if (word == "mark") {
             picture->Mark(ground);
+        } else if (word == "clear") {
+            // See-through all over: the shapes after it stand alone on what the window draws under them.
+            for (uint32_t& pixel : picture->pixels) pixel = 0;
+            ground = 0;
         } else if (word == "lit") {
             if (!Colour(in, rgb)) return fail("lit RED GREEN BLUE");
             picture->Edge(0, 0, picture->width, picture->height, rgb, rgb);
@@ -454,7 +458,7 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
             if (!std::getline(in >> std::ws, oneColour) || oneColour.empty()) return fail("plain WHY (one colour by design)");
         } else {
             return fail("unknown word (size, fill, rect, disc, ring, poly, line, outline, suit, label, frame, backdrop, "
-                        "button, ninepart, gauge, cell, bubble, mark, lit, sunk, plain, also)");
+                        "button, ninepart, gauge, cell, bubble, mark, lit, sunk, clear, plain, also)");
         }
     }
     if (!picture) {

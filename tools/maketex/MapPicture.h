@@ -6,6 +6,8 @@
 //                                          shown at several sizes keeps its whole rim at each; the
 //                                          shapes keep their places)
 //   fill RED GREEN BLUE                    the whole picture
+//   clear                                  the whole picture see-through (a part drawn over another:
+//                                          a portrait's hair over its face)
 //   rect X Y WIDTH HEIGHT RED GREEN BLUE
 //   disc X Y RADIUS RED GREEN BLUE
 //   ring X Y RADIUS THICKNESS RED GREEN BLUE
