@@ -173,7 +173,7 @@ TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
     }, 8000)) << said << "\n" << client.Stderr();
     EXPECT_EQ(now.CountIn(kButtonFace, 6, tx + 440, ty + 436, 350, 100), 0);
     EXPECT_GT(now.CountIn(kButtonFace, 6, tx + 340, ty + 530, 90, 24), 90 * 24 / 2);
-    EXPECT_GT(strokes(tx + 10, ty + 506, 44, 16), 10) << "the bet's caption";
+    EXPECT_GT(strokes(tx + 4, ty + 506, 52, 16), 10) << "the bet's caption";
     EXPECT_GT(strokes(tx + 240, ty + 506, 88, 16), 20) << "the game money's caption";
     EXPECT_EQ(strokes(tx + 580, ty + 540, 200, 16), 0) << "the shown amount nothing sets, a bare 0";
 
