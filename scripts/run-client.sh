@@ -2,6 +2,8 @@
 # Builds the client, prepares its small generated game folder and runs it.
 #   bash scripts/run-client.sh            the demo server on this machine (scripts/run-demo.sh)
 #   bash scripts/run-client.sh --local    local mode: no server at all
+#   bash scripts/run-client.sh --launcher the launcher, patching from the demo's patch server on
+#                                         this machine (scripts/run-launcher.sh)
 #   bash scripts/run-client.sh ARGUMENT   the client's one command-line argument, e.g.
 #                                         "https://login.example.net/&0&JP&1": its login host is
 #                                         allowed for this run
@@ -22,16 +24,21 @@ build="${KAVEL_BUILD_DIR:-$here/build}"
 # made, or that build is missing: ninja's own check re-reads every globbed folder, a second on a busy
 # machine. The stamp is taken before the build, so a file changed while it ran is built next time.
 stamp="$build/.run-client-built"
+# The launcher's library is built only for --launcher runs, which keep a stamp of their own.
+[ "${1:-}" = --launcher ] && stamp="$build/.run-client-built-launcher"
 if [ "${KAVEL_SKIP_BUILD:-0}" != 1 ]; then
   if [ ! -f "$stamp" ] || [ ! -x "$build/KavelClient" ] || [ ! -x "$build/tools/kavel-demoserver" ] ||
-     [ -n "${KAVEL_BUILD_TYPE:-}" ] ||
+     { [ "${1:-}" = --launcher ] && [ ! -f "$build/libPatchgate.so" ]; } || [ -n "${KAVEL_BUILD_TYPE:-}" ] ||
      [ -n "$(cd "$here" && find src tools tests cmake bench fuzz CMakeLists.txt -newer "$stamp" -print -quit 2>/dev/null)" ]; then
     bash "$here/scripts/deps.sh"
     mkdir -p "$build"
     touch "$stamp.new"
-    # Only what the client and its game folder need (the demo server is one of the tools); the tests
-    # are built by run-tests.sh.
-    KAVEL_TARGETS="KavelClient kavel-tools" bash "$here/scripts/build.sh"
+    # Only what the client and its game folder need (the demo server, the patch server and the
+    # launcher's loader are tools), with --launcher the launcher's library; the tests are built by
+    # run-tests.sh.
+    targets="KavelClient kavel-tools"
+    [ "${1:-}" = --launcher ] && targets+=" Patchgate"
+    KAVEL_TARGETS="$targets" bash "$here/scripts/build.sh"
     mv -f "$stamp.new" "$stamp"
   fi
 fi
@@ -45,6 +52,11 @@ if [ $# -eq 0 ]; then
   display_ready
   display_handover
   exec bash "$here/scripts/run-demo.sh" "$game" "$build/tools/kavel-demoserver"
+fi
+if [ "$1" = "--launcher" ]; then
+  display_ready
+  display_handover
+  exec bash "$here/scripts/run-launcher.sh" "$game" "$build/tools/kavel-patchserver"
 fi
 if [ "$1" = "--local" ]; then
   shift

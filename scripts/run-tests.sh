@@ -18,6 +18,8 @@ args=(-DKAVEL_TESTS=ON -DKAVEL_BENCH=ON)
 if [ "${KAVEL_CI:-0}" = 1 ]; then
   export CCACHE_DISABLE=1
   args+=(-DKAVEL_CCACHE=OFF -DKAVEL_LINE_TABLES=ON)
+  # A new compiler warning fails CI's build (only there: a developer's other compiler may warn of more).
+  args+=(-DKAVEL_WERROR=ON)
   # The libraries at -O1 and the benchmarks unoptimised (CI compiles them but runs none): some 80 % of
   # the real-client suites' processor time is the software GL driver's, so the tests run as fast, and
   # the build takes about a quarter less processor time.
@@ -33,6 +35,8 @@ if [ "${KAVEL_CI:-0}" = 1 ]; then
   # but the picture and map tools go with them (tools/CMakeLists.txt).
   args+=(-DKAVEL_COLD_UNOPTIMISED=ON)
   command -v clang++ >/dev/null && args+=(-DKAVEL_FUZZ_TARGETS=ON)
+else
+  args+=(-DKAVEL_WERROR=OFF)
 fi
 phase build bash "$here/scripts/build.sh" "${args[@]}"
 build="${KAVEL_BUILD_DIR:-$here/build}"
@@ -91,11 +95,44 @@ if [ -n "${KAVEL_BESIDE_TESTS:-}" ]; then
   beside=$!
 fi
 own_temp_folder
+# Every suite that makes a temporary folder names itself here (tests/support/TestKit.cpp).
+export KAVEL_TEMP_USERS="$KAVEL_RUN_TMP/temporary-folder-users"
+run_ctest() {
+  if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 300 "$@"
+  else
+    ctest --output-on-failure -j "$jobs" --timeout 300 "$@"
+  fi
+}
 code=0
-if [ -z "${DISPLAY:-}" ]; then
-  phase tests xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 300 || code=$?
-else
-  phase tests ctest --output-on-failure -j "$jobs" --timeout 300 || code=$?
+phase tests run_ctest || code=$?
+# The suites that made a temporary folder run once more with it on the other kind of file system: a
+# tmpfs (/dev/shm) where the run's was on a disk, a folder in the build folder where it was a tmpfs.
+# A test that leans on the order a folder is listed in (a tmpfs lists the newest first, ext4 by hash)
+# or on what one file system allows fails in one of the two. The real-client suites lay their folders
+# out through the same kit and are left out (CI's time), and so are suites of 30 s or more in the run's
+# times (a demo server's protocol suite, which runs alone).
+if [ "$code" = 0 ] && [ "${KAVEL_OTHER_TEMP_PASS:-${KAVEL_CI:-0}}" = 1 ] && [ -s "$KAVEL_TEMP_USERS" ]; then
+  other=""
+  if [ "$(stat -f -c %T "$TMPDIR")" = tmpfs ]; then
+    other="$(mktemp -d "$build/kavel-run-disk-XXXXXX")"
+  elif [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] && [ -w /dev/shm ]; then
+    other="$(mktemp -d /dev/shm/kavel-run-XXXXXX)"
+  fi
+  if [ -n "$other" ]; then
+    numbers="$(ctest -N | sed -n 's/^ *Test  *#\([0-9]*\): \(.*\)$/\1 \2/p' |
+      awk -v users="$KAVEL_TEMP_USERS" -v costs=Testing/Temporary/CTestCostData.txt '
+        BEGIN { while ((getline l < users) > 0) { split(l, u, " "); if (u[1] == "client") client[u[2]] = 1; else user[u[2]] = 1 }
+                while ((getline l < costs) > 0) { if (l == "---") break; split(l, f, " "); cost[f[1]] = f[3] } }
+        { name = $2; suite = name; sub(/@.*/, "", suite)
+          if ((suite in user) && !(suite in client) && (name in cost) && cost[name] + 0 < 30) printf ",%s", $1 }')"
+    if [ -n "$numbers" ]; then
+      echo "tests again, the temporary folder on $(stat -f -c %T "$other"): $(( $(echo "$numbers" | tr -cd , | wc -c) )) suites"
+      TMPDIR="$other" KAVEL_TEMP_USERS="" phase "tests, the temporary folder on $(stat -f -c %T "$other")" \
+        run_ctest -I "0,0,0$numbers" || code=$?
+    fi
+    rm -rf "$other"
+  fi
 fi
 if [ -n "$beside" ]; then
   if ! phase "beside the tests, after them" wait "$beside"; then

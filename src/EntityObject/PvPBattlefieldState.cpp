@@ -123,9 +123,9 @@ void PvPBattlefieldState::GetScheduleText(std::string& out) {
         case kIdle:
         case kCallUp: {
             if (s_startTime <= now) return;
-            // Weekday texts run Monday 1931001 .. Sunday 1931007.
             std::string day;
             plat::LocalTime start{};
+            // The weekdays are texts 1931001 to 1931007, Monday first.
             if (LocalTime(s_startTime, start)) day = Text(1931001 + (start.weekday + 6) % 7);
             const int clock = ScheduleValue(8);
             char minutes[16];

@@ -106,7 +106,6 @@ private:
     GameEffectInfo m_firstMarker;
     EntityKey m_markedKey;
     GameEffectInfo m_secondMarker;
-    int32_t m_firstMarkerHandle = -1, m_secondMarkerHandle = -1;
     CBiotic* m_owner;
     EntityKey m_skillTarget;
     EntityKey m_pendingTarget;

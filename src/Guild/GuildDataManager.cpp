@@ -927,10 +927,12 @@ void GuildDataManager::OnGradeSettingAnswer(int value) {
     Post(line, 2);
 }
 
+void GuildDataManager::AnnounceFounding() { Post(foundingName + GuildText(7542)); }
+
 void GuildDataManager::OnGuildFounded() {
     CPlayer* player = LocalPlayer();
     if (!player) return;
-    Post(GuildText(7542));
+    AnnounceFounding();
     guildMessage.clear();
     guildMessage2.clear();
     infoValue1 = infoValue2 = guildPoints = gradeSetting = 0;

@@ -260,7 +260,9 @@ public:
     void OnLeaveAnswer();
     void OnLeaveAnswer2();
     void OnGradeSettingAnswer(int value);
+    // 0x1C01 and 0x2101 success: the name asked for, then text 7542 (the answers carry no name).
     void OnGuildFounded();  // 0x2101 success
+    void AnnounceFounding();
     void ApplyMemberTable(int count, const uint8_t* entries);  // 0x2104
     // The ally's name then text 7525 (7637 alone without a name), and the alliance ends.
     void AnnounceAllianceEnd();
@@ -290,6 +292,8 @@ public:
     // windows and handlers read and write it directly)
     std::string masterName;
     std::string guildName;
+    // The name of the last founding request sent, for its answer's line.
+    std::string foundingName;
     int32_t memberCount = 0;
     int32_t guildId = 0;
     std::string allyGuildName;

@@ -51,9 +51,11 @@ bool Inside(const CChattingLinkInfo::Rect& r, int x, int y) { return x >= r.left
 void CChattingLinkInfo::LayoutLinks(int font, const char* text, int x, int top, int height) {
     if (!m_list || !text) return;
     const std::string_view line(text);
-    const int n = m_list->GetFitLength(text);
-    const std::string_view rest = n > 0 ? line.substr(size_t(n)) : std::string_view();
-    const int w = n > 0 ? NarrowWidth(font, line.substr(0, size_t(n))) : 0;
+    // The rows as the list box wraps them; a later row's x counts from where it starts.
+    size_t next = 0;
+    const int n = m_list->GetRowBreak(text, next);
+    const std::string_view rest = n > 0 ? line.substr(next) : std::string_view();
+    const int w = n > 0 ? NarrowWidth(font, line.substr(0, next)) : 0;
     for (int i = 0; i < kMaxLinks; ++i) {
         const int kind = RecordKind(i);
         if (kind != kItem && kind != kQuest && kind != kThird) break;
@@ -81,9 +83,11 @@ void CChattingLinkInfo::PlaceLinkRect(int slot, Rect rect, int w, std::string_vi
             rect.top += lineHeight;
             rect.bottom += lineHeight;
             const std::string copy(rest);
-            const int n = std::max(0, list.GetFitLength(copy.c_str()));
-            w = NarrowWidth(font, rest.substr(0, size_t(n)));
-            rest = rest.substr(size_t(n));
+            size_t next = 0;
+            const int n = std::max(0, list.GetRowBreak(copy.c_str(), next));
+            if (n == 0) next = 0;
+            w = NarrowWidth(font, rest.substr(0, next));
+            rest = rest.substr(next);
             continue;
         }
         if (limit < rect.right) {

@@ -168,10 +168,14 @@ void EditTextInputClass::MoveCaretToEnd() {
     const plat::EditModel* model = plat::GetEditModel(m_hwnd);
     const int end = model ? model->CharCount() : 0;
     plat::SendWindowMessage(m_hwnd, plat::EM_SETSEL, uintptr_t(end), end);
-    char line[32];
-    std::snprintf(line, sizeof line, "length : %d\n", int(std::strlen(text)));
-    plat::DebugOutput(line);
-    if (m_style & plat::ES_PASSWORD) WipeBytes(text, sizeof text);
+    // A password's or a code's length is about the secret: it is not written.
+    const bool secret = (m_style & plat::ES_PASSWORD) || (model && model->IsSecret());
+    if (!secret) {
+        char line[32];
+        std::snprintf(line, sizeof line, "length : %d\n", int(std::strlen(text)));
+        plat::DebugOutput(line);
+    }
+    if (secret) WipeBytes(text, sizeof text);
 }
 
 int EditTextInputClass::GetLineCount() const {

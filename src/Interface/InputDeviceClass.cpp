@@ -47,9 +47,17 @@ void InputDeviceClass::ReadRawKeys() {
     if (m_directInput->ReadBufferedKeys(keys) == 0 || GetCVarValue(kDeveloperTraceVariable) == 0.0) return;
     for (const plat::RawKeyEvent& key : keys) {
         char text[64];
-        // Keys of a password or code box never show, not even as key codes.
-        if (key.secret) std::snprintf(text, sizeof text, "raw key *** %s\n", key.down ? "down" : "up");
-        else std::snprintf(text, sizeof text, "raw key DIK 0x%02X %s\n", key.dik, key.down ? "down" : "up");
+        if (key.secret) {
+            // Keys of a password or code box never show, not even as key codes, nor how many there
+            // were: the run's first down and first up only, which tell that the box has the keys.
+            bool& traced = key.down ? m_secretDownTraced : m_secretUpTraced;
+            if (traced) continue;
+            traced = true;
+            std::snprintf(text, sizeof text, "raw key *** %s\n", key.down ? "down" : "up");
+        } else {
+            m_secretDownTraced = m_secretUpTraced = false;
+            std::snprintf(text, sizeof text, "raw key DIK 0x%02X %s\n", key.dik, key.down ? "down" : "up");
+        }
         DeveloperTrace(text);
     }
 }

@@ -29,9 +29,12 @@ public:
     plat::DirectInput* GetDirectInput() const { return m_directInput; }
     void Release();
     // Once per tick: the raw keys since the last tick; with a developer trace level set each is
-    // traced as "raw key DIK 0x.. down/up".
+    // traced as "raw key DIK 0x.. down/up". Keys of a password or code box are not, not even
+    // counted: of a run of them only the first down and the first up are traced, as "raw key ***".
     void ReadRawKeys();
 
 private:
     plat::DirectInput* m_directInput = nullptr;
+    // The secret run's first down and first up have been traced.
+    bool m_secretDownTraced = false, m_secretUpTraced = false;
 };

@@ -94,6 +94,13 @@ int CUIControlListBox::GetFitLength(const char* text) const {
     return CutLength(text, std::strlen(text));
 }
 
+int CUIControlListBox::GetRowBreak(const char* text, size_t& next) const {
+    const int fit = GetFitLength(text);
+    next = size_t(std::max(fit, 0));
+    if (fit <= 0) return fit;
+    return int(FontClass::WordBreak(text, size_t(fit), next));
+}
+
 int CUIControlListBox::CutLength(const char* text, size_t length) const {
     const FontClass* fonts = Fonts();
     if (!fonts) return 0;
@@ -249,13 +256,17 @@ int CUIControlListBox::AddRows(std::string_view text, const RowStyle& style) {
         if (n > 1 && (row.back() == '\r' || row.back() == '\n')) {
             row.remove_suffix(1);
             next = size_t(n) + 1;
+        } else {
+            // A word is not cut: the row ends at the blank before it.
+            row = rest.substr(0, FontClass::WordBreak(rest, size_t(n), next));
         }
         CUIListBoxItem* item = NewRow(row, style);
         if (style.tags && isFirst)
             for (int i = 0; i < 4; ++i) item->extra[i] = style.tags[i] ? style.tags[i] : "";
         ++added;
         offset += std::min(next, rest.size());
-        first = reach;
+        if (offset >= line.size()) return added;
+        first = 0;
         while (first < m_ends.size() && m_ends[first] <= offset) ++first;
     }
 }

@@ -133,6 +133,9 @@ public:
     int CountSelectableBefore() const;
     bool NeedsWrap(const char* text) const;
     int GetFitLength(const char* text) const;
+    // The first row a wrapped text gets: its length (0 when the text fits) and where the next row
+    // starts, after the blanks the break drops.
+    int GetRowBreak(const char* text, size_t& next) const;
     int GetWideFitLength(const char* text, int codePage) const;
     // The text limit of a row: list width minus the scroll bar's width.
     int TextLimit() const;

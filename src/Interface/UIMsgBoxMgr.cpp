@@ -22,7 +22,10 @@
 #include "Sheet3/LoginSheetClass3.h"
 #include "Text/FontClass.h"
 #include "app/state/ClientLoginInfo.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/GameClientManager.h"
+#include "platform/DebugOutput.h"
+#include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "tables/TextMgr.h"
 
@@ -113,16 +116,19 @@ void CUIMsgBox::ClearData() {
 
 void CUIMsgBox::AddTextLine(const std::string& text, int colour) {
     std::string rest = text;
-    // Long texts are cut where a character no longer fits, not at word boundaries.
+    // Long texts are cut at the blank before the word that no longer fits.
     while (!rest.empty() && rest.size() < size_t(kMaxTextBytes)) {
-        int n = int(rest.size());
-        if (TextWidth(rest) > kMaxLineWidth) n = FitLength(rest, kMaxLineWidth);
-        if (n < 1) return;
+        size_t n = rest.size(), next = n;
+        if (TextWidth(rest) > kMaxLineWidth) {
+            const int fit = FitLength(rest, kMaxLineWidth);
+            if (fit < 1) return;
+            n = FontClass::WordBreak(rest, size_t(fit), next);
+        }
         MsgBoxLine line;
         line.colour = colour;
-        line.text = rest.substr(0, size_t(n));
+        line.text = rest.substr(0, n);
         m_lines.push_back(std::move(line));
-        rest.erase(0, size_t(n));
+        rest.erase(0, next);
     }
 }
 
@@ -133,17 +139,20 @@ void CUIMsgBox::AddTextSegment(const std::string& text, int colour, bool newRow)
         int sum = 0;
         for (const MsgBoxLine& line : m_lines)
             if (line.segment && line.row == row) sum += line.width;
-        int n = int(rest.size());
-        if (sum + TextWidth(rest) > kMaxLineWidth) n = FitLength(rest, kMaxLineWidth - sum);
-        if (n < 1) return;
+        size_t n = rest.size(), next = n;
+        if (sum + TextWidth(rest) > kMaxLineWidth) {
+            const int fit = FitLength(rest, kMaxLineWidth - sum);
+            if (fit < 1) return;
+            n = FontClass::WordBreak(rest, size_t(fit), next);
+        }
         MsgBoxLine segment;
         segment.colour = colour;
-        segment.text = rest.substr(0, size_t(n));
+        segment.text = rest.substr(0, n);
         segment.width = TextWidth(segment.text);
         segment.row = row;
         segment.segment = true;
         m_lines.push_back(std::move(segment));
-        rest.erase(0, size_t(n));
+        rest.erase(0, next);
         newRow = true;
     }
 }
@@ -335,40 +344,85 @@ CUIMsgBox* CUIMsgBoxMgr::Append(std::unique_ptr<CUIMsgBox> box) {
     return m_boxes.back().get();
 }
 
+bool CUIMsgBoxMgr::NoticeShowsNow(int ownerValue1, int ownerValue2, const char* text, bool& refused) {
+    refused = false;
+    // The owner values alone are not the notice (several codes share one): its line too.
+    auto same = [&](const std::unique_ptr<CUIMsgBox>& box) {
+        return box->GetKind() == kNoticeKind && box->GetOwnerValue1() == ownerValue1 &&
+               box->GetOwnerValue2() == ownerValue2 && !box->GetLines().empty() &&
+               box->GetLines()[0].text == (text ? text : "");
+    };
+    if (std::any_of(m_boxes.begin(), m_boxes.end(), same) ||
+        std::any_of(m_waitingNotices.begin(), m_waitingNotices.end(), same)) {
+        ++m_mergedNotices;
+        refused = true;
+        return false;
+    }
+    if (!HasBoxOfKind(kNoticeKind)) return true;
+    if (m_waitingNotices.size() >= kNoticesWaiting) {
+        ++m_droppedNotices;
+        refused = true;
+    }
+    return false;
+}
+
+void CUIMsgBoxMgr::ShowNextNotice() {
+    if (m_waitingNotices.empty() || HasBoxOfKind(kNoticeKind)) return;
+    std::unique_ptr<CUIMsgBox> next = std::move(m_waitingNotices.front());
+    m_waitingNotices.erase(m_waitingNotices.begin());
+    Append(std::move(next))->Activate();
+}
+
 CUIMsgBox* CUIMsgBoxMgr::ShowMsgBox(int windowId, int kind, int ownerValue1, int ownerValue2, int x, int y, int width,
                                     int height, const char* text, bool showOk, bool showCancel, float timeout,
                                     bool closeDelay, int extraValue2) {
     if (IsUniqueKind(kind) && HasBoxOfKind(kind)) return nullptr;
-    if (kind == 33) m_blocking = true;
+    bool standsNow = true;
+    if (kind == kNoticeKind) {
+        bool refused = false;
+        standsNow = NoticeShowsNow(ownerValue1, ownerValue2, text, refused);
+        if (refused) return nullptr;
+        m_blocking = true;
+    }
     auto box = std::make_unique<CUIMsgBox>(this, windowId, kind, ownerValue1, ownerValue2, x, y, width, height, showOk,
                                            showCancel, timeout, closeDelay, extraValue2);
     box->SetMessage(text ? text : "", 13);
+    if (!standsNow) {
+        // Built and placed by the caller as any box; it stands once the notice before it goes.
+        m_waitingNotices.push_back(std::move(box));
+        return m_waitingNotices.back().get();
+    }
     CUIMsgBox* shown = Append(std::move(box));
     shown->Activate();
     return shown;
 }
 
-bool CUIMsgBoxMgr::RouteLButtonDown() {
-    for (const auto& box : m_boxes)
-        if (box->OnLButtonDown()) return true;
+template <typename Each>
+bool CUIMsgBoxMgr::VisitLinkBoxesFirst(Each each) const {
+    // Answering may close boxes or open new ones: walk by index, and stop at the first taker.
+    for (const bool linkBoxes : {true, false})
+        for (size_t i = 0; i < m_boxes.size(); ++i)
+            if (IsLinkBox(*m_boxes[i]) == linkBoxes && each(*m_boxes[i])) return true;
     return false;
+}
+
+bool CUIMsgBoxMgr::RouteLButtonDown() {
+    return VisitLinkBoxesFirst([](CUIMsgBox& box) { return box.OnLButtonDown(); });
 }
 
 bool CUIMsgBoxMgr::RouteLButtonUp() {
-    // Answering may close boxes or open new ones: walk by index.
-    for (size_t i = 0; i < m_boxes.size(); ++i)
-        if (m_boxes[i]->OnLButtonUp()) return true;
-    return false;
+    return VisitLinkBoxesFirst([](CUIMsgBox& box) { return box.OnLButtonUp(); });
 }
 
 bool CUIMsgBoxMgr::RouteMouseMove() {
-    for (const auto& box : m_boxes)
-        if (box->OnMouseMove()) return true;
-    return false;
+    return VisitLinkBoxesFirst([](CUIMsgBox& box) { return box.OnMouseMove(); });
 }
 
 void CUIMsgBoxMgr::Render() {
-    for (const auto& box : m_boxes) box->Show();
+    // The link's boxes last, over whatever a server opened after them.
+    for (const bool linkBoxes : {false, true})
+        for (const auto& box : m_boxes)
+            if (IsLinkBox(*box) == linkBoxes) box->Show();
 }
 
 void CUIMsgBoxMgr::Update(float seconds) {
@@ -399,9 +453,13 @@ void CUIMsgBoxMgr::CloseBox(CUIMsgBox* box) {
     std::unique_ptr<CUIMsgBox> closing = std::move(*it);
     m_boxes.erase(it);
     closing->Deactivate();
+    if (closing->GetKind() == kNoticeKind) ShowNextNotice();
 }
 
 void CUIMsgBoxMgr::CloseBoxes(int windowId, int kind, bool all) {
+    // Waiting notices of that window and kind go first: none of them stands in their place.
+    if (all && kind == kNoticeKind)
+        std::erase_if(m_waitingNotices, [&](const auto& box) { return box->GetId() == windowId; });
     for (size_t i = 0; i < m_boxes.size();) {
         CUIMsgBox* box = m_boxes[i].get();
         if (box->GetId() != windowId || box->GetKind() != kind) {
@@ -414,9 +472,54 @@ void CUIMsgBoxMgr::CloseBoxes(int windowId, int kind, bool all) {
 }
 
 void CUIMsgBoxMgr::CloseAllBoxes() {
+    m_waitingNotices.clear();
     std::vector<std::unique_ptr<CUIMsgBox>> closing = std::move(m_boxes);
     m_boxes.clear();
     for (auto& box : closing) box->Deactivate();
+}
+
+bool CUIMsgBoxMgr::ShowFileProblems(bool cannotGoOn) {
+    size_t untold = 0;
+    const std::vector<std::string> problems = plat::TakeFileProblems(untold);
+    if (problems.empty() && untold == 0 && !cannotGoOn) return false;
+    // A game already ending, or held by a blocking box, is not told of more (the log has them).
+    if (!cannotGoOn && (m_blocking || g_QuitCountdown > 0)) return false;
+    std::vector<std::string> lines;
+    lines.push_back(cannotGoOn ? "The game cannot go on: a file it needs is missing or damaged."
+                               : "Some files of the game are missing or damaged:");
+    lines.insert(lines.end(), problems.begin(), problems.end());
+    if (untold > 0) lines.push_back("... and " + std::to_string(untold) + " more, named in the log.");
+    lines.push_back(cannotGoOn ? "OK ends the game." : "The game goes on without them.");
+    CUIMsgBox* box = nullptr;
+    if (cannotGoOn) {
+        box = CreateCriticalBox(NuvorID2(0x10000, 0));
+    } else {
+        box = Append(std::make_unique<CUIMsgBox>(this, screens::kSystemBoxWindow, screens::kInformationBoxKind, 0, 0, 0,
+                                                 0, 0, 0, true, false, 0.0f, false, 0));
+    }
+    // Paths and reasons are broken at blanks and slashes, not inside a word.
+    for (const std::string& line : lines) {
+        std::string rest = line;
+        while (TextWidth(rest) > CUIMsgBox::kMaxLineWidth) {
+            const size_t fits = size_t(std::max(1, FitLength(rest, CUIMsgBox::kMaxLineWidth)));
+            const size_t cut = rest.find_last_of(" /", fits - 1);
+            const size_t take = cut == std::string::npos || cut == 0 ? fits : cut + 1;
+            box->SetMessage(rest.substr(0, take), 13);
+            rest.erase(0, take);
+        }
+        box->SetMessage(rest, 13);
+        DeveloperTrace(("file problem box: " + line).c_str());
+    }
+    box->Activate();
+    box->PlaceAboveCentre();
+    if (box->GetFrame()) return true;
+    // The box's own layout is what failed: the platform's box tells the same (the block stays).
+    CloseBox(box);
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    plat::ShowMessageBox(text, "Kavel", plat::MB_OK);
+    if (cannotGoOn && g_QuitCountdown <= 0) g_QuitCountdown = 1;
+    return true;
 }
 
 bool CUIMsgBoxMgr::AreAllBoxesIdle() const {

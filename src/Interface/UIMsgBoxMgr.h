@@ -196,10 +196,20 @@ public:
 
     // Kinds of which one box at most is open.
     static bool IsUniqueKind(int kind);
+    // The server's notice boxes (kind 33, blocking). A server may send any number of notices in one
+    // burst: one notice box stands at a time, a notice already standing or waiting is merged into
+    // it (nothing new is shown), and a different one waits, built, behind the standing one (up to
+    // kNoticesWaiting; later ones are dropped) until the standing one goes. A notice is its owner
+    // values and its line.
+    static constexpr int kNoticeKind = 33;
+    static constexpr size_t kNoticesWaiting = 8;
+    // The link's own boxes (the critical error and protocol-error boxes): drawn over every other
+    // box and offered the mouse before them, whatever came after them.
+    static bool IsLinkBox(const CUIMsgBox& box) { return box.GetKind() == CUICriticalMsgBox::kKind; }
     CUIMsgBox* ShowMsgBox(int windowId, int kind, int ownerValue1, int ownerValue2, int x, int y, int width, int height,
                           const char* text, bool showOk, bool showCancel, float timeout = 0.0f,
                           bool closeDelay = false, int extraValue2 = 0);
-    // Offered to the boxes in list order; true at the first that takes it.
+    // Offered to the link's boxes, then to the others, in list order; true at the first that takes it.
     bool RouteLButtonDown();
     bool RouteLButtonUp();
     bool RouteMouseMove();
@@ -240,13 +250,33 @@ public:
     // A critical box appended to the list with the input block set (the protocol-error box).
     CUICriticalMsgBox* CreateCriticalBox(const NuvorID2& identity);
 
+    // The file problems not shown yet (plat::TakeFileProblems) in one box of the game's window: an
+    // information box whose OK lets the client go on or, when it cannot go on, a critical box whose
+    // OK ends it. Without the box layout itself the platform's box tells them. False when nothing
+    // was shown.
+    bool ShowFileProblems(bool cannotGoOn);
+
     bool IsBlocking() const { return m_blocking; }
     void SetBlocking(bool blocking) { m_blocking = blocking; }
     const std::vector<std::unique_ptr<CUIMsgBox>>& GetBoxes() const { return m_boxes; }
+    // The notices waiting behind the standing notice box, and those merged or dropped so far.
+    size_t GetWaitingNoticeCount() const { return m_waitingNotices.size(); }
+    size_t GetMergedNoticeCount() const { return m_mergedNotices; }
+    size_t GetDroppedNoticeCount() const { return m_droppedNotices; }
 
 private:
     CUIMsgBox* Append(std::unique_ptr<CUIMsgBox> box);
+    // Whether a new notice box stands at once (else it waits); refused when the notice is merged
+    // into one standing or waiting, or dropped with the waiting notices full.
+    bool NoticeShowsNow(int ownerValue1, int ownerValue2, const char* text, bool& refused);
+    // The first waiting notice stands once no notice box does.
+    void ShowNextNotice();
+    // The link's boxes first, then the others; each group in list order.
+    template <typename Each>
+    bool VisitLinkBoxesFirst(Each each) const;
 
     std::vector<std::unique_ptr<CUIMsgBox>> m_boxes;
+    std::vector<std::unique_ptr<CUIMsgBox>> m_waitingNotices;
+    size_t m_mergedNotices = 0, m_droppedNotices = 0;
     bool m_blocking = false;
 };

@@ -319,8 +319,10 @@ bool CDownloadDlg::OnInitDialog() {
     if (GetMainWebAddress(address)) m_browser.Navigate(address);
     // 6.
     SetStatusText(Text("IDS_WAIT"));
-    // 7.
-    m_hWorker = CWorkerThread::Start(&PatchWorkerThread, this);
+    // 7. The worker, once the window is on the screen: its first boxes (the patch server cannot be
+    // reached, patching is not possible now) come over the window, not under it, where nobody saw
+    // them and the window stood still.
+    PostMessage(WM_START_PATCHING, 0, 0);
     return true;
 }
 
@@ -499,6 +501,9 @@ intptr_t CDownloadDlg::WindowProc(uint32_t message, uintptr_t wParam, intptr_t l
     switch (message) {
     case WM_DOWNLOAD_FAILED: return OnDownloadFailed(wParam, lParam);
     case WM_PATCH_NOTIFY: return OnPatchNotify(wParam, lParam);
+    case WM_START_PATCHING:
+        if (!m_hWorker) m_hWorker = CWorkerThread::Start(&PatchWorkerThread, this);
+        return 0;
     default: return CSkinDialog::WindowProc(message, wParam, lParam);
     }
 }
@@ -574,7 +579,10 @@ intptr_t CDownloadDlg::OnDownloadFailed(uintptr_t wParam, intptr_t lParam) {
     (void)lParam;
     if (wParam != 0) return 0;
     LauncherMessageBox(Text("IDS_FAILEDDOWNLOAD_3") + "\n");
-    OnExit();
+    // The engine's thread sent this and waits for the answer: the exit, which ends that thread, comes
+    // once the answer is out (ended from here, the window waited for the thread and the thread for the
+    // window, and the launcher stood still after the box's OK).
+    PostMessage(plat::WM_COMMAND, IDC_BTN_EXIT, 0);
     return 0;
 }
 

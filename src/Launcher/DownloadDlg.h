@@ -39,10 +39,12 @@ enum : int {
 };
 
 // Private messages of the window (sent from the worker and the engine's transfer thread): the
-// engine's kMsgPatchStopped (WM_USER+1) and kMsgPatchNotify (WM_USER+2) with their codes.
+// engine's kMsgPatchStopped (WM_USER+1) and kMsgPatchNotify (WM_USER+2) with their codes; and the
+// window's own start of the patch worker (WM_USER+3), posted once it is set up.
 enum : uint32_t {
     WM_DOWNLOAD_FAILED = kMsgPatchStopped,
     WM_PATCH_NOTIFY = kMsgPatchNotify,
+    WM_START_PATCHING = plat::WM_USER + 3,
 };
 
 // Launch flag of a web launch (arguments beginning with /w).

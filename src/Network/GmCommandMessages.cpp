@@ -243,6 +243,7 @@ int Unflat_GmConsignReport(CProtocolData* packet) {
     if (!g_pPlayerEntity || g_pPlayerEntity->authorityLevel <= 10) return 0;
     const int code = body.U8(0);
     char prefix[256];
+    // Texts 1905223 to 1905229.
     if (code <= 6) std::snprintf(prefix, sizeof prefix, "%s", GmAnswerText(1905223 + code));
     else if (code == 8) std::snprintf(prefix, sizeof prefix, "%s", GmAnswerText(1905230));
     else if (code == 9) std::snprintf(prefix, sizeof prefix, "_CONSIGN : (");

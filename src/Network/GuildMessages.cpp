@@ -372,6 +372,15 @@ int Unflat_Relations(CProtocolData* packet) {
 
 // ---------------------------------------------------------------- group 0x21
 
+int Unflat_GuildFound(CProtocolData* packet) {
+    const MessageBody body(packet);
+    GuildDataManager* m = Model();
+    if (!m || GuildShort(body, kGuildFoundOpcode, 1)) return 0;
+    if (body.U8(0) != 0) ShowResult(body.U8(0));
+    else m->AnnounceFounding();
+    return 0;
+}
+
 int Unflat_OldCreate(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
@@ -802,7 +811,7 @@ int Unflat_Dropped(CProtocolData* packet) {
 
 void RegisterGuildProtocols(CDisposer& core) {
     static const ProtocolKindRow kRows[] = {
-        {kGuildFoundOpcode, Flat_Bytes26, Unflat_ResultText<kGuildFoundOpcode, 7542>},
+        {kGuildFoundOpcode, Flat_Bytes26, Unflat_GuildFound},
         {kGuildDissolveOpcode, Flat_Empty, Unflat_ResultText<kGuildDissolveOpcode, 7544>},
         {kGuildGetInfoOpcode, Flat_Bytes1, Unflat_GuildInfoBlock},
         {kGuildJoinRequestOpcode, Flat_Bytes8, Unflat_GuildJoinRequest},

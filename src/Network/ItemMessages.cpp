@@ -198,12 +198,14 @@ int Unflat_ItemMoneyChanged(CProtocolData* packet) {
     // A notice of no change only tells the balance (the server's first one as the game begins): it is
     // no gain, where " 0 gold received." stood in the chat.
     if (more && change != 0) {
-        const std::string tail = " " + Grouped(amount) + " " + TextOf(1501);
+        // The amount and its word; a reason's text goes before it. (A gain of no reason began with a
+        // blank, " 25 gold received.")
+        const std::string gain = Grouped(amount) + " " + TextOf(1501);
         switch (reason) {
-        case 5: Post(TextOf(7643) + tail, 6); break;
-        case 34: Post(TextOf(1900018) + tail, 9); break;
-        case 35: Post(TextOf(1900022) + tail, 9); break;
-        default: Post(tail, 6); break;
+        case 5: Post(TextOf(7643) + std::string(" ") + gain, 6); break;
+        case 34: Post(TextOf(1900018) + std::string(" ") + gain, 9); break;
+        case 35: Post(TextOf(1900022) + std::string(" ") + gain, 9); break;
+        default: Post(gain, 6); break;
         }
     } else if (!more && reason == 40) {
         Post(TextOf(1900069), 9);

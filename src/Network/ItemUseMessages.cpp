@@ -1,4 +1,5 @@
 #include "Network/ItemUseMessages.h"
+#include "Text/Placeholders.h"
 
 #include "Actor/SceneGraph.h"
 #include "Actor/SceneServices.h"
@@ -369,30 +370,12 @@ const CItemScript* GainScript(uint32_t type) {
     CItemScriptManager* scripts = items ? items->GetItemScriptManager() : nullptr;
     return scripts ? scripts->Find(int(type)) : nullptr;
 }
-// The text's "%s" takes the name and its "%d"s the values in order; it is never used as a format,
-// so a text with other conversions cannot read arguments that are not there.
+// The text's "%s" takes the name and its "%d"s the values in order.
 std::string FormatGain(int number, const std::string& name, std::initializer_list<int> values = {}) {
-    const std::string text = NuvorItemManager::Text(number);
-    std::string out;
-    auto value = values.begin();
-    bool named = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size()) {
-            if (text[i + 1] == 's' && !named) {
-                out += name;
-                named = true;
-                ++i;
-                continue;
-            }
-            if (text[i + 1] == 'd' && value != values.end()) {
-                out += std::to_string(*value++);
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
+    std::vector<std::string> fields = {name};
+    for (int value : values) fields.push_back(std::to_string(value));
+    // Texts 1500314, 1500315, 1500316 and 2006206, each with its name place and value places.
+    return FillPlaces(NuvorItemManager::Text(number), fields);
 }
 }  // namespace
 

@@ -27,6 +27,7 @@ int Unflat_NoticeBox(CProtocolData* packet) {
     if (code == 0) return 0;
     const int textNumber = code <= 6 ? 500000 + code : 500007;
     char line[512];
+    // Texts 500001 to 500007.
     std::snprintf(line, sizeof line, "%s (%d)", Text(textNumber), code);
     // A blocking box owned by the notice's identity, in the upper quarter of the screen.
     screens::Box box;

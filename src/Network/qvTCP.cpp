@@ -535,6 +535,11 @@ qvTCPClient::qvTCPClient(const qvServerSpec* specs, uint32_t specCount, uint32_t
             return;
         }
     }
+    // The worker's wait lists hold the wake and each connection: sized once here, so that the worker
+    // allocates nothing as it runs (a leak check of the main thread's, between two inputs of a fuzz
+    // run, met a list the worker was growing and called its new block lost).
+    m__waitEntries.reserve(size_t(m__connectionCount) + 1);
+    m__waitOwners.reserve(size_t(m__connectionCount) + 1);
     try {
         m__hThread = std::thread([this]() { mf__EventWork(); });
     } catch (...) {

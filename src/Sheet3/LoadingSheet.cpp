@@ -38,6 +38,9 @@ void CLoadingSheet::Enter() {
     // The game frame's construction sends the first map-login request.
     m_gameFrame = new GameDocFrameClass(DOCFRAME_GAME);
     m_elapsed = 0.0;
+    // A developer setting may only shorten the time a step gets (tests: seconds, not a minute, past it).
+    const double shorter = GetCVarValue(kTimeoutVariable);
+    m_timeout = shorter > 0.0 && shorter < kTimeout ? shorter : kTimeout;
     m_boxWaitedMs = plat::MessageBoxWaitedMs();
 }
 

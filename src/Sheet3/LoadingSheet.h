@@ -17,6 +17,7 @@ class CUILoading;
 class CLoadingSheet : public SheetClass, public screens::LoginSteps {
 public:
     static constexpr double kTimeout = 40.0;
+    static constexpr const char* kTimeoutVariable = "DeveloperMapLoginTimeout";
     static constexpr uint32_t kWaitSleepMs = 100;
     static constexpr int kLateProtocol = 100;
     static constexpr int kReportCode = 33;

@@ -194,6 +194,10 @@ void LoginSheetClass3::Enter() {
     m_login->ResetInput();
     m_current = m_login.get();
     currentWindow = kLoginWindow;
+    // A login window nobody can use would leave a black screen: the box in the game's window names
+    // its file, and its OK ends the game.
+    if (!m_login->IsUsable())
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowFileProblems(true);
 }
 
 uint16_t LoginSheetClass3::Update(double stepSeconds) {

@@ -146,6 +146,8 @@ void CUICreateChar::SetCharacterType(uint32_t typeWord) {
         description->ResetContent();
         for (const std::vector<int>& row : DescriptionRows(typeWord)) {
             std::string text;
+            // The races' rows: texts 2009 to 2011, 2013, 2014, 2017 to 2020, 2022, 2023, 2060 to 2067,
+            // 2071 to 2073, 5000056 to 5000059, 5000084 and 5000085.
             for (int number : row) text += CreateCharText(number);
             description->AddString(text.c_str(), kPlainColour);
         }

@@ -81,6 +81,7 @@ void CUILoading::WrapTip() {
     if (!box || box->GetType() != CUIControlBase::kTextBox) return;
     const int limit = box->GetWidth() - 24;
     const int codePage = TextCodePage();
+    // The tips run from text 1910002 to the first number without one.
     const char* text = GameText(LoadingTipId);
     std::u16string wide = plat::CodePageToUtf16(codePage, text ? text : "");
     if (wide.size() > 512) wide.resize(512);

@@ -91,11 +91,17 @@ constexpr size_t kShortAnswer = 32;
 // ---- CUILogin ----
 
 CUILogin::CUILogin(LoginSheetClass3* owner, int x, int y, int w, int h) : CUIBase(kWindowId, x, y, w, h), m_owner(owner) {
-    LoadLayout(kLayout);
+    const bool read = LoadLayout(kLayout);
     UpdateChildPositions();
-    MakeInput(*this, 3, 8);
+    EditControlClass* id = MakeInput(*this, 3, 8);
     // The password box draws stars and never hands its text to the clipboard.
-    if (EditControlClass* password = MakeInput(*this, 4, 8)) password->SetPassword(true);
+    EditControlClass* password = MakeInput(*this, 4, 8);
+    if (password) password->SetPassword(true);
+    m_usable = id && password && dynamic_cast<CUIControlButton*>(GetControl(1));
+    // A layout read without complaint that lacks them is named as one that was not.
+    if (read && !m_usable)
+        plat::ReportFileProblem(plat::ResolvePath(LayoutPath(kLayout)) +
+                                ": no login button and ID and password boxes in it; nobody can log in");
     LoadSavedId();
     if (CUIControlBase* home = GetControl(5)) {
         home->SetEnabled(false);

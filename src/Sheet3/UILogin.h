@@ -21,6 +21,9 @@ public:
 
     CUILogin(LoginSheetClass3* owner, int x, int y, int w, int h);
     ~CUILogin() override;
+    // Whether its layout gave the window its login button and both boxes: without them nobody can
+    // log in.
+    bool IsUsable() const { return m_usable; }
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
@@ -93,6 +96,7 @@ private:
 
     LoginSheetClass3* m_owner;
     std::string m_answer;
+    bool m_usable = false;
 };
 
 class CUILoginSafe : public CUIBase {

@@ -272,6 +272,22 @@ int FontClass::GetFitLength(int fontIndex, const char* text, int limit) const {
     return int(last);
 }
 
+size_t FontClass::WordBreak(std::string_view text, size_t fit, size_t& next) {
+    fit = std::min(fit, text.size());
+    size_t end = fit;
+    next = fit;
+    if (fit < text.size() && text[fit] != ' ') {
+        const size_t blank = text.rfind(' ', fit);
+        if (blank != std::string_view::npos && blank > 0) end = blank;
+    }
+    next = end;
+    while (next < text.size() && text[next] == ' ') ++next;
+    while (end > 0 && text[end - 1] == ' ') --end;
+    // A row of nothing but blanks ends where it was cut.
+    if (end == 0) end = next = std::max<size_t>(fit, 1);
+    return end;
+}
+
 // ---- drawing ----
 
 uint32_t FontClass::AlignmentFlags(int alignment) {

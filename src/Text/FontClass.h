@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CCurseFilter;
 
@@ -50,6 +51,10 @@ public:
     // Bytes of the text that fit before the width reaches the limit; never splits a double-byte
     // character.
     int GetFitLength(int fontIndex, const char* text, int limit) const;
+    // Where a row of text that fits bytes wide ends so that no word is cut: at the last blank
+    // before the cut (the blanks dropped), unless the row is one word. next is where the next row
+    // starts (after the blanks there).
+    static size_t WordBreak(std::string_view text, size_t fit, size_t& next);
     // The size the text takes laid out as DrawText lays it out with word breaks in width pixels:
     // the widest line (a word wider than width stays whole) and the lines' height; (-1, -1) as
     // MeasureText's.

@@ -14,3 +14,25 @@ void ReplaceBraceZero(const std::string& text, const std::string& replacement, s
 void ReplaceBraceZeroWithNumber(const std::string& text, int number, std::string& out) {
     ReplaceBraceZero(text, std::to_string(number), out);
 }
+
+std::string FillPlaces(const std::string& text, const std::vector<std::string>& values) {
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size()) {
+            const char c = text[i + 1];
+            if (c == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if ((c == 'd' || c == 's') && next < values.size()) {
+                out += values[next++];
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}

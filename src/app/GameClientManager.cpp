@@ -1029,6 +1029,13 @@ bool GameClientManagerClass::RunFrame() {
         frames->Input(step);
         frames->Update(step);
     }
+    // A file found missing or damaged is named in a box on the login screens, where start-up's files
+    // are met: on the way into the game and in it a box would hold every click until it is answered,
+    // so what the windows built there meet waits for the login screens (the log has it at once).
+    if (plat::HasFileProblems())
+        if (DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
+            frames && frames->GetCurrentFrameId() == DOCFRAME_SYSTEM)
+            if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowFileProblems(false);
     // The world's step: due entity messages, then what is in view and every entity's update (the
     // game frame runs its own, in its order).
     DocFrameManagerClass2* frameManager = DocFrameManagerClass2::GetInstance();

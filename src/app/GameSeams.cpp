@@ -66,7 +66,9 @@ void ShowTransportProtocolError(int firstText, int secondText, const char* suffi
     const std::string second = texts ? texts->GetText(secondText) : "";
     first += suffix;
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (!boxes) return;
+    // One of the link's boxes at a time: a server repeating the notice stacked a box for each, and
+    // the one standing already ends the game on OK.
+    if (!boxes || boxes->HasBoxOfKind(CUICriticalMsgBox::kKind)) return;
     CUICriticalMsgBox* box = boxes->CreateCriticalBox(NuvorID2(0x10000, 0));
     box->SetMessage(first, 13);
     if (!second.empty()) box->SetMessage(second, 13);

@@ -126,6 +126,9 @@ int WinMain(int argc, char** argv) {
     if (!configLoader.LoadConfigFile(configPath.c_str()) && plat::GetLastError() != plat::kErrorFileNotFound)
         plat::ReportFileProblem(plat::ResolvePath(configPath) + ": " + plat::ErrorText(plat::GetLastError()) +
                                 "; the default settings are used");
+    else if (!configLoader.Problem().empty())
+        plat::ReportFileProblem(plat::ResolvePath(configPath) + ": " + configLoader.Problem() +
+                                "; the default settings are used");
     // Without an argument the settings may hold one; it is read as the command line would be.
     const char* settingArgument = GetCVarString(kLoginAddressVariable);
     if (!argument && settingArgument && *settingArgument &&

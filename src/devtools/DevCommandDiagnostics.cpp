@@ -105,6 +105,7 @@ bool CDevCommandManager::RunDiagnosticCommand(int id, CommandArguments& args, co
         CChatWindows* chat = CChatWindows::GetInstance();
         if (!texts || !chat) return false;
         const int number = CommandArguments::Number(word);
+        // The developer's own number: shows no text.
         const char* text = texts->GetText(number);
         chat->AddMessage(std::string(text ? text : "") + "=>" + texts->GetVoiceById(number, texts->GetVoiceSelector()), 6);
         return false;

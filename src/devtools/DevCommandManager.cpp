@@ -143,6 +143,7 @@ CDevCommandManager::CDevCommandManager(CUIMgr* manager) : m_manager(manager) {
             continue;
         }
         for (int text = row.firstText; text <= row.lastText; ++text) {
+            // The commands' words, compared with what is typed: shows no text.
             const char* word = texts ? texts->GetText(text) : "";
             // emplace keeps the first registration of a word.
             m_commands.emplace(word ? word : "", row.id);

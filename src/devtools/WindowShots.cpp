@@ -79,6 +79,7 @@ void CheckControl(const CUIControlBase& control, bool face, WindowGaps& gaps) {
         if (button->GetChildCount() == 0 && !button->GetTooltip().empty() && control.GetWidth() > 0 && control.GetHeight() > 0)
             gaps.images.push_back("control " + std::to_string(control.GetId()) + ": button \"" + button->GetTooltip() +
                                   "\" without a face");
+        // A layout's own number: shows no text.
         if (button->GetTooltipTextId() != 0 && !HasLayoutText(button->GetTooltipTextId()))
             gaps.texts.push_back("control " + std::to_string(control.GetId()) + ": tool tip " +
                                  std::to_string(button->GetTooltipTextId()));
@@ -86,6 +87,7 @@ void CheckControl(const CUIControlBase& control, bool face, WindowGaps& gaps) {
     // A text id without its text in the layout text table. (A text the window empties or fills itself
     // is its content; a layout literal its version does not read is refused by kavel-makeui.)
     if (const auto* text = dynamic_cast<const CUIControlTextBox*>(&control))
+        // A layout's own number: shows no text.
         if (text->GetTextId() != 0 && !HasLayoutText(text->GetTextId()))
             gaps.texts.push_back("control " + std::to_string(control.GetId()) + ": text " + std::to_string(text->GetTextId()));
     for (size_t i = 0; i < control.GetChildCount(); ++i)

@@ -2,6 +2,8 @@
 // section, the description of an item type from its script alone, the time box and the hint box.
 #include "item/ItemInfoBox.h"
 
+#include "Text/Placeholders.h"
+
 #include "tables/CraftSystemMgr.h"
 
 #include "EntityObject/PlayerEntity.h"
@@ -63,30 +65,6 @@ std::string Format(const char* format, ...) {
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     return line;
-}
-
-// A game text that carries its own "%d" places (texts 200080, 1500266, 1500270): each place takes the
-// next value in turn and "%%" gives "%"; anything else in the text stays as it stands.
-std::string FillPlaces(const std::string& text, const std::vector<std::string>& values) {
-    std::string out;
-    size_t next = 0;
-    for (size_t i = 0; i < text.size() && out.size() < kLine - 1; ++i) {
-        if (text[i] == '%' && i + 1 < text.size()) {
-            const char c = text[i + 1];
-            if (c == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if ((c == 'd' || c == 's') && next < values.size()) {
-                out += values[next++];
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out.substr(0, kLine - 1);
 }
 
 std::string Number(int64_t v) { return Format<kShort>("%lld", static_cast<long long>(v)); }

@@ -10,6 +10,7 @@
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
 #include "tables/ReinforceMgr.h"
 
@@ -56,7 +57,11 @@ int EIHItemEtc::GetRemainingUses() const {
     return m_maxUseCount - m_item->GetOption(kOptionUseCount);
 }
 
-NuvorItem::~NuvorItem() { helper.reset(); }
+NuvorItem::~NuvorItem() {
+    // Nothing may call through a request, a cursor or a window that still names it.
+    NuvorItemSlotManager::ForgetEverywhere(this);
+    helper.reset();
+}
 
 void NuvorItem::SetInven(int value) {
     inven = value;

@@ -67,12 +67,33 @@ namespace {
 constexpr double kNeverUsed = -1.0e9;
 }  // namespace
 
+namespace {
+// Every slot manager, told of each item that goes. Never destroyed: items outlive the statics.
+struct SlotManagerList {
+    // Recursive: forgetting an item may let go of another (the cursor's).
+    std::recursive_mutex lock;
+    std::vector<NuvorItemSlotManager*> managers;
+};
+SlotManagerList& SlotManagers() {
+    static SlotManagerList* list = new SlotManagerList;
+    return *list;
+}
+}  // namespace
+
 NuvorItemSlotManager::NuvorItemSlotManager() {
     OpenBuiltInInventories();
     sharedLastUseTime = kNeverUsed;
+    SlotManagerList& list = SlotManagers();
+    std::lock_guard<std::recursive_mutex> hold(list.lock);
+    list.managers.push_back(this);
 }
 
 NuvorItemSlotManager::~NuvorItemSlotManager() {
+    {
+        SlotManagerList& list = SlotManagers();
+        std::lock_guard<std::recursive_mutex> hold(list.lock);
+        std::erase(list.managers, this);
+    }
     CloseItemLog();
     ResetItemLog();
     purgeQueue.clear();
@@ -585,6 +606,31 @@ bool NuvorItemSlotManager::Locate(const NuvorItem* item, int& inven, int& slot) 
     return false;
 }
 
+void NuvorItemSlotManager::ForgetItem(const NuvorItem* item) {
+    if (!item) return;
+    // Only the pointers are compared: the item may be in its destructor.
+    for (NuvorItem** named : {&request.item, &request.destItem, &request.useItem, &request.recipeItem, &heldItem.item,
+                              &storedItem1, &storedItem2, &pendingExtraItem2, &mailItem, &pingRechargeItem,
+                              &skillReservation})
+        if (*named == item) *named = nullptr;
+    // A second delete at the next purge.
+    std::erase(purgeQueue, item);
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance())
+        if (mouse->GetPickedItem() == item) mouse->Clear();
+    // The windows that keep the item itself (the mail being written, the result shown); the quick slots
+    // and the hunting assistant, which look for another item of its type, are told as it leaves its slot.
+    if (IsLocalOwner(m_owner)) {
+        screens::LetGoOfItem(screens::kSendMailWindow, item);
+        screens::LetGoOfItem(screens::kItemOperationResultWindow, item);
+    }
+}
+
+void NuvorItemSlotManager::ForgetEverywhere(const NuvorItem* item) {
+    SlotManagerList& list = SlotManagers();
+    std::lock_guard<std::recursive_mutex> hold(list.lock);
+    for (NuvorItemSlotManager* slots : list.managers) slots->ForgetItem(item);
+}
+
 void NuvorItemSlotManager::DeleteSlotItem(NuvorItem* item, int line, const char* file, const char* tag) {
     if (!item) return;
     if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->RemoveSocketInfo(item);
@@ -592,10 +638,7 @@ void NuvorItemSlotManager::DeleteSlotItem(NuvorItem* item, int line, const char*
     // A script-less item stays in its slot, owned by the container.
     int inven = 0, slot = 0;
     if (Locate(item, inven, slot)) return;
-    if (request.item == item) request.item = nullptr;
-    if (request.destItem == item) request.destItem = nullptr;
-    // The mail being written lets go of it, so no later item is taken for it.
-    screens::LetGoOfItem(screens::kSendMailWindow, item);
+    // Whatever named it forgets it as it goes (ForgetItem).
     delete item;
 }
 

@@ -67,6 +67,11 @@ public:
     void DeleteSlotItem(NuvorItem* item, int line, const char* file, const char* tag);
     // Takes the item of an equipment slot off and deletes it; nothing for an empty slot.
     void TakeOffEquipment(int equipSlot);
+    // An item that goes is named nowhere any more: not by the pending request, the held, stored,
+    // reserved or queued items, the cursor that carries it, nor the local player's windows.
+    void ForgetItem(const NuvorItem* item);
+    // Every slot manager forgets the item; the item's destructor calls it, whoever deletes it.
+    static void ForgetEverywhere(const NuvorItem* item);
     // Puts the mesh of an equipment slot's item on a (re)built actor; nothing while the equipment is
     // closed.
     void ShowEquipmentSlot(EntityObjectClass* actor, class NuvorActorInstance* model, int equipSlot);

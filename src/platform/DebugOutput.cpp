@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 namespace plat {
 namespace {
@@ -16,6 +17,12 @@ std::atomic<DebugOutputSink> g_sink{nullptr};
 std::mutex g_logLock;
 FILE* g_log = nullptr;
 bool g_alsoToStderr = false;
+// The file problems the client's window has not shown yet (under the log's lock).
+std::vector<std::string> g_problems;
+std::set<std::string> g_keptProblems;
+constexpr size_t kToldProblemsHeld = 256;
+size_t g_untoldProblems = 0;
+std::atomic<bool> g_problemsWaiting{false};
 }  // namespace
 
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink) { return g_sink.exchange(sink); }
@@ -47,10 +54,30 @@ void CloseDebugLog() {
 void ReportFileProblem(const std::string& line) {
     std::lock_guard<std::mutex> lock(g_logLock);
     std::fprintf(stderr, "%s\n", line.c_str());
+    // One damaged folder can name many files: the first few are kept for the box, the rest counted;
+    // a line once kept is not kept again (every message box reads the box layout, for one).
+    // The lines told are held to a bound as well: a run that meets thousands has the log for them.
+    if (g_keptProblems.size() < kToldProblemsHeld && g_keptProblems.insert(line).second) {
+        if (g_problems.size() < kKeptFileProblems) g_problems.push_back(line);
+        else ++g_untoldProblems;
+        g_problemsWaiting = true;
+    }
     if (!g_log) return;
     std::fprintf(g_log, "%s\n", line.c_str());
     std::fflush(g_log);
 }
+
+std::vector<std::string> TakeFileProblems(size_t& untold) {
+    std::lock_guard<std::mutex> lock(g_logLock);
+    std::vector<std::string> problems;
+    problems.swap(g_problems);
+    untold = g_untoldProblems;
+    g_untoldProblems = 0;
+    g_problemsWaiting = false;
+    return problems;
+}
+
+bool HasFileProblems() { return g_problemsWaiting.load(); }
 
 void DebugOutput(const char* text) {
     if (!text) return;

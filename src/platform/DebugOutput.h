@@ -1,7 +1,9 @@
 #pragma once
 // The debugger output channel. The client opens its log at start and its developer traces and
 // debug prints go there; a program without a log (the setup tools) writes them to standard error.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace plat {
 using DebugOutputSink = void (*)(const char* text);
@@ -21,6 +23,13 @@ bool OpenDebugLog(const std::string& path, bool alsoToStderr);
 void CloseDebugLog();
 
 // A file the program cannot read or use, named for the person running it: the line goes to standard
-// error and, once the log is open, into the log as well.
+// error and, once the log is open, into the log as well. The client also shows the lines in a box
+// of its window (TakeFileProblems): the first kKeptFileProblems are kept for it, later ones counted,
+// a line once kept neither kept nor counted again.
 void ReportFileProblem(const std::string& line);
+inline constexpr size_t kKeptFileProblems = 6;
+// The problems not shown yet, in the order they came (the list is emptied); untold: how many more
+// came beyond those kept.
+std::vector<std::string> TakeFileProblems(size_t& untold);
+bool HasFileProblems();
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -13,19 +14,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #ifndef KAVEL_VERSION_TEXT
 #define KAVEL_VERSION_TEXT ""
 #endif
 
 extern char** environ;
+
+// The sanitizers' allocator purge: present only when a sanitizer runtime is linked.
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
 
 namespace plat {
 namespace {
@@ -106,6 +113,58 @@ int RunProgramAndWait(const std::string& realPath, const std::vector<std::string
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+int RunProgramWithin(const std::string& realPath, const std::vector<std::string>& arguments, int timeoutMs,
+                     std::string& errorText) {
+    errorText.clear();
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return -1;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(realPath.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, ends[1], 2);
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, realPath.c_str(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    if (rc != 0) {
+        ::close(ends[0]);
+        return -1;
+    }
+    // Its standard error is read until it closes it (it ends) or the time is up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) break;
+        pollfd p{ends[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buf[256];
+        const ssize_t n = ::read(ends[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (errorText.size() < 1024) errorText.append(buf, size_t(std::min<ssize_t>(n, ssize_t(1024 - errorText.size()))));
+    }
+    ::close(ends[0]);
+    int status = 0;
+    pid_t done = 0;
+    while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (done == 0) {
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return -1;
+    }
+    return done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool StartDetachedScript(const std::string& scriptPath) {
@@ -305,6 +364,10 @@ void ReturnFreedHeap() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+    // Under AddressSanitizer the heap is the sanitizer's own: freed blocks wait in its quarantine
+    // and its free pages are given back only now and then. Its purge recycles the quarantine and
+    // returns the free pages, as the trim does for the plain heap.
+    if (&__sanitizer_purge_allocator) __sanitizer_purge_allocator();
 }
 
 }  // namespace plat

@@ -25,6 +25,13 @@ bool StartProgram(const std::string& programPath, const std::string& commandLine
 int RunProgramAndWait(const std::string& realPath, const std::vector<std::string>& arguments,
                       const std::string& workingFolder);
 
+// Starts a program (a real path, not resolved) with exactly these arguments, standard input and output
+// on /dev/null, and waits at most timeoutMs for it (then it is killed). Its exit status, or -1 when it
+// could not be started, ended by a signal or did not end in time; errorText gets the start of its
+// standard error (a kilobyte at most).
+int RunProgramWithin(const std::string& realPath, const std::vector<std::string>& arguments, int timeoutMs,
+                     std::string& errorText);
+
 // Number of running processes whose executable file name (without its folder) is exeName exactly;
 // 0 for an empty name or when the process list cannot be read.
 int CountProcessesNamed(const std::string& exeName);

@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -148,25 +150,76 @@ bool BindEngine(void* lib, EngineCalls& c) {
     return ok;
 }
 
-// Opened once; null when there is no engine or no X display to show it on. A program built with the
-// address sanitizer never opens it: the engine and its toolkit are not built for the sanitizer, and their
-// own allocations held to the end would be reported as the program's leaks.
+// Where the engine's processes are confined: the engine starts each of them through bubblewrap at this
+// path (as Debian builds it), and ends the whole program through GLib's fatal error when bubblewrap
+// cannot set the confinement up.
+constexpr const char* kSandboxProgram = "/usr/bin/bwrap";
+constexpr int kSandboxProbeMs = 10000;  // a hang guard: the probe takes a few milliseconds
+
+// Why the engine's sandbox cannot start here, empty when it can: bubblewrap is run once with the
+// namespaces and mounts the engine asks of it. In a chroot (the root is no mount point: "Failed to make
+// / slave") or a container that allows no namespaces it fails, and a view there would end the program;
+// without the sandbox the page would run with all of the player's rights, so no view is made at all.
+std::string SandboxProblem() {
+    // The engine's own switch: set by the user, it starts its processes unconfined and asks nothing of
+    // bubblewrap.
+    if (const char* off = std::getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"); off && std::strcmp(off, "0") != 0)
+        return {};
+    if (::access(kSandboxProgram, X_OK) != 0) return std::string(kSandboxProgram) + " is missing";
+    std::string said;
+    const int code = RunProgramWithin(kSandboxProgram,
+                                      {"--die-with-parent", "--unshare-pid", "--unshare-uts", "--unshare-ipc",
+                                       "--unshare-cgroup-try", "--ro-bind", "/", "/", "--proc", "/proc", "--dev",
+                                       "/dev", "--", "/bin/true"},
+                                      kSandboxProbeMs, said);
+    if (code == 0) return {};
+    // Its first line ("bwrap: Failed to make / slave: Invalid argument").
+    if (const size_t line = said.find('\n'); line != std::string::npos) said.resize(line);
+    return said.empty() ? std::string(kSandboxProgram) + " failed" : said;
+}
+
+std::string& UnavailableReason() {
+    static std::string reason;
+    return reason;
+}
+
+// Opened once; null when there is no engine, no X display to show it on or no sandbox for its pages
+// (UnavailableReason says which). A program built with the address sanitizer never opens it: the engine
+// and its toolkit are not built for the sanitizer, and their own allocations held to the end would be
+// reported as the program's leaks.
 const EngineCalls* Engine() {
     static const EngineCalls* const calls = []() -> const EngineCalls* {
         static EngineCalls c;
+        std::string& reason = UnavailableReason();
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
+        reason = "a program built with the address sanitizer opens no web engine";
         return nullptr;
 #endif
 #endif
-        if (!std::getenv("DISPLAY")) return nullptr;
+        if (!std::getenv("DISPLAY")) {
+            reason = "no X display";
+            return nullptr;
+        }
         void* lib = LoadSystemLibrary("libwebkit2gtk-4.1.so.0");
-        if (!lib || !BindEngine(lib, c)) return nullptr;
+        if (!lib || !BindEngine(lib, c)) {
+            reason = "no web engine (libwebkit2gtk-4.1-0)";
+            return nullptr;
+        }
+        if (const std::string problem = SandboxProblem(); !problem.empty()) {
+            reason = "the web engine's sandbox cannot start here (" + problem + ")";
+            std::fprintf(stderr, "web view: %s; pages open in the web browser\n", reason.c_str());
+            return nullptr;
+        }
         // The toolkit must not set the program's locale (numbers are read and written in "C"), and it
         // draws into X windows only.
         c.gtk_disable_setlocale();
         c.gdk_set_allowed_backends("x11");
-        return c.gtk_init_check(nullptr, nullptr) ? &c : nullptr;
+        if (!c.gtk_init_check(nullptr, nullptr)) {
+            reason = "the web engine's toolkit cannot open the display";
+            return nullptr;
+        }
+        return &c;
     }();
     return calls;
 }
@@ -312,6 +365,8 @@ bool IsWebViewAddress(const std::string& address) {
 }
 
 bool WebViewsAvailable() { return Engine() != nullptr; }
+
+std::string WebViewsUnavailableReason() { return Engine() ? std::string() : UnavailableReason(); }
 
 bool WebView::Create(void* sdlWindow, int x, int y, int width, int height) {
     Close();

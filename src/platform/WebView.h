@@ -53,8 +53,12 @@ private:
 
 // Whether an address may be shown in a view: http or https with a host, no control characters.
 bool IsWebViewAddress(const std::string& address);
-// Whether views can be made here: a display and the engine's library (opens it the first time).
+// Whether views can be made here: a display, the engine's library and its sandbox (opens it the first
+// time). Where the sandbox cannot start (a chroot, a container without namespaces) no view is made: the
+// engine would end the program on its first page.
 bool WebViewsAvailable();
+// Why views cannot be made here, for the player and the log; empty where they can.
+std::string WebViewsUnavailableReason();
 // Runs the engine's pending work for at most a few milliseconds; nothing while no view was ever made.
 void PumpWebViews();
 // The X11 window of a window of SDL's running video (an SDL_Window*); 0 for none.

@@ -532,15 +532,7 @@ void FormatExpRewardText(const CExpTable* table, const CQuestInfo* record, std::
             if (const CExpLevelInfo* info = table->FindLevel(level - 1)) low = info->playerExp;
         if (const CExpLevelInfo* info = table->FindLevel(level)) high = info->playerExp;
     }
-    // No span between the two levels: the share is shown as 0.
-    const double percent = high - low != 0 ? double(exp) * 100.0 / double(high - low) : 0.0;
-    char line[256];
-    if (level < 116)
-        std::snprintf(line, sizeof line, "%s : %.2f%% (%d %s)", Text(1100004), percent, level, Text(11015));
-    else
-        std::snprintf(line, sizeof line, "%s : %.2f%% (%s %d %s)", Text(1100004), percent, Text(1500323), level - 115,
-                      Text(11015));
-    out = line;
+    out = questkit::ExperienceLine(exp, level, high - low);
 }
 
 void AchieveSystemManager::GetExpRewardText(const CQuestInfo* record, std::string& out) const {

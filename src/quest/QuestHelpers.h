@@ -26,4 +26,8 @@ inline bool SendBlock(uint32_t opcode, const uint8_t* block) {
     return core && core->SendProtocol(opcode, block, g_NullNuvorID2) == 0;
 }
 
+// The experience line of a reward: the amount and its share of the level's span, e.g.
+// "EXP : 43,500 (4350.00% of level 1)"; from level 116 the conqueror level counts. span 0 gives a share of 0.
+std::string ExperienceLine(int64_t exp, int level, int64_t span);
+
 }  // namespace questkit

@@ -16,10 +16,12 @@
 #include "quest/SubQuestSystem.h"
 #include "tables/ExpTable.h"
 #include "tables/TextMgr.h"
+#include "Text/FontClass.h"
 #include "quest/QuestHelpers.h"
 #include "utility/ScreenPort.h"
 #include "tables/TextIds.h"
 
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -83,7 +85,12 @@ bool QuestSystemManager::LoadPlainDialogFile(const std::string& name, std::strin
     out.clear();
     std::vector<std::string> lines;
     if (!LoadPlainDialogLines(name, lines)) return false;
-    for (const std::string& line : lines) out += line;
+    // The lines are sentences of one text: a blank between two that do not bring one of their own.
+    for (const std::string& line : lines) {
+        if (!out.empty() && !line.empty() && !std::isspace(uint8_t(out.back())) && !std::isspace(uint8_t(line.front())))
+            out += ' ';
+        out += line;
+    }
     return true;
 }
 
@@ -217,15 +224,21 @@ void QuestSystemManager::GetExperienceRewardText(const CQuestInfo* record, std::
             if (const CExpLevelInfo* info = m_expTable->GetLevelInfo(level - 1)) low = info->playerExp;
         if (const CExpLevelInfo* info = m_expTable->GetLevelInfo(level)) high = info->playerExp;
     }
+    out = questkit::ExperienceLine(exp, level, high - low);
+}
+
+std::string questkit::ExperienceLine(int64_t exp, int level, int64_t span) {
     // No span between the two levels: the share is shown as 0.
-    const double percent = high - low != 0 ? double(exp) * 100.0 / double(high - low) : 0.0;
+    const double percent = span != 0 ? double(exp) * 100.0 / double(span) : 0.0;
+    std::string amount;
+    FontClass::FormatNumber(amount, exp);
     char line[256];
     if (level < 116)
-        std::snprintf(line, sizeof line, "%s : %.2f%% (%d %s)", Text(1100004), percent, level, Text(11015));
+        std::snprintf(line, sizeof line, "%s : %s (%.2f%% %s %d)", Text(1100004), amount.c_str(), percent, Text(11015), level);
     else
-        std::snprintf(line, sizeof line, "%s : %.2f%% (%s %d %s)", Text(1100004), percent, Text(1500323), level - 115,
-                      Text(11015));
-    out = line;
+        std::snprintf(line, sizeof line, "%s : %s (%.2f%% %s %d)", Text(1100004), amount.c_str(), percent, Text(1500323),
+                      level - 115);
+    return line;
 }
 
 void QuestSystemManager::GetExtraRewardText(const CQuestInfo* record, std::string& out) const {

@@ -13,10 +13,10 @@ namespace setup {
 
 namespace {
 
-constexpr const char* kStatusFinishing = "Setup Is Finishing Configuration... \nWait Please...";
-constexpr const char* kStatusRegistry = "Updating Kavel's Registy... \nWait Please...";
-constexpr const char* kStatusIcons = "Creating Kavel's Icons... \nWait Please...";
-constexpr const char* kStatusDone = "Setup completed successfully. \nRun KavleOnline.";
+constexpr const char* kStatusFinishing = "Setup is finishing the configuration... \nPlease wait...";
+constexpr const char* kStatusRegistry = "Updating Kavel's registry... \nPlease wait...";
+constexpr const char* kStatusIcons = "Creating Kavel's icons... \nPlease wait...";
+constexpr const char* kStatusDone = "Setup completed successfully. \nRun KavelOnline.";
 
 // The shortcut's label: its file name without the extension, as the shell shows a link.
 std::string LinkLabel(const std::string& linkPath) {
@@ -65,12 +65,15 @@ int WriteUninstallEntry(const std::string& folder) {
 
 uint8_t CPostsetup::IconChoice() {
     // The three radio buttons of the icon dialog, the first (both sites) checked.
+    // In English, then in Japanese (the edition's own language).
     static const std::vector<std::string> kChoices = {
-        "両方のサイトのアイコン",
-        "ヴァーネット公式サイトのアイコンのみ",
-        "トルムのサイトのアイコンのみ",
+        "Both sites' icons (両方のサイトのアイコン)",
+        "Only the varnet official site's icon (ヴァーネット公式サイトのアイコンのみ)",
+        "Only the tolm site's icon (トルムのサイトのアイコンのみ)",
     };
     const int chosen = plat::ShowChoiceBox(
+        "Choose the icons to make on the desktop and in the start menu.\n"
+        "Kavel can be played from either site, varnet or tolm.\n"
         "デスクトップとスタートメニューに作成するアイコンを選んでください。\n"
         "ヴァーネット (varnet) とトルム (tolm) のどちらのサイトからもカヴェルをお楽しみいただけます。",
         "Kavel", kChoices, 0);

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -127,6 +128,9 @@ bool CUninstaller::DeleteTreeAt(int fd) {
         ::closedir(dir);
         return false;
     }
+    // In name order, as the original's folder walk met them on its file system: a file that will not
+    // go stops the walk at the same place whatever order this file system lists a folder in.
+    std::sort(names.begin(), names.end());
     const int dfd = ::dirfd(dir);
     for (const std::string& name : names) {
         struct stat st {};
@@ -143,13 +147,14 @@ bool CUninstaller::DeleteTreeAt(int fd) {
                 ::closedir(dir);
                 return false;
             }
-            // A folder still holding the own file stays; that is no failure.
-            if (!RemoveEntry(dfd, name, true)) plat::DebugOutput("error removing\n");
+            // A folder still holding the own file stays; that is no failure (and no error).
+            if (!RemoveEntry(dfd, name, true) && !(errno == ENOTEMPTY && m_ownKept)) plat::DebugOutput("error removing\n");
             continue;
         }
         const uint64_t size = S_ISREG(st.st_mode) && st.st_size > 0 ? uint64_t(st.st_size) : 0;
         if (IsOwnFile(st.st_dev, st.st_ino)) {
             AddProgress(size);  // kept for the script, counted as gone
+            m_ownKept = true;
             continue;
         }
         if (!RemoveEntry(dfd, name, false)) {
@@ -167,7 +172,8 @@ bool CUninstaller::DeleteFolderTree(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return true;  // nothing to list, nothing removed
     if (!DeleteTreeAt(fd)) return false;
-    if (::rmdir(folder.c_str()) != 0) plat::DebugOutput("error removing\n");
+    // The folder that keeps the own file goes with the script, after the uninstaller has ended.
+    if (::rmdir(folder.c_str()) != 0 && !(errno == ENOTEMPTY && m_ownKept)) plat::DebugOutput("error removing\n");
     return true;
 }
 
@@ -212,6 +218,7 @@ int CUninstaller::Run(const std::string& modulePath) {
     }
     struct stat own {};
     m_haveOwn = ::stat(modulePath.c_str(), &own) == 0;
+    m_ownKept = false;
     m_ownDevice = own.st_dev;
     m_ownInode = own.st_ino;
     if (plat::ShowMessageBox("Uninstall KavelOnline ?", kTitle, plat::MB_OKCANCEL) != plat::IDOK) return 0;
@@ -232,6 +239,7 @@ int CUninstaller::Run(const std::string& modulePath) {
     }
     DeleteInstallLocationValue();
     DeleteUninstallKey(kUninstallName);
+    plat::ShowMessageBox("KavelOnline was removed.", kTitle, plat::MB_OK);
     const std::string ownReal = RealPathOf(modulePath);
     const std::string ownFolder = ownReal.empty() ? std::string() : plat::ParentOf(ownReal);
     ScheduleSelfDelete(ownReal.empty() ? modulePath : ownReal, ownFolder == RealPathOf(location) || ownFolder == location ? ownFolder : std::string());

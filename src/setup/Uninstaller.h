@@ -60,6 +60,7 @@ private:
     plat::StatusBox* m_box = nullptr;
     uint32_t m_progress = 0;
     bool m_haveOwn = false;
+    bool m_ownKept = false;  // the own file was met in the folder and left for the script
     dev_t m_ownDevice = 0;
     ino_t m_ownInode = 0;
 };

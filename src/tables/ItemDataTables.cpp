@@ -55,18 +55,21 @@ bool LoadKeyed(std::map<int, RecordBytes>& rows, const std::string& folder, cons
 }
 
 // A table the client cannot run without: when it cannot be read it is named and the process ends.
+// One that is read and holds no record lets the game go on (the table reader names it).
 void LoadRequired(std::map<int, RecordBytes>& rows, const std::string& folder, const char* fileName,
                   const TableLayout& layout) {
-    if (LoadKeyed(rows, folder, fileName, layout, "ID", false)) return;
-    plat::ReportFileProblem(plat::ResolvePath(folder + "\\" + fileName) + ": missing or unreadable; the client cannot run without it");
-    plat::ExitProcess(-1);
+    RequireTable(LoadKeyed(rows, folder, fileName, layout, "ID", false), folder, fileName);
 }
 
 }  // namespace
 
 void RequireTable(bool loaded, const std::string& folder, const char* fileName) {
     if (loaded) return;
-    plat::ShowMessageBox(plat::ResolvePath(folder + "\\" + fileName) + ": missing or unreadable", fileName, plat::MB_OK);
+    // Named in the log too, and in a box the person reads before the game ends.
+    const std::string line =
+        plat::ResolvePath(folder + "\\" + fileName) + ": missing or unreadable; the game cannot run without it";
+    plat::ReportFileProblem(line);
+    plat::ShowMessageBox(line, fileName, plat::MB_OK);
     plat::ExitProcess(-1);
 }
 

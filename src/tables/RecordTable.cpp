@@ -1,6 +1,8 @@
 #include "tables/RecordTable.h"
 
 #include "app/state/DeveloperTrace.h"
+#include "platform/DebugOutput.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -167,11 +169,31 @@ const uint8_t* CRecordTable::ReadRest(CTableFile& file, size_t& size) {
     return m_blocks.back().get();
 }
 
+namespace {
+// A table that is there but damaged (cut inside a record) or empty is named for the person running
+// the game, and shown in a box of its window; what that means (the game goes on without the records,
+// or ends) is its manager's to say.
+void ReportTableProblem(const std::string& path, const char* why) {
+    plat::ReportFileProblem(plat::ResolvePath(path) + ": " + why);
+}
+}  // namespace
+
+int CRecordTable::ReportRead(int result, size_t recordsBefore, const std::string& path) const {
+    if (!result) ReportTableProblem(path, "cut short or damaged: the record at its end is incomplete");
+    else if (m_records.size() == recordsBefore) ReportTableProblem(path, "empty: it holds no record");
+    return result;
+}
+
 int CRecordTable::Load(const char* path, int count) {
     if (!path) return 0;
     CTableFile file;
-    if (!file.Open(RedirectedPath(path))) return 0;
-    return ReadRecords(file, count);
+    // A table that is not there is the manager's to judge: many are optional (the sample data has
+    // none of several features), the required ones end the game with a box.
+    const std::string redirected = RedirectedPath(path);
+    if (!file.Open(redirected)) return 0;
+    const size_t before = m_records.size();
+    const int result = ReadRecords(file, count);
+    return count == 0 ? result : ReportRead(result, before, redirected);
 }
 
 int CRecordTable::LoadFile(const char* path) { return HasBinExtension(path) ? Load(path, -1) : 0; }
@@ -187,9 +209,10 @@ int CRecordTable::ReadByRecordFrom(const std::string& path) {
     CTableFile file;
     if (!file.Open(path)) return 0;
     // Record by record as the format allows, in one read: the last call's answer counts.
+    const size_t before = m_records.size();
     int result = 1;
     while (!file.AtEnd()) result = ReadRecords(file, -1);
-    return result;
+    return ReportRead(result, before, path);
 }
 
 int CRecordTable::LoadServiceFileByRecord(const char* path) {

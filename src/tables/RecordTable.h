@@ -67,6 +67,8 @@ public:
 
 protected:
     int ReadByRecordFrom(const std::string& path);
+    // A read's result, with a file cut inside a record or holding no record named (ReportFileProblem).
+    int ReportRead(int result, size_t recordsBefore, const std::string& path) const;
     // Reads the rest of the file into one block the table keeps; null when nothing came.
     const uint8_t* ReadRest(CTableFile& file, size_t& size);
 

@@ -5,15 +5,87 @@
 #include "platform/SystemError.h"
 #include "tables/TableSchemas.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr char kArgSeparator = 0x12;
 constexpr int kMaxArgs = 10;
+
+// One piece of FormatText's argument format (the text between two of its commas) formatted with the
+// arguments its conversions take from args: flags, width, precision ("*" taken from args too) and the
+// lengths hh, h, l, ll, L, z, j, t and I64 / I32; "%%" is a percent sign. False for a conversion it
+// does not know (the arguments after it could not be told apart).
+bool FormatPiece(const std::string& format, va_list& args, std::string& out) {
+    char buffer[1024];
+    for (size_t i = 0; i < format.size();) {
+        if (format[i] != '%') {
+            out += format[i++];
+            continue;
+        }
+        std::string spec = "%";
+        size_t j = i + 1;
+        while (j < format.size() && std::strchr("-+ #0", format[j])) spec += format[j++];
+        auto number = [&] {
+            if (j < format.size() && format[j] == '*') {
+                spec += std::to_string(va_arg(args, int));
+                ++j;
+                return;
+            }
+            while (j < format.size() && format[j] >= '0' && format[j] <= '9') spec += format[j++];
+        };
+        number();
+        if (j < format.size() && format[j] == '.') {
+            spec += format[j++];
+            number();
+        }
+        std::string length;
+        if (format.compare(j, 3, "I64") == 0) length = "ll", j += 3;
+        else if (format.compare(j, 3, "I32") == 0) j += 3;
+        else if (format.compare(j, 2, "hh") == 0 || format.compare(j, 2, "ll") == 0) length = format.substr(j, 2), j += 2;
+        else if (j < format.size() && std::strchr("hlLzjt", format[j])) length = format[j++];
+        if (j >= format.size()) return false;
+        const char conversion = format[j++];
+        spec += length;
+        spec += conversion;
+        int n = 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        switch (conversion) {
+            case '%': n = std::snprintf(buffer, sizeof buffer, "%%"); break;
+            case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
+                if (length == "ll") n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long long));
+                else if (length == "l") n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long));
+                else if (length == "z") n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, size_t));
+                else if (length == "j") n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, intmax_t));
+                else if (length == "t") n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, ptrdiff_t));
+                else n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, int));
+                break;
+            case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+                if (length == "L") n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long double));
+                else n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, double));
+                break;
+            case 's': {
+                const char* text = va_arg(args, const char*);
+                n = std::snprintf(buffer, sizeof buffer, spec.c_str(), text ? text : "(null)");
+                break;
+            }
+            case 'p': n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, void*)); break;
+            default: return false;
+        }
+#pragma GCC diagnostic pop
+        if (n < 0) return false;
+        out.append(buffer, std::min<size_t>(size_t(n), sizeof buffer - 1));
+        i = j;
+    }
+    return true;
+}
 
 // Class texts of a player type word: race bit, class codes, text number.
 struct JobRow {
@@ -124,31 +196,33 @@ char* CTextMgr::FormatText(int number, char* out, size_t outSize, const char* ar
     out[0] = '\0';
     const char* text = GetText(number);
     if (!text[0] || !argFormat) return nullptr;
-    size_t formatLength = std::strlen(argFormat);
-    if (formatLength >= 256) return nullptr;
-    char work[256];
-    for (size_t i = 0; i <= formatLength; ++i) work[i] = argFormat[i] == ',' ? kArgSeparator : argFormat[i];
+    if (std::strlen(argFormat) >= 256) return nullptr;
 
-    char formatted[1024] = {};
+    // Each piece of the argument format between its commas is formatted apart, with the arguments its
+    // conversions take: an argument's own text (a name from the server, a player's line) stays whole
+    // in its field, whatever bytes it holds, and an empty one keeps its place. Empty pieces of the
+    // format itself (",,") are passed over.
     va_list args;
     va_start(args, argFormat);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::vsnprintf(formatted, sizeof formatted, work, args);
-#pragma GCC diagnostic pop
-    va_end(args);
-    if (!formatted[0]) return nullptr;
-
     std::vector<std::string> pieces;
-    for (const char* p = formatted; *p;) {
-        while (*p == kArgSeparator) ++p;
-        if (!*p) break;
-        const char* start = p;
-        while (*p && *p != kArgSeparator) ++p;
-        if (pieces.size() == kMaxArgs) return nullptr;
-        pieces.emplace_back(start, size_t(p - start));
+    size_t total = 0;
+    bool ok = true;
+    for (const char* p = argFormat; *p && ok;) {
+        const char* end = std::strchr(p, ',');
+        if (!end) end = p + std::strlen(p);
+        if (end != p) {
+            if (pieces.size() == kMaxArgs) ok = false;
+            else {
+                std::string piece;
+                ok = FormatPiece(std::string(p, size_t(end - p)), args, piece);
+                total += piece.size();
+                pieces.push_back(std::move(piece));
+            }
+        }
+        p = *end ? end + 1 : end;
     }
-    if (pieces.empty()) return nullptr;
+    va_end(args);
+    if (!ok || total == 0 || total >= 1024) return nullptr;
 
     size_t length = std::strlen(text);
     size_t w = 0;

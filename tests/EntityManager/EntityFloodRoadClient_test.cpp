@@ -37,7 +37,6 @@ constexpr uint32_t kSecondFloodCount = 20000;
 // most the crowd kept before the budget; it keeps 20-24 on two cores shared with other suites (an
 // older floor of 15 failed at 14.5 there).
 constexpr double kFloodMinFramesPerProcessorSecond = 8.0;
-constexpr const char* kFloodFrameRateTrace = "frame rate: ";
 // What a flood may leave above the level before it. The software renderer (llvmpipe) kept in its
 // context what it took for the crowd's frames: +11 to +14 % with its rasteriser threads, as a
 // player's client runs, +6 to +9 % without them, as this test's client runs, until the device renewed
@@ -100,25 +99,6 @@ long FloodSettledKb(pid_t pid, int ms) {
     return FloodResidentKb(pid);
 }
 
-// The client's own frame rate (its per-second "frame rate:" traces): the mean of the next `seconds`
-// seconds it traces, 0 when they do not come.
-double FloodFrameRate(kit::ShownClient& client, size_t seconds) {
-    const size_t seen = client.process.CountInStderr(kFloodFrameRateTrace);
-    if (!kit::Eventually([&] { return client.process.CountInStderr(kFloodFrameRateTrace) >= seen + seconds; },
-                         int(seconds + 10) * 1000))
-        return 0.0;
-    const std::string err = client.Stderr();
-    double sum = 0.0;
-    size_t index = 0, taken = 0;
-    for (size_t at = err.find(kFloodFrameRateTrace); at != std::string::npos && taken < seconds;
-         at = err.find(kFloodFrameRateTrace, at + 1), ++index) {
-        if (index < seen) continue;
-        sum += std::strtod(err.c_str() + at + std::strlen(kFloodFrameRateTrace), nullptr);
-        ++taken;
-    }
-    return taken ? sum / double(taken) : 0.0;
-}
-
 // The client's processor time in milliseconds (user and system, every thread), 0 when unreadable.
 double FloodProcessorMs(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -143,9 +123,9 @@ double FloodProcessorMs(pid_t pid) {
 double FloodFramesPerProcessorSecond(kit::ShownClient& client, size_t seconds) {
     const pid_t pid = client.process.Pid();
     // From one traced second's end to another's, so the processor time spans the counted frames.
-    if (FloodFrameRate(client, 1) <= 0.0) return 0.0;
+    if (kit::TracedFrameRate(client, 1) <= 0.0) return 0.0;
     const double before = FloodProcessorMs(pid);
-    const double perSecond = FloodFrameRate(client, seconds);
+    const double perSecond = kit::TracedFrameRate(client, seconds);
     const double used = FloodProcessorMs(pid) - before;
     if (perSecond <= 0.0 || used <= 0.0) return 0.0;
     return perSecond * double(seconds) * 1000.0 / used;
@@ -160,7 +140,7 @@ constexpr int kFloodSettleMaxSeconds = 40;
 bool FloodLetFramesPass(kit::ShownClient& client, double frames) {
     double drawn = 0.0;
     for (int second = 0; second < kFloodSettleMaxSeconds && drawn < frames; ++second)
-        drawn += FloodFrameRate(client, 1);
+        drawn += kit::TracedFrameRate(client, 1);
     return drawn >= frames;
 }
 

@@ -104,8 +104,9 @@ TEST(MonsterStatueRoadClient, AMonsterAppearsAndWalksAndAStatueAsksForItsGuild) 
         return false;
     }, 5000)) << client.Stderr();
 
-    // Proves two seconds of frames with all three bring no report and no end.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    // Proves 40 ticks (two seconds of frames at the most the paced loop runs) with all three bring
+    // no report and no end.
+    ASSERT_TRUE(kit::LetTicksPass(client, 40)) << client.Stderr();
     EXPECT_TRUE(client.process.WaitForStderr("frame 3 current", 100));
     int code = 0;
     EXPECT_FALSE(client.process.WaitForExit(0, code)) << "the client ended with " << code << "\n" << client.Stderr();

@@ -173,7 +173,7 @@ TEST_F(NetCommandManager, CombatTextOnceAndAutoTargetOfTheAttacker) {
     EXPECT_EQ(font.GetActive()[0]->kind, 1);
     ASSERT_FALSE(chat.History().empty());
     EXPECT_EQ(chat.History().back().type, 9);
-    EXPECT_EQ(chat.History().back().text.rfind("wolf1 ", 0), 0u);
+    EXPECT_EQ(chat.History().back().text.rfind("wolf1", 0), 0u) << chat.History().back().text;
     EXPECT_EQ(local.GetTargetSelect()->GetTargetId(), attacker->key);
     EXPECT_EQ(targetWindow.opened, 0);
     const size_t lines = chat.History().size();

@@ -73,8 +73,9 @@ TEST(PlayerClient, ASecondPlayerTakesItsWeaponOnceLoadedWalksAndAttacksWithoutRe
     // Then it attacks (an attack result with no targets, 368 bytes).
     const std::string attack = kit::LeBytes(368).At(0).U32(kHumanMale).U32(kOtherId).U8(1).U16(0).U8(0).I32(0).U8(0).U8(0).Str();
     ASSERT_TRUE(road.server.SendFrame(kNetCommand, std::vector<uint8_t>(attack.begin(), attack.end())));
-    // Proves two seconds of frames after it bring no report and no end.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // Proves 40 ticks (two seconds of frames at the most the paced loop runs) after it bring no
+    // report and no end.
+    ASSERT_TRUE(kit::LetTicksPass(client, 40)) << client.Stderr();
     // Still running its frames.
     int code = 0;
     EXPECT_FALSE(client.process.WaitForExit(10, code)) << client.Stderr();
@@ -140,8 +141,8 @@ TEST(PlayerClient, EveryCharacterTypeAppearsWholeTakesTheBladeAndWalks) {
             kMove, kit::MoveBody(kFigures[i].type, kOtherId + uint32_t(i), 0x60007, x, road.scene.y, z, x, road.scene.y, z + 300.0f)))
             << client.Stderr();
     }
-    ASSERT_TRUE(kit::LetATickPass(client) && kit::LetATickPass(client)) << client.Stderr();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // A second of their walks' frames at the most the paced loop runs.
+    ASSERT_TRUE(kit::LetTicksPass(client, 20)) << client.Stderr();
     for (const char* words : {"ani missing report", "actor null", "Abnormal State!", "setboneindex"})
         EXPECT_FALSE(Reported(reports, words)) << words << "\n" << ReportBodies(reports);
     client.process.Kill();

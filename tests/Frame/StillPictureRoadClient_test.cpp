@@ -12,6 +12,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace still_picture_road {
 
@@ -19,16 +20,22 @@ struct PictureCounts {
     int frames = 0, restored = 0, kept = 0, copiedKpx = -1;
 };
 
-// The counts of the last traced second after the stderr offset from (none yet: frames 0).
-PictureCounts LastCounts(kit::ShownClient& client, size_t from) {
+// The counts of every traced second after the stderr offset from, in order.
+std::vector<PictureCounts> TracedSeconds(kit::ShownClient& client, size_t from) {
     static const std::regex counts(
         "of ([0-9]+) frames ([0-9]+) started from the still picture, ([0-9]+) kept it, ([0-9]+) kpx copied back");
     const std::string text = client.Stderr();
-    PictureCounts last;
+    std::vector<PictureCounts> seconds;
     for (auto it = std::sregex_iterator(text.begin() + long(std::min(from, text.size())), text.end(), counts);
          it != std::sregex_iterator(); ++it)
-        last = {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
-    return last;
+        seconds.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
+    return seconds;
+}
+
+// The counts of the last traced second after from (none yet: frames 0).
+PictureCounts LastCounts(kit::ShownClient& client, size_t from) {
+    const std::vector<PictureCounts> seconds = TracedSeconds(client, from);
+    return seconds.empty() ? PictureCounts{} : seconds.back();
 }
 
 // A second in which most frames started from the picture.
@@ -77,13 +84,21 @@ TEST(StillPictureRoadClient, StandingStillTheFrameStartsFromThePictureAndThePitc
     const double standing = double(Count(again, ground)) / double(before);
     EXPECT_NEAR(standing, 1.0, 0.03);
     // Only what the last frame drew over comes back from the picture, yet the walking figures leave no
-    // trail on the ground over some seconds.
+    // trail on the ground over some seconds. The town's people walk in and out of the view, and a
+    // starved client may trace a second in which none drew over the picture: the first second in
+    // which one did is read.
     const size_t standingFrom = client.process.StderrSize();
-    ASSERT_TRUE(kit::Eventually([&] { return LastCounts(client, standingFrom).frames > 0; }, 30000));
-    const PictureCounts standingCounts = LastCounts(client, standingFrom);
-    EXPECT_GT(standingCounts.copiedKpx, 0);
-    EXPECT_LT(standingCounts.copiedKpx * 1000, still.width * still.height) << "the whole picture copied back";
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    PictureCounts drawnOver;
+    ASSERT_TRUE(kit::Eventually([&] {
+        for (const PictureCounts& second : TracedSeconds(client, standingFrom))
+            if (second.frames > 0 && second.restored > 0 && second.copiedKpx > 0) return drawnOver = second, true;
+        return false;
+    }, 60000)) << client.Stderr();
+    EXPECT_LT(drawnOver.copiedKpx * 1000, still.width * still.height) << "the whole picture copied back";
+    // Three more seconds of the client's frames (its own trace is the clock).
+    const size_t laterFrom = client.process.StderrSize();
+    ASSERT_TRUE(kit::Eventually([&] { return TracedSeconds(client, laterFrom).size() >= 3; }, 60000))
+        << client.Stderr();
     kit::WindowShot later;
     ASSERT_TRUE(later.Read(client.x, client.window));
     later.SaveIfAsked("still-picture-later");

@@ -9,6 +9,10 @@
 #include "Text/FontClass.h"
 #include "app/state/NuvorSystem.h"
 #include "app/base/ConsoleVariables.h"
+#include "app/state/DeveloperTrace.h"
+#include "Interface/InputDeviceClass.h"
+#include "platform/DebugOutput.h"
+#include "platform/DirectInput.h"
 #include "platform/EditWindow.h"
 #include "platform/Timer.h"
 #include "support/ClientProcess.h"
@@ -303,6 +307,61 @@ TEST_F(EditInput, ClipboardCopyPasteAndPasswordsRefuseCopy) {
     InputInjector::Press(0x1B, ctrl);
     EXPECT_EQ(plat::GetClipboardText(), "kept");
     EXPECT_EQ(Text(password), "pw");
+}
+
+// Nothing of a secret reaches the log, not even its length: the caret's debugger line ("length :
+// N") is left out for a password or a code box, and the raw-key traces of keys typed into one show a
+// run's first down and first up only (each key was traced, and their count was the length).
+std::vector<std::string>* g_editLogLines = nullptr;
+void KeepEditLogLine(const char* text) { g_editLogLines->push_back(text); }
+
+TEST_F(EditInput, NothingOfASecretNotItsLengthReachesTheLog) {
+    std::vector<std::string> lines;
+    g_editLogLines = &lines;
+    const plat::DebugOutputSink previous = plat::SetDebugOutputSink(&KeepEditLogLine);
+    auto logged = [&](const std::string& text) {
+        size_t n = 0;
+        for (const std::string& line : lines) n += line.find(text) != std::string::npos;
+        return n;
+    };
+    EditControlClass plain(0, 0, 0, 100, 20, 100, 0);
+    EditControlClass password(0, 0, 30, 100, 20, 100, plat::ES_PASSWORD);
+    EditControlClass code(0, 0, 60, 100, 20, 100, 0);
+    if (plat::EditModel* model = plat::GetEditModel(code.GetHwnd())) model->SetSecret(true);
+    plain.SetText("abc");
+    plain.MoveCaretToEnd();
+    EXPECT_EQ(logged("length : 3"), 1u) << "the plain box's line stays";
+    for (EditControlClass* secret : {&password, &code}) {
+        secret->SetText("hunter2-x");
+        secret->MoveCaretToEnd();
+    }
+    EXPECT_EQ(logged("length : "), 1u);
+
+    vars.SetVariable(kDeveloperTraceVariable, "1");
+    ASSERT_TRUE(InputDeviceClass::GetInstance()->CreateDirectInput());
+    constexpr int kA = 4, kTab = 43;
+    auto keys = [](int usage, int times, bool secret) {
+        for (int i = 0; i < times; ++i) {
+            plat::RecordRawKey(usage, true, 0, secret, true);
+            plat::RecordRawKey(usage, false, 0, secret, true);
+        }
+    };
+    keys(kA, 9, true);
+    InputDeviceClass::GetInstance()->ReadRawKeys();
+    keys(kA, 4, true);  // the same run, a tick later
+    InputDeviceClass::GetInstance()->ReadRawKeys();
+    EXPECT_EQ(logged("raw key *** down"), 1u);
+    EXPECT_EQ(logged("raw key *** up"), 1u);
+    // A plain key ends the run: the next one into the box is traced once again.
+    keys(kTab, 1, false);
+    keys(kA, 3, true);
+    InputDeviceClass::GetInstance()->ReadRawKeys();
+    EXPECT_EQ(logged("raw key DIK 0x0F down"), 1u);
+    EXPECT_EQ(logged("raw key *** down"), 2u);
+    EXPECT_EQ(logged("raw key *** up"), 2u);
+    InputDeviceClass::GetInstance()->Release();
+    plat::SetDebugOutputSink(previous);
+    g_editLogLines = nullptr;
 }
 
 TEST_F(EditInput, PasswordNumberAndTailDrawing) {

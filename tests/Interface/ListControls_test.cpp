@@ -63,6 +63,26 @@ TEST_F(ListControls, WrappedTextsFillRowsAndTheLastRowCarriesTheFlag) {
     EXPECT_EQ(list->GetItem(1)->rowFlag, 9);
     EXPECT_EQ(list->GetItem(1)->colour2, 5);
 
+    // Words stay whole: a row ends at the blank before the word that does not fit, the next row
+    // starts after the blanks, and a word longer than a row is cut where the row ends.
+    list->ResetContent();
+    list->AddString("join the party  now, friend");
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_STREQ(list->GetItemText(0), "join the party");
+    EXPECT_STREQ(list->GetItemText(1), "now, friend");
+    list->ResetContent();
+    list->AddString("in the party now. Then more words");
+    ASSERT_EQ(list->GetCount(), 3);
+    EXPECT_STREQ(list->GetItemText(0), "in the party");
+    EXPECT_STREQ(list->GetItemText(1), "now. Then more");
+    EXPECT_STREQ(list->GetItemText(2), "words");
+    list->ResetContent();
+    list->AddString("a abcdefghijklmnopqrstuvwxyz");
+    ASSERT_EQ(list->GetCount(), 3);
+    EXPECT_STREQ(list->GetItemText(0), "a");
+    EXPECT_STREQ(list->GetItemText(1), "abcdefghijklmn");
+    EXPECT_STREQ(list->GetItemText(2), "opqrstuvwxyz");
+
     // A row cut just after a line break drops the byte and skips the next one.
     list->ResetContent();
     list->AddString("abcdefghijklm\nXyz");

@@ -80,7 +80,7 @@ protected:
         g_QuitCountdown = 0;
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
+        return kit::TakeSentFrames(core, server, count, count ? kit::kSentFramesWaitMs : 150);
     }
     std::vector<std::string> Lines() {
         std::vector<std::string> out;
@@ -225,14 +225,14 @@ TEST_F(MsgBoxActions, AttitudeChangeIsRefusedInAPartyAndFarFromItsCharacter) {
 }
 
 TEST_F(MsgBoxActions, QuitCounterWebPagesFeesAndTheBoxsOwnRequestBlock) {
-    // Kind 33 starts the quit only when none runs.
+    // Kind 33 starts the quit only when none runs (three notices of their own: one notice is one box).
     Box(33)->OnResult(1);
     EXPECT_EQ(g_QuitCountdown, 1);
     g_QuitCountdown = 5;
-    Box(33)->OnResult(1);
+    Box(33, kOther + 1)->OnResult(1);
     EXPECT_EQ(g_QuitCountdown, 5);
     g_QuitCountdown = 0;
-    Box(33)->OnResult(0);
+    Box(33, kOther + 2)->OnResult(0);
     EXPECT_EQ(g_QuitCountdown, 0);
 
     // Kind 64 opens web addresses only, once.

@@ -155,11 +155,8 @@ TEST_F(MsgBoxes, TheGateFrameOfAKindOneServerNamesItsOwnText) {
 }
 
 // A box layout: nine frame pieces (8 px borders, 16 px tiles) and its three controls.
-TEST(MsgBoxFrame, TheBoxDrawsItsNinePartFrameBehindTheText) {
-    kit::TextQueue queue;
-    kit::UiImages images;
-    FontClass fonts{0, &kit::FixedFontFactory::Make};
-    ASSERT_TRUE(images.Add(675, 16, 16));
+bool WriteBoxLayout(kit::UiImages& images) {
+    if (!images.Add(675, 16, 16)) return false;
     kit::UiLayoutFile layout;
     const int sizes[9][2] = {{8, 8}, {16, 8}, {8, 8}, {8, 16}, {16, 16}, {8, 16}, {8, 8}, {16, 8}, {8, 8}};
     for (const auto& size : sizes) {
@@ -170,6 +167,14 @@ TEST(MsgBoxFrame, TheBoxDrawsItsNinePartFrameBehindTheText) {
     layout.controls = {kit::LayoutControl(0, 10, 66, 60, 24), kit::LayoutControl(0, 80, 66, 60, 24),
                        kit::LayoutControl(10, 8, 8, 84, 50)};
     images.root.WriteFile("bitmaps/interface4/ui/msgbox.ui", layout.Bytes());
+    return true;
+}
+
+TEST(MsgBoxFrame, TheBoxDrawsItsNinePartFrameBehindTheText) {
+    kit::TextQueue queue;
+    kit::UiImages images;
+    FontClass fonts{0, &kit::FixedFontFactory::Make};
+    ASSERT_TRUE(WriteBoxLayout(images));
 
     CUIMsgBoxMgr boxes;
     CUIMsgBox* box = boxes.ShowMsgBox(277, 5, 0, 0, 200, 150, 160, 96, "framed", true, false);
@@ -196,6 +201,47 @@ TEST(MsgBoxFrame, TheBoxDrawsItsNinePartFrameBehindTheText) {
     CUIMsgBox plain(&boxes, 277, 5, 0, 0, 0, 0, 100, 100, true, false, 0.0f, false, 0);
     EXPECT_EQ(plain.GetFrame(), nullptr);
     EXPECT_FALSE(plain.IsOpenable());
+}
+
+// A server's notice box and the link's own box (the link closed before the notices of the same
+// dispatch, or a protocol error came after a notice) at the same place: in either order the link's
+// box is drawn over the notice and its OK takes the click (drawn and offered in the order they came,
+// the notice hid the link's box, or took the click meant for the box drawn over it).
+TEST(MsgBoxFrame, TheLinksBoxIsDrawnOverTheServersNoticesAndTakesTheClickFirst) {
+    kit::TextQueue queue;
+    kit::UiImages images;
+    kit::CursorState cursor;
+    FontClass fonts{0, &kit::FixedFontFactory::Make};
+    ASSERT_TRUE(WriteBoxLayout(images));
+    for (const bool linkFirst : {true, false}) {
+        SCOPED_TRACE(linkFirst ? "the link's box first" : "the notice first");
+        queue.Clear();
+        CUIMsgBoxMgr boxes;
+        CUIMsgBox* link = nullptr;
+        auto openLinkBox = [&] {
+            CUICriticalMsgBox* box = boxes.CreateCriticalBox(NuvorID2(0x10000, 0));
+            box->SetMessage("link", 13);
+            box->Activate();
+            link = box;
+        };
+        if (linkFirst) openLinkBox();
+        CUIMsgBox* notice = boxes.ShowMsgBox(0, 33, 0x10000, 7003, 0, 0, 0, 0, "notice", true, false);
+        if (!linkFirst) openLinkBox();
+        ASSERT_NE(notice, nullptr);
+        ASSERT_EQ(boxes.GetBoxes().size(), 2u);
+        notice->MoveTo(link->GetX(), link->GetY(), 'r');
+        ASSERT_EQ(notice->GetWidth(), link->GetWidth());
+        boxes.Render();
+        EXPECT_EQ(queue.TextsOf(3), (std::vector<std::string>{"notice", "link"}));
+        const CUIControlBase* ok = link->GetControl(0);
+        ASSERT_NE(ok, nullptr);
+        cursor.MoveTo(ok->GetX() + ok->GetWidth() / 2, ok->GetY() + ok->GetHeight() / 2);
+        EXPECT_TRUE(boxes.RouteLButtonDown());
+        EXPECT_TRUE(boxes.RouteLButtonUp());
+        EXPECT_EQ(link->GetResult(), 1);
+        EXPECT_EQ(notice->GetResult(), CUIMsgBox::kUnanswered);
+        g_QuitCountdown = 0;
+    }
 }
 
 }  // namespace

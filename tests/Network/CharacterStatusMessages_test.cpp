@@ -96,7 +96,7 @@ protected:
     void Connect() { ASSERT_TRUE(kit::ConnectToDouble(core, server)); }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
         core.FlushSend();
-        server.WaitForFrames(count, count ? 2000 : 150);
+        server.WaitForFrames(count, count ? kit::kSentFramesWaitMs : 150);
         return server.Received();
     }
 

@@ -78,13 +78,14 @@ protected:
     CPlayer& player = *player_;
 };
 
+// The lines as the chat sink shows them: two blanks together read as one, none at a line's ends.
 TEST_F(GmAnswers, CharacterInformationLines) {
     const auto body = kit::BodyOf(kit::LeBytes()
                                .U8(0).U32(0x30105).U32(901).F32(1.5f).F32(2.0f).F32(-3.25f).I16(42)
                                .Text("Hero", 16).I32(900).I32(850).I32(300).I32(120).U64(1234567890123ULL));
     ASSERT_EQ(body.size(), 63u);
     EXPECT_EQ(Lines(body, 0x1B05), (std::vector<std::string>{
-        "ID  type:196869,  id:901", "pos x:1.500000, y:2.000000, z:-3.250000", "level : 42", "Hero",
+        "ID type:196869, id:901", "pos x:1.500000, y:2.000000, z:-3.250000", "level : 42", "Hero",
         "hp:850 maxhp:900, mp:120 maxmp:300", "money : 1234567890123"}));
     // A result other than 0 prints nothing; a short body neither.
     auto failed = body;
@@ -106,8 +107,8 @@ TEST_F(GmAnswers, FullCharacterInformationLinesInOrder) {
     EXPECT_EQ(Lines(body, 0x1B19), (std::vector<std::string>{
         "Hero", "T1905234 22, T1905235 11", "T19052371.000000, T19052382.000000, T19052393.000000", "T1905236 33",
         "T11106:88, T11107:99", "T11108:44, T11109:55", "T11110:66, T11111:77", "T1905240 1,234,567",
-        "T1905241 0", "T1905242 1,000", "T1905243 999", "T1905244 " + GuildDataManager::GetGuildLevelText(0) + " (0)",
-        "T1905245 GuildGrade: " + grade5 + " (5)", "Second", "Hero", "T1900028: 7(T1900029)", "T1905246 -1  T1905247 2",
+        "T1905241 0", "T1905242 1,000", "T1905243 999", GuildDataManager::GetGuildLevelText(0).empty() ? "T1905244 (0)" : "T1905244 " + GuildDataManager::GetGuildLevelText(0) + " (0)",
+        grade5.empty() ? "T1905245 GuildGrade: (5)" : "T1905245 GuildGrade: " + grade5 + " (5)", "Second", "Hero", "T1900028: 7(T1900029)", "T1905246 -1 T1905247 2",
         "T1900031 : 1 T517 1 T600025 1 T5036 1 T8012"}));
 }
 
@@ -119,8 +120,8 @@ TEST_F(GmAnswers, ListDumpPrintsAtMostSixtyEntries) {
     ASSERT_EQ(body.size(), 2464u);
     const auto lines = Lines(body, 0x1B26);
     ASSERT_EQ(lines.size(), 60u);
-    EXPECT_EQ(lines[0], "(F0)(S0)(-1) ");
-    EXPECT_EQ(lines[59], "(F59)(S59)(58) ");
+    EXPECT_EQ(lines[0], "(F0)(S0)(-1)");
+    EXPECT_EQ(lines[59], "(F59)(S59)(58)");
     auto negative = body;
     negative[2] = 0xFF;
     negative[3] = 0xFF;
@@ -173,7 +174,7 @@ TEST_F(GmAnswers, ItemBlockAndRestrictionOfTheLocalPlayerAndOthers) {
     EXPECT_EQ(slots->itemLock, 1);
     EXPECT_EQ(Lines(kit::BodyOf(kit::LeBytes().U8(0).U8(1).Text("Me", 29)), 0x1B17), std::vector<std::string>{"T1065"});
     EXPECT_EQ(slots->itemLock, 0);
-    EXPECT_EQ(Lines(kit::BodyOf(kit::LeBytes().U8(0).U8(1).Text("Ann", 29)), 0x1B17), std::vector<std::string>{"Ann  T1065"});
+    EXPECT_EQ(Lines(kit::BodyOf(kit::LeBytes().U8(0).U8(1).Text("Ann", 29)), 0x1B17), std::vector<std::string>{"Ann T1065"});
     EXPECT_EQ(Lines(kit::BodyOf(kit::LeBytes().U8(0).U8(0).Text("Ann", 29)), 0x1B17), std::vector<std::string>{"AnnT1063"});
     // A name that fills its field without an end is not printed.
     EXPECT_EQ(Lines(kit::BodyOf(kit::LeBytes().U8(4).U8(0).Text(std::string(29, 'x'), 29)), 0x1B17),

@@ -81,7 +81,7 @@ protected:
     }
     void Connect() { ASSERT_TRUE(kit::ConnectToDouble(core, server)); }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
+        return kit::TakeSentFrames(core, server, count, count ? kit::kSentFramesWaitMs : 150);
     }
     // The player founded guild 100 ("Ours") and is its master.
     void OwnGuild() {
@@ -99,7 +99,7 @@ protected:
 
     kit::TextInputRig rig;
     CContentsManager contents;
-    kit::ChatTexts texts{7525, 7637, 7544, 7588, 7547, 7548, 7549, 7546, 7553, 60073, 60074, 12000, 12001, 7620, 7647,
+    kit::ChatTexts texts{60072, 12042, 7525, 7637, 7544, 7588, 7547, 7548, 7549, 7546, 7553, 60073, 60074, 12000, 12001, 7620, 7647,
                          7501, 7505, 61020, 60007, 7639, 7640, 12037, 12046, 12047, 12048, 7605, 7608, 943, 944,
                          945, 946, 947, 948, 949, 950, 951, 60056, 7504, 7511, 7633, 7584, 7582, 7752, 1903100,
                          1903101, 1903109, 2002201, 60010};

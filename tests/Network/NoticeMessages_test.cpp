@@ -60,10 +60,52 @@ TEST_F(Notices, CodedNoticeOpensOneBoxWithItsTextAndCode) {
     EXPECT_EQ(boxes.GetBoxes()[0]->GetKind(), 33);
     ASSERT_FALSE(boxes.GetBoxes()[0]->GetLines().empty());
     EXPECT_EQ(boxes.GetBoxes()[0]->GetLines()[0].text, "N500007 (9)");
+    // A second notice waits behind the first and stands once it goes.
     CallNotice(Unflat_NoticeBox, {3});
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    boxes.CloseBox(boxes.GetBoxes()[0].get());
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes().back()->GetLines()[0].text, "N500003 (3)");
     EXPECT_EQ(CallNotice(Unflat_NoticeBox, {}), 0);  // an empty body is reported and dropped
     EXPECT_EQ(reports.Reports().size(), 1u);
+}
+
+// A server's burst of 3,000 coded notices (every code 1-255, again and again) in one dispatch: one
+// blocking box stands, a notice already shown or waiting is merged into it, and a few others wait,
+// each standing once the one before it goes. One box was opened per notice, 170 KB each.
+TEST_F(Notices, ABurstOfNoticeBoxesStandsOneAtATimeAndAFewWait) {
+    for (int i = 0; i < 3000; ++i) CallNotice(Unflat_NoticeBox, {uint8_t(1 + i % 255)});
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0]->GetLines()[0].text, "N500001 (1)");
+    EXPECT_TRUE(boxes.IsBlocking());
+    EXPECT_EQ(boxes.GetWaitingNoticeCount(), CUIMsgBoxMgr::kNoticesWaiting);
+    // Codes 1-9 are the standing and waiting ones: their later notices (codes 1-195 came 12 times,
+    // the others 11) are merged, every other notice dropped.
+    EXPECT_EQ(boxes.GetMergedNoticeCount(), 9u * 11u);
+    EXPECT_EQ(boxes.GetDroppedNoticeCount(), 3000u - 9u * 12u);
+    // The standing one goes: the next one in the order they came stands.
+    boxes.CloseBox(boxes.GetBoxes()[0].get());
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0]->GetLines()[0].text, "N500002 (2)");
+    EXPECT_EQ(boxes.GetBoxes()[0]->GetKind(), 33);
+    EXPECT_EQ(boxes.GetWaitingNoticeCount(), CUIMsgBoxMgr::kNoticesWaiting - 1);
+    // A notice of a code that was dropped before may wait again now that there is room.
+    CallNotice(Unflat_NoticeBox, {200});
+    EXPECT_EQ(boxes.GetWaitingNoticeCount(), CUIMsgBoxMgr::kNoticesWaiting);
+    boxes.CloseAllBoxes();
+    EXPECT_EQ(boxes.GetWaitingNoticeCount(), 0u);
+}
+
+// The protocol-error notice (0x0501) over and over: one of the link's boxes stands (the fuzzer's
+// world ran out of memory on a box for each).
+TEST_F(Notices, ARepeatedProtocolErrorStandsOneBox) {
+    CProtocolDataPool pool{16, 4};
+    CDisposer core{0, 20000};
+    for (int i = 0; i < 1000; ++i)
+        CallNotice(Unflat_NoticeProtocolError, {uint8_t(i), 0, 0, 0, 0x01, 0x05, 0, 0});
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0]->GetKind(), CUICriticalMsgBox::kKind);
+    EXPECT_TRUE(core.protocolErrorShown);
 }
 
 TEST_F(Notices, PlayPeriodLinesAndTheQuietFlag) {

@@ -7,6 +7,7 @@
 #include "Network/login_func.h"
 #include "app/base/ConsoleVariables.h"
 #include "support/BugReportRecorder.h"
+#include "support/ChatKit.h"
 #include "support/ProtocolDispatch.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,7 @@ TEST(SharedPackers, SharedUnpackersNeverFailAndApplyOnlyWhatTheyShould) {
 
     CChatWindows chat;
     GuildDataManager guild;
+    kit::ChatTexts texts{7638};  // result 5's text: an empty one would leave no line
     const uint8_t noCode[2] = {0x00, 0x05};
     auto call = [](UnflatFunc f, const uint8_t* bytes, int32_t n) {
         CProtocolData body = CProtocolData::Wrap(n, bytes);

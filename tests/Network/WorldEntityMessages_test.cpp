@@ -114,7 +114,7 @@ protected:
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
         core.FlushSend();
-        server.WaitForFrames(count, count ? 2000 : 150);
+        server.WaitForFrames(count, count ? kit::kSentFramesWaitMs : 150);
         return server.Received();
     }
     bool Posted(const std::string& text) const {

@@ -17,6 +17,7 @@
 #include "app/state/ClientLoginInfo.h"
 #include "app/state/ContentsManager.h"
 #include "platform/Clock.h"
+#include "support/ChatKit.h"
 #include "support/ClientProcess.h"
 #include "support/EngineReports.h"
 #include "support/GameServerDouble.h"
@@ -403,6 +404,40 @@ TEST_F(Creation, CharacterInformationArrivesInCodePage932) {
     EXPECT_EQ(std::string(list->GetItemText(2)), "A warrior.");
     EXPECT_EQ(CharInfoCode(0x34034), "Tr");
     EXPECT_EQ(CharInfoCode(0x30181), "");
+}
+
+// With the sample texts every choice of the race and sex window has its description, whole
+// sentences in its rows, and the class name a character of the choice starts as (the job text of its
+// type word) is the one its description tells of.
+TEST(CreationTexts, EveryChoiceHasItsDescriptionAndAClassNameThatAgreesWithIt) {
+    kit::SampleTexts sample;
+    CTextMgr& texts = sample.Texts();
+    struct Choice {
+        uint32_t type;
+        const char* job;
+        const char* told;  // a word of the description that names what the class does
+    };
+    const Choice choices[] = {{196992, "Warrior", "sword"},       {196868, "Warrior", "sword"},
+                              {197256, "Archer", "archers"},      {197132, "Archer", "archers"},
+                              {197776, "Swordsman", "swordsmen"}, {197652, "Swordsman", "swordsmen"},
+                              {198808, "Rogue", "daggers"},       {198684, "Rogue", "daggers"},
+                              {229560, "Dragonkin", "dragon"},    {229436, "Dragonkin", "dragon"},
+                              {204968, "Warlock", "magic"},       {204844, "Warlock", "magic"},
+                              {200864, "Fighter", "axes"},        {200740, "Fighter", "axes"},
+                              {213044, "Sage", "three powers"}};
+    for (const Choice& c : choices) {
+        const std::vector<std::vector<int>> rows = CUICreateChar::DescriptionRows(c.type);
+        ASSERT_FALSE(rows.empty()) << c.type;
+        std::string description;
+        for (const std::vector<int>& row : rows)
+            for (int number : row) {
+                const char* text = texts.GetText(number);
+                ASSERT_TRUE(text && *text) << "text " << number << " of choice " << c.type;
+                description += std::string(text) + " ";
+            }
+        EXPECT_NE(description.find(c.told), std::string::npos) << c.type << ": " << description;
+        EXPECT_STREQ(texts.GetJobText(c.type), c.job) << c.type << ": " << description;
+    }
 }
 
 }  // namespace

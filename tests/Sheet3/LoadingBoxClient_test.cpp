@@ -22,8 +22,10 @@ namespace {
 // A player type (kind 3) whose template the sample data lacks.
 constexpr uint32_t kUntemplatedPlayerType = 0x30777;
 constexpr const char* kBoxCaption = "loading err [GetCollisionBase]";
-// A minute: past the client's own map-login time-out (40 s) and the 30 s a step once got from the demo.
-constexpr int kHoldSeconds = 60;
+// The client's map-login time-out made 6 s (its developer setting): the box is held twice as long, so
+// a step's time that counted the box's would end the login.
+constexpr int kStepTimeoutSeconds = 6;
+constexpr int kHoldSeconds = 2 * kStepTimeoutSeconds;
 
 class BoxDuringMapLogin : public testing::Test {
 protected:
@@ -40,7 +42,9 @@ protected:
     // The character chosen, then the map login served on its own thread, its first answer naming
     // the untemplated type: the client's box comes up while its loading screen waits on it.
     bool RaiseBox(kit::X11WindowInfo& box, std::string& why) {
-        if (!road.EnterCharacterChoice(root, why, "setvariable CharacterIndex 1\n")) return false;
+        if (!road.EnterCharacterChoice(root, why, "setvariable CharacterIndex 1\nsetvariable DeveloperMapLoginTimeout " +
+                                                      std::to_string(kStepTimeoutSeconds) + "\n"))
+            return false;
         kit::MapLoginScene scene = road.scene;
         scene.typeWord = kUntemplatedPlayerType;
         serving = std::thread([this, scene] {

@@ -24,7 +24,8 @@ TEST(SkillErrors, CodesBecomeLinesAndSomeSpeak) {
             lines.push_back(m.text);
             EXPECT_EQ(m.type, 10);
         }
-        EXPECT_EQ(lines, (std::vector<std::string>{"text 9001", "", "skill err : 6", "text 7771", "text 7771",
+        // Code -94's text is not in the table: its empty line leaves no row.
+        EXPECT_EQ(lines, (std::vector<std::string>{"text 9001", "skill err : 6", "text 7771", "text 7771",
                                                    "text 9021", "text 9021", "text 9904", "skill err : 34",
                                                    "skill err : -101", "skill err : 0"}));
         EXPECT_EQ(bench.Played(), std::vector<std::string>{"systemvoice\\sys_voice11.wav"});

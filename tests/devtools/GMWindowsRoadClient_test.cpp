@@ -3,7 +3,11 @@
 // back); its World button opens the world page, whose "start" button submits the telepos line and the
 // double receives the 12-byte position jump; the double's GM notice opens the notice box with its line; the
 // miscellaneous page's game button opens the help window on the game's page, a local page shown inside the
-// window's page area, and closing the window ends the page and its web processes.
+// window's page area, and closing the window ends the page and its web processes. Where no web view
+// can be had (a sanitized client opens no engine; in a chroot the engine's sandbox cannot start) the
+// page goes to the user's browser, the page area says so and the game goes on.
+#include "platform/WebView.h"
+#include "support/ChrootLike.h"
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
@@ -42,6 +46,101 @@ void ButtonCentre(const Box& box, int index, int& x, int& y) {
     y = box.top + 30 + ((index - 2) / 4) * 26 + 11;
 }
 
+constexpr const char* kGamePage = "/mobile/flashgame/game/Tetris.swf";
+
+// The miscellaneous page's game button clicked, no view to show it in: the client says why, the user's
+// browser (the stand-in) gets the game's address, the page area reads the note, the close button closes
+// the window and the game's frames go on.
+void ExpectTheHandOff(kit::ShownClient& client, kit::WindowShot& shot, const kit::RecordingBrowser& browser,
+                      const std::string& host) {
+    const std::string said = "help page: not shown at ";
+    ASSERT_TRUE(client.process.WaitForStderr(said, 9000)) << client.Stderr();
+    const std::string err = client.Stderr();
+    int ax = 0, ay = 0, aw = 0, ah = 0;
+    ASSERT_EQ(std::sscanf(err.c_str() + err.find(said) + said.size(), "%d,%d %dx%d", &ax, &ay, &aw, &ah), 4);
+    EXPECT_NE(err.find("handed to the web browser: ", err.find(said)), std::string::npos) << err;
+    EXPECT_EQ(aw, 240);
+    // The stand-in browser is started apart from the client and writes its record a moment after the
+    // client's trace.
+    std::vector<std::vector<std::string>> starts;
+    ASSERT_TRUE(kit::Eventually([&] { return !(starts = browser.Starts()).empty(); }, kit::kWindowWaitMs))
+        << client.Stderr();
+    EXPECT_EQ(starts, (std::vector<std::vector<std::string>>{{"http://" + host + kGamePage}}));
+    // The note's light letters in the page area (the pointer moved off the button, whose tip would
+    // cover them).
+    client.x.MovePointer(client.window.window, 5, 5);
+    const bool noted = kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(0xFFFFFF, 60, ax, ay, aw, ah) > 200;
+    }, 9000);
+    shot.SaveIfAsked("gm-help-handed");
+    ASSERT_TRUE(noted) << shot.CountIn(0xFFFFFF, 60, ax, ay, aw, ah) << "\n" << client.Stderr();
+    client.x.Click(client.window.window, ax - 10 + 246, ay - 30 + 12);
+    ASSERT_TRUE(client.process.WaitForStderr(kit::WindowClosedTrace(31), 9000)) << client.Stderr();
+    EXPECT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    int code = 0;
+    EXPECT_FALSE(client.process.WaitForExit(0, code)) << code << "\n" << client.Stderr();
+}
+
+// The GM window's way to the game page of its miscellaneous page: "/gmwin", Etc (index 9), the game
+// button (index 8).
+void OpenTheGamePage(kit::ShownClient& client, kit::WindowShot& shot) {
+    Box box;
+    const auto frame = [&](int minHeight, int ms) {
+        return kit::Eventually([&] {
+            return shot.Read(client.x, client.window) &&
+                   shot.BoxOf(kFrameColour, kTolerance, box.left, box.top, box.right, box.bottom, box.count) &&
+                   box.right - box.left + 1 >= kWidth - 4 && box.Height() >= minHeight;
+        }, ms);
+    };
+    ASSERT_TRUE(kit::TypeChatLine(client, "/gmwin"));
+    ASSERT_TRUE(frame(88, 15000)) << box.count << "\n" << client.Stderr();
+    int x = 0, y = 0;
+    ButtonCentre(box, 9, x, y);
+    client.x.Click(client.window.window, x, y);
+    ASSERT_TRUE(frame(114, 9000)) << box.Height() << "\n" << client.Stderr();
+    ButtonCentre(box, 8, x, y);
+    client.x.Click(client.window.window, x, y);
+}
+
+// A client in a chroot: the web engine's sandbox cannot start there, and a view would have ended the
+// game on its first page (GLib's fatal error); no view is made, the page goes to the user's browser.
+TEST(GMWindowsRoadClient, InAChrootTheGamePageGoesToTheBrowserAndTheGameGoesOn) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "a sanitized client opens no web engine anywhere (the next case shows its hand-off)";
+#endif
+#endif
+    std::string whyNot;
+    if (!kit::ChrootLike::Possible(whyNot)) GTEST_SKIP() << whyNot;
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.authorityLevel = 250;
+    kit::HttpTestServer games;
+    games.SetResponse(200, "<html><body style=\"margin:0;background:#1E8C50\"></body></html>",
+                      {"Content-Type: text/html"});
+    const std::string host = games.Url("").substr(std::string("http://").size());
+    kit::RecordingBrowser browser(root);
+    road.client.env.push_back(browser.PathFirst());
+    const kit::ChrootLike place;
+    road.client.process.place = &place;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\nsetvariable GMGameHost " +
+                                                   host + "\n"))
+        << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::WindowShot shot;
+    ASSERT_TRUE(kit::Eventually([&] { return shot.Read(road.client.x, road.client.window); }, 5000));
+    ASSERT_TRUE(kit::LetATickPass(road.client));
+    OpenTheGamePage(road.client, shot);
+    if (HasFatalFailure()) return;
+    ExpectTheHandOff(road.client, shot, browser, host);
+    const std::string err = road.client.Stderr();
+    EXPECT_NE(err.find("sandbox cannot start here"), std::string::npos) << err;
+    EXPECT_TRUE(games.Requests().empty());
+    road.client.process.Kill();
+}
+
 TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpensAGamePage) {
     if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -52,6 +151,10 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     games.SetResponse(200, "<html><body style=\"margin:0;background:#1E8C50\"></body></html>",
                       {"Content-Type: text/html"});
     const std::string host = games.Url("").substr(std::string("http://").size());
+    kit::RecordingBrowser browser(root);
+    road.client.env.push_back(browser.PathFirst());
+    // This machine's reason for no view (the client is built as this test is, and runs here).
+    const std::string noView = plat::WebViewsUnavailableReason();
     std::string why;
     // The test service (9.9.9.9) has switch 204: the GM windows are made.
     ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\nsetvariable GMGameHost " +
@@ -140,12 +243,18 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     ASSERT_TRUE(etc) << box.Height() << "\n" << client.Stderr();
     ButtonCentre(box, 8, x, y);
     client.x.Click(client.window.window, x, y);
+    if (!noView.empty()) {
+        std::fprintf(stderr, "no web view here (%s): the page goes to the browser\n", noView.c_str());
+        ExpectTheHandOff(client, shot, browser, host);
+        client.process.Kill();
+        return;
+    }
     ASSERT_TRUE(client.process.WaitForStderr("help page: shown at ", 9000)) << client.Stderr();
     const std::string err = client.Stderr();
     int ax = 0, ay = 0, aw = 0, ah = 0;
     ASSERT_EQ(std::sscanf(err.c_str() + err.find("help page: shown at ") + 20, "%d,%d %dx%d", &ax, &ay, &aw, &ah), 4);
-    EXPECT_EQ(aw, 240);  // control 2 of GM_Help.ui
-    EXPECT_EQ(ah, 80);
+    EXPECT_EQ(aw, 400);  // control 2 of GM_Help.ui
+    EXPECT_EQ(ah, 290);
     // The page's colour fills the page area (the game's frame goes on around it).
     const auto opened = std::chrono::steady_clock::now();
     bool shownPage = false;
@@ -160,12 +269,12 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     RecordProperty("help_page_shown_ms", int(tookMs));
     std::fprintf(stderr, "the help page showed %lld ms after the window opened\n", static_cast<long long>(tookMs));
     bool asked = false;
-    for (const auto& request : games.Requests()) asked = asked || request.target == "/mobile/flashgame/game/Tetris.swf";
+    for (const auto& request : games.Requests()) asked = asked || request.target == kGamePage;
     EXPECT_TRUE(asked);
     EXPECT_FALSE(kit::DescendantsNamed(client.process.Pid(), "WebKit").empty());
 
-    // The close button (control 1, at 236, 2 of the window whose page area is at 10, 30) ends the page.
-    client.x.Click(client.window.window, ax - 10 + 246, ay - 30 + 12);
+    // The close button (control 1, at 396, 2 of the window whose page area is at 10, 30) ends the page.
+    client.x.Click(client.window.window, ax - 10 + 406, ay - 30 + 12);
     ASSERT_TRUE(client.process.WaitForStderr(kit::WindowClosedTrace(31), 9000)) << client.Stderr();
     bool gone = false;
     gone = kit::Eventually([&] {

@@ -227,6 +227,34 @@ TEST_F(EquipRequests, AnAnswerForAnItemNoLongerHeldEndsTheRequest) {
     EXPECT_FALSE(axe->inUse);
 }
 
+// An item that goes while something still names it: the immediate equip's request waits when the
+// worn sword is taken off (deleted) by a change of the server's, and the damaged answer that ends the
+// request found the deleted sword through it (the fuzzer's input: fuzz/regressions/fuzz_item_messages).
+// Whoever deletes an item, the cursor that carries it and the purge queue forget it too.
+TEST_F(EquipRequests, AnItemThatGoesIsForgottenByTheRequestTheCursorAndThePurge) {
+    kit::CursorState cursor;
+    NuvorItem* sword = Give(kSwordType, 2, "Sword", 0x41, 1, 3);
+    ASSERT_TRUE(slots->TryEquip(5, 1, 3));
+    Sent(1);
+    ASSERT_EQ(slots->request.item, sword);
+    slots->TakeOffEquipment(5);
+    EXPECT_EQ(slots->request.item, nullptr);
+    EXPECT_TRUE(slots->IsRequestPending());
+    Answer(0x150B, std::vector<uint8_t>(10, 0));
+    EXPECT_EQ(slots->GetItem(0, 5), nullptr);
+
+    NuvorItem* axe = Give(kAxeType, 3, "Axe", 0x42, 1, 4);
+    cursor.Mouse().SetPickedItem(axe);
+    slots->QueueForPurge(axe);
+    slots->mailItem = axe;
+    ASSERT_TRUE(slots->ClearSlot(1, 4));
+    delete axe;  // as a window that took it out deletes it
+    EXPECT_EQ(cursor.Mouse().GetPickedItem(), nullptr);
+    EXPECT_EQ(slots->mailItem, nullptr);
+    EXPECT_EQ(slots->GetPurgeQueueSize(), 0u);
+    slots->PurgeDeletedItems();
+}
+
 // Confirmed mode: nothing moves until the answer; 0 moves it (type 11), an error only says so.
 TEST_F(EquipRequests, ConfirmedRequestsMoveOnlyWhenTheAnswerSaysSo) {
     SetContent(24, true);

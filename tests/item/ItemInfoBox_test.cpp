@@ -17,6 +17,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "support/ChatKit.h"
+#include "support/ClientProcess.h"
 #include "support/ItemKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
@@ -345,6 +346,53 @@ TEST_F(InfoBoxLines, ASetPieceListsItsSetsPartsAndStagesBesideTheBox) {
     Show(sword.get());
     EXPECT_TRUE(parts->Lines().empty());
     EXPECT_TRUE(stages->Lines().empty());
+}
+
+// The price lines with the sample tables and texts of the game folder: over the shop (its buy mode)
+// the merchant's short sword reads what the merchant pays back for it, in the bags what the shops ask
+// for it; the pet keeper's food and the travel merchant's scrolls read their own prices.
+struct SampleInfoBoxLines : ::testing::Test {
+    kit::TempDataRoot root;
+    kit::CursorState cursor;
+    kit::TextQueue queue;
+    FontClass fonts{0, &kit::FixedFontFactory::Make};
+    kit::SampleTexts texts;
+    CUIMgr ui{false};
+    CEntityFactory factory;
+    std::unique_ptr<NuvorItemManager> items;
+    CUIInfoBox* box = nullptr;
+    CPlayer player;
+
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why)) << why;
+        box = new CUIInfoBox(&ui, 100, 100, 100, 100);
+        ui.AddWindow(box);
+        SetServiceIndex(0);
+        items = std::make_unique<NuvorItemManager>(root.Path(), 0);
+        g_pPlayerEntity = &player;
+        cursor.MoveTo(300, 300);
+    }
+    void TearDown() override { g_pPlayerEntity = nullptr; }
+    std::string PriceLine(uint32_t type, bool buyMode) {
+        std::unique_ptr<NuvorItem> item(items->CreateItemFromID2(NuvorID2(type, 1)));
+        if (!item) return "no item " + std::to_string(type);
+        ui.CloseWindow(CUIInfoBox::kWindowId);
+        items->ShowItemInfo(item.get(), buyMode, true, false, false, -1, 0);
+        for (const InfoBoxLine& line : box->Lines())
+            if (line.text.find(" price : ") != std::string::npos) return line.text;
+        return "no price line";
+    }
+};
+
+TEST_F(SampleInfoBoxLines, ThePriceLinesReadTheShopsPricesAndWhatTheMerchantPaysBack) {
+    EXPECT_EQ(PriceLine(3001, true), "Selling price : 40");  // the short sword over the merchant's shop
+    EXPECT_EQ(PriceLine(3001, false), "Buying price : 100");
+    EXPECT_EQ(PriceLine(0x2F1001, false), "Buying price : 20");  // the pet keeper's food
+    EXPECT_EQ(PriceLine(0x2F1001, true), "Selling price : 8");
+    EXPECT_EQ(PriceLine(0x2E0007, false), "Buying price : 300");  // the world map scroll
+    EXPECT_EQ(PriceLine(0x3E0003, false), "Buying price : 1,000");  // the teleport pet
+    EXPECT_EQ(PriceLine(0x290201, false), "Buying price : 25");  // the armourer's studded gloves
 }
 
 }  // namespace

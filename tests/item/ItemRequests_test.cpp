@@ -453,7 +453,7 @@ TEST_F(ItemRequests, MoneyNoticeReasons) {
         {34, 10, 2244, "T1900018 10 T1501", 9},
         {35, 1000000, 1002244, "T1900022 1,000,000 T1501", 9},
         {40, -5, 1002239, "T1900069", 9},
-        {28, -39, 1002200, "39  T12040", 12},
+        {28, -39, 1002200, "39 T12040", 12},  // the chat sink shows two blanks as one
     };
     player->GetStatus()->money = 1000;
     for (const Row& row : rows) {

@@ -37,21 +37,21 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // fusion pet, the etc items the pet's food, the revival scroll, the rebirth count-up item, the fusion
         // stone, the release scroll, the guild seal, the three crafting items, the two point reset scrolls, the reinforcement
         // stone, the hunting assistant, the coupon and the four fishing items; the costumes the festival robe, the festival
-        // mask and the festival ribbons; the armours the wanderer's set (three parts) and the studded gloves; the sockets the ruby booster; the titles the three sample
+        // mask and the festival ribbons; the armours the wanderer's set (three parts), the studded gloves, the bark cap and the moon boots; the sockets the ruby booster; the titles the three sample
         // ones and the town's two (the first craft's and the first wolf's); the attendance cards and lucky number events also card 7 and event 7 of the event windows;
-        // the status exchange also its "Group1" row; the etc items last the transcendence stone, the ancient stone and the herb, the potions last the great potion, the
-        // transcendence recipes the practice blade's, the weapons last the ancient blade and the socket and
-        // star swords; the etc items after them the protection charm, the linen, the leather and the change
+        // the status exchange also its "Group1" row; the etc items last the transcendence stone, the ancient ring and the herb, the potions last the great potion, the
+        // transcendence recipes the practice blade's, the weapons last the ancient blade, the socket and
+        // star swords and the warding and gale swords; the etc items after them the protection charm, the linen, the leather and the change
         // stone, the accessories last the plain ring and the wanderer's ring, the sockets after the ruby
         // booster the town's six slot boosters.
         const std::string name = file;
-        const char* records = name == "ItemWeapon.bin"                                                     ? ": 16 records"
+        const char* records = name == "ItemWeapon.bin"                                                     ? ": 18 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin" || name == "ItemPotion.bin" ||
                                         name == "ItemAccessory.bin"
                                   ? ": 4 records"
                               : name == "ItemEtc.bin"                                                      ? ": 48 records"
                               : name == "ItemScroll.bin"                                                   ? ": 9 records"
-                              : name == "ItemArmor.bin"                                                    ? ": 6 records"
+                              : name == "ItemArmor.bin"                                                    ? ": 8 records"
                               : name == "ItemCostume.bin"                                                  ? ": 5 records"
                               : name == "Achieve.bin"                                                      ? ": 5 records"
                               : name == "ItemSocket.bin"                                                   ? ": 9 records"

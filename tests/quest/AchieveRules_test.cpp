@@ -11,6 +11,8 @@
 #include "support/QuestFiles.h"
 #include "support/TestKit.h"
 
+#include "quest/QuestHelpers.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,11 +146,13 @@ TEST_F(AchieveRules, DescriptionLines) {
     status->level = 115;
     status->conquerorLevel = 1;
     achievements->GetExpRewardText(Record(7010), out);
-    EXPECT_EQ(out, "T1100004 : 0.00% (T1500323 1 T11015)");
+    EXPECT_EQ(out, "T1100004 : 500 (0.00% T1500323 1)");
     status->conquerorLevel = 0;
     status->level = 20;
     achievements->GetExpRewardText(Record(7010), out);
-    EXPECT_EQ(out, "T1100004 : 0.00% (20 T11015)");
+    EXPECT_EQ(out, "T1100004 : 500 (0.00% T11015 20)");
+    // The line gives the amount a person gets, then its share of the level's span.
+    EXPECT_EQ(questkit::ExperienceLine(43500, 1, 1000), "T1100004 : 43,500 (4350.00% T11015 1)");
     achievements->GetExpRewardText(Record(7001), out);
     EXPECT_EQ(out, "");
 

@@ -317,12 +317,13 @@ TEST_F(QuestSystemTest, ARankingQuestWithAStoppedClockEndsTheTalkSearch) {
 }
 
 TEST_F(QuestSystemTest, DialogFilesAndTextBoxes) {
-    root.WriteFile("QuestDialog/plain.txt", "a\r\nb\nc");
+    // The lines join into one text with a blank between sentences, none doubled.
+    root.WriteFile("QuestDialog/plain.txt", "Bring the letter.\r\nWill you?\nIt is signed here. \n\nGood.");
     std::string text = "x";
     EXPECT_TRUE(quests->LoadPlainDialogFile("plain.txt", text));
-    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(text, "Bring the letter. Will you? It is signed here. Good.");
     EXPECT_TRUE(quests->LoadDialogFile("plain.txt", text));
-    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(text, "Bring the letter. Will you? It is signed here. Good.");
     // CR LF ends a line; a lone CR is the line's own byte, as a text stream reads it.
     const struct {
         const char* bytes;

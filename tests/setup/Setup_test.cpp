@@ -1,3 +1,4 @@
+#include "platform/DebugOutput.h"
 #include "platform/DesktopEntry.h"
 #include "platform/MessageBox.h"
 #include "platform/UserKeyStore.h"
@@ -99,7 +100,8 @@ public:
         boxes.push_back(text);
         return answer;
     }
-    int Choose(const std::string&, const std::string&, const std::vector<std::string>& choices, int) override {
+    int Choose(const std::string& text, const std::string&, const std::vector<std::string>& choices, int) override {
+        question = text;
         choiceCount = int(choices.size());
         return choice;
     }
@@ -108,6 +110,7 @@ public:
     int answer = plat::IDOK;
     int choice = 0;
     int choiceCount = 0;
+    std::string question;
     std::vector<std::string> boxes, statuses;
 
 private:
@@ -252,6 +255,9 @@ TEST(Postsetup, IconChoiceDecidesWhichSiteShortcutsAreMade) {
         setup::CPostsetup tool;
         ASSERT_EQ(tool.Run(install + "/Postsetup"), 0);
         EXPECT_EQ(responder.choiceCount, 3);
+        // The question is asked in English first, whole.
+        EXPECT_EQ(responder.question.rfind("Choose the icons to make on the desktop and in the start menu.\n", 0), 0u)
+            << responder.question;
         EXPECT_EQ(Exists(home.Desktop() + "/KavelOnline.desktop"), c.first) << c.choice;
         EXPECT_EQ(Exists(home.MenuFolder() + "/KavelOnline.desktop"), c.first) << c.choice;
         EXPECT_EQ(Exists(home.Desktop() + "/KavelOnline durnel.desktop"), c.second) << c.choice;
@@ -263,8 +269,8 @@ TEST(Postsetup, IconChoiceDecidesWhichSiteShortcutsAreMade) {
         EXPECT_EQ(UninstallValue("HelpLink"), setup::kHomeSiteUrl);
         EXPECT_EQ(UninstallValue("URLInfoAbout"), setup::kHomeSiteUrl);
         ASSERT_EQ(responder.statuses.size(), 4u);
-        EXPECT_EQ(responder.statuses[1], "Updating Kavel's Registy... \nWait Please...");
-        EXPECT_EQ(responder.statuses[3], "Setup completed successfully. \nRun KavleOnline.");
+        EXPECT_EQ(responder.statuses[1], "Updating Kavel's registry... \nPlease wait...");
+        EXPECT_EQ(responder.statuses[3], "Setup completed successfully. \nRun KavelOnline.");
     }
 }
 
@@ -372,8 +378,14 @@ TEST(Uninstaller, RemovesAllButItsOwnFileAndHandsThatToTheScript) {
     WriteText(world.home.MenuFolder() + "/mine.desktop", "[Desktop Entry]\n");
     SetupResponder responder;
     TestUninstaller uninstaller;
+    static std::string debugged;
+    debugged.clear();
+    const plat::DebugOutputSink previous = plat::SetDebugOutputSink([](const char* text) { debugged += text; });
     EXPECT_EQ(uninstaller.Run(world.module), 0);
-    EXPECT_EQ(responder.boxes, std::vector<std::string>{"Uninstall KavelOnline ?"});
+    plat::SetDebugOutputSink(previous);
+    // The folder that keeps the own file is no failure; the end is told.
+    EXPECT_EQ(debugged.find("error removing"), std::string::npos) << debugged;
+    EXPECT_EQ(responder.boxes, (std::vector<std::string>{"Uninstall KavelOnline ?", "KavelOnline was removed."}));
     EXPECT_EQ(uninstaller.Progress(), 1500u);  // every file, the own one too
     for (const char* link : {"/KavelOnline.desktop", "/KavelOnline durnel.desktop"})
         EXPECT_FALSE(Exists(world.home.Desktop() + link));
@@ -391,9 +403,13 @@ TEST(Uninstaller, RemovesAllButItsOwnFileAndHandsThatToTheScript) {
     EXPECT_TRUE(Exists(plat::UserKeyFolder(setup::kFirmKey)));
 }
 
-TEST(Uninstaller, AFileThatWillNotGoStopsItWithTheEntryLeft) {
+// A folder is walked in name order, whatever order its file system lists it in (tmpfs lists the
+// newest first, ext4 by hash): what sorts before the locked file's folder is gone, what after it stays.
+TEST(Uninstaller, AFileThatWillNotGoStopsTheNameOrderedWalkWithTheEntryLeft) {
     Installed world;
+    WriteText(world.install + "/data/zzz.dat", "after");
     WriteText(world.install + "/data/zz/locked.dat", "l");
+    WriteText(world.install + "/data/a.dat", "before");
     SetupResponder responder;
     TestUninstaller uninstaller;
     uninstaller.locked = "locked.dat";
@@ -402,6 +418,8 @@ TEST(Uninstaller, AFileThatWillNotGoStopsItWithTheEntryLeft) {
     EXPECT_EQ(responder.boxes[1], "Failed to remove KavelOnline.\nPlease check if KavelOnline is running.");
     EXPECT_TRUE(Exists(world.install + "/data/zz/locked.dat"));
     EXPECT_FALSE(Exists(world.install + "/data/table.dat"));  // what went before it stays gone
+    EXPECT_FALSE(Exists(world.install + "/data/a.dat"));
+    EXPECT_TRUE(Exists(world.install + "/data/zzz.dat"));
     EXPECT_EQ(UninstallValue("InstallLocation"), world.install);
     EXPECT_TRUE(uninstaller.scheduled.empty());
 }

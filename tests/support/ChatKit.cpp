@@ -5,6 +5,9 @@
 #include "support/ItemKit.h"
 #include "support/UiLayoutFile.h"
 
+#include <cstdlib>
+#include <fstream>
+
 namespace kit {
 
 RecordingChatWindow::RecordingChatWindow(int id) : CUIChatBaseWindow(id), m_input(new EditTextInputClass(0, 0, 10, 10, 200, 0, 0)) {
@@ -25,6 +28,33 @@ ChatTexts::ChatTexts(const std::vector<int>& numbers) : m_texts(new CTextMgr("/n
 }
 
 ChatTexts::~ChatTexts() = default;
+
+namespace {
+// The rows of a sample table: a number, a tab and the text up to the next tab (comments, the heading
+// row and blank rows left out).
+template <typename Add>
+void ReadSampleTable(const std::string& path, Add add) {
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0) continue;
+        char* end = nullptr;
+        const long number = std::strtol(line.c_str(), &end, 10);
+        if (end != line.c_str() + tab) continue;
+        const size_t next = line.find('\t', tab + 1);
+        add(int(number), line.substr(tab + 1, next == std::string::npos ? std::string::npos : next - tab - 1));
+    }
+}
+}  // namespace
+
+SampleTexts::SampleTexts() : m_texts(new CTextMgr("/nonexistent-sample-texts")) {
+    const std::string folder = std::string(KAVEL_SOURCE_DIR) + "/data/text/";
+    ReadSampleTable(folder + "Text.tsv", [&](int n, const std::string& text) { m_texts->AddTextRecord(n, text, "", "", 0.0f); });
+    ReadSampleTable(folder + "UIText.tsv", [&](int n, const std::string& text) { m_texts->AddUITextRecord(n, text); });
+}
+
+SampleTexts::~SampleTexts() = default;
 
 ChatBody& ChatBody::U8(uint32_t v) {
     m_bytes.push_back(uint8_t(v));

@@ -37,6 +37,18 @@ private:
     std::unique_ptr<EditTextInputClass> m_input;
 };
 
+// The sample text tables of data/text (Text.tsv and UIText.tsv), the texts the sample game folder
+// holds: lines composed with them read as a player reads them.
+class SampleTexts {
+public:
+    SampleTexts();
+    ~SampleTexts();
+    CTextMgr& Texts() { return *m_texts; }
+
+private:
+    std::unique_ptr<CTextMgr> m_texts;
+};
+
 // A text table holding "T<n>" for every listed number.
 class ChatTexts {
 public:

@@ -21,11 +21,14 @@ inline bool ConnectToDouble(CDisposer& core, GameServerDouble& server) {
     return core.ConnectServer(server.HostPort().c_str(), 1, server.Port()) && server.WaitForClient();
 }
 
+// How long the frames a test waits for may take over loopback: a guard against a hang only (the wait
+// ends as they come), as a sanitized program on two busy cores once took longer than 2 s.
+constexpr int kSentFramesWaitMs = 20000;
 // Flushes the client's sends and takes the frames the double received (at least `count` of them,
 // waiting up to timeoutMs; with a count of 0 the wait is how long a request that should not have gone
 // out has to show up).
 inline std::vector<GameServerDouble::Frame> TakeSentFrames(CDisposer& core, GameServerDouble& server,
-                                                           size_t count, int timeoutMs = 2000) {
+                                                           size_t count, int timeoutMs = kSentFramesWaitMs) {
     core.FlushSend();
     server.WaitForFrames(count, timeoutMs);
     auto frames = server.TakeReceived();

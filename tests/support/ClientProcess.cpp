@@ -1,5 +1,6 @@
 #include "support/ClientProcess.h"
 
+#include "support/ChrootLike.h"
 #include "support/GameRoad.h"
 
 #include "support/TestKit.h"
@@ -133,6 +134,7 @@ ClientProcess::~ClientProcess() {
     if (m_stderrFd >= 0) {
         DrainStderr(0);
         ::close(m_stderrFd);
+        KeepStderrIfAsked();
         const std::vector<std::string> reports = LoadingReportLines(m_stderr);
         if (!reports.empty() && !allowLoadingReports) {
             std::string shown;
@@ -142,9 +144,26 @@ ClientProcess::~ClientProcess() {
     }
 }
 
+// KAVEL_TEST_STDERR=FOLDER keeps each child's standard error (the chat lines it traced, the demo's
+// request lines) as FOLDER/<suite>.<test>.<n>.log, to read what a walk showed after it ended.
+void ClientProcess::KeepStderrIfAsked() const {
+    const char* folder = std::getenv("KAVEL_TEST_STDERR");
+    if (!folder || !*folder || m_stderr.empty()) return;
+    std::string name = "child";
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    static int kept = 0;
+    std::ofstream out(std::string(folder) + "/" + name + "." + std::to_string(::getpid()) + "-" + std::to_string(++kept) + ".log",
+                      std::ios::binary);
+    out << m_stderr;
+}
+
 bool ClientProcess::Start(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir,
                           const std::vector<std::pair<std::string, std::string>>& env) {
     UseOwnDisplay();
+    if (std::filesystem::path(program).filename() == "KavelClient") NoteSuiteUse("client");
     // A child given a config folder of its own but no runtime folder gets one beside the config
     // folder: without it the sound library made a folder in /tmp for every new config folder, and
     // nothing removed them.
@@ -186,6 +205,7 @@ bool ClientProcess::Start(const std::string& program, const std::vector<std::str
             if (out < 0) ::_exit(126);
             ::dup2(out, 1);
         }
+        if (place && !place->Enter()) ::_exit(125);
         if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0) ::_exit(126);
         // The tests follow the client's traces on its standard error.
         ::setenv("KAVEL_DEBUG_STDERR", "1", 1);
@@ -1056,7 +1076,9 @@ bool CopyLaidOutGameFolder(const fs::path& game, std::string& why) {
     const fs::path laid = fs::path(KAVEL_BINARY_DIR) / "test-game-folder";
     const std::string command = "bash '" + std::string(KAVEL_SOURCE_DIR) + "/scripts/make-game-folder.sh' '" +
                                 KAVEL_BINARY_DIR + "' '" + laid.string() + "' > /dev/null";
-    if (!CopyLaidOut(laid, GameFolderStamp(), command, game, why, {"bitmaps", "world", "model", "sound", "loading"}))
+    // The launcher program and its library (116 MB, which every real-client test copied) are linked too.
+    if (!CopyLaidOut(laid, GameFolderStamp(), command, game, why,
+                     {"bitmaps", "world", "model", "sound", "loading", "kavel-launch", "libPatchgate.so"}))
         return false;
     // The program is large: a hard link where the folders share a file system.
     std::error_code ec;
@@ -1120,6 +1142,22 @@ bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
     std::vector<std::pair<std::string, std::string>> all = ClientEnvironment(root);
     all.insert(all.end(), env.begin(), env.end());
     return client.Start(root.Path() + "/KavelClient", {commandLine}, root.Path(), all);
+}
+
+double TracedFrameRate(ShownClient& client, size_t seconds) {
+    static constexpr const char* kTrace = "frame rate: ";
+    const size_t seen = client.process.CountInStderr(kTrace);
+    if (!Eventually([&] { return client.process.CountInStderr(kTrace) >= seen + seconds; }, int(seconds + 10) * 1000))
+        return 0.0;
+    const std::string err = client.Stderr();
+    double sum = 0.0;
+    size_t index = 0, taken = 0;
+    for (size_t at = err.find(kTrace); at != std::string::npos && taken < seconds; at = err.find(kTrace, at + 1), ++index) {
+        if (index < seen) continue;
+        sum += std::strtod(err.c_str() + at + std::strlen(kTrace), nullptr);
+        ++taken;
+    }
+    return taken ? sum / double(taken) : 0.0;
 }
 
 bool WaitForStillScreen(ShownClient& client, WindowShot& shot, int timeoutMs) {

@@ -17,6 +17,8 @@
 
 namespace kit {
 
+class ChrootLike;
+
 // How long a started client may take to show its window, or to end on its own: generous, as a
 // loaded machine starts a client slowly; a client that gets there does so at once.
 constexpr int kWindowWaitMs = 60000;
@@ -95,6 +97,8 @@ public:
 
     // Set before Start: the child's standard output goes to this file (else nowhere).
     std::string stdoutPath;
+    // Set before Start: the child runs in this chroot-like place (ChrootLike.h), which outlives it.
+    const ChrootLike* place = nullptr;
     // Set before Start: the signal the child gets when the thread that started it ends, however it
     // ends (0: none), so that a test killed at its time limit does not leave a server running.
     int deathSignal = 0;
@@ -105,6 +109,7 @@ public:
 
 private:
     void DrainStderr(int waitMs);
+    void KeepStderrIfAsked() const;
     void AwaitStderr(int waitMs);
 
     pid_t m_pid = -1;
@@ -319,6 +324,11 @@ bool StartClientInGameFolder(ClientProcess& client, const TempDataRoot& root,
 std::vector<std::pair<std::string, std::string>> ClientEnvironment(const TempDataRoot& root);
 
 class ShownClient;
+
+// The client's own frame rate (its per-second "frame rate: N a second" traces, with
+// DeveloperFrameRateTrace 1): the mean of the next `seconds` seconds it traces; 0 when they do not
+// come within that time and ten seconds more.
+double TracedFrameRate(ShownClient& client, size_t seconds);
 
 // Waits until two shots half a second apart are the same (the windows stand still) and leaves that
 // shot in shot; false when the screen kept changing for timeoutMs.

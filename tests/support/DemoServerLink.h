@@ -204,6 +204,24 @@ public:
             m_in.insert(m_in.end(), buffer, buffer + n);
         }
     }
+    // Reads what has come without waiting and forgets its whole frames, the key stream kept in step:
+    // a client that reads all it is sent and looks at none of it. The frames of the opcode dropped.
+    size_t DropWhatCame(uint16_t counted) {
+        size_t dropped = 0;
+        uint8_t buffer[65536];
+        for (ssize_t n; (n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) m_in.insert(m_in.end(), buffer, buffer + n);
+        size_t at = 0;
+        while (m_in.size() - at >= 4) {
+            const uint16_t op = uint16_t(m_in[at] | m_in[at + 1] << 8), length = uint16_t(m_in[at + 2] | m_in[at + 3] << 8);
+            if (m_in.size() - at < 4u + length) break;
+            if (op & 0x4000) m_cipher.Apply(m_in.data() + at + 4, length);
+            if (op == 0x2001) m_cipher.SetKeyText(reinterpret_cast<const char*>(m_in.data() + at + 4), length);
+            dropped += op == counted;
+            at += 4u + length;
+        }
+        m_in.erase(m_in.begin(), m_in.begin() + long(at));
+        return dropped;
+    }
     // Reads what has come without waiting, then takes the first frame of the opcode when it is there.
     bool NextIfThere(uint16_t opcode, std::vector<uint8_t>& body) {
         uint8_t buffer[65536];

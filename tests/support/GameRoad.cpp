@@ -134,6 +134,12 @@ bool LetATickPass(ShownClient& client) {
     return process.WaitUntil([&] { return ShiftTakenAfter(process, from) != std::string::npos; }, 10000);
 }
 
+bool LetTicksPass(ShownClient& client, int ticks) {
+    for (int tick = 0; tick < ticks; ++tick)
+        if (!LetATickPass(client)) return false;
+    return true;
+}
+
 TickCounter::TickCounter(ShownClient& client) : m_client(client), m_from(client.process.StderrSize()) {
     PressKey(m_client, "Shift_L");
 }

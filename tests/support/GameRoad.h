@@ -124,6 +124,10 @@ bool PressKeyAndWaitTaken(ShownClient& client, const std::string& key, const std
 // A shift key types nothing and is no hot key: taken, it shows the client ran one more input tick
 // after every key and pointer move before it (false: the client took no key within 10 seconds).
 bool LetATickPass(ShownClient& client);
+// That many ticks in a row: the game's own time for a test that shows something does not happen (a
+// message handled, a request not sent again), whatever the machine's load; a paced loop runs at most
+// 20 ticks a second. False when one was not taken.
+bool LetTicksPass(ShownClient& client, int ticks);
 // Input ticks counted without waiting on them, for a test that reads the screen meanwhile: Taken()
 // notes the client took the pending Shift and presses the next, and answers how many it took since
 // the counter was made (each is one more pass of the client's loop, at any load).

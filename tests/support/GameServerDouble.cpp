@@ -347,6 +347,16 @@ void GameServerDouble::CloseClient() {
     if (m_client >= 0) ::shutdown(m_client, SHUT_WR);
 }
 
+void GameServerDouble::CutClient() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_client < 0) return;
+    // What still waits in the socket goes too: its close resets the link.
+    linger l{1, 0};
+    ::setsockopt(m_client, SOL_SOCKET, SO_LINGER, &l, sizeof(l));
+    ::shutdown(m_client, SHUT_RDWR);
+    Nudge();
+}
+
 void GameServerDouble::ResetClient() {
     std::lock_guard<std::mutex> guard(m_mutex);
     if (m_client < 0) return;

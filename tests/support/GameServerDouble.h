@@ -112,6 +112,10 @@ public:
     // Ends the connection: an orderly close (the client reads end of stream) or a reset (RST).
     void CloseClient();
     void ResetClient();
+    // Cuts the link from any thread (a server's send queue for it overflowed): both directions end at
+    // once, a send waiting on the client's full socket fails, the reader sees the end, and what the
+    // socket still held for the client is dropped (the close resets the link).
+    void CutClient();
     // Closes the connection and forgets the client (its frames, its cipher state): the next
     // connection is accepted as a new client.
     void ForgetClient();

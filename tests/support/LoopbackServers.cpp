@@ -145,7 +145,9 @@ void LoopbackServer::Loop() {
         // Asleep until a connection comes or the stop: no interval of its own.
         pollfd p[2] = {{m_listen, POLLIN, 0}, {m_stopEvent, POLLIN, 0}};
         if (::poll(p, m_stopEvent >= 0 ? 2 : 1, m_stopEvent >= 0 ? -1 : 20) <= 0 || !(p[0].revents & POLLIN)) continue;
-        int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        sockaddr_in peer{};
+        socklen_t peerLength = sizeof peer;
+        int fd = ::accept4(m_listen, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_CLOEXEC);
         if (fd < 0) continue;
         size_t accepted = ++m_served;
         size_t limit = m_closeAfter.load();
@@ -161,7 +163,8 @@ void LoopbackServer::Loop() {
             if (last) break;
             continue;
         }
-        if (m_active >= m_atOnce) {
+        const uint32_t address = peer.sin_addr.s_addr;
+        if (m_perAddress > 0 ? !MakeRoomFor(address) : m_active >= m_atOnce) {
             ::close(fd);
             ++m_turnedAway;
             continue;
@@ -169,15 +172,43 @@ void LoopbackServer::Loop() {
         ++m_active;
         {
             std::lock_guard<std::mutex> hold(m_servingLock);
-            m_serving.insert(fd);
+            m_serving[fd] = Serving{address, std::chrono::steady_clock::now()};
         }
         std::thread([this, fd] { ServeAndClose(fd); }).detach();
     }
     // The connections still served are cut short (their reads and writes fail at once); none
     // outlives the server.
     std::unique_lock<std::mutex> hold(m_servingLock);
-    for (const int fd : m_serving) ::shutdown(fd, SHUT_RDWR);
+    for (const auto& [fd, serving] : m_serving) ::shutdown(fd, SHUT_RDWR);
     m_servedAll.wait(hold, [this] { return m_active == 0; });
+}
+
+bool LoopbackServer::MakeRoomFor(uint32_t address) {
+    std::lock_guard<std::mutex> hold(m_servingLock);
+    // The places held, by address; a connection cut for another leaves at once and holds none.
+    std::map<uint32_t, size_t> held;
+    size_t places = 0, most = 0;
+    for (const auto& [fd, serving] : m_serving)
+        if (!serving.cut) most = std::max(most, ++held[serving.address]), ++places;
+    // The place comes from the address's own oldest connection once it holds its share, else, while
+    // every place is taken, from the oldest connection of the addresses holding most: a new login
+    // is cut short only after every older connection of those addresses.
+    const bool ownShare = held[address] >= m_perAddress;
+    if (!ownShare && places < m_atOnce) return true;
+    Serving* oldest = nullptr;
+    int oldestFd = -1;
+    for (auto& [fd, serving] : m_serving) {
+        const bool gives = ownShare ? serving.address == address : held[serving.address] == most;
+        if (!serving.cut && gives && (!oldest || serving.since < oldest->since)) {
+            oldest = &serving;
+            oldestFd = fd;
+        }
+    }
+    if (!oldest) return false;
+    // Its thread sees the end at once, and its entry goes with it.
+    ::shutdown(oldestFd, SHUT_RDWR);
+    oldest->cut = true;
+    return true;
 }
 
 void LoopbackServer::ServeAndClose(int fd) {

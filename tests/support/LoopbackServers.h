@@ -4,6 +4,7 @@
 // certificate made when it starts) and a minimal SMTP server. Each records what it received,
 // serves one connection at a time on its own thread and stops when destroyed.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,12 @@ public:
     void ServeAtOnce(size_t connections) { m_atOnce = connections; }
     // The silence limit of every read and write (and of the TLS handshake) in ms: 3000 unless set.
     void SetSilenceLimit(int ms) { m_silenceMs = ms; }
+    // With ServeAtOnce: at most this many connections of one peer address are served at once (0, the
+    // default: no bound); one more of that address takes the place of its oldest, and while every
+    // place is taken a new connection takes the place of the oldest of the addresses holding most.
+    // Connections that idle or trickle, however many and from however many addresses, then keep no
+    // new connection from being served (each older one is cut short first).
+    void LimitPerAddress(size_t connections) { m_perAddress = connections; }
     // Connections turned away because ServeAtOnce's were all busy.
     size_t TurnedAway() const { return m_turnedAway; }
 
@@ -68,7 +75,17 @@ private:
     std::atomic<int> m_silenceMs{3000};
     std::mutex m_servingLock;
     std::condition_variable m_servedAll;  // the last connection served on its own thread ended
-    std::set<int> m_serving;  // the connections served on threads of their own
+    // The connections served on threads of their own: their peer's address and when they came.
+    struct Serving {
+        uint32_t address = 0;
+        std::chrono::steady_clock::time_point since;
+        bool cut = false;  // cut short for another address's connection
+    };
+    std::map<int, Serving> m_serving;
+    std::atomic<size_t> m_perAddress{0};
+    // With LimitPerAddress: whether a new connection of the address may be served, after cutting the
+    // connection whose place it takes.
+    bool MakeRoomFor(uint32_t address);
     int m_listen = -1;
     int m_stopEvent = -1;  // an eventfd the accepting thread polls beside the listener
     uint16_t m_port = 0;

@@ -2,10 +2,17 @@
 
 #include "platform/FileSystem.h"
 
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -13,7 +20,24 @@ namespace fs = std::filesystem;
 
 namespace kit {
 
+void NoteSuiteUse(const char* what) {
+    const char* file = std::getenv("KAVEL_TEMP_USERS");
+    if (!file || !*file) return;
+    const testing::TestSuite* suite = testing::UnitTest::GetInstance()->current_test_suite();
+    if (!suite) return;
+    static std::mutex mutex;
+    static std::set<std::string> noted;
+    const std::string line = std::string(what) + " " + suite->name() + "\n";
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!noted.insert(line).second) return;
+    const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    (void)!::write(fd, line.data(), line.size());  // one short append: whole beside other suites' processes
+    ::close(fd);
+}
+
 TempFolder::TempFolder(const std::string& prefix) {
+    NoteSuiteUse("temporary-folder");
     std::string name = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
     m_path = name;

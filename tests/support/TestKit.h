@@ -15,6 +15,12 @@ namespace kit {
 // A fresh folder "<prefix>-XXXXXX" below the system's temporary folder (TMPDIR), removed with
 // everything in it when the object dies: what a test or a program it starts leaves there goes with
 // it, also when the test fails or the program was killed.
+// With KAVEL_TEMP_USERS naming a file, a line "WHAT SUITE" is added to it for the running suite (once
+// a process): scripts/run-tests.sh runs the suites that made a temporary folder ("temporary-folder",
+// TempFolder) but started no client ("client", ClientProcess) again with the temporary folder on the
+// other kind of file system.
+void NoteSuiteUse(const char* what);
+
 class TempFolder {
 public:
     explicit TempFolder(const std::string& prefix);

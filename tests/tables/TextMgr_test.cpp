@@ -102,6 +102,17 @@ TEST_F(TextMgrTest, FormatTextPlaceholders) {
     EXPECT_STREQ(texts.FormatText(10, small, sizeof small, "%d,%s", 5, "Mira"), "Mira ga");
 }
 
+// A name from the server or another player fills its own field as text: an empty one keeps the next
+// argument in its place, and the separator byte the pieces were once split at shifts nothing.
+TEST_F(TextMgrTest, FormatTextKeepsEveryArgumentInItsOwnField) {
+    CTextMgr texts(folder.c_str());
+    char out[256];
+    EXPECT_STREQ(texts.FormatText(10, out, sizeof out, "%d,%s", 5, ""), " gave 5 to you");
+    EXPECT_STREQ(texts.FormatText(10, out, sizeof out, "%s,%s", "A\x12" "B", "Mira"), "Mira gave A\x12" "B to you");
+    EXPECT_STREQ(texts.FormatText(10, out, sizeof out, "%s,%s", "50%", "%s%n"), "%s%n gave 50% to you");
+    EXPECT_STREQ(texts.FormatText(10, out, sizeof out, "%03d,%llu", 7, 12345678901ULL), "12345678901 gave 007 to you");
+}
+
 TEST_F(TextMgrTest, CodeTables) {
     CTextMgr texts(folder.c_str());
     EXPECT_STREQ(texts.GetFlagGroupText(0x30100), "Human");

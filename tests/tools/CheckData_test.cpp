@@ -1,6 +1,7 @@
 // kavel-checkdata on the generated game folder: every reference of the sample data resolves, and a
-// folder with a file taken away or a placeholder caption fails, naming the reference and the file
-// that names it.
+// folder with a file taken away, a placeholder caption or a text the code shows taken away or with
+// the wrong fields fails, naming the reference and the file that names it; the scan of the sources
+// finds the text numbers the code shows.
 #include "support/ClientProcess.h"
 #include "support/TestKit.h"
 #include "support/TextureFiles.h"
@@ -11,6 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -68,18 +73,15 @@ TEST_F(SampleDataReferences, MissingFilesAreEachReportedWithTheFileThatNamesThem
         EXPECT_TRUE(Has(run, line)) << line << "\n" << run.out;
 }
 
-// A bundle's own references: a mesh it names that is gone is reported against the bundle.
+// A bundle's own references: a mesh it names that is gone is reported against the bundle, by the
+// name the bundle gives it (the wolf's bundle names its body as the file is named).
 TEST_F(SampleDataReferences, ABundlesMeshIsResolvedBelowItsModelFolder) {
-    std::error_code ec;
-    std::vector<std::string> meshes;
-    for (const auto& entry : std::filesystem::directory_iterator(game.Path() + "/model/monster/mesh", ec))
-        meshes.push_back(entry.path().filename().string());
-    ASSERT_FALSE(meshes.empty());
-    std::filesystem::remove(game.Path() + "/model/monster/mesh/" + meshes.front());
+    const std::string mesh = "mon_wolf_body.qmf";
+    ASSERT_TRUE(std::filesystem::remove(game.Path() + "/model/monster/mesh/" + mesh));
     const CheckRun run = RunCheck(game);
     EXPECT_EQ(run.code, 1) << run.out;
-    EXPECT_NE(run.out.find("model/monster/bin/"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(": mesh " + meshes.front() + ": model/monster/Mesh/" + meshes.front()), std::string::npos)
+    EXPECT_NE(run.out.find("model/monster/bin/mon_wolf.qbf: mesh " + mesh + ": model/monster/Mesh/" + mesh),
+              std::string::npos)
         << run.out;
 }
 
@@ -371,3 +373,103 @@ TEST_F(SampleDataReferences, AGreetingLineEndingInABareLineFeedFails) {
 }
 
 }  // namespace
+
+// The texts the code shows, against the sample tables: a text taken away, a text that leaves out a
+// field its code fills, a printf field where the code fills placeholders, and one where the code
+// shows the text as it stands, each fail and name the text and the code that shows it.
+TEST_F(SampleDataReferences, AShownTextThatIsMissingOrWhoseFieldsDisagreeFails) {
+    std::ifstream in(std::string(KAVEL_SOURCE_DIR) + "/data/text/Text.tsv");
+    ASSERT_TRUE(in);
+    const std::map<std::string, std::string> changed = {
+        {"1601", "{0} strikes."}, {"9156", "Conqueror level %d"}, {"1632", "%s fell."}};
+    std::string table;
+    for (std::string line; std::getline(in, line);) {
+        const std::string number = line.substr(0, line.find('\t'));
+        if (number == "1006") continue;  // the trade's completion
+        if (auto it = changed.find(number); it != changed.end()) {
+            const size_t text = line.find('\t') + 1;
+            line = line.substr(0, text) + it->second + line.substr(line.find('\t', text));
+        }
+        table += line + "\n";
+    }
+    const std::string original = game.ReadFile("data/Text.bin");
+    ASSERT_NO_FATAL_FAILURE(LayTable(game, "text/Text.tsv", table, "Text.bin"));
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    for (const char* line : {"text 1006 shown here: no text in data/Text.bin",
+                             "leaves out {1}, a field the code fills: \"{0} strikes.\"",
+                             "holds a printf field; the code fills placeholders: \"Conqueror level %d\"",
+                             "holds a printf field the code does not fill: \"%s fell.\""})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    EXPECT_NE(run.out.find("src/Interface3/MainInterface/UIClientTrade.cpp:"), std::string::npos) << run.out;
+    game.WriteFile("data/Text.bin", original);
+    EXPECT_EQ(RunCheck(game).code, 0);
+}
+
+// The scan of the sources reads a number where the code keeps it: a literal, a constant of a
+// header, the rows of a table, a choice, a run its guard bounds, a function's returns, a list
+// handed to a function that shows each, a comment's run; a FormatText's argument format gives the
+// placeholders and a text used as a printf format its arguments. A number made at run time without
+// bounds is a lookup the scan cannot read; a comment saying the lookup shows no text leaves it out.
+TEST(TextScan, NumbersAreReadWhereverTheCodeKeepsThem) {
+    kit::TempDataRoot src;
+    src.WriteFile("feature/Texts.h", "#pragma once\nconstexpr int kGreeting = 500;\n");
+    src.WriteFile("feature/Feature.cpp", R"(#include "feature/Texts.h"
+#include "tables/TextMgr.h"
+namespace {
+const char* Say(int number) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    return texts ? texts->GetText(number) : "";
+}
+void Lines(const std::vector<int>& numbers) { for (int n : numbers) Post(Say(n)); }
+struct Row { int code, text; };
+constexpr Row kRows[] = {{1, 601}, {2, 602}};
+int ResultText(int code) {
+    switch (code) { case 1: return 701; default: return 702; }
+}
+}  // namespace
+void Show(int code, bool good, int level, int value, const char* name) {
+    Post(Say(100));
+    Post(Say(kGreeting));
+    for (const Row& row : kRows)
+        if (row.code == code) Post(Say(row.text));
+    Post(Say(good ? 801 : 802));
+    if (level < 1 || level > 3) return;
+    Post(Say(900 + level));
+    Post(Say(ResultText(code)));
+    Lines({1001, 1002});
+    char out[64];
+    CTextMgr* texts = CTextMgr::GetInstance();
+    texts->FormatText(1100, out, sizeof out, "%s,%d", name, value);
+    std::snprintf(out, sizeof out, texts->GetText(1200), name, value);
+    // The weekdays: texts 1300 to 1302.
+    Post(Say(1300 + value % 3));
+    Post(Say(1400 + value));
+    // Only compares a name: shows no text.
+    if (std::string(name) == Say(1500 + value)) return;
+}
+)");
+    const std::string command = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-checkdata --list-texts --source '" + src.Path() + "'";
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ASSERT_EQ(::pclose(pipe), 0) << out;
+    std::set<std::string> numbers, unread;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream cellsOf(line);
+        for (std::string cell; std::getline(cellsOf, cell, '\t');) cells.push_back(cell);
+        if (cells.size() == 3 && cells[0] == "unread") unread.insert(cells[2]);
+        else if (cells.size() == 4) numbers.insert(cells[0] + " " + cells[2]);
+    }
+    const std::set<std::string> expected = {
+        "100 plain -1 ",  "500 plain -1 ",  "601 plain -1 ",  "602 plain -1 ",          "801 plain -1 ",
+        "802 plain -1 ",  "901 plain -1 ",  "902 plain -1 ",  "903 plain -1 ",          "701 plain -1 ",
+        "702 plain -1 ",  "1001 plain -1 ", "1002 plain -1 ", "1100 placeholders 2 ",   "1200 format 2 sd",
+        "1300 plain -1 ", "1301 plain -1 ", "1302 plain -1 "};
+    EXPECT_EQ(numbers, expected) << out;
+    EXPECT_EQ(unread, std::set<std::string>{"1400 + value"}) << out;
+}

@@ -1,58 +1,65 @@
-// The real client composing a part of the wanderer's set in the demo world by clicks: Demo bought a
-// linen and a leather from the town's supplier beforehand as a client's bytes and walked up to the
-// armour composer, then the real client goes straight to the demo's gate. Right-clicked, the armour
-// composer's row opens the composition window's rare armour page (Collate_S_R.ui, 440 x 360,
-// centred) beside the bags, the wanderer's set chosen in its grid; the linen and the leather carried
-// onto the first row's cells and Compose (the extended multi composition 0x143C under the demo's
-// service) have the demo make the hood: after the window's gauge both materials have left the bags
-// and the hood lies there.
-#include "support/DemoClientRoad.h"
-#include "support/DemoServerLink.h"
-#include "support/LeBytes.h"
+// The armour composer's road by hand, as the guide gives it, from a new character on the README's run
+// command: the supplier's shop (its second page) sells a linen and a leather; the walk goes on along
+// the town's first row, NPC by NPC, to the armour composer, whose talk menu's row "Rare armour
+// composition" (a caption, no longer a blank row) opens the composition window's rare armour page
+// (Collate_S_R.ui, 440 x 360, centred) beside the bags, the wanderer's set chosen in its grid; the
+// linen and the leather carried onto the first row's cells and Compose (the extended multi
+// composition 0x143C under the demo's service) have the demo make the hood: after the window's gauge
+// both materials have left the bags and the hood lies there.
+#include "support/DemoWalk.h"
+#include "support/GameRoad.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace demo_armour_road {
 
-constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kLinen = 3968, kLeather = 3969, kArmourComposer = 0x50034;
-constexpr float kSupplierDx = 380, kSupplierDz = -60, kComposerDx = 1580, kComposerDz = -60;  // from the start point
-constexpr int kRareArmourRow = 14;                                                            // the page's menu action
+constexpr uint32_t kSupplier = 0x50030, kArmourComposer = 0x50034;
+// The first row right of the supplier, as a person walks it: the craft master, the smith, the
+// reinforcer, the composer, the potion composer, then the armour composer.
+constexpr uint32_t kFirstRow[] = {0x50031, 0x5000D, 0x50012, 0x50015, 0x50033, kArmourComposer};
+constexpr int kRareArmourRow = 14;  // the menu action of its row
 const kit::IconPicture kLinenIcon("icon_linen.qtx"), kLeatherIcon("icon_leather.qtx"), kHoodIcon("icon_hood.qtx");
 
 TEST(DemoArmourCompositionRoadClient, LinenAndLeatherOnTheRareArmourPagesFirstRowMakeTheWanderersHood) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-    kit::DemoServer demo;
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::HandWalk walk;
     std::string why;
-    ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
-    // A linen, then a leather, at the supplier; then in front of the armour composer and 150 right of
-    // it, near enough for its figure to be picked.
-    ASSERT_TRUE(kit::BuyAndStand(demo,
-                                 {{kSupplierDx, kSupplierDz + 60, kSupplier, kSupplierId, kLinen, 1, 1},
-                                  {kSupplierDx, kSupplierDz + 60, kSupplier, kSupplierId, kLeather, 1, 1}},
-                                 kComposerDx + 150, kComposerDz + 120, why))
-        << why;
-    kit::DemoGameClient game;
-    ASSERT_TRUE(game.Enter(demo, why)) << why;
-    kit::ShownClient& client = game.client;
+    ASSERT_TRUE(walk.Begin("weaver", why)) << why;
+    kit::ShownClient& client = walk.client;
     const int w = client.window.width, h = client.window.height;
 
-    ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
-    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kArmourComposer, -w / 6, kRareArmourRow, why, h / 20)) << why << "\n"
-                                                                                                 << client.Stderr();
+    // The supplier at the right edge of the start point's view: its shop's second page (the various
+    // things) holds the linen and the leather, one a purchase.
+    ASSERT_TRUE(walk.WalkUpTo(kSupplier, w * 2 / 5, 0, why)) << why;
+    kit::ShopAt shop;
+    ASSERT_TRUE(walk.OpenShop(kSupplier, w / 4, shop, why)) << why;
+    ASSERT_TRUE(walk.ShopButton(shop, 0, why)) << why;  // "Second page"
+    walk.SaveShot("hand-armour-supplier");
+    ASSERT_TRUE(walk.BuyShown(shop, kLinenIcon, nullptr, why)) << why;
+    ASSERT_TRUE(walk.BuyShown(shop, kLeatherIcon, nullptr, why)) << why;
+    ASSERT_TRUE(walk.CloseShop(shop, why)) << why;
+
+    // Along the first row to the armour composer.
+    for (uint32_t npc : kFirstRow) ASSERT_TRUE(walk.WalkUpTo(npc, w * 3 / 10, 0, why)) << why;
+    walk.SaveShot("hand-armour-composer");
+    // The town's rows are town: no wolf noticed the new character on its way along them.
+    EXPECT_EQ(walk.Count(" hunts "), 0u) << client.Stderr();
+    bool captioned = false;
+    ASSERT_TRUE(walk.UseRow(kArmourComposer, w / 4, kRareArmourRow, why, h / 20, &captioned)) << why;
+    EXPECT_TRUE(captioned) << "the rare armour row has no caption";
+
     // The bags: the potions, the town scroll, the linen and the leather.
     std::vector<std::pair<int, int>> linen, leather;
     ASSERT_TRUE(kit::Eventually([&] {
-        linen = game.BagIcons(kLinenIcon);
-        leather = game.BagIcons(kLeatherIcon);
-        return linen.size() == 1 && leather.size() == 1 && game.BagIcons().size() == 4;
+        linen = walk.BagIcons(kLinenIcon);
+        leather = walk.BagIcons(kLeatherIcon);
+        return linen.size() == 1 && leather.size() == 1 && walk.BagIcons().size() == 4;
     }, 10000)) << linen.size() << " linen, " << leather.size() << " leather in the bags\n" << client.Stderr();
-    game.SaveShot("demo-armour-page");
+    walk.SaveShot("hand-armour-page");
 
     // The first row's cells: the first material (8, 140), the second (48, 140), 36 pixels square;
     // Compose (8, 330; 80 x 24).
@@ -64,26 +71,23 @@ TEST(DemoArmourCompositionRoadClient, LinenAndLeatherOnTheRareArmourPagesFirstRo
     } carries[] = {{linen[0], kLinenIcon, left + 8}, {leather[0], kLeatherIcon, left + 48}};
     for (const auto& c : carries) {
         const int cellY = top + 140;
-        ASSERT_TRUE(game.Carry(c.from.first, c.from.second, c.cellX + 18, cellY + 18));
-        ASSERT_TRUE(kit::Eventually([&] { return game.Shows(c.icon, c.cellX, cellY, 36, 36); }, 15000)) << "the material is not on its cell\n" << client.Stderr();
+        ASSERT_TRUE(walk.Carry(c.from.first, c.from.second, c.cellX + 18, cellY + 18));
+        ASSERT_TRUE(kit::Eventually([&] { return walk.Shows(c.icon, c.cellX, cellY, 36, 36); }, 15000))
+            << "the material is not on its cell\n" << client.Stderr();
     }
-    game.SaveShot("demo-armour-cells");
-    ASSERT_TRUE(game.Press(left + 48, top + 342));
-    ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("(278 bytes) multi composition (") != std::string::npos; },
-                                20000)) << demo.process.Stderr() << client.Stderr();
-    EXPECT_NE(demo.process.Stderr().find("Demo composed 1 parts of the wanderer's set for 100"), std::string::npos)
-        << demo.process.Stderr();
+    ASSERT_TRUE(walk.Press(left + 48, top + 342));
+    ASSERT_TRUE(walk.Logged("(278 bytes) multi composition (")) << client.Stderr();
+    EXPECT_TRUE(walk.Logged("weaver composed 1 parts of the wanderer's set for 100")) << client.Stderr();
     // After the gauge the linen and the leather have left the bags and the cells; the hood lies in
     // the bags beside the potions and the town scroll.
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && !kLinenIcon.ShowsIn(shot, w - 301, 0, 301, h) &&
                !kLinenIcon.ShowsIn(shot, left + 8, top + 140, 76, 36) && !kLeatherIcon.ShowsIn(shot, left + 8, top + 140, 76, 36) &&
-               game.BagIcons(kHoodIcon).size() == 1 && game.BagIcons().size() == 3;
-    }, 20000)) << game.BagIcons().size() << " items in the bags\n" << client.Stderr();
-    game.SaveShot("demo-armour-made");
-    EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
-    client.process.Kill();
+               walk.BagIcons(kHoodIcon).size() == 1 && walk.BagIcons().size() == 3;
+    }, 20000)) << walk.BagIcons().size() << " items in the bags\n" << client.Stderr();
+    walk.SaveShot("hand-armour-made");
+    EXPECT_EQ(walk.Unanswered(), "");
 }
 
 }  // namespace demo_armour_road

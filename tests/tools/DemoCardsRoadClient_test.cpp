@@ -1,16 +1,21 @@
-// The card hall of the demo world on the real client, by clicks as a person plays it: the client comes
-// to the demo's gate straight with its first character and the demo's content switches (153: the
-// card games, 30: baccarat). The card dealer, right-clicked, opens the hall's channel page. Its Sutda
+// The card hall of the demo world on the real client, by clicks as a person plays it. The card table's
+// road goes by hand from a new character on the README's run command (the consigner, then the dealer
+// right of it, walked up to); the baccarat walk comes to the demo's gate straight with its first
+// character (its reveal shortened by the server's option). Both have the demo's content switches (153:
+// the card games, 30: baccarat). The card dealer, right-clicked, opens the hall's channel page. Its Sutda
 // button enters the two-card channel, whose lobby lists the dealer's table; the room's row and Join
 // seat the player with three residents on the table page; the demo starts the round and deals; once
 // the two cards show face up, the ping button bets and the demo plays the round to its result,
 // paying the pot into the character's row. Its baccarat button opens the baccarat hall; the first
 // table's row and Enter seat the player; once the demo opens the betting, a chip and the prince's
 // box bet 10,000, which the demo takes; the round ends (the demo's reveal shortened) and the hall's
-// chat names the amount paid. No request of a walk goes unanswered.
+// chat names the amount paid. At the card table a line typed into the room's chat (a click on its
+// input below its list) comes back in the room's list, and a resident of the table answers. No
+// request of a walk goes unanswered.
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
+#include "support/DemoWalk.h"
 #include "support/GameRoad.h"
 #include "support/RoadChecks.h"
 #include "support/TestKit.h"
@@ -31,7 +36,7 @@ constexpr int kWaitMs = 20000;
 // The lobby's half second of click lock, waited out by the test's clock with room for a starved
 // client: its frames' steps follow its smoothed frame rate and fall behind on two busy cores.
 constexpr auto kLobbyClickLock = std::chrono::milliseconds(2000);
-constexpr uint32_t kDealer = 0x500E7, kDealerId = 731;
+constexpr uint32_t kDealer = 0x500E7, kDealerId = 731, kConsigner = 0x50020;
 constexpr float kDealerDx = 600, kDealerDz = 100;  // from the start point: right of the consigner
 constexpr uint32_t kFrameColour = 0x163C28;  // cardgame_frame.qtx: the hall's pages
 constexpr uint32_t kFeltColour = 0x145A32;   // cardtable_felt.qtx: the table page
@@ -40,28 +45,42 @@ constexpr uint32_t kBaccaratFrame = 0x145A28;  // bakara_frame.qtx: the baccarat
 // The colour the sample-data script gives a card face of the table map (suit in red, rank in green).
 uint32_t FaceColour(int suit, int rank) { return uint32_t(40 + 50 * suit) << 16 | uint32_t(18 * rank) << 8 | 160u; }
 
-// The demo with the client at its gate, and the way into the card hall.
+// The demo with the client in the game before the dealer (by hand, or at the demo's gate), and the way
+// into the card hall.
 class DemoHallWalk : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
         std::string why;
-        ASSERT_TRUE(demo.Start(serverOptions, why)) << why;
-        // Demo walked up to the dealer beforehand: 200 nearer the camera than it.
-        ASSERT_TRUE(kit::BuyAndStand(demo, {}, kDealerDx, kDealerDz - 200, why)) << why;
-        ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
-        ASSERT_TRUE(client.process.WaitForStderr(kit::GameRoad::kGameFrameTrace, kWaitMs)) << client.Stderr();
-        ASSERT_TRUE(client.process.WaitForStderr("set file: laid-out interface on screen", kWaitMs)) << client.Stderr();
+        if (byHand) {
+            ASSERT_TRUE(walk.Begin("gambler", why)) << why;
+            w = client.window.width, h = client.window.height;
+            // The consigner (right of the guide), then the dealer a few steps on, right of it.
+            ASSERT_TRUE(walk.WalkUpTo(kConsigner, w / 4, 0, why)) << why;
+            ASSERT_TRUE(walk.WalkUpTo(kDealer, w / 4, 0, why)) << why;
+        } else {
+            ASSERT_TRUE(demo.Start(serverOptions, why)) << why;
+            // Demo walked up to the dealer beforehand: 200 nearer the camera than it.
+            ASSERT_TRUE(kit::BuyAndStand(demo, {}, kDealerDx, kDealerDz - 200, why)) << why;
+            ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, walk.root, client, why)) << why;
+            ASSERT_TRUE(client.process.WaitForStderr(kit::GameRoad::kGameFrameTrace, kWaitMs)) << client.Stderr();
+            ASSERT_TRUE(client.process.WaitForStderr("set file: laid-out interface on screen", kWaitMs)) << client.Stderr();
+        }
         w = client.window.width, h = client.window.height;
         cx = w / 2 - 210, cy = h / 2 - 150;
     }
     void TearDown() override {
-        client.process.Kill();
-        kit::StopWith(demo, SIGTERM);
+        if (!byHand) {
+            client.process.Kill();
+            kit::StopWith(demo, SIGTERM);
+        }
     }
+    // The demo's lines: its own process's, or (by hand) the script's, which passes them on.
+    std::string DemoLog() { return byHand ? client.Stderr() : demo.process.Stderr(); }
     bool Logged(const std::string& text) {
-        return kit::Eventually([&] { return demo.process.Stderr().find(text) != std::string::npos; }, kWaitMs);
+        return kit::Eventually([&] { return DemoLog().find(text) != std::string::npos; }, kWaitMs);
     }
+    std::string Unanswered() { return byHand ? walk.Unanswered() : kit::DemoUnanswered(demo); }
     bool Shows(uint32_t colour, int x, int y, int width, int height, const char* name) {
         return kit::Eventually([&] {
             if (!shot.Read(client.x, client.window)) return false;
@@ -77,20 +96,24 @@ protected:
         int x = 0, y = 0;
         ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y, -h / 16, 0)) << client.Stderr();
         ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
-        ASSERT_TRUE(Logged("bytes) card dealer: the card hall opened (")) << demo.process.Stderr();
+        ASSERT_TRUE(Logged("bytes) card dealer: the card hall opened (")) << DemoLog();
         ASSERT_TRUE(Shows(kFrameColour, cx, cy, 420, 300, "demo-cards-hall")) << client.Stderr();
         kit::LetATickPass(client);
     }
 
+    bool byHand = false;
     std::vector<std::string> serverOptions{"--fresh"};
     kit::DemoServer demo;
-    kit::TempDataRoot root;
-    kit::ShownClient client;
+    kit::HandWalk walk;
+    kit::ShownClient& client = walk.client;
     kit::WindowShot shot;
     int w = 0, h = 0, cx = 0, cy = 0;  // the window, the channel page
 };
 
-class DemoCardsRoadClient : public DemoHallWalk {};
+class DemoCardsRoadClient : public DemoHallWalk {
+protected:
+    DemoCardsRoadClient() { byHand = true; }
+};
 // The reveal shortened to 2 s: the round's end comes while the client still turns the cards.
 class DemoBaccaratRoadClient : public DemoHallWalk {
 protected:
@@ -105,8 +128,8 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
     ASSERT_TRUE(client.x.Click(client.window.window, cx + 110, cy + 72, 1));
     // The pointer off the lobby to come: the button's tool tip would stand over its list.
     client.x.MovePointer(client.window.window, 5, h - 5);
-    ASSERT_TRUE(Logged("bytes) card channel entered (")) << demo.process.Stderr();
-    ASSERT_TRUE(Logged("bytes) card room list (")) << demo.process.Stderr();
+    ASSERT_TRUE(Logged("bytes) card channel entered (")) << DemoLog();
+    ASSERT_TRUE(Logged("bytes) card room list (")) << DemoLog();
 
     // The lobby (640 x 480, centred): the dealer's table on the list's first row (at 10, 40); its row
     // asks for the room's seats, Join (control 3 at 420, 70) enters it.
@@ -153,13 +176,13 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
     }
     ASSERT_TRUE(client.x.Click(client.window.window, lx + 120, ly + 69, 1));
     const auto clicked = std::chrono::steady_clock::now();
-    ASSERT_TRUE(Logged("bytes) card room info (")) << demo.process.Stderr();
+    ASSERT_TRUE(Logged("bytes) card room info (")) << DemoLog();
     ASSERT_TRUE(lobbyStill()) << client.Stderr();
     // A click locks the lobby's buttons for half a second of its frames' time.
     ASSERT_TRUE(kit::Eventually([&] { return std::chrono::steady_clock::now() - clicked > kLobbyClickLock; }, kWaitMs));
     kit::LetATickPass(client);
     ASSERT_TRUE(client.x.Click(client.window.window, lx + 470, ly + 82, 1));
-    ASSERT_TRUE(Logged("bytes) card room entered (")) << demo.process.Stderr();
+    ASSERT_TRUE(Logged("bytes) card room entered (")) << DemoLog();
     const int tx = w / 2 - 400, ty = h / 2 - 300;
     ASSERT_TRUE(Shows(kFeltColour, tx, ty, 800, 600, "demo-cards-table")) << client.Stderr();
 
@@ -169,9 +192,9 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
     std::smatch dealt;
     std::string dealLog;
     ASSERT_TRUE(kit::Eventually([&] {
-        dealLog = demo.process.Stderr();
+        dealLog = DemoLog();
         return std::regex_search(dealLog, dealt, std::regex(R"(card round 1 begins: (\d)-(\d+) and (\d)-(\d+) in hand)"));
-    }, kWaitMs)) << demo.process.Stderr();
+    }, kWaitMs)) << DemoLog();
     const int suits[2] = {std::stoi(dealt[1]), std::stoi(dealt[3])}, ranks[2] = {std::stoi(dealt[2]), std::stoi(dealt[4])};
     EXPECT_TRUE(kit::Eventually([&] {
         if (!shot.Read(client.x, client.window)) return false;
@@ -182,9 +205,30 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
     }, kWaitMs)) << dealt.str() << "\n" << client.Stderr();
     kit::LetATickPass(client);
     ASSERT_TRUE(client.x.Click(client.window.window, tx + 542, ty + 584, 1));
-    ASSERT_TRUE(Logged("bytes) card bet: ping (")) << demo.process.Stderr();
-    EXPECT_TRUE(Logged("'s card round 1: ")) << demo.process.Stderr();
-    const std::string line = kit::DemoUnanswered(demo);
+    ASSERT_TRUE(Logged("bytes) card bet: ping (")) << DemoLog();
+    EXPECT_TRUE(Logged("'s card round 1: ")) << DemoLog();
+
+    // The room's chat (its list at 10, 420 of the table, 280 x 140; its input, 16 high, right below):
+    // a click on the input gives it the keys; a typed line goes out as the card room's (0x1F29) and
+    // comes back into the list, and a resident of the table answers there too.
+    ASSERT_TRUE(client.x.Click(client.window.window, tx + 60, ty + 568, 1));
+    ASSERT_TRUE(kit::LetATickPass(client));
+    kit::WindowShot chatBefore;
+    ASSERT_TRUE(chatBefore.Read(client.x, client.window));
+    const size_t chats = client.process.CountInStderr("game room chat (");
+    kit::TypeKeys(client, std::vector<const char*>{"g", "o", "o", "d", "space", "l", "u", "c", "k", "Return"});
+    ASSERT_TRUE(client.process.WaitForMoreInStderr("bytes) game room chat (", chats, kWaitMs)) << DemoLog();
+    EXPECT_TRUE(client.process.WaitForStderr("chat line 23: [1]gambler : good luck", kWaitMs)) << client.Stderr();
+    EXPECT_TRUE(client.process.WaitForStderr("chat line 23: [1]Mira : Good luck, gambler.", kWaitMs)) << client.Stderr();
+    // Below the round's lines they come into view (the list follows its newest line).
+    size_t lines = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        lines = shot.Read(client.x, client.window) ? kit::ChangedIn(shot, chatBefore, tx + 16, ty + 426, 268, 130) : 0;
+        shot.SaveIfAsked("demo-cards-chat");
+        return lines >= 200;
+    }, kWaitMs)) << lines << " pixels of the room's list changed\n" << client.Stderr();
+    EXPECT_EQ(DemoLog().find("There are no game rooms in this world."), std::string::npos);
+    const std::string line = Unanswered();
     EXPECT_TRUE(line.empty()) << line;
 }
 
@@ -238,6 +282,15 @@ TEST_F(DemoBaccaratRoadClient, TheHallsBaccaratButtonLeadsToTheFirstTableWhereAB
             shot.SaveIfAsked("demo-baccarat-paid");
             return line >= 30;
         }, kWaitMs)) << line << "\n" << client.Stderr();
+        // The line tells the round's outcome: the side that won, then the amount won or lost.
+        std::smatch result;
+        ASSERT_TRUE(std::regex_search(log, result, std::regex(R"(round 1: the (\w+) wins \(\d+ to \d+\); \w+'s result (-?)10000,)")))
+            << log;
+        const std::string side = result[1].str();
+        const std::string winner = "The " + side + " wins.";
+        EXPECT_TRUE(client.process.WaitForStderr("chat line 19: " + winner + "\n", kWaitMs)) << client.Stderr();
+        const std::string amount = result[2].str() == "-" ? "10,000 lost." : "10,000 won!";
+        EXPECT_TRUE(client.process.WaitForStderr("chat line 19: " + amount + "\n", kWaitMs)) << client.Stderr();
     }
     const std::string unanswered = kit::DemoUnanswered(demo);
     EXPECT_TRUE(unanswered.empty()) << unanswered;

@@ -219,10 +219,9 @@ TEST(DemoReuseCombination, TheShortSwordAndThePracticeBladeMakeTheVeteranBladeOn
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 
-// The slot boosters no shop page shows that no merchant's goods give come from what a player makes:
-// two of the armour composer's coats recycle into the bark booster, two trousers into the moon
-// booster; a coat beside trousers is no pair.
-TEST(DemoRecycling, TheArmourComposersCoatsAndTrousersRecycleIntoTheBarkAndMoonBoosters) {
+// The armour composer's coats and trousers are items of a class (the wanderer's set's), which the
+// client's recycle window never takes: the demo refuses them too, as pairs or mixed, and keeps them.
+TEST(DemoRecycling, TheArmourComposersCoatsAndTrousersAreNoRecycling) {
     InGame game;
     std::string why;
     ASSERT_TRUE(game.Start("Patcher", why)) << why;
@@ -260,9 +259,9 @@ TEST(DemoRecycling, TheArmourComposersCoatsAndTrousersRecycleIntoTheBarkAndMoonB
         return a.size() == 62 && a[0] == 0 ? kit::LeView(a).U32(1) : 0u;
     };
     EXPECT_EQ(recycle(parts[0], parts[2]), 0u) << "a coat and trousers";
-    EXPECT_EQ(recycle(parts[0], parts[1]), 0x4C0205u) << "the bark booster";
-    EXPECT_EQ(recycle(parts[2], parts[3]), 0x4C0206u) << "the moon booster";
-    EXPECT_EQ(recycle(parts[2], parts[3]), 0u) << "the trousers are gone";
+    EXPECT_EQ(recycle(parts[0], parts[1]), 0u) << "two coats";
+    EXPECT_EQ(recycle(parts[2], parts[3]), 0u) << "two trousers";
+    EXPECT_NE(game.demo.process.Stderr().find("recycling refused"), std::string::npos);
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 

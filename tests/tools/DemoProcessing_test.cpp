@@ -343,14 +343,17 @@ Got RecycleTwo(GameLink& link, uint32_t goods) {
 }
 
 // What no shop page of the client can show comes by hand from recycling: two enchanted blades give a
-// transcendence stone, two star swords a star booster, two studded gloves a stone booster.
+// transcendence stone, two star swords a star booster, two studded gloves a stone booster, two gale
+// swords a wind booster, two bark caps a bark booster, two moon boots a moon booster. The booster
+// blade is an item of a class (17), which the recycle window never takes: the demo refuses it too.
 TEST(DemoRecycling, TheGoodsNoShopPageShowsComeFromRecycledMerchantsGoods) {
     InGame game;
     std::string why;
     ASSERT_TRUE(game.Start("Salvager", why)) << why;
     const struct {
         uint32_t goods, made;
-    } cases[] = {{kEnchantedBlade, 0x2F1008}, {2622446, 0x4C0203}, {0x290201, 0x4C0204}};
+    } cases[] = {{kEnchantedBlade, 0x2F1008}, {2622446, 0x4C0203}, {0x290201, 0x4C0204}, {2622448, 0x4C0202},
+                 {0x290202, 0x4C0205},      {0x290203, 0x4C0206}, {2622444, 0}};
     for (const auto& c : cases) EXPECT_EQ(RecycleTwo(*game.link, c.goods).type, c.made) << std::hex << c.goods;
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
@@ -589,10 +592,10 @@ TEST(DemoSlotBooster, TheSupplierBoostersGoIntoTheSocketsOfTheMerchantsSwordsAnd
     EXPECT_EQ(starSockets.at(13), 3);
     EXPECT_EQ(kit::LeView(starSockets).U32(14 + 18 + 1), kStar) << "socket 2";
     EXPECT_NE(game.demo.process.Stderr().find("into socket 2 of item " + std::to_string(star.id)), std::string::npos);
-    // The window-less goods come from the recycling too: socket swords a fire booster, booster blades
+    // The window-less goods come from the recycling too: socket swords a fire booster, warding swords
     // a protection charm.
     EXPECT_EQ(RecycleTwo(*game.link, kSocketSword).type, kFire);
-    EXPECT_EQ(RecycleTwo(*game.link, 2622444).type, 0x2F1207u);
+    EXPECT_EQ(RecycleTwo(*game.link, 2622447).type, 0x2F1207u);
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
 }
 

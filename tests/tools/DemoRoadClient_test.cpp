@@ -226,21 +226,11 @@ protected:
         EXPECT_GT(passwordText, idText) << "no Password label (it is the longer word)";
         EXPECT_EQ(boxText, 0u);
 
-        // The demo account typed as a person does: ID, Tab, password (the same word), Return.
-        ASSERT_TRUE(kit::TypeLoginByHand(client, account, account)) << client.Stderr();
-        ASSERT_TRUE(WaitForTrace("server list: 2 rows")) << client.Stderr();
-
-        // The server choice: the first of its two game servers, then Connect (the wide layout when its
-        // content switch is on: told by its background where only it reaches, once it is drawn).
-        const bool wide = kit::Eventually(
-            [&] { return kit::WindowShot::Near(Picture(client, Centred(520, 340, 510, 5, 1, 1)).at(0), 0x283048, 3); }, 5000);
-        const int width = wide ? 520 : 400, height = wide ? 340 : 320;
-        const Rect row = Centred(width, height, 40, 24, 10, 4), connect = Centred(width, height, wide ? 400 : 280, wide ? 300 : 280, 100, 28);
-        ASSERT_TRUE(client.x.Click(client.window.window, row.x, row.y));
-        // Connect once the row's click was taken (it chooses the server).
-        Tick();
-        ASSERT_TRUE(client.x.Click(client.window.window, connect.x + 50, connect.y + 14));
-        ASSERT_TRUE(WaitForTrace("frame 5 current")) << client.Stderr();
+        // The demo account typed as a person does: ID, Tab, password (the same word), Return; the
+        // first of its two game servers, then Connect.
+        std::string why;
+        ASSERT_TRUE(kit::LogInByHand(client, account, account, why)) << why;
+        EXPECT_NE(client.Stderr().find("server list: 2 rows"), std::string::npos) << client.Stderr();
 
         // The character screen: a click on a character standing in the scene, then Start (SelectPlayer_1.ui,
         // 300 x 220 at the bottom centre, 10 above the edge; Start at 180, 180) until the map login begins.
@@ -302,6 +292,18 @@ protected:
         std::smatch unanswered;
         EXPECT_FALSE(std::regex_search(log, unanswered, std::regex(R"(game 0x[0-9A-F]{4} \(\d+ bytes\) not answered)")))
             << unanswered.str();
+    }
+
+    // Every line the chat sink was given reads as a sentence: none is empty, none begins or ends
+    // with a blank, and none holds two blanks together.
+    void ExpectEveryChatLineTidy() {
+        const std::string log = client.Stderr();
+        std::smatch untidy;
+        EXPECT_FALSE(std::regex_search(log, untidy, std::regex(R"(chat line \d+: ( .*|.* |.*  .*)?\n)"))) << untidy.str();
+    }
+    // The chat line of a message type reads text, the whole line.
+    bool WaitForChatLine(int type, const std::string& text) {
+        return WaitForTrace("chat line " + std::to_string(type) + ": " + text + "\n");
     }
 
     // A trace line more than count times (count: the lines there were before the step).
@@ -527,37 +529,10 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
 TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEntersTheWorld) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server, [&] {
-        const int w = client.window.width, h = client.window.height;
-        // Create (SelectPlayer_1.ui: 300 x 220 at the bottom centre; Create at 20, 180, 70 x 28).
-        const Rect kinds = Centred(560, 360, 0, 0, 560, 360);
-        auto shown = Picture(client, kinds);
-        ASSERT_TRUE(client.x.Click(client.window.window, (w - 300) / 2 + 55, h - 230 + 194));
-        ASSERT_TRUE(Settled(kinds, shown)) << "no race and gender window\n" << client.Stderr();
-        SaveShot("demo-create-kind");
-        // The race and gender window (560 x 360, centred): "Human m", then Create on its information
-        // pop-up (360 x 300, centred; Create at 20, 250, 120 x 32).
-        const Rect popUp = Centred(360, 300, 0, 0, 360, 300);
-        shown = Picture(client, popUp);
-        ASSERT_TRUE(client.x.Click(client.window.window, (w - 560) / 2 + 80, (h - 360) / 2 + 36));
-        ASSERT_TRUE(Settled(popUp, shown)) << "no information pop-up\n" << client.Stderr();
-        // The creation window (260 x 440 at the right edge, 10 in, centred in height): the name, then
-        // Create.
-        const int left = w - 10 - 260, top = h / 2 - 220;
-        const Rect creation{left, top, 260, 440};
-        shown = Picture(client, creation);
-        ASSERT_TRUE(client.x.Click(client.window.window, (w - 360) / 2 + 80, (h - 300) / 2 + 266));
-        ASSERT_TRUE(Settled(creation, shown)) << "no creation window\n" << client.Stderr();
-        SaveShot("demo-create-name");
-        ASSERT_TRUE(client.x.Click(client.window.window, left + 130, top + 101));
-        Tick();  // the name box has the keyboard
-        Type(client, {"r", "o", "w", "a", "n"});
-        Tick();
-        const size_t entries = client.process.CountInStderr("character platform 0: ");
-        ASSERT_TRUE(client.x.Click(client.window.window, left + 190, top + 414));
-        ASSERT_TRUE(client.process.WaitForStderr("character creation rowan -> 0", kStepWaitMs)) << client.Stderr();
-        // Back on the character screen (it places its platforms again as it comes).
-        ASSERT_TRUE(WaitForMore("character platform 0: ", entries)) << client.Stderr();
-        Tick();
+        // A name of three letters ("pia") is the client's own refusal (its box: too short; names are
+        // 4 to 14 letters and digits), nothing goes to the demo; then "rowan" is made.
+        std::string why;
+        ASSERT_TRUE(kit::CreateCharacterByHand(client, "rowan", why, "pia")) << why;
         SaveShot("demo-created");
     }));
     EXPECT_NE(client.Stderr().find("character rowan entered the game"), std::string::npos) << client.Stderr();
@@ -750,6 +725,10 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
     ASSERT_TRUE(client.process.WaitForStderr(" fell", 60000)) << client.Stderr();
     ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kRespawnWindow), 0, kStepWaitMs)) << client.Stderr();
     SaveShot("demo-dead");
+    // The death reads as one, and the first quick slot's key while dead says why nothing comes of it.
+    EXPECT_TRUE(WaitForChatLine(12, "You have fallen.")) << client.Stderr();
+    Type(client, {"1"});
+    EXPECT_TRUE(WaitForChatLine(10, "Nothing is selected.")) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, w / 2 - 100 + 101, h / 2 - 100 + 93, 1));
     ASSERT_TRUE(client.process.WaitForStderr("bytes) revive (", kStepWaitMs)) << client.Stderr();
     ASSERT_TRUE(client.process.WaitForStderr("rose in town", kStepWaitMs)) << client.Stderr();
@@ -758,6 +737,7 @@ TEST_F(DemoFightRoadClient, AWolfHuntsThePlayerDownAndTheReviveWindowRaisesItInT
     SaveShot("demo-risen");
     EXPECT_GT(ground, size_t(w * h / 2) / 5);
     ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
 }
 
 TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
@@ -798,6 +778,8 @@ TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     EXPECT_TRUE(WaitForTrace("entity 0x00040001 " + struck[1].str() + " falls")) << client.Stderr();
     EXPECT_TRUE(WaitForTrace("corpse removed: 0x00040001 " + struck[1].str())) << client.Stderr();
     ExpectEveryRequestAnswered();
+    // The killing bite and the kill leave no empty line.
+    ExpectEveryChatLineTidy();
 }
 
 // At the merchant's shop: the practice blade bought is put on by a double click in the bags and the
@@ -814,6 +796,7 @@ TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSold
     const auto withBlade = Picture(client, bladeCell);
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, bladeCell.x + 8, bladeCell.y + 8));
     ASSERT_TRUE(client.process.WaitForStderr("bytes) equip (", kStepWaitMs)) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "Practice Blade was put on.")) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return Picture(client, bladeCell) != withBlade; }, 5000)) << "the blade still lies in the bags";
     // The player's figure (either sample character: both wear the one mesh) takes the
     // blade's weapon mesh.
@@ -829,9 +812,10 @@ TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSold
     client.x.Drag(client.window.window, swordCell.x + 8, swordCell.y + 8, shop.x + 130, shop.y + 200);
     ASSERT_TRUE(client.process.WaitForStderr("bytes) sell (", kStepWaitMs)) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return Picture(client, swordCell) != withSword; }, 5000)) << "the sword still lies in the bags";
-    EXPECT_TRUE(WaitForTrace(" was sold.\n")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "Short Sword was sold.")) << client.Stderr();
     SaveShot("demo-sold");
     ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
 }
 
 // The demo gives a new client quick-slot bar 0 (5 % x 12 % of the window) with the character's
@@ -872,7 +856,11 @@ TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown
     }, 5000)) << red << " of 178 pixels red";
     SaveShot("demo-skill-struck");
     SaveShot("demo-skill-cast");
+    // The second slot's Iron Skin on the player itself: its line names the skill and what it does.
+    Type(client, {"2"});
+    EXPECT_TRUE(WaitForChatLine(10, "Iron Skin takes effect on you.")) << client.Stderr();
     ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
 }
 
 // The letter quest by clicks: the merchant's quest row offers it, Accept takes it; the guide, talked
@@ -922,6 +910,8 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     ASSERT_TRUE(WaitForTrace("bytes) quest objective (")) << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Complete
     ASSERT_TRUE(WaitForTrace("bytes) quest complete (")) << client.Stderr();
+    // The reward's money line has no blank before it.
+    EXPECT_TRUE(WaitForChatLine(6, "50 gold received.")) << client.Stderr();
     SaveShot("demo-quest-rewarded");
     ExpectEveryRequestAnswered();
 }
@@ -1026,6 +1016,7 @@ TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
     Press(Rect{page.x + 60, page.y + 150, 120, 22});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) consignment listing (", kStepWaitMs)) << client.Stderr();
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ listed item \d+ \(Town Scroll\) for 150)"))) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "Your item is now up for consignment.")) << client.Stderr();
 
     // The search tab: "scroll" typed into the name field, Search: the page is read and its row shown.
     Press(Rect{page.x + 200, page.y + 26, 80, 20});
@@ -1076,6 +1067,7 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     SaveShot("demo-trade-menu");
     ASSERT_TRUE(client.x.Click(client.window.window, x + 50, y + 24 + 2 * 22 + 10, 1));
     ASSERT_TRUE(WaitForTrace("bytes) trade with a resident (")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(12, "Mira has been asked to trade.")) << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return changedFrom(table, closed) > size_t(300 * 264 / 2); }, 5000))
         << "no exchange window";
     SaveShot("demo-trade-open");
@@ -1106,6 +1098,7 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     ASSERT_TRUE(WaitForTrace("bytes) trade exchange (")) << client.Stderr();
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ traded with Mira: 1 items for 120; both stored)")))
         << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "The trade is complete.")) << client.Stderr();
     const Rect potionCell{potionX - 12, potionY - 12, 24, 24};
     EXPECT_TRUE(kit::Eventually([&] { return !ItemShows(potionCell); }, 5000)) << "the potions are still in the bags";
     EXPECT_TRUE(kit::Eventually([&] { return changedFrom(purse, purseBefore) > 20; }, 5000)) << "the money shown did not change";
@@ -1174,6 +1167,7 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     Tick();
     Press(Rect{actions.x + 8, actions.y + 142, 72, 26});
     ASSERT_TRUE(WaitForTrace("bytes) stall set up (")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "Your store is set up.")) << client.Stderr();
     const Rect own = Centred(300, 300, 0, 0, 300, 300);
     Tick();
     int goodsX = 0, goodsY = 0;
@@ -1190,15 +1184,20 @@ TEST_F(DemoTradeRoadClient, PotionsAreTradedToMiraForMoneyHerStallSellsBackOneAn
     SaveShot("demo-own-stall-filled");
     Press(Rect{own.x + 12, own.y + 264, 80, 24});  // Open
     ASSERT_TRUE(WaitForTrace("bytes) stall opened (")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "Your store is open.")) << client.Stderr();
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ opened a stall "sale" with 1 goods)"))) << client.Stderr();
     Tick();
     SaveShot("demo-own-stall-open");
     Press(Rect{own.x + 12, own.y + 264, 80, 24});  // Stop, where Open was
     ASSERT_TRUE(WaitForTrace("bytes) stall stopped (")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(6, "Your store is closed.")) << client.Stderr();
     Press(Rect{own.x + 276, own.y + 2, 20, 20});  // its close button
     Tick();
 
     ExpectEveryRequestAnswered();
+    // Nothing said the bags were full after the good trade.
+    EXPECT_EQ(client.Stderr().find("enough room in your bag"), std::string::npos) << client.Stderr();
+    ExpectEveryChatLineTidy();
 }
 
 // Pixels near a colour in the main chat tab's list (the tab anchored bottom left; the list right of
@@ -1307,9 +1306,9 @@ TEST_F(DemoConnectionLostRoadClient, TheGroundStaysBehindTheConnectionLostBox) {
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && shot.CountIn(0xC8B478, 8, w / 3, 60, w / 3, h / 4) > 200;
     }, kStepWaitMs)) << client.Stderr();
-    // Some frames later the ground is still there: the pause proves the world does not go with the
-    // connection (nothing shows when it would).
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Some frames later the ground is still there: ticks of the client's loop prove the world does
+    // not go with the connection (nothing shows when it would).
+    ASSERT_TRUE(kit::LetTicksPass(client, 20)) << client.Stderr();
     SaveShot("demo-connection-lost");
     EXPECT_GT(Greenish(Picture(client, lower)), size_t(w * h / 2) / 5) << "the ground went with the connection";
 }
@@ -1578,12 +1577,17 @@ TEST_F(DemoCraftMasterRoadClient, TheGiveUpRowForgetsTheCraftForItsFee) {
     SaveShot("craft-given-up");
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(Guest gave up the craft for 100: \d+ left)"))) << client.Stderr();
     EXPECT_EQ(client.process.CountInStderr("bytes) craft given up ("), size_t(1));
+    // The lines say the craft was chosen, then reset (not the skill points).
+    EXPECT_TRUE(WaitForChatLine(12, "Weaponsmith is your craft now.")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(12, "The reset is done.")) << client.Stderr();
     ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
 }
 
 // The GM account by keys: gm / gm logs in, its character Warden enters the world, and its slash
 // commands typed in the chat line are answered: an item made into its bags, a wolf summoned beside
-// it, a notice that shows in the GM notice box.
+// it, a notice that shows in the GM notice box; "/gmwin" opens the GM's windows, whose miscellaneous
+// page opens a game page of the demo's own web server in the help window.
 class DemoGmRoadClient : public DemoRoadClient {};
 
 TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
@@ -1610,6 +1614,45 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
         return shot.Read(client.x, client.window) && shot.CountIn(0x1E4682, 4, 0, 0, w / 2, h / 2) > 20000;
     }, 5000));
     SaveShot("gm-notice");
+
+    // The GM's windows: "/gmwin" opens the main window (470 x 92, its frame 0x702878); its Etc button
+    // (control 9: four columns of 110 x 22 from 10, 30, 26 a row) the miscellaneous page, whose Tetris
+    // button (control 8) opens the help window (31) on the demo's game page, inside the game.
+    constexpr uint32_t kGmFrame = 0x702878;
+    int left = 0, top = 0, right = -1, bottom = -1;
+    auto gmFrame = [&](int minHeight) {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            int count = 0;
+            return shot.Read(client.x, client.window) && shot.BoxOf(kGmFrame, 6, left, top, right, bottom, count) &&
+                   right - left + 1 >= 466 && bottom - top + 1 >= minHeight;
+        }, kStepWaitMs);
+    };
+    auto button = [&](int index) {
+        const int x = left + 10 + ((index - 2) % 4) * 114 + 55, y = top + 30 + ((index - 2) / 4) * 26 + 11;
+        client.x.MovePointer(client.window.window, x, y);
+        Tick();
+        ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
+    };
+    ASSERT_TRUE(kit::TypeChatLine(client, "/gmwin"));
+    ASSERT_TRUE(gmFrame(88)) << "no GM window\n" << client.Stderr();
+    SaveShot("gm-window");
+    ASSERT_NO_FATAL_FAILURE(button(9));
+    ASSERT_TRUE(gmFrame(114)) << "no miscellaneous page\n" << client.Stderr();
+    SaveShot("gm-etc");
+    ASSERT_NO_FATAL_FAILURE(button(8));
+    ASSERT_TRUE(WaitForTrace("http GET /mobile/flashgame/game/Tetris.swf -> 200")) << client.Stderr();
+    // Inside the game where a web view can be made: the page's face (#1c2230) fills the page area.
+    if (client.process.WaitForStderr("help page: shown at ", kStepWaitMs)) {
+        const std::string err = client.Stderr();
+        int ax = 0, ay = 0, aw = 0, ah = 0;
+        ASSERT_EQ(std::sscanf(err.c_str() + err.find("help page: shown at ") + 20, "%d,%d %dx%d", &ax, &ay, &aw, &ah), 4);
+        EXPECT_TRUE(kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && shot.CountIn(0x1C2230, 8, ax, ay, aw, ah) >= aw * ah / 3;
+        }, kStepWaitMs)) << "the game page does not show\n" << client.Stderr();
+        SaveShot("gm-game-page");
+    }
     ExpectEveryRequestAnswered();
 }
 
@@ -1681,6 +1724,8 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Complete
     ASSERT_TRUE(WaitForTrace("bytes) quest complete (")) << client.Stderr();
     ASSERT_TRUE(WaitForTrace("reached level 30")) << client.Stderr();
+    // The levels' recovery lines end with their unit, a full stop after it.
+    EXPECT_TRUE(WaitForChatLine(12, "Life recovery rises by 60 points.")) << client.Stderr();
     Tick();
 
     // The guild row (the first row below the greeting) opens the founding window (GuildName.ui,
@@ -1716,6 +1761,8 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     Tick();
     SaveShot("demo-guild-ok");
     ASSERT_TRUE(WaitForTrace("bytes) guild founded (")) << client.Stderr();
+    // The founding line names the guild founded.
+    EXPECT_TRUE(WaitForChatLine(12, "lanterns is founded.")) << client.Stderr();
     SaveShot("demo-guild-founded");
 
     // The guild window (G, its member page at the right) lists the founder's row in the own row's
@@ -1774,11 +1821,14 @@ TEST_F(DemoGuildRoadClient, TheRegistrarsCharterAndItsGuildRowFoundAGuildByClick
     ASSERT_TRUE(client.x.Click(client.window.window, okX, okY, 1));
     ASSERT_TRUE(WaitForTrace("bytes) guild invitation accepted (")) << client.Stderr();
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex("invited Wren to [Ll]anterns: accepted"))) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(12, "Wren was invited to your guild.")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(12, "Wren joined the guild.")) << client.Stderr();
     kit::PressKeyAndWaitTaken(client, "g", "raw key DIK 0x22 down");
     EXPECT_TRUE(kit::Eventually([&] { return yellow() > before + 20 && white() > founderAlone + 20; }, 5000))
         << "Wren is not listed below the founder";
     SaveShot("demo-guild-wren");
     ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
 }
 
 // The travel road, by clicks and keys: the map key shows the Meadow's map picture with its name; the

@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +158,211 @@ TEST(DemoServerLinks, HostileOrIdleConnectionsLeaveALegitimateLoginAnsweredWithi
         EXPECT_LT(ms, 1000);
         for (int fd : held) ::close(fd);
     }
+}
+
+// A connection from a loopback address of its own (127.0.0.N): another machine, as the web listener
+// sees it. -1 when it could not be made.
+int ConnectFrom(uint8_t lastByte, uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(0x7F000000u | lastByte);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(port);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Web connections that never finish a request, `each` from every one of `addresses` addresses
+// (127.0.0.2 on): every second one trickles the start of a TLS hello, a byte every 1.5 s, the others
+// say nothing, and each one the server ends is opened again at once.
+class StalledWebClients {
+public:
+    StalledWebClients(uint16_t port, int addresses, int each) : m_port(port) {
+        for (int a = 0; a < addresses; ++a)
+            for (int i = 0; i < each; ++i) m_links.push_back(Link{uint8_t(2 + a), i % 2 == 1});
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~StalledWebClients() {
+        m_stop = true;
+        m_thread.join();
+        for (const Link& link : m_links)
+            if (link.fd >= 0) ::close(link.fd);
+    }
+    // Connections made so far, and how many of them are open now.
+    size_t Made() const { return m_made; }
+    size_t Open() const { return m_open; }
+
+private:
+    struct Link {
+        uint8_t address = 0;
+        bool trickles = false;
+        int fd = -1;
+        size_t sent = 0;
+        SteadyClock::time_point nextByte{};
+    };
+    void Run() {
+        // A TLS record head that promises a hello of 512 bytes, then the hello's first bytes.
+        static const uint8_t kHello[] = {0x16, 0x03, 0x01, 0x02, 0x00, 0x01, 0x00, 0x01, 0xFC, 0x03, 0x03};
+        while (!m_stop) {
+            const SteadyClock::time_point now = SteadyClock::now();
+            std::vector<pollfd> fds;
+            size_t open = 0;
+            for (Link& link : m_links) {
+                if (link.fd < 0 && (link.fd = ConnectFrom(link.address, m_port)) >= 0) {
+                    ++m_made;
+                    link.sent = 0;
+                    link.nextByte = now + std::chrono::milliseconds(1500);
+                }
+                if (link.fd >= 0 && link.trickles && now >= link.nextByte) {
+                    const uint8_t byte = kHello[link.sent++ % sizeof kHello];
+                    [[maybe_unused]] const ssize_t n = ::send(link.fd, &byte, 1, MSG_NOSIGNAL);
+                    link.nextByte = now + std::chrono::milliseconds(1500);
+                }
+                open += link.fd >= 0;
+                fds.push_back(pollfd{link.fd, POLLIN, 0});
+            }
+            m_open = open;
+            ::poll(fds.data(), fds.size(), 100);
+            char sink[512];
+            for (size_t k = 0; k < fds.size(); ++k)
+                if (fds[k].fd >= 0 && fds[k].revents && ::recv(fds[k].fd, sink, sizeof sink, MSG_DONTWAIT) <= 0) {
+                    ::close(fds[k].fd);
+                    m_links[k].fd = -1;
+                }
+        }
+    }
+    uint16_t m_port;
+    std::vector<Link> m_links;
+    std::atomic<bool> m_stop{false};
+    std::atomic<size_t> m_made{0}, m_open{0};
+    std::thread m_thread;
+};
+
+// However many web connections idle or trickle, from one other address or from many, and reconnect
+// as they are cut, a player's web login (from its own address) goes on being answered within a
+// second, round after round of their whole-request limit: 256 of them took every place, and a login
+// failed at once as long as they kept coming back.
+TEST(DemoServerLinks, WebConnectionsThatIdleOrTrickleAndComeBackLeaveEveryLoginAnswered) {
+    struct Case {
+        const char* what;
+        int addresses, each;
+    };
+    const Case cases[] = {{"300 from one address", 1, 300}, {"40 from each of ten addresses", 10, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DemoServer demo;
+        demo.developerGate = false;
+        std::string why;
+        ASSERT_TRUE(demo.Start({"--max-clients", "2"}, why)) << why;
+        const std::string base = demo.Base();
+        const uint16_t web = uint16_t(std::stoi(base.substr(base.rfind(':') + 1, base.find('/', 8) - base.rfind(':') - 1)));
+        const uint16_t gate = kit::GatePorts(demo).at(0);
+        StalledWebClients stalled(web, c.addresses, c.each);
+        ASSERT_TRUE(kit::Eventually([&] { return stalled.Made() >= size_t(c.addresses * c.each); }, 20000));
+        // Logins across more than one round of the connections' whole-request limit (8 s).
+        for (int round = 0; round < 4; ++round) {
+            const double ms = TimedLogin(demo, gate, "player", why);
+            EXPECT_GE(ms, 0) << why << " (round " << round << ", " << stalled.Open() << " stalled open)";
+            EXPECT_LT(ms, 1000) << "round " << round;
+            std::this_thread::sleep_for(std::chrono::seconds(3));  // the span covered, not a wait for something
+        }
+        EXPECT_GT(stalled.Made(), size_t(c.addresses * c.each)) << "the stalled connections were never cut";
+    }
+}
+
+// The demo's resident memory also holds what its allocator keeps: under AddressSanitizer the blocks
+// freed wait in its quarantine (256 MiB on 64-bit unless set otherwise) before they are used again.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KAVEL_DEMO_LINKS_ASAN 1
+#endif
+#endif
+#if defined(KAVEL_DEMO_LINKS_ASAN) || defined(__SANITIZE_ADDRESS__)
+constexpr long kSanitizerQuarantineKiB = 256 * 1024;
+#else
+constexpr long kSanitizerQuarantineKiB = 0;
+#endif
+
+// A player whose client stops reading while another shouts on and on: its link is cut once what
+// waits for it passes the bound, the demo's memory stays bounded and the shouter plays on. What a
+// client that does not read was owed grew without end (0.12 MB a second while 49 others walked).
+TEST(DemoServerLinks, APlayerWhoStopsReadingIsCutOnceItsQueuePassesTheBound) {
+    DemoServer demo;
+    demo.developerGate = false;
+    std::string why;
+    ASSERT_TRUE(demo.Start({"--max-clients", "2"}, why)) << why;
+    std::vector<kit::LoadPlayer> players;
+    ASSERT_TRUE(kit::EnterLoadPlayers(demo, 2, "reader", players, why)) << why << "\n" << demo.process.Stderr();
+    kit::LoadPlayer& shouter = players[0];
+    kit::LoadPlayer& silent = players[1];
+    // The load clients' characters are named by their accounts.
+    const std::string shouterName = "Load" + std::to_string(shouter.session.accountNumber),
+                      silentName = "Load" + std::to_string(silent.session.accountNumber);
+    // The silent client's socket takes little, so what the demo owes it waits on the demo's side.
+    int buffer = 4096;
+    ::setsockopt(silent.link->Fd(), SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    const long before = ResidentKiB(demo.process.Pid());
+    // Shouts of 160 characters (heard on the whole map), 32 in one write.
+    const std::string line(160, 'x');
+    const std::string body = kit::LeBytes().U32(uint32_t(shouter.character)).U16(uint16_t(line.size())).U16(0).U8(0)
+                                 .U8(0).U8(0).Str() + line;
+    std::string batch;
+    for (int i = 0; i < 32; ++i) batch += kit::LeBytes().U16(0x1F04).U16(uint16_t(body.size())).Str() + body;
+    // The shouter reads what comes as a client does, and hears itself: a batch goes once the last
+    // one was heard, so that the demo is not behind the shouter.
+    const int shouterFd = shouter.link->Fd();
+    size_t echoes = 0;
+    auto hear = [&] { echoes += shouter.link->DropWhatCame(0x1F04); };
+    bool cut = false;
+    long most = 0;
+    size_t searched = 0;
+    for (int round = 0; round < 20000 && !cut; ++round) {
+        for (size_t sent = 0; sent < batch.size();) {
+            const ssize_t n = ::send(shouterFd, batch.data() + sent, batch.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            ASSERT_TRUE(n > 0 || errno == EAGAIN) << "the shouter's link ended";
+            if (n > 0) sent += size_t(n);
+            hear();
+            if (n > 0) continue;
+            // The demo logs every request: its log is read on, or it waits on it.
+            demo.process.StderrSize();
+            pollfd p{shouterFd, POLLIN | POLLOUT, 0};
+            ::poll(&p, 1, 100);
+        }
+        const SteadyClock::time_point until = SteadyClock::now() + std::chrono::seconds(10);
+        for (hear(); echoes < size_t(round + 1) * 32; hear()) {
+            ASSERT_LT(SteadyClock::now(), until) << "the shouts were not heard";
+            demo.process.StderrSize();
+            pollfd p{shouterFd, POLLIN, 0};
+            ::poll(&p, 1, 100);
+        }
+        const size_t size = demo.process.StderrSize();
+        cut = demo.process.FindInStderr(" cut: the client read nothing", searched) != std::string::npos;
+        ASSERT_EQ(demo.process.FindInStderr(shouterName + " cut: ", 0), std::string::npos) << "the shouter was cut";
+        searched = size > 200 ? size - 200 : 0;
+        if (round % 8 == 0) most = std::max(most, ResidentKiB(demo.process.Pid()) - before);
+    }
+    ASSERT_TRUE(cut) << "the silent client was never cut";
+    EXPECT_NE(demo.process.FindInStderr(silentName + " cut: ", 0), std::string::npos);
+    EXPECT_LT(most, 32 * 1024 + kSanitizerQuarantineKiB) << "what waited for it grew to " << most << " KiB";
+    EXPECT_TRUE(EndedWithin(silent.link->Fd(), 10000)) << "its link was not ended";
+    // The shouter is still served.
+    std::vector<double> micros;
+    EXPECT_TRUE(kit::AskEach(players, 1, micros)) << "the shouter is not answered\n" << [&demo] {
+        // What the demo said, its request lines left out.
+        std::string lines;
+        const std::string all = demo.process.Stderr();
+        for (size_t at = 0; at < all.size();) {
+            const size_t end = std::min(all.find('\n', at), all.size());
+            if (all.compare(at, 23, "demoserver: game 0x1F04") != 0) lines += all.substr(at, end - at + 1);
+            at = end + 1;
+        }
+        return lines.substr(lines.size() > 3000 ? lines.size() - 3000 : 0);
+    }();
 }
 
 TEST(DemoServerLinks, ALinkThatSaysHelloAndNothingMoreIsClosedAndItsGateServesTheNext) {

@@ -208,19 +208,20 @@ TEST(DemoServer, CharactersMadeAndGoodsBoughtAreThereAfterARestartAndFreshBegins
         ASSERT_TRUE(link.Ok() && link.Gate(listed)) << demo.process.Stderr();
         EXPECT_EQ(Names(listed), (std::vector<std::string>{"Demo", "Guest"})) << "a new world's sample characters";
         int32_t hero = 0, other = 0;
-        // Names: taken (any case), not letters and digits, too short or long, a short body.
+        // Names as the client's check takes them: taken (any case), not letters and digits, shorter
+        // than 4 or longer than 14, digits only, "GM" in any case, a short body.
         EXPECT_EQ(link.Create("Hero", hero), 0);
         struct Refusal {
             std::string name;
             int32_t result;
         };
-        for (const Refusal& r : {Refusal{"hero", 16}, Refusal{"a b", 42}, Refusal{"X", 42}, Refusal{"Abcdefghijklmnop", 42},
-                                 Refusal{"9lives", 42}, Refusal{"", 42}})
+        for (const Refusal& r : {Refusal{"hero", 16}, Refusal{"a b", 42}, Refusal{"Pia", 42}, Refusal{"Abcdefghijklmno", 42},
+                                 Refusal{"12345", 42}, Refusal{"Ogmar", 42}, Refusal{"", 42}})
             EXPECT_EQ(link.Create(r.name, other), r.result) << r.name;
         std::vector<uint8_t> answer;
         ASSERT_TRUE(link.Ask(0xA001, {'A', 'b', 'c'}, answer));
         EXPECT_EQ(kit::LeView(answer).I32(0), 42) << "a short creation body";
-        EXPECT_EQ(link.Create("Fourth", other), 0);
+        EXPECT_EQ(link.Create("4thHero", other), 0) << "a digit first, as the client takes it";
         EXPECT_EQ(link.Create("Fifth", other), 40) << "four characters on an account at most";
         // Deleting: only a character of the account.
         const int32_t guest = std::find_if(listed.begin(), listed.end(), [](auto& c) { return c.second == "Guest"; })->first;
@@ -261,7 +262,7 @@ TEST(DemoServer, CharactersMadeAndGoodsBoughtAreThereAfterARestartAndFreshBegins
     {
         GameLink link(GatePort(demo));
         ASSERT_TRUE(link.Gate(listed)) << demo.process.Stderr();
-        EXPECT_EQ(Names(listed), (std::vector<std::string>{"Demo", "Hero", "Fourth"}));
+        EXPECT_EQ(Names(listed), (std::vector<std::string>{"Demo", "Hero", "4thHero"}));
         const int32_t hero = std::find_if(listed.begin(), listed.end(), [](auto& c) { return c.second == "Hero"; })->first;
         std::vector<uint8_t> answer;
         std::string body = kit::LeBytes().I32(hero).Str();
@@ -771,6 +772,37 @@ TEST(DemoServer, AWolfGivesUpAtTheTownsEdgeAndNeverReachesTheStartPoint) {
     }
     EXPECT_EQ(game.demo.process.CountInStderr("bites Runner"), bites) << game.demo.process.Stderr();
     EXPECT_EQ(game.demo.process.Stderr().find("Runner fell"), std::string::npos);
+    // The town's rows are town too: beside the card dealer, within 450 of wolf 801's home (900 right and
+    // 500 ahead), no wolf notices the player through two of its idle turns.
+    const size_t hunts = game.demo.process.CountInStderr(" hunts Runner");
+    ASSERT_TRUE(game.MoveTo(startX + 600, startZ + 280));
+    for (int turns = 0; turns < 2;)
+        if (link.Next(0x1205, b, 10000, [](const kit::LeView& v) { return v.U32(4) == 801; })) ++turns;
+        else break;
+    EXPECT_EQ(game.demo.process.CountInStderr(" hunts Runner"), hunts) << game.demo.process.Stderr();
+}
+
+// A character that left the world dead comes back alive at the revive point (the start point), not
+// where it fell among the wolves.
+TEST(DemoServer, ACharacterThatLeftDeadComesBackAtTheRevivePoint) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Fallen", why)) << why;
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(game.link->Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
+    ASSERT_TRUE(game.MoveTo(kit::LeView(b).F32(8) + 100, kit::LeView(b).F32(16)));
+    ASSERT_TRUE(game.link->Next(0x1806, b, 30000, [](const kit::LeView& v) { return v.I32(13) == 0; }))
+        << "the player died\n" << game.demo.process.Stderr();
+    game.link.reset();
+    ASSERT_TRUE(StopWith(game.demo, SIGTERM));
+    ASSERT_TRUE(game.demo.Start({}, why)) << why;
+    GameLink next(GatePort(game.demo));
+    std::map<int32_t, std::string> listed;
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(next.Gate(listed));
+    ASSERT_TRUE(next.Ask(0xD101, Body(kit::LeBytes().I32(game.id)), answer));
+    EXPECT_FLOAT_EQ(kit::LeView(answer).F32(80), 296056.0f) << game.demo.process.Stderr();
+    EXPECT_FLOAT_EQ(kit::LeView(answer).F32(88), 285486.0f);
 }
 
 // The client's push report (0x8003) moves the wolf the player struck: it runs back from where the
@@ -904,6 +936,76 @@ TEST(DemoServer, ABoughtSwordIsWornTakenOffAndSoldBack) {
     EXPECT_EQ(b.at(0), 0);
     EXPECT_EQ(b.at(3), 0) << "none left";
     EXPECT_EQ(kit::LeView(b).I64(4), 10000 - 100 + 40);
+}
+
+// A cell of a sample item table (data/tables/<table>.tsv): the column's value in the row of the item
+// id; -1 when there is none.
+int64_t SampleItemValue(const std::string& table, uint32_t id, const std::string& column) {
+    std::ifstream in(std::string(KAVEL_SOURCE_DIR) + "/data/tables/" + table + ".tsv");
+    std::vector<std::string> heading;
+    auto cells = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');) out.push_back(cell);
+        return out;
+    };
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        if (heading.empty()) {
+            heading = cells(line);
+            continue;
+        }
+        const std::vector<std::string> row = cells(line);
+        if (row.size() < 2 || std::strtoul(row[1].c_str(), nullptr, 0) != id) continue;
+        const auto at = std::find(heading.begin(), heading.end(), column);
+        if (at == heading.end() || size_t(at - heading.begin()) >= row.size()) return -1;
+        return std::strtoll(row[size_t(at - heading.begin())].c_str(), nullptr, 0);
+    }
+    return -1;
+}
+
+// The merchant asks what the sample item tables give as an item's price (the client's shop and tool
+// tips show it), times the mode factor in the shop's third trade mode, and pays back their selling
+// price: the sword and the throwing knives, bought and sold back.
+TEST(DemoServer, TheMerchantAsksAndPaysTheSampleTablesPrices) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Pricer", why)) << why;
+    GameLink& link = *game.link;
+    std::vector<uint8_t> b;
+    int64_t money = 10000;
+    auto bought = [&](uint32_t goods, uint8_t count, bool modeTwo, uint32_t& id, uint8_t& slot) {
+        std::vector<uint8_t> body = BuyBody(goods, count);
+        body[19] = modeTwo ? 1 : 0;
+        if (!link.Ask(0x1513, body, b) || b.at(0) != 0) return int64_t(-1);
+        id = kit::LeView(b).U32(5);
+        slot = b.at(1 + 51);
+        const int64_t paid = money - kit::LeView(b).I64(62);
+        money = kit::LeView(b).I64(62);
+        return paid;
+    };
+    auto sold = [&](uint32_t goods, uint32_t id, uint8_t count, uint8_t slot) {
+        if (!link.Ask(0x1501, Body(kit::LeBytes().U32(0x50003).U32(603).U32(goods).U32(id).U8(count).U8(1).U8(slot)), b) ||
+            b.at(0) != 0)
+            return int64_t(-1);
+        const int64_t got = kit::LeView(b).I64(4) - money;
+        money = kit::LeView(b).I64(4);
+        return got;
+    };
+    const int64_t swordPrice = SampleItemValue("ItemWeapon", kSword, "Price");
+    const int64_t swordSells = SampleItemValue("ItemWeapon", kSword, "SellPrice");
+    const int64_t knifePrice = SampleItemValue("ItemWeapon", kKnives, "Price");
+    const int64_t knifeSells = SampleItemValue("ItemWeapon", kKnives, "SellPrice");
+    ASSERT_GT(swordSells, 0) << "the sword's selling price in the sample table";
+    ASSERT_GT(knifeSells, 0) << "the knives' selling price in the sample table";
+    uint32_t id = 0;
+    uint8_t slot = 0;
+    EXPECT_EQ(bought(kSword, 1, false, id, slot), swordPrice);
+    EXPECT_EQ(sold(kSword, id, 1, slot), swordSells);
+    EXPECT_EQ(bought(kKnives, 2, false, id, slot), 2 * knifePrice);
+    EXPECT_EQ(sold(kKnives, id, 2, slot), 2 * knifeSells);
+    // The third trade mode: the client shows 100 times the 32-bit factor 1.3, cut (129).
+    EXPECT_EQ(bought(kSword, 1, true, id, slot), int64_t(static_cast<long double>(swordPrice) * static_cast<long double>(1.3f)));
 }
 
 TEST(DemoServer, PotionsHealAndTheTownScrollTakesThePlayerHome) {
@@ -1508,6 +1610,8 @@ TEST(DemoServer, AnItemListedOnConsignmentIsFoundBoughtPaidForAndTakenAndMirasWa
     // The item waits in the buyer's storage, the price in the seller's; each is taken once.
     ASSERT_TRUE(b.Ask(0x1D19, {202}, answer));
     EXPECT_EQ(answer[10], 1);
+    // Its time left is the storage's keeping time, not none (the client shows "overtime" at 0).
+    EXPECT_EQ(kit::LeView(answer).I32(11 + 61), 7 * 24 * 60);
     EXPECT_EQ(Ask1(a, 0x1D1D, kit::BytesOf(kit::LeBytes().U32(kSword).U32(shortSword))), 1) << "not the seller's to take";
     ASSERT_TRUE(b.Ask(0x1D1D, kit::BytesOf(kit::LeBytes().U32(kSword).U32(shortSword)), answer));
     ASSERT_EQ(answer.size(), 62u);

@@ -299,7 +299,7 @@ TEST(DemoTown, TheReinforcerRaisesTheTrainingSwordWithOneStoneAndKeepsTheLevel) 
 }
 
 // The composer's weapon upgrade: the rare sword (composed from the merchant's swords) in the first cell
-// and the supplier's ancient stone in the second make the ancient blade (success code 8); anything else
+// and the supplier's ancient ring in the second make the ancient blade (success code 8); anything else
 // is refused (1) and changes nothing.
 TEST(DemoTown, TheComposersUpgradeMakesTheAncientBladeFromTheRareSwordAndAnAncientStone) {
     InGame game;
@@ -685,14 +685,14 @@ TEST(DemoTown, TheOptionComposerAndTheTranscendenceStoneMakeTheirProductsFromThe
     EXPECT_EQ(veteran[21 + 54], 10) << "its equip level";
     EXPECT_EQ(transcend(1003, stone, blade).at(0), 1) << "both are used";
 
-    // Two option blades recycle into the wind booster, whose kind no shop page shows.
+    // Two option blades are no recycling: the composed blade is an item of a class (3), which the
+    // recycle window never takes.
     kit::LeBytes pair(101);
     pair.At(0).U8(2).U32(kBlade).U32(optionBlade.id).U8(1).U8(optionBlade.slot);
     pair.U32(kBlade).U32(kit::LeView(second).U32(7)).U8(1).U8(second[3 + 51]);
-    const std::vector<uint8_t> wind = Ask(link, 0x1467, Body(pair));
-    ASSERT_EQ(wind.size(), 62u);
-    EXPECT_EQ(wind[0], 0);
-    EXPECT_EQ(kit::LeView(wind).U32(1), 0x4C0202u) << "the wind booster";
+    const std::vector<uint8_t> refused = Ask(link, 0x1467, Body(pair));
+    ASSERT_EQ(refused.size(), 62u);
+    EXPECT_NE(refused[0], 0) << "option blades recycled";
 
     // The character's own transcendence wants level 165.
     EXPECT_EQ(Ask(link, 0x2322, Body(kit::LeBytes().U32(0x50019).U32(642))), (std::vector<uint8_t>{1, 0}));
@@ -727,7 +727,7 @@ TEST(DemoTown, TheGmAccountsCommandsAreAnsweredAndAPlayersAreRefused) {
     EXPECT_EQ(list.Text(16, 21), "Warden");
     const int32_t warden = list.I32(12);
     ASSERT_TRUE(link.Ask(0xD101, Body(kit::LeBytes().I32(warden)), answer));
-    EXPECT_EQ(answer.at(1), 13) << "the game-master authority";
+    EXPECT_EQ(answer.at(1), 250) << "the developer's authority: every GM command and the GM windows";
     ASSERT_TRUE(link.Ask(0xD10E, {}, answer));
 
     // Item creation by name ("_" for a blank), at most a stack.

@@ -32,7 +32,8 @@ TEST(ScreenShotOnDisplay, F11HeldWritesEveryShownFrameAsAPictureOfTheWindow) {
 
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
-    Wait(1500);  // the login screen is up and steady
+    kit::WindowShot steady;
+    ASSERT_TRUE(kit::WaitForStillScreen(client, steady)) << client.Stderr();  // the login screen is up and steady
     const std::string folder = documents + "/KavelScreenShot";
     EXPECT_FALSE(std::filesystem::exists(folder));
     ASSERT_TRUE(client.x.SendKey(client.window.window, "F11", true));

@@ -38,6 +38,8 @@
 #include "tables/RuleTableSchemas.h"
 #include "tables/TradeShopData.h"
 #include "tables/TextMgr.h"
+#include "TextRules.h"
+#include "TextUses.h"
 #include "platform/gfx/TextureFile.h"
 #include "utility/ImageRegistry.h"
 #include "WindowLooks.h"
@@ -752,19 +754,58 @@ private:
     std::map<std::string, bool> m_flat;
 };
 
+// The texts the code shows, read from its sources, against the game folder's text tables.
+void ShownTexts(const std::string& game, const std::string& source, Report& report) {
+    const textscan::Scan scan = textscan::ScanSources(source);
+    int checked = 0;
+    for (const textrules::Finding& finding : textrules::CheckShownTexts(game, scan, checked))
+        report.Broken(finding.file, finding.what, finding.lookedFor);
+    for (int i = 0; i < checked; ++i) report.Checked();
+    // A lookup whose numbers the scan cannot tell could show a number without a text: its line
+    // names them in a comment ("texts N to M") or says it shows no text.
+    for (const textscan::Unread& unread : scan.unread)
+        report.Broken("src/" + unread.site.file + ":" + std::to_string(unread.site.line), "a text lookup whose numbers the scan cannot read",
+                      unread.expression);
+    std::printf("%zu text uses of %d lookups in %d source files; %zu lookups whose number the scan cannot read\n",
+                scan.uses.size(), scan.lookups, scan.files, scan.unread.size());
+}
+
+// Every text number the sources can show, one use a line, then the lookups the scan cannot read.
+int ListShownTexts(const std::string& source) {
+    if (!fs::is_directory(source)) {
+        std::fprintf(stderr, "kavel-checkdata: no source folder %s\n", source.c_str());
+        return 2;
+    }
+    const textscan::Scan scan = textscan::ScanSources(source);
+    for (const textscan::Use& use : scan.uses) {
+        const char* form = use.form == textscan::Form::kPlain ? "plain" : use.form == textscan::Form::kPlaceholders ? "placeholders" : "format";
+        std::printf("%d\t%s\t%s %d %s\t%s:%d\n", use.number, use.table == textscan::Table::kLayout ? "layout" : "game", form,
+                    use.fields, use.kinds.c_str(), use.site.file.c_str(), use.site.line);
+    }
+    for (const textscan::Unread& unread : scan.unread)
+        std::printf("unread\t%s:%d\t%s\n", unread.site.file.c_str(), unread.site.line, unread.expression.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string game;
     std::vector<std::string> knownFiles;
+    std::string source = KAVEL_CHECKDATA_SOURCE;
+    bool listTexts = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--known" && i + 1 < argc) knownFiles.push_back(argv[++i]);
+        else if (arg == "--source" && i + 1 < argc) source = argv[++i];
+        else if (arg == "--list-texts") listTexts = true;
         else if (game.empty() && arg.rfind("--", 0) != 0) game = arg;
         else game.clear(), i = argc;
     }
-    if (game.empty() || !fs::is_directory(game)) {
-        std::fprintf(stderr, "usage: kavel-checkdata GAME [--known FILE]...\n");
+    if (listTexts) return ListShownTexts(source);
+    if (game.empty() || !fs::is_directory(game) || !fs::is_directory(source)) {
+        std::fprintf(stderr, "usage: kavel-checkdata GAME [--known FILE]... [--source SRC]\n"
+                             "       kavel-checkdata --list-texts [--source SRC]\n");
         return 2;
     }
     std::set<std::string> known;
@@ -787,5 +828,6 @@ int main(int argc, char** argv) {
     checker.Effects();
     checker.ImageRegistry();
     checker.Layouts();
+    ShownTexts(game, source, report);
     return report.Finish();
 }

@@ -14,6 +14,7 @@
 
 #include "support/BaccaratBodies.h"
 #include "support/LeBytes.h"
+#include "support/SocialBodies.h"
 
 namespace demo {
 namespace {
@@ -182,6 +183,12 @@ void Settle(Session& s) {
 }
 
 }  // namespace
+
+bool BaccaratTableLine(Session& s, const std::string& text) {
+    if (!s.baccarat.seated) return false;
+    s.Send(0x1F23, kit::ShortChatLineAnswer(uint32_t(s.me.id), s.me.name, 0, text));
+    return true;
+}
 
 const char* HandleBaccaratRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     const kit::LeView in(body);

@@ -3,6 +3,7 @@
 // table, rounds the server deals and pays, the exchange booth between the purse and game money.
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace demo {
@@ -22,6 +23,9 @@ struct BaccaratState {
 
 // The baccarat requests: what the request was, for the log, or nullptr when the opcode is not baccarat's.
 const char* HandleBaccaratRequest(Session& session, uint16_t opcode, const std::vector<uint8_t>& body);
+// A line of the table's chat (type 19) from the player: heard at the table only, the speaker's own;
+// false, with nothing sent, for a player not seated there.
+bool BaccaratTableLine(Session& session, const std::string& text);
 // Every reveal lasts seconds (kBaccaratShortRevealMin to Max); false, changing nothing, outside them.
 bool SetBaccaratReveal(int seconds);
 // The running round's ticks, cards, reveal and payout, and the next round's start.

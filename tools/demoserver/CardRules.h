@@ -21,6 +21,12 @@ constexpr int16_t kRoom = 1;
 constexpr const char* kRoomTitle = "The dealer's table";
 constexpr const char* kTableResidents[] = {"Mira", "Odo", "Tamsin"};
 constexpr int64_t kResidentChips = 100000;
+// The room's chat (chat type 23, shown as "[server]name"): a seated player's line goes back to it, and
+// the residents of the table answer in turn, each with its own line.
+constexpr uint32_t kTableServerNumber = 1;
+// kTableReplies[r] is kTableResidents[r]'s ("%s": the speaker's name).
+constexpr const char* kTableReplies[] = {"Good luck, %s. The pot is mine this time!", "Mind your bets, %s.",
+                                         "Ha! Let us see your cards, %s."};
 
 // A round: the server starts it 1.5 s after the player sits and 4 s after the last result, while the
 // player has the ante. Each seat pays the ante (kAnte) into the pot and gets two cards; the player

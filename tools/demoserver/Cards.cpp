@@ -8,6 +8,7 @@
 #include "Session.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <utility>
 
@@ -94,6 +95,11 @@ const char* EnterRoom(Session& s, const kit::LeView& in) {
     s.cards.nextRoundAt = Clock::now() + std::chrono::milliseconds(rules::kFirstRoundMs);
     s.Send(0x032E, kit::CardEnterRoomAnswer(rules::kRoomTitle, RoomState(s, 5)));
     return "card room entered";
+}
+
+// 0x1F29's answer: sender id, server number, name, GM flag, text length, text.
+std::vector<uint8_t> TableLine(uint32_t id, const std::string& name, const std::string& text) {
+    return kit::BytesOf(kit::LeBytes().U32(id).U32(rules::kTableServerNumber).Text(name, 21).U8(0).I16(int16_t(text.size())).Bytes(text));
 }
 
 // The round's end: the best hand still in takes the pot; the player's money is saved with it.
@@ -188,6 +194,18 @@ const char* Close(Session& s) {
 }
 
 }  // namespace
+
+bool CardTableLine(Session& s, const std::string& text) {
+    if (!s.cards.seated) return false;
+    s.Send(0x1F29, TableLine(Key(s), s.me.name, text));
+    // The residents answer in turn, as they sit.
+    const int r = s.cards.lines++ % (kSeats - 1);
+    const int32_t id = s.store.IdOf(rules::kTableResidents[r]);
+    char reply[160];
+    std::snprintf(reply, sizeof reply, rules::kTableReplies[r], s.me.name.c_str());
+    s.Send(0x1F29, TableLine(uint32_t(id > 0 ? id : 0), rules::kTableResidents[r], reply));
+    return true;
+}
 
 const char* HandleCardRequest(Session& s, uint16_t opcode, const std::vector<uint8_t>& body) {
     const kit::LeView in(body);

@@ -61,18 +61,22 @@ constexpr uint32_t kTrainingSwordType = 3002, kPracticeBladeType = 2622441;
 // boosters'), the supplier's fire booster and protection charm.
 constexpr uint32_t kBoosterBladeType = 2622444, kSocketSwordType = 2622445, kStarSwordType = 2622446,
                    kStuddedGlovesType = 0x290201;
+// Plain goods (class 0: the recycle window takes no item of a class) whose recycling gives what a
+// classed item cannot: the merchant's warding and gale swords, the armourer's bark cap and moon boots.
+constexpr uint32_t kWardingSwordType = 2622447, kGaleSwordType = 2622448, kBarkCapType = 0x290202,
+                   kMoonBootsType = 0x290203;
 constexpr uint32_t kFireBoosterType = 0x4C0201, kProtectionCharmType = 0x2F1207;
 constexpr uint32_t kIronOreType = 0x2F1101, kCoalType = 0x2F1102, kWhetstoneType = 0x2F1103;
 constexpr uint32_t kReinforceStoneType = 0x2F1201, kLoweringStoneType = 0x2F1202;
 // The option composer's shards, the ascent stones and the transcendence stones do not stack (a
 // composition page counts items, not stacks): one a purchase.
-constexpr uint32_t kOptionShardType = 3960, kAscentStoneType = 3962, kTranscendenceStoneType = 0x2F1008, kAncientStoneType = 3966;
+constexpr uint32_t kOptionShardType = 3960, kAscentStoneType = 3962, kTranscendenceStoneType = 0x2F1008, kAncientRingType = 3966;
 constexpr uint32_t kHerbType = 3967;
 // The slot boosters (0x4C0201-0x4C0206) and the protection charm (0x2F1207) come last, one a purchase.
 inline const std::vector<uint32_t>& SupplierGoods() {
     static const std::vector<uint32_t> goods = {kPotionType, kIronOreType, kCoalType,        kWhetstoneType,          kReinforceStoneType,
                                                 kOptionShardType, kAscentStoneType, kTranscendenceStoneType, kLoweringStoneType,
-                                                kAncientStoneType, kHerbType,       kFireBoosterType,        0x4C0202,
+                                                kAncientRingType, kHerbType,       kFireBoosterType,        0x4C0202,
                                                 0x4C0203,          0x4C0204,        0x4C0205,                0x4C0206,
                                                 kProtectionCharmType, kLinenType,   kLeatherType,            kChangeStoneType,
                                                 kPlainRingType};
@@ -82,7 +86,7 @@ constexpr uint8_t kMaterialStack = 20;  // ItemEtc.tsv: the materials stack to 2
 inline uint8_t SupplierStack(uint32_t type) {
     if (type == kPotionType) return uint8_t(kPotionStack);
     return type == kOptionShardType || type == kAscentStoneType || type == kTranscendenceStoneType ||
-                   type == kAncientStoneType || (type >= kFireBoosterType && type <= 0x4C0206) || type == kProtectionCharmType ||
+                   type == kAncientRingType || (type >= kFireBoosterType && type <= 0x4C0206) || type == kProtectionCharmType ||
                    type == kLinenType || type == kLeatherType || type == kChangeStoneType || type == kPlainRingType
                ? 1
                : kMaterialStack;
@@ -126,13 +130,13 @@ constexpr uint32_t kRareSwordType = 3950;
 constexpr uint8_t kComposeRefused = 1;
 
 // ---- Weapon upgrade (IUpgrade.tsv row 2003, the composer's upgrade page): the rare sword (its first
-// cell) and an ancient stone (kind 19, its second) make the ancient blade (kind 1, grade 11); no third
+// cell) and an ancient ring (kind 19, its second) make the ancient blade (kind 1, grade 11); no third
 // material. The upgrade answer's success code is 8.
 struct UpgradeRule {
     uint32_t product, first, second;
 };
 inline const UpgradeRule* FindUpgrade(uint32_t product) {
-    static const UpgradeRule upgrades[] = {{3965, kRareSwordType, kAncientStoneType}};
+    static const UpgradeRule upgrades[] = {{3965, kRareSwordType, kAncientRingType}};
     for (const UpgradeRule& u : upgrades)
         if (u.product == product) return &u;
     return nullptr;
@@ -253,12 +257,13 @@ constexpr int kMostRank = 9, kMostStatLevel = 4;
 // Practice blades give a reinforce ticket (the safe reinforcement's, below).
 constexpr uint32_t kReinforceTicketType = 0x2F1205;
 // Veteran blades give a weapon booster (the equipment reinforcement's, below). Socket swords give a
-// fire booster and booster blades a protection charm (the slot booster's and the side item's, below),
+// fire booster and warding swords a protection charm (the slot booster's and the side item's, below),
 // which the supplier sells but its window does not list. No shop page of the client holds the kinds of
 // the transcendence stone (243) or the slot boosters (171-176): a player gets them by hand here, the
-// stone from enchanted blades, the star booster from star swords and the stone booster from studded
-// gloves; what a player makes gives the rest: the option composer's option blades the wind booster, the
-// armour composer's coats the bark booster and its trousers the moon booster.
+// stone from enchanted blades, the star booster from star swords, the stone booster from studded
+// gloves, the wind booster from gale swords, the bark booster from bark caps and the moon booster from
+// moon boots. The recycle window takes no item of a class (attribute 1: the booster blade's 17, the
+// composed option blade's and the wanderer's set's), so none of those is recycled here either.
 constexpr uint32_t kWeaponBoosterType = 0x2F1206;
 constexpr uint32_t kWindBoosterType = 0x4C0202, kStarBoosterType = 0x4C0203, kStoneBoosterType = 0x4C0204;
 constexpr uint32_t kBarkBoosterType = 0x4C0205, kMoonBoosterType = 0x4C0206;
@@ -268,14 +273,14 @@ inline uint32_t RecycledInto(uint32_t type) {
          : type == kPracticeBladeType ? kReinforceTicketType
          : type == kVeteranBladeType ? kWeaponBoosterType
          : type == kSocketSwordType ? kFireBoosterType
-         : type == kBoosterBladeType ? kProtectionCharmType
+         : type == kWardingSwordType ? kProtectionCharmType
          : type == kPlainRingType ? kChangeStoneType  // no shop page lists the stone's kind
          : type == kEnchantedBladeType ? kTranscendenceStoneType
          : type == kStarSwordType ? kStarBoosterType
          : type == kStuddedGlovesType ? kStoneBoosterType
-         : type == kOptionBladeType ? kWindBoosterType
-         : type == kWandererCoatType ? kBarkBoosterType
-         : type == kWandererTrousersType ? kMoonBoosterType
+         : type == kGaleSwordType ? kWindBoosterType
+         : type == kBarkCapType ? kBarkBoosterType
+         : type == kMoonBootsType ? kMoonBoosterType
                                      : 0;
 }
 constexpr int kFewestRecycled = 2, kMostRecycled = 10;
@@ -422,7 +427,8 @@ constexpr uint8_t kAchieveRefused = 1;  // the achievement answers' refusal (tex
 constexpr const char* kGmAccount = "gm";
 constexpr const char* kGmPassword = "gm";
 constexpr const char* kGmCharacter = "Warden";
-constexpr uint8_t kGmAuthority = 13;  // a game master: the GM commands up to item creation and notices
+// The developer's authority: the client's whole command table, "/gmwin" (the GM's windows) with it.
+constexpr uint8_t kGmAuthority = 250;
 constexpr uint8_t kGmRefused = 1;     // a GM answer's refusal (a player that is not a GM)
 
 // What the GM's item command makes, by name (in any case; "_" for a blank), at most a stack.
@@ -459,13 +465,17 @@ inline const MerchantGood* FindMerchantGood(uint32_t type) {
                                          {kBoosterBladeType, 100, 1},
                                          {kSocketSwordType, 100, 1},
                                          {kStarSwordType, 100, 1},
-                                         {kStuddedGlovesType, 25, 1}};
+                                         {kWardingSwordType, 100, 1},
+                                         {kGaleSwordType, 100, 1},
+                                         {kStuddedGlovesType, 25, 1},
+                                         {kBarkCapType, 25, 1},
+                                         {kMoonBootsType, 25, 1}};
     for (const MerchantGood& g : goods)
         if (g.type == type) return &g;
     return nullptr;
 }
 inline const MerchantGood* FindArmourerGood(uint32_t type) {
-    return type == kStuddedGlovesType ? FindMerchantGood(type) : nullptr;
+    return type == kStuddedGlovesType || type == kBarkCapType || type == kMoonBootsType ? FindMerchantGood(type) : nullptr;
 }
 
 }  // namespace demo::rules

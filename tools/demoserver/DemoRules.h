@@ -10,7 +10,7 @@ namespace demo::rules {
 
 // Characters.
 constexpr int kMaxCharacters = 4;  // per account, as the character screen shows them
-constexpr size_t kNameMin = 2, kNameMax = 15;
+constexpr size_t kNameMin = 4, kNameMax = 14;  // the client's name check, for characters and guilds
 constexpr int64_t kStartMoney = 10000;
 constexpr uint16_t kStartLevel = 1;
 constexpr uint16_t kMaxLevel = 115;
@@ -20,13 +20,22 @@ constexpr int32_t kCreateNameTaken = 16, kCreateAccountFull = 40, kCreateNameRef
 // The deletion answer's refusal for a character that is not on the account.
 constexpr int32_t kDeleteRefused = -3;
 
-// A name of 2 to 15 letters and digits (ASCII), starting with a letter.
-inline bool NameAllowed(const std::string& name) {
+// A name as the client's own check takes it: 4 to 14 ASCII letters and digits, not digits only.
+inline bool ClientNameAllowed(const std::string& name) {
     if (name.size() < kNameMin || name.size() > kNameMax) return false;
-    if (!((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) return false;
-    for (char c : name)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-    return true;
+    bool letter = false;
+    for (char c : name) {
+        const bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!alpha && !(c >= '0' && c <= '9')) return false;
+        letter = letter || alpha;
+    }
+    return letter;
+}
+// A character's name: the client's check, and no "GM" in any case (the creation window's rule).
+inline bool NameAllowed(const std::string& name) {
+    for (size_t i = 0; i + 1 < name.size(); ++i)
+        if ((name[i] == 'g' || name[i] == 'G') && (name[i + 1] == 'm' || name[i + 1] == 'M')) return false;
+    return ClientNameAllowed(name);
 }
 
 // Life, mana and damage by level.
@@ -49,12 +58,25 @@ constexpr int32_t kWolfDamage = 15;
 constexpr uint64_t kWolfExperience = 40;
 constexpr int kWolfAttackMs = 1500;
 constexpr float kWolfNoticeRange = 450.0f;   // it notices a living player this near its home
-constexpr float kWolfLeashRange = 1500.0f;   // and gives up the chase this far from it
+constexpr float kWolfLeashRange = 900.0f;    // and gives up the chase this far from it: its ground
 constexpr float kWolfReach = 220.0f;         // it bites from this near
 constexpr float kWolfSpeed = 300.0f;         // units a second when chasing
-// The town around the start point (and its revive point): a wolf notices nobody in it, gives up a
-// chase at its edge and never runs into it, so it never reaches the start point.
+// The town (a newcomer's safe ground): the circle around the start point (its revive point and the
+// people in its view), the town's three rows right of the merchant with the card dealer, the dungeon
+// keeper and the angler at their far end, and the guild street far out behind on the left. A wolf
+// notices nobody in it, gives up a chase when its prey comes into it and never runs into it, so it
+// never reaches the start point, a row's people or the street.
 constexpr float kTownRange = 400.0f;
+struct TownArea {
+    float minDx, minDz, maxDx, maxDz;  // from the start point
+};
+constexpr TownArea kTownAreas[] = {{250.0f, -700.0f, 1900.0f, 300.0f}, {-2500.0f, -700.0f, -1450.0f, -300.0f}};
+inline bool InTown(float dx, float dz) {
+    if (dx * dx + dz * dz <= kTownRange * kTownRange) return true;
+    for (const TownArea& a : kTownAreas)
+        if (dx >= a.minDx && dx <= a.maxDx && dz >= a.minDz && dz <= a.maxDz) return true;
+    return false;
+}
 // The guild street, from the start point: out past the left meadow and behind, so that its view
 // (ahead from behind the street, toward the town) holds none of the town's people and no resident's
 // round. Its people stand in one row, 150 apart from its near end, their name tags some 125 pixels
@@ -81,9 +103,12 @@ constexpr uint32_t kSwordType = 3001;
 constexpr int kLootLifeMs = 60000;  // loot left lying disappears
 
 // Shop prices: the supplier's goods all cost the same (the merchant's are its own, CraftRules.h); the
-// merchant pays back part of what it buys.
+// merchant pays back two fifths of what the demo's shops ask for an item (kBuyPrice for what no shop
+// sells), as the item tables' SellPrice says. A shop opened in its third trade mode (the buy's mode
+// byte 1) asks its price times kModeTwoFactor, as the client's shop shows it.
 constexpr int64_t kBuyPrice = 100;
-constexpr int64_t kSellPrice = 40;
+constexpr int64_t kSellShareOf5 = 2;
+constexpr float kModeTwoFactor = 1.3f;
 // A potion gives back this much life.
 constexpr int32_t kPotionLife = 50;
 

@@ -6,6 +6,7 @@
 #include "DemoRules.h"
 #include "Events.h"
 #include "Fishing.h"
+#include "FishingRules.h"
 #include "Session.h"
 #include "Social.h"
 #include "Gm.h"
@@ -113,6 +114,14 @@ const char* NpcTalk(Session& s, const kit::LeView& in) {
     return "npc menu";
 }
 
+// What a shop of the demo asks for an item, kBuyPrice for what none sells.
+int64_t ShopPriceOf(uint32_t type) {
+    if (const rules::MerchantGood* good = rules::FindMerchantGood(type)) return good->price;
+    for (const rules::GoodsRule& g : rules::TravelGoods())
+        if (g.type == type) return g.price;
+    return type == rules::kBaitType ? rules::kBaitPrice : rules::kBuyPrice;
+}
+
 // 0x1513 / 0x1515: the goods of the shop's own list go to the next free bag slot, its price is taken.
 const char* Buy(Session& s, uint16_t opcode, const kit::LeView& in) {
     const uint32_t goods = in.U32(8);
@@ -123,7 +132,9 @@ const char* Buy(Session& s, uint16_t opcode, const kit::LeView& in) {
     const rules::MerchantGood* good = atMerchant   ? rules::FindMerchantGood(goods)
                                     : atArmourer ? rules::FindArmourerGood(goods)
                                                  : nullptr;
-    const int64_t price = (good ? good->price : rules::kBuyPrice) * count;
+    int64_t price = (good ? good->price : rules::kBuyPrice) * count;
+    // The shop's third trade mode (the client's shop shows the price times the factor, cut).
+    if (in.Has(19, 1) && in.U8(19) == 1) price = int64_t(static_cast<long double>(price) * static_cast<long double>(rules::kModeTwoFactor));
     const int slot = s.me.FreeSlot(kBag);
     Item item{0, goods, kBag, uint8_t(slot < 0 ? 0 : slot), uint8_t(count)};
     const bool seller = (good && count <= good->stack) || TownShopSells(s, in.U32(0), in.U32(4), goods, count);
@@ -151,7 +162,7 @@ const char* Sell(Session& s, uint16_t opcode, const kit::LeView& in) {
         return "sell refused";
     }
     const uint8_t place = item->place, slot = item->slot, left = uint8_t(item->stack - count);
-    s.me.money += rules::kSellPrice * count;
+    s.me.money += ShopPriceOf(item->type) * rules::kSellShareOf5 / 5 * count;
     if (left) item->stack = left;
     else s.me.items.erase(s.me.items.begin() + (item - s.me.items.data()));
     s.Save();

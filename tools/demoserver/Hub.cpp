@@ -43,13 +43,29 @@ uint16_t ChatOpcode(uint16_t chatType) {
 }  // namespace
 
 void Mailbox::Put(uint16_t opcode, std::vector<uint8_t> body) {
-    std::function<void()> wake;
+    std::function<void()> wake, cut;
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        m_frames.push_back(Frame{opcode, std::move(body)});
+        if (m_overflowed) return;
+        // A frame's head on the wire beside its body.
+        m_bytes += 4 + body.size();
+        if (m_bytes > kLimitBytes) {
+            m_overflowed = true;
+            m_frames.clear();
+            m_frames.shrink_to_fit();
+            cut = m_cut;
+        } else {
+            m_frames.push_back(Frame{opcode, std::move(body)});
+        }
         wake = m_wake;
     }
+    if (cut) cut();
     if (wake) wake();
+}
+
+void Mailbox::OnOverflow(std::function<void()> cut) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_cut = std::move(cut);
 }
 
 void Mailbox::OnPut(std::function<void()> wake) {
@@ -81,6 +97,7 @@ std::vector<Mailbox::Frame> Mailbox::Take() {
     std::lock_guard<std::mutex> hold(m_lock);
     std::vector<Frame> out;
     out.swap(m_frames);
+    m_bytes = 0;
     return out;
 }
 

@@ -16,24 +16,34 @@
 
 namespace demo {
 
-// Frames for one client, filled by other threads.
+// Frames for one client, filled by other threads: its send queue beside what its socket holds.
 class Mailbox {
 public:
     struct Frame {
         uint16_t opcode;
         std::vector<uint8_t> body;
     };
+    // The bytes that may wait for a client. A client that does not read while others walk and talk
+    // would be owed ever more; past this its link is cut, as a server cuts a client whose send
+    // queue overflows.
+    static constexpr size_t kLimitBytes = size_t(1) << 20;
+    // Past the limit nothing more is kept, and the overflow is called once (outside the lock).
     void Put(uint16_t opcode, std::vector<uint8_t> body);
     std::vector<Frame> Take();
     // Called after each Put (outside the lock): wakes the session that empties the mailbox.
     void OnPut(std::function<void()> wake);
+    // Called once the queue passes its limit: cuts the client's link.
+    void OnOverflow(std::function<void()> cut);
+    bool Overflowed() const { return m_overflowed.load(); }
     // Wakes that session with nothing put: what it waits for changed elsewhere (a deal, a grant).
     void Wake();
 
 private:
     std::mutex m_lock;
     std::vector<Frame> m_frames;
-    std::function<void()> m_wake;
+    size_t m_bytes = 0;
+    std::atomic<bool> m_overflowed{false};
+    std::function<void()> m_wake, m_cut;
 };
 
 // A character as the others see it.

@@ -33,13 +33,13 @@ int32_t MinutesLeft(const Listing& l) {
 }
 
 // 0x1D19 (2,639 bytes): result, kind, the storage's money (low, high), count, 36 entries of the
-// item record, minutes left and price.
+// item record, minutes left (what waits in the storage: kStorageMinutes) and price.
 std::vector<uint8_t> ListAnswer(uint8_t result, uint8_t kind, int64_t money, const std::vector<Listing>& entries) {
     kit::LeBytes b(2639);
     b.At(0).U8(result).U8(kind).U32(uint32_t(money)).I32(int32_t(money >> 32)).U8(uint8_t(entries.size()));
     for (size_t i = 0; i < entries.size() && i < rules::kListingsMax; ++i) {
         const Listing& l = entries[i];
-        b.At(11 + 73 * i).Bytes(Record(l.item, 255, 255).Bytes()).I32(l.price ? MinutesLeft(l) : 0);
+        b.At(11 + 73 * i).Bytes(Record(l.item, 255, 255).Bytes()).I32(l.price ? MinutesLeft(l) : rules::kStorageMinutes);
         b.U32(uint32_t(l.price)).I32(int32_t(l.price >> 32));
     }
     return kit::BytesOf(b);

@@ -93,11 +93,18 @@ Session::Session(kit::GameServerDouble& s, WorldStore& st, Hub& h, Accounts& acc
     // The session's own thread reads its link: a request wakes the thread that answers it, and the
     // link is read only while none of its frames waits (its memory stays bounded).
     server.ReadWhileWaiting(true);
-    kit::GameServerDouble* wake = &server;  // the double outlives every mailbox a session leaves
-    mailbox->OnPut([wake] { wake->Wake(); });
+    mailbox = NewMailbox();
     startX = kStartX;
     startY = kStartY;
     startZ = kStartZ;
+}
+
+std::shared_ptr<Mailbox> Session::NewMailbox() {
+    auto box = std::make_shared<Mailbox>();
+    kit::GameServerDouble* link = &server;  // the double outlives every mailbox a session leaves
+    box->OnPut([link] { link->Wake(); });
+    box->OnOverflow([link] { link->CutClient(); });
+    return box;
 }
 
 Session::~Session() {
@@ -309,7 +316,9 @@ bool Session::MapLogin() {
     }
     m_claimed = chosen;
     store.SetLastPlayed(account, chosen);
-    if (me.life <= 0) me.life = MaxLife();  // a character that left dead comes back alive
+    // A character that left dead comes back alive at the revive point (the start point), not where
+    // it fell among the wolves.
+    if (me.life <= 0) me.life = MaxLife(), me.x = kStartX, me.y = kStartY, me.z = kStartZ;
     OutOfTheHall(me, kStartX, kStartY, kStartZ);
     OutOfTheArena(me, kStartX, kStartY, kStartZ);
     OutOfTheWarArea(me, kStartX, kStartY, kStartZ);
@@ -449,7 +458,7 @@ void Session::BackToCharacters() {
     Log("%s went back to the character list", me.name.c_str());
     // The next character starts with nothing of this one's play.
     me = Character{};
-    mailbox = std::make_shared<Mailbox>();
+    mailbox = NewMailbox();
     monsters.clear();
     loot.clear();
     attackTarget = 0;
@@ -496,6 +505,12 @@ bool Session::Game() {
         }
         // What the others did and said.
         for (Mailbox::Frame& f : mailbox->Take()) Send(f.opcode, f.body);
+        if (mailbox->Overflowed()) {
+            LeaveWorld();
+            Log("%s cut: the client read nothing while more than %zu bytes waited for it", me.name.c_str(),
+                Mailbox::kLimitBytes);
+            return false;
+        }
         if (played == 0 && closed) {
             LeaveWorld();
             Log("client left");
@@ -613,7 +628,7 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
     }
     if (now < m.nextAct) return;
     const float toPlayer = Distance(m.x, m.z, me.x, me.z);
-    const bool inTown = Distance(startX, startZ, me.x, me.z) <= rules::kTownRange;
+    const bool inTown = rules::InTown(me.x - startX, me.z - startZ);
     if (!Dead() && !m.chasing && !inTown && Distance(m.homeX, m.homeZ, me.x, me.z) < rules::kWolfNoticeRange) {
         m.chasing = true;
         Log("wolf %u hunts %s", m.id, me.name.c_str());
@@ -632,10 +647,13 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
             // A second's run towards the player, stopping within reach.
             const float step = std::min(rules::kWolfSpeed, toPlayer - rules::kWolfReach * 0.8f);
             float nx = m.x + (me.x - m.x) / toPlayer * step, nz = m.z + (me.z - m.z) / toPlayer * step;
-            // Around the town's edge, not through it.
-            if (const float fromStart = Distance(startX, startZ, nx, nz); fromStart < rules::kTownRange) {
-                const float out = rules::kTownRange / std::max(fromStart, 1.0f);
-                nx = startX + (nx - startX) * out, nz = startZ + (nz - startZ) * out;
+            // Around the town's edge, not into it: along one axis where the straight way leads in,
+            // or it waits at the edge.
+            auto inTownAt = [&](float x, float z) { return rules::InTown(x - startX, z - startZ); };
+            if (inTownAt(nx, nz)) {
+                if (!inTownAt(nx, m.z)) nz = m.z;
+                else if (!inTownAt(m.x, nz)) nx = m.x;
+                else nx = m.x, nz = m.z;
             }
             Send(0x1205, kit::MoveBody(m.type, m.id, 0x60001, m.x, m.y, m.z, nx, me.y, nz));
             m.x = nx, m.z = nz;

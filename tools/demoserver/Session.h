@@ -149,6 +149,9 @@ private:
     // The dungeon's, battlefield's and war area's ends for a character leaving the world, and its save.
     void LeaveWorld();
     void BackToCharacters();
+    // A mailbox that wakes this session when mail comes and cuts its link once the mail the client
+    // has not read passes the bound.
+    std::shared_ptr<Mailbox> NewMailbox();
     void EnterWorld();
     // The player as others see it.
     Presence Seen() const;

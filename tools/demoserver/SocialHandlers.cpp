@@ -1,6 +1,8 @@
 // The requests of the shared world: chat on every channel, whispers, the one-to-one talk windows and
 // the chat service's own small requests. Each checks the body's length, the sender and every text
 // against the client's own limits first; the world (Hub.h) decides who hears it.
+#include "Baccarat.h"
+#include "Cards.h"
 #include "DemoRules.h"
 #include "Session.h"
 #include "Social.h"
@@ -88,9 +90,15 @@ const char* ShortChatLine(Session& s, uint16_t opcode, const kit::LeView& in) {
     if (textLength == 0 || textLength > Hub::kTextMax || !in.Has(6, textLength)) return "chat refused: too long";
     const std::string text(in.Bytes().begin() + 6, in.Bytes().begin() + 6 + long(textLength));
     if (RefusedForWords(s, text)) return "chat refused: a listed word";
+    // The game rooms' chats: the card table's (23) and the baccarat table's (19) reach their table.
+    if (opcode == 0x1F29 || opcode == 0x1F23) {
+        if (opcode == 0x1F29 ? CardTableLine(s, text) : BaccaratTableLine(s, text)) return "game room chat";
+        TellRefusal(s, "no game room");
+        return "chat refused: nobody hears it";
+    }
     std::string why;
-    if (opcode == 0x1F29 || !s.hub.Say(s.me.id, ChatTypeOf(opcode), text, nullptr, {}, why)) {
-        TellRefusal(s, opcode == 0x1F29 ? "no game room" : why);
+    if (!s.hub.Say(s.me.id, ChatTypeOf(opcode), text, nullptr, {}, why)) {
+        TellRefusal(s, why);
         return "chat refused: nobody hears it";
     }
     return "chat";

@@ -1,6 +1,8 @@
 #pragma once
 // The demo world's rules for mail, guilds and the market, beside DemoRules.h (docs/demo-world.md
 // describes them for players).
+#include "DemoRules.h"
+
 #include <cstdint>
 #include <string>
 
@@ -35,29 +37,22 @@ inline bool TypedTextAllowed(const std::string& text, size_t max, bool lines) {
 // characters. Masters and officers (grade 4) invite, expel and write the notice; the master promotes,
 // demotes and dissolves.
 constexpr int64_t kGuildFoundCost = 5000;
-constexpr size_t kGuildNameMin = 4, kGuildNameMax = 14, kGuildNoticeMax = 100;
+constexpr size_t kGuildNoticeMax = 100;
 constexpr const char* kResidentGuild = "Wayfarers";
 // The guild answers' codes (the client's guild result texts): not found, not allowed (not the
 // master or an officer), already in a guild, no guild, not enough money, a name that cannot be used.
 constexpr uint8_t kGuildNotFound = 15, kGuildNotAllowed = 11, kGuildAlreadyIn = 12, kGuildNone = 55,
                   kGuildNoMoney = 27, kGuildNameRefused = 53;
 
-inline bool GuildNameAllowed(const std::string& name) {
-    if (name.size() < kGuildNameMin || name.size() > kGuildNameMax) return false;
-    bool letter = false;
-    for (char c : name) {
-        const bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!alpha && !(c >= '0' && c <= '9')) return false;
-        letter = letter || alpha;
-    }
-    return letter;
-}
+inline bool GuildNameAllowed(const std::string& name) { return ClientNameAllowed(name); }
 
 // The market (consignment): a seller lists up to 36 items from the bags, each for a price of 1 to
 // kMoneyMax, shown for a week; a buyer pays the price; the item waits in the buyer's storage and the
 // price in the seller's until each takes it. Mira restocks her listings when she has none left.
 constexpr size_t kListingsMax = 36;
 constexpr int32_t kListingMinutes = 7 * 24 * 60;
+// What waits in the storage is kept: its entries show a week left (the demo never takes them away).
+constexpr int32_t kStorageMinutes = kListingMinutes;
 constexpr int kSearchPageRows = 30;
 // The consignment answers' codes (the client's consignment texts): a general refusal, too little money.
 constexpr uint8_t kMarketFailed = 1, kMarketNoMoney = 2;

@@ -25,10 +25,12 @@
 // temporary folder (the certificate the client checks against) is removed then. The world's rules:
 // DemoRules.h and docs/demo-world.md.
 #include "Accounts.h"
+#include "GmPages.h"
 #include "AreaWar.h"
 #include "Dungeon.h"
 #include "Gm.h"
 #include "Baccarat.h"
+#include "CraftRules.h"
 #include "Honor.h"
 #include "Hub.h"
 #include "Residents.h"
@@ -88,10 +90,8 @@ constexpr const char* kServiceTag = "KV_8.0.0.0";
 // (BaccaratRules.h); 78: Home's next monster (the walk's "Home targets the wolf"); 202 and 179: the
 // pet rebirth count-up window and the pets' rebirth counts (TravelRules.h); 134 and 183: the option
 // composer's ascent skill and option item pages, 39: the composer's upgrade pages (CraftRules.h).
-// -204 turns off the developers' item creation of the service's table: with it on, the smith's Make
-// printed its consumption counter into the system chat and a double click on a recipe's material
-// typed "/create" for it.
-constexpr const char* kDemoContentSwitches = "221,153,30,78,202,179,225,134,183,39,-204";
+// The service's own switch 204 stays on: the GM's windows (the GM account, GmPages.h).
+constexpr const char* kDemoContentSwitches = "221,153,30,78,202,179,225,134,183,39";
 constexpr const char* kServerName = "Demo";
 // The service kind the server list gives each game server (its ninth field).
 constexpr int kServerKind = 1;
@@ -101,10 +101,16 @@ constexpr int kMaxClientsLimit = 200;
 constexpr size_t kListedServers = 100;
 // The web login's answer while every game server has its client: "The login service is busy."
 constexpr const char* kLoginBusy = "-1000";
-// Web logins served at once (each gives up after its silence limit, its TLS handshake too): a slow or
-// silent connection delays no other.
+// Web logins served at once (each gives up after its silence limit, its TLS handshake too, and its
+// whole request after four of them): a slow or silent connection delays no other. One address holds
+// at most kWebPerAddress of the places, and a new connection takes the place of the oldest of its
+// own address once it holds them, or of the addresses holding most while every place is taken: any
+// number of connections that idle or trickle keep no new login waiting.
 constexpr size_t kWebAtOnce = 256;
+constexpr size_t kWebPerAddress = 32;
 constexpr int kWebSilenceMs = 2000;
+// The GM's pages: a web view asks for a page and its parts on a few connections at once.
+constexpr size_t kGmPagesAtOnce = 16;
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 
@@ -321,11 +327,24 @@ int main(int argc, char** argv) {
             listening = listening && slots.back()->server.Port() != 0;
         }
         kit::HttpTestServer web{true};
+        // The GM's game pages and help board, in plain HTTP as the help window asks for them.
+        kit::HttpTestServer gmPages;
+        gmPages.KeepNoRequests();
+        gmPages.ServeAtOnce(kGmPagesAtOnce);
+        gmPages.SetSilenceLimit(kWebSilenceMs);
+        gmPages.SetHandler([](const kit::HttpTestServer::Request& request, std::string& body) {
+            const Clock::time_point start = Clock::now();
+            const std::string path = request.target.substr(0, request.target.find('?'));
+            const int status = demo::GmPage(path, body);
+            Log("http %s %s -> %d (%.1f ms)", request.method.c_str(), path.c_str(), status, Ms(start));
+            return status;
+        });
         web.ServeAtOnce(kWebAtOnce);
+        web.LimitPerAddress(kWebPerAddress);
         web.SetSilenceLimit(kWebSilenceMs);
         const std::string caFile = folder.File("login-ca.pem");
         std::ofstream(caFile) << web.CertificatePem();
-        if (!listening || web.Port() == 0 || web.CertificatePem().empty()) {
+        if (!listening || web.Port() == 0 || web.CertificatePem().empty() || gmPages.Port() == 0) {
             std::fprintf(stderr, "kavel-demoserver: cannot listen on 127.0.0.1\n");
             status = 1;
         } else {
@@ -340,6 +359,9 @@ int main(int argc, char** argv) {
             // Features the demo answers whose switches no service has on: the client turns them on
             // for the demo's service (a developer's setting; real servers' services are unchanged).
             std::printf("setvariable DeveloperContentSwitches %s\n", kDemoContentSwitches);
+            // The GM's miscellaneous page's games and the help board (the help window shows them).
+            std::printf("setvariable GMGameHost 127.0.0.1:%u\n", unsigned(gmPages.Port()));
+            std::printf("setvariable GMHelpSite http://127.0.0.1:%u\n", unsigned(gmPages.Port()));
             // The first game server's gate and service kind, for a client sent straight there
             // (DeveloperGateServer, as run-demo.sh's KAVEL_DEMO_CHARACTER does).
             std::printf("gate 127.0.0.1:%u %d\n", unsigned(slots.front()->server.Port()), kServerKind);

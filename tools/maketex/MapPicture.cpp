@@ -1,5 +1,7 @@
 #include "MapPicture.h"
 
+#include <squish.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -368,6 +370,7 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
     }
     std::unique_ptr<Picture> picture;
     uint32_t ground = 0;  // the last "fill" colour: what "outline" draws around
+    bool compressed = false;
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
         std::istringstream in(line);
@@ -443,6 +446,8 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
             picture->Bubble(ground);
         } else if (word == "mark") {
             picture->Mark(ground);
+        } else if (word == "compressed") {
+            compressed = true;
         } else if (word == "clear") {
             // See-through all over: the shapes after it stand alone on what the window draws under them.
             for (uint32_t& pixel : picture->pixels) pixel = 0;
@@ -458,7 +463,7 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
             if (!std::getline(in >> std::ws, oneColour) || oneColour.empty()) return fail("plain WHY (one colour by design)");
         } else {
             return fail("unknown word (size, fill, rect, disc, ring, poly, line, outline, suit, label, frame, backdrop, "
-                        "button, ninepart, gauge, cell, bubble, mark, lit, sunk, clear, plain, also)");
+                        "button, ninepart, gauge, cell, bubble, mark, lit, sunk, clear, plain, compressed, also)");
         }
     }
     if (!picture) {
@@ -466,5 +471,14 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
         return false;
     }
     picture->Into(image);
+    if (compressed) {
+        // DXT1 blocks (squish takes RGBA bytes; the level holds B, G, R, A).
+        std::vector<uint8_t> rgba = image.levels[0];
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+        std::vector<uint8_t> blocks(size_t((image.width + 3) / 4) * ((image.height + 3) / 4) * 8);
+        squish::CompressImage(rgba.data(), int(image.width), int(image.height), blocks.data(), squish::kDxt1);
+        image.format = gfx::fmt::DXT1;
+        image.levels.assign(1, std::move(blocks));
+    }
     return true;
 }

@@ -31,6 +31,8 @@
 //                                          (a face's pressed state)
 //   plain WHY                              the picture is one colour by design, and why (written
 //                                          into the picture, where the data check reads it)
+//   compressed                             a .dds picture in DXT1 blocks (a picture read whole within a
+//                                          byte limit: the tutorial's screen pictures)
 // Lines starting "#" are comments. Pixels are counted from the top left.
 #include "platform/gfx/TextureFile.h"
 

@@ -180,6 +180,7 @@ bool CCharacterPage::DropOnSlot(int control, bool& goOn) {
         return true;
     }
     if (!AcceptsEquipSlot(NuvorItemManager::GetEquipSlot(carried))) {
+        // The pages' refusals: texts 6489, 6490 and 6491 (the costume page refuses nothing).
         hud::ChatLine(hud::GameText(m_refusedText), 12);
         return true;
     }

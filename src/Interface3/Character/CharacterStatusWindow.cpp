@@ -263,6 +263,7 @@ void CCharacterStatusWindow::ShowBaseStatTooltip(CPlayer* player) {
     static const int kBytes[6] = {0, 8, 12, 4, 16, 20};
     const int index = m_hoveredStat - kFirstValue;
     const std::string line =
+        // The six base stats' tips: texts 90110 to 90115.
         std::string(hud::GameText(kFirstTooltipText + index)) + " : " + std::to_string(RecordValue(*status, kBytes[index] + 84));
     tip->Deactivate();
     tip->Activate();

@@ -194,6 +194,7 @@ void CUIAutoSystem::ShowVerdict(int result, uint32_t, uint32_t) {
     switch (result) {
         case 1:
         case 2:
+        // Verdicts 1 to 3: texts 1900001 to 1900003.
         case 3: PostText(1900000 + result, 9); break;
         case 6:
             Toggle();

@@ -57,6 +57,7 @@ void CUISetValueBox::OnKillFocus() {
 void CUISetValueBox::Show() {
     if (auto* title = dynamic_cast<CUIControlTextBox*>(GetControl(kTitle)))
         if (CTextMgr* texts = CTextMgr::GetInstance()) {
+            // The six stats' titles: layout texts 51, 53, 55, 57, 59 and 61.
             const char* text = texts->GetUIText(51 + 2 * statIndex);
             title->SetText(text ? text : "");
         }

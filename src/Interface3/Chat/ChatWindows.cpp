@@ -37,6 +37,16 @@ constexpr short kTypeFirstWindowOnly = 19;
 constexpr short kTypeCardRoom = 23;
 constexpr double kFloodBanSeconds = 300.0;
 
+// Two character names alike but for the case of their ASCII letters (names are compared so).
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size() || a.empty()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if ((x >= 'A' && x <= 'Z' ? x + 32 : x) != (y >= 'A' && y <= 'Z' ? y + 32 : y)) return false;
+    }
+    return true;
+}
+
 // Cuts a text that filled the buffer back to the last whole character: a lead byte of the double-byte
 // code page (0x81..0xFE) whose trail byte was lost goes too.
 size_t WholeCharacters(const char* text, size_t length) {
@@ -75,11 +85,27 @@ int CChatWindows::StyleOfMessageType(int type) {
     return kMessageStyles[type];
 }
 
+// A system line as a person reads it: the blanks the pieces of a line bring at their joins become
+// one, none at the ends (" 25 gold received.", "At war  holds this area.").
+std::string CChatWindows::TidyLine(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 void CChatWindows::AddMessage(const std::string& text, short type) {
     const int style = StyleOfMessageType(uint16_t(type));
     if (style < 0) return;
     if (GameClientManagerClass* app = GameClientManagerClass::GetInstance()) app->PlayMessageVoice(text);
-    BroadcastToWindows(type, text, style, nullptr, nullptr, 0);
+    // A line that says nothing (a result the server gives no text for) leaves no empty row.
+    const std::string line = TidyLine(text);
+    if (line.empty()) return;
+    BroadcastToWindows(type, line, style, nullptr, nullptr, 0);
 }
 
 void CChatWindows::AddMessageText(const char* text, short type) {
@@ -249,6 +275,12 @@ void CChatWindows::SendChatLine(short type, const std::string& text, const std::
     }
 
     const bool whisper = type == 5;
+    // A whisper to the player's own name goes nowhere: the refusal the server would answer (action
+    // result 12) is told at once, and nothing is sent or echoed.
+    if (whisper && g_pPlayerEntity && SameNameIgnoringCase(whisperName, g_pPlayerEntity->GetName())) {
+        ShowActionResult(12);
+        return;
+    }
     if (!whisper && fromWindow) fromWindow->SetChatType(type);
     // The links typed into the line go with the request and with the echo.
     CChattingLinkInfo* echoLinks = LinksOfInput(linkSource);

@@ -31,7 +31,9 @@ public:
     void RemoveWindow(CUIChatBaseWindow* window);
     const std::vector<CUIChatBaseWindow*>& Windows() const { return m_windows; }
 
-    // Posting. Types above 23 and type 20 are dropped.
+    // The line AddMessage shows: runs of blanks as one blank, none at the ends.
+    static std::string TidyLine(const std::string& text);
+    // Posting. Types above 23 and type 20 are dropped, and so is a line with nothing to read.
     void AddMessage(const std::string& text, short type);
     void AddMessageText(const char* text, short type);
     // Formatted into 512 bytes; a longer result is cut on a character boundary.

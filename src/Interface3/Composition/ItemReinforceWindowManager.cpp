@@ -102,6 +102,8 @@ std::string OptionRowText(int option, int value) {
     auto it = lines.find(option);
     if (it == lines.end()) return std::string();
     char text[256];
+    // The options' names: texts 6459 to 6462, 200000 to 200018, 200024 to 200052, 200055 to 200057, 200059 to 200063,
+    // 200065 to 200067 and 200070.
     std::snprintf(text, sizeof text, it->second.format, hud::GameText(it->second.text), value);
     return text;
 }

@@ -1,6 +1,7 @@
 #include "Interface3/Composition/UIRecipeInfo.h"
 #include "tables/TextIds.h"
 
+#include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlScrollBar.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Composition/UIProductionGage.h"
@@ -24,6 +25,13 @@
 namespace {
 
 constexpr int kCreateSwitch = 204;
+constexpr int kCreateAuthority = 12;  // the lowest authority whose commands reach "/create"
+
+// The developers' item creation of switch 204 (the counter line, a material's "/create") is for a
+// player with the authority to create; to anyone else it printed a line that is no player's text.
+bool CreatesItems() {
+    return hud::ContentOn(kCreateSwitch) && g_pPlayerEntity && g_pPlayerEntity->authorityLevel >= kCreateAuthority;
+}
 
 const TableRecord* RecipeRecordOf(int32_t id) {
     CCraftSystemMgr* tables = CCraftSystemMgr::GetInstance();
@@ -114,7 +122,7 @@ void CUIRecipeInfo::ApplyProductionState(const uint8_t* body, size_t size) {
     if (!body || size < kStateAnswerSize) return;
     lastProductionTime = int64_t(int32_t(craft::GetU32(body + 5)));
     usedCount = int32_t(craft::GetU32(body + 9));
-    if (hud::ContentOn(kCreateSwitch)) hud::ChatLine(craft::Format("nDestructionCounter: %d **", usedCount), 6);
+    if (CreatesItems()) hud::ChatLine(craft::Format("nDestructionCounter: %d **", usedCount), 6);
 }
 
 void CUIRecipeInfo::CountOwnedResources() {
@@ -196,7 +204,7 @@ bool CUIRecipeInfo::OnLButtonDblClk() {
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (!m_controls[i]->OnLButtonDblClk()) continue;
         std::string name = NameUnder(int(i));
-        if (hud::ContentOn(kCreateSwitch) && !name.empty()) {
+        if (CreatesItems() && !name.empty()) {
             std::replace(name.begin(), name.end(), ' ', '_');
             if (CChatWindows* chat = CChatWindows::GetInstance()) chat->SubmitChatLine(("/create " + name).substr(0, 256));
         }

@@ -25,8 +25,7 @@ bool IsMaster() { return g_pPlayerEntity && g_pPlayerEntity->IsGuildMaster(); }
 
 // ------------------------------------------------------------------------------- the pop-up
 
-CUIAreaOccupyGuildWarNpcAreaSelect::CUIAreaOccupyGuildWarNpcAreaSelect(CUIAreaOccupyGuildWarNpcMgr* owner)
-    : CUIBase(kWindowId), m_owner(owner) {
+CUIAreaOccupyGuildWarNpcAreaSelect::CUIAreaOccupyGuildWarNpcAreaSelect() : CUIBase(kWindowId) {
     LoadLayout("GuildWar_Select.ui");
     if (GetControlCount() != kControlCount) SetOpenable(false);
 }
@@ -113,8 +112,7 @@ bool CUIAreaOccupyGuildWarNpcAreaSelect::OnLButtonUp() {
 CUIAreaOccupyGuildWarNpc_Application::CUIAreaOccupyGuildWarNpc_Application(CUIAreaOccupyGuildWarNpcMgr* owner)
     : CUIAreaOccupyGuildWarNpcPage(kWindowId, owner, "GuildWar_1.ui", kControlCount,
                                    {CUIAreaOccupyGuildWarNpcMgr::kOrderPage, CUIAreaOccupyGuildWarNpcMgr::kAlliancePage,
-                                    CUIAreaOccupyGuildWarNpcMgr::kPossessionPage, CUIAreaOccupyGuildWarNpcMgr::kHelpPage}),
-      m_areaSelect(owner) {
+                                    CUIAreaOccupyGuildWarNpcMgr::kPossessionPage, CUIAreaOccupyGuildWarNpcMgr::kHelpPage}) {
     m_areaSelect.Deactivate();
 }
 

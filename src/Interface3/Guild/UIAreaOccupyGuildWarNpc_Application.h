@@ -13,7 +13,7 @@ public:
     static constexpr int kWindowId = 211;
     static constexpr size_t kControlCount = 7;
     static constexpr int kFirstAreaBox = 4;
-    explicit CUIAreaOccupyGuildWarNpcAreaSelect(CUIAreaOccupyGuildWarNpcMgr* owner);
+    CUIAreaOccupyGuildWarNpcAreaSelect();
 
     void Activate() override;
     bool OnLButtonDown() override;
@@ -31,7 +31,6 @@ public:
     uint16_t CheckedAreaBits() const;
 
 private:
-    CUIAreaOccupyGuildWarNpcMgr* m_owner;
     int m_dragX = 0, m_dragY = 0;
     int m_areaNumbers[3] = {1, 2, 3};
 };

@@ -109,6 +109,7 @@ void CUIGuildMemberPageBase::ShowOwnPlace() {
     if (!members) return;
     for (const GuildMemberInfo& m : *members) {
         if (m.characterId != OwnId()) continue;
+        // The master page's text 17, the member page's text 7751.
         if (m.formationLevel == 0 && m.formationSlot == 0) return Post(m_indexes.noOwnPlaceText);
         const int node = CUIGuildMemberMgr::GetNodeIndex(m.formationLevel, m.formationSlot - 1);
         if (node >= 0) m_manager->SetCurrentNode(node);
@@ -219,6 +220,7 @@ void CUIGuildMemberPageBase::SendNamedMember() {
     // The name check refused anything longer; an empty name does nothing.
     if (m_typedName.empty() || m_typedName.size() > size_t(kNameMax)) return;
     const GuildMemberInfo* member = MemberNamed(m_typedName);
+    // The master page's text 60021, the member page's text 7645.
     if (!member) return Post(m_indexes.unknownNameText);
     const uint32_t id = member->characterId;
     SendOldGuildNamedMember(id);

@@ -35,9 +35,13 @@ CMoneyExplain::CMoneyExplain() {
     if (!MoneyContentOn()) return;
     CTextMgr* texts = CTextMgr::GetInstance();
     if (!texts) return;
-    const char* digits = texts->GetText(kDigitText);
-    const char* places = texts->GetText(kPlaceText);
-    const char* groups = texts->GetText(kGroupText);
+    // The amount in words reads tables of two-byte words (digits, places, groups of ten thousand); a
+    // language whose texts have no such words leaves them out and the tip shows the figures alone.
+    const char* words[3] = {};
+    for (int i = 0; i < 3; ++i)
+        // Optional tables: show no text of their own.
+        words[i] = texts->GetText(i == 0 ? kDigitText : i == 1 ? kPlaceText : kGroupText);
+    const char *digits = words[0], *places = words[1], *groups = words[2];
     for (const char* t : {digits, places, groups})
         if (!t || !*t) return;
     // A text shorter than its words would be read past its end: such a table stays disabled.
@@ -50,6 +54,7 @@ const char* CMoneyExplain::FormatAmountWords(uint64_t amount, std::string& out) 
     out.clear();
     if (amount == 0) {
         CTextMgr* texts = CTextMgr::GetInstance();
+        // Read only while the word tables are there: shows no text of its own without them.
         const char* zero = texts ? texts->GetText(kZeroText) : nullptr;
         out = zero ? zero : "";
         return out.c_str();

@@ -131,18 +131,23 @@ bool CMenuExplain::TitleOf(int windowId, std::string& title) {
     struct Title {
         int window;
         int text;
-        bool uiText;
     };
-    static const Title kTitles[] = {
-        {1, 375, true},   {2, 96, true},    {7, 374, true},   {339, 374, true}, {11, 378, true},
-        {14, 376, true},  {15, 379, true},  {16, 386, true},  {17, 382, true},  {18, 380, true},
-        {287, 380, true}, {27, 377, true},  {455, 377, true}, {30, 387, true},  {31, 384, true},
-        {42, 388, true},  {48, 381, true},  {312, 1810, true}, {49, 130, false}, {415, 128, false},
+    // Most titles are layout texts; two are game texts.
+    static const Title kLayoutTitles[] = {
+        {1, 375},   {2, 96},    {7, 374},   {339, 374}, {11, 378}, {14, 376}, {15, 379}, {16, 386}, {17, 382},
+        {18, 380},  {287, 380}, {27, 377},  {455, 377}, {30, 387}, {31, 384}, {42, 388}, {48, 381}, {312, 1810},
     };
+    static const Title kGameTitles[] = {{49, 130}, {415, 128}};
     CTextMgr* texts = CTextMgr::GetInstance();
-    for (const Title& t : kTitles)
+    for (const Title& t : kLayoutTitles)
         if (t.window == windowId) {
-            const char* text = texts ? (t.uiText ? texts->GetUIText(t.text) : texts->GetText(t.text)) : nullptr;
+            const char* text = texts ? texts->GetUIText(t.text) : nullptr;
+            title = text ? text : "";
+            return true;
+        }
+    for (const Title& t : kGameTitles)
+        if (t.window == windowId) {
+            const char* text = texts ? texts->GetText(t.text) : nullptr;
             title = text ? text : "";
             return true;
         }

@@ -384,10 +384,8 @@ void CUICostumeBanker::TakeCostumeTime(int change, const bankmsg::Board::Costume
     entry->second.value = int32_t(std::clamp<int64_t>(int64_t(entry->second.value) + time.value, INT32_MIN, INT32_MAX));
     entry->second.expired = false;
     if (time.watched) return;
-    // The text's "%d" takes the days; the text is never used as a format.
-    std::string line = worldmsg::Text(14016);
-    if (const size_t at = line.find("%d"); at != std::string::npos) line.replace(at, 2, std::to_string(time.value));
-    worldmsg::Post(line, 12);
+    // The text's {0} takes the days.
+    worldmsg::Post(worldmsg::Format(14016, std::to_string(time.value)), 12);
 }
 
 void CUICostumeBanker::OnModelChanged(int change) {

@@ -234,6 +234,7 @@ void CMersTrialMgr::Update(uint32_t nowMs) {
 
     for (auto& [id, notice] : m_notices) {
         if (!notice.pending || int32_t(m_now - notice.due) < 0) continue;
+        // The notices' texts 3800, 3801, 3802, 3805, 3807, 3809, 3811, 3816, 3817, 3820, 3822, 3824, 3825 and 3827.
         if (notice.textId >= 0) ShowText(notice.textId);
         if (id == 3) OpenIfClosed(560);
         notice.pending = false;

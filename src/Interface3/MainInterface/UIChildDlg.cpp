@@ -103,15 +103,15 @@ void CUIChildDlg::SetPartImages() {
 
 void CUIChildDlg::AddLine(const std::string& text, int kind) {
     if (text.size() >= kMaxTextBytes) return;
-    size_t n = text.size();
+    size_t n = text.size(), next = n;
     if (TextWidth(fontIndex, text) > kWrapWidth) {
         FontClass* fonts = FontClass::GetInstance();
         const int fit = fonts ? fonts->GetFitLength(fontIndex, text.c_str(), kWrapWidth) : 0;
         if (fit < 1) return;
-        n = std::min(size_t(fit), text.size());
+        n = FontClass::WordBreak(text, std::min(size_t(fit), text.size()), next);
     }
     lines.push_back({kind, text.substr(0, n)});
-    if (n < text.size()) AddLine(text.substr(n), kind);
+    if (next < text.size()) AddLine(text.substr(next), kind);
 }
 
 void CUIChildDlg::SetMessage(const char* text, int kind) {

@@ -4,11 +4,13 @@
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Text/FontClass.h"
 #include "app/state/ClientLoginInfo.h"
 #include "app/state/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/Http.h"
 #include "platform/Process.h"
+#include "platform/WebView.h"
 #include "platform/Window.h"
 
 #include <cstdio>
@@ -60,11 +62,24 @@ void CUIGMWebRequest::Activate() {
     }
     m_browser = std::make_unique<CGMWebBrowser>();
     const std::string address = PageAddress();
+    m_note = nullptr;
     if (!m_browser->Open(address, m_browserRect[0], m_browserRect[1], m_browserRect[2], m_browserRect[3])) {
         m_browserShown = false;
-        // No page can be shown in the game here: the user's own browser gets the address.
-        if (!plat::IsWebViewAddress(address) || !plat::OpenWebPage(address))
+        // No page can be shown in the game here: the user's own browser gets the address, and the
+        // page area says so.
+        if (!plat::IsWebViewAddress(address)) {
             DeveloperTrace("help page: no http or https address to open");
+            m_note = kNoPageNote;
+            return;
+        }
+        std::string why = plat::WebViewsUnavailableReason();
+        if (why.empty()) why = "the web view could not be made";
+        const bool handed = plat::OpenWebPage(address);
+        char line[96];
+        std::snprintf(line, sizeof line, "help page: not shown at %d,%d %dx%d, ", m_browserRect[0], m_browserRect[1],
+                      m_browserRect[2], m_browserRect[3]);
+        DeveloperTrace((line + std::string(handed ? "handed to the web browser: " : "no web browser for it: ") + why).c_str());
+        m_note = handed ? kHandedNote : kNoBrowserNote;
         return;
     }
     // The view is a window of its own over the game's: the game's frame goes on beneath it.
@@ -93,6 +108,17 @@ void CUIGMWebRequest::SetRect(int x, int y, int width, int height) {
     SetRectAndAnchor(x, y, width, height, true);
     UpdateChildPositions();
     if (m_browser && m_browser->SetRect(y, x, width, height) < 0) m_browserShown = false;
+}
+
+void CUIGMWebRequest::Show() {
+    ShowImagesAndControls();
+    if (m_browserShown || !m_note) return;
+    CUIControlBase* area = GetControl(2);
+    FontClass* fonts = FontClass::GetInstance();
+    if (!area || !fonts) return;
+    const int x = area->GetX(), y = area->GetY();
+    fonts->DrawText(FontClass::GetFontIndexBySize(0, false), {x, y, x + area->GetWidth(), y + area->GetHeight()},
+                    kNoteAlignment, 0xFFFFFFFFu, 2, 1, m_note);
 }
 
 bool CUIGMWebRequest::OnLButtonUp() {

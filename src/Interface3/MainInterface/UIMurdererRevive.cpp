@@ -22,6 +22,7 @@ constexpr int kOtherNames[] = {151, 152, 153, 154, 155, 158, 159};
 template <size_t N>
 bool NamedByOneOf(const std::string& name, const int (&texts)[N]) {
     for (int text : texts)
+        // Only compares a point's name: shows no text.
         if (name == hud::GameText(text)) return true;
     return false;
 }

@@ -125,10 +125,12 @@ void CUIRespawn::ShowRandomHint() {
         last = kMurdererHintLast;
     }
     int count = 0;
+    // Counts the hints there are: shows no text.
     while (first + count <= last && *hud::GameText(first + count)) ++count;
     if (count == 0) return;
     // Two draws of the runtime's generator: the low numbers come up more often.
     m_hint = first + int(RandomFloatRange(0.0f, float(count - 1)));
+    // The hints run from text 1910002 (an assassin's from text 1910035) to the first number without one.
     if (CUIControlTextBox* box = TextBox(*this, kHintText)) box->SetText(hud::GameText(m_hint));
     ++m_hintCount;
 }

@@ -74,6 +74,7 @@ int CBadugiPokerRule::HandKind(const int codes[4], std::string& text) {
     }
     switch (kind) {
         case 7: case 6: case 5:
+            // Texts 19354 to 19356.
             text = std::string(worldmsg::Text(19353)) + "," + worldmsg::Text(19349 + kind);
             break;
         case 4: text = worldmsg::Text(19353) + BadugiTopCard(top); break;

@@ -87,6 +87,7 @@ int CSutdaRule::MakeHandText(int position, std::string& text, bool playVoice) {
         std::snprintf(line, sizeof line, "%d%s", (a + b) % 10, worldmsg::Text(19320));
         text = line;
     } else {
+        // The hands' names: texts 19303 (rank 3, the ten pair) to 19319 (rank 19).
         text = worldmsg::Text(19300 + rank);
     }
     if (playVoice)

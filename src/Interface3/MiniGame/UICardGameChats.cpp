@@ -77,6 +77,7 @@ CUICardGameRoomChat::CUICardGameRoomChat(CUIMgr* manager, int windowId, short ch
     m_frameBottom = m_height - m_frameTop - frame->GetHeight();
     if (auto* box = dynamic_cast<CUIControlListBox*>(GetControl(0))) box->SetFont(1);
     m_list = std::make_unique<CUIChatListBox>(dynamic_cast<CUIControlListBox*>(GetControl(0)));
+    JoinTheSink();
     m_frame = std::make_unique<CUIFlexibleSizeWindow>();
     m_frame->SetPiecesFromLayout(*this, 3, x + m_frameLeft, y + m_frameTop, width - m_frameLeft - m_frameRight + 10,
                                  height - 2 * m_frameBottom);
@@ -173,7 +174,16 @@ bool CUICardGameRoomChat::OnEditControlKey(int key) {
 void CUICardGameRoomChat::AddChatText(short type, const std::string& text, int style, const uint8_t*,
                                       CChattingLinkInfo*, int) {
     if (type != kWhisper && type != kCardChat) return;
-    if (CUIControlListBox* list = GetList()) list->AddString(text.c_str(), style);
+    AddLine(text, style);
+}
+
+void CUICardGameRoomChat::AddLine(const std::string& text, int colour) {
+    CUIControlListBox* list = GetList();
+    if (!list) return;
+    list->AddString(text.c_str(), colour);
+    // The newest line stays in view, as the list stands after a layout (the list has no scroll bar
+    // that would keep it there: lines past its last row were never seen).
+    list->SetScrollPos(std::max(0, list->GetCount() - list->GetVisibleRowCount()));
 }
 
 void CUICardGameRoomChat::RefreshInputPrefix() {
@@ -189,7 +199,12 @@ void CUICardGameRoomChat::RefreshInputPrefix() {
     }
 }
 
+void CUICardGameRoomChat::JoinTheSink() {
+    if (CChatWindows* sink = CChatWindows::GetInstance()) sink->AddWindow(this);
+}
+
 void CUICardGameRoomChat::ResetInput() {
+    JoinTheSink();
     if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->SetCurrentInput(m_input.get());
     if (m_input) {
         m_input->ClearText();

@@ -52,6 +52,8 @@ public:
     // Sends a typed line (the word filter first; nothing while chat is blocked or for "/" lines).
     void Send(const std::string& text);
     void ClearLines();
+    // A line appended to the list in the colour, the list scrolled to keep it in view.
+    void AddLine(const std::string& text, int colour);
     CUIControlListBox* GetList() const;
     EditControlClass* GetInput() const { return m_input.get(); }
 
@@ -60,6 +62,11 @@ protected:
     CUICardGameRoomChat(CUIMgr* manager, int windowId, short chatType, int x, int y, int width, int height);
 
 private:
+    // One of the sink's chat windows: the lines it posts (the room's, type 23, and whispers) come to the
+    // list. Joined as it is made and again as a room takes its input (the sink the game frame has then;
+    // the base leaves it as it goes).
+    void JoinTheSink();
+
     CUIMgr* m_manager;
     std::unique_ptr<CUIChatListBox> m_list;
     std::unique_ptr<CUIFlexibleSizeWindow> m_frame;

@@ -656,6 +656,7 @@ void CUICardGameMakeRoom::Activate() {
     const int first = m_kind >= 1 && m_kind <= 9 ? kFirstName[m_kind] : 0;
     if (first) {
         char name[256];
+        // Five room names a kind: texts 19201 to 19215.
         std::snprintf(name, sizeof name, "%s", hud::GameText(first + std::rand() % 5));
         SetEdit(*this, kNameEdit, name);
     }

@@ -392,7 +392,7 @@ void CUICardGamePlay::ReleaseRoomChat() {
 }
 
 void CUICardGamePlay::AddGameText(const std::string& text, int colour) {
-    if (CUIControlListBox* list = roomChat ? roomChat->GetList() : nullptr) list->AddString(text.c_str(), colour);
+    if (roomChat) roomChat->AddLine(text, colour);
 }
 
 void CUICardGamePlay::SetActiveSeat(int position) {

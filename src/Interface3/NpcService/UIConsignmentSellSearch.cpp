@@ -191,6 +191,7 @@ void CUIConsignmentSellSearch::ReadCriteria() {
     for (const KindNode& kind : KindNodes()) {
         if (text != hud::GameText(kind.text)) continue;
         if (kind.content == 0 || hud::ContentOn(kind.content))
+            // Only reads the kinds' names back to their codes: shows no text.
             for (const auto& [number, name] : kind.kinds) kinds[size_t(number - 1)] = KindCode(hud::GameText(name));
         if (kind.text == 3401 && hud::ContentOn(38)) kinds[11] = KindCode(hud::GameText(3466));
         return;

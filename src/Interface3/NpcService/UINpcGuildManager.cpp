@@ -134,6 +134,7 @@ bool CUINpcGuildManager::RequestFoundGuild() {
         request.quest = uint32_t(quest);
     }
     if (SendGuildFound(request) != 0) return false;
+    if (g_pGuildDataMgr) g_pGuildDataMgr->foundingName = name;
     if (box) box->SetText("");
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Window 478, laid out by "Recycle_result.ui": the item the recycling gave.
 #include "Interface/UIBase.h"
+#include "Network/NuvorID.h"
 
 class CUIMgr;
 class NuvorItem;
@@ -14,7 +15,9 @@ public:
     CUIMgr* GetManager() const { return m_manager; }
 
     void SetItem(NuvorItem* item);
-    NuvorItem* GetItem() const { return m_item; }
+    // The item shown, looked up in the player's bags each time: it may have been used up meanwhile
+    // (composed, sold, recycled again), and then the window shows none.
+    NuvorItem* GetItem() const;
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
@@ -26,5 +29,5 @@ public:
 private:
     CUIMgr* m_manager;
     int m_dragX = 0, m_dragY = 0;
-    NuvorItem* m_item = nullptr;
+    NuvorID2 m_item = g_NullNuvorID2;
 };

@@ -407,7 +407,7 @@ CUIReuseItemResult::CUIReuseItemResult(CUIMgr* manager) : CUIBase(kWindowId), m_
 }
 
 void CUIReuseItemResult::SetItem(NuvorItem* item) {
-    m_item = item;
+    m_item = item ? item->GetId() : g_NullNuvorID2;
     auto* name = dynamic_cast<CUIControlTextBox*>(GetControl(kName));
     if (!name || !item) return;
     std::string text = item->GetName() ? item->GetName() : "";
@@ -437,22 +437,28 @@ bool CUIReuseItemResult::OnLButtonUp() {
     return true;
 }
 
+NuvorItem* CUIReuseItemResult::GetItem() const {
+    NuvorItemSlotManager* slots = m_item.IsNull() ? nullptr : LocalSlots();
+    return slots ? slots->FindItem(m_item) : nullptr;
+}
+
 void CUIReuseItemResult::Show() {
     for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
     NuvorItemManager* items = NuvorItemManager::GetInstance();
     CUIControlBase* slot = GetControl(kSlot);
-    if (m_item && items && slot)
-        if (gfx::Texture* icon = items->GetItemIconTexture(m_item))
+    NuvorItem* item = GetItem();
+    if (item && items && slot)
+        if (gfx::Texture* icon = items->GetItemIconTexture(item))
             if (NuvorMultiRender* render = NuvorMultiRender::GetInstance())
                 render->DrawTexture(icon, float(slot->GetX()), float(slot->GetY()), 2);
     for (size_t i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(int(i)));
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
-    if (m_item && items && slot && slot->IsMouseOver() && ui && ui->GetWindowUnderCursor() == this)
-        items->ShowItemInfo(m_item, false, false, false, false, 0, 0);
+    if (item && items && slot && slot->IsMouseOver() && ui && ui->GetWindowUnderCursor() == this)
+        items->ShowItemInfo(item, false, false, false, false, 0, 0);
 }
 
 void CUIReuseItemResult::Deactivate() {
-    m_item = nullptr;
+    m_item = g_NullNuvorID2;
     CUIBase::Deactivate();
 }
 

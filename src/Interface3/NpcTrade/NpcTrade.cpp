@@ -47,6 +47,15 @@ CNpcTrade::CNpcTrade(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
 
 CNpcTrade::~CNpcTrade() = default;
 
+void CNpcTrade::MakeSwitchedContainers() {
+    const auto& rows = npctrade::Containers();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (m_containers[i] || rows[i].contentSwitch == 0 || !SwitchOn(rows[i].contentSwitch)) continue;
+        m_containers[i] = std::make_unique<CNpcTrader>(this, int(i));
+        m_containers[i]->SetPosition(m_x, m_y);
+    }
+}
+
 bool CNpcTrade::SwitchOn(int contentSwitch) {
     if (contentSwitch == 0) return true;
     CContentsManager* contents = CContentsManager::GetInstance();
@@ -118,6 +127,7 @@ void CNpcTrade::Activate() {
     }
     const int shopKind = script->Job;
     if (!(shopKind & kShopBit)) return;
+    MakeSwitchedContainers();
     const int row = npctrade::ContainerOfShopKind(shopKind);
     CUIBase* container = GetContainer(row);
     if (!container) return;  // kind 264, unknown kinds and switched-off containers show nothing

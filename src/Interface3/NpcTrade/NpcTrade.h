@@ -63,6 +63,9 @@ public:
 
 private:
     static bool SwitchOn(int contentSwitch);
+    // The containers of switches that are on now and were not at construction: start-up builds this
+    // window before the login names the service, when every switch reads off.
+    void MakeSwitchedContainers();
     void PlaceContainers(int x, int y);
 
     CUIMgr* m_manager;

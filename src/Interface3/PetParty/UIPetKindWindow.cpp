@@ -228,6 +228,7 @@ void CUIPetKindWindow::Update(float) {
     player->itemPet->emoteFlag = 1;
     int16_t& counter = ReminderCounter(Kind());
     if (counter >= 3) counter = 0;
+    // Texts 5058 to 5060 in turn.
     PetKindChat(5058 + counter, 12);
     ++counter;
 }

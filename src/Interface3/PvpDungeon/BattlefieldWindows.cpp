@@ -103,6 +103,7 @@ void CUIPVPBattlefieldForHonorEntrance::LoadPages() {
     CTextMgr* texts = CTextMgr::GetInstance();
     m_pageCount = texts ? texts->CountTextRun(kFirstPageText) : 0;
     if (m_pageCount <= 0) return;
+    // The pages run from text 1951002 to the first number without one.
     for (int i = 0; i < m_pageCount; ++i) m_pages.push_back(hud::GameText(kFirstPageText + i));
     m_pageSuffix = " / " + std::to_string(m_pageCount);
     ShowPage(m_currentPage);

@@ -219,7 +219,8 @@ void CUIHonorListPage::RefreshRowTexts() {
         int month = 0, day = 0, hour = 0, minute = 0;
         CServerTime::GetDateTimeParts(entry->KillTime(), nullptr, &month, &day, &hour, &minute);
         honor::SetText(*this, kDateFirst + r, honor::Format(2006000, "%d,%d", month, day));
-        honor::SetText(*this, kTimeFirst + r, honor::Format(2006001, "%d,%d", hour, minute));
+        // The minutes in two digits: 13:05, not 13:5.
+        honor::SetText(*this, kTimeFirst + r, honor::Format(2006001, "%d,%02d", hour, minute));
         for (int base : {kNameFirst, kDateFirst, kTimeFirst}) honor::SetTextColour(*this, base + r, colour);
     }
     honor::SetText(*this, kPageText, honor::Format(2006002, "%d,%d", m_currentPage, m_pageCount));

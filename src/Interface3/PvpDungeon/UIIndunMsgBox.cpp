@@ -19,12 +19,12 @@ std::string CUIIndunMsgBox::CountdownText(int which) const {
     CTextMgr* texts = CTextMgr::GetInstance();
     if (!texts || which < 0 || which >= kDialogCount) return std::string();
     if (which == kDeath) {
-        const char* text = texts->GetText(kTexts[kDeath]);
+        const char* text = texts->GetText(kDeathText);
         return text ? text : "";
     }
     const CIndunSystem* dungeon = IndunOfGameFrame();
     char buffer[512] = "";
-    texts->FormatText(kTexts[which], buffer, sizeof buffer, "%d", int(dungeon ? dungeon->GetRemainingSeconds() : 0));
+    texts->FormatText(kCountdownTexts[which], buffer, sizeof buffer, "%d", int(dungeon ? dungeon->GetRemainingSeconds() : 0));
     return buffer;
 }
 

@@ -19,7 +19,9 @@ public:
     static constexpr int kDialogId = 134;
     enum Dialog { kRetry = 0, kWait = 1, kExit = 2, kDeath = 3, kDialogCount = 4 };
     // The text of each dialog; A, B and C are formatted with the remaining seconds.
-    static constexpr int kTexts[kDialogCount] = {11731, 11743, 11794, 11838};
+    // The countdowns' texts take the seconds left; the death box's text stands alone.
+    static constexpr int kCountdownTexts[kDeath] = {11731, 11743, 11794};
+    static constexpr int kDeathText = 11838;
 
     explicit CUIIndunMsgBox(CUIMgr* manager);
     ~CUIIndunMsgBox() override;

@@ -208,6 +208,7 @@ void CAchieveExplain::SetAchievement(const CQuestInfo* record, const uint8_t* ti
     SetText(kRewardName, rewardName);
     const TableLayout& layout = AchieveTableLayout();
     const int64_t type = title ? RecordField(layout, title, "AchieveType") : 0;
+    // Texts 2003100 to 2003102.
     SetText(kTitleKind, type >= 2 && type <= 4 ? hud::GameText(int(2003100 + (type - 2))) : "");
     if (auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kAttributes))) {
         list->ResetContent();

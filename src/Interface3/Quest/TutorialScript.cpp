@@ -3,6 +3,7 @@
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
+#include "app/state/DeveloperTrace.h"
 #include "Interface3/MainInterface/MainInterface3.h"
 #include "Interface3/MainInterface/QuestItemDisplayer.h"
 #include "Interface3/Quest/TutorialMgr.h"
@@ -157,6 +158,10 @@ CTutorialScript::CTutorialScript(CTutorialMgr* owner, const std::string& dataRoo
     m_questOffset = reserved ? reserved->GetInt(4, 0) : -1;
     Load(dataRoot);
     m_areaIndex = -1;
+    LearnRoom();
+}
+
+void CTutorialScript::LearnRoom() {
     if (g_pPlayerEntity)
         if (CRegionMgr* regions = CRegionMgr::GetInstance())
             m_areaIndex = regions->GetRoom191To194Index(g_pPlayerEntity->position.x, g_pPlayerEntity->position.z);
@@ -320,6 +325,10 @@ void CTutorialScript::ParseAction(const std::string& line) {
 }
 
 void CTutorialScript::Run(float dt) {
+    // Made as the character's data came, before the player stood on the room's ground (its region
+    // grid not read yet): the room is learnt at the first step that finds the player in one, or every
+    // area test and the arrow's target would stay off for the tutorial's whole life.
+    if (m_areaIndex < 0) LearnRoom();
     bool pass = true;
     for (TutorialBlock& block : m_blocks) {
         for (const TutorialCondition& condition : block.conditions) {
@@ -475,6 +484,7 @@ void CTutorialScript::ShowScriptMessage(const std::string& text) {
     }
     m_messageShown = true;
     displayer->ShowMessage(text.c_str(), 6.0f, 6);
+    DeveloperTrace(("tutorial message: " + text).c_str());
 }
 
 Vector3 CTutorialScript::GetNavigationTarget() const {

@@ -56,6 +56,8 @@ public:
     void ParseLine(const std::string& line);
     // One interpreter step with the frame time in seconds.
     void Run(float dt);
+    // The tutorial room the player stands in (area index 0-3), -1 outside them.
+    void LearnRoom();
     // The middle of the destination rectangle at height 6000; (-1, -1, -1) when there is none.
     Vector3 GetNavigationTarget() const;
 

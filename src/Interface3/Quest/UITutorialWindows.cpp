@@ -229,6 +229,7 @@ void CUITutorialWorld::FillList(int control, int first, int last) {
     if (!list) return;
     CTextMgr* texts = CTextMgr::GetInstance();
     for (int number = first; number <= last; ++number) {
+        // The message sets: texts 1920001 to 1920019, 1920021 to 1920039 and 1447 to 1456.
         const char* text = texts ? texts->GetText(number) : nullptr;
         if (text && *text) list->AddString(text, 13, false, 15, 0, 0, 2);
     }

@@ -104,8 +104,28 @@ bool CVariableManagerClass::Register(CVariable* variable) {
 }
 
 bool CConfigLoader::LoadConfigFile(const char* path) {
+    m_problem.clear();
     std::vector<uint8_t> bytes;
     if (!plat::ReadWholeFile(path ? path : "", bytes, plat::kSettingsFileLimit)) return false;
+    // A settings file is text: a control byte other than the blanks says it is something else.
+    for (size_t i = 0; i < bytes.size() && m_problem.empty(); ++i) {
+        const uint8_t c = bytes[i];
+        if (c == 0x7F || (c < 0x20 && !(c >= '\t' && c <= '\r')))
+            m_problem = "not a settings file (byte " + std::to_string(int(c)) + " at offset " + std::to_string(i) + ")";
+    }
+    // Lines other than blank ones and comments ("#", ";", "//"): a file of them without a single
+    // setting is not a settings file either.
+    size_t words = 0, settings = 0;
+    for (size_t start = 0; start < bytes.size();) {
+        size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\n') ++end;
+        size_t first = start;
+        while (first < end && (bytes[first] == ' ' || bytes[first] == '\t' || bytes[first] == '\r')) ++first;
+        const bool comment = first < end && (bytes[first] == '#' || bytes[first] == ';' ||
+                                             (bytes[first] == '/' && first + 1 < end && bytes[first + 1] == '/'));
+        if (first < end && !comment) ++words;
+        start = end + 1;
+    }
     CVariableManagerClass* mgr = CVariableManagerClass::GetInstance();
     // Words are runs of non-blank bytes, each cut into pieces of at most 1023; the walk ends at
     // the end of the bytes whatever they hold.
@@ -121,6 +141,7 @@ bool CConfigLoader::LoadConfigFile(const char* path) {
     std::string word, name, value;
     while (nextWord(word)) {
         if (std::strcmp(word.c_str(), "setvariable") != 0) continue;
+        ++settings;
         if (!nextWord(name) || !nextWord(value)) break;
         // A NUL ends a name or value as it would a C string.
         name.resize(std::strlen(name.c_str()));
@@ -129,6 +150,7 @@ bool CConfigLoader::LoadConfigFile(const char* path) {
         auto* v = new CVariable(name.c_str(), value.c_str());
         if (!mgr->Register(v)) delete v;
     }
+    if (m_problem.empty() && words > 0 && settings == 0) m_problem = "not a settings file (no \"setvariable\" line)";
     return true;
 }
 

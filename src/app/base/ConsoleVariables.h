@@ -52,6 +52,12 @@ class CConfigLoader {
 public:
     // Returns false when the file could not be opened.
     bool LoadConfigFile(const char* path);
+    // Why the file last loaded is no settings file (bytes that are not text, or words without one
+    // "setvariable"); empty when it read as one. What it did set is kept either way.
+    const std::string& Problem() const { return m_problem; }
+
+private:
+    std::string m_problem;
 };
 
 // Registers the defaults; a name that config.cfg already defined keeps the file's value.

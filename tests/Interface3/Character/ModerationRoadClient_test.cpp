@@ -74,7 +74,7 @@ TEST(ModerationRoadClient, ThePrisonButtonOpensTheAutoCheckWindowAndReportNamesT
     other.y = road.scene.y;
     other.z = road.scene.z;
     ASSERT_TRUE(road.server.SendFrame(0x1209, other.Bytes()));
-    Pause(1500);
+    ASSERT_TRUE(kit::LetTicksPass(client, 5)) << client.Stderr();  // the appearance handled
 
     // "08_Auto_1.ui" (280 x 260) opens centred; its report button (70 x 22) stands at (105, 228).
     const int wx = (W - 280) / 2, wy = (H - 260) / 2;
@@ -96,7 +96,8 @@ TEST(ModerationRoadClient, ThePrisonButtonOpensTheAutoCheckWindowAndReportNamesT
     ASSERT_TRUE(opened) << client.Stderr();
     road.server.ClearReceived();
     ASSERT_TRUE(client.x.Click(client.window.window, reportX, reportY));
-    Pause(1000);
+    // Ticks after the click (taken before the first of them) prove it sends nothing.
+    ASSERT_TRUE(kit::LetTicksPass(client, 5)) << client.Stderr();
     EXPECT_TRUE(Bodies(road, 0x182B).empty());
     // The prison button again closes the window.
     ASSERT_TRUE(client.x.Click(client.window.window, prisonX, prisonY));

@@ -24,7 +24,7 @@ namespace {
 
 std::vector<int> AllChatTexts() {
     std::vector<int> n = {35, 36, 43, 44, 45, 46, 47, 49, 67, 69, 70, 87, 9000013, 1304, 1626, 1000002, 1000008,
-                          6432, 200016, 100061, 100062, 100063, 100064, 100065, 100066, 100077, 100078, 13048, 13049};
+                          6432, 200016, 1615, 100061, 100062, 100063, 100064, 100065, 100066, 100077, 100078, 13048, 13049};
     for (int i = 100002; i <= 100027; ++i) n.push_back(i);
     for (int i = 100067; i <= 100083; ++i) n.push_back(i);
     return n;
@@ -100,6 +100,23 @@ TEST_F(ChatSink, FormattedMessagesAreBoundedAndCutOnACharacter) {
     EXPECT_EQ(first.lines[2].text, "100%s%n");
     sink.AddMessageF(12, nullptr);
     EXPECT_EQ(first.lines.size(), 3u);
+}
+
+// Lines put together from pieces read as one sentence: the blanks at the joins become one, none
+// stand at the ends, and a line with nothing to read (an empty or blank text) leaves no row.
+TEST_F(ChatSink, JoinedLinesKeepOneBlankBetweenPiecesAndEmptyOnesShowNothing) {
+    CChatWindows& sink = *CChatWindows::GetInstance();
+    const struct {
+        const char *posted, *shown;
+    } cases[] = {{" 25 gold received.", "25 gold received."},
+                 {"At war.  Your guild's war settings were changed.", "At war. Your guild's war settings were changed."},
+                 {"Chat is blocked for 5  more minutes. ", "Chat is blocked for 5 more minutes."},
+                 {"Wren", "Wren"}};
+    for (const auto& c : cases) sink.AddMessage(c.posted, 12);
+    sink.AddMessage("", 12);
+    sink.AddMessage("   ", 6);
+    ASSERT_EQ(first.lines.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(first.lines[i].text, cases[i].shown);
 }
 
 TEST_F(ChatSink, ChatLinesGetTheirPrefixAndStyle) {
@@ -250,6 +267,16 @@ TEST_F(ChatSink, SendingSetsTheWindowsTypeButNotForWhispersOrRefusedNames) {
     EXPECT_EQ(sink.FindChatWindowByEditHandle(nullptr), nullptr);
 }
 
+// A whisper to the player's own name, in any case, is refused at once with the refusal's text: nothing
+// is sent and no echo says it was.
+TEST_F(ChatSink, AWhisperToTheOwnNameIsRefusedAtOnce) {
+    CChatWindows& sink = *CChatWindows::GetInstance();
+    sink.SendChatLine(5, "hello", "mE", &first, nullptr);
+    ASSERT_EQ(first.lines.size(), 1u);
+    EXPECT_EQ(first.lines[0].text, "T1615");
+    EXPECT_EQ(first.lines[0].type, 12);
+}
+
 TEST_F(ChatSink, InputPrefixesPerType) {
     CChatWindows& sink = *CChatWindows::GetInstance();
     Content(kContentGuildChat, true);
@@ -341,7 +368,7 @@ TEST_F(ChatSink, SlashCommandsPickTheChannel) {
 TEST_F(ChatSink, ResultTexts) {
     CChatWindows& sink = *CChatWindows::GetInstance();
     sink.ShowWhisperResult(4);
-    sink.ShowWhisperResult(5);  // unknown: an empty line all the same
+    sink.ShowWhisperResult(5);  // unknown: nothing to read, no empty row
     sink.ShowActionResult(3);
     sink.ShowActionResult(17);
     sink.ShowGuildRequestResult(0);
@@ -349,7 +376,7 @@ TEST_F(ChatSink, ResultTexts) {
     sink.ShowGuildRequestResult(2);
     std::vector<std::string> got;
     for (const auto& l : first.lines) got.push_back(l.text);
-    EXPECT_EQ(got, (std::vector<std::string>{"T1304", "", "T1626", "T1000008", "T1000008", "T1000002"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"T1304", "T1626", "T1000008", "T1000008", "T1000002"}));
 
     std::string out;
     CChatWindows::FormatAttributeText(out, 103, 25000, nullptr, 5000);

@@ -576,7 +576,7 @@ TEST_F(CompositionWindows, FailureTexts) {
         std::string text;
     };
     for (const Case& c : {Case{false, 1, false, "T612/12"}, Case{false, 0, false, "T601/12"}, Case{true, 0, true, "T601/12"},
-                          Case{true, 1, true, "T612/12"}, Case{true, 1, false, "/12"}}) {
+                          Case{true, 1, true, "T612/12"}, Case{true, 1, false, ""}}) {
         Content(121, c.ex);
         Open(1);
         auto& page = Page();
@@ -587,9 +587,12 @@ TEST_F(CompositionWindows, FailureTexts) {
         answer.At(0).U8(0).U8(0);
         if (c.ex) answer.U32(c.kept);
         else answer.U8(c.kept);
+        const size_t before = chat.History().size();
         Answer(c.ex ? 0x143B : 0x1427, Vec(answer));
         ui.CloseWindow(38);
-        EXPECT_EQ(LastChat(), c.text) << c.ex << c.kept << c.special;
+        // An empty text leaves no line.
+        if (c.text.empty()) EXPECT_EQ(chat.History().size(), before) << c.ex << c.kept << c.special;
+        else EXPECT_EQ(LastChat(), c.text) << c.ex << c.kept << c.special;
         EXPECT_FALSE(page.HasAnyItem());
         server.ClearReceived();
     }

@@ -96,7 +96,7 @@ protected:
     void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) { return kit::DispatchBody(core, opcode, body); }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
+        return kit::TakeSentFrames(core, server, count, count ? kit::kSentFramesWaitMs : 150);
     }
     std::vector<std::string> Lines() {
         std::vector<std::string> out;
@@ -330,7 +330,8 @@ TEST_F(AreaOccupyNpc, ApplicationPageRequestsAndRefusals) {
 TEST_F(AreaOccupyNpc, ResultTextsAndPageSwitches) {
     CUIAreaOccupyGuildWarNpcMgr::ShowResult(11);
     CUIAreaOccupyGuildWarNpcMgr::ShowResult(6);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"T70255/6", "/6"}));
+    // Code 6's text is not in the fixture's table: its empty line leaves no row.
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T70255/6"}));
     EXPECT_EQ(CUIAreaOccupyGuildWarNpcMgr::ResultText(190), 70398);
     // The possession page needs a guild master.
     Master(false);
@@ -408,6 +409,25 @@ TEST_F(AreaOccupyNpc, OrderPageListsTheAreasGuilds) {
     auto* help = dynamic_cast<CUIControlListBox*>(war->HelpPage()->GetControl(6));
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->GetCount(), 3);  // 70330, 70366 and 70368 of the fixture's texts
+}
+
+// With the sample texts the areas' line names the war areas the guild chose, and a statue's fall
+// reads as what happened: its name and that it was destroyed, the guild's own line, and the notice.
+class SampleAreaOccupyNpc : public AreaOccupyNpc {
+protected:
+    kit::SampleTexts sample;
+};
+
+TEST_F(SampleAreaOccupyNpc, TheAreasLineAndAStatuesFallReadAsWhatHappened) {
+    Dispatch(0x2219, {0x02, 0});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"War area 2 - chosen by your guild for the war./6"});
+    world.AddTemplate(0x470001).Name = "Guardian Statue";
+    local->SetGuildId(300);
+    Dispatch(0x221B, kit::BodyOf(kit::LeBytes().U32(0x470001).U32(9).U32(300).U32(2)));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Guardian Statue was destroyed./12", "Your guild destroyed the statue./12"}));
+    EXPECT_EQ(war->Notice().text, "Guardian Statue has fallen.");
+    Dispatch(0x221B, kit::BodyOf(kit::LeBytes().U32(0x470001).U32(9).U32(2).U32(300)));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Guardian Statue was destroyed./12", "Your guild's statue was destroyed./12"}));
 }
 
 // The area flags set the guild's flags and name the areas; the war notice posts 70267; kills count in

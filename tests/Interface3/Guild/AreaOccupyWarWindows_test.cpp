@@ -101,7 +101,7 @@ protected:
     }
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) { return kit::DispatchBody(core, opcode, body); }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
+        return kit::TakeSentFrames(core, server, count, count ? kit::kSentFramesWaitMs : 150);
     }
     // The one request sent: its opcode and body.
     std::pair<uint16_t, std::vector<uint8_t>> One() {

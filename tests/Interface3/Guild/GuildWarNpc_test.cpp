@@ -54,7 +54,7 @@ protected:
     void Switch(int content, bool on) { contents.RegisterContent(content, on ? 1 : 0, TAG_1_0_0_0, -1); }
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) { return kit::DispatchBody(core, opcode, body); }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
+        return kit::TakeSentFrames(core, server, count, count ? kit::kSentFramesWaitMs : 150);
     }
     size_t Lines() {
         const size_t n = chat.lines.size();
@@ -98,7 +98,7 @@ protected:
     kit::CursorState cursor;
     kit::TextInputRig rig;
     CContentsManager contents;
-    kit::ChatTexts texts{60065, 60066, 4009, 7522, 12009, 12010, 12028, 12045, 12046, 12047, 12048, 12049, 12050};
+    kit::ChatTexts texts{60065, 60066, 4009, 7522, 12009, 12010, 12028, 12045, 12046, 12047, 12048, 12049, 12050, 12035};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};

@@ -80,7 +80,7 @@ protected:
     CUIGuildMsgManager& Msg() { return window->GetMsgManager(); }
     CUIGuildMsgPage& Page(int id) { return *Msg().GetPage(id); }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
+        return kit::TakeSentFrames(core, server, count, count ? kit::kSentFramesWaitMs : 150);
     }
     std::vector<std::string> Lines() {
         std::vector<std::string> out;

@@ -43,7 +43,7 @@ protected:
         ui.AddWindow(window);
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
+        return kit::TakeSentFrames(core, server, count, count ? kit::kSentFramesWaitMs : 150);
     }
     void Type(CUIGuildSkillMessage& dialog, const std::string& text) {
         auto* edit = dynamic_cast<CUIControlEditBox*>(dialog.GetControl(CUIGuildSkillMessage::kText));

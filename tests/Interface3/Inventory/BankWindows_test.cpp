@@ -526,10 +526,13 @@ TEST_F(BankWindows, ResultTextsOfTheThreeTables) {
         CUINpcBanker::ShowBankError(unsigned(c.code));
         CUIBankMgr::ShowBankError(c.code);
         CUIBankMgr::ShowBankErrorMessage(c.code);
-        ASSERT_EQ(chat.lines.size(), 3u) << c.code;
-        EXPECT_EQ(chat.lines[0].text, c.banker) << c.code;
-        EXPECT_EQ(chat.lines[1].text, c.manager) << c.code;
-        EXPECT_EQ(chat.lines[2].text, c.message) << c.code;
+        // An empty text leaves no line.
+        std::vector<std::string> expected;
+        for (const char* text : {c.banker, c.manager, c.message})
+            if (*text) expected.push_back(text);
+        std::vector<std::string> shown;
+        for (const auto& line : chat.lines) shown.push_back(line.text);
+        EXPECT_EQ(shown, expected) << c.code;
         EXPECT_EQ(chat.lines[0].type, 6);
     }
 }

@@ -1,6 +1,7 @@
 // The real client in the game frame against the server double, read in its chat lines: a money
 // notice that only tells the balance (no change, as the server's first one as the game begins) is
-// no gain and prints nothing; a gain prints its amount; a loss prints nothing either.
+// no gain and prints nothing; a gain prints its amount (the line begins with it, no blank before);
+// a loss prints nothing either.
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/TestKit.h"
@@ -26,10 +27,10 @@ TEST(MoneyNoticeClient, OnlyAGainOfMoneyPrintsItsLine) {
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 250, 5250)));
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, -50, 5200)));
     ASSERT_TRUE(road.server.SendFrame(0x1506, kit::MoneyNotice(0, 1000, 6200)));
-    ASSERT_TRUE(client.process.WaitForStderr("chat line 6:  1,000 gold received.", 10000)) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("chat line 6: 1,000 gold received.", 10000)) << client.Stderr();
     const std::string log = client.Stderr();
     EXPECT_EQ(client.process.CountInStderr("gold received."), 2u) << log;
-    EXPECT_NE(log.find("chat line 6:  250 gold received."), std::string::npos) << log;
+    EXPECT_NE(log.find("chat line 6: 250 gold received."), std::string::npos) << log;
     client.process.Kill();
 }
 

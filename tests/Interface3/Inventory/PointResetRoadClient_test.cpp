@@ -107,8 +107,8 @@ TEST(PointResetRoadClient, TheStatResetScrollAsksWaitsThreeSecondsSendsOnceAndPo
     const auto confirmed = std::chrono::steady_clock::now();
     client.x.MovePointer(client.window.window, 5, 5);
     // A frame stalled by a loaded machine hands the gauge its whole step at once, so only the first
-    // second is sure to be quiet: the pause proves nothing is sent in it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // ticks are sure to be quiet: they prove nothing is sent at once.
+    ASSERT_TRUE(kit::LetTicksPass(client, 3)) << client.Stderr();
     shot.Read(client.x, client.window);
     shot.SaveIfAsked("pointreset-gauge");
     EXPECT_EQ(kit::CountRequests(road.server, 0x1417), 0) << "sent before the gauge ran out";
@@ -121,9 +121,9 @@ TEST(PointResetRoadClient, TheStatResetScrollAsksWaitsThreeSecondsSendsOnceAndPo
     // {scroll type, scroll id, bag 1, slot 0}.
     EXPECT_EQ(body, (std::vector<uint8_t>{0x4D, 0x04, 0x2C, 0x00, 0x81, 0x00, 0x00, 0x00, 0x01, 0x00}));
 
-    // No second request for the one confirmation while the answer is awaited: the pause, longer
-    // than the gauge, proves none follows.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    // No second request for the one confirmation while the answer is awaited: 70 ticks, at 20 a
+    // second at most longer than the gauge's three seconds of the game's clock, prove none follows.
+    ASSERT_TRUE(kit::LetTicksPass(client, 70)) << client.Stderr();
     EXPECT_EQ(kit::CountRequests(road.server, 0x1417), 1);
 
     // The answer (205 bytes): no error, the scroll, one left, 9 free stat points, success.

@@ -392,9 +392,15 @@ TEST_F(ClientTrade, EveryErrorCodePostsItsText) {
                  {7, 1003},  {12, 997},  {13, 999},  {14, 1002}, {19, 1002}, {37, 9905}, {39, 1931052},
                  {4, 1005},  {200, 1005}};
     for (const auto& row : table) {
+        chat.lines.clear();
         CUIClientTrade::ShowTradeError(row.code);
+        // A silent code's empty text leaves no line.
+        if (!row.text) {
+            EXPECT_TRUE(chat.lines.empty()) << row.code;
+            continue;
+        }
         ASSERT_FALSE(chat.lines.empty());
-        EXPECT_EQ(chat.lines.back().text, row.text ? "T" + std::to_string(row.text) : "") << row.code;
+        EXPECT_EQ(chat.lines.back().text, "T" + std::to_string(row.text)) << row.code;
         EXPECT_EQ(chat.lines.back().type, 12);
     }
 }

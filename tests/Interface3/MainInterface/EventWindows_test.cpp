@@ -468,7 +468,7 @@ TEST_F(EventWindows, DropSoundsAndRegionNotice) {
     kit::LeBytes region;
     region.U8(12).I32(7);
     ASSERT_EQ(Dispatch(0x1A1E, Vec(region)), 0);
-    EXPECT_EQ(ChatLines().back(), " [ 7 ]/6");
+    EXPECT_EQ(ChatLines().back(), "[ 7 ]/6");  // no kind text: the line begins at its bracket
 }
 
 // The notices of the group, from bodies written at their sizes: the item banner (29) and

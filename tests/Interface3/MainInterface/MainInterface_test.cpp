@@ -174,6 +174,31 @@ TEST(ExitWindow, CountsFifteenSecondsThenAsksTheQuitOnce) {
     g_QuitCountdown = 0;
 }
 
+// With the sample texts the exit window says it closes the game, for the player named, and counts the
+// seconds down to it.
+TEST(ExitWindow, TheSampleTextsSayTheGameClosesAndCountTheSeconds) {
+    kit::TempDataRoot root;
+    root.WriteFile("bitmaps/interface4/ui/trade_window.ui", TradeWindowLayout());
+    kit::SampleTexts texts;
+    CUIMgr ui{false};
+    auto* exit = new CUIExitWindow(&ui, 0, 0, 202, 110);
+    ui.AddWindow(exit);
+    CPlayer player;
+    player.name = "Demo";
+    g_pPlayerEntity = &player;
+    g_QuitCountdown = 0;
+    kit::ScriptedClock clock;
+    ui.OpenWindow(42, 0);
+    exit->RebuildLines();
+    std::vector<std::string> lines;
+    for (const auto& line : exit->GetDialog()->lines) lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Leave the world, [Demo]?", "The game will close. Press Cancel to stay.",
+                                               "Seconds until it closes: 15"}));
+    g_pPlayerEntity = nullptr;
+    ui.CloseWindow(42);
+    g_QuitCountdown = 0;
+}
+
 // "MainMenuBar.ui": the strip image, then 18 buttons of three images each.
 std::string MainMenuBarLayout() {
     kit::UiLayoutFile file;

@@ -55,8 +55,9 @@ TEST_F(MapMarkerRoad, AFoundStallShowsItsDotOnTheMiniMap) {
     const int before = DotPixels();
     ASSERT_GE(before, 0);
     ASSERT_TRUE(road.server.SendFrame(0x1217, SearchAnswer(5, x, scene.y, scene.z)));
-    // The pause proves the refused answer draws no marker.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Ticks after it (each a pass of the loop that handles the answer and draws) prove the refused
+    // answer draws no marker.
+    ASSERT_TRUE(kit::LetTicksPass(road.client, 5)) << road.client.Stderr();
     EXPECT_LE(DotPixels(), before + 10) << "a refused answer drew a marker";
 
     ASSERT_TRUE(road.server.SendFrame(0x1217, SearchAnswer(0, x, scene.y, scene.z)));

@@ -126,8 +126,8 @@ TEST_F(NoticeRoadClient, AGuildPlayersLabelsBubbleAndTheCountDownsReturn) {
         return n;
     };
     ASSERT_TRUE(kit::Eventually([&] { return marksAsked() > 0; }, 4000));
-    // The pause proves the frames drawn meanwhile ask for no second mark.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The frames of ten more ticks ask for no second mark.
+    ASSERT_TRUE(kit::LetTicksPass(road.client, 10)) << road.client.Stderr();
     EXPECT_EQ(marksAsked(), 1);
 
     // His chat line: a bubble over him, gone 8 s later.

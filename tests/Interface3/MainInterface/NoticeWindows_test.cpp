@@ -128,7 +128,7 @@ protected:
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) { return kit::DispatchBody(core, opcode, body); }
     void Connect() { ASSERT_TRUE(kit::ConnectToDouble(core, server)); }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
+        return kit::TakeSentFrames(core, server, count, count ? kit::kSentFramesWaitMs : 150);
     }
     std::vector<std::string> Lines() const {
         std::vector<std::string> out;

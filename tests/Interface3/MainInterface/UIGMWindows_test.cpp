@@ -254,8 +254,10 @@ TEST_F(GMNoticeAndHelp, TheHelpPageIsTheEncodedFaqBoardUnlessAnAddressWasStoredF
     ui.CloseWindow(CUIGMWebRequest::kWindowId);
     web->SetCustomAddress("http://games.example:8080/x.swf");
     ui.OpenWindow(CUIGMWebRequest::kWindowId, 0);
-    // No game window to show a page in here: the address went to the user's browser.
+    // No game window to show a page in here: the address went to the user's browser, and the page
+    // area says so.
     EXPECT_FALSE(web->IsBrowserShown());
+    EXPECT_STREQ(web->Note(), CUIGMWebRequest::kHandedNote);
     ui.CloseWindow(CUIGMWebRequest::kWindowId);
     EXPECT_FALSE(web->HasUrl());
     ui.OpenWindow(CUIGMWebRequest::kWindowId, 0);
@@ -264,6 +266,7 @@ TEST_F(GMNoticeAndHelp, TheHelpPageIsTheEncodedFaqBoardUnlessAnAddressWasStoredF
     variables.SetVariable(CUIGMWebRequest::kHelpSiteVariable, "");
     ui.OpenWindow(CUIGMWebRequest::kWindowId, 0);
     EXPECT_FALSE(web->IsBrowserShown());
+    EXPECT_STREQ(web->Note(), CUIGMWebRequest::kNoPageNote);
 
     plat::SetBrowserHandler(before);
     g_pPlayerEntity = nullptr;

@@ -302,7 +302,7 @@ TEST_F(BaccaratHall, AnswersUpdateTheModel) {
     model.ShowErrorCode(20);
     EXPECT_EQ(TakeLines(), (Lines{"Error Code : 20", "Error Code : 20"}));
     model.ShowErrorCode(3);
-    EXPECT_EQ(TakeLines(), (Lines{"", ""}));
+    EXPECT_EQ(TakeLines(), Lines{});  // its empty text leaves no line
     model.ShowErrorCode(2);
     EXPECT_EQ(TakeLines(), (Lines{"T13001", "T13001"}));
 

@@ -140,7 +140,7 @@ TEST(CardGameHallRoadClient, ChannelLobbyRoomTalkWindowRoomChatAndMakeRoom) {
                                              {kit::CardSeatBytes{kPartnerId, kPartnerNumber, 1, 2500, "Mina"}})
                          .Str());
     ASSERT_TRUE(road.server.SendFrame(0x032C, kit::CardVector(info)));
-    Pause(1200);
+    ASSERT_TRUE(kit::LetTicksPass(client, 3)) << client.Stderr();  // the info handled, then drawn
     ASSERT_TRUE(kit::WaitForStillScreen(client, before));
     ASSERT_TRUE(client.x.Click(client.window.window, lx + 603, ly + 200));
     const int tx = W / 2 - 120, ty = H / 2 - 100;

@@ -11,6 +11,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
+#include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MiniGame/CardGameManager.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Interface3/MiniGame/UICardGameChats.h"
@@ -223,6 +224,29 @@ TEST_F(CardGamePages, TheRoomChatTakesAnInputMethodsComposition) {
     char text[EditTextInputClass::kTextSize] = {};
     input->GetText(text);
     EXPECT_EQ(std::string(text), "aex");
+}
+
+// The room chat is one of the sink's chat windows: the room's lines (type 23) and whispers the sink
+// posts come to its list, other lines do not, the newest line stays in view, and a chat gone leaves
+// the sink.
+TEST_F(CardGamePages, TheRoomChatListsTheRoomsLinesTheSinkPosts) {
+    CChatWindows sink;
+    Make();
+    CUICardGameRoomChat* chat = window->GetLobby(1)->GetRoomChat();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_NE(chat->GetList(), nullptr);
+    const int before = chat->GetList()->GetCount();
+    sink.AddMessage("[1]Mira : Good luck", CUICardGameRoomChat::kCardChat);
+    sink.AddMessage("a whisper", CUICardGameRoomChat::kWhisper);
+    sink.AddMessage("a system line", 12);
+    EXPECT_EQ(chat->GetList()->GetCount(), before + 2);
+    // More lines than its rows: the newest stays in view (the list has no scroll bar to keep it there).
+    CUIControlListBox* list = chat->GetList();
+    for (int k = 0; k < list->GetVisibleRowCount() + 3; ++k) sink.AddMessage("line " + std::to_string(k), CUICardGameRoomChat::kCardChat);
+    EXPECT_GT(list->GetScrollPos(), 0);
+    EXPECT_EQ(list->GetScrollPos(), list->GetCount() - list->GetVisibleRowCount());
+    Drop();
+    sink.AddMessage("after the room", CUICardGameRoomChat::kCardChat);
 }
 
 TEST_F(CardGamePages, PagesShowOneAtATimeAndTheChannelMusicFollows) {

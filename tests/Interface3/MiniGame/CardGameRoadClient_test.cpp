@@ -47,7 +47,7 @@ TEST_P(CardGameRoadClient, WithoutSwitch153NoCardGameWindowHoldsTheKeysAndTheExc
     // The open answer: result 0, card money 5000, game number 700.
     road.server.ClearReceived();
     ASSERT_TRUE(road.server.SendFrame(0x0328, {0x00, 0x88, 0x13, 0, 0, 0, 0, 0, 0, 0xBC, 0x02, 0x00, 0x00}));
-    Pause(1500);
+    ASSERT_TRUE(kit::LetTicksPass(client, 5)) << client.Stderr();  // the answer handled
     // No card-game window took the keys: "i" opens the inventory.
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     Pause(150);

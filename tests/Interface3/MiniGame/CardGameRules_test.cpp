@@ -116,6 +116,23 @@ TEST_F(CardGameRules, SutdaHandTextsAndVoices) {
     EXPECT_EQ(CSutdaRule::VoiceOf(24, ""), "MiniCardGame\\card_s\\card_s_m.wav");
 }
 
+// With the sample texts the hands read as their ranks: text 19300 + rank, the points' hand its digit
+// before its word.
+class SampleCardGameRules : public CardGameRules {
+protected:
+    kit::SampleTexts sample;
+};
+
+TEST_F(SampleCardGameRules, SutdaHandsAreNamedByTheirRank) {
+    EXPECT_EQ(Hand(sutda, {103, 206}), "Nine points");  // 3 and 6
+    EXPECT_EQ(Hand(sutda, {104, 210}), "Four and ten");
+    EXPECT_EQ(Hand(sutda, {110, 210}), "Ten pair");
+    EXPECT_EQ(Hand(sutda, {101, 102}), "One and two");
+    EXPECT_EQ(Hand(sutda, {403, 408}), "Light pair of 3 and 8");
+    EXPECT_EQ(Hand(sutda, {303, 408}), "1-point hand");
+    EXPECT_EQ(Hand(sutda, {102, 108}), "No points");
+}
+
 TEST_F(CardGameRules, BadugiKindsNameTheirHands) {
     struct Case {
         std::vector<int> cards;

@@ -404,6 +404,25 @@ TEST_F(MiniMapWar, AttackAlertsLiveTwentySecondsAndEndNearTheStatueOrInAnotherAr
     EXPECT_TRUE(map->GetAttackAlerts().empty());
 }
 
+// A tutorial made before the player stands in its room (its data came before the player was placed)
+// learns the room at its first step: its area tests and its arrow work from there.
+TEST_F(MiniMapWar, ATutorialMadeBeforeThePlayerStoodInItsRoomLearnsTheRoomAtItsFirstStep) {
+    contents.RegisterContent(158, 1, TAG_0_0_0_0, -1);
+    player.position = Vector3(0, 0, 0);
+    const int x = int(kit::CellCentre(4, 2)), z = int(kit::CellCentre(1, 2));  // room 191
+    const std::string script = "@0\r\nPOS " + std::to_string(x - 500) + " " + std::to_string(z - 500) + " " +
+                               std::to_string(x + 500) + " " + std::to_string(z + 500) +
+                               "\r\n{\r\nIFPOS 0\r\n[\r\nSWITCH 1 1\r\nDEST 0\r\nNAVI 1\r\n]\r\n}\r\n";
+    root.WriteFile("bitmaps/interface4/tutorial/tutorial.rsc", script);
+    CTutorialMgr tutorial(root.Path());
+    ASSERT_EQ(tutorial.GetScript()->GetAreaIndex(), -1);
+    player.position = Vector3(float(x), 0, float(z));
+    for (int i = 0; i < 8; ++i) tutorial.Update(0.01f);
+    EXPECT_EQ(tutorial.GetScript()->GetAreaIndex(), 0);
+    EXPECT_EQ(tutorial.GetScript()->GetSwitch(1), 1) << "the area test";
+    EXPECT_FLOAT_EQ(tutorial.GetNavigationTarget().x, float(x));
+}
+
 // On the tutorial map the script's navigation steers the mini map's tutorial arrow towards the middle
 // of its destination rectangle; a destination the room's list does not have ends the guide.
 TEST_F(MiniMapWar, TheTutorialArrowPointsAtTheScriptsDestinationUntilItHasNone) {

@@ -73,7 +73,7 @@ protected:
         map->SubmitMemo();
     }
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
-        return kit::TakeSentFrames(core, server, count, count ? 2000 : 150);
+        return kit::TakeSentFrames(core, server, count, count ? kit::kSentFramesWaitMs : 150);
     }
     int Answer(uint32_t opcode, uint8_t result) { return kit::DispatchBody(core, opcode, {result}); }
     static std::string Record(int x, int y, int mapNumber, const char* text) {

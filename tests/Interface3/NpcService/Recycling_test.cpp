@@ -336,6 +336,11 @@ TEST_F(Recycling, SendsTheRequestAndAppliesBothAnswers) {
     EXPECT_TRUE(ui.IsWindowOpen(CUIReuseItemResult::kWindowId));
     EXPECT_EQ(result->GetItem(), made);
     EXPECT_EQ(static_cast<CUIControlTextBox*>(result->GetControl(CUIReuseItemResult::kName))->GetText(), "Axe (3 Rank)");
+    // Used up while the window still stands (composed at a composer, sold): the window shows no item
+    // and draws on (it drew the freed item's picture and the client fell).
+    slots->DeleteSlotItem(made, __LINE__, __FILE__, "test");
+    EXPECT_EQ(result->GetItem(), nullptr);
+    result->Show();
 }
 
 // ---------------------------------------------------------------- the combination panel

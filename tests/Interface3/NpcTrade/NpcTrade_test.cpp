@@ -265,6 +265,23 @@ TEST_F(NpcShop, GatedContainersExistOnlyWithTheirSwitch) {
     EXPECT_EQ(shop->GetContainer(9), nullptr);  // costume: switch 83 off
 }
 
+// The window is built at start-up, before the login names the service and its switches: a container
+// whose switch the service turns on later is made when a shop of its kind opens (the angler's bait
+// shop opened nothing but the bags).
+TEST_F(NpcShop, AContainerWhoseSwitchCameOnAfterTheWindowWasBuiltOpensWithItsShop) {
+    Switch(56, false);
+    Template(265);
+    Goods({{kSword, 0}});
+    Open();
+    EXPECT_EQ(Container(), nullptr);
+    Switch(56, true);
+    Open();
+    ASSERT_NE(Container(), nullptr);
+    EXPECT_EQ(Container()->GetId(), 103);
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_TRUE(Page()->IsActive());
+}
+
 TEST_F(NpcShop, AllPagesLoadWithTheirCountsAndAWrongCountTakesNothing) {
     for (int content : {56, 83, 106, 109, 154, 175}) Switch(content, true);
     root.WriteFile("bitmaps/interface4/ui/npctrade1_2.ui", kit::NpcTradePageLayout(40));

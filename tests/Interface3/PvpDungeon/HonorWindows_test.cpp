@@ -44,6 +44,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -266,8 +268,14 @@ TEST_F(HonorWindows, KillPagesCountRowsAndDrawTheirState) {
     std::vector<kit::KillEntryBytes> rows(2);
     rows[0].id = 7, rows[0].name = "Ann", rows[0].guild = "Owls", rows[0].online = 0;
     rows[1].id = 8, rows[1].name = "Bob", rows[1].online = 1;
+    // Bob's kill at 13:05 of a day in local time (the minutes in two digits).
+    std::tm at{};
+    at.tm_year = 126, at.tm_mon = 4, at.tm_mday = 2, at.tm_hour = 13, at.tm_min = 5, at.tm_isdst = -1;
+    rows[1].killTime = int64_t(std::mktime(&at));
     Answer(0x1A30, kit::KillListNotice(0, 1, 2, rows));
     kill->Show();
+    EXPECT_EQ(TextOf(*kill, CUIHonorListPage::kTimeFirst + 1), "13,05");
+    EXPECT_EQ(TextOf(*kill, CUIHonorListPage::kDateFirst + 1), "5,2");
     EXPECT_EQ(TextOf(*kill, CUIHonorListPage::kNameFirst), "Ann,Owls");
     EXPECT_EQ(TextOf(*kill, CUIHonorListPage::kNameFirst + 1), "Bob");
     EXPECT_EQ(ColourOf(*kill, CUIHonorListPage::kNameFirst), 0xFF909090u);

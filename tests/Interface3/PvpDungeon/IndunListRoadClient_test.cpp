@@ -158,8 +158,8 @@ TEST_F(IndunRankingRoad, TheRankingShowsItsDigitsTakesTheLeadersCommentAndCloses
     press("Return");
     ASSERT_TRUE(road.WaitForRequest(0x2524, 4000)) << road.client.Stderr();
     press("Return");
-    // The pause proves the second Enter sends nothing more.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Ticks after the second Enter was taken prove it sends nothing more.
+    ASSERT_TRUE(kit::LetTicksPass(road.client, 5)) << road.client.Stderr();
     kit::LeBytes comment;
     comment.U32(kDungeonId).Text("well", 41);
     int sent = 0;

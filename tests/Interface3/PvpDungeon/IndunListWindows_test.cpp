@@ -136,7 +136,7 @@ protected:
     std::vector<kit::GameServerDouble::Frame> Sent(size_t count) {
         core.FlushSend();
         // Asked for none, it waits the whole time, so that frames still on their way are taken too.
-        server.WaitForFrames(count ? count : SIZE_MAX, count ? 2000 : 150);
+        server.WaitForFrames(count ? count : SIZE_MAX, count ? kit::kSentFramesWaitMs : 150);
         auto frames = server.TakeReceived();
         return frames;
     }

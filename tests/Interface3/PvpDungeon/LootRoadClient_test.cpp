@@ -141,15 +141,15 @@ TEST_F(LootRoad, TheLootRowOpensTheAllItemsPageWithItsIconsAndThePersonalTabAsks
     SaveShot("loot-menu");
     ASSERT_TRUE(shown) << road.client.Stderr();
 
-    // The loot row (the menu's only service row, in yellow): window 341 opens on the all-items page,
-    // which asks 0x2404 with its one zero byte.
+    // The loot row (the last of the menu's service rows, in yellow, below the free combat area's):
+    // window 341 opens on the all-items page, which asks 0x2404 with its one zero byte.
     int rowX = -1, rowY = -1;
     {
         kit::WindowShot shot;
         ASSERT_TRUE(shot.Read(road.client.x, road.client.window));
-        for (int y = menu.y; y < menu.y + menu.h && rowX < 0; ++y)
+        for (int y = menu.y + menu.h - 1; y >= menu.y && rowX < 0; --y)
             for (int x = menu.x; x < menu.x + menu.w && rowX < 0; ++x)
-                if (kit::WindowShot::Near(shot.At(x, y), 0xFFFF00, 8)) rowX = x, rowY = y;
+                if (kit::WindowShot::Near(shot.At(x, y), 0xFFFF00, 8)) rowX = x, rowY = y - 8;
     }
     ASSERT_GE(rowX, 0);
     road.server.ClearReceived();

@@ -1,7 +1,8 @@
 // The real client on the generated game folder against the server double: a human character that
 // logs in on the tutorial map (191) in the first tutorial room sees the sample script's greeting: the
-// screen dialog 327 with its picture for five seconds, the pointer picture on the menu bar's
-// inventory button and the mini map's arrow turned towards the east gate. The world introduction's
+// screen dialog 327 with its picture for five seconds and the pointer picture on the menu bar's
+// inventory button; the bags (I) and the character window (C) lead to the walk's step, whose arrow on
+// the mini map turns towards the north gate. The world introduction's
 // "Leave" button and the confirmation's OK (X events) take the character home: 0x8002 with the
 // human start point, and the tutorial's pictures go.
 #include "support/GameRoad.h"
@@ -21,7 +22,7 @@
 
 namespace tutorial_client {
 
-constexpr uint32_t kScreenPicture = 0xFA28D2;  // tutorial/tuto_screen01.dds.solid
+constexpr uint32_t kScreenPicture = 0xF0D26E;  // the gold titles of tutorial/tuto_screen0N.dds.map
 constexpr uint32_t kPointer = 0x28FAF0;        // tutorial/font_mark.qtx.solid
 constexpr uint32_t kNaviArrow = 0xFF00C8;      // ui/tuto_navi_arrow.qtx.solid, 32 x 8
 constexpr uint32_t kButton = 0xC8A028;         // ui/menubutton.qtx.solid
@@ -50,7 +51,8 @@ TEST(TutorialClient, TheGreetingShowsItsPicturesAndLeaveTakesTheCharacterHome) {
     // is 12, 30 inside it.
     const int dialogX = W - 50 - 280, dialogY = H / 2 - 376 / 2;
     const int boxX = dialogX + 12, boxY = dialogY + 30;
-    ASSERT_TRUE(kit::Eventually([&] { return count(kScreenPicture, boxX, boxY, 256, 200) > 256 * 150; }, 10000))
+    constexpr int kTitlePixels = 150;
+    ASSERT_TRUE(kit::Eventually([&] { return count(kScreenPicture, boxX, boxY, 256, 200) > kTitlePixels; }, 10000))
         << client.Stderr();
     const auto shown = std::chrono::steady_clock::now();
     {
@@ -65,9 +67,21 @@ TEST(TutorialClient, TheGreetingShowsItsPicturesAndLeaveTakesTheCharacterHome) {
     // client's smoothed frame rate, which these screen reads slow down: still there a second and a
     // half on, gone within eight seconds.
     std::this_thread::sleep_until(shown + std::chrono::milliseconds(1500));
-    EXPECT_GT(count(kScreenPicture, boxX, boxY, 256, 200), 256 * 150);
-    // The mini map (150 wide, 4 pixels from the top right) draws the arrow above the map's middle
-    // (its control 29 at 48, 36), turned east: the 32 x 8 bar stands upright.
+    EXPECT_GT(count(kScreenPicture, boxX, boxY, 256, 200), kTitlePixels);
+    EXPECT_TRUE(kit::Eventually([&] { return count(kScreenPicture, boxX, boxY, 256, 200) == 0; }, 6000))
+        << client.Stderr();
+    const double lived = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
+    EXPECT_LT(lived, 8.0);
+
+    // I, then C (each once the step before it took): the walk's step puts the arrow on. The mini map
+    // (150 wide, 4 pixels from the top right) draws it above the map's middle (its control 29 at 48,
+    // 36), turned north: the 32 x 8 bar lies flat.
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(client, "i", "raw key DIK 0x17 down"));
+    ASSERT_TRUE(client.process.WaitForStderr("tutorial message: Well done!", 10000)) << client.Stderr();
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(client, "c", "raw key DIK 0x2E down"));
+    ASSERT_TRUE(client.process.WaitForStderr("tutorial message: Now walk to the gate", 10000)) << client.Stderr();
+    kit::PressKeyAndWaitTaken(client, "c", "raw key DIK 0x2E down");
+    kit::PressKeyAndWaitTaken(client, "i", "raw key DIK 0x17 down");
     kit::WindowShot arrowShot;
     int left = 0, top = 0, right = 0, bottom = 0, pixels = 0;
     EXPECT_TRUE(kit::Eventually([&] {
@@ -77,12 +91,7 @@ TEST(TutorialClient, TheGreetingShowsItsPicturesAndLeaveTakesTheCharacterHome) {
     EXPECT_GE(left, W - 154 + 48 - 16);
     EXPECT_LE(right, W - 154 + 48 + 32 + 16);
     EXPECT_LE(bottom, 4 + 36 + 4 + 32);
-    EXPECT_GT(bottom - top, right - left) << left << "," << top << " - " << right << "," << bottom;
-
-    EXPECT_TRUE(kit::Eventually([&] { return count(kScreenPicture, boxX, boxY, 256, 200) == 0; }, 6000))
-        << client.Stderr();
-    const double lived = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
-    EXPECT_LT(lived, 8.0);
+    EXPECT_GT(right - left, bottom - top) << left << "," << top << " - " << right << "," << bottom;
 
     // 326 sits 50 pixels from the left edge, vertically centred (300 x 320); "Leave" is its control
     // 4 at 200, 284 (80 x 24).

@@ -5,6 +5,7 @@
 #include "Launcher/LauncherSettings.h"
 #include "Launcher/Patch/LauncherTamFileSystem.h"
 #include "Launcher/Patch/MCINILoader.h"
+#include "support/ChrootLike.h"
 #include "support/ClientProcess.h"
 #include "support/LauncherSkinKit.h"
 #include "support/LoopbackServers.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -323,7 +326,10 @@ TEST(DownloadDlg, ShowsTheMainWebPageAtItsPlace) {
     GTEST_SKIP() << "a sanitized program opens no web engine";
 #endif
 #endif
-    ASSERT_TRUE(plat::WebViewsAvailable()) << "the web engine (libwebkit2gtk-4.1) is missing";
+    // In a chroot the engine's sandbox cannot start: the case below shows the dialog going on there.
+    if (const std::string no = plat::WebViewsUnavailableReason(); no.find("sandbox") != std::string::npos)
+        GTEST_SKIP() << no;
+    ASSERT_TRUE(plat::WebViewsAvailable()) << plat::WebViewsUnavailableReason();
     kit::HttpTestServer news;
     news.SetResponse(200, "<html><body style=\"margin:0;background:#C83C28\"><p style=\"height:900px\"></p></body></html>",
                      {"Content-Type: text/html"});
@@ -360,6 +366,54 @@ TEST(DownloadDlg, ShowsTheMainWebPageAtItsPlace) {
     bool asked = false;
     for (const auto& request : news.Requests()) asked = asked || request.target == "/news.html";
     EXPECT_TRUE(asked);
+}
+
+// Set for the case below when it runs in the chroot-like place.
+constexpr const char* kInChroot = "KAVEL_TEST_IN_CHROOT";
+
+// Run in a chroot-like place by the next case: the web engine's sandbox cannot start there, and the
+// engine would end the program at its first page (GLib's fatal error). No view is made, the reason
+// is told, and the dialog runs and closes without its page.
+TEST(DownloadDlg, WithoutTheEnginesSandboxNoViewIsMadeAndTheDialogGoesOn) {
+    if (!std::getenv(kInChroot)) GTEST_SKIP() << "run in a chroot-like place by the next case";
+    EXPECT_FALSE(plat::WebViewsAvailable());
+    EXPECT_NE(plat::WebViewsUnavailableReason().find("sandbox cannot start here"), std::string::npos)
+        << plat::WebViewsUnavailableReason();
+    kit::HttpTestServer news;
+    news.SetResponse(200, "<html><body></body></html>", {"Content-Type: text/html"});
+    LauncherFolder folder;
+    folder.newsAddress = news.Url("/news.html");
+    folder.Write();
+    BoxLog boxes;
+    CDownloadDlg dialog;
+    ASSERT_FALSE(dialog.ConstructFailed());
+    bool ran = false;
+    RunWith(dialog, [&] {
+        ran = dialog.IsShown() && !dialog.m_browser.HasView();
+        dialog.PostMessage(plat::WM_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(news.Requests().empty());
+}
+
+TEST(DownloadDlg, InAChrootTheDialogGoesOnWithoutItsPage) {
+    if (!kit::HaveDisplay()) GTEST_SKIP() << "no display";
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "a sanitized program opens no web engine";
+#endif
+#endif
+    if (!plat::WebViewsAvailable() && plat::WebViewsUnavailableReason().find("sandbox") == std::string::npos)
+        GTEST_SKIP() << plat::WebViewsUnavailableReason();
+    std::string whyNot;
+    if (!kit::ChrootLike::Possible(whyNot)) GTEST_SKIP() << whyNot;
+    const kit::ChrootLike place;
+    std::string output;
+    const int code = place.Run({std::filesystem::read_symlink("/proc/self/exe").string(),
+                                "--gtest_filter=DownloadDlg.WithoutTheEnginesSandboxNoViewIsMadeAndTheDialogGoesOn"},
+                               {{kInChroot, "1"}}, 120000, output);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 TEST(DownloadDlg, NotificationsMoveTheBarsAndTheStatusLine) {
