@@ -285,6 +285,7 @@ void CUIMgr::Show() {
         // Windows opened while the stack is drawn (the info boxes a hovered window fills) are drawn
         // on top in the same pass; each window once.
         std::vector<CUIBase*> shown;
+        m_topAtCursor = GetWindowUnderCursor();
         for (;;) {
             std::vector<CUIBase*> open;
             for (CUIBase* window : m_openWindows)
@@ -296,7 +297,9 @@ void CUIMgr::Show() {
                 const int owner = texts ? texts->Owner() : 0;
                 // Tagged one above its id: 0 is no window's.
                 if (texts) texts->SetOwner(window->GetId() + 1);
+                m_drawnWindow = window;
                 window->Show();
+                m_drawnWindow = nullptr;
                 if (texts) texts->SetOwner(owner);
                 if (font) {
                     const gfx::Rect rect{window->GetX(), window->GetY(), window->GetX() + 300, window->GetY() + 20};
@@ -307,7 +310,16 @@ void CUIMgr::Show() {
         if (auto* war = dynamic_cast<CUIAreaOccupyGuildWarNpcMgr*>(FindWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId)))
             war->DrawNotice();
     }
+    m_topAtCursor = nullptr;
     for (int id : kInfoBoxes) CloseWindow(id);
+}
+
+bool CUIMgr::DrawnWindowHasTheCursor() const {
+    if (!m_drawnWindow || !m_topAtCursor || m_drawnWindow == m_topAtCursor) return true;
+    const auto drawn = std::find(m_openWindows.begin(), m_openWindows.end(), m_drawnWindow);
+    const auto top = std::find(m_openWindows.begin(), m_openWindows.end(), m_topAtCursor);
+    // A window above the one under the cursor takes no clicks there: what it shows is on top.
+    return top == m_openWindows.end() || drawn > top;
 }
 
 void CUIMgr::OnResolutionChanged() {

@@ -85,6 +85,10 @@ public:
     // Input routing; the button, wheel and key operations answer whether the interface took the event.
     CUIBase* GetWindowUnderCursor() const;
     CUIBase* GetFocusWindow() const { return m_windowUnderCursor; }
+    // While the stack is drawn: false when a window above the one being drawn lies under the cursor.
+    // A window tells what lies under the cursor by its own rectangles, and one covered there must not
+    // fill the info box (its lines joined those of the window on top).
+    bool DrawnWindowHasTheCursor() const;
     bool OnLButtonDown();
     bool OnLButtonUp();
     bool OnLButtonDblClk();
@@ -127,6 +131,9 @@ private:
     std::vector<CUIBase*> m_pendingClose;
     std::vector<CUIBase*> m_pendingOpen;
     CUIBase* m_windowUnderCursor = nullptr;
+    // The window being drawn and the window under the cursor when the drawing began.
+    CUIBase* m_drawnWindow = nullptr;
+    CUIBase* m_topAtCursor = nullptr;
     CUIBase* m_mainMenuBar = nullptr;
     bool m_countdownOff = true;
     double m_countdownClock = 0.0;
