@@ -21,7 +21,7 @@ public:
     // Reserved-key group and sub-keys of the prices for pet levels 1, 2 and 3.
     static constexpr int kPriceGroup = 12, kPriceSubkey1 = 18;
     // "{0} pays: no money is taken." in place of the prices in item mode.
-    static constexpr int kItemPaysText = 5071;
+    static constexpr int kItemPaysText = 5105;
 
     explicit CNpcPetRevivalTrade(CUIMgr* manager);
     ~CNpcPetRevivalTrade() override;

@@ -34,7 +34,7 @@ public:
         // The rows' prices, after the controls the mall names (a layout without them shows none).
         kFirstRowPrice = 60
     };
-    static constexpr int kPriceInMedalsText = 5079;  // "{0} medals"
+    static constexpr int kPriceInMedalsText = 5104;  // "{0} medals"
     static constexpr int kBoughtText = 4001;         // " was bought."
 
     explicit CUIPVPBattlefieldForHonorMall(CUIMgr* manager);
