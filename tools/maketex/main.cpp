@@ -300,6 +300,13 @@ bool TextureOutsideInterface(const fs::path& relative) {
     return relative.empty() || *relative.begin() != "bitmaps";
 }
 
+// The effects' pictures (bitmaps/effect) are read as DDS whatever their extension, as their solid
+// pictures are written.
+bool EffectTexture(const fs::path& relative) {
+    auto part = relative.begin();
+    return part != relative.end() && *part == "bitmaps" && ++part != relative.end() && *part == "effect";
+}
+
 // Draws one skin picture; false for an unknown style. A style is a kind and, after a '.', a state
 // (normal, hover, pressed, disabled): panel, title, inset, gauge, slot.STATE, button.STATE,
 // tab.STATE, check.STATE, mark, arrowup/arrowdown/arrowleft/arrowright.STATE, thumb.STATE, track,
@@ -583,7 +590,8 @@ int main(int argc, char** argv) {
             }
             dds = WriteCube(image);
             target.replace_extension(".dds");
-        } else if (target.extension() == ".qtx" && !TextureOutsideInterface(fs::relative(entry.path(), source))) {
+        } else if (target.extension() == ".qtx" && !TextureOutsideInterface(fs::relative(entry.path(), source)) &&
+                   !EffectTexture(fs::relative(entry.path(), source))) {
             dds = TargaQtx(image, oneColour);
         } else if (target.extension() == ".qtx") {
             gfx::BuildMipChain(image);
