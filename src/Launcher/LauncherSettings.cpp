@@ -1,5 +1,7 @@
 #include "Launcher/LauncherSettings.h"
 
+#include "Launcher/Skin/SkinDialog.h"
+
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -167,7 +169,10 @@ std::string g_rememberedLogin;
 }  // namespace
 
 int LauncherMessageBox(const std::string& text, unsigned type) {
-    return plat::ShowMessageBox(text, "Kavel Launcher", type);
+    // The worker thread asks too: its box is shown by the window's thread, over the window.
+    int answer = 0;
+    CSkinDialog::RunForTheWindows([&] { answer = plat::ShowMessageBox(text, "Kavel Launcher", type); });
+    return answer;
 }
 
 bool LauncherXmlDoc::LoadSettingsDocument(const std::string& path, const char* rootName) {

@@ -2,6 +2,7 @@
 
 #include "platform/WebView.h"
 #include "platform/Window.h"
+#include "platform/X11Pointer.h"
 
 #include <SDL.h>
 #include <SDL_shape.h>
@@ -56,6 +57,8 @@ bool SkinWindow::Create(const std::string& title, int width, int height, bool bo
         GuardDisplayErrors();
     }
     if (g_wakeEvent.load() == 0) g_wakeEvent = SDL_RegisterEvents(1);
+    // The buttons' places are read from the X events themselves (see Poll).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     width = width > 0 ? width : 1;
     height = height > 0 ? height : 1;
     SDL_Window* window = nullptr;
@@ -202,8 +205,30 @@ bool SkinWindow::ReadBack(std::vector<uint32_t>& argb, int& width, int& height) 
 void SkinWindow::Poll(std::vector<SkinWindowEvent>& out) {
     if (!m_window) return;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) g_pending.push_back(ev);
     const Uint32 mine = SDL_GetWindowID(Win(m_window));
+    while (SDL_PollEvent(&ev)) {
+        // SDL gives a button the place of the last motion it passed on, and it passes on none for the
+        // first place after the pointer came out of a child window (a web page): a click made there
+        // would land where the pointer was on the page. The X server's report of the button, which
+        // SDL hands on just before its own event, has the place it was pressed at.
+        if (ev.type == SDL_SYSWMEVENT) {
+            XButtonReport report;
+            if (ReadXButtonEvent(ev.syswm.msg, m_window, report) && (report.button < 4 || report.button > 7)) {
+                m_reported = true;
+                m_reportX = report.x;
+                m_reportY = report.y;
+            }
+            continue;
+        }
+        if ((ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) && m_reported &&
+            (ev.button.windowID == mine || ev.button.windowID == 0)) {
+            ev.button.windowID = mine;  // SDL names the window the pointer was last seen in, or none
+            ev.button.x = m_reportX;
+            ev.button.y = m_reportY;
+            m_reported = false;
+        }
+        g_pending.push_back(ev);
+    }
     for (auto it = g_pending.begin(); it != g_pending.end();) {
         const SDL_Event& e = *it;
         if (e.type == g_wakeEvent.load()) {
@@ -225,6 +250,7 @@ void SkinWindow::Poll(std::vector<SkinWindowEvent>& out) {
             case SDL_WINDOWEVENT_CLOSE: k.kind = SkinWindowEvent::CloseRequested; break;
             case SDL_WINDOWEVENT_LEAVE: k.kind = SkinWindowEvent::MouseLeft; break;
             case SDL_WINDOWEVENT_FOCUS_LOST: k.kind = SkinWindowEvent::FocusLost; break;
+            case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_EXPOSED: k.kind = SkinWindowEvent::Exposed; break;
             default: keep = false;
             }
@@ -236,18 +262,26 @@ void SkinWindow::Poll(std::vector<SkinWindowEvent>& out) {
             break;
         case SDL_MOUSEMOTION:
             k.kind = SkinWindowEvent::MouseMove;
-            k.x = e.motion.x;
-            k.y = e.motion.y;
+            k.x = m_motionX = e.motion.x;
+            k.y = m_motionY = e.motion.y;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             k.kind = e.type == SDL_MOUSEBUTTONDOWN ? SkinWindowEvent::ButtonDown : SkinWindowEvent::ButtonUp;
+            k.x = e.button.x;
+            k.y = e.button.y;
+            // A button pressed where no motion was passed on (see the reports above) is first moved to.
+            if (k.x != m_motionX || k.y != m_motionY) {
+                SkinWindowEvent move;
+                move.kind = SkinWindowEvent::MouseMove;
+                move.x = m_motionX = k.x;
+                move.y = m_motionY = k.y;
+                out.push_back(move);
+            }
             k.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2
                        : e.button.button == SDL_BUTTON_RIGHT                                          ? 3
                                                                                                        : 0;
             k.clicks = e.button.clicks;
-            k.x = e.button.x;
-            k.y = e.button.y;
             break;
         default: keep = false;
         }

@@ -63,6 +63,10 @@ private:
     int m_textureW = 0, m_textureH = 0;
     bool m_shaped = false;
     bool m_videoStarted = false;
+    // The X server's place of the button SDL is about to report, and the last motion passed on.
+    bool m_reported = false;
+    int m_reportX = 0, m_reportY = 0;
+    int m_motionX = -1, m_motionY = -1;
 };
 
 }  // namespace plat

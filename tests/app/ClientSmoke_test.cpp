@@ -37,6 +37,8 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\n");
     std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
     kit::WriteRequiredItemData(root);
+    // The login window's layout: without one the game ends with its box, naming the file.
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
 
     kit::ClientProcess client;
     ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
@@ -61,7 +63,7 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
 
     // Still running its loop a moment later.
     int code = -1;
-    EXPECT_FALSE(client.WaitForExit(300, code));
+    EXPECT_FALSE(client.WaitForExit(300, code)) << client.Stderr();
 
     ASSERT_TRUE(x.SendDeleteWindow(window.window));
     ASSERT_TRUE(client.WaitForExit(kit::kWindowWaitMs, code)) << "client did not end after its window was closed";

@@ -59,7 +59,7 @@ void ExpectTheHandOff(kit::ShownClient& client, kit::WindowShot& shot, const kit
     int ax = 0, ay = 0, aw = 0, ah = 0;
     ASSERT_EQ(std::sscanf(err.c_str() + err.find(said) + said.size(), "%d,%d %dx%d", &ax, &ay, &aw, &ah), 4);
     EXPECT_NE(err.find("handed to the web browser: ", err.find(said)), std::string::npos) << err;
-    EXPECT_EQ(aw, 240);
+    EXPECT_EQ(aw, 400);  // control 2 of GM_Help.ui
     // The stand-in browser is started apart from the client and writes its record a moment after the
     // client's trace.
     std::vector<std::vector<std::string>> starts;
@@ -74,7 +74,8 @@ void ExpectTheHandOff(kit::ShownClient& client, kit::WindowShot& shot, const kit
     }, 9000);
     shot.SaveIfAsked("gm-help-handed");
     ASSERT_TRUE(noted) << shot.CountIn(0xFFFFFF, 60, ax, ay, aw, ah) << "\n" << client.Stderr();
-    client.x.Click(client.window.window, ax - 10 + 246, ay - 30 + 12);
+    // The close button (control 1, at 396, 2 of the window whose page area is at 10, 30).
+    client.x.Click(client.window.window, ax - 10 + 406, ay - 30 + 12);
     ASSERT_TRUE(client.process.WaitForStderr(kit::WindowClosedTrace(31), 9000)) << client.Stderr();
     EXPECT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     int code = 0;

@@ -986,6 +986,8 @@ std::string GameFolderStamp() {
     stamp += " data " + std::to_string(newest) + " " + std::to_string(files);
     stamp += " client " + std::to_string(ChangeTime(binary / "KavelClient"));
     stamp += " " + ClientProgram() + " " + std::to_string(ChangeTime(ClientProgram()));
+    // The launcher's library lies beside its loader in the folder.
+    stamp += " patchgate " + std::to_string(ChangeTime(binary / "libPatchgate.so"));
     for (auto it = fs::directory_iterator(binary / "tools", ec); !ec && it != fs::directory_iterator(); it.increment(ec))
         if (it->path().filename().string().rfind("kavel-", 0) == 0)
             stamp += " " + it->path().filename().string() + " " + std::to_string(ChangeTime(it->path()));
@@ -1043,6 +1045,13 @@ bool CopyLaidOut(const fs::path& laid, const std::string& stamp, const std::stri
                         if (link) {
                             fs::create_hard_link(it->path(), to, ec);
                             if (ec == std::errc::file_exists && fs::remove(to, ec)) fs::create_hard_link(it->path(), to, ec);
+                            // Another file system (a tmpfs TMPDIR): a symbolic link to the laid-out file
+                            // where a copy took some 170 MB of memory a test. Not for the programs at
+                            // the top, which find their folder through their own path.
+                            if (ec == std::errc::cross_device_link && std::next(relative.begin()) != relative.end()) {
+                                ec.clear();
+                                fs::create_symlink(it->path(), to, ec);
+                            }
                         }
                         if (!link || ec) {
                             ec.clear();

@@ -236,27 +236,28 @@ TEST(DemoPetReviveRoadClient, TheRevivalScrollsWindowRevivesTheDeadPetCarriedOnt
     client.process.Kill();
 }
 
-// The rebirth count-up by clicks: Demo's pet fell and was revived with its scroll beforehand (its first
-// rebirth, which the pet's item record now names) and Demo bought a count-up item. A double click on the
-// count-up in the bags opens its window (Pet_Resurrection.ui, 240 x 200); the pet carried onto its slot
-// (104, 40) and OK (20, 166) have the demo raise the count; the count-up leaves the bags.
-TEST(DemoPetRebirthRoadClient, TheCountUpItemsWindowRaisesTheRebirthCountOfThePetCarriedOntoIt) {
+// The keeper's revival and the rebirth count-up by clicks in one session: Demo's pet fell beforehand
+// and Demo bought a count-up item. The keeper's "Revive a pet" row opens the revival window for money;
+// the pet carried onto its slot and Revive bring it back reborn (the answer names its rebirth count).
+// Then a double click on the count-up in the bags opens its window (Pet_Resurrection.ui, 240 x 200);
+// the pet carried onto its slot (104, 40) and OK (20, 166) have the demo raise the count, which the
+// client took from the revival's answer: no second login between.
+TEST(DemoPetRebirthRoadClient, APetRevivedAtTheKeeperHasItsRebirthCountRaisedInTheSameSession) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::DemoServer demo;
     std::string why;
     ASSERT_TRUE(demo.Start({"--fresh"}, why)) << why;
-    // Revived with the scroll (its first rebirth), and a count-up bought.
-    const auto reviveAndBuy = [&](kit::GameLink& link, const std::vector<uint8_t>& refs) {
+    const auto buyACountUp = [&](kit::GameLink& link, const std::vector<uint8_t>&) {
         std::vector<uint8_t> b;
-        return link.Ask(0x011E, refs, b) && b.at(0) == 0 &&
-               link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kRebirthCountUp).At(16).U8(1)), b) &&
+        return link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kPetKeeper).U32(kPetKeeperId).U32(kRebirthCountUp).At(16).U8(1)), b) &&
                b.at(0) == 0;
     };
-    ASSERT_TRUE(LetThePetFallWithItsOwner(demo, why, reviveAndBuy)) << why << demo.process.Stderr();
+    ASSERT_TRUE(LetThePetFallWithItsOwner(demo, why, buyACountUp)) << why << demo.process.Stderr();
     kit::TempDataRoot root;
     kit::ShownClient client;
     ASSERT_TRUE(kit::ShowClientAtDemoGate(demo, root, client, why)) << why;
+    const int w = client.window.width, h = client.window.height;
 
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -264,19 +265,42 @@ TEST(DemoPetRebirthRoadClient, TheCountUpItemsWindowRaisesTheRebirthCountOfThePe
     int petX = 0, petY = 0, upX = 0, upY = 0;
     ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
     ASSERT_TRUE(BagIcon(client, kCountUpIcon, upX, upY)) << client.Stderr();
-    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
-    ASSERT_TRUE(client.x.DoubleClick(client.window.window, upX, upY));
-    int left = 0, top = 0, right = -1, bottom = -1, count = 0;
+    const auto windowAt = [&](int& left, int& top, const char* what) {
+        int right = -1, bottom = -1, count = 0;
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && PetFrameBox(shot, left, top, right, bottom, count) &&
+                   right - left + 1 >= 236 && right - left + 1 <= 244 && bottom - top + 1 >= 196 && bottom - top + 1 <= 204;
+        }, 8000) || (ADD_FAILURE() << "no " << what << " window\n" << client.Stderr(), false);
+    };
+    const auto carryThePetOnto = [&](int left, int top) {
+        return kit::CarryItem(client, petX, petY, left + 104 + 16, top + 40 + 16) && kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && kPetIcon.ShowsIn(shot, left + 104, top + 40, 32, 32);
+        }, 5000);
+    };
+    // The keeper stands left of the middle and nearer the camera, where the player rose.
+    constexpr int kReviveRow = 49;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kPetKeeper, -w / 7, kReviveRow, why, h * 2 / 9)) << why << "\n" << client.Stderr();
+    int left = 0, top = 0;
+    ASSERT_TRUE(windowAt(left, top, "revival"));
+    ASSERT_TRUE(carryThePetOnto(left, top)) << "the pet is not on the revival slot\n" << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, left + 20 + 40, top + 166 + 12, 1));
+    ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("game 0x0115 (10 bytes) pet revived (") != std::string::npos; },
+                                20000)) << demo.process.Stderr() << client.Stderr();
+    // The window closed on the paid revival; the pet went back to the bags.
     ASSERT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && PetFrameBox(shot, left, top, right, bottom, count) &&
-               right - left + 1 >= 236 && right - left + 1 <= 244 && bottom - top + 1 >= 196 && bottom - top + 1 <= 204;
-    }, 8000)) << "no count-up window\n" << client.Stderr();
-    ASSERT_TRUE(kit::CarryItem(client, petX, petY, left + 104 + 16, top + 40 + 16));
-    EXPECT_TRUE(kit::Eventually([&] {
-        kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && kPetIcon.ShowsIn(shot, left + 104, top + 40, 32, 32);
-    }, 5000)) << "the pet is not on the slot\n" << client.Stderr();
+        int l = 0, t = 0, r = -1, b = -1, n = 0;
+        return shot.Read(client.x, client.window) && !PetFrameBox(shot, l, t, r, b, n);
+    }, 8000)) << "the revival window stayed\n" << client.Stderr();
+    ASSERT_TRUE(BagIcon(client, kPetIcon, petX, petY)) << client.Stderr();
+
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, upX, upY));
+    ASSERT_TRUE(windowAt(left, top, "count-up"));
+    ASSERT_TRUE(carryThePetOnto(left, top)) << "the pet is not on the count-up slot (the client holds it unborn)\n"
+                                            << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, left + 20 + 40, top + 166 + 12, 1));
     ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("game 0x0124 (20 bytes) pet rebirth count changed (") != std::string::npos; },
                                 20000)) << demo.process.Stderr() << client.Stderr();

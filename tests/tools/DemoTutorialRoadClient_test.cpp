@@ -4,7 +4,8 @@
 // introduction (07_Kavel_World.ui, 300 x 320, 50 from the left) with its text, the tutorial window
 // (07_Screen_Dlg_1.ui, 280 x 376, 50 from the right) with a picture of each step. I opens the bags,
 // C the character: each brings the next step; clicks on the ground ahead walk the player to the
-// room's north gate, where the world introduction comes back with the training's end. Its Leave asks
+// room's north gate, where the training's end is told and the tutorial window goes. The world
+// introduction's Leave asks
 // whether to leave the tutorial; OK ends it, and the demo takes the player to the start point by the
 // town. No request goes unanswered.
 #include "support/DemoWalk.h"
@@ -82,16 +83,21 @@ TEST(DemoTutorialRoadClient, ANewCharacterPlaysTheTutorialsStepsToTheGateAndItsL
     kit::PressKeyAndWaitTaken(client, "i", "raw key DIK 0x17 down");
     walk.SaveShot("tutorial-walk");
 
-    // Clicks on the ground ahead walk the player to the gate: there the world introduction's lines turn
-    // to the training's end.
+    // Clicks on the ground ahead walk the player to the gate: there the training's end is told, the
+    // tutorial window goes (its picture leaves the screen) and the world introduction stays with its
+    // lines and its Leave.
     kit::WindowShot beforeTheGate;
     ASSERT_TRUE(beforeTheGate.Read(client.x, client.window));
     const std::string gate = "tutorial message: You reached the gate!";
     for (int k = 0; k < 12 && walk.Count(gate) == 0; ++k) ASSERT_TRUE(walk.WalkTo(w / 2 + w / 12, h * 52 / 100, why)) << why;
     ASSERT_TRUE(walk.Logged(gate, 10000)) << "never at the gate\n" << client.Stderr();
+    ASSERT_TRUE(walk.Logged(kit::WindowClosedTrace(327), 10000)) << "the tutorial window stays\n" << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && kit::ChangedIn(shot, beforeTheGate, worldX + 10, worldY + 28, 280, 40) > 60;
-    }, 20000)) << "the world introduction's title stays\n" << client.Stderr();
+        return shot.Read(client.x, client.window) &&
+               kit::ChangedIn(shot, beforeTheGate, screenX + 12, screenY + 30, 256, 337) > 256 * 337 / 4 &&
+               shot.CountIn(0xF0D26E, 24, screenX + 12, screenY + 30, 256, 337) < 20 &&
+               Lettering(shot, worldX + 10, worldY + 72, 280, 204) > 400;
+    }, 20000)) << "the tutorial's picture stays or the world introduction went\n" << client.Stderr();
     walk.SaveShot("tutorial-gate");
 
     // Its Leave asks whether to leave the tutorial (07_tutoconfirm.ui, 260 x 120, centred); OK ends it.

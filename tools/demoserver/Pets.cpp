@@ -148,11 +148,14 @@ const char* CarryReady(Session& s, uint16_t opcode, const kit::LeView& in) {
 // the same).
 bool Revivable(const PetState& pet) { return pet.dead && pet.rebirths < rules::kPetRebirthLimit; }
 
-// The dead pet lives again (one rebirth more), hungry and with kPetRevivalFeed less feed experience (at least 1 left),
-// saved with the character (its money or its scroll) in one transaction.
-bool Revived(Session& s, uint32_t item, PetState& pet) {
+// The dead pet lives again, hungry and with kPetRevivalFeed less feed experience (at least 1 left), saved
+// with the character (its money or its scroll) in one transaction. A revival at the keeper is one
+// rebirth more: its answer names the count, which the client keeps for the count-up's check. The
+// scroll's answer names none, so a scroll's revival is no rebirth (the client would refuse the
+// count-up for a pet it holds unborn until the next login).
+bool Revived(Session& s, uint32_t item, PetState& pet, bool rebirth) {
     pet.dead = false;
-    ++pet.rebirths;
+    if (rebirth) ++pet.rebirths;
     pet.feed = pet.feed >= rules::kPetRevivalFeed ? pet.feed - rules::kPetRevivalFeed : 1;
     pet.fedUntil = 0;
     return SavePet(s, item, pet);
@@ -177,7 +180,7 @@ const char* RevivePet(Session& s, const kit::LeView& in) {
     }
     const Character before = s.me;
     s.me.money -= price;
-    if (!Revived(s, item->id, pet)) {
+    if (!Revived(s, item->id, pet, true)) {
         s.me = before;
         s.Send(0x0115, kit::PetReviveAnswer(rules::kPetRefused, 0, 0, 0, 0, 0, 0, s.me.money));
         return "pet revival refused: the world could not be saved";
@@ -207,7 +210,7 @@ const char* ReviveByScroll(Session& s, const kit::LeView& in) {
     const kit::PetItemRef revived{item->type, item->id, item->place, item->slot};
     if (scroll->stack > 1) --scroll->stack;
     else s.me.items.erase(s.me.items.begin() + (scroll - s.me.items.data()));
-    if (!Revived(s, revived.id, pet)) {
+    if (!Revived(s, revived.id, pet, false)) {
         s.me = before;
         s.Send(0x011E, kit::PetReviveByScrollAnswer(rules::kPetRefused, {}, {}, 0, 0));
         return "pet revival by scroll refused: the world could not be saved";

@@ -89,9 +89,10 @@ constexpr const char* kServiceTag = "KV_8.0.0.0";
 // 221: the world map's Go buttons (TravelRules.h); 153: the card games (CardRules.h); 30: baccarat
 // (BaccaratRules.h); 78: Home's next monster (the walk's "Home targets the wolf"); 202 and 179: the
 // pet rebirth count-up window and the pets' rebirth counts (TravelRules.h); 134 and 183: the option
-// composer's ascent skill and option item pages, 39: the composer's upgrade pages (CraftRules.h).
+// composer's ascent skill and option item pages, 39: the composer's upgrade pages (CraftRules.h); 49:
+// the pet keeper's "Revive a pet" row (its answer names the rebirth count the count-up asks for).
 // The service's own switch 204 stays on: the GM's windows (the GM account, GmPages.h).
-constexpr const char* kDemoContentSwitches = "221,153,30,78,202,179,225,134,183,39";
+constexpr const char* kDemoContentSwitches = "221,153,30,78,202,179,225,134,183,39,49";
 constexpr const char* kServerName = "Demo";
 // The service kind the server list gives each game server (its ninth field).
 constexpr int kServerKind = 1;

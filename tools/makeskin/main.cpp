@@ -1,7 +1,8 @@
 // kavel-makeskin GAME: draws the sample launcher skin into GAME/launcher/ as 24-bit BMP files, the
 // pictures data/launcher/LauncherInterfaceTable.xml names (its BaseSkinFolder is "launcher/"):
-// the background, the two progress-bar pictures, the fixed buttons, the login-server and web-link
-// buttons and the window icon. Every button also gets its state pictures NAME_h.bmp (hovered),
+// the background, the two progress-bar pictures, the fixed buttons, a login-server button for each
+// server of the table (a button shows only its pictures, so each names its own server), the web-link
+// button and the window icon. Every button also gets its state pictures NAME_h.bmp (hovered),
 // NAME_c.bmp (pressed) and NAME_d.bmp (disabled) for a table that names them. Button labels are
 // drawn with the system's font when one is found.
 #include "platform/CodePage.h"
@@ -125,8 +126,8 @@ int main(int argc, char** argv) {
     };
     const ButtonSet buttons[] = {
         {"check", 100, 28, 0xFF2E4A66u, "Full check"}, {"start", 100, 28, 0xFF2F6B2Fu, "Game start"},
-        {"exit", 64, 28, 0xFF6B2F2Fu, "Exit"},         {"login", 96, 24, 0xFF4A3A66u, "Server"},
-        {"link", 64, 24, 0xFF2E4A66u, "Home"},
+        {"exit", 64, 28, 0xFF6B2F2Fu, "Exit"},         {"login_local", 96, 24, 0xFF4A3A66u, "Local"},
+        {"login_keyword", 96, 24, 0xFF4A3A66u, "Keyword"}, {"link", 64, 24, 0xFF2E4A66u, "Home"},
     };
     std::vector<std::pair<std::string, Picture>> pictures;
     for (const auto& f : files) pictures.emplace_back(f.name, f.picture);

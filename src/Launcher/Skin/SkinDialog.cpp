@@ -41,6 +41,8 @@ std::u16string ToUtf16(const std::string& text) {
 
 // The thread's running modal dialogs, innermost last.
 thread_local std::vector<CSkinDialog*> t_modalStack;
+// The outermost running dialog: its thread takes the display's events.
+std::atomic<CSkinDialog*> g_eventWindow{nullptr};
 
 }  // namespace
 
@@ -375,6 +377,7 @@ intptr_t CSkinDialog::RunModalHere() {
         m_focus = m_capture = m_leaveTracked = m_under = nullptr;
     }
     m_open = true;
+    if (t_modalStack.empty()) g_eventWindow = this;
     t_modalStack.push_back(this);
     intptr_t result = -1;
     // The creation handler may refuse the window before anything is on the screen.
@@ -384,10 +387,12 @@ intptr_t CSkinDialog::RunModalHere() {
             WindowProc(plat::WM_INITDIALOG, 0, 0);
             if (!m_ended.load()) {
                 if (m_centreWhenShown) m_window.CenterOnScreen();
-                m_dirty = true;
-                PaintIfDirty();
+                // Drawn once it is on the screen: what is drawn into a window not yet shown is lost
+                // where no window manager keeps it.
                 m_window.Show();
                 m_shown = true;
+                m_dirty = true;
+                PaintIfDirty();
                 RunLoop();
             }
             result = m_result;
@@ -395,6 +400,7 @@ intptr_t CSkinDialog::RunModalHere() {
         WindowProc(plat::WM_DESTROY, 0, 0);
     }
     t_modalStack.pop_back();
+    if (t_modalStack.empty()) g_eventWindow = nullptr;
     m_open = false;
     m_shown = false;
     ReleaseSenders();
@@ -526,6 +532,18 @@ void CSkinDialog::RunOnWindowThread(const std::function<void()>& work) {
     m_queue.push_back(s);
     plat::SkinWindow::Wake();
     m_queueCv.wait(lock, [&] { return done; });
+}
+
+void CSkinDialog::RunForTheWindows(const std::function<void()>& work) {
+    bool ran = false;
+    const std::function<void()> run = [&] {
+        ran = true;
+        work();
+        for (CSkinDialog* d : t_modalStack) d->Invalidate();
+    };
+    if (CSkinDialog* window = g_eventWindow.load()) window->RunOnWindowThread(run);
+    // No window, or it closed before it could run the work.
+    if (!ran) run();
 }
 
 void CSkinDialog::InjectEvent(const plat::SkinWindowEvent& event) {

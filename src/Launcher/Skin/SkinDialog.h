@@ -172,6 +172,11 @@ public:
     // no window runs.
     void RunOnWindowThread(const std::function<void()>& work);
     bool OnWindowThread() const;
+    // Runs the work on the thread of the open window that takes the display's events (the outermost
+    // dialog's) and waits for it; here when no window is open. A message box belongs there: shown by
+    // another thread it would wait for events that thread never sees. The open windows are drawn
+    // afresh afterwards, since what the work waited on took their events.
+    static void RunForTheWindows(const std::function<void()>& work);
     // Handles what other threads have sent (a long wait on the window's thread calls it).
     void ProcessSentMessages();
     // A native event as the window would receive it (tests drive the window with it); any thread.

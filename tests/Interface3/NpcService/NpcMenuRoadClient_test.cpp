@@ -120,10 +120,10 @@ protected:
         SaveShot("npc-merchant-clicked");
         ASSERT_TRUE(opened) << road.client.Stderr();
         // The shop's first page shows the merchant's weapons, the short sword's icon in its first cell
-        // (control 4), the second row's second cell empty.
+        // (control 4), the third row's last cell empty.
         ASSERT_TRUE(FindShop()) << road.client.Stderr();
         SaveShot("npc-shop");
-        const Rect cell4{shop.x + 12, shop.y + 40, 32, 32}, empty{shop.x + 50, shop.y + 78, 32, 32};
+        const Rect cell4{shop.x + 12, shop.y + 40, 32, 32}, empty{shop.x + 202, shop.y + 116, 32, 32};
         EXPECT_GT(Changed(road.client, cell4, Picture(road.client, empty)), 0.3);
 
         // Pick the goods and buy: stack limit 1, no count input. The service has the NPC tax switch
