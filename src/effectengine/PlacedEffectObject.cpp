@@ -14,6 +14,8 @@
 #include "effectengine/EffectSystem.h"
 #include "effectengine/SoundEntities.h"
 #include "tables/RegionMgr.h"
+#include "app/base/ConsoleVariables.h"
+#include "app/state/DebugLogs.h"
 
 namespace {
 
@@ -61,33 +63,47 @@ bool IsPlacedEffectHidden(const EntityObjectClass* entity) {
 
 void UpdatePlacedEffectObject(EntityObjectClass* entity) {
     if (!entity || entity->GetKind() != EntityKinds::kEffect) return;
-    if (IsPlacedEffectHidden(entity)) {
-        Hide(entity);
-    } else if (!g_pPlayerEntity) {
+    const bool hidden = IsPlacedEffectHidden(entity);
+    if (!g_pPlayerEntity) {
         Show(entity);
     } else if (DistanceToPlayer(entity) < kPlacedEffectRange) {
         const CEntityScript* script = ScriptOf(entity);
-        const EnviornmentSystemClass* clock = EnviornmentSystemClass::GetInstance();
         const float start = script ? script->ActivateTime : 0.0f, end = script ? script->DeactivateTime : 0.0f;
-        if (IsInActiveHours(start, end, clock ? clock->hour : 0))
-            Show(entity);
-        else
-            Hide(entity);
+        if (start != 0.0f || end != 0.0f) {
+            const EnviornmentSystemClass* clock = EnviornmentSystemClass::GetInstance();
+            if (IsInActiveHours(start, end, clock ? clock->hour : 0))
+                Show(entity);
+            else
+                Hide(entity);
+        } else if (!hidden) {
+            Show(entity);  // while the war hides it, it stays as it was
+        }
     } else {
         Hide(entity);
     }
+    // While the war hides it, its effects stand still too.
+    if (hidden) return;
     if (CEntityEffectList* list = entity->GetEffectList()) list->Update(1.0f);
 }
 
 void RenderPlacedEffectObject(EntityObjectClass* entity) {
-    if (!entity || entity->GetKind() != EntityKinds::kEffect || !entity->effectShown) return;
-    if (g_pPlayerEntity) {
-        if (DistanceToPlayer(entity) >= kPlacedEffectRange) return;
+    if (!entity || entity->GetKind() != EntityKinds::kEffect) return;
+    const Vector3& p = entity->position;
+    if (g_pPlayerEntity && DistanceToPlayer(entity) < kPlacedEffectRange) {
         NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
         const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
-        const Vector3& p = entity->position;
         if (frustum && frustum->TestSphere(6, gfx::Vector3(p.x, p.y, p.z), kPlacedEffectViewRadius) == 2) return;
-        if (IsPlacedEffectHidden(entity)) return;
+        if (entity->effectShown && !IsPlacedEffectHidden(entity)) RegisterEffectListForRender(entity->GetEffectList());
+    } else if (!g_pPlayerEntity && entity->effectShown) {
+        RegisterEffectListForRender(entity->GetEffectList());
     }
-    RegisterEffectListForRender(entity->GetEffectList());
+    // The developers' look at every placed effect: its effect, hours, state and running effects.
+    if (GetCVarValue("SHOW_ALL_EFFECT_ENTITY_STATUS") == 0.0) return;
+    const CEntityScript* script = ScriptOf(entity);
+    NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
+    int x = 0, y = 0;
+    if (!script || !camera || !camera->ProjectToScreen(gfx::Vector3(p.x, p.y, p.z), x, y)) return;
+    const CEntityEffectList* list = entity->GetEffectList();
+    QueueDebugText(x, y, entity->effectShown ? "%s[%f,%f] : (A)-(%d)" : "%s[%f,%f] : (D)-(%d)", script->FileName.c_str(),
+                   double(script->ActivateTime), double(script->DeactivateTime), list ? int(list->GetCount()) : 0);
 }

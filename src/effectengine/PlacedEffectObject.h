@@ -1,6 +1,7 @@
 #pragma once
 // Placed effect objects: map entities of kind 12 that are nothing but an effect. They show their
-// script's effect near the local player and within their active hours, outside the war areas that hide them, and hide it otherwise.
+// script's effect near the local player and within their active hours; where the war hides one, it
+// stands as it was, unrun and undrawn.
 class EntityObjectClass;
 
 constexpr float kPlacedEffectRange = 25000.0f;

@@ -22,7 +22,9 @@
 #include "support/EffectFiles.h"
 #include "support/EngineTestKit.h"
 #include "support/TableKit.h"
+#include "support/WorldFiles.h"
 #include "tables/EtcEffectTable.h"
+#include "tables/RegionMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -372,6 +374,50 @@ TEST_F(PlacedEffectTest, ShownByDistanceAndHoursRunAndDrawnEveryFrame) {
     EXPECT_EQ(night->effectShown, 1);
     EXPECT_EQ(night->GetEffectList()->GetCount(), 1u);
     g_pPlayerEntity = nullptr;
+}
+
+// The occupation war's gate effects stand as they were while the local player's side fights there:
+// neither shown nor hidden by the war, not drawn, and their effects not run.
+TEST_F(PlacedEffectTest, AGateEffectStandsStillWhileThePlayersSideFightsInTheWarArea) {
+    kit::TempDataRoot regions;
+    regions.WriteFile("world/region/4-0.rdf", kit::MakeRdfFile({{10, 20, kit::RegionRoomCell(125, 182)}}));
+    CreateRegionMgr(nullptr, (regions.Path() + "\\world\\region").c_str());
+    const Vector3 gate(kit::CellCentre(4, 10), 0, kit::CellCentre(0, 20));
+    EntityObjectClass* shown = Placed(0x14B, "Hit");
+    EntityObjectClass* unshown = Placed(0x14C, "Hit");
+    EntityObjectClass* other = Placed(0x14D, "Hit");
+    for (EntityObjectClass* e : {shown, unshown, other}) e->position = gate;
+    auto* player = static_cast<CPlayer*>(kit::EntityBuilder(3, 1, 99).At(gate.x, 0, gate.z).Build());
+    std::unique_ptr<EntityObjectClass> keep(player);
+    g_pPlayerEntity = player;
+    UpdatePlacedEffectObject(shown);
+    ASSERT_EQ(shown->effectShown, 1);
+    ASSERT_EQ(shown->GetEffectList()->GetCount(), 1u);
+    // Stopped by hand: the next run of its list ends its shape.
+    shown->GetEffectList()->Stop(-1, true);
+    ASSERT_FALSE(shown->GetEffectList()->GetAt(0)->shapes.empty());
+
+    player->occupationWarRole = 4;
+    for (EntityObjectClass* e : {shown, unshown, other}) UpdatePlacedEffectObject(e);
+    EXPECT_EQ(shown->effectShown, 1);
+    ASSERT_EQ(shown->GetEffectList()->GetCount(), 1u);
+    EXPECT_FALSE(shown->GetEffectList()->GetAt(0)->shapes.empty()) << "its list ran";
+    EXPECT_EQ(unshown->effectShown, 0);
+    EXPECT_EQ(unshown->GetEffectList()->GetCount(), 0u);
+    EXPECT_EQ(other->effectShown, 1);  // not a gate effect
+    RenderPlacedEffectObject(shown);
+    RenderPlacedEffectObject(unshown);
+    EXPECT_EQ(GetRegisteredEffectListCount(), 0u);
+
+    player->occupationWarRole = 0;
+    UpdatePlacedEffectObject(shown);
+    ASSERT_EQ(shown->GetEffectList()->GetCount(), 1u);
+    EXPECT_TRUE(shown->GetEffectList()->GetAt(0)->shapes.empty());
+    UpdatePlacedEffectObject(unshown);
+    EXPECT_EQ(unshown->effectShown, 1);
+    RenderRegisteredEffectLists();
+    g_pPlayerEntity = nullptr;
+    DestroyRegionMgr();
 }
 
 TEST(GameEffectTable, PlayerEffectSubTypes) {

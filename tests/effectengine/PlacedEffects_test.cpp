@@ -1,5 +1,6 @@
 // Placed effect objects: shown by distance and hours, hidden by the occupation war.
 #include "effectengine/PlacedEffectObject.h"
+#include "effectengine/EffectSystem.h"
 #include "EntityManager/EntityScriptManager.h"
 
 #include "EntityManager/EntityFactory.h"
@@ -66,7 +67,7 @@ TEST_F(PlacedEffects, ShownWithinReachDuringTheirHours) {
     EXPECT_EQ(far->effectShown, 1);
 }
 
-// The battlefield's two gate objects stand in its rooms only while the battle waits at the gates;
+// The battlefield's two gate objects are drawn in its rooms only while the battle waits at the gates;
 // other objects there, and the gate objects elsewhere, follow the usual rules.
 TEST_F(PlacedEffects, BattlefieldRoomsHoldTheGateObjectsToTheGatePhase) {
     kit::TempDataRoot root;
@@ -84,7 +85,11 @@ TEST_F(PlacedEffects, BattlefieldRoomsHoldTheGateObjectsToTheGatePhase) {
         PvPBattlefieldState::SetPhase(p);
         for (EntityObjectClass* e : {gate, other, outside}) e->Update();
         EXPECT_EQ(IsPlacedEffectHidden(gate), p != 3) << p;
-        EXPECT_EQ(gate->effectShown, p == 3 ? 1 : 0) << p;
+        // While hidden it keeps its state (none before the gates, the gates' after them), undrawn.
+        EXPECT_EQ(gate->effectShown, p == 1 ? 0 : 1) << p;
+        RenderPlacedEffectObject(gate);
+        EXPECT_EQ(GetRegisteredEffectListCount(), p == 3 ? 1u : 0u) << p;
+        RenderRegisteredEffectLists();
         EXPECT_FALSE(IsPlacedEffectHidden(other));
         EXPECT_EQ(other->effectShown, 1);
         EXPECT_FALSE(IsPlacedEffectHidden(outside));
