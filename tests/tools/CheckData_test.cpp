@@ -175,7 +175,7 @@ TEST_F(SampleDataReferences, PlaceholderCaptionsFailAndPlayersTextPasses) {
 
 // A flat interface picture is reported with the file that names it: a layout's image (once for the
 // layout, however many controls show it), an image a window names by its id alone (the registry),
-// and a picture a window opens by its path.
+// a picture a window opens by its path, and the mark an NPC's quest effect stands over its head.
 TEST_F(SampleDataReferences, AFlatInterfacePictureIsReportedWithTheFileThatNamesIt) {
     kit::TargaDesc flat;
     flat.width = 16;
@@ -183,14 +183,16 @@ TEST_F(SampleDataReferences, AFlatInterfacePictureIsReportedWithTheFileThatNames
     flat.pixels = [](uint32_t, uint32_t, uint32_t) { return 0xFF336699u; };
     const std::string flatFile = kit::TargaQtxFile(flat);
     for (const char* picture : {"bitmaps/interface4/ui/trade_cell.qtx", "bitmaps/interface4/ui/revive_back.qtx",
-                                "bitmaps/interface4/pet/07_card_cron_1.qtx"})
+                                "bitmaps/interface4/pet/07_card_cron_1.qtx", "bitmaps/effect/quest_open.qtx"})
         game.WriteFile(picture, flatFile);
     const CheckRun run = RunCheck(game);
     EXPECT_EQ(run.code, 1) << run.out;
     for (const char* line : {"bitmaps/interface4/ui/trade_consignment_1.ui: image 0x331 is one flat colour: bitmaps/interface4/ui/trade_cell.qtx",
                              "data/InterfaceTexture.cit: image 0x2D8 is one flat colour: bitmaps/interface4/ui/revive_back.qtx",
                              "bitmaps/interface4/pet/07_card_cron_1.qtx: interface picture a window opens by its path is one "
-                             "flat colour: bitmaps/interface4/pet/07_card_cron_1.qtx"})
+                             "flat colour: bitmaps/interface4/pet/07_card_cron_1.qtx",
+                             "data/KavelEffectFile.ebf: the NPC quest mark quest_open.qtx is one flat colour: "
+                             "bitmaps/effect/quest_open.qtx"})
         EXPECT_TRUE(Has(run, line)) << line << "\n" << run.out;
 
     // The same flat picture marked one colour by design where it is made is still a flat block; a

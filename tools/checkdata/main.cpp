@@ -575,6 +575,13 @@ public:
             if (it->is_regular_file() && Lower(it->path().extension().string()) == ".qtx" &&
                 !m_flat.count(Lower(Relative(it->path().string()))))
                 NotFlat(it->path().string(), Relative(it->path().string()), "interface picture a window opens by its path");
+        // The marks the NPC quest effects (Quest_Open, Quest_Success, Quest_Ing) stand over a head say
+        // what the NPC has for the player: a flat square there says nothing.
+        for (const char* mark : {"quest_open.qtx", "quest_success.qtx", "quest_ing.qtx"}) {
+            const fs::path path = fs::path(m_game) / "bitmaps" / "effect" / mark;
+            if (fs::is_regular_file(path, ec))
+                NotFlat(path.string(), "data/KavelEffectFile.ebf", "the NPC quest mark " + std::string(mark));
+        }
     }
 
     // An interface picture is a drawing: one of a single colour throughout is reported with the file
