@@ -4,6 +4,7 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "Interface/InputDeviceClass.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
 #include "Network/NetLocker.h"
 #include "app/state/DeveloperTrace.h"
 #include "effectengine/EffectSynthesizer.h"
@@ -84,6 +85,9 @@ void DocFrameManagerClass2::SwitchFrame() {
     m_Kind = kind;
     delete m_pCurrentFrame;
     m_pCurrentFrame = next;
+    // The shared tool tip belongs to what lay under the cursor in the old frame (the character
+    // screen's Start): nothing of it is under the cursor now.
+    HideSharedToolTip();
     // What the old frame and the new one's loading freed goes back to the system now, not when
     // the heap's top next happens to be free.
     plat::ReturnFreedHeap();

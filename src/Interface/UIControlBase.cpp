@@ -3,6 +3,7 @@
 #include "Interface/InputDeviceClass.h"
 #include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlImage.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
 
 CUIControlBase::CUIControlBase(int16_t type) : m_type(type) {}
 
@@ -19,6 +20,10 @@ CUIControlBase::CUIControlBase(const CUIControlBase& t)
       m_pieceHeight(t.m_pieceHeight) {}
 
 CUIControlBase::~CUIControlBase() {
+    if (s_toolTipOwner == this) {
+        s_toolTipOwner = nullptr;
+        HideSharedToolTip();
+    }
     for (auto& [name, value] : m_extra) delete value;
     m_extra.clear();
     for (CUIControlBase* child : m_children) delete child;
@@ -41,7 +46,19 @@ void CUIControlBase::PlaceChildren() {
     for (CUIControlBase* child : m_children) child->SetPosition(AddPosition(m_x, child->m_offsetX), AddPosition(m_y, child->m_offsetY));
 }
 
+bool CUIControlBase::Holds(const CUIControlBase* control) const {
+    if (control == this) return true;
+    for (const CUIControlBase* child : m_children)
+        if (child->Holds(control)) return true;
+    return false;
+}
+
 void CUIControlBase::SetVisible(bool visible) {
+    // A button hidden under the cursor (a row's Give up once given up) leaves no tip behind.
+    if (!visible && s_toolTipOwner == this) {
+        s_toolTipOwner = nullptr;
+        HideSharedToolTip();
+    }
     m_visible = visible;
     for (CUIControlBase* child : m_children) child->SetVisible(visible);
 }

@@ -84,6 +84,12 @@ public:
     bool IsEnabled() const { return m_enabled; }
     // The flag of this control and, recursively, of every child.
     void SetVisible(bool visible);
+    // The control whose tool tip the shared box shows now (null: none of ours); a control hidden or
+    // gone while its tip shows takes the tip with it.
+    static void SetToolTipOwner(const CUIControlBase* control) { s_toolTipOwner = control; }
+    static const CUIControlBase* ToolTipOwner() { return s_toolTipOwner; }
+    // The control or one of its children, at any depth, is that one.
+    bool Holds(const CUIControlBase* control) const;
     void SetEnabled(bool enabled);
 
     // Takes ownership of the child, appended at the end.
@@ -131,4 +137,5 @@ protected:
     bool m_enabled = true;
     std::vector<CUIControlBase*> m_children;
     std::map<std::string, KavelUIHelper::CExtraData*> m_extra;
+    static inline const CUIControlBase* s_toolTipOwner = nullptr;
 };

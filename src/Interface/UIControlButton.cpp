@@ -2,6 +2,7 @@
 
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Text/FontClass.h"
 
@@ -105,6 +106,7 @@ void CUIControlButton::ShowTooltipAtCursor() const {
     tip->Activate();
     tip->SetPosition(cx, cy);
     tip->AddText(m_tooltip, 13);
+    SetToolTipOwner(this);
 }
 
 void CUIControlButton::Show() {
@@ -115,7 +117,8 @@ void CUIControlButton::Show() {
     else if (m_pressed) image = 2, state = kPressed;
     else if (m_hover) image = 1, state = kHover;
     m_shownImage = image;
-    if (m_hover && state == kHover && m_tooltipOn && !m_tooltip.empty() && IsMouseOver()) ShowTooltipAtCursor();
+    if (m_hover && state == kHover && m_tooltipOn && !m_tooltip.empty() && IsMouseOver() && ToolTipAllowed(*this))
+        ShowTooltipAtCursor();
     if (CUIControlBase* picture = GetChild(size_t(image))) picture->Show();
     CUIControlTextBox* caption = GetCaption();
     if (!caption) return;

@@ -156,6 +156,10 @@ void CUIMgr::OpenWindow(int id, int param) {
     if (id == 42 || id == 30)
         if (MainInterfaceClass* main = GetMainInterface(); main && main->GetUIMgr() == this) main->RequestSave();
     window->Activate();
+    // A window opened over the cursor covers whatever tool tip showed there (an info box of a hover
+    // is drawn beside it, not over it).
+    if (std::find(std::begin(kInfoBoxes), std::end(kInfoBoxes), id) == std::end(kInfoBoxes) && window->HitTest())
+        HideToolTip(id);
     // Tests wait on this line instead of a fixed pause.
     DeveloperTrace(("window " + std::to_string(id) + " open").c_str());
 }
@@ -179,7 +183,7 @@ void CUIMgr::HideToolTip(int closedId) {
     // button's "X", "Revive", "Close") stayed drawn until the mouse moved. A hint still under the
     // cursor fills the box again in the next frame.
     if (closedId == CUIToolTipBox::kWindowId) return;
-    if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) tip->Deactivate();
+    HideSharedToolTip();
 }
 
 void CUIMgr::ToggleWindow(int id) {
@@ -285,7 +289,10 @@ void CUIMgr::Show() {
         // Windows opened while the stack is drawn (the info boxes a hovered window fills) are drawn
         // on top in the same pass; each window once.
         std::vector<CUIBase*> shown;
-        m_topAtCursor = GetWindowUnderCursor();
+        // A window below the one under the cursor lies covered there: its controls show no tool tip
+        // (a button under a window opened over it kept its hover until the next move).
+        CUIBase* top = GetWindowUnderCursor();
+        bool belowTop = top != nullptr;
         for (;;) {
             std::vector<CUIBase*> open;
             for (CUIBase* window : m_openWindows)
@@ -297,9 +304,10 @@ void CUIMgr::Show() {
                 const int owner = texts ? texts->Owner() : 0;
                 // Tagged one above its id: 0 is no window's.
                 if (texts) texts->SetOwner(window->GetId() + 1);
-                m_drawnWindow = window;
+                if (window == top) belowTop = false;
+                s_cursorCovered = belowTop;
                 window->Show();
-                m_drawnWindow = nullptr;
+                s_cursorCovered = false;
                 if (texts) texts->SetOwner(owner);
                 if (font) {
                     const gfx::Rect rect{window->GetX(), window->GetY(), window->GetX() + 300, window->GetY() + 20};
@@ -310,16 +318,7 @@ void CUIMgr::Show() {
         if (auto* war = dynamic_cast<CUIAreaOccupyGuildWarNpcMgr*>(FindWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId)))
             war->DrawNotice();
     }
-    m_topAtCursor = nullptr;
     for (int id : kInfoBoxes) CloseWindow(id);
-}
-
-bool CUIMgr::DrawnWindowHasTheCursor() const {
-    if (!m_drawnWindow || !m_topAtCursor || m_drawnWindow == m_topAtCursor) return true;
-    const auto drawn = std::find(m_openWindows.begin(), m_openWindows.end(), m_drawnWindow);
-    const auto top = std::find(m_openWindows.begin(), m_openWindows.end(), m_topAtCursor);
-    // A window above the one under the cursor takes no clicks there: what it shows is on top.
-    return top == m_openWindows.end() || drawn > top;
 }
 
 void CUIMgr::OnResolutionChanged() {

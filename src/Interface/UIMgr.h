@@ -66,6 +66,11 @@ public:
     void CloseAllWindows();
     void OpenWindowLater(int id);
     void CloseWindowLater(int id);
+    // Drops the windows queued for opening or closing at the next update.
+    void ForgetQueuedWindows() {
+        m_pendingOpen.clear();
+        m_pendingClose.clear();
+    }
     void OpenDefaultWindows();
 
     void Update(float dt);
@@ -85,10 +90,6 @@ public:
     // Input routing; the button, wheel and key operations answer whether the interface took the event.
     CUIBase* GetWindowUnderCursor() const;
     CUIBase* GetFocusWindow() const { return m_windowUnderCursor; }
-    // While the stack is drawn: false when a window above the one being drawn lies under the cursor.
-    // A window tells what lies under the cursor by its own rectangles, and one covered there must not
-    // fill the info box (its lines joined those of the window on top).
-    bool DrawnWindowHasTheCursor() const;
     bool OnLButtonDown();
     bool OnLButtonUp();
     bool OnLButtonDblClk();
@@ -108,6 +109,9 @@ public:
     const std::vector<CUIBase*>& OpenWindows() const { return m_openWindows; }
     CUIBase* GetMainMenuBar() const { return m_mainMenuBar; }
 
+    // While a window is drawn: another open window lies over it at the cursor (its controls show no
+    // tool tip and it fills no info box: each window tells hover by its own rectangles).
+    static bool IsCursorCovered() { return s_cursorCovered; }
     // Developers' layout check: every open window's name is written over it ("UI_FILE_DEBUG").
     static void SetLayoutNamesShown(bool on) { s_showLayoutNames = on; }
 
@@ -131,9 +135,6 @@ private:
     std::vector<CUIBase*> m_pendingClose;
     std::vector<CUIBase*> m_pendingOpen;
     CUIBase* m_windowUnderCursor = nullptr;
-    // The window being drawn and the window under the cursor when the drawing began.
-    CUIBase* m_drawnWindow = nullptr;
-    CUIBase* m_topAtCursor = nullptr;
     CUIBase* m_mainMenuBar = nullptr;
     bool m_countdownOff = true;
     double m_countdownClock = 0.0;
@@ -143,6 +144,7 @@ private:
     std::unique_ptr<CTimedEventWatcher> m_timedEvents;
     std::unique_ptr<CDevCommandManager> m_devCommands;
 
+    static inline bool s_cursorCovered = false;
     static inline int s_refWidth = 0;
     static inline int s_refHeight = 0;
     static inline bool s_showLayoutNames = false;

@@ -266,18 +266,18 @@ void MsgBoxChangeClass(CUIMsgBox& box, int, std::string&) {
                         player->GetNextJobType());
 }
 
-// Kind 65: the carried item of the box leaves the bags, or stays; the cursor lets go either way.
+// Kind 65: the item the box asked about leaves the bags, or stays; the cursor lets go either way.
+// The item is sent from its own place: the cursor has carried others since the box opened.
 void MsgBoxGroundDrop(CUIMsgBox& box, int answer, std::string&) {
     NuvorItemSlotManager* slots = MsgBoxLocalSlots();
     NuvorItem* item = MsgBoxBoxItem(box);
     if (!slots || !item) return;
     slots->ReleasePendingFlags();
-    CMouseHandler* mouse = CMouseHandler::GetInstance();
-    if (answer == 1 && mouse)
+    if (slots->request.useItem == item) slots->request.useItem = nullptr;
+    if (answer == 1)
         if (auto* inventory = dynamic_cast<CItemInventory*>(MsgBoxWindow(CItemInventory::kWindowId)))
-            inventory->MoveItemTo(item, mouse->GetSourceContainer(), mouse->GetSourceSlot(),
-                                  item->GetAttribute(IAT_CUR_STACK));
-    if (mouse) mouse->Clear();
+            inventory->MoveItemTo(item, item->GetInven(), item->GetSlot(), item->GetAttribute(IAT_CUR_STACK));
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->Clear();
 }
 
 // Kind 70: the consignment register page takes the box's item, which stays in use meanwhile.

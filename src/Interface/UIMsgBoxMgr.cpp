@@ -234,6 +234,7 @@ void CUIMsgBox::PlaceAboveCentre() {
 void CUIMsgBox::PlaceUpperQuarter() { MoveTo(GetScreenWidth() / 2 - m_width / 2, GetScreenHeight() / 4 - m_height / 2, 'r'); }
 
 void CUIMsgBox::Show() {
+    HideToolTipUnder(*this);
     if (m_frame) m_frame->Draw();
     const int lineHeight = LineHeight();
     if (FontClass* fonts = FontClass::GetInstance()) {
@@ -453,6 +454,8 @@ void CUIMsgBoxMgr::CloseBox(CUIMsgBox* box) {
     std::unique_ptr<CUIMsgBox> closing = std::move(*it);
     m_boxes.erase(it);
     closing->Deactivate();
+    // The tip of the box's button (its "OK") goes with the box.
+    HideSharedToolTip();
     if (closing->GetKind() == kNoticeKind) ShowNextNotice();
 }
 
@@ -476,6 +479,7 @@ void CUIMsgBoxMgr::CloseAllBoxes() {
     std::vector<std::unique_ptr<CUIMsgBox>> closing = std::move(m_boxes);
     m_boxes.clear();
     for (auto& box : closing) box->Deactivate();
+    if (!closing.empty()) HideSharedToolTip();
 }
 
 bool CUIMsgBoxMgr::ShowFileProblems(bool cannotGoOn) {

@@ -88,7 +88,10 @@ void RunPackStep(CDownloadDlg& window) {
 unsigned PatchWorkerThread(void* argument) {
     CDownloadDlg& window = *static_cast<CDownloadDlg*>(argument);
     if (!window.ConnectPatchServer()) {
-        LauncherMessageBox(GetTextOrEmpty("IDS_FAILED_PATCH_CONNECT"));
+        // The status line says what became of the wait it showed (the window stays, Exit alone usable).
+        const std::string failed = GetTextOrEmpty("IDS_FAILED_PATCH_CONNECT");
+        window.SetStatusText(failed);
+        LauncherMessageBox(failed);
         return 0;
     }
     if (window.CheckDownloadPermission() == 0) {

@@ -77,7 +77,11 @@ void KeepRecords(const QR_ITEM* records, int count, uint32_t low, uint32_t high)
 int Unflat_HonorKillRanking(CProtocolData* packet) {
     MessageBody body(packet);
     if (HonorRewardShort(body, kHonorKillRankingOpcode, kRankingSize)) return 0;
-    if (body.U8(0) != 0) return 0;
+    if (body.U8(0) != 0) {
+        // Refused: the rows stay as they were, and the ranking is asked for again at the next opening.
+        screens::TellWindow(screens::kHonorRankingWindow, kKillRankingRefused);
+        return 0;
+    }
     HonorRewardBoard& board = GetHonorRewardBoard();
     board.rows.assign(body.Bytes(5), body.Bytes(0) + body.Size());
     board.total = body.I32(1);

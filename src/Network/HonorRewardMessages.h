@@ -38,6 +38,7 @@ enum Change : int {
     kStealResult,        // kept whole
     kRobbedResult,       // kept whole
     kMallBuyAnswer,      // kept whole
+    kKillRankingRefused,  // the next opening asks again
 };
 }  // namespace honorreward
 struct HonorRewardBoard {

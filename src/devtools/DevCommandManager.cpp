@@ -239,6 +239,12 @@ bool CDevCommandManager::RunDeveloperCommand(int id, CommandArguments& args) {
         // "/createeffect [type] [index] [limitcount]".
         std::string type, key, limit;
         if (!args.Word(type)) return false;
+        if (type == "/?") {
+            Say("/createeffect [type] [index] [limitcount]");
+            Say("type : /?, all, skill, monster, item, pet, etc, statue, trap, close");
+            for (int text : kCreateEffectHelpTexts) Say(GameText(text));
+            return true;
+        }
         args.Word(key);
         args.Word(limit);
         return RunCreateEffectCommand(type, key, limit);

@@ -76,6 +76,7 @@ public:
     static constexpr int kSwitchOnText = 140040, kSwitchOffText = 140041;
     static constexpr int kMoneyRangeText = 1905207;
     static constexpr int kViewAnimationHelpText = 110107;
+    static constexpr int kCreateEffectHelpTexts[2] = {110105, 110106};
     static constexpr int64_t kMaxMoney = 99999999999999LL;
 
     // Builds the word map; the text tables must be loaded before.

@@ -167,7 +167,10 @@ void ClearLocalPlayerEffects() {
         if (CEntityEffectList* list = player->GetEffectList()) list->Clear();
 }
 
-bool RunCreateEffectCommand(const std::string& type, const std::string& key, const std::string& limit) {
+bool RunCreateEffectCommand(const std::string& typeWord, const std::string& key, const std::string& limit) {
+    // The type words are taken in any letter case.
+    std::string type = typeWord;
+    for (char& c : type) c = char(std::tolower(static_cast<unsigned char>(c)));
     if (type == "close") {
         ClearLocalPlayerEffects();
         return true;

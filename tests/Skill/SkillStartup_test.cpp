@@ -34,7 +34,7 @@ TEST(SkillStartup, ClientLoadsTheSampleSkillsAndRunsTheFenceTimer) {
 
     kit::ShownClient client;
     ASSERT_TRUE(client.Show(root, why)) << why;
-    EXPECT_NE(client.Stderr().find("skill tables: 11 skills, 4 skill tree nodes"), std::string::npos) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("skill tables: 478 skills, 4 skill tree nodes"), std::string::npos) << client.Stderr();
     // The fence timer fires every 2 s from the main loop's message pump.
     const std::string fenceLine = "circle fences: timer 201 runs";
     EXPECT_TRUE(client.process.WaitForStderr(fenceLine, 8000)) << client.Stderr();

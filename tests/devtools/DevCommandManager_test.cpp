@@ -630,6 +630,18 @@ TEST_F(DevCommands, TheTableDumpWritesEachIdWithItsLowestWordToABareFileName) {
     EXPECT_TRUE(CDevCommandManager::IsDumpFileName("cmd.txt"));
 }
 
+TEST_F(DevCommands, TheEffectCatalogueWordHelps) {
+    std::vector<kit::GameServerDouble::Frame> sent;
+    player.authorityLevel = 250;
+    window.lines.clear();
+    Run("createeffect /?", sent);
+    ASSERT_EQ(window.lines.size(), 4u);
+    EXPECT_EQ(window.lines[0].text, "/createeffect [type] [index] [limitcount]");
+    EXPECT_EQ(window.lines[1].text, "type : /?, all, skill, monster, item, pet, etc, statue, trap, close");
+    EXPECT_EQ(window.lines[2].text, CDevCommandManager::GameText(CDevCommandManager::kCreateEffectHelpTexts[0]));
+    EXPECT_EQ(window.lines[3].text, CDevCommandManager::GameText(CDevCommandManager::kCreateEffectHelpTexts[1]));
+}
+
 TEST_F(DevCommands, TheAnimationWordHelpsAndListsTheAnimationsInThePortalWindow) {
     kit::TempDataRoot root;
     ASSERT_TRUE(kit::WriteWindowLayouts(root));

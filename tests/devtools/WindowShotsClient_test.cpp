@@ -370,7 +370,7 @@ protected:
         kit::WaitForStillScreen(client, before, 5000);
         client.x.Click(client.window.window, 110 + 16, settled.height - 18, 1);
         client.x.MovePointer(client.window.window, 5, 5);
-        const int treeX = settled.width - 140 - 256, treeY = 40, skillX = treeX + 8 + kIconHalf, skillY = treeY + 172 + kIconHalf;
+        const int treeX = settled.width - 140 - 456, treeY = 40, skillX = treeX + 8 + kIconHalf, skillY = treeY + 172 + kIconHalf;
         kit::WindowShot tree;
         EXPECT_TRUE(kit::Eventually([&] {
             return tree.Read(client.x, client.window) && tree.ChangedCells(before, 8).size() > 100;

@@ -93,6 +93,9 @@ TEST(CreateEffectCommand, WordsThatStopTheCommand) {
     EXPECT_TRUE(RunCreateEffectCommand("etc", "11", "x"));
     EXPECT_TRUE(RunCreateEffectCommand("all", "", ""));
     EXPECT_TRUE(RunCreateEffectCommand("close", "", ""));
+    // The type words in any letter case.
+    EXPECT_TRUE(RunCreateEffectCommand("ALL", "", ""));
+    EXPECT_TRUE(RunCreateEffectCommand("Etc", "11", ""));
     EXPECT_EQ(PlayCatalogueEffects(4, 11, 0), 0);  // no local player
 }
 

@@ -1045,13 +1045,6 @@ bool CopyLaidOut(const fs::path& laid, const std::string& stamp, const std::stri
                         if (link) {
                             fs::create_hard_link(it->path(), to, ec);
                             if (ec == std::errc::file_exists && fs::remove(to, ec)) fs::create_hard_link(it->path(), to, ec);
-                            // Another file system (a tmpfs TMPDIR): a symbolic link to the laid-out file
-                            // where a copy took some 170 MB of memory a test. Not for the programs at
-                            // the top, which find their folder through their own path.
-                            if (ec == std::errc::cross_device_link && std::next(relative.begin()) != relative.end()) {
-                                ec.clear();
-                                fs::create_symlink(it->path(), to, ec);
-                            }
                         }
                         if (!link || ec) {
                             ec.clear();

@@ -280,7 +280,9 @@ void GameRoad::CharacterWindowPoint(int x, int y, int& wx, int& wy) const {
     wy = client.window.height - 10 - 220 + y;
 }
 
-bool GameRoad::PlatformRect(int slot, int& x, int& y, int& w, int& h) {
+bool GameRoad::PlatformRect(int slot, int& x, int& y, int& w, int& h) { return CharacterPlatformRect(client, slot, x, y, w, h); }
+
+bool CharacterPlatformRect(ShownClient& client, int slot, int& x, int& y, int& w, int& h) {
     const std::string key = "character platform " + std::to_string(slot) + ":";
     const std::string err = client.Stderr();
     const size_t at = err.rfind(key);

@@ -113,6 +113,9 @@ public:
     std::function<void(uint16_t opcode)> beforeStepAnswer;
 };
 
+// The screen rectangle of a character platform's button (0-3) as the character screen traced it last;
+// false before it did.
+bool CharacterPlatformRect(ShownClient& client, int slot, int& x, int& y, int& w, int& h);
 // Whether an X display is there for the real client.
 bool HasDisplay();
 // One key pressed and released (an X key name).

@@ -1,5 +1,7 @@
 #include "support/MapLoginBodies.h"
 
+#include "EntityObject/CharacterStatSheet.h"
+
 #include "support/LeBytes.h"
 #include "support/SocialBodies.h"
 
@@ -52,6 +54,31 @@ std::vector<uint8_t> CharacterStatusBytes(const int32_t (&base)[6], int32_t maxL
     for (int32_t v : base) b.I32(v);
     b.At(4 * 13).I32(maxLife).At(4 * 15).I32(maxMana).At(4 * 18).U16(uint16_t(attackSpeed)).U16(0).I32(weightLimit);
     return Bytes(b, 176);
+}
+
+std::vector<uint8_t> CharacterStatusBytes(const int32_t (&base)[6], const std::array<int32_t, 12>& values,
+                                          int16_t attackSpeed, int16_t weaponTiming, int32_t weightLimit) {
+    LeBytes b(176);
+    b.At(0);
+    for (int32_t v : base) b.I32(v);
+    for (int32_t v : values) b.I32(v);
+    b.U16(uint16_t(attackSpeed)).U16(uint16_t(weaponTiming)).I32(weightLimit);
+    return Bytes(b, 176);
+}
+
+std::array<int32_t, 12> DerivedStatusValues(uint32_t typeWord, int level, const int16_t (&base)[6]) {
+    CharacterStatSheet sheet;
+    sheet.SetBaseStats(typeWord, int16_t(level), base[0], base[1], base[4], base[2], base[3], base[5], 600, 2000);
+    std::array<int32_t, 12> values{};
+    for (int i = 0; i < 12; ++i) values[size_t(i)] = sheet.GetStat(6 + i);
+    return values;
+}
+
+std::vector<uint8_t> CharacterStatusNotice(const std::vector<uint8_t>& status, int16_t statPoints, const int16_t (&base)[6]) {
+    LeBytes b;
+    b.Bytes(std::string(status.begin(), status.end())).U16(uint16_t(statPoints)).U16(0);
+    for (int16_t v : base) b.U16(uint16_t(v));
+    return Bytes(b, 192);
 }
 
 std::vector<uint8_t> CreateCharacterAnswer(int32_t result, int32_t characterId) {

@@ -7,6 +7,7 @@
 //   script.Run([&] { core->FlushSend(); core->ProcessNetwork(kFrameGate); });
 #include "support/GameServerDouble.h"
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -77,6 +78,22 @@ std::vector<uint8_t> CharacterStatusBytes(uint32_t base);
 // carried (word 19); other words zero.
 std::vector<uint8_t> CharacterStatusBytes(const int32_t (&base)[6], int32_t maxLife, int32_t maxMana, int16_t attackSpeed,
                                           int32_t weightLimit);
+// The same with the twelve values at bytes 24 to 68 (attacks, defences, life and mana with their
+// recoveries: maximum life at 52 and mana at 60) and the weapon timing at 74.
+std::vector<uint8_t> CharacterStatusBytes(const int32_t (&base)[6], const std::array<int32_t, 12>& values,
+                                          int16_t attackSpeed, int16_t weaponTiming, int32_t weightLimit);
+// The twelve values of a character's status block at bytes 24 to 68 as the game's stat sheet (the
+// character page's bases) derives them from the type word, the level and the six base stats in the
+// record's order (taken as the character page takes them): attacks, defences, then maximum life
+// (index 7) and mana (index 9) with their recoveries.
+std::array<int32_t, 12> DerivedStatusValues(uint32_t typeWord, int level, const int16_t (&base)[6]);
+// The demo's characters' base stats in the record's order (they spend no stat points): the two the
+// sheet's life and mana grow with are 5 (life about 100 and mana about 50 at the first level, as the
+// wolves' bites and the skills' costs are weighed).
+inline constexpr int16_t kDemoBaseStats[6] = {10, 10, 10, 5, 5, 10};
+// 0x1801 (192 bytes): the status block, the unspent stat points, two unread bytes, the six base stats
+// (16-bit, in the record's order).
+std::vector<uint8_t> CharacterStatusNotice(const std::vector<uint8_t>& status, int16_t statPoints, const int16_t (&base)[6]);
 // 0xA001 answer (8 bytes): i32 result, i32 the new character's id.
 std::vector<uint8_t> CreateCharacterAnswer(int32_t result, int32_t characterId);
 // 0xE004 answer (8 bytes): i32 result, i32 the character played last (the one to preselect).

@@ -215,7 +215,8 @@ inline std::string InventoryBodyLayout(int cells, int controlCount, int gaugeIma
     for (int i = 0; i < cells; ++i) list.push_back(control(0, 20 + (i % 6) * 40, 60 + (i / 6) * 36, 32, 32));
     for (int k = 6; k < 32; ++k) {
         UiControlRecord r = control(1, 0, 0, 0, 0);
-        if (k == 6 || k == 20 || k == 26) r = control(0, 12 + k, 460, 24, 24);
+        if (k == 6 || k == 20) r = control(0, 12 + k, 460, 24, 24);
+        if (k == 26) r = control(0, 200, 430, 24, 24);  // the guild money transfer, clear of the tabs
         if (k == 7 || k == 19) r = control(10, 40 + k * 4, 464, 60, 16);
         if (k >= 16 && k <= 18) {
             r = control(1, 12, 490, 200, 8);

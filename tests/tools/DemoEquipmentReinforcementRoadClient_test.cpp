@@ -4,7 +4,7 @@
 // veteran blades into the weapon booster. The booster, double-clicked in the bags, opens the
 // equipment reinforcement window (08_Made_4.ui, 260 x 200, centred): the booster blade carried onto
 // its cell, the charm onto the side-item cell, Reinforce: the attempt succeeds with the charm, and
-// the booster and the charm go.
+// the booster and the charm go, and Reinforce's tool tip with the window.
 #include "support/DemoWalk.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
@@ -57,6 +57,15 @@ TEST(DemoEquipmentReinforcementRoadClient, TheBoosterBladeReinforcedWithTheRecyc
         << "the charm is still in the bags, or the blade gone\n" << client.Stderr();
     walk.SaveShot("hand-equip-reinforced");
     EXPECT_EQ(walk.Unanswered(), "");
+    // Reinforce's tool tip (a box of the skin's frame over the button, shown while the pointer
+    // rested there through the gauge) went with the window.
+    {
+        const int left = w / 2 - 130, top = client.window.height / 2 - 100;
+        kit::WindowShot shot;
+        ASSERT_TRUE(shot.Read(client.x, client.window));
+        shot.SaveIfAsked("hand-equip-reinforce-closed");
+        EXPECT_LT(shot.CountIn(kit::kSkinFrameInside, 3, left + 20, top + 110, 150, 90), 100) << "Reinforce's tool tip stayed";
+    }
 }
 
 }  // namespace demo_equipment_reinforcement_road

@@ -182,15 +182,51 @@ TEST_F(DemoSkillResetRoadClient, TwoCrystalsOnTheSkillPageMakeTheSkillScrollWhos
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && kit::ChangedIn(shot, before, resetLeft, resetTop, 240, 140) > 240 * 140 / 2;
     }, 10000)) << "no skill reset window\n" << client.Stderr();
+    // Its title and question stand in the band above its two choices, in the face's light text.
+    int text = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        text = 0;
+        for (int y = resetTop + 2; y < resetTop + 40; ++y)
+            for (int x = resetLeft + 4; x < resetLeft + 236; ++x) {
+                const uint32_t p = shot.At(x, y);
+                text += (p >> 16 & 0xFF) > 170 && (p >> 8 & 0xFF) > 170 && (p & 0xFF) > 170;
+            }
+        return text > 60;
+    }, 10000)) << text << " text pixels: the window has no title or question";
     game.SaveShot("demo-skill-reset-window");
 
-    // Its OK asks in the centred dialog, whose OK has the demo reset the skills.
-    ASSERT_TRUE(kit::ReadDrawnShot(client, before)) << client.Stderr();
-    ASSERT_TRUE(game.Press(resetLeft + 30 + 35, resetTop + 104 + 11));
+    // Its OK asks in the centred dialog, whose OK has the demo reset the skills. The pointer resting
+    // on the window's OK shows its tool tip just above the pointer (light text on its dark box); once
+    // the dialog lies there that tip is not drawn over it.
+    const int cx = resetLeft + 30 + 35, cy = resetTop + 104 + 11;
+    auto tipPlace = [&](const kit::WindowShot& shot) {
+        std::vector<uint32_t> place;
+        for (int y = cy - 33; y < cy - 5; ++y)
+            for (int x = cx + 3; x < cx + 20; ++x) place.push_back(shot.At(x, y));
+        return place;
+    };
+    ASSERT_TRUE(client.x.MovePointer(client.window.window, cx, cy));
+    kit::WindowShot tipped;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!kit::ReadDrawnShot(client, tipped)) return false;
+        int light = 0;
+        for (uint32_t p : tipPlace(tipped)) light += (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) > 200;
+        return light > 8;
+    }, 10000)) << "no tool tip on the window's OK";
+    before = tipped;
+    ASSERT_TRUE(game.Press(cx, cy));
     int okX = 0, okY = 0;
     const bool asked = kit::CentredDialogOk(client, before, okX, okY, 10000);
     game.SaveShot("demo-skill-reset-asked");
     ASSERT_TRUE(asked) << "no dialog\n" << client.Stderr();
+    kit::WindowShot covered;
+    ASSERT_TRUE(kit::ReadDrawnShot(client, covered)) << client.Stderr();
+    const std::vector<uint32_t> tip = tipPlace(tipped), now = tipPlace(covered);
+    int same = 0;
+    for (size_t i = 0; i < tip.size(); ++i) same += kit::WindowShot::Near(tip[i], now[i], 8);
+    EXPECT_LT(same, int(tip.size()) * 3 / 4) << "the window's OK tip stands over the dialog";
     ASSERT_TRUE(game.Press(okX, okY));
     ASSERT_TRUE(kit::DemoAnswered(demo, "skill reset")) << demo.process.Stderr() << client.Stderr();
     EXPECT_NE(demo.process.Stderr().find("Demo reset the skills: "), std::string::npos) << demo.process.Stderr();

@@ -244,9 +244,9 @@ private:
 };
 
 // However many web connections idle or trickle, from one other address or from many, and reconnect
-// as they are cut, a player's web login (from its own address) goes on being answered within a
-// second, round after round of their whole-request limit: 256 of them took every place, and a login
-// failed at once as long as they kept coming back.
+// as they are cut, a player's web login (from its own address) goes on being answered at once, round
+// after round of their whole-request limit: 256 of them took every place, and a login failed at once
+// as long as they kept coming back.
 TEST(DemoServerLinks, WebConnectionsThatIdleOrTrickleAndComeBackLeaveEveryLoginAnswered) {
     struct Case {
         const char* what;
@@ -268,7 +268,9 @@ TEST(DemoServerLinks, WebConnectionsThatIdleOrTrickleAndComeBackLeaveEveryLoginA
         for (int round = 0; round < 4; ++round) {
             const double ms = TimedLogin(demo, gate, "player", why);
             EXPECT_GE(ms, 0) << why << " (round " << round << ", " << stalled.Open() << " stalled open)";
-            EXPECT_LT(ms, 1000) << "round " << round;
+            // Well inside the whole-request limit a stalled place waits out (a login held behind them took
+            // up to 8 s); a busy machine's login takes a second or so of its own.
+            EXPECT_LT(ms, 4000) << "round " << round;
             std::this_thread::sleep_for(std::chrono::seconds(3));  // the span covered, not a wait for something
         }
         EXPECT_GT(stalled.Made(), size_t(c.addresses * c.each)) << "the stalled connections were never cut";

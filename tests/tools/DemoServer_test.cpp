@@ -17,6 +17,8 @@
 #include "support/PeerCipher.h"
 #include "support/TestKit.h"
 
+#include "support/MapLoginBodies.h"
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -55,6 +57,10 @@ using kit::GateOnceFree;
 using kit::GatePort;
 using kit::InGame;
 using kit::StopWith;
+
+// Demo's full life and mana at the first level, as the game's stat sheet derives them.
+const int32_t kDemoLife = kit::DerivedStatusValues(0x30180, 1, kit::kDemoBaseStats)[7];
+const int32_t kDemoMana = kit::DerivedStatusValues(0x30180, 1, kit::kDemoBaseStats)[9];
 
 std::string WorldFile(const DemoServer& demo) { return demo.root.UserDataDir() + "/kavel/demo/world.sqlite"; }
 
@@ -730,14 +736,14 @@ TEST(DemoServer, AWolfStruckFightsBackDiesDropsLootAndTeachesAndAKilledPlayerRis
     // player falls; then its bites stop.
     ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
     ASSERT_TRUE(game.MoveTo(kit::LeView(b).F32(8) + 100, kit::LeView(b).F32(16)));
-    ASSERT_TRUE(link.Next(0x1806, b, 20000, [](const kit::LeView& v) { return v.I32(13) == 0; }))
+    ASSERT_TRUE(link.Next(0x1806, b, 30000, [](const kit::LeView& v) { return v.I32(13) == 0; }))
         << "the player died\n" << game.demo.process.Stderr();
     // The revive window's button: in town with full life.
     ASSERT_TRUE(link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}));
     ASSERT_TRUE(link.Next(0x1206, b));
     const kit::LeView reset(b);
     EXPECT_EQ(reset.U32(8), uint32_t(game.id));
-    EXPECT_EQ(reset.I32(12), 100);
+    EXPECT_EQ(reset.I32(12), kDemoLife);
     EXPECT_EQ(reset.F32(20), 296056.0f);
     EXPECT_EQ(reset.F32(28), 285486.0f);
 }
@@ -885,6 +891,8 @@ TEST(DemoServer, TheLetterQuestIsTakenCarriedToTheGuideAndRewardedOnce) {
     ASSERT_TRUE(link.Next(0x180A, b));
     EXPECT_EQ(kit::LeView(b).I32(12), 2) << "level";
     EXPECT_EQ(kit::LeView(b).I32(16), 5) << "stat points";
+    EXPECT_EQ(kit::LeView(b).I32(24), 120) << "full life";
+    EXPECT_EQ(kit::LeView(b).I32(32), 50) << "the mana the player has, not the new level's maximum";
     ASSERT_TRUE(link.Next(0x1809, b));
     EXPECT_EQ(kit::LeView(b).I64(2), 20);
     ASSERT_TRUE(link.Ask(0x1A09, complete, b));
@@ -926,7 +934,7 @@ TEST(DemoServer, ABoughtSwordIsWornTakenOffAndSoldBack) {
     EXPECT_EQ(b.at(0), 0);
     EXPECT_EQ(b.size(), 187u);
     EXPECT_EQ(b.at(10), 5) << "the equipment slot";
-    EXPECT_EQ(kit::LeView(b).I32(11 + 4 * 13), 100) << "the status record's maximum life";
+    EXPECT_EQ(kit::LeView(b).I32(11 + 4 * 13), kDemoLife) << "the status record's maximum life";
     ASSERT_TRUE(link.Ask(0x1501, Body(kit::LeBytes().U32(0x50003).U32(603).U32(3001).U32(sword).U8(1).U8(1).U8(slot)), b));
     EXPECT_EQ(b.at(0), 1) << "a worn sword is not sold";
     ASSERT_TRUE(link.Ask(0x150D, Body(kit::LeBytes().U32(3001).U32(sword).U8(0).U8(5).U8(1).U8(7)), b));
@@ -1032,11 +1040,20 @@ TEST(DemoServer, PotionsHealAndTheTownScrollTakesThePlayerHome) {
     ASSERT_TRUE(link.Send(0x1207, Body(kit::LeBytes().U32(0x60006).F32(wolfX).F32(0).F32(wolfZ).F32(wolfX + 100).F32(3906)
                                             .F32(wolfZ).U32(0).U32(0))));
     ASSERT_TRUE(link.Next(0x1301, b, 10000, [&](const kit::LeView& v) { return v.U32(4) == 801; }));
-    EXPECT_EQ(kit::LeView(b).I32(42), 85);
+    EXPECT_EQ(kit::LeView(b).I32(42), kDemoLife - 15);
+    // The bite's result carries the player's mana and numbers its life after the game entry's life
+    // notice (sequence 1), or the client keeps the life of the older notice.
+    EXPECT_EQ(kit::LeView(b).I32(46), kDemoMana) << "the player's mana";
+    const uint16_t biteSequence = kit::LeView(b).U16(50);
+    EXPECT_GT(biteSequence, 1);
     ASSERT_TRUE(link.Ask(0x1413, Body(kit::LeBytes().U32(0x2B0001).U32(potion).U8(1).U8(0)), b));
     EXPECT_EQ(b.at(4), 0);
-    EXPECT_LE(kit::LeView(b).I32(15), 100);
+    EXPECT_LE(kit::LeView(b).I32(15), kDemoLife);
     EXPECT_GE(kit::LeView(b).I32(15), 85);
+    // Numbered after the bite, with the life it gave and the one potion left of two.
+    EXPECT_GT(kit::LeView(b).U32(0), uint32_t(biteSequence));
+    EXPECT_EQ(kit::LeView(b).I32(23), kit::LeView(b).I32(15) - (kDemoLife - 15));
+    EXPECT_EQ(b.at(39), 1) << "potions left";
     ASSERT_TRUE(link.Ask(0x1413, Body(kit::LeBytes().U32(0x2B0001).U32(scroll).U8(1).U8(1)), b));
     EXPECT_EQ(b.at(4), 1) << "the scroll is no potion";
     // The scroll: used up, the player stands at the start point again.
@@ -1058,12 +1075,15 @@ TEST(DemoServer, SkillsAreCastWithTheirCostAndRestAndOneIsLearnedForASkillPoint)
     auto use = [&](uint16_t kind, uint32_t target) {
         return Body(kit::LeBytes().U8(1).U16(kind).U32(target).U8(0).F32(0).F32(0).F32(0));
     };
-    // Iron Skin on oneself: 20 mana of 50, the affect starts for 60 s; at once again: resting.
+    // Iron Skin on oneself: 20 mana of the full, the affect starts for 60 s; at once again: resting.
     ASSERT_TRUE(link.Ask(0x1602, use(101, uint32_t(game.id)), b));
     EXPECT_EQ(kit::LeView(b).U32(0), 0u);
     ASSERT_TRUE(link.Next(0x1814, b));
     EXPECT_EQ(kit::LeView(b).I32(13), -20);
-    EXPECT_EQ(kit::LeView(b).I32(17), 30);
+    EXPECT_EQ(kit::LeView(b).I32(17), kDemoMana - 20);
+    // A notice of mana alone carries the number of the life's last update (the entry's, 1): a blow
+    // shown after it is not dropped as older.
+    EXPECT_EQ(kit::LeView(b).U32(0), 1u);
     ASSERT_TRUE(link.Next(0x1603, b));
     EXPECT_EQ(kit::LeView(b).U32(29), uint32_t(game.id)) << "cast on oneself";
     ASSERT_TRUE(link.Next(0x1604, b));
@@ -1086,6 +1106,11 @@ TEST(DemoServer, SkillsAreCastWithTheirCostAndRestAndOneIsLearnedForASkillPoint)
     ASSERT_TRUE(link.Next(0x1301, b, 3000, [](const kit::LeView& v) { return v.U16(9) == 100; }));
     EXPECT_EQ(kit::LeView(b).I32(34), 32);
     EXPECT_EQ(kit::LeView(b).I32(42), 28);
+    // Its rest (4 s) over, the cast's end is told: the client holds the skill cooling until then.
+    const auto cast = std::chrono::steady_clock::now();
+    ASSERT_TRUE(link.Next(0x1603, b, 8000, [](const kit::LeView& v) { return v.U16(8) == 100 && v.U8(10) == 1; }))
+        << "no end of the cast";
+    EXPECT_GE(std::chrono::steady_clock::now() - cast, std::chrono::milliseconds(3500));
     // A skill not known, then learned for the one skill point, then no point is left.
     ASSERT_TRUE(link.Ask(0x1602, use(129, 801), b));
     EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "not known";

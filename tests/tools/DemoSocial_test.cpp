@@ -5,6 +5,8 @@
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 
+#include "support/MapLoginBodies.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -311,8 +313,10 @@ TEST_F(DemoSocial, APartyIsFormedWithResidentsAndPlayersSharesChatPlacesGaugesKi
     ASSERT_TRUE(anna.link->Next(0x1703, b)) << demo.process.Stderr();
     EXPECT_EQ(Members(b), (std::vector<uint32_t>{uint32_t(anna.id), tamsin}));
     EXPECT_EQ(kit::LeView(b).Text(56 + 8, 21), "Tamsin");
-    EXPECT_EQ(kit::LeView(b).I32(56 + 29), 100) << "life";
-    EXPECT_EQ(kit::LeView(b).I32(56 + 33), 100) << "maximum life";
+    // Her full life as the game's stat sheet gives a first-level character of her type.
+    const int32_t tamsinLife = kit::DerivedStatusValues(kit::LeView(b).U32(56), 1, kit::kDemoBaseStats)[7];
+    EXPECT_EQ(kit::LeView(b).I32(56 + 29), tamsinLife) << "life";
+    EXPECT_EQ(kit::LeView(b).I32(56 + 33), tamsinLife) << "maximum life";
     // Mira keeps to her stall: the refusal names her.
     ASSERT_TRUE(inviteByName("Mira"));
     ASSERT_TRUE(anna.link->Next(0x170D, b));
@@ -353,8 +357,9 @@ TEST_F(DemoSocial, APartyIsFormedWithResidentsAndPlayersSharesChatPlacesGaugesKi
     EXPECT_EQ(kit::LeView(b).I64(2), 16);
     // The wolf bit back: Berit sees Anna's life go down (her gauge in the party window).
     ASSERT_TRUE(berit.link->Next(0x1806, b, 3000, [&](const kit::LeView& v) { return v.U32(9) == uint32_t(anna.id); }));
-    EXPECT_LT(kit::LeView(b).I32(13), 100);
-    EXPECT_EQ(kit::LeView(b).I32(17), 100) << "of her maximum";
+    const int32_t annaLife = kit::DerivedStatusValues(kit::LeView(b).U32(5), 1, kit::kDemoBaseStats)[7];
+    EXPECT_LT(kit::LeView(b).I32(13), annaLife);
+    EXPECT_EQ(kit::LeView(b).I32(17), annaLife) << "of her maximum";
     std::vector<uint8_t> money;
     ASSERT_TRUE(anna.link->Next(0x1201, money, 1000, [](const kit::LeView& v) { return v.U32(0) == 0xB0000; }));
 

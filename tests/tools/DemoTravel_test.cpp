@@ -396,7 +396,7 @@ TEST(DemoTravel, APetFallsWithItsOwnerAndThePetKeeperRevivesItForItsPrice) {
     ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
     const float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
     ASSERT_TRUE(game.MoveTo(wolfX + 100, wolfZ));
-    ASSERT_TRUE(link.Next(0x0106, b, 20000)) << game.demo.process.Stderr();
+    ASSERT_TRUE(link.Next(0x0106, b, 30000)) << game.demo.process.Stderr();
     EXPECT_EQ(b, kit::PetDeadNotice(pet));
     ASSERT_TRUE(revive(661, pet.id));
     EXPECT_EQ(b.at(0), 1) << "far from the pet keeper (and dead)";
@@ -433,7 +433,7 @@ TEST(DemoTravel, APetFallsWithItsOwnerAndThePetKeeperRevivesItForItsPrice) {
     ASSERT_TRUE(byScroll(scroll));
     EXPECT_EQ(b.at(0), 1) << "a live pet";
     ASSERT_TRUE(game.MoveTo(wolfX + 100, wolfZ));
-    ASSERT_TRUE(link.Next(0x0106, b, 20000)) << game.demo.process.Stderr();
+    ASSERT_TRUE(link.Next(0x0106, b, 30000)) << game.demo.process.Stderr();
     ASSERT_TRUE(byScroll(scroll));
     EXPECT_EQ(b.at(0), 1) << "the owner lies dead";
     ASSERT_TRUE(link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}));
@@ -459,7 +459,7 @@ TEST(DemoTravel, ADeadPetStaysDeadAfterARestart) {
     ASSERT_TRUE(game.link->Ask(0x0102, kit::PetRefBody(pet), b));
     ASSERT_TRUE(game.link->Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
     ASSERT_TRUE(game.MoveTo(kit::LeView(b).F32(8) + 100, kit::LeView(b).F32(16)));
-    ASSERT_TRUE(game.link->Next(0x0106, b, 20000)) << game.demo.process.Stderr();
+    ASSERT_TRUE(game.link->Next(0x0106, b, 30000)) << game.demo.process.Stderr();
     int64_t money = 0;
     ASSERT_TRUE(game.Restart(money, why)) << why;
     ASSERT_TRUE(game.link->Ask(0x0102, kit::PetRefBody(pet), b));
@@ -470,10 +470,10 @@ TEST(DemoTravel, ADeadPetStaysDeadAfterARestart) {
 
 namespace {
 
-// Each revival is a rebirth, up to the pet's limit of 5; the count-up item (kind 184, value 1) raises a
-// reborn pet's count one by one to the limit and is used up a piece a time. A pet not reborn yet,
-// another item in either place, a short body and a pet at its limit are refused; a pet at its limit
-// is not revived.
+// Each revival at the keeper is a rebirth, up to the pet's limit of 5 (a scroll's is none: its answer
+// names no count); the count-up item (kind 184, value 1) raises a reborn pet's count one by one to the
+// limit and is used up a piece a time. A pet not reborn yet, another item in either place, a short
+// body and a pet at its limit are refused; a pet at its limit is not revived.
 TEST(DemoTravel, TheCountUpItemRaisesARebornPetsRebirthCountToItsLimit) {
     InGame game;
     std::string why;
@@ -498,12 +498,21 @@ TEST(DemoTravel, TheCountUpItemRaisesARebornPetsRebirthCountToItsLimit) {
     ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 802; }));
     const float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
     const auto fallAndRise = [&] {
-        return game.MoveTo(wolfX + 100, wolfZ) && link.Next(0x0106, b, 20000) && link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}) &&
+        return game.MoveTo(wolfX + 100, wolfZ) && link.Next(0x0106, b, 30000) && link.Send(0x8001, {0, 0, 0, 0, 0, 0, 0}) &&
                link.Next(0x1206, b);
     };
     ASSERT_TRUE(fallAndRise()) << game.demo.process.Stderr();
     ASSERT_TRUE(link.Ask(0x011E, Body(kit::LeBytes().Bytes(scroll.Bytes()).Bytes(pet.Bytes())), b));
-    ASSERT_EQ(b.at(0), 0) << "revived: its first rebirth";
+    ASSERT_EQ(b.at(0), 0) << "revived by the scroll";
+    ASSERT_TRUE(countUp(pet, up));
+    EXPECT_EQ(b, kit::PetRebirthCountAnswer(1, {}, {}, 0)) << "a scroll's revival is no rebirth";
+    ASSERT_TRUE(link.Ask(0x0102, kit::PetRefBody(pet), b));
+    ASSERT_EQ(b.at(0), 0);
+    ASSERT_TRUE(fallAndRise()) << game.demo.process.Stderr();
+    // Risen at the start point, by the keeper: its revival for money names the first rebirth.
+    ASSERT_TRUE(link.Ask(0x0115, Body(kit::LeBytes().U32(661).U32(pet.id).U8(pet.inventory).U8(pet.slot)), b));
+    ASSERT_EQ(b.at(0), 0) << "revived at the keeper: its first rebirth\n" << game.demo.process.Stderr();
+    EXPECT_EQ(b.at(11), 1) << "the answer names the count";
 
     struct Case {
         const char* what;

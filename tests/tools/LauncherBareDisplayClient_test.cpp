@@ -1,7 +1,7 @@
 // The launcher (kavel-launch in a laid-out game folder) on a display without a window manager, as a
 // person meets it with no patch server to reach: the worker's box says so over the drawn window and
-// its OK closes it, the window shows its buttons, each login-server button names its server, a click
-// on one selects it, and Exit ends the launcher.
+// its OK closes it, the window shows its buttons and the failure on its status line, each
+// login-server button names its server, a click on one selects it, and Exit ends the launcher.
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
 
@@ -149,6 +149,12 @@ TEST(LauncherBareDisplayClient, TheBoxIsAnsweredOverTheDrawnWindowAndExitEndsIt)
     dialogShot.SaveIfAsked("launcher-window");
     EXPECT_GT(dialogShot.CountIn(0x8F8F8F, 40, kStatusX, kStatusY, kStatusW, kStatusH), 40)
         << "the status line shows no text";
+    // It tells the failure, not the wait that ended: "The patch server cannot be reached." runs some
+    // 177 pixels, "Connecting to the patch server..." 159.
+    int lastTextColumn = 0;
+    for (int col = kStatusX; col < kStatusX + kStatusW; ++col)
+        if (dialogShot.CountIn(0x8F8F8F, 40, col, kStatusY, 1, kStatusH) > 0) lastTextColumn = col;
+    EXPECT_GT(lastTextColumn - kStatusX, 168) << "the status line still tells of the connection";
 
     // The selected login server's button is the disabled one; each names its own server, so the
     // two read differently when each is in its normal state.

@@ -114,6 +114,56 @@ TEST(MakeTex, TheSkinFileDrawsEachPictureAtItsSizeInItsStyle) {
     EXPECT_TRUE(std::all_of(centre.begin(), centre.end(), [&](uint32_t p) { return p == centre[0]; }));
 }
 
+// A bitmap-font set: its top row marks each glyph's end (black, the rest white); below it every
+// digit is drawn in the set's colour, outlined, on a transparent ground, the narrow "1" as tall as
+// the "8"; a glyph with nothing to show stays clear.
+TEST(MakeTex, ABitmapFontSetDrawsItsDigitsInItsColourOnAClearGround) {
+    kit::TempDataRoot root;
+    root.WriteFile("src/textures/bitmaps/interface4/ui/font.qtx.glyphs",
+                   "# a set\ncolour 255 80 60\n32  18 14 18 18 19 18 18 18 18 18  60 56 24 64 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6 6  16\n");
+    const std::string command =
+        kit::BinaryDir() + "/tools/kavel-maketex " + root.Path() + "/src " + root.Path() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    uint32_t w = 0, h = 0;
+    const std::vector<uint32_t> font = InterfacePicture(root, "bitmaps/interface4/ui/font.qtx", w, h);
+    ASSERT_EQ(h, 32u);
+    ASSERT_EQ(w, 18u * 8 + 19 + 14 + 60 + 56 + 24 + 64 + 21 * 6 + 16 + 1);
+    std::vector<uint32_t> markers;
+    for (uint32_t x = 0; x < w; ++x)
+        if (font[x] == 0xFF000000u) markers.push_back(x);
+        else EXPECT_EQ(font[x], 0xFFFFFFFFu) << x;
+    ASSERT_EQ(markers.size(), 36u);
+    // The ink rows of the glyph between two markers, and whether anything but ink, outline and clear
+    // ground shows there.
+    auto glyph = [&](size_t g, int& top, int& bottom, int& ink, bool& other) {
+        const uint32_t left = g ? markers[g - 1] : 0, right = markers[g];
+        top = int(h), bottom = -1, ink = 0, other = false;
+        for (uint32_t y = 1; y < h; ++y)
+            for (uint32_t x = left + 1; x < right; ++x) {
+                const uint32_t p = font[y * w + x];
+                if (p == 0xFFFF503Cu) ++ink, top = std::min(top, int(y)), bottom = std::max(bottom, int(y));
+                else other = other || (p != 0xFF101010u && p >> 24 != 0);
+            }
+    };
+    int top = 0, bottom = 0, ink = 0, eightTop = 0, eightBottom = 0;
+    bool other = false;
+    for (size_t g = 0; g < 10; ++g) {
+        glyph(g, top, bottom, ink, other);
+        EXPECT_GT(ink, 20) << "digit " << g;
+        EXPECT_FALSE(other) << "digit " << g;
+        if (g == 8) eightTop = top, eightBottom = bottom;
+    }
+    glyph(1, top, bottom, ink, other);
+    EXPECT_EQ(top, eightTop);
+    EXPECT_EQ(bottom, eightBottom);
+    glyph(10, top, bottom, ink, other);
+    EXPECT_GT(ink, 40) << "the evade word";
+    glyph(14, top, bottom, ink, other);
+    EXPECT_EQ(ink, 0) << "a glyph with nothing to show";
+    glyph(35, top, bottom, ink, other);
+    EXPECT_GT(ink, 0) << "the minus sign";
+}
+
 TEST(MakeTex, ABadSkinLineIsRefusedWithItsLineAndTheRestIsDrawn) {
     kit::TempDataRoot root;
     root.WriteFile("src/textures/bitmaps/interface4/skin/test.skin",

@@ -97,6 +97,8 @@ void OpponentComes(Session& s) {
     seen.x = a.ox, seen.y = a.oy, seen.z = a.oz;
     seen.angleZ = 0;
     seen.name = a.opponentName;
+    seen.life = seen.maxLife = a.opponentLife;
+    seen.level = resident.level;
     seen.startState = kIdleState;
     s.Send(0x1209, seen.Bytes());
     s.Send(0x2807, kit::BattlefieldTeamAnswer(uint32_t(a.opponentId), rules::kOpponentTeam));
@@ -223,7 +225,7 @@ void OpponentTurn(Session& s, Clock::time_point now) {
     if (damage <= 0) return;
     s.me.life -= damage;
     s.Send(0x1301, kit::AttackResultBody(a.opponentType, uint32_t(a.opponentId), s.me.type, uint32_t(s.me.id), 257,
-                                         damage, s.me.life));
+                                         damage, s.me.life, 1, 0, 0, s.NextPlayerGauges()));
     Log("%s strikes %s for %d (%d left)", a.opponentName.c_str(), s.me.name.c_str(), damage, s.me.life);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The demo world's own game rules, all in one place (docs/demo-world.md describes them for
 // players): character names, starting money, prices, damage, experience, levels, loot, respawn.
+#include "support/MapLoginBodies.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -38,9 +41,14 @@ inline bool NameAllowed(const std::string& name) {
     return ClientNameAllowed(name);
 }
 
-// Life, mana and damage by level.
-inline int32_t MaxLife(int level) { return 100 + 20 * (level - 1); }
-inline int32_t MaxMana(int level) { return 50 + 10 * (level - 1); }
+// A character's numbers by its type word and level, from its six base stats (the demo spends no stat
+// points) as the game's stat sheet derives them, the sheet the character page takes its bases from:
+// its attacks, defences, life and mana and their recoveries, without equipment (no weapon of the
+// sample data carries an attack value of its own); the status block's values at bytes 24 to 68.
+inline constexpr const int16_t (&kBaseStats)[6] = kit::kDemoBaseStats;
+inline std::array<int32_t, 12> NumbersOf(uint32_t type, int level) { return kit::DerivedStatusValues(type, level, kBaseStats); }
+inline int32_t MaxLife(uint32_t type, int level) { return NumbersOf(type, level)[7]; }
+inline int32_t MaxMana(uint32_t type, int level) { return NumbersOf(type, level)[9]; }
 constexpr int32_t kWeaponDamage = 15;  // added while a weapon is worn
 inline int32_t PlayerDamage(int level, bool armed) { return 10 + 2 * level + (armed ? kWeaponDamage : 0); }
 constexpr int kPlayerAttackMs = 1000;  // one blow a second while attacking

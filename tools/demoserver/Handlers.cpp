@@ -231,13 +231,16 @@ const char* UsePotion(Session& s, const kit::LeView& in) {
     Item* item = UsedItem(s, in, rules::kPotionType);
     kit::ItemPartBytes part{in.U32(0), in.U32(4), in.U8(8), in.U8(9), 0};
     if (!item || s.Dead()) {
-        s.Send(0x1413, kit::PotionUseAnswer(kItemRefused, part, s.me.life, s.MaxLife(), s.MaxMana(), s.MaxMana()));
+        s.Send(0x1413, kit::PotionUseAnswer(kItemRefused, part, s.me.life, s.MaxLife(), s.mana, s.MaxMana()));
         return "potion refused";
     }
-    UseOne(s, *item);
+    const uint8_t left = UseOne(s, *item);
+    const int32_t before = s.me.life;
     s.me.life = std::min(s.MaxLife(), s.me.life + rules::kPotionLife);
     s.Save();
-    s.Send(0x1413, kit::PotionUseAnswer(0, part, s.me.life, s.MaxLife(), s.MaxMana(), s.MaxMana()));
+    // Numbered as the player's life updates are, with what it gave and the stack it leaves.
+    s.Send(0x1413, kit::PotionUseAnswer(0, part, s.me.life, s.MaxLife(), s.mana, s.MaxMana(), s.sequence++,
+                                        s.me.life - before, left));
     return "potion";
 }
 
@@ -387,7 +390,8 @@ const char* UseSkill(Session& s, const kit::LeView& in) {
     if (!ok) return "skill refused";
     s.mana -= rule->mana;
     s.skillReadyAt[kind] = now + std::chrono::milliseconds(rule->cooldownMs);
-    s.Send(0x1814, kit::LifeManaChangeBody(s.sequence++, s.me.type, uint32_t(s.me.id), 0, -rule->mana, s.mana));
+    s.restingSkills.insert(kind);
+    s.Send(0x1814, kit::LifeManaChangeBody(s.ManaSequence(), s.me.type, uint32_t(s.me.id), 0, -rule->mana, s.mana));
     if (target) {
         s.Send(0x1603, kit::SkillCastBody(s.me.type, uint32_t(s.me.id), kind, 4, target->type, target->id));
         s.Strike(*target, rules::PlayerDamage(s.me.level, s.Armed()) + rule->extraDamage, kind);
@@ -417,6 +421,33 @@ const char* LearnSkill(Session& s, const kit::LeView& in) {
     return ok ? "skill learned" : "skill learning refused";
 }
 
+// 0x1502: count of a bag item is dropped on the ground beside the player, where it lies as loot (the
+// pick-up key takes it back); the answer tells what is left of the stack.
+const char* DropItem(Session& s, const kit::LeView& in) {
+    Item* item = in.Has(0, 11) ? BagItem(s, in, 0) : nullptr;
+    const uint8_t count = in.U8(10);
+    if (!item || count < 1 || count > item->stack || s.Dead()) {
+        s.Send(0x1502, kit::ItemDropAnswer(kItemRefused, in.U32(0), in.U32(4), in.U8(8), in.U8(9), 0));
+        return "drop refused";
+    }
+    Item lying = *item;
+    lying.stack = count;
+    const uint8_t left = uint8_t(item->stack - count), slot = item->slot;
+    if (left) {
+        item->stack = left;
+        lying.id = s.store.NewItemId();
+    } else {
+        RemoveItem(s.me, item->id);
+    }
+    s.Save();
+    s.Send(0x1502, kit::ItemDropAnswer(0, lying.type, in.U32(4), kBag, slot, left));
+    GroundLoot& l = s.PlaceLoot(lying.type, 0, s.me.x + 40, s.me.y, s.me.z);
+    l.dropped = true;
+    l.item = lying;
+    Log("%s dropped %u of item %u on the ground (loot %u)", s.me.name.c_str(), unsigned(count), lying.type, l.key);
+    return "drop";
+}
+
 // 0x1504: loot beside the player goes into the bags (money into the purse).
 const char* PickUp(Session& s, const kit::LeView& in) {
     const uint32_t key = in.U32(4);
@@ -426,7 +457,18 @@ const char* PickUp(Session& s, const kit::LeView& in) {
         return "pick up refused";
     }
     const GroundLoot l = *it;
-    if (l.itemType) {
+    if (l.dropped) {
+        // An item a player dropped comes back as it was, into a free slot.
+        const int slot = s.me.FreeSlot(kBag);
+        if (slot < 0) {
+            s.Send(0x1504, kit::PickUpAnswer(kItemRefused, uint32_t(s.me.id), kit::QrItemBytes()));
+            return "pick up refused: bags full";
+        }
+        Item back = l.item;
+        back.place = kBag, back.slot = uint8_t(slot);
+        s.me.items.push_back(back);
+        s.Send(0x1504, kit::PickUpAnswer(0, uint32_t(s.me.id), Record(s.store, back)));
+    } else if (l.itemType) {
         if (!s.GiveItem(l.itemType, 1)) {
             s.Send(0x1504, kit::PickUpAnswer(kItemRefused, uint32_t(s.me.id), kit::QrItemBytes()));
             return "pick up refused: bags full";
@@ -575,6 +617,7 @@ const char* HandleGameRequest(Session& s, uint16_t opcode, const std::vector<uin
         case 0x1602: return UseSkill(s, in);
         case 0x1308: return LeaveAttack(s, in);
         case 0x8003: return PushReport(s, in);
+        case 0x1502: return DropItem(s, in);
         case 0x1504: return PickUp(s, in);
         case 0x8001: return Revive(s, in);
         case 0x181E: return Restart(s, in);

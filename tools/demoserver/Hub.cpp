@@ -21,6 +21,9 @@ std::vector<uint8_t> AppearBody(const Presence& p) {
     a.x = p.x, a.y = p.y, a.z = p.z;
     a.angleZ = 0;  // upright
     a.name = p.name;
+    // The gauges and the level as the player has them (every other player read level 12 otherwise).
+    a.life = p.life, a.maxLife = p.maxLife, a.mana = p.mana, a.maxMana = p.maxMana;
+    a.level = p.level;
     a.startState = kIdleState;
     return a.Bytes();
 }

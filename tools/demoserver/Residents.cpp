@@ -94,8 +94,8 @@ size_t Residents::Start() {
         r->presence.x = m_startX + rule->homeX;
         r->presence.y = m_startY;
         r->presence.z = m_startZ + rule->homeZ;
-        r->presence.life = r->presence.maxLife = rules::MaxLife(c.level);
-        r->presence.mana = r->presence.maxMana = rules::MaxMana(c.level);
+        r->presence.life = r->presence.maxLife = rules::MaxLife(c.type, c.level);
+        r->presence.mana = r->presence.maxMana = rules::MaxMana(c.type, c.level);
         r->next = rule->round.empty() ? 0 : 1;
         r->nextAct = now + std::chrono::milliseconds(rules::kResidentRestMs);
         // Their lines come spread out, not all at once.

@@ -19,6 +19,7 @@
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SkillBodies.h"
 #include "support/MapLoginBodies.h"
 
 #include <algorithm>
@@ -128,12 +129,14 @@ bool Session::Run(std::atomic<bool>& busy) {
 }
 
 std::vector<uint8_t> Session::StatusRecord() const {
-    const int32_t base[6] = {10, 10, 10, 10, 10, 10};
-    return kit::CharacterStatusBytes(base, MaxLife(), MaxMana(), 100, rules::kWeightLimit);
+    int32_t base[6];
+    std::copy(std::begin(rules::kBaseStats), std::end(rules::kBaseStats), base);
+    // Without a weapon the weapon timing is the character page's base of it (its stat 19).
+    return kit::CharacterStatusBytes(base, rules::NumbersOf(me.type, me.level), 100, 2000, rules::kWeightLimit);
 }
 
-int32_t Session::MaxLife() const { return rules::MaxLife(me.level); }
-int32_t Session::MaxMana() const { return rules::MaxMana(me.level); }
+int32_t Session::MaxLife() const { return rules::MaxLife(me.type, me.level); }
+int32_t Session::MaxMana() const { return rules::MaxMana(me.type, me.level); }
 bool Session::Armed() const {
     for (const Item& i : me.items)
         if (i.place == kEquipped) return true;
@@ -150,7 +153,7 @@ bool MakeCharacter(WorldStore& store, Character& c) {
     c.level = rules::kStartLevel;
     c.money = rules::kStartMoney;
     c.x = kStartX, c.y = kStartY, c.z = kStartZ;
-    c.life = rules::MaxLife(c.level);
+    c.life = rules::MaxLife(c.type, c.level);
     c.skillPoints = rules::kStartSkillPoints;
     for (const rules::SkillRule& r : rules::Skills())
         if (r.known) c.skills[r.kind] = 1;
@@ -398,6 +401,8 @@ bool Session::NearNpc(uint32_t npcType, float range) const {
 
 void Session::EnterWorld() {
     mana = MaxMana();
+    // The full status with the base stats, as the map login ends: the character page's bases.
+    Send(0x1801, kit::CharacterStatusNotice(StatusRecord(), int16_t(me.statPoints), rules::kBaseStats));
     Send(0x1506, kit::MoneyNotice(0, 0, me.money));
     Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), mana, MaxMana()));
     for (const NpcPlace& n : kNpcs)
@@ -530,6 +535,7 @@ Clock::time_point Session::NextDue() const {
     // A blow falls only from a living player, and not while the battlefield's opponent takes the blows.
     if (attackTarget && !Dead() && !ArenaStriking(*this)) due = std::min(due, nextBlow);
     due = std::min(due, m_nextRegen);
+    for (const uint16_t kind : restingSkills) due = std::min(due, skillReadyAt.at(kind));
     // A walk not yet written is written at its time.
     if (me.x != m_savedX || me.y != m_savedY || me.z != m_savedZ) due = std::min(due, m_nextPlaceSave);
     for (const Monster& m : monsters) due = std::min(due, m.life <= 0 ? m.respawnAt : m.nextAct);
@@ -566,6 +572,16 @@ void Session::WorldTurn() {
         }
     }
     for (Monster& m : monsters) MonsterTurn(m, now);
+    // A skill's rest is over: its cast ends (the client holds the skill cooling until then).
+    for (auto it = restingSkills.begin(); it != restingSkills.end();) {
+        if (now < skillReadyAt[*it]) {
+            ++it;
+            continue;
+        }
+        Send(0x1603, kit::SkillCastBody(me.type, uint32_t(me.id), *it, 1, me.type, uint32_t(me.id)));
+        Log("%s's skill %u rested", me.name.c_str(), unsigned(*it));
+        it = restingSkills.erase(it);
+    }
     // Experience and money from the party's kills and loot; the others see this player's gauges.
     if (const uint64_t shared = hub.TakeExperience(me.id)) GainExperience(shared);
     if (const int64_t money = hub.TakeMoney(me.id)) {
@@ -582,7 +598,7 @@ void Session::WorldTurn() {
         if (!Dead() && mana < MaxMana()) {
             const int32_t gain = std::min(rules::kManaRegen, MaxMana() - mana);
             mana += gain;
-            Send(0x1814, kit::LifeManaChangeBody(sequence++, me.type, uint32_t(me.id), 0, gain, mana));
+            Send(0x1814, kit::LifeManaChangeBody(ManaSequence(), me.type, uint32_t(me.id), 0, gain, mana));
         }
     }
     // The walk is written as it goes: a server killed after a long walk keeps the character within a
@@ -662,7 +678,8 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
         }
         const int32_t damage = std::min(me.life, std::max(1, rules::kWolfDamage - (now < guardUntil ? guard : 0)));
         me.life -= damage;
-        Send(0x1301, kit::AttackResultBody(m.type, m.id, me.type, uint32_t(me.id), 257, damage, me.life));
+        Send(0x1301, kit::AttackResultBody(m.type, m.id, me.type, uint32_t(me.id), 257, damage, me.life, 1, 0, 0,
+                                           NextPlayerGauges()));
         Log("wolf %u bites %s for %d (%d left)", m.id, me.name.c_str(), damage, me.life);
         m.nextAct = now + std::chrono::milliseconds(rules::kWolfAttackMs);
         if (me.life <= 0) PlayerDied();
@@ -687,14 +704,7 @@ void Session::MonsterDied(Monster& m) {
     ++kills;
     // Loot beside the body: money, and a potion from every second wolf.
     auto drop = [&](uint32_t itemType, int64_t money, float dx) {
-        GroundLoot l;
-        l.key = nextLootKey++;
-        l.itemType = itemType;
-        l.money = money;
-        l.x = m.x + dx, l.y = m.y, l.z = m.z;
-        l.goneAt = Clock::now() + std::chrono::milliseconds(rules::kLootLifeMs);
-        loot.push_back(l);
-        Send(0x1201, kit::GroundItemBody(LootTypeOf(itemType), l.key, l.x, l.y, l.z, itemType));
+        const GroundLoot& l = PlaceLoot(itemType, money, m.x + dx, m.y, m.z);
         Log("loot %u dropped: %s", l.key, itemType ? "a potion" : "money");
     };
     drop(0, rules::kWolfMoneyDrop, 30);
@@ -706,6 +716,18 @@ void Session::MonsterDied(Monster& m) {
     FirstWolfKilled(*this);
 }
 
+GroundLoot& Session::PlaceLoot(uint32_t itemType, int64_t money, float x, float y, float z) {
+    GroundLoot l;
+    l.key = nextLootKey++;
+    l.itemType = itemType;
+    l.money = money;
+    l.x = x, l.y = y, l.z = z;
+    l.goneAt = Clock::now() + std::chrono::milliseconds(rules::kLootLifeMs);
+    loot.push_back(l);
+    Send(0x1201, kit::GroundItemBody(LootTypeOf(itemType), l.key, l.x, l.y, l.z, itemType));
+    return loot.back();
+}
+
 void Session::GainExperience(uint64_t amount) {
     me.experience += amount;
     while (me.level < rules::kMaxLevel && me.experience >= rules::ExperienceToNext(me.level)) {
@@ -715,7 +737,7 @@ void Session::GainExperience(uint64_t amount) {
         me.skillPoints = int16_t(me.skillPoints + rules::kSkillPointsPerLevel);
         me.life = MaxLife();
         Send(0x180A, kit::LevelNotice(sequence++, me.type, uint32_t(me.id), me.level, me.statPoints, me.skillPoints,
-                                      me.life, MaxLife(), MaxMana(), MaxMana()));
+                                      me.life, MaxLife(), mana, MaxMana()));
         Log("%s reached level %u", me.name.c_str(), unsigned(me.level));
     }
     Send(0x1809, kit::ExperienceNotice(me.experience, int16_t(kills)));
@@ -748,7 +770,7 @@ bool Session::GiveItem(uint32_t type, uint8_t count) {
 void Session::PlayerDied() {
     attackTarget = 0;
     for (Monster& m : monsters) m.chasing = false;
-    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), 0, MaxLife(), MaxMana(), MaxMana()));
+    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), 0, MaxLife(), mana, MaxMana()));
     Log("%s fell", me.name.c_str());
     PetFellWithOwner(*this);
     Save();

@@ -165,14 +165,14 @@ std::vector<Socket> SocketsOf(WorldStore& store, uint32_t item, uint8_t count) {
     return sockets;
 }
 
-// An achievement's progress: the objective's count, its state (counted, confirmed, claimed) and
-// the time it was claimed.
+// An achievement's progress: the objective's count, its state (counted, confirmed, claimed, given up)
+// and the time it was claimed.
 struct Progress {
     int32_t count = 0;
     uint8_t state = 0;
     uint32_t time = 0;
 };
-constexpr uint8_t kCounting = 0, kConfirmed = 1, kClaimed = 2;
+constexpr uint8_t kCounting = 0, kConfirmed = 1, kClaimed = 2, kGivenUp = 3;
 
 std::map<uint32_t, Progress> ProgressOf(WorldStore& store, int32_t owner) {
     std::map<uint32_t, Progress> all;
@@ -346,18 +346,26 @@ const char* AchieveClaim(Session& s, const kit::LeView& in) {
     return "achievement claimed";
 }
 
-// 0x1A24 / 0x1A25: the first acts are under way from the start: taking one again is answered, giving
-// one up is refused.
+// 0x1A24 / 0x1A25: the first acts are under way from the start. One given up (the achievement
+// window's Give up) counts no more and is listed as not under way; taking it again (Start) begins it
+// afresh; taking one under way again is answered as it stands. A claimed one can be neither.
 const char* AchieveAccept(Session& s, const kit::LeView& in) {
     const uint32_t id = in.U32(0);
-    const bool ok = in.Has(0, 4) && rules::FindAchievement(id) && ProgressOf(s.store, s.me.id)[id].state != kClaimed;
+    const Progress p = ProgressOf(s.store, s.me.id)[id];
+    const bool ok = in.Has(0, 4) && rules::FindAchievement(id) && p.state != kClaimed &&
+                    (p.state != kGivenUp || WriteProgress(s.store, s.me.id, id, Progress{}));
     s.Send(0x1A24, kit::AchieveAcceptAnswer(ok ? 0 : rules::kAchieveRefused, int32_t(id)));
     return ok ? "achievement accept" : "achievement accept refused";
 }
 
 const char* AchieveDrop(Session& s, const kit::LeView& in) {
-    s.Send(0x1A25, kit::AchieveDropAnswer(rules::kAchieveRefused, in.U32(0)));
-    return "achievement drop refused: the first acts stay";
+    const uint32_t id = in.U32(0);
+    const Progress p = ProgressOf(s.store, s.me.id)[id];
+    const bool ok = in.Has(0, 4) && rules::FindAchievement(id) && (p.state == kCounting || p.state == kConfirmed) &&
+                    WriteProgress(s.store, s.me.id, id, Progress{0, kGivenUp, 0});
+    s.Send(0x1A25, kit::AchieveDropAnswer(ok ? 0 : rules::kAchieveRefused, id));
+    if (ok) Log("%s gave up the achievement %u", s.me.name.c_str(), id);
+    return ok ? "achievement given up" : "achievement drop refused";
 }
 
 // 0x1A2A: a title of a claimed achievement (0: none) shown before the name.
@@ -761,7 +769,8 @@ const char* ResetStats(Session& s, uint16_t opcode, const kit::LeView& in) {
 }
 
 // 0x1418: the skill reset scroll forgets the skills learned for a point and gives the points back;
-// the byte at +10 (the window's option) comes back as the answer's reset-all flag.
+// the byte at +10 (the window's option: "Every skill") forgets the first two as well, as the client
+// does on the answer's reset-all flag (they are learned again at the skill window).
 const char* ResetSkills(Session& s, const kit::LeView& in) {
     uint8_t left = 0;
     Item* scroll = UseResetScroll(s, in, 11, rules::kSkillResetScrollType, left);
@@ -771,8 +780,9 @@ const char* ResetSkills(Session& s, const kit::LeView& in) {
     if (ok) {
         const Character before = s.me;
         if (--scroll->stack == 0) RemoveItem(s.me, used.id);
+        const bool every = in.U8(10) == 1;
         for (const rules::SkillRule& r : rules::Skills())
-            if (!r.known && s.me.skills.erase(r.kind)) ++forgotten;
+            if ((!r.known || every) && s.me.skills.erase(r.kind) && !r.known) ++forgotten;
         s.me.skillPoints = int16_t(s.me.skillPoints + forgotten);
         ok = Commit(s, before);
     }
@@ -1172,7 +1182,7 @@ void AchievementLists(WorldStore& store, int32_t owner, std::vector<uint8_t>& co
         auto at = all.find(rule.id);
         const Progress p = at == all.end() ? Progress{} : at->second;
         if (p.state == kClaimed) claimed.push_back({rule.id, p.time});
-        else open.push_back({rule.id, uint16_t(p.count), p.state == kConfirmed});
+        else if (p.state != kGivenUp) open.push_back({rule.id, uint16_t(p.count), p.state == kConfirmed});
     }
     completed = kit::AchieveListAnswer(claimed);
     underWay = kit::AchieveProgressAnswer(open);

@@ -6,9 +6,10 @@
 // makes a qtx one an interface image (the Targa form below) in place of the DDS bytes.
 // A <name>.qtx.ppm becomes the interface image GAME/<folder>/<name>.qtx: three stamp bytes, then an
 // uncompressed 32-bit Targa file, bottom row first.
-// A <name>.qtx.glyphs holding "HEIGHT WIDTH..." becomes a bitmap-font interface image of that
-// height: one glyph per width, side by side, each closed by an opaque black marker pixel in the top
-// row (the rest of that row white) and filled with a light pattern below it.
+// A <name>.qtx.glyphs holding "[colour R G B] HEIGHT WIDTH..." becomes a bitmap-font interface image
+// of that height: one glyph per width, side by side, each closed by an opaque black marker pixel in
+// the top row (the rest of that row white), its picture below (the digits, the style words, the minus
+// sign) drawn in the colour with a black outline on a transparent ground.
 // A <name>.qtx.map is a map picture, icon or interface face drawn from shapes, labels and faces
 // (MapPicture.h), written as an interface image like a <name>.qtx.ppm; one declared "plain" carries
 // its reason in the Targa's comment; each "also W H" line writes the same picture drawn at that size
@@ -120,9 +121,64 @@ bool ReadSolid(const fs::path& path, gfx::ImageData& image, std::string& error, 
     return true;
 }
 
+// The 5 x 7 strokes of the characters a bitmap font draws: each row's five bits, the highest first.
+struct GlyphStrokes {
+    char c;
+    uint8_t rows[7];
+};
+constexpr GlyphStrokes kStrokes[] = {
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}}, {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}},
+    {'*', {0x04, 0x15, 0x0E, 0x1F, 0x0E, 0x15, 0x04}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}}, {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+};
+// What each glyph of a set shows: the digits, the words of the evade, block and resist styles with
+// the icon (a star) between them, and the minus sign; the narrow glyphs between stay empty.
+const char* GlyphText(size_t glyph) {
+    static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    if (glyph < 10) return kDigits[glyph];
+    switch (glyph) {
+        case 10: return "MISS";
+        case 11: return "BLOCK";
+        case 12: return "*";
+        case 13: return "RESIST";
+        case 35: return "-";
+        default: return "";
+    }
+}
+const uint8_t* StrokesOf(char c) {
+    for (const GlyphStrokes& s : kStrokes)
+        if (s.c == c) return s.rows;
+    return nullptr;
+}
+
+// "[colour R G B] HEIGHT WIDTH...": each glyph's picture is its text in the colour, scaled up from
+// 5 x 7 strokes as far as its box allows and outlined in black, on a transparent ground.
 bool ReadGlyphs(const fs::path& path, gfx::ImageData& image, std::string& error) {
     std::ifstream in(path);
     long height = 0, width = 0;
+    long rgb[3] = {255, 255, 255};
+    std::streampos start = in.tellg();
+    std::string first;
+    while (in >> first && first[0] == '#') std::getline(in, first);
+    if (first == "colour") {
+        for (long& c : rgb)
+            if (!NextNumber(in, c) || c < 0 || c > 255) {
+                error = "expected colour R G B (0..255)";
+                return false;
+            }
+    } else {
+        in.clear();
+        in.seekg(start);
+    }
     std::vector<long> widths;
     if (!NextNumber(in, height) || height < 3 || height > 256) {
         error = "expected HEIGHT (3..256) and glyph widths";
@@ -147,14 +203,54 @@ bool ReadGlyphs(const fs::path& path, gfx::ImageData& image, std::string& error)
         level[at] = uint8_t(argb), level[at + 1] = uint8_t(argb >> 8), level[at + 2] = uint8_t(argb >> 16);
         level[at + 3] = uint8_t(argb >> 24);
     };
+    std::vector<uint8_t> stroke(size_t(width) * size_t(height), 0);
+    auto inStroke = [&](long x, long y) { return stroke[size_t(y) * size_t(width) + size_t(x)] != 0; };
     for (long x = 0; x < width; ++x) put(x, 0, 0xFFFFFFFFu);
+    const uint32_t ink = 0xFF000000u | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | uint32_t(rgb[2]);
+    // One size for every one-character glyph (a narrow "1" drawn smaller than its neighbours reads
+    // as another figure): the largest that fits the narrowest of them.
+    auto fitScale = [&](long boxW, long n) { return std::min((height - 3) / 7, (boxW - 2) / (6 * n - 1)); };
+    long characterScale = height;
+    for (size_t g = 0; g < widths.size(); ++g)
+        if (std::string(GlyphText(g)).size() == 1) characterScale = std::min(characterScale, fitScale(widths[g] - 1, 1));
     long left = 0;
     for (size_t g = 0; g < widths.size(); ++g) {
         const long right = left + widths[g];
         put(right, 0, 0xFF000000u);
-        for (long y = 1; y < height; ++y)
-            for (long x = left + 1; x < right; ++x)
-                put(x, y, ((x + y + long(g)) % 3) ? 0xFFF0E0A0u : 0xFFC08020u);
+        const std::string text = GlyphText(g);
+        // The glyph's box is (left + 1 .. right - 1) x (1 .. height - 1); one pixel of it is outline.
+        const long boxW = right - left - 1, boxH = height - 1, n = long(text.size());
+        const long scale = n == 1 ? characterScale : n ? fitScale(boxW, n) : 0;
+        if (scale >= 1) {
+            const long textW = (6 * n - 1) * scale, textH = 7 * scale;
+            const long x0 = left + 1 + (boxW - textW) / 2, y0 = 1 + (boxH - textH) / 2;
+            for (long i = 0; i < n; ++i) {
+                const uint8_t* rows = StrokesOf(text[size_t(i)]);
+                for (long r = 0; rows && r < 7; ++r)
+                    for (long c = 0; c < 5; ++c)
+                        if (rows[r] & (0x10 >> c))
+                            for (long dy = 0; dy < scale; ++dy)
+                                for (long dx = 0; dx < scale; ++dx) {
+                                    const long x = x0 + (6 * i + c) * scale + dx, y = y0 + r * scale + dy;
+                                    put(x, y, ink);
+                                    stroke[size_t(y) * size_t(width) + size_t(x)] = 1;
+                                }
+            }
+            // The outline: every clear pixel of the box beside a stroke.
+            std::vector<std::pair<long, long>> outline;
+            for (long y = 1; y < height; ++y)
+                for (long x = left + 1; x < right; ++x) {
+                    if (inStroke(x, y)) continue;
+                    bool beside = false;
+                    for (long dy = -1; dy <= 1 && !beside; ++dy)
+                        for (long dx = -1; dx <= 1 && !beside; ++dx) {
+                            const long nx = x + dx, ny = y + dy;
+                            beside = nx > left && nx < right && ny >= 1 && ny < height && inStroke(nx, ny);
+                        }
+                    if (beside) outline.emplace_back(x, y);
+                }
+            for (const auto& [x, y] : outline) put(x, y, 0xFF101010u);
+        }
         left = right;
     }
     image.format = gfx::fmt::A8R8G8B8;

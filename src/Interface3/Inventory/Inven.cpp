@@ -19,6 +19,7 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
 #include "Interface3/NpcTrade/NpcTrade.h"
+#include "Interface3/PetParty/UIPartyBootyDivision.h"
 #include "Interface/GameKeyboard.h"
 #include "Text/FontClass.h"
 #include "app/state/ContentsManager.h"
@@ -70,7 +71,7 @@ InvenLayout StandardInvenLayout(int cells, const char* file, int requiredControl
     return InvenLayout{cells, file, requiredControls, exact,
                        n + 6, n + 7, n + 9, n + 16, n + 17, n + 18, n + 19, n + 20, n + 26, n + 31,
                        {{n + 9, n + 18}, {n + 21, n + 25}, {n + 27, n + 31}},
-                       false, false, true, false};
+                       false, false, false};
 }
 
 namespace {
@@ -118,11 +119,7 @@ CInven18Cell::CInven18Cell(CItemInventory* owner, int x, int y, int w, int h)
           return layout;
       }()) {}
 CInven24Cell::CInven24Cell(CItemInventory* owner, int x, int y, int w, int h)
-    : CInven(owner, x, y, w, h, [] {
-          InvenLayout layout = StandardInvenLayout(24, "ItemInventory_Bag_extend_4.ui", 56, true);
-          layout.transferOpens = false;
-          return layout;
-      }()) {}
+    : CInven(owner, x, y, w, h, StandardInvenLayout(24, "ItemInventory_Bag_extend_4.ui", 56, true)) {}
 CInven30Cell::CInven30Cell(CItemInventory* owner, int x, int y, int w, int h)
     : CInven(owner, x, y, w, h, WideLayout(30, "ItemInventory_Bag_extend_5.ui")) {}
 CInvenExtendCell::CInvenExtendCell(CItemInventory* owner, int x, int y, int w, int h, int cells)
@@ -225,8 +222,11 @@ bool CInven::OnLButtonDown() {
         m_grabY = cy - m_y;
         return true;
     }
+    // Money staked in the party's loot division stays where it is, and so does the transfer.
+    if (CUIPartyBootyDivision::IsMoneyStakedIn(Ui())) return false;
     if (CUIControlButton* money = Button(m_layout.moneyButton); money && money->OnLButtonDown()) return true;
-    return false;
+    CUIControlButton* transfer = Button(m_layout.transferButton);
+    return transfer && transfer->IsEnabled() && transfer->OnLButtonDown();
 }
 
 bool CInven::DropDispatch(bool& applied) {
@@ -305,6 +305,10 @@ bool CInven::OnLButtonUp() {
         }
         return true;
     }
+    if (CUIControlButton* transfer = Button(m_layout.transferButton);
+        transfer && transfer->IsEnabled() && transfer->OnLButtonUp())
+        return m_owner->OpenSendMoneyWindow(transfer->GetX() + transfer->GetWidth() / 2,
+                                            transfer->GetY() + transfer->GetHeight() / 2);
     return false;
 }
 
@@ -483,6 +487,10 @@ void CInven::Show() {
         const bool worn = tab == 1 ? slots && slots->IsInventoryOpen(1)
                                    : slots && slots->GetItem(NuvorItemSlotManager::kEquipmentInven, TabEquipSlot(tab));
         if (button && worn && inventory == tab) DrawImageById(button->GetChildImageId(2), button->GetX(), button->GetY());
+        // The worn bag under the cursor: its name and time left.
+        if (tab > 1 && worn && m_hoveredTab == tab)
+            if (NuvorItemManager* items = NuvorItemManager::GetInstance())
+                items->ShowItemTimeBox(slots->GetItem(NuvorItemSlotManager::kEquipmentInven, TabEquipSlot(tab)));
     }
     if (m_moneyTextHovered) m_owner->ShowMoneyTip();
 }
@@ -531,7 +539,7 @@ void CInven::DrawWeightGauge() {
     }
     CUIMgr* ui = Ui();
     if (!ui || ui->GetFocusWindow() != m_owner || !m_weightText || !m_weightText->IsMouseOver() ||
-        !ui->DrawnWindowHasTheCursor())
+        CUIMgr::IsCursorCovered())
         return;
     ui->OpenWindow(kInfoBoxWindow, 0);
     if (auto* box = dynamic_cast<CUIInfoBox*>(ui->FindWindowById(kInfoBoxWindow))) {

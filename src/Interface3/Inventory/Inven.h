@@ -25,7 +25,6 @@ struct InvenLayout {
     std::vector<std::pair<int, int>> notDrawn;
     bool hoverWhileDrawing;  // the hover item is found while the cells are drawn
     bool socketAtOnce;       // a right click opens the socket window while its information is still asked
-    bool transferOpens;      // a click on the transfer button opens the guild money window
     bool quietBagIcon;       // the bag picked from a tab shows its icon without a missing-icon report
 };
 

@@ -3,7 +3,6 @@
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UITrinityWeaponGrowth.h"
 
-#include "EngineLib/Src/actor/EngineMemoryFile.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -18,6 +17,7 @@
 #include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
+#include "Interface3/NpcService/NpcScriptFile.h"
 #include "Text/FontClass.h"
 #include "app/state/ContentsManager.h"
 #include "item/ItemAttributes.h"
@@ -287,11 +287,14 @@ void CItemExplain::Activate() {
 void CItemExplain::OnControlReleased(int control) {
     if (control != m_growthControl || m_growthControl < 0 || !m_manager) return;
     auto* growth = dynamic_cast<CUITrinityWeaponGrowth*>(m_manager->FindWindowById(CUITrinityWeaponGrowth::kWindowId));
-    if (!growth) return;
-    hud::PlayUiSound("click.wav");
-    if (!m_manager->IsWindowOpen(CUITrinityWeaponGrowth::kWindowId)) m_manager->ToggleWindow(CUITrinityWeaponGrowth::kWindowId);
     NuvorItem* item = GetItem();
-    if (item && !item->inUse) growth->SetSlotItem(0, item);
+    // An open growth window keeps the weapon it holds; an item in use is not handed over.
+    if (growth && !m_manager->IsWindowOpen(CUITrinityWeaponGrowth::kWindowId) && item && !item->inUse) {
+        growth->SetSlotItem(0, item);
+        m_manager->ToggleWindow(CUITrinityWeaponGrowth::kWindowId);
+    }
+    hud::PlayUiSound("click.wav");
+    m_manager->CloseWindow(GetId());
 }
 
 void CItemExplain::FitToLines(int oldListHeight, bool growthButton) {
@@ -635,13 +638,7 @@ bool CItemExplain::IsBareFileName(const std::string& name) {
 }
 
 bool CItemExplain::LoadExplainText(const std::string& path, std::string& out) {
-    EngineMemoryFile file;
-    if (!file.Open(path.c_str())) return false;
-    std::string text;
-    uint8_t byte = 0;
-    while (text.size() <= size_t(kMaxExplainBytes) && file.ReadByte(&byte)) text.push_back(char(byte));
-    out = text.size() <= size_t(kMaxExplainBytes) ? text : std::string();
-    return true;
+    return LoadInterfaceText(path, "\\bitmaps\\interface4\\itemscript", out);
 }
 
 // ---- window ----

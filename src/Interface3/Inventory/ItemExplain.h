@@ -58,8 +58,6 @@ public:
     static constexpr int kWindowId = 44;
     static constexpr int kControlCount = 6;
     enum Control { kIconPlace = 0, kNameText = 1, kList = 2, kCloseButton = 3, kGrowthButton = 4, kTitleBar = 5 };
-    // Explain files longer than this many bytes are read as empty.
-    static constexpr int kMaxExplainBytes = 2047;
 
     explicit CItemExplain(CUIMgr* manager);
     ~CItemExplain() override;

@@ -441,6 +441,7 @@ void CItemInventory::HandleConfirmResult() {
     if (result == 1 && item) {
         CancelConfirm();
         slots->TryEraseItem(item, item->inven, item->slot, item->GetAttribute(IAT_CUR_STACK));
+        if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->RemoveSocketInfo(item);
         return;
     }
     CIconMgr* icons = CIconMgr::GetInstance();

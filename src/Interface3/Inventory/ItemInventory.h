@@ -120,8 +120,13 @@ public:
     void ShowCountError(int code);
     void DropMoney(int64_t amount);
     void DropItemOnGround(NuvorItem* item, int inventory, int slot, int count);
+    // A bag item released over the world: a box asks first (kind 65), and the item waits on its
+    // answer (OK drops the whole stack, Cancel keeps it).
+    void AskDropOnGround(NuvorItem* item);
     bool StartMoneyDrop();
 
+    // Windows open that keep items off the ground (text 61501 says so).
+    bool GroundDropRefused();
     // Confirmation of destroying an item released over the trash can.
     void AskDestroyItem(NuvorItem* item);
     // Confirmation of deleting a window shortcut icon released over the trash can.

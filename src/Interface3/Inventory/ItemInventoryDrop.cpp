@@ -30,6 +30,7 @@
 #include "Skill/IndunInven.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/TextMgr.h"
+#include "utility/ScreenPort.h"
 
 #include <algorithm>
 #include <string>
@@ -41,7 +42,9 @@ constexpr int kBoxBlockedText = 6549;
 constexpr int kFullBagText = 1102;
 constexpr int kExpiredItemText = 1658;
 constexpr int kExpiredBagText = 1657;
-constexpr int kGroundDropRefusedText = 61501;
+constexpr int kGroundDropRefusedText = 61501, kGroundDropQuestionText = 61502;
+constexpr int kGroundDropBoxKind = 65;
+constexpr int kMailAttachedText = 7000083;
 // One-byte count fields of the split and merge requests.
 constexpr int kMaxRequestCount = 255;
 // Windows during which nothing is dropped on the ground.
@@ -100,6 +103,8 @@ bool CItemInventory::DropOnCell(int inventory, int slot) {
     const int max = MaxStackOf(item);
     const int count = item->GetAttribute(IAT_CUR_STACK);
     if (count > 1 && ShiftHeld()) {
+        // A stack attached to the mail being written is not split (the mail window says why).
+        if (screens::WindowHoldsItem(screens::kSendMailWindow, item, kMailAttachedText)) return false;
         SetPickSource(item, source, sourceSlot);
         SetPickTarget(target, inventory, slot);
         item->inUse = true;
@@ -484,18 +489,38 @@ void CItemInventory::DropMoney(int64_t amount) {
     SendDropMoney(uint32_t(amount));
 }
 
-void CItemInventory::DropItemOnGround(NuvorItem* item, int inventory, int slot, int count) {
-    if (!item) return;
+bool CItemInventory::GroundDropRefused() {
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
     const bool refused =
         ui && (std::any_of(std::begin(kNoGroundDropWindows), std::end(kNoGroundDropWindows),
                            [ui](int id) { return ui->IsWindowOpen(id); }) ||
                ui->IsWindowOpen(kGuildWarehouseWindow));
-    if (refused) {
-        Post(Text(kGroundDropRefusedText), 12);
-        return;
-    }
+    if (refused) Post(Text(kGroundDropRefusedText), 12);
+    return refused;
+}
+
+void CItemInventory::DropItemOnGround(NuvorItem* item, int inventory, int slot, int count) {
+    if (!item || GroundDropRefused()) return;
     if (NuvorItemSlotManager* slots = Slots()) slots->TryDropItem(item, inventory, slot, count);
+    SetHoverItem(kNone, kNone);
+}
+
+void CItemInventory::AskDropOnGround(NuvorItem* item) {
+    NuvorItemSlotManager* slots = Slots();
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    // A request of the bags still out, or an item already waiting, asks nothing.
+    if (!item || !slots || !boxes || GroundDropRefused() || slots->IsRequestPending() || item->inUse) return;
+    char text[256] = {};
+    if (CTextMgr* texts = CTextMgr::GetInstance())
+        texts->FormatText(kGroundDropQuestionText, text, sizeof text, "%s", item->GetName());
+    CUIMsgBox* box = boxes->ShowMsgBox(kWindowId, kGroundDropBoxKind, int(item->GetId().type), int(item->GetId().id), 0,
+                                       0, 0, 0, text, true, true);
+    if (!box) return;
+    box->PlaceUpperQuarter();
+    // Nothing else moves the item while the box asks; its answer releases it (the box's action).
+    slots->request.requestPending = 1;
+    slots->request.useItem = item;
+    item->inUse = true;
     SetHoverItem(kNone, kNone);
 }
 

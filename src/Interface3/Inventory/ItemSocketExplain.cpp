@@ -126,11 +126,15 @@ void CItemSocketExplain::Deactivate() {
             m_manager->CloseWindowLater(kBoosterWindow);
     CItemExplain::Deactivate();
     for (int i = 0; i < 5; ++i) ShowControl(GetControl(kFirstSocket + i), false);
+    m_hoveredBooster = 0;
+    m_hoveredSocket = -1;
 }
 
 void CItemSocketExplain::PlaceSocketButtons() {
     const CUIControlListBox* list = GetList();
     if (!list) return;
+    // The list where the re-centred window has it: the sockets hang under its last line.
+    UpdateChildPositions();
     const int y0 = ListBottom(list) + 20;
     for (int i = 0; i < 5; ++i)
         if (CUIControlBase* button = GetControl(kFirstSocket + i)) button->SetOffset(button->GetOffsetX(), y0 - m_y);
@@ -172,6 +176,34 @@ void CItemSocketExplain::Show() {
         const CUIControlBase* button = GetControl(kFirstSocket + i);
         if (image && button) DrawImageById(image->GetImageId(), button->GetX(), button->GetY());
     }
+    if (m_hoveredBooster != 0)
+        items->ShowItemTypeInfo(uint32_t(m_hoveredBooster), true, 0, 0, nullptr, nullptr, 0, 0);
+    else if (items->GetSocketCount(item) == 0 && places > 0 && m_hoveredSocket >= 0 && m_hoveredSocket < places)
+        items->ShowSocketHint();
+}
+
+bool CItemSocketExplain::OnMouseMove() {
+    const bool over = CItemExplain::OnMouseMove();
+    PlaceSocketButtons();
+    m_hoveredBooster = 0;
+    m_hoveredSocket = -1;
+    int cx = 0, cy = 0;
+    CUIControlBase::CursorPos(cx, cy);
+    // Places without an opened socket are hidden but still answer: they tell the item has no socket.
+    for (int i = 0; i < 5; ++i) {
+        const CUIControlBase* button = GetControl(kFirstSocket + i);
+        if (!button || !button->HitTest(cx, cy)) continue;
+        m_hoveredSocket = i;
+        NuvorItem* item = GetItem();
+        NuvorItemManager* items = NuvorItemManager::GetInstance();
+        const SocketRecord* record = item && items ? items->GetSocketInfo(item) : nullptr;
+        if (record && i < items->GetSocketCount(item)) {
+            const SocketRecord::Entry& entry = record->entries[i];
+            if (entry.itemType > 0 && entry.state != 0) m_hoveredBooster = entry.itemType;
+        }
+        break;
+    }
+    return over;
 }
 
 void CItemSocketExplain::OnControlReleased(int control) {
@@ -221,11 +253,13 @@ void CCostumeItemSocketExplain::Deactivate() {
             m_manager->CloseWindowLater(kBoosterWindow);
     CItemExplain::Deactivate();
     for (int i = 0; i < 20; ++i) ShowControl(GetControl(kFirstCountImage + i), false);
+    m_hoveredGroup = 0;
 }
 
 void CCostumeItemSocketExplain::PlaceSocketControls() {
     const CUIControlListBox* list = GetList();
     if (!list) return;
+    UpdateChildPositions();
     const int bottom = list->GetY() + list->GetHeight();
     if (CUIControlBase* panel = GetControl(kPanel)) panel->SetOffset(panel->GetOffsetX(), bottom + 5 - m_y);
     for (int i = 0; i < 20; ++i)
@@ -254,6 +288,31 @@ void CCostumeItemSocketExplain::UpdateBoosterGroupImages(const NuvorItem* item) 
     for (int group = 1; group <= 4; ++group)
         for (int k = 0; k < 5; ++k)
             ShowControl(GetControl(kFirstCountImage + (group - 1) * 5 + k), k == std::min(m_groupCounts[size_t(group)], 4));
+}
+
+bool CCostumeItemSocketExplain::OnMouseMove() {
+    const bool over = CItemExplain::OnMouseMove();
+    PlaceSocketControls();
+    m_hoveredGroup = 0;
+    int cx = 0, cy = 0;
+    CUIControlBase::CursorPos(cx, cy);
+    // The first image of each group stands for no booster and names none.
+    for (int group = 1; group <= 4 && m_hoveredGroup == 0; ++group)
+        for (int k = 1; k < 5; ++k) {
+            const CUIControlBase* image = GetControl(kFirstCountImage + (group - 1) * 5 + k);
+            if (image && image->IsVisible() && image->HitTest(cx, cy)) {
+                m_hoveredGroup = group;
+                break;
+            }
+        }
+    return over;
+}
+
+void CCostumeItemSocketExplain::Show() {
+    CItemExplain::Show();
+    NuvorItem* item = GetItem();
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    if (m_hoveredGroup != 0 && item && items) items->ShowCostumeSocketInfo(items->GetSocketInfo(item), m_hoveredGroup);
 }
 
 void CCostumeItemSocketExplain::OnControlReleased(int control) {

@@ -33,6 +33,11 @@ public:
     void PlaceSocketButtons();
     // The picture drawn at socket i (image 12 or 13), 0 for none.
     int SocketPicture(int socket) const;
+    // Dragging re-places the sockets; the socket place under the cursor and its active booster are
+    // kept for the description drawn with the window.
+    bool OnMouseMove() override;
+    int GetHoveredSocket() const { return m_hoveredSocket; }
+    int GetHoveredBooster() const { return m_hoveredBooster; }
 
 protected:
     void OnControlReleased(int control) override;
@@ -40,6 +45,7 @@ protected:
 private:
     static const Step kSocketSteps[];
     bool m_awaitingSockets = false;
+    int m_hoveredBooster = 0, m_hoveredSocket = -1;
 };
 
 class CCostumeItemSocketExplain : public CItemExplain, public screens::ModelListener {
@@ -63,6 +69,11 @@ public:
     // Active boosters by colour group; each group shows the count image of its count.
     void UpdateBoosterGroupImages(const NuvorItem* item);
     int GetGroupCount(int group) const { return group >= 0 && group < 5 ? m_groupCounts[size_t(group)] : 0; }
+    // The booster group whose count image (one or more boosters) is under the cursor, 0 for none;
+    // its boosters are described while the window is drawn.
+    bool OnMouseMove() override;
+    void Show() override;
+    int GetHoveredGroup() const { return m_hoveredGroup; }
 
 protected:
     void OnControlReleased(int control) override;
@@ -71,6 +82,7 @@ private:
     static const Step kCostumeSteps[];
     std::array<int, 5> m_groupCounts{};
     bool m_awaitingSockets = false;
+    int m_hoveredGroup = 0;
 };
 
 // The booster button: an equipped item only says so; a lock shows its reason; otherwise the item is

@@ -9,6 +9,7 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Inventory/ItemExplain.h"
+#include "Interface3/NpcService/NpcScriptFile.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Skill/SkillData.h"
@@ -53,7 +54,7 @@ void CSmallExplainWindow::DrawWith(const char* name, gfx::Texture* icon) {
 CSkillExplain::CSkillExplain(CUIMgr* manager) : CSmallExplainWindow(kWindowId, manager, "Explain_Window_S.ui") {}
 
 bool CSkillExplain::LoadExplainText(const std::string& path, std::string& out) {
-    return CItemExplain::LoadExplainText(path, out);
+    return LoadInterfaceText(path, "\\bitmaps\\interface4\\skillscript", out);
 }
 
 void CSkillExplain::Activate() {

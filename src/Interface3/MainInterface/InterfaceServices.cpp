@@ -9,6 +9,7 @@
 #include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlListBox.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Text/FontClass.h"
 
@@ -20,6 +21,40 @@ void SnapToScreenEdges(int& x, int& y, int width, int height) {
     else if (x + width > W - 10) x = W - width;
     if (y < 10) y = 0;
     else if (y + height > H - 10) y = H - height;
+}
+
+namespace {
+const CUIBase* g_toolTipHolder = nullptr;
+
+bool HeldBy(const CUIBase& window, const CUIControlBase* control) {
+    for (size_t i = 0; i < window.GetControlCount(); ++i)
+        if (const CUIControlBase* own = window.GetControl(int(i)); own && own->Holds(control)) return true;
+    return false;
+}
+}  // namespace
+
+void HideSharedToolTip() {
+    if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) tip->Deactivate();
+}
+
+void HideToolTipUnder(const CUIBase& cover) {
+    const CUIControlBase* owner = CUIControlBase::ToolTipOwner();
+    if (owner && cover.IsMouseInRect() && !HeldBy(cover, owner)) HideSharedToolTip();
+}
+
+
+void HoldToolTipsFor(const CUIBase* dialog) {
+    g_toolTipHolder = dialog;
+    HideSharedToolTip();
+}
+
+void ReleaseToolTipsFrom(const CUIBase* dialog) {
+    if (g_toolTipHolder == dialog) g_toolTipHolder = nullptr;
+}
+
+bool ToolTipAllowed(const CUIControlBase& control) {
+    if (CUIMgr::IsCursorCovered()) return false;
+    return !g_toolTipHolder || HeldBy(*g_toolTipHolder, &control);
 }
 
 void DraggedWindowPosition(int grabX, int grabY, int width, int height, int& x, int& y) {

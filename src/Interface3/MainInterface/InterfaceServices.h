@@ -2,6 +2,7 @@
 // Services of the main interface created at start-up: the interface texture manager (with the skill
 // icons, kept with the model's images), the tooltip box and the main interface's key map.
 #include "Interface/UIBase.h"
+#include "Interface/UIControlBase.h"
 #include "app/base/Singleton.h"
 #include "utility/ImageRegistry.h"
 
@@ -21,6 +22,20 @@ void DraggedWindowPosition(int grabX, int grabY, int width, int height, int& x, 
 uint32_t TextColour(int code);
 
 class CUIFlexibleSizeWindow;
+
+// Hides the shared tool tip: what showed it (a box's button, a closed window's, the last screen's)
+// is gone from under the cursor. A hint still under the cursor fills it again in the next frame.
+void HideSharedToolTip();
+// A box or dialog drawn over the cursor covers the tip of a control under it (its owner window's OK,
+// still hovered): the tip goes unless one of the cover's own controls showed it.
+void HideToolTipUnder(const CUIBase& cover);
+// A question dialog holds its owner's input while it asks (its owner's controls get no moves, so a
+// hovered button stays hovered): only the dialog's own controls show tips meanwhile.
+void HoldToolTipsFor(const CUIBase* dialog);
+void ReleaseToolTipsFrom(const CUIBase* dialog);
+// Whether a control may show its tool tip now: no window covers the cursor where it is drawn and no
+// question dialog other than its own holds the input.
+bool ToolTipAllowed(const CUIControlBase& control);
 
 // The one shared tool-tip box (window 89): framed lines of text in table colours, placed above the
 // cursor and kept on the screen. Users reset, activate, place and fill it every frame a hint
@@ -51,6 +66,7 @@ public:
 
     void Deactivate() override {
         m_lines.clear();
+        CUIControlBase::SetToolTipOwner(nullptr);
         CUIBase::Deactivate();
     }
     void SetPosition(int x, int y) override;

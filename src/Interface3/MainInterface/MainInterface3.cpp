@@ -191,6 +191,7 @@ std::vector<CQuestItemDisplayer*> MainInterfaceClass::Displayers() const {
 
 MainInterfaceClass::~MainInterfaceClass() {
     if (m_ownsUi) delete m_ui;
+    else if (m_ui) ClearTheGameOff(*m_ui);
     if (m_ownsIcons) delete m_icons;
     m_ui = nullptr;
     m_icons = nullptr;
@@ -200,6 +201,19 @@ MainInterfaceClass::~MainInterfaceClass() {
         m_pendingDialog = nullptr;
     }
     m_setFile.reset();
+}
+
+void MainInterfaceClass::ClearTheGameOff(CUIMgr& ui) {
+    // The windows outlive this game (start-up made them for every one): whatever the character saw
+    // goes with it, so that the next character starts clean (a leaving box, a revive window, a tool
+    // tip or a chat line of the last one had stayed over it).
+    ui.CloseAllWindows();
+    ui.ForgetQueuedWindows();
+    if (auto* chat = dynamic_cast<CUIChatWindow2Mgr*>(ui.FindWindowById(kChatWindow))) chat->ClearAllTabs();
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseAllBoxes();
+    HideSharedToolTip();
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->Clear();
+    DeveloperTrace("game windows closed");
 }
 
 void MainInterfaceClass::SetPendingDialog(CUIChildDlg* dialog) {

@@ -93,6 +93,8 @@ public:
 
 
 private:
+    // Closes what the ending game showed in the windows start-up made (they stay for the next one).
+    static void ClearTheGameOff(CUIMgr& ui);
     CUIMgr* m_ui = nullptr;
     CIconMgr* m_icons = nullptr;
     bool m_ownsUi = false, m_ownsIcons = false;

@@ -77,7 +77,8 @@ CUIChildDlg::CUIChildDlg(int windowId, int x, int y, int w, int h, const char* t
     PlaceParts();
 }
 
-CUIChildDlg::~CUIChildDlg() = default;
+// A dialog deleted while it asks (its owner closed) holds the tips no more.
+CUIChildDlg::~CUIChildDlg() { ReleaseToolTipsFrom(this); }
 
 void CUIChildDlg::CreateParts() {
     if (hasEdit) {
@@ -294,10 +295,14 @@ void CUIChildDlg::Activate() {
     active = true;
     result = 0;
     if (edit) edit->BeginInput();
+    HoldToolTipsFor(this);
     CUIBase::Activate();
 }
 
 void CUIChildDlg::Deactivate() {
+    // The tip of a button of the dialog (its "OK") goes with it.
+    if (active) HideSharedToolTip();
+    ReleaseToolTipsFrom(this);
     active = false;
     CUIBase::Deactivate();
 }

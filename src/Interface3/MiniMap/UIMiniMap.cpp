@@ -31,6 +31,10 @@
 #include "quest/QuestSystemManager.h"
 #include "rules/IndunSystem.h"
 #include "Skill/SkillData.h"
+#include "Skill/SkillSlotManager.h"
+#include "EntityManager/EntityScriptManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
 #include "app/state/DeveloperTrace.h"
 #include "app/state/ServerTime.h"
 #include "effectengine/BgmMgr.h"
@@ -39,6 +43,7 @@
 #include "tables/RegionTable.h"
 #include "utility/LittleEndian.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -65,7 +70,9 @@ const char* const kControlNames[CUIMiniMap::kControlCount] = {
 constexpr int kTutorialContent = 158, kSenseContent = 35, kWarMapContent = 106, kNoticeBarContent = 117, kBaccaratContent = 30,
               kPrisonContent = 196, kOldPrisonContent = 64, kMusicContent = 1, kMallContent = 77;
 constexpr int kSkillSenseKind = 49, kItemSenseKind = 76;
-constexpr uint16_t kSenseSkill = 1088;
+constexpr uint16_t kSenseSkill = 1088, kSenseAffect = 41040;
+// Worn gathering tools (equipment slots 18 to 27) carry their sensing range in attribute 107.
+constexpr int kFirstToolSlot = 18, kLastToolSlot = 27, kSenseRangeAttribute = 107;
 // Named apart from the control index kGameTimeText (59), which would otherwise hide it.
 constexpr int kGameTimeTextId = 2006106, kServerTimeTip = 2006107, kLocalTimeTip = 2006108, kMusicTitleText = 5611,
               kNotPeaceText = 13024, kBaccaratQuestion = 13066;
@@ -585,10 +592,13 @@ void CUIMiniMap::Show() {
         if (auto* arrow = dynamic_cast<CUIControlImage*>(GetControl(kArrowImage)))
             if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
                 KavelMapManager::DrawPlayerArrow(box->GetX(), box->GetY(), textures->GetImageRef(arrow->GetImageId()));
-        for (SenseMarker& marker : m_skillSense)
-            if (marker.button && marker.button->IsVisible()) marker.button->Show();
-        for (SenseMarker& marker : m_itemSense)
-            if (marker.button && marker.button->IsVisible()) marker.button->Show();
+        if (IsSkillSenseShown())
+            for (SenseMarker& marker : m_skillSense)
+                if (marker.button && marker.button->IsVisible()) marker.button->Show();
+        if (m_itemSenseRange > 0 && g_pPlayerEntity)
+            for (SenseMarker& marker : m_itemSense)
+                if (marker.button && marker.button->IsVisible() && marker.group == g_pPlayerEntity->gatheringKind)
+                    marker.button->Show();
         if (CMapMarkerMgr* markers = CMapMarkerMgr::GetInstance()) markers->DrawOnMiniMap(this);
         if (CUIControlBase* label = GetControl(kHoverLabel); label && label->IsVisible()) label->Show();
         m_bobCounter = (m_bobCounter + 1) % 20;
@@ -634,10 +644,14 @@ void CUIMiniMap::DrawGameTime() {
     auto* text = dynamic_cast<CUIControlTextBox*>(GetControl(kGameTimeText));
     CTextMgr* texts = CTextMgr::GetInstance();
     if (!text || !texts) return;
+    // Until the server's time has come the clock counts from nothing (it would read the PC's uptime as
+    // a time of day, and go back once the answer came): the line waits for it.
+    if (!g_ServerTime.Synced) return;
     int hour = 0, minute = 0;
     CServerTime::GetDateTimeParts(g_ServerTime.Now(), nullptr, nullptr, nullptr, &hour, &minute);
     char line[128] = {};
     texts->FormatText(kGameTimeTextId, line, sizeof line, "%02d,%02d", hour, minute);
+    if (m_gameTimeText != line) DeveloperTrace((std::string("mini map game time: ") + line).c_str());
     m_gameTimeText = line;
     text->SetText(m_gameTimeText);
     DrawControl(text);
@@ -1030,7 +1044,12 @@ void CUIMiniMap::AddSenseMarker(std::vector<SenseMarker>& list, const EntityKey*
     SenseMarker marker;
     marker.key = *key;
     marker.button = CloneButton(kSenseButton);
-    (void)item;
+    // A gathering object shows only to players of its own gathering kind.
+    if (item) {
+        EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+        const CEntityScript* script = scripts ? scripts->FindScript(key->type) : nullptr;
+        marker.group = script ? uint8_t(script->GatheringToolKind) : 0;
+    }
     list.push_back(marker);
 }
 
@@ -1060,11 +1079,34 @@ void CUIMiniMap::ClearItemSenseMarkers() {
 }
 
 int CUIMiniMap::GetSkillSenseRange() const {
-    const SkillData* skill = FindSkillData(kSenseSkill);
+    if (!g_pPlayerEntity) return 0;
+    // The level of the learned sensing skill, else of the sensing affect; no range without either.
+    CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
+    int level = -1;
+    if (const SkillSlotEntry* learned = skills.GetSkill(kSenseSkill)) level = learned->level + learned->bonusLevel;
+    else if (const AffectSkillRecord* affect = skills.GetAffect(kSenseAffect)) level = affect->Level();
+    const SkillData* skill = level >= 0 && level < kSkillLevelCount ? FindSkillData(kSenseSkill) : nullptr;
     return skill ? skill->Range : 0;
 }
 
-bool CUIMiniMap::UpdateItemSenseRange() { return m_itemSenseRange > 0; }
+bool CUIMiniMap::IsSkillSenseShown() const {
+    if (!g_pPlayerEntity) return false;
+    CSkillSlotManager& skills = g_pPlayerEntity->GetSkillSlots();
+    const uint32_t type = g_pPlayerEntity->GetTypeWord();
+    const bool sensingClass = (type >> 16) == 3 && (type & 0x800) != 0 && skills.GetSkill(kSenseSkill);
+    return sensingClass || skills.GetAffect(kSenseAffect);
+}
+
+bool CUIMiniMap::UpdateItemSenseRange() {
+    m_itemSenseRange = 0;
+    NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr;
+    if (!hud::ContentOn(kSenseContent) || !slots) return false;
+    // The widest sensing range of the worn gathering tools.
+    for (int slot = kFirstToolSlot; slot <= kLastToolSlot; ++slot)
+        if (const NuvorItem* tool = slots->GetItem(NuvorItemSlotManager::kEquipmentInven, slot))
+            m_itemSenseRange = std::max(m_itemSenseRange, tool->GetAttribute(kSenseRangeAttribute));
+    return m_itemSenseRange > 0;
+}
 
 void CUIMiniMap::PlaceSenseMarkers(std::vector<SenseMarker>& list, int kind, float range) {
     for (SenseMarker& marker : list) {
@@ -1084,5 +1126,7 @@ void CUIMiniMap::PlaceSkillSenseMarkers() {
 }
 
 void CUIMiniMap::PlaceItemSenseMarkers() {
-    if (hud::ContentOn(kSenseContent)) PlaceSenseMarkers(m_itemSense, kItemSenseKind, float(m_itemSenseRange));
+    if (!hud::ContentOn(kSenseContent)) return;
+    UpdateItemSenseRange();
+    PlaceSenseMarkers(m_itemSense, kItemSenseKind, float(m_itemSenseRange));
 }

@@ -147,8 +147,13 @@ public:
     void RemoveItemSenseMarker(const EntityKey* key);
     void ClearItemSenseMarkers();
     void PlaceItemSenseMarkers();
+    // The widest sensing range of the worn gathering tools; true when there is one.
     bool UpdateItemSenseRange();
+    int GetItemSenseRange() const { return m_itemSenseRange; }
+    // The sensing skill's range at the level learned or lent by its affect; 0 without either.
     int GetSkillSenseRange() const;
+    // Skill-sensed objects show to a sensing class that learned the skill, or under its affect.
+    bool IsSkillSenseShown() const;
 
     // ---- targets, alerts and their direction arrows ----
     struct AttackAlert {

@@ -10,12 +10,16 @@
 
 bool LoadNpcScript(const std::string& packedPath, std::string& text) {
     text.clear();
+    return LoadInterfaceText(packedPath, "\\bitmaps\\interface4\\NpcScript", text);
+}
+
+bool LoadInterfaceText(const std::string& packedPath, const char* translatorsFolder, std::string& text) {
     CContentsManager* contents = CContentsManager::GetInstance();
     const char* dir = contents ? contents->GetString("TRANSMODEDIR") : nullptr;
     if (contents && contents->GetInt("TRANSMODE") != 0 && dir && *dir) {
         const size_t slash = packedPath.find_last_of('\\');
         const std::string name = slash == std::string::npos ? packedPath : packedPath.substr(slash);
-        if (FILE* file = plat::OpenFile(std::string(dir) + "\\bitmaps\\interface4\\NpcScript" + name, "rb")) {
+        if (FILE* file = plat::OpenFile(std::string(dir) + translatorsFolder + name, "rb")) {
             char buffer[kNpcGreetingMax + 1] = {};
             const size_t got = std::fread(buffer, 1, kNpcGreetingMax, file);
             std::fclose(file);
@@ -41,5 +45,6 @@ bool LoadNpcScript(const std::string& packedPath, std::string& text) {
         std::fclose(file);
     }
     if (size >= 1 && size_t(size) <= kNpcGreetingMax) text.assign(buffer, size_t(size));
+    else text.clear();
     return true;
 }

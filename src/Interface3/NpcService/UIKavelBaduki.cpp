@@ -195,6 +195,9 @@ void CUIKavelBaduki::Activate() {
 void CUIKavelBaduki::Deactivate() {
     m_active = false;
     balanceShown = false;
+    // An amount left open goes with the window: the next opening starts without it.
+    input.reset();
+    exchangeAsked = false;
 }
 
 bool CUIKavelBaduki::HitTest() {

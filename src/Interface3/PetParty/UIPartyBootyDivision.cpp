@@ -594,6 +594,8 @@ void CUIPartyBootyDivision::Deactivate() {
 
 void CUIPartyBootyDivision::OnModelChanged(int change) {
     if (change == party::kLootError) {
+        // A refused request gets no division notice: without this the window could never send again.
+        requestPending = false;
         ShowError(screens::KeptValue(kWindowId, change));
     } else if (change == party::kLootDivision) {
     const std::span<const uint8_t> kept = screens::KeptAnswer(kWindowId, change);

@@ -29,6 +29,7 @@ public:
     int GetPageCount() const { return m_pageCount; }
     int GetPage() const { return m_page; }
     bool WasRequested() const { return m_requested != 0; }
+    void ClearRequested() { m_requested = 0; }
     const KillRankEntry& GetRow(int index) const { return m_rows[index]; }
 
 protected:

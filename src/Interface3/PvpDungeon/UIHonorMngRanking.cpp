@@ -261,6 +261,10 @@ void CUIHonorMngRanking::OnModelChanged(int change) {
         if (CUIHonorKillRankingDlg* page = GetKillPage()) page->SetRankingData(board.rows.data(), board.total);
         return;
     }
+    if (change == honorreward::kKillRankingRefused) {
+        if (CUIHonorKillRankingDlg* page = GetKillPage()) page->ClearRequested();
+        return;
+    }
     CUIHonorSoldierRankingDlg* page = GetMercenaryPage();
     if (!page) return;
     const HonorSoldierBoard& board = GetHonorSoldierBoard();

@@ -10,6 +10,7 @@
 #include "Interface3/Inventory/SmallExplain.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/UISkill/UISkillBase.h"
+#include "Skill/SkillData.h"
 #include "Skill/SkillError.h"
 #include "Skill/SkillSlotManager.h"
 #include "app/state/DeveloperTrace.h"
@@ -135,6 +136,7 @@ void CUISkillCommon::BindLayout() {
     m_icons.clear();
     m_learnButtons.clear();
     m_levelTexts.clear();
+    m_nameTexts.clear();
     m_stageButtons.clear();
     if (!m_info) return;
     if (m_info->layout) BindClassLayout();
@@ -164,6 +166,10 @@ void CUISkillCommon::BindClassLayout() {
     m_apply = ControlAs<CUIControlButton>(*this, at++, CUIControlBase::kButton);
     m_marker1 = ControlAs<CUIControlImage>(*this, at++, CUIControlBase::kImage);
     m_marker2 = ControlAs<CUIControlImage>(*this, at++, CUIControlBase::kImage);
+    // A row shows its skill's name too, where the layout gives it a text after the markers (a row
+    // of a picture and "0" alone named nothing).
+    for (int i = 0; i < m_n; ++i, ++at)
+        if (auto* t = ControlAs<CUIControlTextBox>(*this, at, CUIControlBase::kTextBox)) m_nameTexts.push_back(t);
     FillSkills(m_n, m_m);
 }
 
@@ -283,6 +289,10 @@ void CUISkillCommon::Show() {
         std::snprintf(text, sizeof text, "%d", shown);
         m_levelTexts[i]->SetText(text);
         m_levelTexts[i]->SetColours(colour, colour, colour);
+    }
+    for (size_t i = 0; i < m_nameTexts.size(); ++i) {
+        const SkillData* data = FindSkillData(uint16_t(GetSlotSkill(int(i))));
+        m_nameTexts[i]->SetText(data ? data->name : "");
     }
     for (size_t i = 0; i < m_icons.size(); ++i)
         if (m_owner) m_owner->DrawSkillIcon(GetSlotSkill(int(i)), m_icons[i]->GetX(), m_icons[i]->GetY(), learned(GetSlotSkill(int(i))) != nullptr);

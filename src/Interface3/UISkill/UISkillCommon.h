@@ -111,6 +111,8 @@ private:
     std::vector<int> m_slotSkills, m_stageSkills;
     std::vector<CUIControlButton*> m_icons, m_learnButtons, m_stageButtons;
     std::vector<CUIControlTextBox*> m_levelTexts;
+    // The rows' skill names, when the layout has them after its markers.
+    std::vector<CUIControlTextBox*> m_nameTexts;
 };
 
 // The 40 tree classes: each is its table row's tree.

@@ -9,6 +9,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
+#include "Interface3/MainInterface/UITrinityWeaponGrowth.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
 #include "Interface3/PvpDungeon/UIHonorRewardWndManager.h"
 #include "Network/Disposer.h"
@@ -925,6 +926,41 @@ TEST_F(Inventory, TheGuildMoneyTransferIsCheckedSentAndItsAnswerSetsTheMoney) {
     EXPECT_EQ(player->GetStatus()->money, 3800);
 }
 
+// Every body's transfer button opens the guild money window at the button; money staked in the
+// party's loot division keeps the button from being pressed.
+TEST_F(Inventory, TheTransferButtonOpensTheGuildMoneyWindowUnlessLootMoneyIsStaked) {
+    kit::UiLayoutFile send;
+    send.width = 120;
+    send.height = 60;
+    for (int type : {7, 0, 0}) {
+        kit::UiControlRecord r;
+        r.type = type;
+        r.width = 60;
+        r.height = 16;
+        send.controls.push_back(r);
+    }
+    images.root.WriteFile("bitmaps/interface4/ui/guildmoney_send.ui", send.Bytes());
+    Content(97, true);
+    for (int inventory : {1, 2}) {
+        auto window = std::make_unique<CItemInventory>(&ui, 10, 10, 300, 520);
+        if (inventory == 2) {
+            // A 24-cell bag inventory shown.
+            slots->OpenInventory(2, 24);
+            window->SelectInventory(2);
+        }
+        CInven* body = window->GetCurrentBody();
+        const int cells = body->GetCellCount();
+        const CUIControlBase* button = body->GetControl(cells + 26);
+        ASSERT_NE(button, nullptr) << cells;
+        ASSERT_TRUE(button->IsVisible());
+        cursor.MoveTo(button->GetX() + button->GetWidth() / 2, button->GetY() + button->GetHeight() / 2);
+        EXPECT_TRUE(window->OnLButtonDown()) << cells;
+        EXPECT_TRUE(window->OnLButtonUp()) << cells;
+        ASSERT_NE(window->GetSendMoneyWindow(), nullptr) << cells;
+        EXPECT_TRUE(window->GetSendMoneyWindow()->IsActive());
+    }
+}
+
 TEST_F(Inventory, SharedAndGroupCooldownsSweepTheirCells) {
     CItemInventory window(&ui, 10, 10, 300, 520);
     CWeaponScript shared, grouped;
@@ -1092,6 +1128,54 @@ TEST_F(Explain, GrowthItemsShowTheirTwoLinesAndTheButtonAndPetsTheirValues) {
     const CUIControlBase* button = window.GetControl(CItemExplain::kGrowthButton);
     EXPECT_TRUE(button->IsVisible());
     EXPECT_EQ(button->GetOffsetY(), window.GetList()->GetOffsetY() + window.GetList()->GetHeight());
+}
+
+// The growth button hands a weapon that no other window holds to the growth window, and the
+// description closes either way.
+TEST_F(Explain, TheGrowthButtonHandsAFreeWeaponToTheGrowthWindowAndCloses) {
+    kit::UiLayoutFile growthLayout;
+    for (int i = 0; i < CUITrinityWeaponGrowth::kControlCount; ++i) growthLayout.controls.push_back(kit::UiControlRecord{});
+    images.root.WriteFile("bitmaps/interface4/ui/sw_manual_growth.ui", growthLayout.Bytes());
+    auto* growth = new CUITrinityWeaponGrowth(&ui);
+    ui.AddWindow(growth);
+    auto* window = new CItemExplain(&ui);
+    ui.AddWindow(window);
+    NuvorItem* weapon = Give(kSword, 4, 1, 2, 1);
+    weapon->SetAttribute(1, 21);
+    window->SetItem(1, 2);
+    ui.OpenWindow(CItemExplain::kWindowId, 0);
+    weapon->inUse = true;
+    window->OnControlReleased(CItemExplain::kGrowthButton);
+    EXPECT_EQ(growth->GetSlotItem(0), nullptr);
+    EXPECT_FALSE(ui.IsWindowOpen(CUITrinityWeaponGrowth::kWindowId));
+    EXPECT_FALSE(ui.IsWindowOpen(CItemExplain::kWindowId));
+    weapon->inUse = false;
+    window->SetItem(1, 2);
+    ui.OpenWindow(CItemExplain::kWindowId, 0);
+    window->OnControlReleased(CItemExplain::kGrowthButton);
+    EXPECT_EQ(growth->GetSlotItem(0), weapon);
+    EXPECT_TRUE(ui.IsWindowOpen(CUITrinityWeaponGrowth::kWindowId));
+    EXPECT_FALSE(ui.IsWindowOpen(CItemExplain::kWindowId));
+}
+
+// In translation mode the translators' copy of an explanation comes first, for items and skills alike.
+TEST_F(Explain, TranslatorsExplainFilesComeFirst) {
+    CChatWindows chatWindows;
+    images.root.WriteFile("trans/bitmaps/interface4/itemscript/sword.txt", "translated sword");
+    images.root.WriteFile("trans/bitmaps/interface4/skillscript/slash.txt", "translated slash");
+    contents.SetInt("TRANSMODE", 1);
+    contents.SetString("TRANSMODEDIR", (images.root.Path() + "/trans").c_str());
+    std::string text;
+    ASSERT_TRUE(CItemExplain::LoadExplainText(images.root.Path() + "\\bitmaps\\interface4\\itemscript\\sword.txt", text));
+    EXPECT_EQ(text, "translated sword");
+    ASSERT_FALSE(chatWindows.History().empty());
+    EXPECT_EQ(chatWindows.History().back().text, "[TRANSMODE] Open File [sword.txt]");
+    ASSERT_TRUE(CSkillExplain::LoadExplainText(images.root.Path() + "\\bitmaps\\interface4\\skillscript\\slash.txt", text));
+    EXPECT_EQ(text, "translated slash");
+    // A file the translators have no copy of comes from the game's own folder.
+    images.root.WriteFile("bitmaps/interface4/itemscript/shield.txt", "packed shield");
+    ASSERT_TRUE(CItemExplain::LoadExplainText(images.root.Path() + "\\bitmaps\\interface4\\itemscript\\shield.txt", text));
+    EXPECT_EQ(text, "packed shield");
 }
 
 // The pet window's preview: the item's pet made from its kind-62 template, keyed apart from the
@@ -1299,6 +1383,48 @@ TEST_F(Explain, SocketPicturesOnlyInTheOpenedSocketsAndCostumeGroupsCountActiveB
         for (int k = 0; k < 5; ++k)
             EXPECT_EQ(dressed.GetControl(CCostumeItemSocketExplain::kFirstCountImage + (group - 1) * 5 + k)->IsVisible(),
                       k == 0);
+}
+
+// The socket place under the cursor: an active booster there is the one described; a closed, an
+// inactive or an unopened place names none (the unopened one still counts as hovered).
+TEST_F(Explain, TheSocketUnderTheCursorNamesOnlyAnActiveBooster) {
+    kit::UiLayoutFile file = ExplainLayout({0, 1, 10, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1});
+    for (size_t i = 0; i < 5; ++i) {
+        kit::UiControlRecord& place = file.controls[CItemSocketExplain::kFirstSocket + i];
+        place.offsetX = int(40 * i);
+        place.width = place.height = 32;
+    }
+    images.root.WriteFile("bitmaps/interface4/ui/08_made_explain_window.ui", file.Bytes());
+    NuvorItem* sword = Give(kSword, 0x42, 1, 3, 1);
+    SocketAnswer answer;
+    answer.itemType = kSword;
+    answer.itemId = 0x42;
+    answer.count = 3;
+    answer.entries[0] = {0, int32_t(kTimed), 1};
+    answer.entries[1] = {1, -1, 0};
+    answer.entries[2] = {2, int32_t(kTimed), 0};
+    items->StoreSocketInfo(answer);
+    sword->SetOption(75, 3);
+    CItemSocketExplain window(&ui);
+    ASSERT_TRUE(window.IsOpenable());
+    window.SetItem(1, 3);
+    window.Activate();
+    const struct {
+        int socket, booster;
+    } rows[] = {{0, int(kTimed)}, {1, 0}, {2, 0}, {3, 0}};
+    for (const auto& row : rows) {
+        // Where the opened window drew the place (it does not move under the cursor).
+        const CUIControlBase* place = window.GetControl(CItemSocketExplain::kFirstSocket + row.socket);
+        cursor.MoveTo(place->GetX() + 16, place->GetY() + 16);
+        window.OnMouseMove();
+        EXPECT_EQ(window.GetHoveredSocket(), row.socket);
+        EXPECT_EQ(window.GetHoveredBooster(), row.booster) << row.socket;
+        window.Show();
+    }
+    cursor.MoveTo(window.GetX() + 2, window.GetY() + 2);
+    window.OnMouseMove();
+    EXPECT_EQ(window.GetHoveredSocket(), -1);
+    EXPECT_EQ(window.GetHoveredBooster(), 0);
 }
 
 TEST_F(Explain, AMountShowsItsSpeedAndItsCastingTimeInWholeSeconds) {

@@ -484,8 +484,11 @@ TEST_F(MiniMapWar, WorldMapButtonOpensTheMapOfThePlace) {
 TEST_F(MiniMapWar, GameTimeIsTheServersAndTheTipShowsBothClocks) {
     CTextMgr texts((root.Path() + "\\data").c_str());
     texts.AddTextRecord(2006106, "{0}:{1}", "", "", 0.0f);
-    // The server's clock at 23:45 while this computer's may say anything else.
+    // Before the server's time came the line shows none (the clock counts from nothing).
     g_ServerTime.Clear();
+    map->Show();
+    EXPECT_EQ(map->GetGameTimeText(), "");
+    // The server's clock at 23:45 while this computer's may say anything else.
     g_ServerTime.Sync(ServerTimeRecord{0, 45, 23, 14, 11, 126, 0, 0, 0}, 0);
     map->Show();
     EXPECT_EQ(map->GetGameTimeText(), "23:45");

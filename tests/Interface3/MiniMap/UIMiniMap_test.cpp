@@ -11,11 +11,21 @@
 #include "item/PagedItemInven.h"
 
 #include "support/ClientProcess.h"
+#include "support/EntityKit.h"
+#include "support/SkillKit.h"
+#include "Skill/SkillData.h"
+#include "Skill/SkillSlotManager.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
+#include "item/QrItem.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -119,6 +129,41 @@ TEST_F(MiniMapWindow, NoticeFlagsTakeThePlaceOfTheButtonsUnderTheNoticeBar) {
     EXPECT_EQ(map->GetSkillSenseCount(), 1u);
     map->RemoveSkillSenseMarker(&key);
     EXPECT_EQ(map->GetSkillSenseCount(), 0u);
+}
+
+// The skill-sensed range is the sensing skill's, at the level learned or lent by its affect (none
+// without either or past the last level); the item-sensed range is the widest of the worn tools.
+TEST_F(MiniMapWindow, SensedObjectsFollowTheSensingSkillAndTheWornTools) {
+    contents.RegisterContent(35, 1, TAG_0_0_0_0, -1);
+    kit::SkillTableWriter table;
+    table.Skill(1088, 1).Number(1088, "Range", 3000);
+    ASSERT_TRUE(table.Load(root));
+    kit::EntityWorld world;
+    std::unique_ptr<CPlayer> player(static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 500).Build()));
+    g_pPlayerEntity = player.get();
+    EXPECT_EQ(map->GetSkillSenseRange(), 0);
+    EXPECT_FALSE(map->IsSkillSenseShown());
+    ASSERT_TRUE(player->GetSkillSlots().AddAffect(kit::MakeAffect(41040, 7, 0, 600000, 0, 0)));
+    EXPECT_EQ(map->GetSkillSenseRange(), 0);  // level 7 has no record
+    player->GetSkillSlots().GetAffect(41040)->SetLevel(2);
+    EXPECT_EQ(map->GetSkillSenseRange(), 3000);
+    EXPECT_TRUE(map->IsSkillSenseShown());
+
+    NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    ASSERT_NE(slots, nullptr);
+    EXPECT_FALSE(map->UpdateItemSenseRange());
+    QR_ITEM record;
+    record.type = 0x00010005;
+    for (const auto& [slot, range] : {std::pair{18, 400}, {27, 900}, {28, 5000}}) {
+        auto* tool = new NuvorItem(record, nullptr);
+        tool->SetAttribute(107, range);
+        ASSERT_TRUE(slots->SetItem(NuvorItemSlotManager::kEquipmentInven, slot, tool, nullptr)) << slot;
+    }
+    EXPECT_TRUE(map->UpdateItemSenseRange());
+    EXPECT_EQ(map->GetItemSenseRange(), 900);  // slot 28 is no tool slot
+    g_pPlayerEntity = nullptr;
+    player.reset();
+    ClearSkillTables();
 }
 
 TEST_F(MiniMapWindow, StatueNoticesAreReadWhole) {

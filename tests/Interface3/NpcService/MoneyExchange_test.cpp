@@ -204,6 +204,12 @@ TEST_F(MoneyExchange, TheBoardGameExchangeStopsAtFiveBillion) {
     baduki->Exchange(0);
     baduki->Exchange(7000000000LL);
     EXPECT_EQ(TakeLines(), (Lines{"T13056", "T13057"}));
+    // Closing the window takes an open amount with it.
+    baduki->OpenExchangeInput(true);
+    ASSERT_NE(baduki->input, nullptr);
+    baduki->Deactivate();
+    EXPECT_EQ(baduki->input, nullptr);
+    EXPECT_FALSE(baduki->exchangeAsked);
 }
 
 TEST_F(MoneyExchange, WithoutTheProgramOrWithAnotherDigestTheWindowReturnsAtTheNextUpdate) {

@@ -27,6 +27,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/ProtocolDispatch.h"
 #include "support/SoundFiles.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
@@ -102,7 +103,7 @@ protected:
     kit::CursorState cursor;
     kit::TextQueue queue;
     FontClass fonts{0, &kit::FixedFontFactory::Make};
-    kit::ChatTexts texts{1081, 1087, 1088, 7002, 7764, 7765, 7766};
+    kit::ChatTexts texts{1081, 1087, 1088, 7801, 7002, 7764, 7765, 7766};
     CChatWindows chat;
     CContentsManager contents;
     kit::TextInputRig rig;  // the stake box's input, outliving the windows
@@ -350,6 +351,10 @@ TEST_F(PartyWindows, TheLootDivisionFollowsItsNoticesAndChecksTheStake) {
     EXPECT_EQ(frames[0].opcode, 0x1716);
     EXPECT_EQ(frames[0].body, std::vector<uint8_t>(golden.Str().begin(), golden.Str().end()));
     EXPECT_TRUE(division->requestPending);
+    // A refused request is answered by its error alone: the window may send again.
+    EXPECT_EQ(kit::DispatchBody(core, 0x1716, {3}), 0);
+    EXPECT_EQ(Lines().back(), "T7801");
+    EXPECT_FALSE(division->requestPending);
     EXPECT_TRUE(division->IsMoneyStaked());
 
     QR_ITEM record;

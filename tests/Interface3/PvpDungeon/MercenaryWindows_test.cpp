@@ -624,9 +624,12 @@ TEST_F(MercenaryWindows, KillRankingIsAskedOnceAndPagedLocally) {
     EXPECT_EQ(kill->GetPage(), 3);
     EXPECT_FALSE(Visible(*kill, CUIHonorKillRankingDlg::kBadgeFirst));
     EXPECT_EQ(TextOf(*kill, CUIHonorKillRankingDlg::kPageText), "3,3");
-    // A failed answer is dropped.
+    // A failed answer is dropped, and the next opening asks again.
     Answer(0x1462, kit::KillRankingAnswer(4, 100, {}));
     EXPECT_EQ(kill->GetPageCount(), 3);
+    ui.CloseWindow(CUIHonorMngRanking::kWindowId);
+    ranking->SelectPage(CUIHonorMngRanking::kKillPage);
+    EXPECT_EQ(SentOpcodes(), std::vector<uint32_t>{0x1462});
 }
 
 TEST_F(MercenaryWindows, MercenaryRankingPagesAndAsksAgainAfterAFailure) {

@@ -51,12 +51,13 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
     }, 8000)) << client.Stderr();
 
     // "Skill_H_1.ui": right-anchored 140 px from the edge, 40 px down; row 6 (the skill) in the
-    // left column of the fourth line: icon at (8, 172), level text at (44, 180), learn at (74, 178).
-    const int treeX = W - 140 - 256, treeY = 40;
+    // left column of the fourth line: icon at (8, 172), its name at (44, 180), level text at (142,
+    // 180), learn at (172, 178).
+    const int treeX = W - 140 - 456, treeY = 40;
     const int iconX = treeX + 8, iconY = treeY + 172;
-    const int textX = treeX + 44, textY = treeY + 180;
-    const int learnX = treeX + 74 + 10, learnY = treeY + 178 + 10;
-    const int closedBorders = count(kFrameBorder, treeX, treeY, 256, 480);
+    const int nameX = treeX + 44, textX = treeX + 142, textY = treeY + 180;
+    const int learnX = treeX + 172 + 10, learnY = treeY + 178 + 10;
+    const int closedBorders = count(kFrameBorder, treeX, treeY, 456, 480);
     ASSERT_FALSE(iconIn(iconX, iconY));
 
     // The menu bar's skill button: its sixth control, 110 px right of the bar's left edge.
@@ -69,7 +70,7 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
     client.x.SendKey(client.window.window, "Shift_L", false);
     kit::Eventually([] { return false; }, 200);
     ASSERT_TRUE(client.x.Click(client.window.window, menuLeft + 110 + 16, menuTop + 18, 1));
-    EXPECT_TRUE(kit::Eventually([&] { return count(kFrameBorder, treeX, treeY, 256, 480) > closedBorders + 200; }, 8000))
+    EXPECT_TRUE(kit::Eventually([&] { return count(kFrameBorder, treeX, treeY, 456, 480) > closedBorders + 200; }, 8000))
         << client.Stderr();
     {
         kit::WindowShot shot;
@@ -77,6 +78,10 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
     }
     EXPECT_TRUE(kit::Eventually([&] { return iconIn(iconX, iconY); }, 5000))
         << client.Stderr();
+    // Its row names it ("Shield Bash") between the icon and the level.
+    std::vector<uint32_t> name;
+    EXPECT_TRUE(client.x.ReadPixels(client.window.window, nameX, textY, 96, 16, name) && kit::CountNear(name, 0xFFFFFF, 60) > 20)
+        << "the row names no skill";
     // The level text of level index 0 ("1") in white; the next level's differs.
     std::vector<uint32_t> before;
     ASSERT_TRUE(kit::Eventually([&] {

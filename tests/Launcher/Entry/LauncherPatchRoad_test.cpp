@@ -165,7 +165,10 @@ TEST(LauncherPatchRoad, ThePatchServerOfTheRunCommandPatchesTheGameFolderAsAPers
     const std::string notes = ReadAll(game.folder + "/patchnotes.txt");
     EXPECT_EQ(notes.rfind("Kavel patch 2", 0), 0u) << notes;
     EXPECT_EQ(fs::file_size(game.folder + "/patch/welcome.bmp"), 54u + 640u * 480u * 3u);
-    EXPECT_EQ(ReadAll(game.folder + "/version.dat"), std::string("\x02\0\0\0", 4));
+    // The version is written once the last package is in place, a moment after the bars fill.
+    EXPECT_TRUE(run.script.WaitUntil([&] { return ReadAll(game.folder + "/version.dat") == std::string("\x02\0\0\0", 4); },
+                                     kStepMs))
+        << ReadAll(game.folder + "/version.dat").size() << " bytes of version";
     // The run's launcher files name the patch server's port.
     EXPECT_NE(ReadAll(game.folder + "/LauncherSettingTable.xml").find("RemotePath=\"/kavelpatch\" Port=\""),
               std::string::npos);

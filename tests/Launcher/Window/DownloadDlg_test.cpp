@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -538,7 +540,9 @@ TEST(DownloadDlg, WhilePatchingTheButtonsOnlyTellAndPatchingOnRequestStartsAWork
     const intptr_t result = RunWith(dialog, [&] {
         dialog.SendMessage(WM_PATCH_NOTIFY, kNotifyFileRunDone, 0);
         dialog.SetPatching(1);
-        const size_t before = boxes.Texts().size();  // the worker's own (it cannot connect)
+        // The worker's own box first (it cannot connect), which the window's thread shows in its turn.
+        DialogWaitFor([&] { return !boxes.Texts().empty(); }, 3);
+        const size_t before = boxes.Texts().size();
         Click(dialog, 190, 180);  // Full check
         Click(dialog, 260, 180);  // Game start
         DialogWaitFor([&] { return boxes.Texts().size() >= before + 2; }, 3);
@@ -578,8 +582,10 @@ TEST(DownloadDlg, DownloadFailureShowsTheTextAndCloses) {
         dialog.SendMessage(WM_DOWNLOAD_FAILED, 0, kPatchStopFailed);
     });
     EXPECT_EQ(result, IDCANCEL_RESULT);
-    ASSERT_FALSE(boxes.Texts().empty());
-    EXPECT_EQ(boxes.Texts().back(), "DOWNFAIL\n");
+    // The patch worker's own box (it finds no server here) is shown by the window's thread too, in
+    // its turn: the failure's text is among the boxes, whichever came first.
+    const std::vector<std::string> texts = boxes.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "DOWNFAIL\n"), texts.end()) << texts.size() << " boxes";
 }
 
 TEST(DownloadDlg, RestartWritesAQuotedScriptAndClosesTheWindow) {
