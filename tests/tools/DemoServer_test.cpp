@@ -891,8 +891,8 @@ TEST(DemoServer, TheLetterQuestIsTakenCarriedToTheGuideAndRewardedOnce) {
     ASSERT_TRUE(link.Next(0x180A, b));
     EXPECT_EQ(kit::LeView(b).I32(12), 2) << "level";
     EXPECT_EQ(kit::LeView(b).I32(16), 5) << "stat points";
-    EXPECT_EQ(kit::LeView(b).I32(24), 120) << "full life";
-    EXPECT_EQ(kit::LeView(b).I32(32), 50) << "the mana the player has, not the new level's maximum";
+    EXPECT_EQ(kit::LeView(b).I32(24), kit::DerivedStatusValues(0x30180, 2, kit::kDemoBaseStats)[7]) << "full life";
+    EXPECT_EQ(kit::LeView(b).I32(32), kDemoMana) << "the mana the player has, not the new level's maximum";
     ASSERT_TRUE(link.Next(0x1809, b));
     EXPECT_EQ(kit::LeView(b).I64(2), 20);
     ASSERT_TRUE(link.Ask(0x1A09, complete, b));
