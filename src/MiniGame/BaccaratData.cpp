@@ -266,8 +266,9 @@ void CUIBaccaratData::OnEnterChannelAnswer(uint8_t result, uint8_t state) {
 
 void CUIBaccaratData::OnLeaveTableAnswer(uint8_t result) {
     requestPending = 0;
-    if (result != 0) return ShowErrorCode(result);
+    // Answered either way: a refused leave keeps the player at the table, free to bet or leave again.
     leaving = 0;
+    if (result != 0) return ShowErrorCode(result);
     selectedChannel = -1;
     betLimit = 0;
     std::fill(std::begin(winCounts), std::end(winCounts), uint16_t(0));

@@ -248,6 +248,14 @@ TEST_F(BaccaratHall, RequestsOneAtATimeWithTheirChecks) {
     EXPECT_FALSE(model.RequestLeaveTable());
     EXPECT_FALSE(model.RequestPlaceBet());
     EXPECT_EQ(TakeLines(19), (Lines{"T13007", "T13007"}));
+    // A refused leave (its error said) keeps the table: the next leave is sent.
+    EXPECT_EQ(Dispatch(RCM_BACCARAT_LEAVE_TABLE, {2}), 0);
+    EXPECT_EQ(model.leaving, 0);
+    EXPECT_EQ(TakeLines(19), Lines{"T13001"});
+    EXPECT_EQ(model.selectedChannel, 0);
+    EXPECT_TRUE(model.RequestLeaveTable());
+    Sent(1);
+    model.requestPending = 0;
     EXPECT_EQ(Dispatch(RCM_BACCARAT_LEAVE_TABLE, {0}), 0);
     EXPECT_EQ(model.leaving, 0);
     EXPECT_EQ(model.selectedChannel, -1);
