@@ -393,6 +393,8 @@ public:
     // the leader's own entity also keeps the member count.
     uint32_t roomLeaderId = 0;
     std::string roomTitle;
+    // The game money the hall's money answers tell (the two-card game seats its player with it).
+    int64_t gameMoney = 0;
     int64_t roomStake = 0;
     int32_t roomMemberCount = 0;
     int32_t approachStep = 0;        // the approach to a target, step by step
