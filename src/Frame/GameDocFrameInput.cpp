@@ -204,6 +204,23 @@ Vector3 WalkAhead(const Vector3& direction) {
     return Vector3(p.x + direction.x * 500.0f, p.y + direction.y * 500.0f, p.z + direction.z * 500.0f);
 }
 
+// What a click was taken as, with the pointer's place: lets a walk through the world tell a click
+// that picked the figure it pointed at from one that fell through to the ground behind it.
+void TraceClick(const char* button, const EntityObjectClass* picked, bool hit, const Vector3& ground) {
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    const int x = input ? input->m_MouseX : 0, y = input ? input->m_MouseY : 0;
+    char line[160];
+    if (picked)
+        std::snprintf(line, sizeof line, "%s click on entity 0x%08X %u at %d, %d", button, unsigned(picked->key.type),
+                      unsigned(picked->key.id), x, y);
+    else if (hit)
+        std::snprintf(line, sizeof line, "%s click on the ground %.0f, %.0f, %.0f at %d, %d", button, double(ground.x),
+                      double(ground.y), double(ground.z), x, y);
+    else
+        std::snprintf(line, sizeof line, "%s click on nothing at %d, %d", button, x, y);
+    DeveloperTrace(line);
+}
+
 // Moves the local player towards the point (running).
 void MovePlayerTo(const Vector3& point) {
     // A walk chosen by hand ends any automatic trip first (cancelling stops the player where it stands).
@@ -295,6 +312,7 @@ void GameDocFrameClass::OnLButtonDown(uintptr_t wParam, intptr_t) {
     EntityObjectClass* picked = nullptr;
     Vector3 ground;
     const bool hit = PickUnderCursor(picked, ground);
+    TraceClick("left", picked, hit, ground);
     if (m_clicksBlocked || (!picked && KeyboardControlOn() && control && !control->groundClickOption)) return;
     if (hit || picked) OnWorldClick(picked, ground);
 }
@@ -371,7 +389,8 @@ void GameDocFrameClass::OnRButtonUp(uintptr_t, intptr_t) {
         if (control && !control->rightClickOption) return;
         EntityObjectClass* picked = nullptr;
         Vector3 ground;
-        PickUnderCursor(picked, ground);
+        const bool hit = PickUnderCursor(picked, ground);
+        TraceClick("right", picked, hit, ground);
         // Only a release over the entity the button went down on acts.
         if (picked && picked == m_rightClickPick) ActOnRightClick(picked);
     }

@@ -374,5 +374,7 @@ void GateDocFrameClass2::ShowError(int code) {
             else shown->PlaceUpperQuarter();
         }
     }
+    // The record keeps the latest: a server repeating errors does not grow it without end.
+    if (m_ErrorBoxes.size() >= kErrorBoxesKept) m_ErrorBoxes.erase(m_ErrorBoxes.begin());
     m_ErrorBoxes.push_back(std::move(box));
 }

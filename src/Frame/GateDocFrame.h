@@ -37,6 +37,7 @@ public:
     };
 
     static constexpr uint32_t kGateConnectFailCode = 3901;
+    static constexpr size_t kErrorBoxesKept = 32;
     static constexpr int kPlacementCount = 33;
     static constexpr int kFrontSpot = 4;     // where the chosen character steps
     static constexpr int kCameraPosition = 5;  // the world is loaded around it

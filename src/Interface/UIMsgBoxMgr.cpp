@@ -378,6 +378,10 @@ CUIMsgBox* CUIMsgBoxMgr::ShowMsgBox(int windowId, int kind, int ownerValue1, int
                                     int height, const char* text, bool showOk, bool showCancel, float timeout,
                                     bool closeDelay, int extraValue2) {
     if (IsUniqueKind(kind) && HasBoxOfKind(kind)) return nullptr;
+    // A server repeating a refusal or an error stacks no box: the one that says it stands already
+    // (notices merge on their own terms below).
+    if (kind != kNoticeKind)
+        if (CUIMsgBox* same = FindSameBox(windowId, kind, ownerValue1, ownerValue2, extraValue2, text)) return same;
     bool standsNow = true;
     if (kind == kNoticeKind) {
         bool refused = false;
@@ -388,6 +392,7 @@ CUIMsgBox* CUIMsgBoxMgr::ShowMsgBox(int windowId, int kind, int ownerValue1, int
     auto box = std::make_unique<CUIMsgBox>(this, windowId, kind, ownerValue1, ownerValue2, x, y, width, height, showOk,
                                            showCancel, timeout, closeDelay, extraValue2);
     box->SetMessage(text ? text : "", 13);
+    box->openedWith = text ? text : "";
     if (!standsNow) {
         // Built and placed by the caller as any box; it stands once the notice before it goes.
         m_waitingNotices.push_back(std::move(box));
@@ -396,6 +401,17 @@ CUIMsgBox* CUIMsgBoxMgr::ShowMsgBox(int windowId, int kind, int ownerValue1, int
     CUIMsgBox* shown = Append(std::move(box));
     shown->Activate();
     return shown;
+}
+
+CUIMsgBox* CUIMsgBoxMgr::FindSameBox(int windowId, int kind, int ownerValue1, int ownerValue2, int extraValue2,
+                                     const char* text) const {
+    const std::string said = text ? text : "";
+    for (const auto& box : m_boxes)
+        if (box->GetId() == windowId && box->GetKind() == kind && box->GetOwnerValue1() == ownerValue1 &&
+            box->GetOwnerValue2() == ownerValue2 && box->GetExtraValue2() == extraValue2 && box->openedWith == said &&
+            box->GetResult() == CUIMsgBox::kUnanswered)
+            return box.get();
+    return nullptr;
 }
 
 template <typename Each>

@@ -83,6 +83,8 @@ public:
     static constexpr int kUseRequestSize = 30;
     int GetDataLength() const { return m_dataLength; }
     std::string textValue;
+    // The text ShowMsgBox opened it with: a box saying the same for the same owner is not opened twice.
+    std::string openedWith;
 
     // The colour of a palette index (13 white ... 22), white for unknown indices.
     static uint32_t ColourOf(int index);
@@ -218,6 +220,9 @@ public:
     void Update(float seconds);
     bool HasBoxOfKind(int kind) const { return FindBoxByKind(kind) != nullptr; }
     CUIMsgBox* FindBoxByKind(int kind) const;
+    // A standing box of the window and kind opened with the text for the same owner values.
+    CUIMsgBox* FindSameBox(int windowId, int kind, int ownerValue1, int ownerValue2, int extraValue2,
+                           const char* text) const;
     void CloseBox(CUIMsgBox* box);
     void CloseBoxes(int windowId, int kind, bool all);
     void CloseAllBoxes();

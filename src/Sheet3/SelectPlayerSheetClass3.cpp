@@ -535,6 +535,8 @@ void SelectPlayerSheetClass3::RemoveSelected() {
 }
 
 void SelectPlayerSheetClass3::ShowPopup(const std::string& text) {
+    // The record keeps the latest: a server repeating refusals does not grow it without end.
+    if (popups.size() >= kPopupsKept) popups.erase(popups.begin());
     popups.push_back({kPopupKind, text});
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     CUIMsgBox* box = boxes ? boxes->ShowMsgBox(CUISelectCharacter::kWindowId, kPopupKind, 0, 0, 0, 0, 0, 0,

@@ -149,6 +149,7 @@ public:
         std::string text;
     };
     std::vector<Popup> popups;
+    static constexpr size_t kPopupsKept = 32;
     std::vector<int> messages;
     struct ChildDialog {
         int windowId = 0;

@@ -83,6 +83,23 @@ TEST_F(MsgBoxes, UniqueKindsOpenOnceAndActiveBoxesAreNotIdle) {
     EXPECT_TRUE(boxes.AreAllBoxesIdle());
 }
 
+// A server repeating an error or a refusal stacks no box: the one saying it for the same owner stands
+// (60,000 repeated gate errors held as many boxes and a record each); another text, another owner or
+// a box already answered opens a new one.
+TEST_F(MsgBoxes, TheSameBoxForTheSameOwnerOpensOnce) {
+    CUIMsgBox* first = boxes.ShowMsgBox(277, 9, 0, 0, 0, 0, 0, 0, "The server is full.", true, false, 4.0f);
+    ASSERT_NE(first, nullptr);
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(boxes.ShowMsgBox(277, 9, 0, 0, 0, 0, 0, 0, "The server is full.", true, false, 4.0f), first);
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_NE(boxes.ShowMsgBox(277, 9, 0, 0, 0, 0, 0, 0, "The account is in use.", true, false, 4.0f), first);
+    EXPECT_NE(boxes.ShowMsgBox(277, 9, 7, 0, 0, 0, 0, 0, "The server is full.", true, false, 4.0f), first);
+    EXPECT_NE(boxes.ShowMsgBox(278, 9, 0, 0, 0, 0, 0, 0, "The server is full.", true, false, 4.0f), first);
+    EXPECT_EQ(boxes.GetBoxes().size(), 4u);
+    first->OnResult(1);
+    EXPECT_NE(boxes.ShowMsgBox(277, 9, 0, 0, 0, 0, 0, 0, "The server is full.", true, false, 4.0f), first);
+}
+
 TEST_F(MsgBoxes, TimeoutsAndAnswersCloseOnTheManagersUpdate) {
     CUIMsgBox* timed = boxes.ShowMsgBox(277, 5, 0, 0, 0, 0, 0, 0, "t", true, false, 5.0f);
     CUIMsgBox* answered = boxes.ShowMsgBox(277, 6, 0, 0, 0, 0, 0, 0, "a", true, false);

@@ -246,9 +246,11 @@ public:
         return true;
     }
     // The creation answer's result (the new id in id).
-    int32_t Create(const std::string& name, int32_t& id) {
+    // A character made as the character screen's Create makes it (a human man unless the type word
+    // names another race and sex); the answer's code, 9999 without an answer.
+    int32_t Create(const std::string& name, int32_t& id, uint32_t type = 0x30180) {
         std::vector<uint8_t> answer;
-        const std::string body = LeBytes().Text(name, 21).U32(0x30180).U8(1).U8(2).I32(0).Str();
+        const std::string body = LeBytes().Text(name, 21).U32(type).U8(1).U8(2).I32(0).Str();
         if (!Ask(0xA001, std::vector<uint8_t>(body.begin(), body.end()), answer) || answer.size() != 8) return 9999;
         id = LeView(answer).I32(4);
         return LeView(answer).I32(0);

@@ -201,7 +201,10 @@ bool HandWalk::WalkUpTo(uint32_t npcType, int dx, int dy, std::string& why) {
     char hover[32];
     std::snprintf(hover, sizeof hover, "entity 0x%08X", npcType);
     int x = 0, y = 0;
-    if (!PointAtHover(client, hover, x, y, dy, dx)) return why = std::string("not found: ") + hover + "\n" + client.Stderr(), false;
+    if (!PointAtHover(client, hover, x, y, dy, dx)) {
+        SaveShot(std::string("hand-not-found-") + (hover + 7));
+        return why = std::string("not found: ") + hover + "\n" + client.Stderr(), false;
+    }
     const size_t moves = Count("bytes) move ("), walks = Count("local walk ended at ");
     if (!client.x.Click(client.window.window, x, y, 1)) return why = "no click", false;
     if (!LoggedMore("bytes) move (", moves) || !LoggedMore("local walk ended at ", walks))

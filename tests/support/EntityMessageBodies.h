@@ -86,16 +86,24 @@ inline std::vector<uint8_t> StatueAppearBody(uint32_t type, uint32_t id, float x
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
+// What a target result carries besides the life left: the target's mana and the update sequence
+// its life and mana are numbered by (the client keeps neither from a result older than the last
+// life or mana notice it took for the target).
+struct HitGauges {
+    int32_t mana = 0;
+    uint16_t sequence = 0;
+};
 // The 368-byte combat result (0x1301) of an actor's attack on one target: key at 0, kind (1
 // melee, 2 ranged), the skill (0 for a plain blow) and its level, one 35-byte target result at 18 {leading value, target key, flags,
-// damage, extra damage, remaining life, value, u16, bool}; the nine other results stay zero.
+// damage, extra damage, remaining life, mana, update sequence, bool}; the nine other results stay zero.
 inline std::vector<uint8_t> AttackResultBody(uint32_t actorType, uint32_t actorId, uint32_t targetType,
                                              uint32_t targetId, uint32_t flags, int32_t damage, int32_t lifeLeft,
-                                             uint8_t kind = 1, uint16_t skill = 0, uint8_t skillLevel = 0) {
+                                             uint8_t kind = 1, uint16_t skill = 0, uint8_t skillLevel = 0,
+                                             HitGauges gauges = {}) {
     const std::string s = LeBytes(368)
                               .At(0).U32(actorType).U32(actorId).U8(kind).U16(skill).U8(skillLevel).I32(0).U8(0).U8(1)
                               .At(18).I32(0).U32(targetType).U32(targetId).U32(flags).I32(damage).I32(0)
-                              .I32(lifeLeft).I32(0).U16(0).U8(0)
+                              .I32(lifeLeft).I32(gauges.mana).U16(gauges.sequence).U8(0)
                               .Str();
     return std::vector<uint8_t>(s.begin(), s.end());
 }

@@ -111,13 +111,15 @@ inline std::vector<uint8_t> EquipAnswer(uint8_t result, uint32_t itemType, uint3
     bytes.At(11).Bytes(std::string(status.begin(), status.begin() + long(std::min<size_t>(status.size(), 176))));
     return ToVector(bytes.Str());
 }
-// 0x1413, 40 bytes: a value, result, the potion {type, id, inventory, slot}, life, max life, a value,
-// mana, max mana, a value, the cure byte.
+// 0x1413, 40 bytes: the update sequence of the life and mana (the client keeps neither when it is
+// older than the last it took), result, the potion {type, id, inventory, slot}, life, max life, life
+// gained, mana, max mana, mana gained, and the potion's stack left (0: the client removes the potion).
 inline std::vector<uint8_t> PotionUseAnswer(uint8_t result, const ItemPartBytes& potion, int32_t life, int32_t maxLife,
-                                            int32_t mana, int32_t maxMana) {
+                                            int32_t mana, int32_t maxMana, uint32_t sequence = 0, int32_t lifeGained = 0,
+                                            uint8_t stackLeft = 0) {
     LeBytes bytes(40);
-    bytes.At(4).U8(result).U32(potion.type).U32(potion.id).U8(potion.inventory).U8(potion.slot);
-    bytes.At(15).I32(life).I32(maxLife).At(27).I32(mana).I32(maxMana);
+    bytes.At(0).U32(sequence).U8(result).U32(potion.type).U32(potion.id).U8(potion.inventory).U8(potion.slot);
+    bytes.At(15).I32(life).I32(maxLife).I32(lifeGained).I32(mana).I32(maxMana).At(39).U8(stackLeft);
     return ToVector(bytes.Str());
 }
 // 0x1414 / 0x1415 / 0x1421 (and others of the layout), 12 bytes: result, item type, id, inventory,

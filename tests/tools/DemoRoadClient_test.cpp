@@ -5,12 +5,12 @@
 // merchant's talk menu, its trade row, the shop and a purchase reach the inventory and the money;
 // closing the client ends the script and the server. On the character screen a character is made
 // by clicks and keys, listed, and enters the world. In the world, by clicks: the player walks out
-// to the wolves, one hunts it down, and the revive window's button raises it in town; a wolf found
-// under the pointer by the client's hover trace is struck by a click until it dies, and its loot is
-// picked up by the pick-up key.
+// to the wolves, one hunts it down, and the revive window's button raises it in town; a wolf
+// clicked on its drawn body is struck until it dies, and its loot is picked up by the pick-up key.
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/DemoWalk.h"
+#include "support/FigureBodies.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
 #include "utility/ScreenIds.h"
@@ -746,13 +746,17 @@ TEST_F(DemoStrikeRoadClient, AWolfStruckByClicksDiesAndItsLootIsPickedUp) {
     // Out to the wolves as in the hunt: the nearest one notices the player and comes running.
     ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
     ASSERT_TRUE(client.process.WaitForStderr("hunts ", kStepWaitMs)) << client.Stderr();
-    // Once it bites it stands beside the player: the pointer over it there (the client names it a
-    // foe), then one click, and the player strikes it until it dies.
+    // Once it bites it stands beside the player: its drawn body clicked where it shows now (the
+    // client picks the wolf), again while a click only took it as the target, and the player strikes
+    // it until it dies.
     ASSERT_TRUE(client.process.WaitForStderr("bites ", kStepWaitMs)) << client.Stderr();
-    int x = 0, y = 0;
-    ASSERT_TRUE(kit::PointAtHoverBeside(client, "foe", x, y)) << client.Stderr();
-    ASSERT_TRUE(client.x.Click(client.window.window, x, y, 1));
-    ASSERT_TRUE(client.process.WaitForStderr("bytes) attack (", kStepWaitMs)) << client.Stderr();
+    std::smatch hunter;
+    const std::string hunted = client.Stderr();
+    ASSERT_TRUE(std::regex_search(hunted, hunter, std::regex(R"(wolf (\d+) hunts )"))) << hunted;
+    std::string why;
+    ASSERT_TRUE(kit::ClickFigureUntil(client, kit::kWolfFur, "on entity 0x00040001 " + hunter[1].str() + " ",
+                                      [&] { return client.process.CountInStderr("bytes) attack (") > 0; }, why))
+        << why << "\n" << client.Stderr();
     ASSERT_TRUE(client.process.WaitForStderr("strikes wolf", kStepWaitMs)) << client.Stderr();
     ASSERT_TRUE(client.process.WaitForStderr("has 40 experience", kStepWaitMs)) << client.Stderr();
     SaveShot("demo-wolf-dead");

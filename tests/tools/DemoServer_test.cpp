@@ -891,6 +891,8 @@ TEST(DemoServer, TheLetterQuestIsTakenCarriedToTheGuideAndRewardedOnce) {
     ASSERT_TRUE(link.Next(0x180A, b));
     EXPECT_EQ(kit::LeView(b).I32(12), 2) << "level";
     EXPECT_EQ(kit::LeView(b).I32(16), 5) << "stat points";
+    EXPECT_EQ(kit::LeView(b).I32(24), kit::DerivedStatusValues(0x30180, 2, kit::kDemoBaseStats)[7]) << "full life";
+    EXPECT_EQ(kit::LeView(b).I32(32), kDemoMana) << "the mana the player has, not the new level's maximum";
     ASSERT_TRUE(link.Next(0x1809, b));
     EXPECT_EQ(kit::LeView(b).I64(2), 20);
     ASSERT_TRUE(link.Ask(0x1A09, complete, b));
@@ -1051,10 +1053,19 @@ TEST(DemoServer, PotionsHealAndTheTownScrollTakesThePlayerHome) {
                                             .F32(wolfZ).U32(0).U32(0))));
     ASSERT_TRUE(link.Next(0x1301, b, 10000, [&](const kit::LeView& v) { return v.U32(4) == 801; }));
     EXPECT_EQ(kit::LeView(b).I32(42), kDemoLife - 15);
+    // The bite's result carries the player's mana and numbers its life after the game entry's life
+    // notice (sequence 1), or the client keeps the life of the older notice.
+    EXPECT_EQ(kit::LeView(b).I32(46), kDemoMana) << "the player's mana";
+    const uint16_t biteSequence = kit::LeView(b).U16(50);
+    EXPECT_GT(biteSequence, 1);
     ASSERT_TRUE(link.Ask(0x1413, Body(kit::LeBytes().U32(0x2B0001).U32(potion).U8(1).U8(0)), b));
     EXPECT_EQ(b.at(4), 0);
     EXPECT_LE(kit::LeView(b).I32(15), kDemoLife);
     EXPECT_GE(kit::LeView(b).I32(15), 85);
+    // Numbered after the bite, with the life it gave and the one potion left of two.
+    EXPECT_GT(kit::LeView(b).U32(0), uint32_t(biteSequence));
+    EXPECT_EQ(kit::LeView(b).I32(23), kit::LeView(b).I32(15) - (kDemoLife - 15));
+    EXPECT_EQ(b.at(39), 1) << "potions left";
     ASSERT_TRUE(link.Ask(0x1413, Body(kit::LeBytes().U32(0x2B0001).U32(scroll).U8(1).U8(1)), b));
     EXPECT_EQ(b.at(4), 1) << "the scroll is no potion";
     // The scroll: used up, the player stands at the start point again.
@@ -1082,6 +1093,9 @@ TEST(DemoServer, SkillsAreCastWithTheirCostAndRestAndOneIsLearnedForASkillPoint)
     ASSERT_TRUE(link.Next(0x1814, b));
     EXPECT_EQ(kit::LeView(b).I32(13), -20);
     EXPECT_EQ(kit::LeView(b).I32(17), kDemoMana - 20);
+    // A notice of mana alone carries the number of the life's last update (the entry's, 1): a blow
+    // shown after it is not dropped as older.
+    EXPECT_EQ(kit::LeView(b).U32(0), 1u);
     ASSERT_TRUE(link.Next(0x1603, b));
     EXPECT_EQ(kit::LeView(b).U32(29), uint32_t(game.id)) << "cast on oneself";
     ASSERT_TRUE(link.Next(0x1604, b));
@@ -1104,6 +1118,11 @@ TEST(DemoServer, SkillsAreCastWithTheirCostAndRestAndOneIsLearnedForASkillPoint)
     ASSERT_TRUE(link.Next(0x1301, b, 3000, [](const kit::LeView& v) { return v.U16(9) == 100; }));
     EXPECT_EQ(kit::LeView(b).I32(34), 32);
     EXPECT_EQ(kit::LeView(b).I32(42), 28);
+    // Its rest (4 s) over, the cast's end is told: the client holds the skill cooling until then.
+    const auto cast = std::chrono::steady_clock::now();
+    ASSERT_TRUE(link.Next(0x1603, b, 8000, [](const kit::LeView& v) { return v.U16(8) == 100 && v.U8(10) == 1; }))
+        << "no end of the cast";
+    EXPECT_GE(std::chrono::steady_clock::now() - cast, std::chrono::milliseconds(3500));
     // A skill not known, then learned for the one skill point, then no point is left.
     ASSERT_TRUE(link.Ask(0x1602, use(129, 801), b));
     EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "not known";

@@ -225,7 +225,7 @@ void OpponentTurn(Session& s, Clock::time_point now) {
     if (damage <= 0) return;
     s.me.life -= damage;
     s.Send(0x1301, kit::AttackResultBody(a.opponentType, uint32_t(a.opponentId), s.me.type, uint32_t(s.me.id), 257,
-                                         damage, s.me.life));
+                                         damage, s.me.life, 1, 0, 0, s.NextPlayerGauges()));
     Log("%s strikes %s for %d (%d left)", a.opponentName.c_str(), s.me.name.c_str(), damage, s.me.life);
 }
 

@@ -231,13 +231,16 @@ const char* UsePotion(Session& s, const kit::LeView& in) {
     Item* item = UsedItem(s, in, rules::kPotionType);
     kit::ItemPartBytes part{in.U32(0), in.U32(4), in.U8(8), in.U8(9), 0};
     if (!item || s.Dead()) {
-        s.Send(0x1413, kit::PotionUseAnswer(kItemRefused, part, s.me.life, s.MaxLife(), s.MaxMana(), s.MaxMana()));
+        s.Send(0x1413, kit::PotionUseAnswer(kItemRefused, part, s.me.life, s.MaxLife(), s.mana, s.MaxMana()));
         return "potion refused";
     }
-    UseOne(s, *item);
+    const uint8_t left = UseOne(s, *item);
+    const int32_t before = s.me.life;
     s.me.life = std::min(s.MaxLife(), s.me.life + rules::kPotionLife);
     s.Save();
-    s.Send(0x1413, kit::PotionUseAnswer(0, part, s.me.life, s.MaxLife(), s.MaxMana(), s.MaxMana()));
+    // Numbered as the player's life updates are, with what it gave and the stack it leaves.
+    s.Send(0x1413, kit::PotionUseAnswer(0, part, s.me.life, s.MaxLife(), s.mana, s.MaxMana(), s.sequence++,
+                                        s.me.life - before, left));
     return "potion";
 }
 
@@ -387,7 +390,8 @@ const char* UseSkill(Session& s, const kit::LeView& in) {
     if (!ok) return "skill refused";
     s.mana -= rule->mana;
     s.skillReadyAt[kind] = now + std::chrono::milliseconds(rule->cooldownMs);
-    s.Send(0x1814, kit::LifeManaChangeBody(s.sequence++, s.me.type, uint32_t(s.me.id), 0, -rule->mana, s.mana));
+    s.restingSkills.insert(kind);
+    s.Send(0x1814, kit::LifeManaChangeBody(s.ManaSequence(), s.me.type, uint32_t(s.me.id), 0, -rule->mana, s.mana));
     if (target) {
         s.Send(0x1603, kit::SkillCastBody(s.me.type, uint32_t(s.me.id), kind, 4, target->type, target->id));
         s.Strike(*target, rules::PlayerDamage(s.me.level, s.WeaponDamage()) + rule->extraDamage, kind);

@@ -19,6 +19,7 @@
 #include "support/EntityMessageBodies.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/SkillBodies.h"
 #include "support/MapLoginBodies.h"
 
 #include <algorithm>
@@ -541,6 +542,7 @@ Clock::time_point Session::NextDue() const {
     // A blow falls only from a living player, and not while the battlefield's opponent takes the blows.
     if (attackTarget && !Dead() && !ArenaStriking(*this)) due = std::min(due, nextBlow);
     due = std::min(due, m_nextRegen);
+    for (const uint16_t kind : restingSkills) due = std::min(due, skillReadyAt.at(kind));
     // A walk not yet written is written at its time.
     if (me.x != m_savedX || me.y != m_savedY || me.z != m_savedZ) due = std::min(due, m_nextPlaceSave);
     for (const Monster& m : monsters) due = std::min(due, m.life <= 0 ? m.respawnAt : m.nextAct);
@@ -577,6 +579,16 @@ void Session::WorldTurn() {
         }
     }
     for (Monster& m : monsters) MonsterTurn(m, now);
+    // A skill's rest is over: its cast ends (the client holds the skill cooling until then).
+    for (auto it = restingSkills.begin(); it != restingSkills.end();) {
+        if (now < skillReadyAt[*it]) {
+            ++it;
+            continue;
+        }
+        Send(0x1603, kit::SkillCastBody(me.type, uint32_t(me.id), *it, 1, me.type, uint32_t(me.id)));
+        Log("%s's skill %u rested", me.name.c_str(), unsigned(*it));
+        it = restingSkills.erase(it);
+    }
     // Experience and money from the party's kills and loot; the others see this player's gauges.
     if (const uint64_t shared = hub.TakeExperience(me.id)) GainExperience(shared);
     if (const int64_t money = hub.TakeMoney(me.id)) {
@@ -593,7 +605,7 @@ void Session::WorldTurn() {
         if (!Dead() && mana < MaxMana()) {
             const int32_t gain = std::min(rules::kManaRegen, MaxMana() - mana);
             mana += gain;
-            Send(0x1814, kit::LifeManaChangeBody(sequence++, me.type, uint32_t(me.id), 0, gain, mana));
+            Send(0x1814, kit::LifeManaChangeBody(ManaSequence(), me.type, uint32_t(me.id), 0, gain, mana));
         }
     }
     // The walk is written as it goes: a server killed after a long walk keeps the character within a
@@ -673,7 +685,8 @@ void Session::MonsterTurn(Monster& m, Clock::time_point now) {
         }
         const int32_t damage = std::min(me.life, std::max(1, rules::kWolfDamage - (now < guardUntil ? guard : 0)));
         me.life -= damage;
-        Send(0x1301, kit::AttackResultBody(m.type, m.id, me.type, uint32_t(me.id), 257, damage, me.life));
+        Send(0x1301, kit::AttackResultBody(m.type, m.id, me.type, uint32_t(me.id), 257, damage, me.life, 1, 0, 0,
+                                           NextPlayerGauges()));
         Log("wolf %u bites %s for %d (%d left)", m.id, me.name.c_str(), damage, me.life);
         m.nextAct = now + std::chrono::milliseconds(rules::kWolfAttackMs);
         if (me.life <= 0) PlayerDied();
@@ -731,7 +744,7 @@ void Session::GainExperience(uint64_t amount) {
         me.skillPoints = int16_t(me.skillPoints + rules::kSkillPointsPerLevel);
         me.life = MaxLife();
         Send(0x180A, kit::LevelNotice(sequence++, me.type, uint32_t(me.id), me.level, me.statPoints, me.skillPoints,
-                                      me.life, MaxLife(), MaxMana(), MaxMana()));
+                                      me.life, MaxLife(), mana, MaxMana()));
         Log("%s reached level %u", me.name.c_str(), unsigned(me.level));
     }
     Send(0x1809, kit::ExperienceNotice(me.experience, int16_t(kills)));
@@ -764,7 +777,7 @@ bool Session::GiveItem(uint32_t type, uint8_t count) {
 void Session::PlayerDied() {
     attackTarget = 0;
     for (Monster& m : monsters) m.chasing = false;
-    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), 0, MaxLife(), MaxMana(), MaxMana()));
+    Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), 0, MaxLife(), mana, MaxMana()));
     Log("%s fell", me.name.c_str());
     PetFellWithOwner(*this);
     Save();

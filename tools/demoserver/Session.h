@@ -14,6 +14,7 @@
 #include "World.h"
 #include "WorldStore.h"
 
+#include "support/EntityMessageBodies.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
 
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,8 +98,14 @@ public:
     int kills = 0;
     int32_t mana = 0;
     std::map<uint16_t, Clock::time_point> skillReadyAt;  // cooldowns by skill kind
+    std::set<uint16_t> restingSkills;  // used, their rest's end not yet told (the cast's end notice)
     int32_t guard = 0;                                   // damage taken less, while it lasts
     Clock::time_point guardUntil{};
+    // The number of the player's life updates, one more for each notice and each result of a blow on
+    // the player that changes its life (its 16 bits there: a session would need days to outgrow
+    // them). A notice of mana alone carries the last number (ManaSequence): the client shows a blow's
+    // result when the blow lands on the screen, and would drop it as older than a mana notice that
+    // came meanwhile.
     uint32_t sequence = 1;
     uint32_t nextLootKey = 1;
     bool findable = true;  // the messenger's search finds the player
@@ -117,6 +125,9 @@ public:
     // Saves the character; a failed write is logged (the world on disk stays as it was).
     void Save();
     bool Dead() const { return me.life <= 0; }
+    // A blow's result on the player carries its mana and the next number of its life updates.
+    kit::HitGauges NextPlayerGauges() { return kit::HitGauges{mana, uint16_t(sequence++)}; }
+    uint32_t ManaSequence() const { return sequence - 1; }
     int32_t MaxLife() const;
     // The 176-byte status record the game entry and the equip answers carry.
     std::vector<uint8_t> StatusRecord() const;

@@ -1,0 +1,276 @@
+// A new character's first hour on the meadow, in the real client against the demo, by clicks and
+// keys as a person plays: the wolf found by its drawn body and struck by clicks on it until it dies,
+// the life gauge's bar following each bite the demo logs and the potion drunk, then a second wolf
+// fought with Power Strike from the quick slot, cast again once its rest is over. In the town, a
+// click picks the figure drawn under the pointer: townsfolk between the camera and the player, a name
+// over a head its own figure, and the grass beside a figure the ground.
+#include "support/ClientProcess.h"
+#include "support/DemoClientRoad.h"
+#include "support/DemoServerLink.h"
+#include "support/FigureBodies.h"
+#include "support/GameRoad.h"
+#include "support/IconPictures.h"
+#include "support/TestKit.h"
+#include "utility/ScreenIds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace first_fight {
+
+constexpr int kStepWaitMs = 30000;
+constexpr uint32_t kHumanWoman = 0x30104;
+constexpr uint32_t kBanker = 0x5000C, kMerchant = 0x50003, kGuide = 0x50004;
+constexpr int kBankerId = 608, kMerchantId = 603, kGuideId = 604;
+// The mini status's life bar (control 10): its red, in the panel's rows at the top left.
+constexpr uint32_t kLifeRed = 0xC81E1E;
+const kit::IconPicture kPotionIcon("icon_potion_red.qtx");
+const kit::IconPicture kPowerStrikeIcon("bitmaps/interface4/SkillIcon/skill_100.qtx");
+constexpr int kAchievementWindow = 449;  // the success pop-up of an achievement without reward items
+
+std::string Hex8(uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", unsigned(v));
+    return text;
+}
+
+// The life bar's drawn width: from its left end to its right, in the rows of the mini status (the
+// numbers are written over its middle).
+int LifeBarWidth(const kit::WindowShot& shot) {
+    int left = 300, right = -1;
+    for (int y = 30; y < 100; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (kit::WindowShot::Near(shot.At(x, y), kLifeRed, 30)) left = std::min(left, x), right = std::max(right, x);
+    return right < left ? 0 : right - left + 1;
+}
+
+class FirstHourRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+        std::string why;
+        ASSERT_TRUE(demo.Start({}, why)) << why;
+    }
+    kit::ShownClient& Client() { return game.client; }
+    std::string Log() { return demo.process.Stderr() + game.client.Stderr(); }
+    // The client in the game as the account's character at that place in the list, the interface
+    // its set file laid out on the screen.
+    void Enter(int characterIndex) {
+        std::string why;
+        ASSERT_TRUE(game.Enter(demo, why, "setvariable CharacterIndex " + std::to_string(characterIndex) + "\n")) << why;
+        ASSERT_TRUE(game.OnTheGameScreen()) << Log();
+    }
+    bool Shot(kit::WindowShot& shot, const std::string& name = {}) {
+        if (!kit::ReadDrawnShot(Client(), shot)) return false;
+        if (!name.empty()) shot.SaveIfAsked(name);
+        return true;
+    }
+    // The world between the quick-slot bar and the chat windows, left of the buttons' column.
+    std::vector<kit::FigureBody> Bodies(const kit::WindowShot& shot, uint32_t colour) {
+        const int w = Client().window.width, h = Client().window.height;
+        return kit::FindFigureBodies(shot, colour, 0, 140, w * 93 / 100, h * 65 / 100 - 140);
+    }
+    // A click as a hand makes it, the pointer come to rest first (pressed the moment it jumps there,
+    // the right button turns the camera by the whole way it came), and the line the client wrote for
+    // it: what it picked ("left click on entity 0x00040001 803 at ..." or "... on the ground ...").
+    std::string ClickAndRead(int x, int y, unsigned button) {
+        EXPECT_TRUE(Client().x.MovePointer(Client().window.window, x, y));
+        EXPECT_TRUE(kit::LetATickPass(Client()));
+        const size_t from = Client().process.StderrSize();
+        EXPECT_TRUE(Client().x.Click(Client().window.window, x, y, button));
+        return kit::ClickLineAfter(Client(), from, button);
+    }
+    static std::string EntityClicked(uint32_t type, int id) { return "on entity " + Hex8(type) + " " + std::to_string(id) + " "; }
+    // A ground click ahead, between the figures (the pointer rests there first, and no figure may lie
+    // under it), and the walk it began ended.
+    void WalkTo(int x, int y) {
+        const size_t hovers = Client().process.CountInStderr("hover "), walks = Client().process.CountInStderr("local walk ended at ");
+        ASSERT_TRUE(Client().x.MovePointer(Client().window.window, x, y));
+        ASSERT_TRUE(kit::LetATickPass(Client())) << Log();
+        ASSERT_EQ(Client().process.CountInStderr("hover "), hovers) << "a figure under the pointer\n" << Log();
+        ASSERT_NE(ClickAndRead(x, y, 1).find("on the ground"), std::string::npos) << Log();
+        ASSERT_TRUE(Client().process.WaitForMoreInStderr("local walk ended at ", walks, kStepWaitMs)) << Log();
+    }
+
+    kit::DemoServer demo;
+    kit::DemoGameClient game;
+};
+
+class DemoFirstFightRoadClient : public FirstHourRoad {
+protected:
+    // The life bar's width for the life left of the maximum, within a pixel or two of its drawing.
+    bool LifeBarShows(int life, int maxLife, int& width) {
+        return kit::WithinTicks(Client(), [&] {
+            kit::WindowShot shot;
+            if (!shot.Read(Client().x, Client().window)) return false;
+            width = LifeBarWidth(shot);
+            return std::abs(width - m_fullBar * life / maxLife) <= 2;
+        }, 60);
+    }
+    // The life the demo's last bite left, and how many bites it logged.
+    // Her full life is what the first bite found: its damage and what it left.
+    int LastLifeLeft(size_t* bites = nullptr) {
+        const std::string log = demo.process.Stderr();
+        static const std::regex bite(R"(bites Lark for (\d+) \((\d+) left\))");
+        int left = m_maxLife;
+        size_t count = 0;
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), bite); it != std::sregex_iterator(); ++it, ++count) {
+            left = std::stoi((*it)[2].str());
+            if (count == 0) m_maxLife = std::stoi((*it)[1].str()) + left;
+        }
+        if (bites) *bites = count;
+        return left;
+    }
+    // After a bite the demo logged since the last look, the life bar shows what the latest bite left
+    // (a bite may follow the one it was looking for: then that one's).
+    void ExpectTheBarFollowsTheBites() {
+        size_t bites = 0;
+        LastLifeLeft(&bites);
+        if (bites == m_bitesSeen) return;
+        int left = 0, width = -1;
+        const bool shown = kit::WithinTicks(Client(), [&] {
+            left = LastLifeLeft(&m_bitesSeen);
+            kit::WindowShot shot;
+            if (left <= 0 || !shot.Read(Client().x, Client().window)) return left <= 0;
+            width = LifeBarWidth(shot);
+            return std::abs(width - m_fullBar * left / m_maxLife) <= 2;
+        }, 60);
+        EXPECT_TRUE(shown) << "life " << left << " of " << m_maxLife << ": the bar is " << width << " of " << m_fullBar
+                           << " pixels";
+    }
+    // The wolf's drawn body found as a person's eye finds it and clicked on its middle until the demo
+    // logs the player's blows on it; each click picks the wolf (none falls through to the ground).
+    void StrikeTheWolfByClicks(int wolf) {
+        const std::string blow = "Lark strikes wolf " + std::to_string(wolf);
+        std::string why;
+        ASSERT_TRUE(kit::ClickFigureUntil(Client(), kit::kWolfFur, EntityClicked(0x40001, wolf), [&] {
+            ExpectTheBarFollowsTheBites();
+            return demo.process.CountInStderr(blow) > 0;
+        }, why)) << why << "\n" << Log();
+    }
+
+    int m_fullBar = 0;
+    size_t m_bitesSeen = 0;
+    int m_maxLife = 100;  // until the first bite tells
+};
+
+// The first fight by left clicks on the wolf's drawn body, a potion, and the second by Home and 1
+// twice; the life bar follows every bite and the potion.
+TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolfAndItsSecondByPowerStrikeCastTwice) {
+    // A new human woman, made as the character screen's Create makes her, is the account's third.
+    {
+        kit::GameLink link(kit::GatePort(demo));
+        std::map<int32_t, std::string> listed;
+        int32_t id = 0;
+        ASSERT_TRUE(link.Gate(listed)) << Log();
+        ASSERT_EQ(link.Create("Lark", id, kHumanWoman), 0) << Log();
+    }
+    ASSERT_NO_FATAL_FAILURE(Enter(3));
+    const int w = Client().window.width, h = Client().window.height;
+    kit::WindowShot shot;
+    ASSERT_TRUE(Shot(shot, "fight-start"));
+    m_fullBar = LifeBarWidth(shot);
+    ASSERT_GT(m_fullBar, 100) << "no life bar";
+
+    // Out to the wolves: the one living ahead, right of the guide, notices her and comes running.
+    ASSERT_NO_FATAL_FAILURE(WalkTo(w * 685 / 1000, h * 62 / 100));
+    ASSERT_TRUE(demo.process.WaitForStderr("wolf 803 hunts Lark", kStepWaitMs)) << Log();
+    // It bites from before her: she turns the camera round to face it (the arrow held for half a
+    // turn, 0.075 of a radian a frame), so the wolf stands between the camera and her.
+    ASSERT_TRUE(demo.process.WaitForStderr("wolf 803 bites Lark", kStepWaitMs)) << Log();
+    ASSERT_TRUE(Client().x.SendKey(Client().window.window, "Right", true));
+    for (int tick = 0; tick < 42; ++tick) ASSERT_TRUE(kit::LetATickPass(Client()));
+    ASSERT_TRUE(Client().x.SendKey(Client().window.window, "Right", false));
+    ASSERT_TRUE(Shot(shot, "fight-turned"));
+    ASSERT_NO_FATAL_FAILURE(StrikeTheWolfByClicks(803));
+    while (!demo.process.WaitForStderr("wolf 803 died", 500)) {
+        ExpectTheBarFollowsTheBites();
+        ASSERT_EQ(demo.process.CountInStderr("Lark fell"), 0u) << Log();
+    }
+    ExpectTheBarFollowsTheBites();
+    ASSERT_TRUE(Shot(shot, "fight-first-won"));
+    ASSERT_EQ(demo.process.CountInStderr("Lark fell"), 0u) << Log();
+    // The first wolf's achievement comes up over the middle (its face 0x94AC24): closed by its X at
+    // the top right.
+    ASSERT_TRUE(Client().process.WaitForStderr(kit::WindowOpenTrace(kAchievementWindow), kStepWaitMs)) << Log();
+    kit::WindowShot box;
+    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    ASSERT_TRUE(kit::WithinTicks(Client(), [&] {
+        return box.Read(Client().x, Client().window) && box.BoxOf(0x94AC24, 4, left, top, right, bottom, count) && count > 5000;
+    })) << "no achievement window";
+    ASSERT_TRUE(Client().x.Click(Client().window.window, right - 12, top + 7, 1));
+    ASSERT_TRUE(Client().process.WaitForStderr(kit::WindowClosedTrace(kAchievementWindow), kStepWaitMs)) << Log();
+
+    // A red potion from the bags (I, a double click on it): 50 life back, and the bar shows it.
+    const int lifeLeft = LastLifeLeft();
+    kit::TypeKeys(Client(), {"i"});
+    std::vector<std::pair<int, int>> potions;
+    ASSERT_TRUE(kit::Eventually([&] { return !(potions = game.BagIcons(kPotionIcon)).empty(); }, 10000)) << Log();
+    ASSERT_TRUE(kit::LetATickPass(Client()));
+    ASSERT_TRUE(Client().x.DoubleClick(Client().window.window, potions[0].first, potions[0].second));
+    ASSERT_TRUE(demo.process.WaitForStderr("bytes) potion (", kStepWaitMs)) << Log();
+    int width = -1;
+    EXPECT_TRUE(LifeBarShows(std::min(m_maxLife, lifeLeft + 50), m_maxLife, width)) << "after the potion the bar is " << width;
+    kit::TypeKeys(Client(), {"i"});
+
+    // The second fight, once the first wolf's body has left: Home takes the nearest wolf, and she walks
+    // up to it; it notices her and bites. Then 1 casts Power Strike, and again once the quick slot's
+    // sweep shows its rest is over.
+    ASSERT_TRUE(Client().process.WaitForStderr("corpse removed: 0x00040001 803", kStepWaitMs)) << Log();
+    const size_t taken = Client().process.StderrSize();
+    kit::TypeKeys(Client(), {"Home"});
+    ASSERT_TRUE(Client().process.WaitForStderr("next monster: target 0x00040001 80", kStepWaitMs)) << Log();
+    std::smatch m;
+    const std::string after = Client().Stderr().substr(taken);
+    ASSERT_TRUE(std::regex_search(after, m, std::regex(R"(next monster: target 0x00040001 (80[12]))"))) << after;
+    const std::string picked = m[1].str();
+    ASSERT_TRUE(demo.process.WaitForStderr("wolf " + picked + " hunts Lark", kStepWaitMs)) << Log();
+    ASSERT_TRUE(demo.process.WaitForStderr("wolf " + picked + " bites Lark", kStepWaitMs)) << Log();
+    // Slot 0 of the bar the demo gave: Power Strike's icon shows whole there while the skill is ready,
+    // and the cool-down sweep over it while it rests.
+    const int cellX = int(w * 0.05 + 0.5) + 20, cellY = int(h * 0.12 + 0.5) + 4;
+    auto ready = [&] {
+        kit::WindowShot now;
+        return now.Read(Client().x, Client().window) && kPowerStrikeIcon.ShowsIn(now, cellX - 8, cellY - 8, 48, 48);
+    };
+    ASSERT_TRUE(kit::WithinTicks(Client(), ready)) << "no Power Strike in slot 0";
+    const std::string strike = "Lark strikes wolf " + picked + " for ";
+    for (int cast = 1; cast <= 2; ++cast) {
+        // 1, and again while the client answers that the skill is not ready yet: the slot may show it
+        // ready a moment before the demo's end of the rest has come (the slot times the rest itself). A
+        // few presses, each taken on a tick of its own: a rest held to the client's own release, 5 s
+        // after the slot's sweep, is a skill a person cannot use again.
+        const size_t skills = demo.process.CountInStderr("bytes) skill (");
+        for (int press = 0; press < 10 && demo.process.CountInStderr("bytes) skill (") == skills; ++press) {
+            const size_t refusals = Client().process.CountInStderr("skill use 100 refused");
+            kit::TypeKeys(Client(), {"1"});
+            ASSERT_TRUE(Client().process.WaitUntil([&] {
+                return demo.process.CountInStderr("bytes) skill (") > skills ||
+                       Client().process.CountInStderr("skill use 100 refused") > refusals;
+            }, kStepWaitMs)) << Log();
+        }
+        ASSERT_GT(demo.process.CountInStderr("bytes) skill ("), skills) << "cast " << cast << " sent nothing\n" << Log();
+        ASSERT_TRUE(demo.process.WaitForMoreInStderr(strike, size_t(cast - 1), kStepWaitMs)) << "cast " << cast << "\n" << Log();
+        ASSERT_TRUE(Shot(shot, "fight-cast-" + std::to_string(cast)));
+        if (cast == 2) break;
+        // The slot shows its rest, then the skill ready again.
+        EXPECT_TRUE(kit::WithinTicks(Client(), [&] { return !ready(); }, 40)) << "no sweep on the slot";
+        ASSERT_TRUE(kit::WithinTicks(Client(), ready, 400)) << "the slot's rest never ended\n" << Log();
+        ExpectTheBarFollowsTheBites();
+    }
+    ASSERT_TRUE(demo.process.WaitForStderr("wolf " + picked + " died", kStepWaitMs)) << Log();
+    ExpectTheBarFollowsTheBites();
+    EXPECT_EQ(demo.process.CountInStderr("Lark fell"), 0u) << Log();
+    EXPECT_EQ(kit::DemoUnanswered(demo), "");
+}
+
+
+}  // namespace first_fight
