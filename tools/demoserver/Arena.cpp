@@ -89,7 +89,7 @@ void OpponentComes(Session& s) {
     a.opponentId = rules::kArenaFigureBase + a.residentId;
     a.opponentType = resident.type;
     a.opponentName = resident.name;
-    a.opponentLife = rules::kOpponentBlows * rules::PlayerDamage(s.me.level, s.Armed());
+    a.opponentLife = rules::kOpponentBlows * rules::PlayerDamage(s.me.level, s.WeaponDamage());
     a.ox = s.me.x, a.oy = s.me.y, a.oz = s.me.z + rules::kOpponentAhead;
     kit::PlayerAppearBytes seen;
     seen.type = a.opponentType;
@@ -284,7 +284,7 @@ void ArenaTurn(Session& s) {
             s.DueAt(a.endAt);
             if (a.striking && now >= a.nextBlow && !s.Dead() && a.opponentLife > 0) {
                 a.nextBlow = now + std::chrono::milliseconds(rules::kPlayerAttackMs);
-                const int32_t damage = std::min(a.opponentLife, rules::PlayerDamage(s.me.level, s.Armed()));
+                const int32_t damage = std::min(a.opponentLife, rules::PlayerDamage(s.me.level, s.WeaponDamage()));
                 a.opponentLife -= damage;
                 if (!a.fightsBack) a.nextStrike = now;
                 a.fightsBack = true;
