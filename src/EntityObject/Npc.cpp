@@ -132,9 +132,9 @@ void CNpc::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPa
     }
     NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
     // Without the game options' name-display switch only the frame's entity is labelled; the label
-    // follows the placed model, over a figure that was drawn.
+    // follows the placed model.
     const COptionConfig* options = COptionConfig::GetInstance();
-    if (pass == 0 && DrawnThisFrame() && WantsLabel(drawInfo, options && options->nameDisplay)) screens::DrawEntityInfo(this);
+    if (WantsLabel(drawInfo, options && options->nameDisplay)) screens::DrawEntityInfo(this);
 }
 
 void CNpc::RefreshTaxGuildName() {
