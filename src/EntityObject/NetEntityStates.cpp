@@ -1000,6 +1000,9 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                         Settle();
                     });
                 default:
+                    // A shot held for the command and not yet fired leaves with it.
+                    if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance())
+                        projectiles->RemoveController(currentNetCommand);
                     ReleaseCurrentCommand();
                     clearActions();
                     return true;
@@ -1567,7 +1570,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                     });
                 default:
                     StartHighlightFade();
-                    // A dead entity's command keeps no projectile: they land with the launch here.
+                    // A dead entity drops the shot its command still holds; a live one waits for it.
                     if (GetLife() > 0) {
                         if (disabling == 4) {
                             SetNextState(0x6001C);
@@ -1576,6 +1579,8 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                             targetSelect->ClearPendingTarget();
                         }
                         if (currentNetCommand) WaitForProjectiles();
+                    } else if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance()) {
+                        projectiles->RemoveController(currentNetCommand);
                     }
                     ReleaseCurrentCommand();
                     leave();

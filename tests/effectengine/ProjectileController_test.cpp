@@ -7,6 +7,7 @@
 #include "EntityObject/NetEntity2.h"
 #include "Etc/EffectEngine/Src/polygon/ProgramaticEffect.h"
 #include "EntityObject/NetCommandManager.h"
+#include "EntityObject/NuvorMessage.h"
 #include "Network/NetCommand.h"
 #include "app/state/NuvorSystem.h"
 #include "effectengine/EffectSynthesizer.h"
@@ -108,6 +109,36 @@ TEST_F(Projectiles, ResultCodesAndTheFreeControllers) {
     manager.SetFreeCount(0);
     EXPECT_EQ(manager.Create(Shot(archer2, 0, {wolf})), 0);
     EXPECT_EQ(manager.GetFreeCount(), 20);
+}
+
+TEST_F(Projectiles, LeavingARangedAttackDropsTheShotItsCommandStillHolds) {
+    g_pSceneGraph = &world.Scene();
+    NetEntityClass2* wolf = Monster(1, 2, 1000);
+    // The plain ranged attack drops it always; the ranged skill only when its attacker died.
+    const struct {
+        uint32_t state;
+        int life;
+    } cases[] = {{0x20004, 100}, {0xE0004, 0}};
+    uint32_t id = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        NetEntityClass2* archer = Monster(kArcher, ++id, 0, c.state);
+        archer->SetLife(c.life);
+        NetCommand* shot = Shot(archer, 0, {wolf});
+        CNetCommandManager::GetInstance()->AddCommand(shot);
+        const int free = manager.GetFreeCount();
+        ASSERT_EQ(manager.Create(shot), 0);
+        archer->currentNetCommand = shot;
+        // Another state requested by message while the shot waits for its moment.
+        NuvorMessage stand;
+        stand.type = 513;
+        stand.payload = StateId(0x60006);
+        archer->Dispatch(2, &stand);
+        EXPECT_EQ(archer->GetState(), 0x60006u);
+        EXPECT_EQ(archer->currentNetCommand, nullptr);
+        EXPECT_EQ(manager.GetControllerCount(archer->key), 0u);
+        EXPECT_EQ(manager.GetFreeCount(), free);
+    }
 }
 
 struct ShotSeen {
