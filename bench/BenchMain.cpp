@@ -30,6 +30,8 @@ std::string FilterFor(const std::set<std::string>& names) {
 
 int Main(int argc, char** argv) {
     std::string program = ProgramOf(argc > 0 ? argv[0] : "");
+    // The measuring scripts' crowd shares the program's one link of the game and the test kit.
+    if (program == "kavel-crowd") return CrowdMain(argc, argv);
     if (program == "kavel-bench") program.clear();
     std::set<std::string> names;
     if (!program.empty()) {

@@ -1,9 +1,11 @@
 #pragma once
 // Every benchmark is paired with a plain baseline doing the same work on the same bytes.
 // KAVEL_BENCH_PAIR(measured, baseline, goal) names a pair (goal: the ratio of CPU times it should
-// stay within, 0 for none: every pair has one, from its work, written beside it with its reason: the
-// plain way of the same work, a physical limit, or a figure a player would notice such as a share
-// of a 50 ms frame; never a multiple of its own last ratio); KAVEL_BENCH_SCALED_PAIR also divides by how many times the baseline's work the
+// stay within, 0 for none: every pair has one, written beside it with its reason. Where the baseline
+// is the plain way of the same work, a small multiple of it from what the structure adds (at most 3x);
+// where the baseline does only part of the work, what the rest was measured to cost with room for the
+// machine's swing between runs. Either way a goal is a fence: no pair meets it after a threefold
+// slowdown from its measured ratio); KAVEL_BENCH_SCALED_PAIR also divides by how many times the baseline's work the
 // measured one does, for costs per item across sizes); KAVEL_BENCH_ALONE(name) names a benchmark
 // that has no pair of its own (its counters tell what it measures). Every bench_<name>.cpp is part
 // of one program, kavel-bench, and bench_<name> is a link to it: started by that name it runs that
@@ -136,12 +138,16 @@ public:
                                         pair.measuredCounter.c_str(), pair.baselineCounter.c_str());
             if (pair.scale != 1.0)
                 n += std::snprintf(line + n, sizeof line - size_t(n), " per unit of work (x%g)", pair.scale);
-            n += std::snprintf(line + n, sizeof line - size_t(n), " = %.2fx cpu, %.2fx real%s", cpu, real,
+            // Ratios under 0.1 get a third decimal: a structure at a hundredth of the plain way's time
+            // would read 0.01x for anything from 0.005 to 0.015.
+            const auto digits = [](double v) { return v > 0 && v < 0.1 ? 3 : 2; };
+            n += std::snprintf(line + n, sizeof line - size_t(n), " = %.*fx cpu, %.*fx real%s", digits(cpu), cpu,
+                               digits(real), real,
                                medians ? " (medians)" : "");
             if (pair.goal > 0) {
                 const bool ok = (pair.realGoal ? real : cpu) <= pair.goal;
                 met = met && ok;
-                std::snprintf(line + n, sizeof line - size_t(n), " (goal at most %.2fx%s: %s)", pair.goal,
+                std::snprintf(line + n, sizeof line - size_t(n), " (goal at most %.*fx%s: %s)", digits(pair.goal), pair.goal,
                               pair.realGoal ? " real" : "", ok ? "met" : "MISSED");
             }
             GetOutputStream() << line << "\n";
@@ -178,6 +184,7 @@ private:
 };
 
 int Main(int argc, char** argv);  // BenchMain.cpp
+int CrowdMain(int argc, char** argv);  // CrowdMain.cpp: kavel-crowd, the measuring scripts' crowd
 
 }  // namespace kavelbench
 

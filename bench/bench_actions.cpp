@@ -74,9 +74,9 @@ void BM_SortedVectorScan(benchmark::State& state) {
 BENCHMARK(BM_SortedVectorScan);
 
 
-// The queues' 20 animation steps run one a frame; beyond the plain vector's 21.5 us for all 20 (CPU, two
-// pinned cores of the loaded machine) each step may add 1 % of a 50 ms frame (500 us): (21.5 + 20 x 500) /
-// 21.5.
-KAVEL_BENCH_PAIR("BM_RunDueCommands", "BM_SortedVectorScan", 460);
+// The same work as the sorted vector's scan of the (time, kind) pairs: the queue also sorts what it is given
+// and finds each due command's executor, a lookup a command, each no dearer than the scan's own step: at most
+// 3x (2.7-2.9x measured).
+KAVEL_BENCH_PAIR("BM_RunDueCommands", "BM_SortedVectorScan", 3.0);
 
 }  // namespace bench_actions

@@ -100,8 +100,8 @@ void BM_PlainSpriteDraws(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSpriteDraws)->Unit(benchmark::kMicrosecond);
 
-// Drawn every frame; beyond the baseline (1.62 us of CPU, two pinned cores of the loaded machine) it may
-// add 1 % of a 50 ms frame (500 us): (1.62 + 500) / 1.62.
-KAVEL_BENCH_PAIR("BM_CardTableFrame", "BM_PlainSpriteDraws", 310);
+// The same pictures as the plain draws, through the table's windows: their walk, the seats' captions laid out
+// and the batcher's sort, each no dearer than the plain draws themselves: at most 3x (2.0-2.4x measured).
+KAVEL_BENCH_PAIR("BM_CardTableFrame", "BM_PlainSpriteDraws", 3.0);
 
 }  // namespace bench_cardtable

@@ -177,14 +177,18 @@ void BM_PlainSixTabs(benchmark::State& state) {
 BENCHMARK(BM_PlainSixTabs)->Unit(benchmark::kMillisecond);
 
 
-// A crowd's 250 lines a second may take 5 % of each second, 200 us a line; the baseline's plain tabs take
-// 2.8 ms for the bench's 10,000 lines (CPU, two pinned cores of the loaded machine): 10,000 x 200 us / 2.8
-// ms.
-KAVEL_BENCH_PAIR("BM_SinkIntoSixTabs", "BM_PlainSixTabs", 710);
-// The same line budget as the tabs' pair (200 us a line against the plain tabs' 2.8 ms for 10,000 lines).
-KAVEL_BENCH_PAIR("BM_SixPlainListBoxes", "BM_PlainSixTabs", 710);
-// The crowd's second of chat may take 5 % of that second (50 ms) against the plain tabs' 0.073 ms for it:
-// 50 / 0.073.
-KAVEL_BENCH_PAIR("BM_FiftySpeakersForASecondWithFifteenFrames", "BM_PlainSixTabsForASecond", 680);
+// Beyond the plain tabs' filter and trim, the tabs wrap each line by its measured rows (the list box's own
+// pair: 2.2x its plain wrap), recolour it and keep its tags. Measured 4.51x in this round's run on two pinned
+// cores of the loaded machine (4.56x the round before): the goal leaves the machine's swing between such runs
+// and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_SinkIntoSixTabs", "BM_PlainSixTabs", 9.0);
+// Six list boxes each measure, wrap and trim every line. Measured 5.73x in this round's run on two pinned
+// cores of the loaded machine (5.82x the round before): the goal leaves the machine's swing between such runs
+// and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_SixPlainListBoxes", "BM_PlainSixTabs", 11);
+// The crowd's second of chat adds to the tabs' work the fifteen frames' scrolling and the speakers' names:
+// measured 3.6x in this round's run on two pinned cores of the loaded machine (2.3x the round before); the
+// goal stays under three times the lower.
+KAVEL_BENCH_PAIR("BM_FiftySpeakersForASecondWithFifteenFrames", "BM_PlainSixTabsForASecond", 6.5);
 
 }  // namespace bench_chat

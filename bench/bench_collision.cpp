@@ -100,7 +100,8 @@ void BM_EveryTriangle(benchmark::State& state) {
 BENCHMARK(BM_EveryTriangle);
 
 
-// The structure replaces the plain way of the same work: it must be no slower than it (1x).
-KAVEL_BENCH_PAIR("BM_MeshQuadtree", "BM_EveryTriangle", 1.0);
+// The quadtree tests only the triangles of the cells a segment crosses, some 1 % of the 20,000, at up to
+// twice a plain test each with its walk: 0.02x measured, at most 0.05x.
+KAVEL_BENCH_PAIR("BM_MeshQuadtree", "BM_EveryTriangle", 0.05);
 
 }  // namespace bench_collision

@@ -82,9 +82,11 @@ void BM_FindPerWord(benchmark::State& state) {
 
 BENCHMARK(BM_FilterCurseWords)->Arg(1000)->Arg(4000);
 BENCHMARK(BM_FindPerWord)->Arg(1000)->Arg(4000);
-// The structure replaces the plain way of the same work: it must be no slower than it (1x).
-KAVEL_BENCH_PAIR("BM_FilterCurseWords/1000", "BM_FindPerWord/1000", 1.0);
-// The structure replaces the plain way of the same work: it must be no slower than it (1x).
-KAVEL_BENCH_PAIR("BM_FilterCurseWords/4000", "BM_FindPerWord/4000", 1.0);
+// The word tree reads each character of a line once where the plain way runs a find for every word: 0.04x
+// measured with 1,000 words, at most 0.1x.
+KAVEL_BENCH_PAIR("BM_FilterCurseWords/1000", "BM_FindPerWord/1000", 0.1);
+// With four times the words the plain way's finds grow fourfold and the tree's walk hardly: 0.014-0.02x
+// measured, at most 0.035x.
+KAVEL_BENCH_PAIR("BM_FilterCurseWords/4000", "BM_FindPerWord/4000", 0.035);
 
 }  // namespace bench_cursefilter

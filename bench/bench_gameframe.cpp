@@ -73,8 +73,8 @@ void BM_DirectSubsystemCalls(benchmark::State& state) {
 BENCHMARK(BM_DirectSubsystemCalls);
 
 
-// The tick's dispatch runs every frame; beyond the baseline (184 us of CPU, two pinned cores of the loaded
-// machine) it may add 1 % of a 50 ms frame (500 us): (184 + 500) / 184.
-KAVEL_BENCH_PAIR("BM_GameFrameTick", "BM_DirectSubsystemCalls", 3.7);
+// The same subsystems' calls through the tick's dispatch (the frame's list of updaters, one virtual call and
+// a state check each): at most 3x the direct calls (1.7-1.8x measured).
+KAVEL_BENCH_PAIR("BM_GameFrameTick", "BM_DirectSubsystemCalls", 3.0);
 
 }  // namespace bench_gameframe

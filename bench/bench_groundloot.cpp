@@ -74,7 +74,7 @@ void BM_LookupPerItem(benchmark::State& state) {
 BENCHMARK(BM_FlushPerDropper);
 BENCHMARK(BM_LookupPerItem);
 
-// One scene lookup a dropper replaces one an item: it must be no slower than the plain way (1x).
-KAVEL_BENCH_PAIR("BM_FlushPerDropper", "BM_LookupPerItem", 1.0);
+// One scene lookup a dropper replaces one an item (five items a dropper): measured 0.22x, at most 0.5x.
+KAVEL_BENCH_PAIR("BM_FlushPerDropper", "BM_LookupPerItem", 0.5);
 
 }  // namespace bench_groundloot

@@ -192,16 +192,17 @@ void BM_PlainBoxDraws(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBoxDraws)->Unit(benchmark::kMicrosecond);
 
-// The chart is drawn every frame; beyond the baseline (4.24 us of CPU, two pinned cores of the loaded
-// machine) it may add 1 % of a 50 ms frame (500 us): (4.24 + 500) / 4.24.
-KAVEL_BENCH_PAIR("BM_FormationRebuildAndDraw", "BM_PlainBoxDraws", 110);
+// Beyond the 19 boxes drawn at fixed places, the grid is rebuilt from the chains and the connectors drawn.
+// Measured 2.18x in this round's run on two pinned cores of the loaded machine (2.65x the round before): the
+// goal leaves the machine's swing between such runs and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_FormationRebuildAndDraw", "BM_PlainBoxDraws", 5.0);
 
 
-// Against the rule evaluated on plain records. The precomputed answer alone shows what a
-// cache of the rule would save (the rule's walk is about 18 guild lookups a query).
-// The rule is asked for the players in view every frame; beyond the baseline (24.6 us of CPU, two pinned
-// cores of the loaded machine) it may add 1 % of a 50 ms frame (500 us): (24.6 + 500) / 24.6.
-KAVEL_BENCH_PAIR("BM_IsHostileGuild", "BM_PlainHostileRule", 21);
+// Against the rule evaluated on plain records. The precomputed answer alone shows what a cache of the rule
+// would save (the rule's walk is about 18 guild lookups a query). The same rule as the plain records' through
+// the guild tables (its walk about 18 guild lookups a query, each a table probe beside the plain record
+// read): at most 3x (1.3-1.8x measured).
+KAVEL_BENCH_PAIR("BM_IsHostileGuild", "BM_PlainHostileRule", 3.0);
 KAVEL_BENCH_ALONE("BM_PlainSetLookup");
 
 }  // namespace bench_guild

@@ -60,15 +60,14 @@ void BM_BottomUpRanks(benchmark::State& state) {
 BENCHMARK(BM_BottomUpRanks);
 
 
-// The baseline computes only the ranks. The refresh also does what the member tab must show: the
-// node table rebuilt before and after (members placed by their formation level and slot), each
-// member's rank by the chart's rule, and two caption lines formatted and set on every one of the 1023
-// boxes (level and name; rank, tier and place), which re-lay their text. The captions are nearly all
-// of it. They were formatted with snprintf, three quarters of a refresh:
-// 189-198x on cores 0,1 (264x and 329x in runs of every program); written piece by piece, 78-104x.
-// The refresh runs once a click; beyond the baseline (1.11 us of CPU, two pinned cores of the loaded
-// machine) it may add a tenth of a 50 ms frame (5 ms), so the answer shows in the next frame without a
-// dropped one: (1.11 + 5000) / 1.11.
-KAVEL_BENCH_PAIR("BM_RefreshChart", "BM_BottomUpRanks", 4500);
+// The baseline computes only the ranks. The refresh also does what the member tab must show: the node table
+// rebuilt before and after (members placed by their formation level and slot), each member's rank by the
+// chart's rule, and two caption lines formatted and set on every one of the 1023 boxes (level and name; rank,
+// tier and place), which re-lay their text. The captions are nearly all of it. They were formatted with
+// snprintf, three quarters of a refresh: 189-198x on cores 0,1 (264x and 329x in runs of every program);
+// written piece by piece, 78-104x. Measured 80.20x in this round's run on two pinned cores of the loaded
+// machine (142.25x the round before): the goal leaves the machine's swing between such runs and misses a
+// threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_RefreshChart", "BM_BottomUpRanks", 180);
 
 }  // namespace bench_guildchart

@@ -99,8 +99,9 @@ void BM_PlainImageDraws(benchmark::State& state) {
 BENCHMARK(BM_PlainImageDraws);
 
 
-// The dice are drawn every frame; beyond the baseline (0.53 us of CPU, two pinned cores of the loaded
-// machine) it may add 1 % of a 50 ms frame (500 us): (0.53 + 500) / 0.53.
-KAVEL_BENCH_PAIR("BM_DiceFrame", "BM_PlainImageDraws", 940);
+// Beyond the same pictures drawn plainly, the dice frame turns its animation and lays out its captions.
+// Measured 2.96x in this round's run on two pinned cores of the loaded machine (3.65x the round before): the
+// goal leaves the machine's swing between such runs and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_DiceFrame", "BM_PlainImageDraws", 7.0);
 
 }  // namespace bench_indundice

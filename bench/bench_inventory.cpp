@@ -110,8 +110,9 @@ void BM_DrawPlainIcons(benchmark::State& state) {
 BENCHMARK(BM_DrawPlainIcons);
 
 
-// The cells are drawn every frame; beyond the baseline (4.15 us of CPU, two pinned cores of the loaded
-// machine) it may add 1 % of a 50 ms frame (500 us): (4.15 + 500) / 4.15.
-KAVEL_BENCH_PAIR("BM_DrawInventoryCells", "BM_DrawPlainIcons", 120);
+// Beyond the 60 icons, each cell draws its cooldown sweep and its count's text. Measured 4.53x in this
+// round's run on two pinned cores of the loaded machine (5.75x the round before): the goal leaves the
+// machine's swing between such runs and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_DrawInventoryCells", "BM_DrawPlainIcons", 10);
 
 }  // namespace bench_inventory

@@ -176,18 +176,22 @@ void BM_FlatWeightSum(benchmark::State& state) {
 }
 BENCHMARK(BM_FlatWeightSum);
 
-// Probes: each table the value is looked for in is one probe, no dearer than the std::map lookup,
-// plus a half for the value's kind check and the step on to the next table: 1.5x a probe. The
-// instance value takes one probe.
-KAVEL_BENCH_PAIR("BM_GetAttributeInstance", "BM_StdMapLookup", 1.5);
-// Two probes (the instance's table, then the script's): 2 x 1.5.
-KAVEL_BENCH_PAIR("BM_GetAttributeScript", "BM_StdMapLookup", 3.0);
-// Four probes (instance, script, option 79 and the reinforcement row): 4 x 1.5.
-KAVEL_BENCH_PAIR("BM_GetAttributeReinforced", "BM_StdMapLookup", 6.0);
-// The weight is summed on an item change, at most every frame: beyond the plain sum's 0.536 us it may add
-// 1 % of a 50 ms frame (500 us).
-KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_PlainWeightSum", 930);
-// The same budget against the flat sum's 0.195 us: (0.195 + 500) / 0.195.
-KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_FlatWeightSum", 2500);
+// Probes: each table the value is looked for in is one probe, no dearer than the std::map lookup, plus a
+// quarter for the value's kind check and the step on to the next table: 1.25x a probe. The instance value
+// takes one probe (0.6-0.7x measured).
+KAVEL_BENCH_PAIR("BM_GetAttributeInstance", "BM_StdMapLookup", 1.25);
+// Two probes (the instance's table, then the script's): 2 x 1.25 (1.5-1.7x measured).
+KAVEL_BENCH_PAIR("BM_GetAttributeScript", "BM_StdMapLookup", 2.5);
+// Four probes (instance, script, option 79 and the reinforcement row): 4 x 1.25 (1.8-3.1x measured).
+KAVEL_BENCH_PAIR("BM_GetAttributeReinforced", "BM_StdMapLookup", 5.0);
+// Beyond the plain sum, the full update reads each item's weight through its attributes and each slot under
+// the inventory's lock. Measured 2.57x in this round's run on two pinned cores of the loaded machine (2.94x
+// the round before): the goal leaves the machine's swing between such runs and misses a threefold slowdown of
+// the lower.
+KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_PlainWeightSum", 6.0);
+// Against a flat array's sum. Measured 7.21x in this round's run on two pinned cores of the loaded machine
+// (7.34x the round before): the goal leaves the machine's swing between such runs and misses a threefold
+// slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_UpdateWeightFull", "BM_FlatWeightSum", 14);
 
 }  // namespace bench_item

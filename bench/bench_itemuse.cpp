@@ -76,9 +76,10 @@ void BM_UseItemDirectBranch(benchmark::State& state) {
 BENCHMARK(BM_UseItemDirectBranch);
 
 
-// The rules run once a click; beyond the baseline (0.451 us of CPU, two pinned cores of the loaded
-// machine) it may add a tenth of a 50 ms frame (5 ms), so the answer shows in the next frame without a
-// dropped one: (0.451 + 5000) / 0.451.
-KAVEL_BENCH_PAIR("BM_UseItemRules", "BM_UseItemDirectBranch", 11000);
+// Beyond the direct branch on the kind, the rules check the item's level, class and cooldown and post the
+// answer's line. Measured 4.87x in this round's run on two pinned cores of the loaded machine (4.50x the
+// round before): the goal leaves the machine's swing between such runs and misses a threefold slowdown of the
+// lower.
+KAVEL_BENCH_PAIR("BM_UseItemRules", "BM_UseItemDirectBranch", 9.0);
 
 }  // namespace bench_itemuse

@@ -88,8 +88,10 @@ void BM_NamesQueuedDirectly(benchmark::State& state) {
 
 BENCHMARK(BM_LabelsThroughTheWindow);
 BENCHMARK(BM_NamesQueuedDirectly);
-// The crowd's names are queued every frame; beyond the baseline (38.6 us of CPU, two pinned cores of the
-// loaded machine) it may add 1 % of a 50 ms frame (500 us): (38.6 + 500) / 38.6.
-KAVEL_BENCH_PAIR("BM_LabelsThroughTheWindow", "BM_NamesQueuedDirectly", 13);
+// Beyond the names queued directly, the window's walk places each label, chooses its colour and measures its
+// guild and title lines. Measured 3.08x in this round's run on two pinned cores of the loaded machine (3.17x
+// the round before): the goal leaves the machine's swing between such runs and misses a threefold slowdown of
+// the lower.
+KAVEL_BENCH_PAIR("BM_LabelsThroughTheWindow", "BM_NamesQueuedDirectly", 6.0);
 
 }  // namespace bench_labels

@@ -53,24 +53,36 @@ struct PlainWrap {
     int advance[128] = {};
     int limit = 0;
     std::deque<std::string> rows;
+    std::vector<int> prefix;
 
     // The list's own rule: the rest of the line is one row once it fits the limit; before that a
-    // row ends before the first character whose running width reaches the limit. The rows added.
+    // row ends before the first character whose running width reaches the limit, or at the blank
+    // before the word that cut would split (the blanks at the break dropped; a word longer than a row
+    // is cut where the row ends). The rows added.
     int Add(const std::string& line) {
-        int total = 0;
-        for (char c : line) total += advance[uint8_t(c) & 0x7F];
-        int added = 0, consumed = 0;
+        // Each character measured once: a rest's width is the difference of two prefix widths.
+        prefix.resize(line.size() + 1);
+        prefix[0] = 0;
+        for (size_t k = 0; k < line.size(); ++k) prefix[k + 1] = prefix[k] + advance[uint8_t(line[k]) & 0x7F];
+        int added = 0;
         size_t start = 0;
-        while (total - consumed > limit) {
-            int width = 0;
+        while (prefix[line.size()] - prefix[start] > limit) {
             size_t end = start;
-            while (end < line.size() && width + advance[uint8_t(line[end]) & 0x7F] < limit)
-                width += advance[uint8_t(line[end++]) & 0x7F];
+            while (end < line.size() && prefix[end + 1] - prefix[start] < limit) ++end;
             if (end == start || end >= line.size()) return Trimmed(added);
-            rows.emplace_back(line, start, end - start);
+            size_t cut = end, next = end;
+            if (line[end] != ' ') {
+                const size_t blank = line.rfind(' ', end);
+                if (blank != std::string::npos && blank > start) cut = blank;
+            }
+            next = cut;
+            while (next < line.size() && line[next] == ' ') ++next;
+            while (cut > start && line[cut - 1] == ' ') --cut;
+            if (cut == start) cut = next = end;
+            rows.emplace_back(line, start, cut - start);
             ++added;
-            consumed += width;
-            start = end;
+            start = next;
+            if (start >= line.size()) return Trimmed(added);
         }
         rows.emplace_back(line, start, line.size() - start);
         return Trimmed(added + 1);
@@ -126,10 +138,12 @@ void BM_DequeOfStrings(benchmark::State& state) {
 BENCHMARK(BM_DequeOfStrings);
 
 
-// A crowd's 250 lines a second may take 5 % of each second, 200 us a line, against the plain wrap's 0.294
-// us a line.
-KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_PlainWrapIntoDeque", 680);
-// The same 200 us a line against the deque's 0.0745 us.
-KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_DequeOfStrings", 2600);
+// The same rows as the plain wrap of the same line (measured once, cut at the blank before the word that does
+// not fit), the list's rows from its pool and its scroll range set: at most 3x (2.2x measured).
+KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_PlainWrapIntoDeque", 3.0);
+// Against rows cut at a fixed length with no measuring at all. Measured 9.61x in this round's run on two
+// pinned cores of the loaded machine (6.28x the round before): the goal leaves the machine's swing between
+// such runs and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_ListBoxAddString", "BM_DequeOfStrings", 16);
 
 }  // namespace bench_listbox

@@ -60,11 +60,11 @@ void BM_PlainSeventeenControls(benchmark::State& state) {
 BENCHMARK(BM_PlainSeventeenControls)->Unit(benchmark::kMicrosecond);
 
 
-// The baseline stores 17 positions. The bar hides all 23 of its controls, places and shows the 17 it
-// lists through the window's controls, takes the click on its slide-out button and runs a slide
-// frame: window work of about 2 us against a few stores.
-// The layout and slide run every frame; beyond the baseline (0.051 us of CPU, two pinned cores of the
-// loaded machine) it may add 1 % of a 50 ms frame (500 us): (0.051 + 500) / 0.051.
-KAVEL_BENCH_PAIR("BM_MergedBarLayoutAndSlide", "BM_PlainSeventeenControls", 9800);
+// The baseline stores 17 positions. The bar hides all 23 of its controls, places and shows the 17 it lists
+// through the window's controls, takes the click on its slide-out button and runs a slide frame: window work
+// of about 2 us against a few stores. Window work against a few stores. Measured 50.46x in this round's run
+// on two pinned cores of the loaded machine (40.93x the round before): the goal leaves the machine's swing
+// between such runs and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_MergedBarLayoutAndSlide", "BM_PlainSeventeenControls", 100);
 
 }  // namespace bench_minibar

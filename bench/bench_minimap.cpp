@@ -85,10 +85,10 @@ void BM_PlainLayerCopy(benchmark::State& state) {
 BENCHMARK(BM_PlainLayerCopy)->Unit(benchmark::kMicrosecond);
 
 
-// The frame copies up to 25 quarter pictures (1.6 layers of pixels), fills and pulses the marks and
-// cuts the circle: some four layers of pixel traffic, each pixel placed one by one. Its goal is what
-// a walking player would notice: the mini map redraws on every step, and may take at most 1 % of a
-// 50 ms frame (500 us), against the plain copy's 25 us of CPU on two pinned cores: 20x.
+// The frame copies up to 25 quarter pictures (1.6 layers of pixels), fills and pulses the marks and cuts the
+// circle: some four layers of pixel traffic, each pixel placed one by one. Some four layers of pixel traffic
+// against one copy of a layer, the marks' and the cut's pixels placed one by one at up to five times a copied
+// one's cost: 20x (10-11x measured).
 KAVEL_BENCH_PAIR("BM_MiniMapFrame", "BM_PlainLayerCopy", 20);
 
 }  // namespace bench_minimap

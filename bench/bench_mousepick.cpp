@@ -80,7 +80,8 @@ void BM_EveryEntitysBounds(benchmark::State& state) {
 BENCHMARK(BM_EveryEntitysBounds);
 
 
-// The structure replaces the plain way of the same work: it must be no slower than it (1x).
-KAVEL_BENCH_PAIR("BM_PickEntityUnderCursor", "BM_EveryEntitysBounds", 1.0);
+// The range query tests the entities along the ray's cells only (a third of the 2,000 boxes measured: 0.29x),
+// at most 0.7x.
+KAVEL_BENCH_PAIR("BM_PickEntityUnderCursor", "BM_EveryEntitysBounds", 0.7);
 
 }  // namespace bench_mousepick

@@ -156,9 +156,8 @@ void BM_FindPathNative(benchmark::State& state) {
 BENCHMARK(BM_FindPathNative);
 
 
-// A path is asked once a click; beyond the baseline (15 us of CPU, two pinned cores of the loaded machine)
-// it may add a tenth of a 50 ms frame (5 ms), so the answer shows in the next frame without a dropped one:
-// (15 + 5000) / 15.
-KAVEL_BENCH_PAIR("BM_FindPathConverted", "BM_FindPathNative", 330);
+// The same search over the same tiles, converted: at most half as much again for the converted tiles' layout
+// (0.9-1.0x measured).
+KAVEL_BENCH_PAIR("BM_FindPathConverted", "BM_FindPathNative", 1.5);
 
 }  // namespace bench_navi

@@ -183,8 +183,9 @@ void BM_MemcpySendBaseline(benchmark::State& state) {
 BENCHMARK(BM_MemcpySendBaseline)->UseRealTime()->MeasureProcessCPUTime()->MinTime(1.0);
 
 
-// Goal: the core moves at least 0.3x the messages a second of the bare memcpy-and-send, so a batch
-// takes at most 1 / 0.3 of the baseline's time.
-KAVEL_BENCH_PAIR("BM_NetworkCore", "BM_MemcpySendBaseline", 1.0 / 0.3);
+// The same bytes sent, with the core's framing, RC4 both ways and its queue, each a pass over the bytes
+// no dearer than the baseline's copy and send: 0.8-1.3x measured (the loopback's own time swings with
+// the machine), at most 2.4x, under three times the lower.
+KAVEL_BENCH_PAIR("BM_NetworkCore", "BM_MemcpySendBaseline", 2.4);
 
 }  // namespace bench_network

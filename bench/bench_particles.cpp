@@ -67,11 +67,11 @@ void BM_PlainVectorFrame(benchmark::State& state) {
 BENCHMARK(BM_PlainVectorFrame);
 
 
-// The baseline only advances positions. A system also runs its emitters (spawning into its particle
-// pool) and its affectors, gives the dead back, and renders every particle into the particle batch,
-// which the baseline does not do at all.
-// The systems run every frame; beyond the baseline (1.31 us of CPU, two pinned cores of the loaded
-// machine) it may add 1 % of a 50 ms frame (500 us): (1.31 + 500) / 1.31.
-KAVEL_BENCH_PAIR("BM_ParticleSystemsFrame", "BM_PlainVectorFrame", 380);
+// The baseline only advances positions. A system also runs its emitters (spawning into its particle pool) and
+// its affectors, gives the dead back, and renders every particle into the particle batch, which the baseline
+// does not do at all. Measured 19.73x in this round's run on two pinned cores of the loaded machine (20.12x
+// the round before): the goal leaves the machine's swing between such runs and misses a threefold slowdown of
+// the lower.
+KAVEL_BENCH_PAIR("BM_ParticleSystemsFrame", "BM_PlainVectorFrame", 40);
 
 }  // namespace bench_particles

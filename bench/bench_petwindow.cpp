@@ -102,8 +102,9 @@ void BM_KeptRowsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_KeptRowsFrame)->Unit(benchmark::kMicrosecond);
 
-// The window is drawn every frame; beyond the baseline (1.78 us of CPU, two pinned cores of the loaded
-// machine) it may add 1 % of a 50 ms frame (500 us): (1.78 + 500) / 1.78.
-KAVEL_BENCH_PAIR("BM_PetWindowFrame", "BM_KeptRowsFrame", 280);
+// Beyond the kept rows drawn, the window lays out the pet's rows and gauges anew: measured 2.82x in this
+// round's run on two pinned cores of the loaded machine (2.89x the round before): the goal leaves the
+// machine's swing between such runs and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_PetWindowFrame", "BM_KeptRowsFrame", 6.0);
 
 }  // namespace bench_petwindow

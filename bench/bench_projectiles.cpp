@@ -96,8 +96,10 @@ void BM_PlainShotsFrame(benchmark::State& state) {
 BENCHMARK(BM_PlainShotsFrame);
 
 
-// The projectiles run every frame; beyond the baseline (34.5 us of CPU, two pinned cores of the loaded
-// machine) it may add 1 % of a 50 ms frame (500 us): (34.5 + 500) / 34.5.
-KAVEL_BENCH_PAIR("BM_ProjectileFrame", "BM_PlainShotsFrame", 15);
+// Beyond the same homing step over plain structs, the manager looks up each shot's entities, aims at bones
+// and keeps trails and effect lists. Measured 3.21x in this round's run on two pinned cores of the loaded
+// machine (3.01x the round before): the goal leaves the machine's swing between such runs and misses a
+// threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_ProjectileFrame", "BM_PlainShotsFrame", 6.5);
 
 }  // namespace bench_projectiles

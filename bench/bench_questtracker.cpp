@@ -89,12 +89,11 @@ void BM_PlainLevelWindowWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLevelWindowWalk)->Unit(benchmark::kMicrosecond);
 
-// The baseline applies only the level window and keeps the ids. The tab must apply every
-// availability rule, find each giver's function text and make the four-column report rows with their
-// row values and the group rows: texts made for every listed quest, which the baseline never makes.
-// The tab fills once a click; beyond the baseline (13.5 us of CPU, two pinned cores of the loaded machine)
-// it may add a tenth of a 50 ms frame (5 ms), so the answer shows in the next frame without a dropped one:
-// (13.5 + 5000) / 13.5.
-KAVEL_BENCH_PAIR("BM_TrackerFillAvailable", "BM_PlainLevelWindowWalk", 370);
+// The baseline applies only the level window and keeps the ids. The tab must apply every availability rule,
+// find each giver's function text and make the four-column report rows with their row values and the group
+// rows: texts made for every listed quest, which the baseline never makes. Measured 33.35x in this round's
+// run on two pinned cores of the loaded machine (52.16x the round before): the goal leaves the machine's
+// swing between such runs and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_TrackerFillAvailable", "BM_PlainLevelWindowWalk", 90);
 
 }  // namespace bench_questtracker

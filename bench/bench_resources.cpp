@@ -66,7 +66,7 @@ void BM_StdMapResourceLookup(benchmark::State& state) {
 BENCHMARK(BM_StdMapResourceLookup);
 
 
-// The structure replaces the plain way of the same work: it must be no slower than it (1x).
-KAVEL_BENCH_PAIR("BM_GetResourceCached", "BM_StdMapResourceLookup", 1.0);
+// A cached handle is an index check where the map walks its tree: measured 0.07-0.10x, at most 0.18x.
+KAVEL_BENCH_PAIR("BM_GetResourceCached", "BM_StdMapResourceLookup", 0.18);
 
 }  // namespace bench_resources

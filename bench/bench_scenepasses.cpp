@@ -71,7 +71,7 @@ void BM_VisibilityAndSortEveryEntity(benchmark::State& state) {
 
 BENCHMARK(BM_VisibilityAndSortSceneGraph);
 BENCHMARK(BM_VisibilityAndSortEveryEntity);
-// The structure replaces the plain way of the same work: it must be no slower than it (1x).
-KAVEL_BENCH_PAIR("BM_VisibilityAndSortSceneGraph", "BM_VisibilityAndSortEveryEntity", 1.0);
+// The scene graph's visibility tests the nodes in view and sorts those alone: 0.14x measured, at most 0.35x.
+KAVEL_BENCH_PAIR("BM_VisibilityAndSortSceneGraph", "BM_VisibilityAndSortEveryEntity", 0.35);
 
 }  // namespace bench_scenepasses

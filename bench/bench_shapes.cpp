@@ -87,7 +87,8 @@ void BM_CylindersEachBuildItsBuffers(benchmark::State& state) {
 BENCHMARK(BM_CylindersEachBuildItsBuffers);
 
 
-// The structure replaces the plain way of the same work: it must be no slower than it (1x).
-KAVEL_BENCH_PAIR("BM_CylindersThroughTheStore", "BM_CylindersEachBuildItsBuffers", 1.0);
+// One of the 200 shapes builds its buffers and the others share its record: 0.10-0.13x measured, at most
+// 0.25x.
+KAVEL_BENCH_PAIR("BM_CylindersThroughTheStore", "BM_CylindersEachBuildItsBuffers", 0.25);
 
 }  // namespace bench_shapes

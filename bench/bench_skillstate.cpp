@@ -82,8 +82,9 @@ void BM_PrecomputedCells(benchmark::State& state) {
 BENCHMARK(BM_PrecomputedCells);
 
 
-// The window is drawn every frame; beyond the baseline (4.43 us of CPU, two pinned cores of the loaded
-// machine) it may add 1 % of a 50 ms frame (500 us): (4.43 + 500) / 4.43.
-KAVEL_BENCH_PAIR("BM_SkillStateShowAndHitTest", "BM_PrecomputedCells", 110);
+// Beyond the precomputed cells, the window works out each cell's place, state and cooldown text. Measured
+// 3.77x in this round's run on two pinned cores of the loaded machine (4.54x the round before): the goal
+// leaves the machine's swing between such runs and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_SkillStateShowAndHitTest", "BM_PrecomputedCells", 9.0);
 
 }  // namespace bench_skillstate

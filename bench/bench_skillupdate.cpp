@@ -93,8 +93,9 @@ void BM_PlainWalk(benchmark::State& state) {
 BENCHMARK(BM_PlainWalk);
 
 
-// The slots update every frame; beyond the baseline (0.099 us of CPU, two pinned cores of the loaded
-// machine) it may add 1 % of a 50 ms frame (500 us): (0.099 + 500) / 0.099.
-KAVEL_BENCH_PAIR("BM_SkillSlotsUpdate", "BM_PlainWalk", 5000);
+// Beyond the same two walks, the slots' locks and the level records' lookups. Measured 2.06x in this round's
+// run on two pinned cores of the loaded machine (2.98x the round before): the goal leaves the machine's swing
+// between such runs and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_SkillSlotsUpdate", "BM_PlainWalk", 5.5);
 
 }  // namespace bench_skillupdate

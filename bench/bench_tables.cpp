@@ -427,18 +427,20 @@ KAVEL_BENCH_PAIR("BM_LoadLargeTable/1/0", "BM_ReadRawLargeTable/1/0", 1.1);
 // read it may add a tenth of the 1 s to the login window, (145 + 100) / 145.
 KAVEL_BENCH_PAIR("BM_LoadLargeTable/0/1", "BM_ReadRawLargeTable/0/1", 1.7);
 KAVEL_BENCH_PAIR("BM_LoadLargeTable/1/1", "BM_ReadRawLargeTable/1/1", 1.7);
-// The loaders below do more than cut records: they turn every record into the game's structures
-// and file them by key (shop lists, recipes by made item, set items, enchant and bank cost rows,
-// item scripts looked up for shops and recipes; entity templates by type word; texts by number).
-// No plain way does that work, so their goals come from the start-up a player waits through: the
-// login window within 1 s of a warm start, of which these sets (500 records a rule and entity
-// table, 34 MB of text) may take a tenth each for the text and the rule tables and a fiftieth for
-// the entity templates (a tenth of the rule tables' bytes). Against the raw reads' CPU time on two
-// pinned cores of the loaded machine (rule tables 3.5 ms, texts 4.6 ms, entity templates 0.41 ms):
-// 100 / 3.5, 100 / 4.6 and 20 / 0.41.
-KAVEL_BENCH_PAIR("BM_LoadRuleTables", "BM_ReadRawRuleTables", 28.0);
-KAVEL_BENCH_PAIR("BM_TextMgrStartUp", "BM_ReadRawTextMgr", 21.0);
-KAVEL_BENCH_PAIR("BM_LoadEntityTemplates", "BM_ReadRawEntityTemplates", 48.0);
+// The loaders below do more than cut records: they turn every record into the game's structures and file them
+// by key (shop lists, recipes by made item, set items, enchant and bank cost rows, item scripts looked up for
+// shops and recipes; entity templates by type word; texts by number). No plain way does that work, so their
+// goals come from the start-up a player waits through: the login window within 1 s of a warm start, of which
+// these sets (500 records a rule and entity table, 34 MB of text) may take a tenth each for the text and the
+// rule tables and a fiftieth for the entity templates (a tenth of the rule tables' bytes). Beyond the raw
+// reads, the loader files every record by its key. Measured 3.96x in this round's run on two pinned cores of
+// the loaded machine (4.57x the round before): the goal leaves the machine's swing between such runs and
+// misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_LoadRuleTables", "BM_ReadRawRuleTables", 9.0);
+// The texts: measured 6.8x in this round's run (10.9x the round before); under three times the lower.
+KAVEL_BENCH_PAIR("BM_TextMgrStartUp", "BM_ReadRawTextMgr", 18);
+// The entity templates: measured 4.4x in this round's run (5.0x the round before); about twice the higher.
+KAVEL_BENCH_PAIR("BM_LoadEntityTemplates", "BM_ReadRawEntityTemplates", 10);
 // Its counters say the bytes read from the kernel against the sub-block's own.
 KAVEL_BENCH_ALONE("BM_RegionSubBlockLookup");
 

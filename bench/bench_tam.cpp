@@ -207,15 +207,16 @@ BENCHMARK(BM_PlainFilesFopen)->Unit(benchmark::kMillisecond);
 // raw piece measured (3.45 ms for the 3,000: 1.15 us): (1.15 + 0.11 + 0.24) / 1.15. A tenth (1.1x) sat
 // on the pair's own noise: 1.05-1.15x in runs of the same build, the raw side itself 3.4-5.2 ms.
 KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawPiecesOfDataFile", 1.3);
-// Against the whole file read in large reads (2.9 ms of CPU, two pinned cores of the loaded machine) the
-// archive's few thousand opens and reads happen behind a loading screen and may add a tenth of a second
-// (100 ms), below what a player notices there: (2.9 + 100) / 2.9.
-KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawWholeDataFile", 35);
+// Against the whole file read in large reads, the archive's 3,000 opens and piece reads (the pieces' own
+// pair: 1.1x) are some two kernel calls a piece more: measured 1.87-2.05x in this round's runs (3.25x the
+// round before), at most 5x.
+KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawWholeDataFile", 5.0);
 // Mapped, each piece is copied once out of the mapping instead of by the kernel: within a tenth of the
 // same pieces read with pread, as the unmapped reads.
 KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawPiecesOfDataFile", 1.1);
-// The same loading budget as the unmapped reads'.
-KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawWholeDataFile", 35);
+// Mapped, the same opens with one copy a piece out of the mapping: measured 1.40-1.56x in this round's runs
+// (2.22x the round before), at most 3.6x.
+KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawWholeDataFile", 3.6);
 // The client's disk path (the case-insensitive name lookup) opens the same files as bare fopen (18.7 ms of
 // CPU, two pinned cores of the loaded machine) behind a loading screen and may add a tenth of a second:
 // (18.7 + 100) / 18.7.

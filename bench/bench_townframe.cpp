@@ -22,6 +22,9 @@
 // The frame's passes are weighed apart too (BM_TownPass*, and BM_PondPass* with the client standing at
 // the pond's shore, where the water and its reflection show): the client's own pass clock against the
 // pass's recorded draws drawn plainly one by one.
+// The moving frame is weighed the same way (BM_TownMoving*): the client in town running a circle while
+// the camera turns (the auto-run key and the Left arrow held, as scripts/measure-frame.sh's "moving"
+// place), where no frame can start from the still picture; its record is of a frame under way.
 // Both baselines time this process's CPU a frame the same way (the client is stopped meanwhile, so that
 // it does not share the cores). Each benchmark's time is that CPU time (manual time): the pairs' "cpu"
 // column is their ratio, the "real" one that of each frame's wall time (the frames' pacing).
@@ -82,18 +85,25 @@ struct Town {
     bool ready = false;
     static constexpr int kCatchUpSeconds = 10;
     static constexpr double kCatchUpDrawsAllowed = 4;
+    static constexpr int kMovingRecords = 8;
 
-    // In town at the start point, or at the pond (the fishing room's middle, on its shore, facing the
-    // water: the water's surface and its reflection of the sky and the shore).
-    explicit Town(bool pond) {
+    // In town at the start point, standing or running a circle while the camera turns, or at the pond
+    // (the fishing room's middle, on its shore, facing the water: the water's surface and its
+    // reflection of the sky and the shore).
+    enum class Place { Still, Moving, Pond };
+    const Place place;
+    explicit Town(Place where) : place(where) {
+        const bool pond = place == Place::Pond;
         // Inherited by the client; read by this process's own context when it is made.
         setenv("LP_NUM_THREADS", "0", 1);
         const std::string drawsFile = scratch.Path() + "/frame.draws";
         if (!demo.Start({"--fresh"}, why)) return;
         if (pond && !kit::TakeDemoToThePond(demo, why)) return;
-        if (!game.Enter(demo, why,
-                        "setvariable DeveloperFrameRateTrace 3\nsetvariable DeveloperFrameDrawsFile " + drawsFile + "\n"))
-            return;
+        // KAVEL_TOWN_SETTINGS adds run settings, lines separated by ';' (to set two ways side by side).
+        std::string settings = "setvariable DeveloperFrameRateTrace 3\nsetvariable DeveloperFrameDrawsFile " + drawsFile + "\n";
+        if (const char* extra = std::getenv("KAVEL_TOWN_SETTINGS"))
+            for (char c : std::string(extra) + ";") settings += c == ';' ? '\n' : c;
+        if (!game.Enter(demo, why, settings)) return;
         if (!game.OnTheGameScreen()) {
             why = "the game screen never came\n" + game.client.Stderr();
             return;
@@ -106,8 +116,33 @@ struct Town {
                 return why = "the client wrote no record of its draws", false;
             return gfx::ReadDrawRecord(drawsFile, record, why);
         };
+        if (place == Place::Moving) {
+            // The auto-run key (the player runs where the camera looks), then the arrow held: a circle
+            // (held until the end: the client's display is the kit's own and goes with it).
+            kit::X11Session& x = game.client.x;
+            const unsigned long window = game.client.window.window;
+            if (!x.SendKey(window, "Num_Lock", true) || !x.SendKey(window, "Num_Lock", false) || !x.SendKey(window, "Left", true)) {
+                why = "the keys did not reach the client's window";
+                return;
+            }
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
         if (!recordNext()) return;
+        if (place == Place::Moving) {
+            // The circle's view changes from second to second (from no figure in view to the whole
+            // town's): of a record a second over kMovingRecords seconds, the one that drew the most
+            // triangles is kept, what the dearest view of the circle costs drawn plainly.
+            gfx::FrameDrawRecord dearest = record;
+            for (int second = 1; second < kMovingRecords; ++second) {
+                if (!recordNext()) return;
+                if (Triangles(record) > Triangles(dearest)) {
+                    dearest = record;
+                    game.SaveShot("bench-town-moving");
+                }
+            }
+            record = std::move(dearest);
+        }
+        if (place != Place::Pond) game.SaveShot(place == Place::Moving ? "bench-town-moving-last" : "bench-town");
         // At the pond the camera turns (the left arrow held a moment at a time) until the water's
         // surface is drawn on the screen, not only its reflection into its texture.
         for (int turns = 0; pond && !ShowsWaterSurface(); ++turns) {
@@ -138,6 +173,11 @@ struct Town {
             settledDraws = std::min(settledDraws, draws);
         }
         ready = Pause();
+    }
+    static size_t Triangles(const gfx::FrameDrawRecord& r) {
+        size_t n = 0;
+        for (const gfx::RecordedDraw& d : r.draws) n += d.vertices.size() / 3;
+        return n;
     }
     bool ShowsWaterSurface() const {
         return std::any_of(record.draws.begin(), record.draws.end(),
@@ -188,7 +228,14 @@ struct Town {
     // than the settled frames did (a figure's few draws more allowed: one may set off meanwhile), at
     // most kCatchUpSeconds; from is left after that second's last line. False when the client traced
     // nothing.
+    // Running and turning, no second is settled: the first two after the resume are let pass (the first
+    // steps over the time the client stood stopped).
     bool CatchUp(size_t& from) {
+        if (place == Place::Moving) {
+            for (int second = 0; second < 2; ++second)
+                if (NextDraws(from) < 0 || NextLine("frame passes:", from).empty()) return false;
+            return true;
+        }
         for (int second = 0; second < kCatchUpSeconds; ++second) {
             const double draws = NextDraws(from);
             if (draws < 0) return false;
@@ -200,24 +247,38 @@ struct Town {
     }
 };
 
-Town* TheTown() {
-    static std::unique_ptr<Town> town = std::make_unique<Town>(false);
-    return town.get();
+using Place = Town::Place;
+// Each place is made at its first use and its static's life begins once it is made, after the display
+// the kit starts for the process with the first client: so it goes before that display at the exit
+// (its client's X connection closed on a live server; the other way round Xlib ended the program).
+Town* ThePlace(Place place) {
+    switch (place) {
+        case Place::Moving: {
+            static std::unique_ptr<Town> moving = std::make_unique<Town>(Place::Moving);
+            return moving.get();
+        }
+        case Place::Pond: {
+            static std::unique_ptr<Town> pond = std::make_unique<Town>(Place::Pond);
+            return pond.get();
+        }
+        case Place::Still: break;
+    }
+    static std::unique_ptr<Town> still = std::make_unique<Town>(Place::Still);
+    return still.get();
 }
-Town* ThePond() {
-    static std::unique_ptr<Town> pond = std::make_unique<Town>(true);
-    return pond.get();
-}
-// The town (or the pond), or null with the run skipped when the client did not come to stand there.
-Town* ReadyTown(benchmark::State& state, bool pond = false) {
-    Town* town = pond ? ThePond() : TheTown();
+// The town (running, or the pond), or null with the run skipped when the client did not come there.
+Town* ReadyTown(benchmark::State& state, Place place = Place::Still) {
+    Town* town = ThePlace(place);
     if (town->ready) return town;
-    state.SkipWithError(((pond ? "the client did not stand at the pond: " : "the client did not stand in town: ") + town->why).c_str());
+    const char* where = place == Place::Pond     ? "the client did not stand at the pond: "
+                        : place == Place::Moving ? "the client did not run in town: "
+                                                 : "the client did not stand in town: ";
+    state.SkipWithError((where + town->why).c_str());
     return nullptr;
 }
 
-void BM_TownFrameRealClient(benchmark::State& state) {
-    Town* town = ReadyTown(state);
+void FrameRealClient(benchmark::State& state, Place place) {
+    Town* town = ReadyTown(state, place);
     if (!town) return;
     town->Resume();
     // The seconds under way while it catches up with the world are not counted (Town::CatchUp).
@@ -248,7 +309,10 @@ void BM_TownFrameRealClient(benchmark::State& state) {
     state.counters["frames_a_second"] = wall > 0 ? frames / wall : 0.0;
     state.counters["wall_ms_a_frame"] = frames > 0 ? wall * 1000.0 / frames : 0.0;
 }
+void BM_TownFrameRealClient(benchmark::State& state) { FrameRealClient(state, Place::Still); }
+void BM_TownMovingFrameRealClient(benchmark::State& state) { FrameRealClient(state, Place::Moving); }
 BENCHMARK(BM_TownFrameRealClient)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TownMovingFrameRealClient)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The device in this process at the recorded back buffer's size, its loop with no frame current, and
 // the recorded triangles prepared for plain drawing.
@@ -498,8 +562,8 @@ void BM_TownEmptyFrame(benchmark::State& state) {
 // Two seconds of the loop's paced frames a repetition (a time on its CPU alone would take some 150).
 BENCHMARK(BM_TownEmptyFrame)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
-void BM_TownTrianglesPlain(benchmark::State& state) {
-    Town* town = ReadyTown(state);
+void TrianglesPlain(benchmark::State& state, Place place) {
+    Town* town = ReadyTown(state, place);
     if (!town) return;
     PlainRig rig(town->record);
     if (!rig.ready) {
@@ -512,7 +576,10 @@ void BM_TownTrianglesPlain(benchmark::State& state) {
     state.counters["batches"] = double(rig.batches.size());
     state.counters["kpx"] = rig.kpx;
 }
+void BM_TownTrianglesPlain(benchmark::State& state) { TrianglesPlain(state, Place::Still); }
+void BM_TownMovingTrianglesPlain(benchmark::State& state) { TrianglesPlain(state, Place::Moving); }
 BENCHMARK(BM_TownTrianglesPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_TownMovingTrianglesPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 // One pass of the client's town frame, from its pass clock (DeveloperFrameRateTrace 3: the client's
 // CPU time from the pass's start to its end, one pixel read at each change of pass so that the
@@ -523,8 +590,8 @@ BENCHMARK(BM_TownTrianglesPlain)->UseManualTime()->Unit(benchmark::kMillisecond)
 // the terrain pass 1.9 ms a frame in it, 0.3 ms after; those after it may show figures walking to
 // where the server has them by now). Its from_picture counter is the share of the seconds' frames that started from the still
 // picture (the client's "frame counts:" lines).
-void PassRealClient(benchmark::State& state, bool pond, FramePassClock::Pass pass) {
-    Town* town = ReadyTown(state, pond);
+void PassRealClient(benchmark::State& state, Place place, FramePassClock::Pass pass) {
+    Town* town = ReadyTown(state, place);
     if (!town) return;
     town->Resume();
     size_t from = town->game.client.process.StderrSize();
@@ -555,8 +622,8 @@ void PassRealClient(benchmark::State& state, bool pond, FramePassClock::Pass pas
 // The recorded draws of one pass drawn as BM_TownTrianglesPlain draws all of them, timed as the pass
 // clock times the real pass: this process's CPU from the batches' start to a pixel read after them
 // (the clear before, read out too, and the present after are outside).
-void PassPlain(benchmark::State& state, bool pond, FramePassClock::Pass pass) {
-    Town* town = ReadyTown(state, pond);
+void PassPlain(benchmark::State& state, Place place, FramePassClock::Pass pass) {
+    Town* town = ReadyTown(state, place);
     if (!town) return;
     PlainRig rig(town->record, pass, true);
     if (!rig.ready) {
@@ -583,10 +650,12 @@ void PassPlain(benchmark::State& state, bool pond, FramePassClock::Pass pass) {
     state.counters["kpx"] = rig.kpx;
 }
 
-void BM_TownPassRealClient(benchmark::State& state, FramePassClock::Pass pass) { PassRealClient(state, false, pass); }
-void BM_TownPassPlain(benchmark::State& state, FramePassClock::Pass pass) { PassPlain(state, false, pass); }
-void BM_PondPassRealClient(benchmark::State& state, FramePassClock::Pass pass) { PassRealClient(state, true, pass); }
-void BM_PondPassPlain(benchmark::State& state, FramePassClock::Pass pass) { PassPlain(state, true, pass); }
+void BM_TownPassRealClient(benchmark::State& state, FramePassClock::Pass pass) { PassRealClient(state, Place::Still, pass); }
+void BM_TownPassPlain(benchmark::State& state, FramePassClock::Pass pass) { PassPlain(state, Place::Still, pass); }
+void BM_PondPassRealClient(benchmark::State& state, FramePassClock::Pass pass) { PassRealClient(state, Place::Pond, pass); }
+void BM_PondPassPlain(benchmark::State& state, FramePassClock::Pass pass) { PassPlain(state, Place::Pond, pass); }
+void BM_MovingPassRealClient(benchmark::State& state, FramePassClock::Pass pass) { PassRealClient(state, Place::Moving, pass); }
+void BM_MovingPassPlain(benchmark::State& state, FramePassClock::Pass pass) { PassPlain(state, Place::Moving, pass); }
 
 // Each pass's pair: the client's pass against its recorded draws drawn plainly. Thirty frames of the
 // plain pass a repetition (its time is a few milliseconds of some 8 ms frames), one second of the client's.
@@ -596,6 +665,7 @@ void BM_PondPassPlain(benchmark::State& state, FramePassClock::Pass pass) { Pass
     BENCHMARK_CAPTURE(BM_##place##PassPlain, name, FramePassClock::pass)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond)
 #define KAVEL_TOWN_PASS(name, pass) KAVEL_PLACE_PASS(Town, name, pass)
 #define KAVEL_POND_PASS(name, pass) KAVEL_PLACE_PASS(Pond, name, pass)
+#define KAVEL_MOVING_PASS(name, pass) KAVEL_PLACE_PASS(Moving, name, pass)
 // The plain side of each pass draws the pass's recorded draws one by one, as the client must (each
 // figure, window and piece of ground is a draw of its own), not batched as the whole frame's is.
 // Standing in town the recorded frame has no draws in the sky, water and sun-shadow passes (the town
@@ -609,18 +679,21 @@ void BM_PondPassPlain(benchmark::State& state, FramePassClock::Pass pass) { Pass
 // and binning in the rasteriser at each draw (about 55 us a draw against the plain draw's 15: 2.8 ms),
 // the per-pixel highlight (3.5-4 ms over the figures' pixels), the skinning in the vertex stage (some
 // 9,000 vertices blended from four palette matrices, the recorded ones already in clip space: 0.5 ms)
-// and the standing figures' signing (0.3 ms). (4.4 + 7.4) / 4.4. Standing still with the figures
-// resting most come from the picture: 0.60-0.95x in three runs on two cores.
+// and the standing figures' signing (0.3 ms): (4.4 + 7.4) / 4.4 = 2.7 with every figure drawn. Standing
+// still, the resting figures come from the picture and those whose idle plays are drawn: at most three
+// quarters of the figures' cost in a frame (the NPCs' idles come and go), 0.75 x 11.8 / 4.4 = 2.0;
+// 0.60-0.95x measured.
 KAVEL_TOWN_PASS(entities, kEntities);
-KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/entities", "BM_TownPassPlain/entities", 2.7);
+KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/entities", "BM_TownPassPlain/entities", 2.0);
 // The ground's pass, the camera still, signs the ground's draws every frame (0.3 ms: 0.05 of the plain
 // ground's 15 draws, 440 kpx, 6.0-7.8 ms) and draws them only in the frames that do not start from the
 // picture: two for each change of the still part (a figure joining it or leaving it), at most two
 // changes a second now that a figure which moves again waits longer to come back (4 of 20 frames),
-// each drawing the ground through the device at no more than the terrain pass's own limit of twice its
-// plain batch. 0.05 + 0.2 x 2. A ground drawn every frame would be over 1x.
+// each drawing the ground through the device at no more than half as much again as its plain batch (the
+// terrain pass's own pair measures 1.1-1.3x). 0.05 + 0.2 x 1.5. A ground drawn every frame would be
+// over 1x; 0.04-0.14x measured.
 KAVEL_TOWN_PASS(terrain, kTerrain);
-KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/terrain", "BM_TownPassPlain/terrain", 0.45);
+KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/terrain", "BM_TownPassPlain/terrain", 0.35);
 // The projected shadows' pass may cost its draw plainly (one draw of two triangles, 95 kpx: 0.7-1.1 ms)
 // and what the real pass adds: the shadow's two pictures read at each pixel where the plain draw reads
 // one (at most the plain draw's filling again: 0.88 ms), the walk over the visible figures choosing who
@@ -643,10 +716,11 @@ KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/interface", "BM_TownPassPlain/in
 // its leaves over the back buffer. It may cost its 31 draws one by one plainly (2,900 triangles, 13.7
 // ms) and what the real pass adds: the device's work at each draw (20 us: 0.6 ms), the reflection's
 // target switch and clear (260 kpx: 0.1 ms) and the surface's program, which reads the reflection and
-// the water's picture and blends where the plain draw reads one picture (allowed as much again as the
-// whole pass's plain filling). (13.7 + 0.7 + 13.7) / 13.7.
+// the water's picture and blends where the plain draw reads one picture, over the surface's leaves, a
+// third of the pass's pixels (allowed twice their plain filling: 9.1 ms). (13.7 + 0.7 + 9.1) / 13.7 =
+// 1.7; 0.58-0.94x measured.
 KAVEL_POND_PASS(water, kWater);
-KAVEL_BENCH_PROCESS_PAIR("BM_PondPassRealClient/water", "BM_PondPassPlain/water", 2.05);
+KAVEL_BENCH_PROCESS_PAIR("BM_PondPassRealClient/water", "BM_PondPassPlain/water", 1.7);
 // The sky's pass at the pond: the cloud layer's quad and the dome drawn around the eye into the
 // reflection (2 draws, 42 triangles). It may cost them drawn plainly (3.0-3.4 ms, most of it the dome's
 // pixels) and the dome's program at each of its pixels, which works out the daylight's colour for the
@@ -667,6 +741,37 @@ KAVEL_BENCH_PROCESS_PAIR("BM_PondPassRealClient/sky", "BM_PondPassPlain/sky", 2.
 // the rasteriser on one thread): (12.8 + 5.3) / 12.8. The picture is what keeps the frame under it:
 // standing still, the figures and the ground drawn every frame cost some 20 ms, 1.6x.
 KAVEL_BENCH_PROCESS_PAIR("BM_TownFrameRealClient", "BM_TownTrianglesPlain", 1.41);
+// Running a circle while the camera turns (BM_Moving*, BM_TownMoving*): nothing can come from the still
+// picture, so every frame draws the ground, the figures and the casters' pictures whole. Each pass may
+// cost its recorded draws drawn plainly one by one and what it does beyond them, as for the still frame.
+// The record is the dearest of eight seconds of the circle; the measured seconds see the circle's other
+// views too, from no figure to the town's whole row of them.
+// The figures (20 draws, the like figures in batches, 5,800 triangles, 120 kpx, plain 2.3 ms): the
+// figure effect's state at each draw (40 us a draw more than a plain one: 0.8 ms), the highlight over
+// their pixels (7 us a kpx, as standing: 0.85 ms), the batches' skinning on the processor (0.5 ms), and
+// the seconds whose view holds more figures than the record (the circle's mean half as many again as the
+// record's: 1.1 ms). (2.3 + 2.1 + 1.1) / 2.3 = 2.4; 1.1-2.35x measured.
+KAVEL_MOVING_PASS(entities, kEntities);
+KAVEL_BENCH_PROCESS_PAIR("BM_MovingPassRealClient/entities", "BM_MovingPassPlain/entities", 2.4);
+// The ground drawn every frame (15 draws, 1,970 kpx, plain 3.9 ms): at most the terrain pass's own limit
+// of twice its plain batch (its layers' reads, the light and the fog once a pixel, a draw a leaf).
+KAVEL_MOVING_PASS(terrain, kTerrain);
+KAVEL_BENCH_PROCESS_PAIR("BM_MovingPassRealClient/terrain", "BM_MovingPassPlain/terrain", 2.0);
+// The projected shadows (4 draws, 150 kpx, plain 1.25-3.4 ms on the loaded machine): every caster drawn
+// again into its picture, as while the characters walk (2.5 ms), the second picture's reads within the
+// plain filling's swing. (2.1 + 2.5) / 2.1 = 2.2; 0.63-2.06x measured.
+KAVEL_MOVING_PASS(shadows, kShadows);
+KAVEL_BENCH_PROCESS_PAIR("BM_MovingPassRealClient/shadows", "BM_MovingPassPlain/shadows", 2.2);
+// The interface does what it does standing (its windows from their pictures): the still pass's 1.23x.
+KAVEL_MOVING_PASS(interface, kInterface);
+KAVEL_BENCH_PROCESS_PAIR("BM_MovingPassRealClient/interface", "BM_MovingPassPlain/interface", 1.23);
+// The moving frame may cost its triangles drawn plainly (the dearest record: about 80 draws, 11,000-13,000
+// triangles, 2,600 kpx: 11-13 ms) and what it must do beyond them: the device's work at each draw (20 us:
+// 1.6 ms), the game's step (2.0 ms), the interface's and name tags' work beside their sprites (1.0 ms),
+// the ground's layers beyond the plain batch (the terrain pass's 1.1x: 0.4 ms), the casters drawn again
+// into their pictures (2.5 ms) and the figures of the circle's fuller views (1.1 ms, as for their pass).
+// No still part is signed or copied back. (12 + 8.6) / 12 = 1.7; 1.45-1.79x measured.
+KAVEL_BENCH_PROCESS_PAIR("BM_TownMovingFrameRealClient", "BM_TownMovingTrianglesPlain", 1.7);
 // No goal: the empty frame is what any frame costs (the loop, the clear, the present); a multiple of it
 // would be a frame budget, not the work. The figure shows how much of the frame is drawing at all.
 KAVEL_BENCH_PROCESS_PAIR("BM_TownFrameRealClient", "BM_TownEmptyFrame", 0);

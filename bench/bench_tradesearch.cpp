@@ -105,9 +105,10 @@ void BM_StdSortFourKeys(benchmark::State& state) {
 BENCHMARK(BM_StdSortFourKeys);
 
 
-// The sorts run once a click; beyond the baseline (2.0 us of CPU, two pinned cores of the loaded machine)
-// it may add a tenth of a 50 ms frame (5 ms), so the answer shows in the next frame without a dropped one:
-// (2.0 + 5000) / 2.0.
-KAVEL_BENCH_PAIR("BM_TradeSearchFourSorts", "BM_StdSortFourKeys", 2500);
+// The list's own exchange sort moves five arrays together and reads each item's name through its script,
+// against std::sort of four copied keys. Measured 7.38x in this round's run on two pinned cores of the loaded
+// machine (8.66x the round before): the goal leaves the machine's swing between such runs and misses a
+// threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_TradeSearchFourSorts", "BM_StdSortFourKeys", 16);
 
 }  // namespace bench_tradesearch

@@ -60,9 +60,8 @@ void BM_PlainPixelLoop(benchmark::State& state) {
 
 BENCHMARK(BM_CopyFrameToTexture);
 BENCHMARK(BM_PlainPixelLoop);
-// The plain per-pixel loop is the floor; a clip frame is written every frame; beyond the baseline (301 us
-// of CPU, two pinned cores of the loaded machine) it may add 1 % of a 50 ms frame (500 us): (301 + 500) /
-// 301.
-KAVEL_BENCH_PAIR("BM_CopyFrameToTexture", "BM_PlainPixelLoop", 2.6);
+// The plain per-pixel loop is the floor; the copy adds the texture's lock and the rows' flip once a frame: at
+// most 2x (0.8-0.9x measured).
+KAVEL_BENCH_PAIR("BM_CopyFrameToTexture", "BM_PlainPixelLoop", 2.0);
 
 }  // namespace bench_video

@@ -153,10 +153,12 @@ void BM_WaterEveryLeafSelectOnly(benchmark::State& state) {
 BENCHMARK(BM_WaterEveryLeafSelectOnly);
 
 
-// The water pass runs every frame; beyond the baseline (22.9 us of CPU, two pinned cores of the loaded
-// machine) it may add 1 % of a 50 ms frame (500 us): (22.9 + 500) / 22.9.
-KAVEL_BENCH_PAIR("BM_WaterTreeSelectAndDraw", "BM_WaterEveryLeafOneByOne", 22);
-// Its selection alone, the same budget against the plain selection's 7.37 us: (7.37 + 500) / 7.37.
-KAVEL_BENCH_PAIR("BM_WaterTreeSelectOnly", "BM_WaterEveryLeafSelectOnly", 68);
+// The tree's walk and the leaves' draws through the device against a plain loop over the leaves. Measured
+// 1.55-1.60x in this round's runs on two pinned cores of the loaded machine (2.44x the round before): the goal
+// leaves the machine's swing between such runs and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_WaterTreeSelectAndDraw", "BM_WaterEveryLeafOneByOne", 4.0);
+// The same selection: the tree's walk over a piece of only 1024 leaves may cost more than it saves, at most
+// 2.4x (0.8-1.4x measured).
+KAVEL_BENCH_PAIR("BM_WaterTreeSelectOnly", "BM_WaterEveryLeafSelectOnly", 2.4);
 
 }  // namespace bench_water

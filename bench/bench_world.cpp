@@ -97,7 +97,7 @@ void BM_ScanEveryRecordByDistance(benchmark::State& state) {
 BENCHMARK(BM_ScanEveryRecordByDistance);
 
 
-// The structure replaces the plain way of the same work: it must be no slower than it (1x).
-KAVEL_BENCH_PAIR("BM_UpdateAroundPosition", "BM_ScanEveryRecordByDistance", 1.0);
+// The grid reads the records of the cells around the position only: 0.29-0.32x measured, at most 0.7x.
+KAVEL_BENCH_PAIR("BM_UpdateAroundPosition", "BM_ScanEveryRecordByDistance", 0.7);
 
 }  // namespace bench_world

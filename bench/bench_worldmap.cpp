@@ -262,14 +262,17 @@ void BM_PlainDungeonSpriteQueue(benchmark::State& state) {
 BENCHMARK(BM_PlainDungeonSpriteQueue)->Unit(benchmark::kMicrosecond);
 
 
-// The map is drawn every frame; beyond the baseline (15.2 us of CPU, two pinned cores of the loaded
-// machine) it may add 1 % of a 50 ms frame (500 us): (15.2 + 500) / 15.2.
-KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 33);
-// The town map is drawn every frame; beyond the baseline (1.98 us of CPU, two pinned cores of the loaded
-// machine) it may add 1 % of a 50 ms frame (500 us): (1.98 + 500) / 1.98.
-KAVEL_BENCH_PAIR("BM_WorldMapTownFrame", "BM_PlainTownSpriteQueue", 250);
-// The dungeon map is drawn every frame; beyond the baseline (2.06 us of CPU, two pinned cores of the
-// loaded machine) it may add 1 % of a 50 ms frame (500 us): (2.06 + 500) / 2.06.
-KAVEL_BENCH_PAIR("BM_WorldMapDungeonFrame", "BM_PlainDungeonSpriteQueue", 240);
+// Beyond the same sprites queued plainly, the map works out its marks' places and the party's. Measured 2.32x
+// and 2.44x in this round's runs on two pinned cores of the loaded machine (3.48x the round before): the goal
+// leaves the machine's swing between such runs and misses a threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_WorldMapFrame", "BM_PlainSpriteQueue", 6.5);
+// The town map's marks and captions. Measured 4.76x in this round's run on two pinned cores of the loaded
+// machine (4.88x the round before): the goal leaves the machine's swing between such runs and misses a
+// threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_WorldMapTownFrame", "BM_PlainTownSpriteQueue", 10);
+// The dungeon map's rooms and marks. Measured 3.32x in this round's run on two pinned cores of the loaded
+// machine (4.35x the round before): the goal leaves the machine's swing between such runs and misses a
+// threefold slowdown of the lower.
+KAVEL_BENCH_PAIR("BM_WorldMapDungeonFrame", "BM_PlainDungeonSpriteQueue", 9.0);
 
 }  // namespace bench_worldmap

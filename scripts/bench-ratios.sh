@@ -9,7 +9,8 @@
 # spells of load, so one slow spell moves neither side's median.
 # A program without a pair prints a row for each goal its benchmarks judge themselves; a program that
 # fails prints its exit status. A program that misses a goal runs again (KAVEL_BENCH_RUNS_ON_MISS, 5
-# runs in all by default): its rows give the medians of the runs and a goal most runs missed.
+# runs in all by default): its rows give the medians of the runs and a goal most runs missed, and a list
+# below the table names each program run again with the pairs its first run missed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KAVEL_BUILD_DIR:-$here/build}"
@@ -65,11 +66,21 @@ run_program() {
 # A program with a missed goal runs again, up to KAVEL_BENCH_RUNS_ON_MISS runs in all (default 5):
 # each pair then shows the median of its runs' ratios and is missed only when most runs missed it,
 # so one noisy run on a shared machine decides nothing.
+# Below the table the script says which programs it ran again and why: each pair the first run missed,
+# its ratio there and its goal.
 runs_on_miss="${KAVEL_BENCH_RUNS_ON_MISS:-5}"
+reruns=()
 for p in "${programs[@]}"; do
   rows="$(run_program "$p")"
   runs=1
   if grep -q '|MISSED$' <<<"$rows"; then
+    while IFS='|' read -r name pair cpu real goal verdict; do
+      if [ -z "$cpu$real" ]; then
+        reruns+=("$name ran $runs_on_miss times in all: the first run missed $pair's goal ($goal)")
+      else
+        reruns+=("$name ran $runs_on_miss times in all: the first run missed $pair (${cpu:-?} cpu, ${real:-?} real; goal at most $goal)")
+      fi
+    done < <(grep '|MISSED$' <<<"$rows")
     while ((runs < runs_on_miss)); do
       rows+=$'\n'"$(run_program "$p")"
       runs=$((runs + 1))
@@ -107,3 +118,8 @@ for p in "${programs[@]}"; do
       }
     }' <<<"$rows"
 done
+if ((${#reruns[@]} > 0)); then
+  echo
+  echo "Ran again:"
+  for line in "${reruns[@]}"; do echo "- $line"; done
+fi

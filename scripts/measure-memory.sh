@@ -6,19 +6,30 @@
 # The login run waits for the login frame's trace ("frame 2 current"), the game run goes straight to
 # the demo server's gate (DeveloperGateServer) and chooses the first character (CharacterIndex 1) and
 # waits for the game frame's ("frame 3 current"); each then lets the client run SETTLE_SECONDS
-# (default 5) before reading /proc. Goals: 200 MB at the login window, 260 MB in the game.
+# (default 5) before reading /proc. A third run ("crowd") is the game run with KAVEL_MEMORY_CROWD others
+# in view (100 unless said; 0 leaves it out): the test kit's load players, walking about the start
+# (kavel-crowd, a build with -DKAVEL_BENCH=ON), started once the game frame is there; it settles twice as
+# long (their figures come and load). Goals: 200 MB at the login window, 260 MB in the game, with the
+# crowd too.
 # KAVEL_MEMORY_DETAIL=N also lists each run's N largest mappings by resident size.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KAVEL_BUILD_DIR:-$here/build}"
 settle="${1:-5}"
+crowd="${KAVEL_MEMORY_CROWD:-100}"
+demo_clients=$((crowd + 1))
 source "$here/scripts/demo-measure.sh"
 
 # measure NAME TRACE SETTING...: starts the client with the run settings, waits for TRACE in its log,
 # lets it settle and prints its resident memory.
+crowd_players=0
 measure() {
   local name="$1" pid rss hwm
   start_client "$@"
+  if ((crowd_players > 0)); then
+    start_crowd --players "$crowd_players"
+    sleep "$settle"
+  fi
   sleep "$settle"
   pid="$(client_pid)" || { echo "$name: the client is gone" >&2; exit 1; }
   rss="$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")"
@@ -29,10 +40,15 @@ measure() {
          END { for (k in rss) printf "  %8.1f MB  %4d maps  %s\n", rss[k] / 1024, n[k], k }' "/proc/$pid/smaps" |
       sort -rn | head -n "$KAVEL_MEMORY_DETAIL"
   fi
+  stop_crowd
   stop_group "$group"
   group=""
 }
 
 measure login "frame 2 current"
-measure game "frame 3 current" "setvariable DeveloperGateServer 127.0.0.1:$gate_port" \
-  "setvariable DeveloperGateService 4" "setvariable CharacterIndex 1"
+in_game=("setvariable DeveloperGateServer 127.0.0.1:$gate_port" "setvariable DeveloperGateService 4" "setvariable CharacterIndex 1")
+measure game "frame 3 current" "${in_game[@]}"
+if ((crowd > 0)); then
+  crowd_players="$crowd"
+  measure crowd "frame 3 current" "${in_game[@]}"
+fi

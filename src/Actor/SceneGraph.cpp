@@ -19,6 +19,7 @@
 #include "EngineLib/Src/render/StillScenePicture.h"
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
+#include "EngineLib/Src/render/NuvorTextRender.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
 #include "EntityObject/ItemPet.h"
@@ -481,8 +482,9 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
     for (EntityObjectClass* entity : m_visible) {
         if (entity->secondPass || !entity->collisionBase || !InFrustum(frustum, entity)) continue;
         if (entity->key.Kind() != EntityKinds::kPlayer || entity == g_pPlayerEntity) {
+            // Past the budget only what acts on the player is drawn.
             if (entity != g_pPlayerEntity && (entity->categoryMask & kCategoryCharacter) &&
-                othersDrawn++ >= m_otherBudget)
+                othersDrawn++ >= m_otherBudget && !ActsOnPlayer(entity))
                 continue;
             entity->Render(true, false, 0, false);
             continue;
@@ -491,7 +493,8 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
             entity->Render(true, false, 0, false);
             if (IsShownToLocalPlayer(entity)) ++counted;
         } else if (IsShownToLocalPlayer(entity)) {
-            m_infoOnlyPlayers.push_back(entity);
+            if (ActsOnPlayer(entity)) entity->Render(true, false, 0, false);
+            else m_infoOnlyPlayers.push_back(entity);
         }
     }
     m_othersInView = othersDrawn;
@@ -502,11 +505,23 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
     if (drawGround) {
         NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
         gfx::RenderDevice* target = device ? device->GetD3DDevice() : nullptr;
+        // The windows this frame draws from their pictures cover the scene there: its pixels under
+        // them are never shaded (reserved before anything of the scene is drawn, and signed with the
+        // still part, whose picture then holds the same reserved depth).
+        NuvorTextRender* texts = NuvorTextRender::GetInstance();
+        const auto reserve = [target, texts] {
+            if (target && texts) target->ReserveDepth(texts->Covers());
+        };
         bool stillDrawn = false;
         if (drawStill && target)
-            stillDrawn = StillScenePicture::Shared().DrawEarly(*target, drawStill) != StillScenePicture::Outcome::kDrawLate;
+            stillDrawn = StillScenePicture::Shared().DrawEarly(
+                             *target, [&] { reserve(), drawStill(); },
+                             camera ? StillScenePicture::CameraKey(camera->GetView(), camera->GetProjection(),
+                                                                   camera->GetViewportWidth(), camera->GetViewportHeight())
+                                    : 0) != StillScenePicture::Outcome::kDrawLate;
         else if (target)
             target->RunHeldClear();
+        if (!stillDrawn) reserve();
         if (m_root) m_root->FlushOpaqueMeshes(stillDrawn);
         if (drawStill && !stillDrawn) drawStill();
         drawGround();
@@ -524,6 +539,31 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
     // The effect lists the entities registered while they were drawn.
     RenderRegisteredEffectLists();
     if (m_root) m_root->FlushFrame(true);
+}
+
+namespace {
+uint64_t ActingKey(int kind, uint32_t id) { return uint64_t(uint16_t(kind)) << 32 | id; }
+}  // namespace
+
+void SceneGraphClass::NoteActsOnPlayer(const EntityKey& who) {
+    if (who.IsNull() || (g_pPlayerEntity && who == g_pPlayerEntity->key)) return;
+    const uint64_t key = ActingKey(who.Kind(), who.id);
+    m_actingOnPlayer[key] = FrameClockNow();
+    // Bounded whatever the server sends: the note of the longest ago goes.
+    if (m_actingOnPlayer.size() > kMostActing)
+        m_actingOnPlayer.erase(std::min_element(m_actingOnPlayer.begin(), m_actingOnPlayer.end(),
+                                                [](const auto& a, const auto& b) { return a.second < b.second; }));
+}
+
+void SceneGraphClass::NotePlayerActsOnPlayer(uint32_t id) { NoteActsOnPlayer(EntityKey(uint32_t(EntityKinds::kPlayer) << 16, id)); }
+
+bool SceneGraphClass::ActsOnPlayer(EntityObjectClass* entity) {
+    if (!entity || !g_pPlayerEntity || entity == g_pPlayerEntity) return false;
+    if (auto* living = dynamic_cast<CBiotic*>(entity))
+        if (TargetSelectClass* targets = living->GetTargetSelect(); targets && targets->GetAttackTargetId() == g_pPlayerEntity->key)
+            return true;
+    const auto noted = m_actingOnPlayer.find(ActingKey(entity->key.Kind(), entity->key.id));
+    return noted != m_actingOnPlayer.end() && FrameClockNow() - noted->second <= kActingSeconds;
 }
 
 void SceneGraphClass::AdaptOtherCharacterBudget(int othersInView) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,16 @@ public:
     int OtherCharacterBudget() const { return m_otherBudget; }
     // The other characters in view at the last frame drawn (the budget draws the nearest of them).
     int OtherCharactersInView() const { return m_othersInView; }
+    // What acts on the local player is drawn whatever the budgets (the players' draw limit and the
+    // other characters' budget): a character whose attack target is the local player, or that struck,
+    // cast on or spoke to it (NoteActsOnPlayer: a command naming it, a whisper, a talk voice) within
+    // kActingSeconds. Notes are kept for at most kMostActing characters (the oldest go first).
+    static constexpr double kActingSeconds = 10.0;
+    static constexpr size_t kMostActing = 256;
+    void NoteActsOnPlayer(const EntityKey& who);
+    // The same for a player known by its id alone (a whisper's sender).
+    void NotePlayerActsOnPlayer(uint32_t id);
+    bool ActsOnPlayer(EntityObjectClass* entity);
     // The visible list nearest first; equal distances keep their order.
     void SortVisibleByDistance(const Vector3& origin);
 
@@ -172,6 +183,8 @@ private:
     int m_slowFrames = 0;
     double m_lastRenderClock = -1.0;
     std::vector<EntityObjectClass*> m_infoOnlyPlayers;
+    // When each character last acted on the local player, by kind and id.
+    std::map<uint64_t, double> m_actingOnPlayer;
     std::vector<EntityObjectClass*> m_rangeResults;
     std::vector<EntityObjectClass*> m_lineResults;
     Nuvor3D* m_root;

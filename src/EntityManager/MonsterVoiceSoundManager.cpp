@@ -1,5 +1,6 @@
 #include "EntityManager/MonsterVoiceSoundManager.h"
 
+#include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityManager/EntityScripts.h"
@@ -27,6 +28,8 @@ void CMonsterVoiceSoundManager::PlayTalkVoice(EntityKey key, int situation) {
     spoken.picture = line->image != 0;
     spoken.image = line->imageName;
     screens::ShowSpokenLine(spoken);
+    // Who speaks to the player is drawn whatever the draw budgets.
+    if (g_pSceneGraph) g_pSceneGraph->NoteActsOnPlayer(key);
     // A voice name from the table is a bare file name of the voice folder; anything else is not played.
     NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance();
     if (!sound || !NuvorSoundSystem::IsBareName(line->voiceWavName)) return;

@@ -67,6 +67,13 @@ void CNetCommandManager::AddCommand(NetCommand* command) {
     if (!command) return;
     command->textShown = 0;
     QueueFor(command->owner).emplace(command->owner, command);  // equal keys keep arrival order
+    // A strike or cast on the local player: its owner is drawn whatever the draw budgets.
+    if (!g_pSceneGraph || !g_pPlayerEntity) return;
+    const EntityKey& me = g_pPlayerEntity->key;
+    bool onMe = command->kind == NetCommand::kCast && command->cast.primaryTarget == me;
+    for (int i = 0; i < command->TargetCount() && !onMe; ++i) onMe = command->targets[i].target == me;
+    for (int i = 0; i < command->ExtraTargetCount() && !onMe; ++i) onMe = command->extraTargets[i] == me;
+    if (onMe) g_pSceneGraph->NoteActsOnPlayer(command->owner);
 }
 
 int CNetCommandManager::CountCommands(const EntityObjectClass* entity) const {

@@ -61,19 +61,12 @@ constexpr ClassEffectRow kClassEffects[] = {
 
 namespace {
 
-// Puts the item of the key on the player's slot; false when it could not be made or placed.
-bool PutOn(NuvorItemSlotManager* slots, const uint32_t itemKey[2], int equipSlot) {
+// Puts the item of the key on the player's slot with its two values; false when it could not be made
+// or placed.
+bool PutOn(CPlayer* player, const uint32_t itemKey[2], int equipSlot, const int32_t values[2]) {
     NuvorItemManager* items = NuvorItemManager::GetInstance();
-    NuvorItem* item = items ? items->CreateItemFromID2(NuvorID2(itemKey[0], itemKey[1])) : nullptr;
-    if (!item) return false;
-    item->SetInven(NuvorItemSlotManager::kEquipmentInven);
-    item->SetSlot(equipSlot);
-    if (slots->EquipItem(equipSlot, item)) {
-        CEquipManager::ApplyEquipMeshOnActor(slots->GetOwner(), item, nullptr, equipSlot);
-        return true;
-    }
-    delete item;
-    return false;
+    return items && items->CreateAndEquipItem(NuvorID2(itemKey[0], itemKey[1]), player, uint8_t(values[0]),
+                                              uint8_t(values[1]), equipSlot);
 }
 
 }  // namespace
@@ -87,6 +80,8 @@ void CPlayer::ApplyEquipmentChange(const EquipChange& change) {
         queued.itemKey[1] = change.itemKey[1];
         queued.changeKind = change.changeKind;
         queued.equipSlot = change.equipSlot;
+        queued.values[0] = change.values[0];
+        queued.values[1] = change.values[1];
         queuedEquipChanges.push_back(queued);
         return;
     }
@@ -94,9 +89,9 @@ void CPlayer::ApplyEquipmentChange(const EquipChange& change) {
         case 1: m_itemSlots->TakeOffEquipment(change.equipSlot); break;
         case 2:
             m_itemSlots->TakeOffEquipment(change.equipSlot);
-            PutOn(m_itemSlots, change.itemKey, change.equipSlot);
+            PutOn(this, change.itemKey, change.equipSlot, change.values);
             break;
-        case 0: PutOn(m_itemSlots, change.itemKey, change.equipSlot); break;
+        case 0: PutOn(this, change.itemKey, change.equipSlot, change.values); break;
         default: ReportPlayerError("Equip Error!", __LINE__); break;
     }
     UpdateWeaponAnimationSet();
@@ -106,7 +101,8 @@ void CPlayer::ApplyQueuedEquipmentChanges() {
     if (IsLocalPlayer() || queuedEquipChanges.empty() || !m_itemSlots || !HasLoadedActor()) return;
     for (const QueuedEquipChange& change : queuedEquipChanges) {
         if (change.changeKind == 1 || change.changeKind == 2) m_itemSlots->TakeOffEquipment(change.equipSlot);
-        if (change.changeKind == 0 || change.changeKind == 2) PutOn(m_itemSlots, change.itemKey, change.equipSlot);
+        if (change.changeKind == 0 || change.changeKind == 2)
+            PutOn(this, change.itemKey, change.equipSlot, change.values);
     }
     queuedEquipChanges.clear();
     UpdateWeaponAnimationSet();

@@ -33,6 +33,7 @@ struct QueuedEquipChange {
     uint32_t itemKey[2] = {};
     int32_t changeKind = 0;  // 0 put on, 1 take off, 2 take off then put on
     int32_t equipSlot = 0;
+    int32_t values[2] = {};  // the reinforcement step and option 79 the notice carried
 };
 
 // One print a player left on the ground: kinds 1 and 2 are left and right feet, 3 to 6 mounted
@@ -189,7 +190,7 @@ public:
         uint32_t itemKey[2] = {};
         int32_t changeKind = 0;  // 0 put on, 1 take off, 2 take off then put on
         int32_t equipSlot = 0;
-        int32_t values[2] = {};
+        int32_t values[2] = {};  // the reinforcement step and option 79 (0: not given)
     };
     // Another player's equipment change; queued while its actor loads.
     void ApplyEquipmentChange(const EquipChange& change);
@@ -392,6 +393,8 @@ public:
     // the leader's own entity also keeps the member count.
     uint32_t roomLeaderId = 0;
     std::string roomTitle;
+    // The game money the hall's money answers tell (the two-card game seats its player with it).
+    int64_t gameMoney = 0;
     int64_t roomStake = 0;
     int32_t roomMemberCount = 0;
     int32_t approachStep = 0;        // the approach to a target, step by step

@@ -59,6 +59,7 @@
 #include "Network/NetGameFunction.h"
 #include "PathFind/PathFindManager.h"
 #include "Sheet3/LoadingSheet.h"
+#include "EngineLib/Src/render/NuvorTextRender.h"
 #include "Text/BitmapFont.h"
 #include "Text/FontClass.h"
 #include "Interface/MousePicker.h"
@@ -602,6 +603,14 @@ void GameDocFrameClass::Display(double stepSeconds) {
     };
     // Lines typed on the effect console run here, on the main thread, before the effect lists draw.
     UpdateEffectConsole();
+    // The combat texts and the windows are queued before the scene, then put back after what the scene
+    // queues (NuvorTextRender::BeginEarlyQueue): the windows drawn from their still pictures are then
+    // known before the scene is drawn, and its pixels under them are not shaded.
+    NuvorTextRender* texts = NuvorTextRender::GetInstance();
+    if (texts) texts->BeginEarlyQueue();
+    if (BitmapFont* combatTexts = BitmapFont::GetInstance()) combatTexts->Render();
+    if (m_mainInterface) m_mainInterface->Show();
+    if (texts) texts->EndEarlyQueue();
     FramePassClock::Switch(FramePassClock::kEntities);
     if (g_pSceneGraph) g_pSceneGraph->RenderScene(drawGround, drawStill);
     // A scene that draws nothing this frame still has its ground.
@@ -614,9 +623,8 @@ void GameDocFrameClass::Display(double stepSeconds) {
     FramePassClock::Switch(FramePassClock::kShadows);
     if (CStaticProjectShadowManager* trees = CStaticProjectShadowManager::GetInstance()) trees->Draw();
     FramePassClock::Switch(FramePassClock::kInterface);
-    // The combat texts over the entities, under the windows.
-    if (BitmapFont* texts = BitmapFont::GetInstance()) texts->Render();
-    if (m_mainInterface) m_mainInterface->Show();
+    // The combat texts over the entities, under the windows: queued before the scene, in their place.
+    if (texts) texts->PlaceEarlyQueue();
     // The dungeon's stage pictures over the interface.
     if (m_indun) m_indun->Render();
     DrawRedNotice();

@@ -169,9 +169,13 @@ std::string g_rememberedLogin;
 }  // namespace
 
 int LauncherMessageBox(const std::string& text, unsigned type) {
-    // The worker thread asks too: its box is shown by the window's thread, over the window.
+    return LauncherMessageBox(text, "Kavel Launcher", type);
+}
+
+int LauncherMessageBox(const std::string& text, const std::string& caption, unsigned type) {
+    // The worker and transfer threads ask too: their box is shown by the window's thread, over the window.
     int answer = 0;
-    CSkinDialog::RunForTheWindows([&] { answer = plat::ShowMessageBox(text, "Kavel Launcher", type); });
+    CSkinDialog::RunForTheWindows([&] { answer = plat::ShowMessageBox(text, caption, type); });
     return answer;
 }
 

@@ -160,3 +160,5 @@ bool IsAutomaticPatching();
 
 // A launcher message box (OK unless told otherwise) with the launcher's caption; returns the answer.
 int LauncherMessageBox(const std::string& text, unsigned type = 0);
+// The same with a caption of its own (the patch engine's boxes), also shown by the window's thread.
+int LauncherMessageBox(const std::string& text, const std::string& caption, unsigned type);

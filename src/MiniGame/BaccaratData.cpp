@@ -1,6 +1,5 @@
 #include "MiniGame/BaccaratData.h"
 
-#include "EntityObject/PlayerEntity.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
@@ -54,11 +53,6 @@ void TellHall(int change, int value = 0) { screens::Deliver(CUIBaccaratData::kHa
 bool HallStands() { return screens::WindowExists(CUIBaccaratData::kHallWindow); }
 
 // The answers of 770 to 772 also set the local player's money.
-void SetHallPlayerMoney(int64_t money) {
-    if (!g_pPlayerEntity) return;
-    if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) status->money = money;
-}
-
 }  // namespace
 
 CUIBaccaratData::CUIBaccaratData() { g_pBaccaratData = this; }
@@ -203,7 +197,6 @@ void CUIBaccaratData::ExchangeAnswer(uint8_t result, int64_t amount, int64_t new
     lastResult = amount;
     money = newMoney;
     gameMoney = newGameMoney;
-    SetHallPlayerMoney(newMoney);
     worldmsg::Post(HallAmount(amount) + worldmsg::Text(13061) + " " + worldmsg::Text(text), kInfo);
 }
 
@@ -266,8 +259,9 @@ void CUIBaccaratData::OnEnterChannelAnswer(uint8_t result, uint8_t state) {
 
 void CUIBaccaratData::OnLeaveTableAnswer(uint8_t result) {
     requestPending = 0;
-    if (result != 0) return ShowErrorCode(result);
+    // Answered either way: a refused leave keeps the player at the table, free to bet or leave again.
     leaving = 0;
+    if (result != 0) return ShowErrorCode(result);
     selectedChannel = -1;
     betLimit = 0;
     std::fill(std::begin(winCounts), std::end(winCounts), uint16_t(0));

@@ -110,8 +110,7 @@ void CVietnamGame1Doc::OnCreateAnswer(uint8_t result) {
     leaderId = int32_t(self->GetCharacterId());
     CVietnamGame1Player& first = seats[0];
     first.id = leaderId;
-    const CharacterStatusRecord* status = self->GetStatus();
-    first.money = status ? status->money : 0;
+    first.money = self->gameMoney;
     first.seatState = kSeated;
     first.seatState2 = 0;
     ArrangeSeats();

@@ -1,5 +1,6 @@
 #include "Network/BaccaratMessages.h"
 
+#include "EntityObject/PlayerEntity.h"
 #include "MiniGame/BaccaratData.h"
 #include "MiniGame/VietnamGame1Doc.h"
 #include "Network/MessageBody.h"
@@ -32,6 +33,7 @@ int Unflat_Open(CProtocolData* packet) {
 int Unflat_Notice(CProtocolData* packet) {
     MessageBody body(packet);
     if (MessageBodyTooShort(body, RCM_BACCARAT_NOTICE, kBaccaratNoticeSize, "RCM_BACCARAT_NOTICE")) return 1;
+    if (g_pPlayerEntity) g_pPlayerEntity->gameMoney = I64(body, 9);
     if (CUIBaccaratData* model = BaccaratData()) model->OnPlayerResult(body.U8(0), I64(body, 1), I64(body, 9));
     return 0;
 }
@@ -39,6 +41,11 @@ int Unflat_Notice(CProtocolData* packet) {
 int Unflat_ExchangeIn(CProtocolData* packet) {
     MessageBody body(packet);
     if (MessageBodyTooShort(body, RCM_BACCARAT_EXCHANGE_IN, kBaccaratExchangeSize, "RCM_BACCARAT_EXCHANGE_IN")) return 1;
+    // A refused exchange carries no money to believe.
+    if (body.U8(0) == 0 && g_pPlayerEntity) {
+        if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) status->money = I64(body, 9);
+        g_pPlayerEntity->gameMoney = I64(body, 17);
+    }
     if (CUIBaccaratData* model = BaccaratData())
         model->OnGameMoneyToMoneyAnswer(body.U8(0), I64(body, 1), I64(body, 9), I64(body, 17));
     if (CVietnamGame1Doc* doc = CVietnamGame1Doc::GetInstance()) doc->ClearWaiting();

@@ -363,6 +363,8 @@ int EquipNotice(CProtocolData* packet, uint32_t opcode, int mode) {
     if (mode != 1) {
         change.itemKey[0] = body.U32(9);
         change.itemKey[1] = body.U32(13);
+        change.values[0] = body.U8(17);
+        change.values[1] = body.U8(18);
     }
     player->ApplyEquipmentChange(change);
     if (mode != 1) RefreshWeaponsUnlessRiding(player);

@@ -483,16 +483,20 @@ int Unflat_BoardGameExchange(CProtocolData* packet) {
             if (result != 0) cards->ShowResultText(result);
             else cards->OnMoneyExchanged(in.I32(1), in.I32(5), I64At(in, 17));
         }
-        if (result == 0 && g_pPlayerEntity)
+        if (result == 0 && g_pPlayerEntity) {
             if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) status->money = I64At(in, 9);
+            g_pPlayerEntity->gameMoney = I64At(in, 17);
+        }
         return 0;
     }
     if (CUIBaccaratData* data = BaccaratData())
         data->OnMoneyToGameMoneyAnswer(uint8_t(result), I64At(in, 1), I64At(in, 9), I64At(in, 17));
     if (worldmsg::ContentOn(32))
         screens::TellWindow(screens::kBadukiWindow, npcservice::kBoardMoneyShown);
-    if (result == 0 && g_pPlayerEntity)
+    if (result == 0 && g_pPlayerEntity) {
         if (CharacterStatusRecord* status = g_pPlayerEntity->GetStatus()) status->money = I64At(in, 9);
+        g_pPlayerEntity->gameMoney = I64At(in, 17);
+    }
     return 0;
 }
 

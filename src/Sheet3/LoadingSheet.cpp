@@ -4,6 +4,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "Frame/DocFrameManager.h"
 #include "Frame/GameDocFrame.h"
+#include "Frame/GateDocFrame.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Character/UIOptionMgr.h"
@@ -30,6 +31,11 @@ CLoadingSheet* CLoadingSheet::Find() {
 void CLoadingSheet::Enter() {
     m_stepTimeText.clear();
     m_failed = false;
+    // The character choice's models and its tile are of no use in the game: they go before it loads.
+    if (auto* gate = dynamic_cast<GateDocFrameClass2*>(m_owner)) {
+        gate->SetSceneReleased(true);
+        gate->ReleaseScene();
+    }
     // Full screen: the loading window follows the display mode in force.
     if (GetCVarValue("WINDOWMODE") == 0.0) m_window->SetRectAndAnchor(m_window->GetX(), m_window->GetY(), m_window->GetWidth(), m_window->GetHeight(), true);
     // A game frame built by an earlier entry and never adopted goes first.

@@ -49,7 +49,7 @@ public:
     static CLoadingSheet* Find();
 
 private:
-    [[maybe_unused]] DocFrameClass* m_owner;  // the gate frame, kept as given
+    DocFrameClass* m_owner;  // the gate frame, whose scene goes when the loading starts
     double m_timeout = kTimeout;
     uint64_t m_boxWaitedMs = 0;  // the boxes' waiting time at the last update
     double m_elapsed = 0.0;

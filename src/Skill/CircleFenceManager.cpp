@@ -9,6 +9,7 @@
 #include "EntityObject/Biotic.h"
 #include "EntityObject/NetEntity2.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Network/NuvorID.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
 #include "app/state/DeveloperTrace.h"
@@ -314,6 +315,10 @@ bool CircleFenceManager::PullInside(CircleFence* fence, EntityObjectClass* entit
     const Vector3 moved = Ahead(e, towards, length);
     if (g_pSceneGraph) g_pSceneGraph->SetEntityPosition(entity, moved.x, moved.y, moved.z);
     else entity->position = moved;
+    // The server must know where the fence put the local player, or its next move starts elsewhere.
+    if (CPlayer* local = g_pPlayerEntity; local && entity == static_cast<EntityObjectClass*>(local) &&
+                                          Vector3Differs(local->position, local->serverPosition))
+        local->SendPositionUpdate();
     return true;
 }
 

@@ -160,7 +160,14 @@ void CBasicAction::DoAction(int action) {
         if (WindowOpen(id)) return;
     switch (action) {
         case kAttack:
-            if (PassesLock(true) && PassesRiding(1400006)) AttackSelectedTarget();
+            if (!PassesLock(true) || !PassesRiding(1400006)) break;
+            // A target beyond reach under keyboard movement is not walked to: the player is told.
+            if (screens::KeyboardWalking())
+                if (TargetSelectClass* targets = Targets())
+                    if (EntityObjectClass* selected = Find(targets->GetTargetId());
+                        selected && !g_pPlayerEntity->IsWithinReach(selected, 0.0f))
+                        PrintText(1400, kSystemMessage);
+            AttackSelectedTarget();
             break;
         case kSitOrStand:
             SitOrStand();

@@ -21,6 +21,7 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EngineLib/Src/render/NuvorTextRender.h"
+#include "EngineLib/Src/render/ShaderMesh.h"
 #include "EntityManager/D3DTextureDeleter.h"
 #include "EntityManager/EntityFactory.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -227,11 +228,19 @@ void TraceFrameRate() {
                 leftOutBefore = leftOut;
                 DeveloperTrace(line);
             }
+            if (ShaderMesh* meshes = ShaderMesh::GetInstance()) {
+                const ShaderMesh::BatchCounts b = meshes->TakeBatchCounts();
+                std::snprintf(line, sizeof line, "figure batches: %.1f records drawn in %.1f draws a frame",
+                              double(b.records) / n, double(b.draws) / n);
+                DeveloperTrace(line);
+            }
         }
         device->SetCounting(trace >= 2.0);
         // 1: every window drawn from its own records, for a comparison.
         if (NuvorTextRender* texts = NuvorTextRender::GetInstance())
             texts->SetWindowPictures(GetCVarValue("DeveloperDirectWindows") == 0.0);
+        // 1: every figure's part drawn alone, for a comparison.
+        ShaderMesh::SetBatching(GetCVarValue("DeveloperUnbatchedFigures") == 0.0);
     }
     // At 3, where each frame's processor time went, pass by pass.
     const std::string passes = FramePassClock::TakeLine(frames);

@@ -1,5 +1,7 @@
 // Sockets and the small item rules many windows share, on the item manager.
 #include "item/NuvorItemManager.h"
+#include "app/base/BugReport.h"
+#include "app/state/ContentsManager.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/MouseHandler.h"
@@ -394,14 +396,90 @@ gfx::Texture* NuvorItemManager::GetIconTextureByType(uint32_t type) {
     return texture;
 }
 
+namespace {
+
+constexpr int32_t kIconTextureReport = 348;
+constexpr int kPetLevelOption = 41, kPetSpecialPictureOption = 47;
+
+// The six icon names of a script: the main icon, then the pictures of a pet's levels.
+const std::string& IconNameOf(const CItemScript& script, int number) {
+    switch (number) {
+    case 0: return script.imageName;
+    case 1: return script.largeImage;
+    case 2: return script.image2;
+    case 3: return script.largeImage2;
+    case 4: return script.image3;
+    default: return script.largeImage3;
+    }
+}
+
+gfx::Texture* LoadItemPicture(const std::string& name) {
+    Nuvor3D* root = g_pNuvor3D;
+    if (!root || name.empty()) return nullptr;
+    std::string path = std::string(root->GetRootPath()) + "\\bitmaps\\item\\" + name;
+    return textures::TextureOf(textures::Load(path, textures::kImageLoadKind));
+}
+
+// The icon number of a pet's level: 2 at level 1, 4 at level 2, the main icon's 0 otherwise; one
+// more for the special picture.
+int PetIconNumber(const NuvorItemBase* item, bool special) {
+    const int level = item->GetOption(kPetLevelOption) & 0xFFFF;
+    return (level == 1 ? 2 : level == 2 ? 4 : 0) + (special ? 1 : 0);
+}
+
+bool ShowsPetPictures(const NuvorItemBase* item) {
+    return contents::ContentOn(4) && iteminfo::IsItemPetKind(item->GetAttribute(IAT_ITEM_TYPE));
+}
+
+}  // namespace
+
 gfx::Texture* NuvorItemManager::GetItemIconTexture(const NuvorItemBase* item) {
     const CItemScript* script = item ? item->GetScript() : nullptr;
     if (!script) return nullptr;
+    if (ShowsPetPictures(item)) {
+        if (item->GetOption(kPetSpecialPictureOption) != 0) {
+            if (gfx::Texture* special = GetSpecialPetIcon(item)) return special;
+        } else if (const int number = PetIconNumber(item, false); number != 0) {
+            auto [at, added] = m_petIcons.try_emplace({uint32_t(script->type), number}, nullptr);
+            if (added) at->second = LoadPetPicture(*script, number);
+            if (at->second) return at->second;
+        }
+    }
     auto at = m_icons.find(uint32_t(script->type));
     if (at != m_icons.end()) return at->second;
-    gfx::Texture* texture = textures::TextureOf(GetItemIconRef(item));
+    gfx::Texture* texture = LoadItemPicture(script->imageName);
+    if (!texture && !script->imageName.empty() && g_pNuvor3D) {
+        const std::string path = std::string(g_pNuvor3D->GetRootPath()) + "\\bitmaps\\item\\" + script->imageName;
+        SendBugReport(kIconTextureReport, "item texture error", path.c_str());
+        texture = LoadItemPicture("Quick_Item.qtx");
+    }
     if (!texture)
         if (CUITextureMgr* images = CUITextureMgr::GetInstance()) texture = images->GetImageTexture(kMissingIconImage);
     if (texture) m_icons[uint32_t(script->type)] = texture;
     return texture;
+}
+
+gfx::Texture* NuvorItemManager::GetSpecialPetIcon(const NuvorItemBase* item) {
+    const CItemScript* script = item ? item->GetScript() : nullptr;
+    if (!script) return nullptr;
+    const int number = ShowsPetPictures(item) ? PetIconNumber(item, true) : 1;
+    auto [at, added] = m_petIcons.try_emplace({uint32_t(script->type), number}, nullptr);
+    if (added) at->second = LoadPetPicture(*script, number);
+    return at->second;
+}
+
+// A pet picture is there only when every picture before it in the table loaded (a name shorter than
+// five characters stands for none and is passed over).
+gfx::Texture* NuvorItemManager::LoadPetPicture(const CItemScript& script, int number) {
+    if (!LoadItemPicture(script.imageName)) return nullptr;
+    for (int n = 1; n <= number; ++n) {
+        const std::string& name = IconNameOf(script, n);
+        if (name.size() < 5) {
+            if (n == number) return nullptr;
+            continue;
+        }
+        gfx::Texture* picture = LoadItemPicture(name);
+        if (!picture || n == number) return picture;
+    }
+    return nullptr;
 }

@@ -7,7 +7,10 @@
 #include "utility/ScreenPort.h"
 #include "app/state/ClientApplication.h"
 #include "app/base/BugReport.h"
+#include "item/EquipManager.h"
 #include "item/ItemAttributes.h"
+#include "effectengine/WeaponItemEffects.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemScriptManager.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "item/ItemScript.h"
@@ -248,6 +251,90 @@ NuvorItem* NuvorItemManager::CreateAndAddItem(const QR_NewEntityItem& record, En
     return item;
 }
 
+namespace {
+
+constexpr int32_t kEquipCreateFailReport = 351;
+constexpr int kCoveredSlots[] = {1, 2, 3, 4};
+constexpr int kCostumeSlots[] = {7, 8, 14, 28};
+
+// The costume display bit of a costume slot.
+uint32_t CostumeShownBit(int slot) {
+    switch (slot) {
+    case 7: return 0x40;
+    case 8: return 0x80;
+    case 14: return 0x20;
+    case 28: return 0x10;
+    default: return 0;
+    }
+}
+
+// Armour under a costume: what each covered and costume slot shows once the new item is worn there.
+void DressUnderCostume(CPlayer* player, NuvorItemSlotManager* slots, NuvorItem* item, int slot) {
+    auto current = [slots](int s) { return slots->GetItem(0, s); };
+    auto worn = [&](int s) { return s == slot ? item : current(s); };
+    auto putOn = [player](NuvorItem* it, int s) {
+        if (it) CEquipManager::ApplyEquipMeshOnActor(player, it, nullptr, s);
+    };
+    auto takeOff = [player](NuvorItem* it, int s) {
+        if (it) CEquipManager::ApplyEquipMeshOnActor(player, nullptr, it, s);
+    };
+    const uint32_t word = player->characterOptions;
+    if (word == 0) {
+        for (int s : kCostumeSlots) takeOff(current(s), s);
+        for (int s : kCoveredSlots) putOn(worn(s), s);
+        return;
+    }
+    if ((word & 0x20) != 0 && (current(14) || slot == 14)) {
+        for (int s : kCoveredSlots) takeOff(current(s), s);
+        for (int s : kCostumeSlots)
+            if (NuvorItem* it = worn(s)) (word & CostumeShownBit(s)) != 0 ? putOn(it, s) : takeOff(it, s);
+        return;
+    }
+    for (int s : kCostumeSlots) takeOff(current(s), s);
+    for (int s : kCoveredSlots) putOn(worn(s), s);
+    for (int s : {7, 8, 28})
+        if (NuvorItem* it = worn(s)) (word & CostumeShownBit(s)) != 0 ? putOn(it, s) : takeOff(it, s);
+}
+
+}  // namespace
+
+NuvorItem* NuvorItemManager::CreateAndEquipItem(const NuvorID2& id, EntityObjectClass* entity, uint8_t reinforceStep,
+                                                uint8_t option79, int requestedSlot) {
+    auto* player = dynamic_cast<CPlayer*>(entity);
+    NuvorItemSlotManager* slots = PlayerSlotsOf(entity);
+    if (!slots) return nullptr;
+    NuvorItem* item = CreateItemFromID2(id);
+    if (!item) {
+        char body[1024];
+        std::snprintf(body, sizeof body, "type:%x, id:%x", id.type, id.id);
+        SendBugReport(kEquipCreateFailReport, "create and equip nuvoritem id", body);
+        return nullptr;
+    }
+    if (reinforceStep != 0) item->SetOption(kOptionWeaponReinforce, reinforceStep);
+    if (option79 != 0) item->SetOption(79, option79);
+    const int mainKind = ItemKindOf(slots->GetItem(0, 5));
+    int slot = requestedSlot;
+    if (ContentOn(59) && ItemKindOf(item) == 1 && mainKind >= 2 && mainKind <= 4) slot = 6;
+    else if (slot < 0 || slot >= NuvorItemSlotManager::kEquipmentSlots) slot = GetEquipSlot(item);
+    if (slot < 0) {
+        delete item;
+        return nullptr;
+    }
+    item->SetInven(0);
+    item->SetSlot(slot);
+    const bool costumed = slot == 14 || (slot >= 1 && slot <= 4);
+    if (costumed) DressUnderCostume(player, slots, item, slot);
+    else CEquipManager::ApplyEquipMeshOnActor(entity, item, nullptr, slot);
+    if (!slots->EquipItemLogged(slot, item, "Create And Equip NuvorItem")) {
+        // The meshes just put on name an item that is going.
+        CEquipManager::ApplyEquipMeshOnActor(entity, nullptr, item, slot);
+        delete item;
+        return nullptr;
+    }
+    if (auto* net = dynamic_cast<NetEntityClass2*>(entity)) UpdateElementalWeaponEffect(net, false);
+    return item;
+}
+
 int NuvorItemManager::GetEquipSlotOfKind(int kind) {
     if ((kind >= 1 && kind <= 12) || kind == 234 || kind == 235) return 5;
     if (kind >= 135 && kind <= 144) return kind - 117;
@@ -373,6 +460,15 @@ void NuvorItemManager::ShowBlockedText(int code) {
 void NuvorItemManager::ShowItemUseError(int code, int value) {
     const int number = code == 5 ? 103 : code == 6 ? 9901 : code == 7 ? 1900020 : 0;
     if (!number) {
+        // The refusals the server cannot explain in a text of their own name the use that failed (the
+        // pet food or the second consumable answer); a first-tier player's code 1 too.
+        const bool flaggedPlayer = g_pPlayerEntity && (g_pPlayerEntity->GetTypeWord() >> 16) == 3 &&
+                                   (g_pPlayerEntity->GetTypeWord() & 0x400) != 0;
+        if ((code >= 2 && code <= 4) || (code == 1 && flaggedPlayer)) {
+            char line[32];
+            std::snprintf(line, sizeof line, "ProcessUseErr %d\n", value);
+            PostLine(line, kItemErrorMessageType);
+        }
         // The server's use codes with their texts and voices (20 has none here: 3305).
         NuvorItemSlotManager::ShowUseResult(code == 20 ? 0 : code);
         return;

@@ -87,6 +87,11 @@ public:
     // for a bag are refused. The item's expiry follows its timer attribute.
     NuvorItem* CreateAndAddItem(const QR_ITEM& record, EntityObjectClass* entity, bool putOnMesh);
     NuvorItem* CreateAndAddItem(const QR_NewEntityItem& record, EntityObjectClass* entity, bool putOnMesh);
+    // Another player's equipment change: the item, with its reinforcement step and option 79 (0 leaves
+    // either unset), worn in the slot the server names (-1: the slot of its kind) and dressed under the
+    // player's costume display word.
+    NuvorItem* CreateAndEquipItem(const NuvorID2& id, EntityObjectClass* entity, uint8_t reinforceStep,
+                                  uint8_t option79, int requestedSlot = -1);
 
     // The equipment slot of an item's kind; -1 for none. Rings go to the first free ring slot.
     static int GetEquipSlot(const NuvorItem* item);
@@ -97,8 +102,15 @@ public:
     static bool IsNonMeleeWeapon(const NuvorItem* item);
 
     // The icon picture of an item: "\bitmaps\item\" + the script's icon name, loaded on first use;
-    // interface image 61954 when that does not load; null without an item or script.
+    // a pet item (content switch 4) shows its level's picture or its special one (option 47), and its
+    // main icon where the table gives that picture no file. A main icon that does not load is reported
+    // once and the quick-item picture drawn; interface image 61954 for an item with no icon name or no
+    // picture at all; null without an item or script.
     gfx::Texture* GetItemIconTexture(const NuvorItemBase* item);
+    // A pet item's special picture for its level (the second, fourth or sixth icon name); null
+    // without one.
+    gfx::Texture* GetSpecialPetIcon(const NuvorItemBase* item);
+    gfx::Texture* LoadPetPicture(const CItemScript& script, int number);
     // The resource handle of that picture (the null handle without a script, an icon name or an
     // engine); the carried item's cursor is made from it.
     ResHandle GetItemIconRef(const NuvorItemBase* item) const;
@@ -230,6 +242,7 @@ private:
     int m_infoItemType = 0;
     std::map<uint32_t, SocketRecord> m_sockets;
     std::map<uint32_t, gfx::Texture*> m_icons;  // by item type; owned by the resource manager
+    std::map<std::pair<uint32_t, int>, gfx::Texture*> m_petIcons;  // by (type, icon number 1-5); null: none
     std::map<uint32_t, uint32_t> m_socketOwners;
 };
 

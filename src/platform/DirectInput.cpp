@@ -44,6 +44,10 @@ RawKeyboard& Keyboard() {
 uint8_t DikFromScancode(int usbScancode) {
     const KeyCode k = KeyFromScancode(usbScancode);
     if (k.scan == 0 || k.scan > 0x7F) return 0;
+    // DirectInput numbers these two the other way from their key messages' scan codes: Num Lock (0x45,
+    // extended in a message) is its 0x45, Pause (0x45 plain) its 0xC5.
+    if (k.vk == VK_NUMLOCK) return 0x45;
+    if (k.vk == VK_PAUSE) return 0xC5;
     return uint8_t(k.scan | (k.extended ? 0x80 : 0));
 }
 

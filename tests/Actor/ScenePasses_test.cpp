@@ -3,6 +3,7 @@
 #include "Actor/SceneGraph.h"
 
 #include "EntityObject/EntityClasses.h"
+#include "EntityObject/NetCommandManager.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/TargetSelect.h"
 #include "utility/OptionConfig.h"
@@ -79,6 +80,52 @@ TEST_F(ScenePasses, OnlyTheNearestOtherCharactersAreDrawnBeyondTheirLimit) {
     EXPECT_TRUE(Drawn(local));
     EXPECT_TRUE(Drawn(player));
     for (size_t i = 0; i < monsters.size(); ++i) EXPECT_EQ(Drawn(monsters[i]), int(i) < limit) << i;
+}
+
+// Past both budgets what acts on the player is still drawn: a monster whose strike names the player
+// (its command queued), one that spoke to it, a player beyond the players' limit who whispered to it or
+// whose attack target it is; each for ten seconds after its last act, then the budget holds again.
+TEST_F(ScenePasses, WhatActsOnThePlayerIsDrawnPastEveryBudget) {
+    constexpr int limit = SceneGraphClass::kOtherCharacterDrawLimit;
+    std::vector<EntityObjectClass*> monsters;
+    for (int i = limit + 4; i >= 1; --i) monsters.insert(monsters.begin(), Character(4, 1000 + i, float(i) * 2.0f));
+    EntityObjectClass* striker = monsters[size_t(limit)];
+    EntityObjectClass* speaker = monsters[size_t(limit + 1)];
+    EntityObjectClass* idle = monsters[size_t(limit + 2)];
+    options.visibleCharacters = 1;
+    EntityObjectClass* near = Character(3, 100, 900.0f);
+    auto* whisperer = static_cast<CBiotic*>(Character(3, 101, 950.0f));
+    auto* foe = static_cast<CBiotic*>(Character(3, 102, 990.0f));
+    EntityObjectClass* bystander = Character(3, 103, 995.0f);
+    Scene().UpdateVisibility();
+    Scene().RenderScene();
+    ASSERT_FALSE(Drawn(striker));
+    ASSERT_FALSE(Drawn(foe));
+    ASSERT_TRUE(Drawn(near));
+    // The strike comes as a command that names the player among its targets; the other acts are noted.
+    CNetCommandManager* commands = CNetCommandManager::GetInstance();
+    ASSERT_NE(commands, nullptr);
+    commands->AddCommand(kit::NetCommandBuilder().Attack(striker->key).Target(local->key, 2, 90).Get());
+    commands->AddCommand(kit::NetCommandBuilder().Attack(idle->key).Target(near->key, 2, 90).Get());
+    Scene().NoteActsOnPlayer(speaker->key);
+    Scene().NotePlayerActsOnPlayer(whisperer->key.id);
+    foe->GetTargetSelect()->SetAttackTarget(local);
+    clock.AdvanceMs(50);
+    Scene().RenderScene();
+    EXPECT_TRUE(Drawn(striker));
+    EXPECT_TRUE(Drawn(speaker));
+    EXPECT_TRUE(Drawn(whisperer));
+    EXPECT_TRUE(Drawn(foe));
+    EXPECT_FALSE(Drawn(idle)) << "striking someone else is no act on the player";
+    EXPECT_FALSE(Drawn(bystander));
+    EXPECT_EQ(Scene().GetInfoOnlyPlayers(), std::vector<EntityObjectClass*>{bystander});
+    // Eleven seconds later only the foe still targets the player.
+    clock.AdvanceMs(11000);
+    Scene().RenderScene();
+    EXPECT_FALSE(Drawn(striker));
+    EXPECT_FALSE(Drawn(speaker));
+    EXPECT_FALSE(Drawn(whisperer));
+    EXPECT_TRUE(Drawn(foe));
 }
 
 // A crowd that keeps the frames slow is drawn by fewer: two slow frames in a row take the budget to

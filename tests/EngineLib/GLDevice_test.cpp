@@ -1065,6 +1065,47 @@ TEST(GLDevice, GlyphsWaitingInABatchSurviveTheirFontsAtlasStartingOver) {
     font->Release();
 }
 
+// A text's copies laid out once (a name's outline and the name, a shadow) give the pixels of each
+// copy drawn on its own: centred, wrapped over two lines and clipped by its rectangle.
+TEST(GLDevice, ATextsCopiesLaidOutOnceShowTheSameAsEachDrawnAlone) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(160, 80));
+    RenderDevice& gl = engine.Device();
+    FontDesc desc;
+    desc.height = 14;
+    desc.face = "DejaVu Sans";
+    Font* font = nullptr;
+    ASSERT_TRUE(Succeeded(CreateFont(desc, &font)));
+    Sprite* sprite = nullptr;
+    ASSERT_EQ(CreateSprite(&gl, &sprite), result::Ok);
+    const Font::TextCopy copies[] = {{-1, -1, 0x88000000u}, {1, -1, 0x88000000u}, {-1, 1, 0x88000000u},
+                                     {1, 1, 0x88000000u},   {2, 2, 0xFF204080u},   {0, 0, 0xFFF0E060u}};
+    const auto draw = [&](bool once) {
+        EXPECT_EQ(gl.Clear(clear::Target, 0xFF406080u, 1.0f, 0), result::Ok);
+        EXPECT_EQ(sprite->Begin(sprite::AlphaBlend), result::Ok);
+        const uint32_t format = dt::Center | dt::WordBreak;
+        Rect rect{10, 8, 110, 60};
+        if (once) {
+            font->DrawSpriteTextCopies(sprite, u"Wren of the far hills", rect, format, copies, std::size(copies));
+        } else {
+            for (const Font::TextCopy& c : copies) {
+                Rect moved{rect.left + c.dx, rect.top + c.dy, rect.right + c.dx, rect.bottom + c.dy};
+                font->DrawSpriteText(sprite, u"Wren of the far hills", moved, format, c.colour);
+            }
+        }
+        EXPECT_EQ(sprite->End(), result::Ok);
+        std::vector<uint32_t> pixels;
+        EXPECT_EQ(gl.ReadBackBuffer(0, 0, 160, 80, pixels), result::Ok);
+        return pixels;
+    };
+    const std::vector<uint32_t> alone = draw(false);
+    EXPECT_GT(std::count_if(alone.begin(), alone.end(), [](uint32_t p) { return (p & 0xFFFFFFu) != 0x406080u; }), 300);
+    EXPECT_EQ(draw(true), alone);
+    sprite->Release();
+    font->Release();
+}
+
 // The engine's own effect files, as the data folder gets them.
 std::string EffectSource(const std::string& file) {
     std::ifstream in(std::string(KAVEL_SOURCE_DIR) + "/data/shaders/" + file);
@@ -1201,6 +1242,141 @@ TEST(GLDevice, AFiguresTrianglesFacingTheEyeFirstShowTheSamePixels) {
     vertices->Release();
     own->Release();
     reordered->Release();
+}
+
+// Figures batched into one draw (each skinned on the processor by its own palette, drawn through an
+// identity palette) show the pixels their own draws show: three two-bone figures, lit by the figures'
+// program, drawn one by one through their palettes and then as one batch, at many poses and places;
+// a vertex naming a bone outside its palette leaves the batch as it was.
+TEST(GLDevice, FiguresSkinnedOnTheProcessorIntoOneDrawShowTheirOwnPixels) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(96, 96));
+    RenderDevice& gl = engine.Device();
+    ShaderEffect effect(3);
+    effect.SetDevice(&gl);
+    std::string error;
+    ASSERT_TRUE(effect.Parse(EffectSource("skinningdiffusespecularreflectionlights.fx"), error) &&
+                effect.CompilePrograms(&gl, error)) << error;
+    // A body on bone 0 and an arm on bone 1, its vertices weighed between the two.
+    kit::SkinnedBox figure = kit::MakeSkinnedBox(Vector3(0, 0, 0), 0.6f, 0);
+    const kit::SkinnedBox arm = kit::MakeSkinnedBox(Vector3(0.6f, 0.4f, 0.2f), 0.4f, 1, 24);
+    figure.vertices.insert(figure.vertices.end(), arm.vertices.begin(), arm.vertices.end());
+    figure.indices.insert(figure.indices.end(), arm.indices.begin(), arm.indices.end());
+    constexpr uint32_t kStride = 68, kVertices = 48, kIndices = 72, kFigures = 3;
+    for (uint32_t v = 24; v < kVertices; v += 2) {
+        uint8_t* at = figure.vertices.data() + size_t(v) * kStride;
+        const uint8_t bones[4] = {1, 0, 0, 0};
+        const float weights[4] = {0.75f, 0.25f, 0.0f, 0.0f};
+        std::memcpy(at + 48, bones, sizeof bones);
+        std::memcpy(at + 52, weights, sizeof weights);
+    }
+    const ShaderMesh::SkinnedLayout layout{kStride, 16, 48, 52};
+    VertexBuffer* vertices = nullptr;
+    IndexBuffer* indices = nullptr;
+    ASSERT_EQ(gl.CreateVertexBuffer(kVertices * kStride * kFigures, usage::WriteOnly, 0, pool::Managed, &vertices), result::Ok);
+    ASSERT_EQ(gl.CreateIndexBuffer(kIndices * 2 * kFigures, usage::WriteOnly, fmt::Index16, pool::Managed, &indices), result::Ok);
+    const auto fill = [](auto* buffer, const void* data, size_t bytes) {
+        void* room = nullptr;
+        ASSERT_EQ(buffer->Lock(0, uint32_t(bytes), &room, 0), result::Ok);
+        std::memcpy(room, data, bytes);
+        buffer->Unlock();
+    };
+    const VertexElement elements[] = {{0, decltype_::Float3, declusage::Position, 0},  {12, decltype_::Color, declusage::Color, 0},
+                                      {16, decltype_::Float3, declusage::Normal, 0},   {28, decltype_::Float3, declusage::Tangent, 0},
+                                      {40, decltype_::Float2, declusage::TexCoord, 0}, {48, decltype_::Color, declusage::BlendIndices, 0},
+                                      {52, decltype_::Float4, declusage::BlendWeight, 0}};
+    ASSERT_EQ(gl.SetVertexDeclaration(elements, 7), result::Ok);
+    ASSERT_EQ(gl.SetStreamSource(0, vertices, 0, kStride), result::Ok);
+    gl.SetIndices(indices);
+    const auto value = [&effect](const char* name, float x, float y, float z, float w) {
+        const float v[4] = {x, y, z, w};
+        effect.SetValue(ShaderEffect::RegistryKey(name), v, 1);
+    };
+    value("gTFactor", 1, 1, 1, 1);
+    value("lights.vDir", 0.3f, -0.8f, 0.5f, 0);
+    value("lights.vDiffuse", 1, 1, 1, 1);
+    value("material.specular", 1, 1, 1, 1);
+    value("material.power", 8, 0, 0, 0);
+    gl.SetTexture(0, nullptr);
+    gl.SetTexture(1, nullptr);
+    gl.SetRenderState(rs::Lighting, 0);
+    gl.SetRenderState(rs::FogEnable, 0);
+    gl.SetRenderState(rs::AlphaTestEnable, 0);
+    gl.SetRenderState(rs::AlphaBlendEnable, 0);
+    gl.SetRenderState(rs::CullMode, cull::None);
+    gl.SetRenderState(rs::IndexedVertexBlendEnable, 1);
+    gl.SetTransform(ts::View, Matrix4::Identity());
+    gl.SetTransform(ts::Projection, PerspectiveFovLH(0.9f, 1.0f, 1.0f, 100.0f));
+    effect.BeginTechnique("DM1");
+    const auto counted = [](const std::vector<uint32_t>& p) {
+        return std::count_if(p.begin(), p.end(), [](uint32_t c) { return (c & 0xFFFFFFu) != 0x102030u; });
+    };
+    std::vector<uint32_t> alone, batched;
+    int compared = 0;
+    for (int turn = 0; turn < 24; ++turn) {
+        Matrix4 palettes[kFigures][2];
+        for (uint32_t f = 0; f < kFigures; ++f) {
+            const float yaw = 0.41f * float(turn) + 1.3f * float(f), pitch = 0.37f * float((turn + int(f)) % 5) - 0.7f;
+            const Matrix4 place = RotationYawPitchRoll(yaw, pitch, 0.2f) *
+                                  Translation(1.1f * float(f) - 1.1f, 0.25f * float(f % 2), 5.0f + 0.6f * float(f));
+            palettes[f][0] = place;
+            palettes[f][1] = RotationZ(0.1f * float(turn % 4)) * Translation(0.0f, 0.05f, 0.0f) * place;
+        }
+        for (int warm = 0; warm < (turn == 0 ? 40 : 1); ++warm) {
+            // Each figure its own draw through its palette.
+            ASSERT_EQ(gl.Clear(clear::Target | clear::ZBuffer, 0xFF102030u, 1.0f, 0), result::Ok);
+            fill(vertices, figure.vertices.data(), figure.vertices.size());
+            fill(indices, figure.indices.data(), figure.indices.size() * 2);
+            for (uint32_t f = 0; f < kFigures; ++f) {
+                for (uint32_t k = 0; k < 2; ++k) gl.SetTransform(ts::WorldMatrix(k), palettes[f][k]);
+                ASSERT_EQ(gl.DrawIndexedPrimitive(prim::TriangleList, 0, 0, kVertices, 0, kIndices / 3), result::Ok);
+            }
+            ASSERT_EQ(gl.ReadBackBuffer(0, 0, 96, 96, alone), result::Ok);
+            // All of them in one draw through the identity.
+            std::vector<uint8_t> skinned;
+            std::vector<uint16_t> all;
+            for (uint32_t f = 0; f < kFigures; ++f) {
+                ASSERT_TRUE(ShaderMesh::SkinInto(figure.vertices.data(), kVertices, layout, palettes[f], 2, skinned));
+                for (uint16_t i : figure.indices) all.push_back(uint16_t(i + f * kVertices));
+            }
+            ASSERT_EQ(gl.Clear(clear::Target | clear::ZBuffer, 0xFF102030u, 1.0f, 0), result::Ok);
+            fill(vertices, skinned.data(), skinned.size());
+            fill(indices, all.data(), all.size() * 2);
+            gl.SetTransform(ts::WorldMatrix(0), Matrix4::Identity());
+            ASSERT_EQ(gl.DrawIndexedPrimitive(prim::TriangleList, 0, 0, kVertices * kFigures, 0, kIndices * kFigures / 3),
+                      result::Ok);
+            ASSERT_EQ(gl.ReadBackBuffer(0, 0, 96, 96, batched), result::Ok);
+        }
+        ASSERT_GT(counted(alone), 900) << "turn " << turn;
+        // The same pixels but where the processor's and the vertex stage's rounding put an edge a
+        // pixel apart, and never a colour step larger than that rounding.
+        int differing = 0;
+        for (size_t i = 0; i < alone.size(); ++i) {
+            if (alone[i] == batched[i]) continue;
+            ++differing;
+            int step = 0;
+            for (int shift : {16, 8, 0})
+                step = std::max(step, std::abs(int((alone[i] >> shift) & 0xFF) - int((batched[i] >> shift) & 0xFF)));
+            const bool edge = (alone[i] & 0xFFFFFFu) == 0x102030u || (batched[i] & 0xFFFFFFu) == 0x102030u;
+            EXPECT_TRUE(edge || step <= 2) << "turn " << turn << " pixel " << i << std::hex << " " << alone[i] << " " << batched[i];
+        }
+        EXPECT_LE(differing, counted(alone) / 100) << "turn " << turn;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 24);
+    // A bone the palette does not hold: nothing is appended.
+    const Matrix4 onlyOne = Matrix4::Identity();
+    std::vector<uint8_t> out(3, 7);
+    EXPECT_FALSE(ShaderMesh::SkinInto(figure.vertices.data(), kVertices, layout, &onlyOne, 1, out));
+    EXPECT_EQ(out, std::vector<uint8_t>(3, 7));
+    effect.EndTechnique();
+    gl.SetRenderState(rs::IndexedVertexBlendEnable, 0);
+    gl.SetIndices(nullptr);
+    gl.SetStreamSource(0, nullptr, 0, 0);
+    gl.SetVertexDeclaration(nullptr, 0);
+    vertices->Release();
+    indices->Release();
 }
 
 // The receivers' program lays the shadow picture (bound through the pass's sampler) only where

@@ -37,6 +37,7 @@ protected:
         g_pSceneGraph = &world.Scene();
         g_pPlayerEntity = local;
         local->GetStatus()->money = 5000;
+        local->gameMoney = 2500;
         RegisterVietnamGame1Protocols(core);
     }
     void TearDown() override {
@@ -174,7 +175,7 @@ TEST_F(TwoCardGame, RoomNoticesMarkThePlayersAndTheOwnLeaveEndsTheGame) {
     EXPECT_EQ(doc.state, CVietnamGame1Doc::kInRoom);
     EXPECT_EQ(doc.leaderId, int32_t(kLocal));
     EXPECT_EQ(doc.seats[0].id, int32_t(kLocal));
-    EXPECT_EQ(doc.seats[0].money, 5000);
+    EXPECT_EQ(doc.seats[0].money, 2500);
     ASSERT_EQ(Dispatch(WOLNAMPONG_ENTER_ROOM_BROADCAST, Ids(0, kOther, 0, 0, 0)), 0);
     for (int state = 0; state <= 13; ++state) {
         doc.state = state;

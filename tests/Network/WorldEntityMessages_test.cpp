@@ -69,7 +69,8 @@
 
 namespace {
 
-constexpr uint32_t kWorldPlayerType = 0x30100, kWorldMonsterType = 0x40001, kSword = 0x280001, kAxe = 0x280002;
+constexpr uint32_t kWorldPlayerType = 0x30100, kWorldMonsterType = 0x40001, kSword = 0x280001, kAxe = 0x280002,
+                   kHelm = 0x290001;
 
 // The player appear's fixed part, written from its offset table: every field named, the rest zero.
 struct PlayerAppear : kit::PlayerAppearBytes {
@@ -91,6 +92,10 @@ protected:
         kit::AddItemRecord(weapons, layout, int(kSword), "Sword", 1);
         kit::AddItemRecord(weapons, layout, int(kAxe), "Axe", 2);  // a main hand a kind-1 second hand may join
         weapons.WriteTo(root, "data/ItemWeapon.bin");
+        const TableLayout& armourLayout = ItemArmorTableLayout();
+        kit::RecordFileBuilder armour(armourLayout);
+        kit::AddItemRecord(armour, armourLayout, int(kHelm), "Helm", 13);
+        armour.WriteTo(root, "data/ItemArmor.bin");
         items = kit::StartMountItems(root, {{77}, {78}});
         world.AddTemplate(kWorldPlayerType);
         world.AddTemplate(kWorldMonsterType);
@@ -998,6 +1003,45 @@ TEST_F(WorldEntityMessages, CostumeRidingAndSitting) {
     EXPECT_EQ(Dispatch(kSitNoticeOpcode, kit::BytesOf(kit::LeBytes().U32(other->key.type).U32(40))), 0);
     EXPECT_EQ(other->GetState(), 0xD0002u);
     EXPECT_EQ(other->nextState.code, next);
+}
+
+// Another player's equipment notice: the item carries the notice's reinforcement step and option 79,
+// and armour put on under a shown coat costume stays hidden while the costume shows.
+TEST_F(WorldEntityMessages, AnotherPlayersEquipmentTakesItsValuesAndTheCostumeWord) {
+    auto* other = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 41).Insert(world.Scene()));
+    ASSERT_NE(other, nullptr);
+    other->actor = std::make_unique<kit::LoadedActor>(other);
+    NuvorItemSlotManager* slots = other->GetItemSlotManager();
+    CItemScript* sword = items->GetItemScriptManager()->Find(int(kSword));
+    ASSERT_TRUE(slots->SetItem(0, 14, new NuvorItem(NuvorID2(kSword, 514), sword), nullptr));
+    auto notice = [&](uint8_t slot, uint32_t id, uint8_t step, uint8_t option79) {
+        return kit::BytesOf(kit::LeBytes().U32(other->key.type).U32(41).U8(slot).U32(kHelm).U32(id).U8(step).U8(option79));
+    };
+    struct Case {
+        uint32_t word;
+        bool armourShown, coatShown;
+    } cases[] = {{0x20, false, true}, {0x40, true, false}, {0, true, false}};
+    uint32_t id = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        slots->TakeOffEquipment(1);
+        other->SetCharacterOptions(c.word);
+        other->netState.shownMeshSlots = 1u << 14;
+        ASSERT_EQ(Dispatch(0x150C, notice(1, ++id, 7, 3)), 0);
+        NuvorItem* worn = slots->GetItem(0, 1);
+        ASSERT_NE(worn, nullptr);
+        EXPECT_EQ(worn->GetId().id, id);
+        EXPECT_EQ(worn->GetOption(85), 7);
+        EXPECT_EQ(worn->GetOption(79), 3);
+        EXPECT_EQ((other->netState.shownMeshSlots & (1u << 1)) != 0, c.armourShown);
+        EXPECT_EQ((other->netState.shownMeshSlots & (1u << 14)) != 0, c.coatShown);
+    }
+    // Zero values leave the options unset.
+    slots->TakeOffEquipment(1);
+    ASSERT_EQ(Dispatch(0x150C, notice(1, 700, 0, 0)), 0);
+    ASSERT_NE(slots->GetItem(0, 1), nullptr);
+    EXPECT_EQ(slots->GetItem(0, 1)->GetOption(85), 0);
+    EXPECT_EQ(slots->GetItem(0, 1)->GetOption(79), 0);
 }
 
 }  // namespace

@@ -255,7 +255,11 @@ TEST_F(MapLogin, StepsGoOutInListOrderAndTheListEndSendsNothing) {
     EXPECT_EQ(GetLoginStepCount(), 20);
     EXPECT_EQ(GetLoginStepCode(20), 0u);
 
+    auto* gate = dynamic_cast<GateDocFrameClass2*>(frames->GetCurrentFrame());
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(gate->IsSceneReleased());
     CLoadingSheet& sheet = EnterLoading();
+    EXPECT_TRUE(gate->IsSceneReleased());  // the character choice's scene goes before the game loads
     ASSERT_NE(g_pGameDocFrame, nullptr);
     EXPECT_EQ(sheet.GetGameFrame(), g_pGameDocFrame);
     EXPECT_EQ(sheet.GetLoginStep(), int(RCM_MAP_GETCHARACTER));

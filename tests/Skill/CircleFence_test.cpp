@@ -144,8 +144,9 @@ TEST_F(CircleFences, PullInsideMovesBoundEntitiesBackOrReportsThoseInside) {
     player->position = Vector3(1000, 0, 0);
     EXPECT_FALSE(fences->IsInsideLinkedFences(player.get()));
     fences->PullBackLinked(player.get());
-    // 1000 - ((1000 - 300) + 20 + 50) = 230.
+    // 1000 - ((1000 - 300) + 20 + 50) = 230, and the server is told where the player now stands.
     EXPECT_FLOAT_EQ(player->position.x, 230.0f);
+    EXPECT_FLOAT_EQ(player->serverPosition.x, 230.0f);
     EXPECT_TRUE(fences->IsInsideLinkedFences(player.get()));
 
     kit::EngineReportRecorder reports;

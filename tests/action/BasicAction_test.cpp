@@ -12,6 +12,7 @@
 #include "app/state/ContentsManager.h"
 #include "app/state/NuvorSystem.h"
 #include "support/ChatKit.h"
+#include "support/ScreenPortRecorder.h"
 #include "support/UiKit.h"
 #include "support/ClientLink.h"
 #include "support/EntityKit.h"
@@ -29,6 +30,8 @@
 #include "tables/EquipItemTableSchemas.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -145,6 +148,36 @@ TEST_F(BasicActions, ATargetChangeWithinTwoSecondsOfTheAttackStartIsRefusedAndBu
     EXPECT_EQ(targets->GetAttackTargetId(), wolf->key);
     EXPECT_EQ(lines.lines.size(), before);
     EXPECT_TRUE(Sent(0).empty());
+}
+
+// Under keyboard movement an attack on a target beyond reach tells the player so, and the attack
+// still goes on; walking by mouse says nothing.
+TEST_F(BasicActions, AnAttackBeyondReachUnderKeyboardMovementSaysSo) {
+    kit::ChatTexts texts{1400};
+    kit::ScreenPortRecorder screen;
+    EntityObjectClass* far = kit::EntityBuilder(4, 0x2A, 79).At(5000, 0, 0).Insert(world.Scene());
+    EntityObjectClass* near = kit::EntityBuilder(4, 0x2A, 80).At(50, 0, 0).Radius(60).Insert(world.Scene());
+    TargetSelectClass* targets = player->GetTargetSelect();
+    auto told = [&] {
+        return std::count_if(screen.lines.begin(), screen.lines.end(),
+                             [](const auto& l) { return l.text == "T1400" && l.type == 12; });
+    };
+    struct Case {
+        bool keyboard;
+        EntityObjectClass* target;
+        long lines;
+    } cases[] = {{false, far, 0}, {true, near, 0}, {true, far, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        screen.lines.clear();
+        screen.keyboardWalking = c.keyboard;
+        targets->StopAttack();
+        targets->SetClickBlockTime(float(FrameClockNow()) - 10.0f);
+        targets->SelectTarget(c.target);
+        actions.DoAction(0);
+        EXPECT_EQ(told(), c.lines);
+        EXPECT_EQ(targets->GetAttackTargetId(), c.target->key);
+    }
 }
 
 TEST_F(BasicActions, Action28TogglesTheJukeboxUnderSwitch27AndDancesWithoutIt) {

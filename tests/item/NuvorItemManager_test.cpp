@@ -8,7 +8,11 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "app/state/ContentsManager.h"
 #include "support/BugReportRecorder.h"
+#include "support/ChatKit.h"
+#include "support/EngineTestKit.h"
+#include "support/TextureFiles.h"
 #include "support/ItemKit.h"
 #include "tables/DataTableSchemas.h"
 
@@ -156,6 +160,28 @@ TEST_F(NuvorItemManagerTest, ItemErrorsPostTheirTextVoiceOrGenericLine) {
     EXPECT_EQ(NuvorItemManager::ItemErrorText(263), 6545);
 }
 
+// A use the server refused: codes 2-4 first name the answer that failed, code 1 only for a player of
+// type bit 0x400; the client's own refusals post their text alone.
+TEST_F(NuvorItemManagerTest, UseRefusalsNameTheAnswerBeforeTheirText) {
+    kit::ChatTexts texts{3301, 3303, 103};
+    CChatWindows chat;
+    auto lines = [&](int code, int context) {
+        const size_t before = chat.History().size();
+        items->ShowItemUseError(code, context);
+        std::vector<std::string> out;
+        for (size_t i = before; i < chat.History().size(); ++i) out.push_back(chat.History()[i].text);
+        return out;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(lines(3, 1), (Lines{"ProcessUseErr 1\n", "T3303"}));
+    EXPECT_EQ(lines(1, 2), (Lines{"T3301"}));
+    EXPECT_EQ(lines(5, -1), (Lines{"T103"}));
+    CPlayerEntity local;
+    local.key.type = 0x30500;
+    g_pPlayerEntity = &local;
+    EXPECT_EQ(lines(1, 2), (Lines{"ProcessUseErr 2\n", "T3301"}));
+}
+
 TEST_F(NuvorItemManagerTest, CarryRoomCountsThreeTimesTheLimitAndAnUnknownLimitCarriesNothing) {
     CPlayerEntity local;
     g_pPlayerEntity = &local;
@@ -177,6 +203,65 @@ TEST_F(NuvorItemManagerTest, KindNamesKeepTheFirstRowOfARepeatedText) {
     EXPECT_EQ(items->FindItemKindByName(""), 1);
     EXPECT_EQ(items->GetItemKindText(96), "");
     EXPECT_EQ(items->FindItemKindByName("Sword"), 0);
+}
+
+// Item icons: a pet item shows its level's picture, or its special one, and its main icon where the
+// table names no loadable picture; a main icon that does not load is reported once and the quick-item
+// picture drawn in its place. The pictures' widths name them.
+TEST_F(NuvorItemManagerTest, PetItemsShowTheirLevelsPictureAndAMissingIconTheQuickItem) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+    CContentsManager contents;
+    contents.RegisterContent(4, 1, TAG_0_0_0_0, -1);
+    for (auto [name, width] : std::initializer_list<std::pair<const char*, uint32_t>>{
+             {"pet_main.qtx", 10}, {"pet_special.qtx", 11}, {"pet_one.qtx", 12}, {"pet_one_special.qtx", 13},
+             {"Quick_Item.qtx", 99}}) {
+        kit::TargaDesc desc;
+        desc.width = width;
+        root.WriteFile(std::string("bitmaps/item/") + name, kit::TargaQtxFile(desc));
+    }
+    constexpr uint32_t kPet = 0x3E0001, kPetWithGap = 0x3E0002, kNoFile = 0x3E0003;
+    const TableLayout& layout = ItemPetTableLayout();
+    kit::RecordFileBuilder pets(layout);
+    kit::AddItemRecord(pets, layout, int(kPet), "Pet", 68)
+        .Set("ImageName", "pet_main.qtx")
+        .Set("ItemLargeImage", "pet_special.qtx")
+        .Set("ImageName2", "pet_one.qtx")
+        .Set("ItemLargeImage2", "pet_one_special.qtx");
+    // The second picture is missing: none after it is shown, and a short name counts as none.
+    kit::AddItemRecord(pets, layout, int(kPetWithGap), "Gap", 68)
+        .Set("ImageName", "pet_main.qtx")
+        .Set("ItemLargeImage", "gone.qtx")
+        .Set("ImageName2", "pet_one.qtx")
+        .Set("ImageName3", "none");
+    kit::AddItemRecord(pets, layout, int(kNoFile), "Lost", 68).Set("ImageName", "lost.qtx");
+    pets.WriteTo(root, "data/ItemPet.bin");
+    items = std::make_unique<NuvorItemManager>(root.Path(), 0);
+
+    auto width = [&](uint32_t type, int level, int special) -> int {
+        NuvorItem pet(NuvorID2(type, 1), items->GetItemScriptManager()->Find(int(type)));
+        pet.SetOption(41, level);
+        pet.SetOption(47, special);
+        gfx::Texture* icon = items->GetItemIconTexture(&pet);
+        return icon ? int(icon->Width()) : -1;
+    };
+    EXPECT_EQ(width(kPet, 0, 0), 10);
+    EXPECT_EQ(width(kPet, 1, 0), 12);
+    EXPECT_EQ(width(kPet, 0, 1), 11);
+    EXPECT_EQ(width(kPet, 1, 1), 13);
+    EXPECT_EQ(width(kPet, 2, 0), 10);  // no level-2 picture: the main icon
+    EXPECT_EQ(width(kPetWithGap, 1, 0), 10);
+    EXPECT_EQ(width(kPetWithGap, 0, 1), 10);
+    contents.RegisterContent(4, 0, TAG_0_0_0_0, -1);
+    EXPECT_EQ(width(kPet, 1, 1), 10);
+
+    kit::BugReportRecorder reports;
+    EXPECT_EQ(width(kNoFile, 0, 0), 99);
+    EXPECT_EQ(width(kNoFile, 0, 0), 99);
+    const auto sent = reports.Reports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].key, 348);
+    EXPECT_EQ(sent[0].subject, "item texture error");
 }
 
 }  // namespace

@@ -386,6 +386,13 @@ protected:
     plat::DirectInput* reader = nullptr;
 };
 
+TEST(RawKeyCodes, KeysHaveTheirDirectInputCodes) {
+    // By USB usage: the codes the game's key table names (Num Lock runs, Pause is its own key).
+    const std::pair<int, uint8_t> keys[] = {{4, 0x1E},  {40, 0x1C},  {83, 0x45},  {72, 0xC5},  {80, 0xCB},
+                                            {88, 0x9C}, {228, 0x9D}, {92, 0x4B},  {84, 0xB5}};
+    for (const auto& [usage, dik] : keys) EXPECT_EQ(plat::DikFromScancode(usage), dik) << "usage " << usage;
+}
+
 TEST_F(HeadlessPump, KeysAfterATabGoWhereTheFocusIsWhenTheyAreTaken) {
     plat::SetKeyboardFocus(boxes[0]);
     // "bo", Tab, "hi" in one burst, all waiting before the pump runs.

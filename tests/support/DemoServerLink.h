@@ -228,6 +228,18 @@ public:
         for (ssize_t n; (n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) m_in.insert(m_in.end(), buffer, buffer + n);
         return Next(opcode, body, 0);
     }
+    // Reads what has come without waiting and drops every frame read (keeping the key stream in step):
+    // a link that only talks, such as a walking load player, never lets the server's frames pile up.
+    // False at the end of the stream.
+    bool DropWhatCame() {
+        uint8_t buffer[65536];
+        ssize_t n = 0;
+        while ((n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) m_in.insert(m_in.end(), buffer, buffer + n);
+        std::vector<uint8_t> none;
+        Next(0, none, 0, [](const LeView&) { return false; });
+        m_frames.clear();
+        return n != 0;
+    }
     // Sends and waits for the answer of the same opcode.
     bool Ask(uint16_t opcode, const std::vector<uint8_t>& body, std::vector<uint8_t>& answer) {
         return Send(opcode, body) && Next(opcode, answer);
@@ -288,6 +300,9 @@ inline bool GateOnceFree(std::unique_ptr<GameLink>& link, uint16_t port, std::ma
 }
 
 inline std::vector<uint8_t> Body(const LeBytes& b) { return BytesOf(b); }
+
+// Where every new character of the demo stands when it first enters the game (the town's start point).
+constexpr float kDemoStartX = 296056.0f, kDemoStartY = 3906.3f, kDemoStartZ = 285486.0f;
 
 // A new character in the game, on a fresh world.
 struct InGame {

@@ -171,16 +171,20 @@ bool ClickFigureUntil(ShownClient& client, uint32_t colour, const std::string& p
         if (line.find(picked) == std::string::npos) {
             // A figure that moved meanwhile (the click lands a frame or more after the picture on a
             // loaded machine) is clicked again; one that stood still through the click must be picked.
-            if (!SameBody(find(after), target)) continue;
-            now.SaveIfAsked("figure-click-missed");
-            return why = "a click on the figure standing at " + std::to_string(target.x) + ", " +
-                         std::to_string(target.y) + ": " + (line.empty() ? "no line" : line),
-                   false;
+            // One that stood still through the click and was not picked: the picker met another figure's
+            // shape there (its collision box reaches past its drawn body); a person clicks again, as the
+            // next look does, and the walk fails only if the figure is never picked.
+            if (SameBody(find(after), target)) {
+                now.SaveIfAsked("figure-click-missed");
+                why = "a click on the figure standing at " + std::to_string(target.x) + ", " + std::to_string(target.y) +
+                      ": " + (line.empty() ? "no line" : line);
+            }
+            continue;
         }
         // What the click began shows within a few of the client's ticks (the first may only select).
         WithinTicks(client, done, 10);
     }
-    return done() || (why = "never done after " + std::to_string(looks) + " looks", false);
+    return done() || (why = "never done after " + std::to_string(looks) + " looks" + (why.empty() ? "" : "; last: " + why), false);
 }
 
 bool FindNameAbove(const WindowShot& shot, const FigureBody& body, int& x, int& y) {

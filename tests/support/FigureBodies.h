@@ -40,10 +40,10 @@ bool FindNameAbove(const WindowShot& shot, const FigureBody& body, int& x, int& 
 // A figure of the material found as a person's eye finds it on the screen (the world between the
 // quick-slot bar and the chat windows; the camera turned a step to the right while none shows) and,
 // once it stands (drawn in the same place a tick later), clicked on its middle, again while done()
-// does not hold (looked at before each look, up to looks of them). A click on a figure that stood
-// still through it must pick the figure: the client's line for it holds picked ("on entity
-// 0x00040001 803 "), else false with why (the line); one that moved meanwhile is clicked again. The
-// line of the last click goes to clicked.
+// does not hold (looked at before each look, up to looks of them). The client's line for a click holds
+// picked when it took the figure ("on entity 0x00040001 803 "); a click that took something else is
+// made again at the next look, and false comes with why (the last such line) when done() never held.
+// The line of the last click goes to clicked.
 bool ClickFigureUntil(ShownClient& client, uint32_t colour, const std::string& picked, const std::function<bool()>& done,
                       std::string& why, std::string* clicked = nullptr, int looks = 40);
 // The body of the same figure in a later picture (its box moved by no more than a few pixels), or null.

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <random>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -98,6 +101,46 @@ bool AskEach(std::vector<LoadPlayer>& players, size_t count, std::vector<double>
             else still.push_back(i);
         }
         waiting.swap(still);
+    }
+    return true;
+}
+
+bool WalkLoadPlayers(std::vector<LoadPlayer>& players, const CrowdWalk& walk, const std::function<bool()>& keepOn) {
+    struct Walker {
+        float x, z;
+        SteadyClock::time_point due;
+    };
+    std::mt19937 random(walk.seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const auto every = std::chrono::milliseconds(std::max(1, walk.everyMs));
+    std::vector<Walker> walkers(players.size());
+    const SteadyClock::time_point begun = SteadyClock::now();
+    for (size_t i = 0; i < walkers.size(); ++i)
+        walkers[i] = {kDemoStartX, kDemoStartZ, begun + std::chrono::duration_cast<SteadyClock::duration>(every * unit(random))};
+    std::vector<pollfd> fds(players.size());
+    while (keepOn()) {
+        const SteadyClock::time_point now = SteadyClock::now();
+        SteadyClock::time_point next = now + std::chrono::milliseconds(100);
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            Walker& w = walkers[i];
+            if (w.due <= now) {
+                // A point of the disc about the start, evenly spread over its area.
+                const float r = walk.within * std::sqrt(unit(random)), a = 6.2831853f * unit(random);
+                const float toX = kDemoStartX + r * std::cos(a), toZ = kDemoStartZ + r * std::sin(a);
+                if (!players[i].link->Send(0x1207, BytesOf(LeBytes().U32(0x60006).F32(w.x).F32(kDemoStartY).F32(w.z).F32(toX)
+                                                               .F32(kDemoStartY).F32(toZ).U32(0).U32(0))))
+                    return false;
+                w.x = toX, w.z = toZ;
+                // A stall sets off no burst of walks: the next one keeps the player's phase.
+                while (w.due <= now) w.due += every;
+            }
+            next = std::min(next, w.due);
+        }
+        for (size_t i = 0; i < players.size(); ++i) fds[i] = pollfd{players[i].link->Fd(), POLLIN, 0};
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - SteadyClock::now()).count();
+        if (::poll(fds.data(), fds.size(), int(std::max<int64_t>(0, wait))) < 0 && errno != EINTR) return false;
+        for (size_t i = 0; i < players.size(); ++i)
+            if (fds[i].revents && !players[i].link->DropWhatCame()) return false;
     }
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,6 +36,20 @@ bool EnterLoadPlayers(DemoServer& demo, size_t count, const std::string& prefix,
 bool AskEach(std::vector<LoadPlayer>& players, std::vector<double>& micros);
 // The same with the first count players only.
 bool AskEach(std::vector<LoadPlayer>& players, size_t count, std::vector<double>& micros);
+
+// How load players walk about the start point as a crowd in town does (the others of the frame and
+// memory measures): each sets off every everyMs, at a phase of its own, toward a random point at most
+// `within` from the start point.
+struct CrowdWalk {
+    int everyMs = 1500;
+    float within = 500.0f;
+    uint32_t seed = 1;
+};
+
+// Walks the players until keepOn answers false (asked at least every 100 ms): each in its turn reports
+// a move from where it stands to its next point (the move report, as a client sends it), and what the
+// server sends them is read and dropped meanwhile. False when a link closed or a report was not sent.
+bool WalkLoadPlayers(std::vector<LoadPlayer>& players, const CrowdWalk& walk, const std::function<bool()>& keepOn);
 
 // A plain loopback echo (127.0.0.1, a port of its own): every byte back as it came, on a thread for
 // each connection.

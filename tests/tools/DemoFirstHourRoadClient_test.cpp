@@ -3,6 +3,7 @@
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/GameRoad.h"
+#include "support/RoadChecks.h"
 #include "support/TestKit.h"
 #include "utility/ScreenIds.h"
 
@@ -445,21 +446,27 @@ class DemoCharacterPageRoadClient : public DemoFirstHourRoadClient {};
 
 // C opens the character window's status page (Characterstatus_Hcs.ui at 20, 60): its two columns of
 // derived values are headed (Total, Bonus), and a new character holds nothing beyond its base, so
-// every bonus of the fourteen rows (120 to 302, 14 apart; the bonus at 263, 32 wide) reads one digit,
-// its 0 (it read the whole value, "100", or "-109", as a second unnamed column).
-TEST_F(DemoCharacterPageRoadClient, TheStatusPagesBonusColumnIsHeadedAndHoldsNothingBeyondTheBase) {
+// every bonus of the fourteen rows (120 to 302, 14 apart; the total at 221, 40 wide, the bonus at
+// 263, 32 wide) reads one digit, its 0 (it read the whole value, "100", or "-109", as a second unnamed
+// column). The practice blade, double-clicked in the bags, is worn: the page's melee attack and attack
+// speed take the weapon's damage and timing (two totals change), and still nothing is beyond the base
+// (the attack speed's bonus read "2000", the blade's timing being 0 and the demo's the unarmed one).
+TEST_F(DemoCharacterPageRoadClient, TheStatusPagesBonusColumnIsHeadedAndHoldsNothingBeyondTheBaseArmedOrNot) {
+    constexpr uint32_t kPracticeBlade = 0x2803E9;
+    const kit::IconPicture bladeIcon("icon_blade_practice.qtx");
     std::string why;
+    ASSERT_TRUE(kit::BuyAndStandBefore(demo, {kPracticeBlade}, 0, 0, why)) << why;
     ASSERT_TRUE(game.Enter(demo, why)) << why;
     ASSERT_TRUE(game.OnTheGameScreen()) << Logs();
     ASSERT_TRUE(kit::PressKeyAndWaitTaken(Client(), "c", "raw key DIK 0x2E down")) << Logs();
     ASSERT_TRUE(Client().process.WaitForStderr(kit::WindowOpenTrace(339), kStepWaitMs)) << Logs();
     const int left = 20, top = 60;
-    kit::WindowShot shot;
-    ASSERT_TRUE(kit::ReadDrawnShot(Client(), shot)) << Logs();
-    shot.SaveIfAsked("hour-character-page");
-    EXPECT_GT(LightPixels(shot, left + 221, top + 104, 76, 14, 150), 30) << "the columns have no heading";
+    kit::WindowShot unarmed;
+    ASSERT_TRUE(kit::ReadDrawnShot(Client(), unarmed)) << Logs();
+    unarmed.SaveIfAsked("hour-character-page");
+    EXPECT_GT(LightPixels(unarmed, left + 221, top + 104, 76, 14, 150), 30) << "the columns have no heading";
     // The columns of light pixels a cell's text spans.
-    auto textWidth = [&](int x, int y, int w) {
+    auto textWidth = [&](const kit::WindowShot& shot, int x, int y, int w) {
         int first = -1, last = -1;
         for (int col = x; col < x + w; ++col)
             if (LightPixels(shot, col, y, 1, 14, 150) > 0) {
@@ -468,11 +475,35 @@ TEST_F(DemoCharacterPageRoadClient, TheStatusPagesBonusColumnIsHeadedAndHoldsNot
             }
         return first < 0 ? 0 : last - first + 1;
     };
-    for (int row = 0; row < 14; ++row) {
-        const int width = textWidth(left + 263, top + 120 + 14 * row, 32);
-        EXPECT_GT(width, 0) << "row " << row << " has no bonus";
-        EXPECT_LE(width, 8) << "row " << row << "'s bonus is more than a 0";
-    }
+    auto bonusesAreZero = [&](const kit::WindowShot& shot, const char* when) {
+        for (int row = 0; row < 14; ++row) {
+            const int width = textWidth(shot, left + 263, top + 120 + 14 * row, 32);
+            EXPECT_GT(width, 0) << when << ": row " << row << " has no bonus";
+            EXPECT_LE(width, 8) << when << ": row " << row << "'s bonus is more than a 0";
+        }
+    };
+    bonusesAreZero(unarmed, "unarmed");
+    // The totals that differ from the unarmed page's.
+    auto changedTotals = [&](const kit::WindowShot& shot) {
+        int rows = 0;
+        for (int row = 0; row < 14; ++row) rows += kit::ChangedIn(shot, unarmed, left + 221, top + 120 + 14 * row, 40, 14) > 3;
+        return rows;
+    };
+
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(Client(), "i", "raw key DIK 0x17 down")) << Logs();
+    std::vector<std::pair<int, int>> blades;
+    ASSERT_TRUE(kit::Eventually([&] { return (blades = game.BagIcons(bladeIcon)).size() == 1; }, kStepWaitMs))
+        << "no blade in the bags\n" << Logs();
+    ASSERT_TRUE(Client().x.DoubleClick(Client().window.window, blades[0].first, blades[0].second));
+    ASSERT_TRUE(kit::DemoAnswered(demo, "equip", 0, kStepWaitMs)) << Logs();
+    kit::WindowShot armed;
+    int changed = 0;
+    EXPECT_TRUE(kit::Eventually([&] { return kit::ReadDrawnShot(Client(), armed) && (changed = changedTotals(armed)) >= 2; },
+                                kStepWaitMs))
+        << changed << " totals changed";
+    armed.SaveIfAsked("hour-character-page-armed");
+    EXPECT_EQ(changed, 2) << "totals other than the melee attack and the attack speed changed";
+    bonusesAreZero(armed, "armed");
 }
 
 }  // namespace first_hour

@@ -919,6 +919,10 @@ TEST(DemoServer, TheLettersObjectiveIsMetByStandingAtTheGuide) {
     EXPECT_EQ(b.at(0), 0) << "rewarded";
 }
 
+int64_t SampleItemValue(const std::string& table, uint32_t id, const std::string& column);
+
+// Worn, the sword counts in the status the equip answers carry as the client's stat sheet counts it:
+// the sample table's damage in the melee attack, its timing as the weapon timing (2000 without).
 TEST(DemoServer, ABoughtSwordIsWornTakenOffAndSoldBack) {
     InGame game;
     std::string why;
@@ -935,11 +939,19 @@ TEST(DemoServer, ABoughtSwordIsWornTakenOffAndSoldBack) {
     EXPECT_EQ(b.size(), 187u);
     EXPECT_EQ(b.at(10), 5) << "the equipment slot";
     EXPECT_EQ(kit::LeView(b).I32(11 + 4 * 13), kDemoLife) << "the status record's maximum life";
+    const int32_t unarmed = kit::DerivedStatusValues(0x30180, 1, kit::kDemoBaseStats)[0];
+    const int64_t damage = SampleItemValue("ItemWeapon", 3001, "Damage"), timing = SampleItemValue("ItemWeapon", 3001, "AttackSpeed");
+    ASSERT_GT(damage, 0);
+    ASSERT_GT(timing, 0);
+    EXPECT_EQ(kit::LeView(b).I32(11 + 24), unarmed + damage) << "the melee attack";
+    EXPECT_EQ(kit::LeView(b).U16(11 + 74), timing) << "the weapon timing";
     ASSERT_TRUE(link.Ask(0x1501, Body(kit::LeBytes().U32(0x50003).U32(603).U32(3001).U32(sword).U8(1).U8(1).U8(slot)), b));
     EXPECT_EQ(b.at(0), 1) << "a worn sword is not sold";
     ASSERT_TRUE(link.Ask(0x150D, Body(kit::LeBytes().U32(3001).U32(sword).U8(0).U8(5).U8(1).U8(7)), b));
     EXPECT_EQ(b.at(0), 0);
     EXPECT_EQ(b.at(10), 7) << "into the bag slot asked for";
+    EXPECT_EQ(kit::LeView(b).I32(11 + 24), unarmed) << "the melee attack, unarmed";
+    EXPECT_EQ(kit::LeView(b).U16(11 + 74), 2000) << "the weapon timing, unarmed";
     ASSERT_TRUE(link.Ask(0x1501, Body(kit::LeBytes().U32(0x50003).U32(603).U32(3001).U32(sword).U8(1).U8(1).U8(7)), b));
     EXPECT_EQ(b.at(0), 0);
     EXPECT_EQ(b.at(3), 0) << "none left";

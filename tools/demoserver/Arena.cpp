@@ -89,7 +89,7 @@ void OpponentComes(Session& s) {
     a.opponentId = rules::kArenaFigureBase + a.residentId;
     a.opponentType = resident.type;
     a.opponentName = resident.name;
-    a.opponentLife = rules::kOpponentBlows * rules::PlayerDamage(s.me.level, s.Armed());
+    a.opponentLife = rules::kOpponentBlows * rules::PlayerDamage(s.me.level, s.WeaponDamage());
     a.ox = s.me.x, a.oy = s.me.y, a.oz = s.me.z + rules::kOpponentAhead;
     kit::PlayerAppearBytes seen;
     seen.type = a.opponentType;
@@ -159,8 +159,8 @@ void EndMatch(Session& s, bool won) {
     a.striking = false;
     a.backAt = Clock::now() + std::chrono::seconds(rules::kResultSeconds);
     const int kills = won ? 1 : 0;
-    s.Send(0x2804, kit::BattlefieldResultNotice(won ? rules::kBattlefieldTeam : rules::kOpponentTeam, kills, 0, 0,
-                                                kills, won ? rules::kWinPoints : 0));
+    s.Send(0x2804, kit::BattlefieldResultNotice(won ? rules::kBattlefieldTeam : rules::kOpponentTeam, kills, 0,
+                                                won ? rules::kWinReward : 0, kills, won ? rules::kWinPoints : 0));
     if (!won) {
         Log("the battle's time is out: team %d wins", rules::kOpponentTeam);
         return;
@@ -284,7 +284,7 @@ void ArenaTurn(Session& s) {
             s.DueAt(a.endAt);
             if (a.striking && now >= a.nextBlow && !s.Dead() && a.opponentLife > 0) {
                 a.nextBlow = now + std::chrono::milliseconds(rules::kPlayerAttackMs);
-                const int32_t damage = std::min(a.opponentLife, rules::PlayerDamage(s.me.level, s.Armed()));
+                const int32_t damage = std::min(a.opponentLife, rules::PlayerDamage(s.me.level, s.WeaponDamage()));
                 a.opponentLife -= damage;
                 if (!a.fightsBack) a.nextStrike = now;
                 a.fightsBack = true;

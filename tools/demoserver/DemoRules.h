@@ -43,14 +43,34 @@ inline bool NameAllowed(const std::string& name) {
 
 // A character's numbers by its type word and level, from its six base stats (the demo spends no stat
 // points) as the game's stat sheet derives them, the sheet the character page takes its bases from:
-// its attacks, defences, life and mana and their recoveries, without equipment (no weapon of the
-// sample data carries an attack value of its own); the status block's values at bytes 24 to 68.
+// its attacks, defences, life and mana and their recoveries, without equipment; the status block's
+// values at bytes 24 to 68.
 inline constexpr const int16_t (&kBaseStats)[6] = kit::kDemoBaseStats;
 inline std::array<int32_t, 12> NumbersOf(uint32_t type, int level) { return kit::DerivedStatusValues(type, level, kBaseStats); }
 inline int32_t MaxLife(uint32_t type, int level) { return NumbersOf(type, level)[7]; }
 inline int32_t MaxMana(uint32_t type, int level) { return NumbersOf(type, level)[9]; }
-constexpr int32_t kWeaponDamage = 15;  // added while a weapon is worn
-inline int32_t PlayerDamage(int level, bool armed) { return 10 + 2 * level + (armed ? kWeaponDamage : 0); }
+
+// The sample weapons (ItemWeapon.tsv): the damage (attribute 14) a worn one adds to each blow and to
+// the melee attack of the status, and its timing (attribute 15), which the status gives as the weapon
+// timing; every one is a melee kind. Null for a type that is no weapon.
+struct WeaponRule {
+    uint32_t type;
+    int32_t damage;
+    int16_t timing;
+};
+inline const WeaponRule* FindWeapon(uint32_t type) {
+    static const WeaponRule weapons[] = {{2101, 8, 1000},     {2102, 10, 1000},    {3001, 15, 1000},    {0x2803E9, 15, 1000},
+                                         {3002, 15, 1000},    {3003, 8, 1000},     {3950, 18, 1000},    {3961, 15, 1000},
+                                         {3963, 15, 1000},    {3964, 15, 1000},    {0x2803EA, 20, 1000}, {0x2803EB, 20, 1000},
+                                         {0x2803EC, 15, 1000}, {3965, 22, 1000},   {0x2803ED, 15, 1000}, {0x2803EE, 15, 1000},
+                                         {0x2803EF, 15, 1000}, {0x2803F0, 15, 1000}};
+    for (const WeaponRule& w : weapons)
+        if (w.type == type) return &w;
+    return nullptr;
+}
+constexpr uint8_t kWeaponSlot = 5;        // the equipment slot a weapon is worn in
+constexpr int16_t kUnarmedTiming = 2000;  // the weapon timing without one (the stat sheet's stat 19)
+inline int32_t PlayerDamage(int level, int32_t weaponDamage) { return 10 + 2 * level + weaponDamage; }
 constexpr int kPlayerAttackMs = 1000;  // one blow a second while attacking
 constexpr int32_t kWeightLimit = 1000;  // what a character can carry
 

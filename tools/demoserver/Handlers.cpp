@@ -394,7 +394,7 @@ const char* UseSkill(Session& s, const kit::LeView& in) {
     s.Send(0x1814, kit::LifeManaChangeBody(s.ManaSequence(), s.me.type, uint32_t(s.me.id), 0, -rule->mana, s.mana));
     if (target) {
         s.Send(0x1603, kit::SkillCastBody(s.me.type, uint32_t(s.me.id), kind, 4, target->type, target->id));
-        s.Strike(*target, rules::PlayerDamage(s.me.level, s.Armed()) + rule->extraDamage, kind);
+        s.Strike(*target, rules::PlayerDamage(s.me.level, s.WeaponDamage()) + rule->extraDamage, kind);
     } else {
         s.Send(0x1603, kit::SkillCastBody(s.me.type, uint32_t(s.me.id), kind, 4, s.me.type, uint32_t(s.me.id)));
         s.guard = rule->guard;

@@ -131,16 +131,23 @@ bool Session::Run(std::atomic<bool>& busy) {
 std::vector<uint8_t> Session::StatusRecord() const {
     int32_t base[6];
     std::copy(std::begin(rules::kBaseStats), std::end(rules::kBaseStats), base);
-    // Without a weapon the weapon timing is the character page's base of it (its stat 19).
-    return kit::CharacterStatusBytes(base, rules::NumbersOf(me.type, me.level), 100, 2000, rules::kWeightLimit);
+    // The worn weapon counts as the client's stat sheet counts it: its damage in the melee attack, its
+    // timing as the weapon timing (without one, the sheet's own base of it).
+    std::array<int32_t, 12> values = rules::NumbersOf(me.type, me.level);
+    const rules::WeaponRule* weapon = Weapon();
+    values[0] += weapon ? weapon->damage : 0;
+    return kit::CharacterStatusBytes(base, values, 100, weapon ? weapon->timing : rules::kUnarmedTiming, rules::kWeightLimit);
 }
 
 int32_t Session::MaxLife() const { return rules::MaxLife(me.type, me.level); }
 int32_t Session::MaxMana() const { return rules::MaxMana(me.type, me.level); }
-bool Session::Armed() const {
-    for (const Item& i : me.items)
-        if (i.place == kEquipped) return true;
-    return false;
+const rules::WeaponRule* Session::Weapon() const {
+    const Item* worn = me.ItemAt(kEquipped, rules::kWeaponSlot);
+    return worn ? rules::FindWeapon(worn->type) : nullptr;
+}
+int32_t Session::WeaponDamage() const {
+    const rules::WeaponRule* weapon = Weapon();
+    return weapon ? weapon->damage : 0;
 }
 
 void Session::Save() {
@@ -568,7 +575,7 @@ void Session::WorldTurn() {
             attackTarget = 0;
         } else {
             nextBlow = now + std::chrono::milliseconds(rules::kPlayerAttackMs);
-            Strike(*m, rules::PlayerDamage(me.level, Armed()), 0);
+            Strike(*m, rules::PlayerDamage(me.level, WeaponDamage()), 0);
         }
     }
     for (Monster& m : monsters) MonsterTurn(m, now);

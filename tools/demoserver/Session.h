@@ -30,6 +30,10 @@
 
 namespace demo {
 
+namespace rules {
+struct WeaponRule;
+}
+
 using Clock = std::chrono::steady_clock;
 
 // The start point, on the level meadow of map piece 1-1 (data/world/1-1.txt), where local mode starts
@@ -128,7 +132,9 @@ public:
     // The 176-byte status record the game entry and the equip answers carry.
     std::vector<uint8_t> StatusRecord() const;
     int32_t MaxMana() const;
-    bool Armed() const;
+    // The weapon worn in the weapon slot (null without one) and what it adds to a blow.
+    const rules::WeaponRule* Weapon() const;
+    int32_t WeaponDamage() const;
     Monster* FindMonster(uint32_t id);
     // Adds experience, with the level-ups and their notices.
     void GainExperience(uint64_t amount);

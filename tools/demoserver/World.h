@@ -55,6 +55,11 @@ struct Character {
             if (i.place == place && i.slot == slot) return &i;
         return nullptr;
     }
+    const Item* ItemAt(uint8_t place, uint8_t slot) const {
+        for (const Item& i : items)
+            if (i.place == place && i.slot == slot) return &i;
+        return nullptr;
+    }
     // The first free slot of a place; -1 when it is full.
     int FreeSlot(uint8_t place) const {
         const int count = place == kBank ? kBankSlots : place == kCostume ? kCostumeBankSlots : place == kBag ? kBagSlots : kEquipSlots;

@@ -1,4 +1,5 @@
 #include "Interface3/Chat/ChatWindows.h"
+#include "Actor/SceneGraph.h"
 #include "tables/TextIds.h"
 
 #include "Interface/EditControl.h"
@@ -191,6 +192,8 @@ void CChatWindows::AddChatLine(short type, const std::string& message, const std
         } else {
             m_pendingWhisperTarget = senderName;
             line = senderName + ChatText(47);
+            // A player who whispers to the player is drawn whatever the draw budgets.
+            if (g_pSceneGraph && senderId > 0) g_pSceneGraph->NotePlayerActsOnPlayer(uint32_t(senderId));
         }
         style = 27;
         break;

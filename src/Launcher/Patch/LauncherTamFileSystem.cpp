@@ -1,6 +1,7 @@
 #include "Launcher/Patch/LauncherTamFileSystem.h"
 
 #include "Launcher/Common/Standard/MCString.h"
+#include "Launcher/LauncherSettings.h"
 #include "app/base/TamFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -645,7 +646,7 @@ bool CTamFileSystem::CompactArchive(TamOpenArchive* archive, TamCompactProgress*
     const int64_t dataSize = FdSize(archive->dataFd);
     if (dataSize < 0) return false;
     if (FreeDiskMegabytes(archive->dataPath) < static_cast<uint64_t>(dataSize) / (1u << 20) + 10) {
-        plat::ShowMessageBox("Error Disk Full", "하드용량이 부족합니다.", plat::MB_OK);
+        LauncherMessageBox("Error Disk Full", "하드용량이 부족합니다.", plat::MB_OK);
         plat::SetLastError(kErrorDiskFull);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "Launcher/Common/Standard/MCException.h"
 #include "Launcher/Common/Standard/MCFile.h"
 #include "Launcher/Common/Standard/MCString.h"
+#include "Launcher/LauncherSettings.h"
 #include "Launcher/Patch/MCINILoader.h"
 #include "Launcher/Patch/MCTransferLog.h"
 #include "Launcher/Patch/LauncherTamFileSystem.h"
@@ -209,7 +210,7 @@ bool MCHTTPHelper::ReadAutoList(const char* name, std::vector<MCXMLFile>& out, u
     } catch (const MCException& e) {
         SetLastError(e.GetMessage());
         out.clear();
-        plat::ShowMessageBox(e.GetMessage(), "", plat::MB_OK);
+        LauncherMessageBox(e.GetMessage(), "", plat::MB_OK);
         return false;
     }
 }

@@ -52,6 +52,48 @@ int Font::DrawSpriteText(Sprite* sprite, std::u16string_view text, Rect& rect, u
     return height;
 }
 
+int Font::DrawSpriteTextCopies(Sprite* sprite, std::u16string_view text, Rect& rect, uint32_t format,
+                               const TextCopy* copies, size_t count) {
+    if (!sprite || !sprite->IsOpen() || count == 0 || !SinksQuads()) {
+        int height = 0;
+        for (size_t i = 0; i < count; ++i) {
+            Rect moved{rect.left + copies[i].dx, rect.top + copies[i].dy, rect.right + copies[i].dx, rect.bottom + copies[i].dy};
+            height = DrawSpriteText(sprite, text, moved, format, copies[i].colour);
+        }
+        return height;
+    }
+    m_sink = sprite;
+    m_keeping = true;
+    m_copies = copies, m_copyCount = count;
+    m_kept.clear();
+    const int height = DrawText(sprite->Device(), text, rect, format, copies[0].colour);
+    PutKeptCopies();
+    m_keeping = false;
+    m_copies = nullptr, m_copyCount = 0;
+    m_sink = nullptr;
+    return height;
+}
+
+void Font::PutKeptCopies() {
+    if (!m_keeping || !m_sink) return;
+    for (size_t i = 0; i < m_copyCount; ++i) {
+        const float dx = float(m_copies[i].dx), dy = float(m_copies[i].dy);
+        for (const KeptQuad& q : m_kept)
+            m_sink->DrawQuad(q.texture, q.x0 + dx, q.y0 + dy, q.x1 + dx, q.y1 + dy, q.u0, q.v0, q.u1, q.v1,
+                             m_copies[i].colour);
+    }
+    m_kept.clear();
+}
+
+void Font::SinkQuad(Texture* texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                    uint32_t colour) {
+    if (m_keeping) {
+        m_kept.push_back({texture, x0, y0, x1, y1, u0, v0, u1, v1});
+        return;
+    }
+    if (m_sink) m_sink->DrawQuad(texture, x0, y0, x1, y1, u0, v0, u1, v1, colour);
+}
+
 int Font::DrawText(RenderDevice* device, std::u16string_view text, Rect& rect, uint32_t format, uint32_t colour) {
     const int lineHeight = LineHeight();
     const int maxWidth = rect.right - rect.left;
@@ -227,6 +269,7 @@ public:
     }
 
     int Advance(char16_t c) override { return GlyphOf(c).advance; }
+    bool SinksQuads() const override { return true; }
 
     void Paint(std::vector<uint32_t>& bitmap, int width, int height, int x, int y,
                std::u16string_view text) override {
@@ -290,11 +333,11 @@ protected:
             pen += g.advance;
         }
         if (vertices.empty() || !UploadAtlas(device)) return;
-        if (Sprite* sprite = Sink()) {
+        if (Sink()) {
             for (size_t i = 0; i + 5 < vertices.size(); i += 6) {
                 const Vertex& a = vertices[i];
                 const Vertex& b = vertices[i + 4];
-                sprite->DrawQuad(m_texture, a.x, a.y, b.x, b.y, a.u, a.v, b.u, b.v, colour);
+                SinkQuad(m_texture, a.x, a.y, b.x, b.y, a.u, a.v, b.u, b.v, colour);
             }
             return;
         }
@@ -377,7 +420,10 @@ private:
         if (m_penY + h + 1 > kAtlasSize) {
             // Start over: the glyphs placed so far are laid out again on use. Quads of the old
             // layout waiting in a sprite batch are drawn first, while the texture still holds it.
-            if (Sprite* sprite = Sink()) sprite->Flush();
+            if (Sprite* sprite = Sink()) {
+                PutKeptCopies();
+                sprite->Flush();
+            }
             std::fill(m_atlas.begin(), m_atlas.end(), uint8_t(0));
             m_glyphs.clear();
             m_penX = m_penY = m_rowHeight = 0;

@@ -50,6 +50,17 @@ public:
     int DrawText(RenderDevice* device, std::u16string_view text, Rect& rect, uint32_t format, uint32_t colour);
     // The same through an open sprite: the glyphs go to the sprite and take its transform.
     int DrawSpriteText(Sprite* sprite, std::u16string_view text, Rect& rect, uint32_t format, uint32_t colour);
+    // One copy of a text: its offset from the rectangle and its colour.
+    struct TextCopy {
+        int dx = 0, dy = 0;
+        uint32_t colour = 0;
+    };
+    // The text laid out once into the rectangle and its glyphs put into the open sprite once for each
+    // copy in turn, moved by the copy's offset and in its colour: the same quads in the same order as a
+    // DrawSpriteText of each copy's moved rectangle (a name's outline and shadow copies), with one
+    // layout and one glyph lookup a character where each copy took its own.
+    int DrawSpriteTextCopies(Sprite* sprite, std::u16string_view text, Rect& rect, uint32_t format,
+                             const TextCopy* copies, size_t count);
     virtual void OnLostDevice() {}
     virtual void OnResetDevice() {}
 
@@ -63,8 +74,15 @@ public:
     }
 
 protected:
+    // Whether the font's lines reach an open sprite through SinkQuad (else each copy is laid out anew).
+    virtual bool SinksQuads() const { return false; }
     // The open sprite the current DrawText goes through, or null.
     Sprite* Sink() const { return m_sink; }
+    // A laid-out glyph quad for the open sprite (drawn at once, or kept for each copy).
+    void SinkQuad(Texture* texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                  uint32_t colour);
+    // The quads kept for the copies go into the sprite now (before the glyphs' atlas starts over).
+    void PutKeptCopies();
     // Draws one laid-out line with its pen at (x, baseline top y), clipped to the clip rectangle.
     virtual void DrawLine(RenderDevice& device, std::u16string_view line, int x, int y, const Rect& clip,
                           uint32_t colour) = 0;
@@ -72,6 +90,14 @@ protected:
 private:
     FontDesc m_desc;
     Sprite* m_sink = nullptr;
+    struct KeptQuad {
+        Texture* texture;
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+    };
+    bool m_keeping = false;
+    std::vector<KeptQuad> m_kept;
+    const TextCopy* m_copies = nullptr;
+    size_t m_copyCount = 0;
 };
 
 // Creates a font from the system's fonts. Fails (OutOfMemory, InvalidCall) when no face can be

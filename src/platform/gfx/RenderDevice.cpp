@@ -923,6 +923,29 @@ Result RenderDevice::RunClear(const HeldClear& clear) {
     return r;
 }
 
+Result RenderDevice::ReserveDepth(const std::vector<Rect>& rects) {
+    if (rects.empty()) return result::Ok;
+    if (m_signing) {
+        SignWords(rects.data(), rects.size() * sizeof(Rect));
+        return result::Ok;
+    }
+    if (m_target || m_depth) return result::InvalidCall;
+    RunHeldClear();
+    const Viewport saved = m_viewport;
+    const int32_t left = int32_t(saved.x), top = int32_t(saved.y), right = left + int32_t(saved.width),
+                  bottom = top + int32_t(saved.height);
+    Result r = result::Ok;
+    for (const Rect& rect : rects) {
+        const int32_t l = std::max(rect.left, left), t = std::max(rect.top, top), rr = std::min(rect.right, right),
+                      b = std::min(rect.bottom, bottom);
+        if (l >= rr || t >= b) continue;
+        m_viewport = Viewport{uint32_t(l), uint32_t(t), uint32_t(rr - l), uint32_t(b - t), 0.0f, 1.0f};
+        if (Failed(Clear(clear::ZBuffer, 0, 0.0f, 0))) r = result::InvalidCall;
+    }
+    m_viewport = saved;
+    return r;
+}
+
 bool RenderDevice::KeepBackBufferPicture() {
     RunHeldClear();
     if (m_target || m_depth || !CopyBackBufferPicture(true)) return false;

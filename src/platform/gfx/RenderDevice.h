@@ -395,6 +395,11 @@ public:
     bool TakeHeldClear(HeldClear& out);
     Result RunHeldClear();
     Result RunClear(const HeldClear& clear);
+    // The rectangles' depth set to the nearest (0) on the back buffer, the colour as it is: nothing drawn
+    // later under the depth test reaches them (the scene's pixels under windows that will cover them).
+    // The held clear runs first; while signing, the rectangles go into the signature instead. Rectangles
+    // are cut to the viewport; into a texture target nothing is reserved.
+    Result ReserveDepth(const std::vector<Rect>& rects);
     // The back buffer's colour, depth and stencil copied to a picture kept on the device, and back; false
     // when the backend keeps none or the size changed since it was kept.
     bool KeepBackBufferPicture();

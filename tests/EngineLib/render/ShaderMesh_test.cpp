@@ -171,7 +171,10 @@ struct ShaderMeshFixture : ::testing::Test {
     size_t Calls(const std::string& text) { return engine.device->CountCalls(text); }
 };
 
-TEST_F(ShaderMeshFixture, SkinnedInstancesDrawThroughTheBlendPaletteOncePerGroup) {
+// Unbatched, each instance of a group is a draw through its own blend palette; batched (the default), the
+// group's instances are skinned on the processor into one draw through an identity palette (GLDevice's
+// batch tests hold that its pixels are each instance's).
+TEST_F(ShaderMeshFixture, SkinnedInstancesDrawThroughTheBlendPaletteOrInOneBatchAGroup) {
     ASSERT_NE(engine.root->GetShaderMesh(), nullptr);
     EXPECT_EQ(Renderer().GetMaxBonesPerPartition(), 30);
     auto first = MakeInstance(gfx::Vector3(0, 0, 0));
@@ -181,34 +184,47 @@ TEST_F(ShaderMeshFixture, SkinnedInstancesDrawThroughTheBlendPaletteOncePerGroup
     ASSERT_TRUE(unplaced.Create(core.get(), 0x30002));
     EXPECT_FALSE(unplaced.Render());
 
-    ASSERT_TRUE(first->Render());
-    ASSERT_TRUE(second->Render());
-    EXPECT_EQ(Renderer().OpaqueEffectCount(), 1u);
-    EXPECT_EQ(Renderer().AlphaCount(), 0u);
-    engine.device->calls.clear();
-    engine.device->draws.clear();
-    engine.root->FlushFrame(false);
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "batched" : "each alone");
+        ShaderMesh::SetBatching(batched);
+        ASSERT_TRUE(first->Render());
+        ASSERT_TRUE(second->Render());
+        EXPECT_EQ(Renderer().OpaqueEffectCount(), 1u);
+        EXPECT_EQ(Renderer().AlphaCount(), 0u);
+        engine.device->calls.clear();
+        engine.device->draws.clear();
+        engine.root->FlushFrame(false);
+        ShaderMesh::SetBatching(true);
 
-    EXPECT_EQ(Calls("select effect 3"), 1u);
-    // Three meshes share one core submesh each; the two instances share all three groups.
-    const size_t groups = Calls("scene parameters");
-    EXPECT_GE(groups, 1u);
-    EXPECT_EQ(Calls("transforms"), 2u * groups);  // the world changes between the instances
-    ASSERT_FALSE(engine.device->draws.empty());
-    for (const auto& draw : engine.device->draws) {
-        EXPECT_EQ(draw.declarationSize, 7u);  // the 68-byte skinned layout
-        EXPECT_EQ(draw.stride, 68u);
-        ASSERT_EQ(draw.palette.size(), size_t(gfx::RenderDevice::kMaxPalette));
+        EXPECT_EQ(Calls("select effect 3"), 1u);
+        // Three meshes share one core submesh each; the two instances share all three groups.
+        const size_t groups = Calls("scene parameters");
+        EXPECT_GE(groups, 1u);
+        ASSERT_FALSE(engine.device->draws.empty());
+        for (const auto& draw : engine.device->draws) {
+            EXPECT_EQ(draw.declarationSize, 7u);  // the 68-byte skinned layout
+            EXPECT_EQ(draw.stride, 68u);
+            ASSERT_EQ(draw.palette.size(), size_t(gfx::RenderDevice::kMaxPalette));
+        }
+        if (!batched) {
+            EXPECT_EQ(Calls("transforms"), 2u * groups);  // the world changes between the instances
+            // The second instance's bones carry its world relative to the eye: 500 further along x.
+            const size_t half = engine.device->draws.size() / 2;
+            const gfx::Matrix4& a = engine.device->draws[0].palette[0];
+            const gfx::Matrix4& b = engine.device->draws[half].palette[0];
+            EXPECT_NEAR(b._41 - a._41, 500.0f, 1e-3f);
+        } else {
+            ASSERT_EQ(engine.device->draws.size(), groups);  // one draw a group
+            for (const auto& draw : engine.device->draws) {
+                EXPECT_NEAR(draw.palette[0]._11, 1.0f, 1e-6f);
+                EXPECT_NEAR(draw.palette[0]._41, 0.0f, 1e-6f);
+            }
+        }
+        EXPECT_EQ(Calls("end effect"), 1u);
+        EXPECT_EQ(Renderer().OpaqueEffectCount(), 0u);
+        // Drawing gives the fixed pipeline its blending back.
+        EXPECT_EQ(engine.device->GetRenderState(gfx::rs::IndexedVertexBlendEnable), 0u);
     }
-    // The second instance's bones carry its world relative to the eye: 500 further along x.
-    const size_t half = engine.device->draws.size() / 2;
-    const gfx::Matrix4& a = engine.device->draws[0].palette[0];
-    const gfx::Matrix4& b = engine.device->draws[half].palette[0];
-    EXPECT_NEAR(b._41 - a._41, 500.0f, 1e-3f);
-    EXPECT_EQ(Calls("end effect"), 1u);
-    EXPECT_EQ(Renderer().OpaqueEffectCount(), 0u);
-    // Drawing gives the fixed pipeline its blending back.
-    EXPECT_EQ(engine.device->GetRenderState(gfx::rs::IndexedVertexBlendEnable), 0u);
 }
 
 TEST_F(ShaderMeshFixture, TranslucentEntriesWaitForADrawnFrameAndALostDeviceDropsTheQueues) {

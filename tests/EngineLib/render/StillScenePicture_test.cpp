@@ -58,7 +58,11 @@ struct StillScene {
         sun.diffuse = {1, 1, 1, 1};
         sun.direction = {0, -1, 0};
     }
+    int stillDrawsRun = 0;  // times the still part's draws ran, signing or drawing
+    std::vector<Rect> covers;  // the windows' covers reserved first, as the scene reserves them
     void DrawStill() {
+        ++stillDrawsRun;
+        device.ReserveDepth(covers);
         device.SetTransform(ts::View, view);
         device.SetRenderState(rs::FogColor, fog);
         device.SetLight(0, sun);
@@ -75,9 +79,9 @@ struct StillScene {
         }
     }
     // One frame: its clear held, then the still part before the opaque models.
-    Outcome Frame() {
+    Outcome Frame(uint64_t camera = 0) {
         device.HoldClear(clear::Target | clear::ZBuffer, clear, 1.0f, 0);
-        return picture.DrawEarly(device, [this] { DrawStill(); });
+        return picture.DrawEarly(device, [this] { DrawStill(); }, camera);
     }
 };
 
@@ -103,6 +107,24 @@ TEST_F(StillPicture, AStillSceneIsDrawnOnceKeptAndThenRestoredWithoutItsClearOrD
     EXPECT_EQ(scene.device.draws.size(), 2u);
 }
 
+// While the camera turns the still part is neither signed nor kept: each frame's clear runs and the
+// caller draws everything; once the camera stands, the picture is kept and restored as ever.
+TEST_F(StillPicture, AFrameWhoseCameraMovedSignsNothing) {
+    for (uint64_t camera = 1; camera <= 4; ++camera) {
+        EXPECT_EQ(scene.Frame(camera), Outcome::kDrawLate);
+        EXPECT_EQ(scene.stillDrawsRun, 0) << "frame " << camera;
+    }
+    EXPECT_EQ(scene.device.clears.size(), 4u);
+    EXPECT_EQ(scene.Frame(4), Outcome::kDrawLate);
+    EXPECT_EQ(scene.Frame(4), Outcome::kDrawnAndKept);
+    EXPECT_EQ(scene.Frame(4), Outcome::kRestored);
+    // Turning again: the kept picture is not used, and nothing is signed for it.
+    const int runs = scene.stillDrawsRun;
+    EXPECT_EQ(scene.Frame(5), Outcome::kDrawLate);
+    EXPECT_EQ(scene.stillDrawsRun, runs);
+    EXPECT_EQ(scene.device.restores, 1);
+}
+
 // Each change to what the still part draws with is a new picture: drawn as before on the frame of
 // the change, kept on the next, restored after.
 TEST_F(StillPicture, AnyChangeToWhatTheDrawsReadRefreshesThePicture) {
@@ -124,6 +146,8 @@ TEST_F(StillPicture, AnyChangeToWhatTheDrawsReadRefreshesThePicture) {
         {"the clear colour changes", [](StillScene& s) { s.clear = 0xFF000001u; }},
         {"the sun turns", [](StillScene& s) { s.sun.direction = {0.1f, -1, 0}; }},
         {"a fixed stage's operation changes", [](StillScene& s) { s.stageOp = tss::OpAdd; }},
+        {"a window's cover comes", [](StillScene& s) { s.covers.push_back({0, 0, 40, 30}); }},
+        {"a window's cover moves", [](StillScene& s) { s.covers.back().left = 1; }},
         {"a texture's picture changes", [](StillScene& s) {
              LockedRect box{};
              ASSERT_EQ(s.texture->LockRect(0, box, 0), result::Ok);

@@ -635,6 +635,75 @@ TEST_F(WindowPicturesOnOpenGL, AStillWindowIsDrawnFromItsPictureWithTheSamePixel
     EXPECT_TRUE(std::all_of(empty.begin(), empty.end(), [&](uint32_t p) { return p == empty[0]; }));
 }
 
+// The windows drawn from their pictures cover the scene: queued before it (the early queue) the still
+// window is planned, its opaque backdrop's rectangle reserved in the depth buffer, and the scene drawn
+// after the reservation (a depth-tested ground over the whole target) leaves that rectangle as the clear
+// left it; the finished frame is the frame drawn whole. A window that changed, or is gone, covers nothing.
+TEST_F(WindowPicturesOnOpenGL, WindowsDrawnFromTheirPicturesCoverTheSceneUnderThem) {
+    struct Vertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+    };
+    gfx::RenderDevice& d = gl.Device();
+    std::vector<uint32_t> scene;  // the target after the scene, before the interface
+    const auto frame = [&](const std::function<void()>& queueing, int ground, bool covers) {
+        gl.root->BeginFrame(0, 0, 0, 1, 1, 1);
+        Texts().BeginEarlyQueue();
+        queueing();
+        Texts().EndEarlyQueue();
+        if (covers) EXPECT_EQ(d.ReserveDepth(Texts().Covers()), gfx::result::Ok);
+        const uint32_t colour = 0xFF000000u | uint32_t(ground) << 16 | uint32_t(255 - ground) << 8 | 0x5Au;
+        const float w = float(kW), h = float(kH);
+        const Vertex quad[4] = {{0, 0, 0.5f, 1, colour}, {w, 0, 0.5f, 1, colour}, {0, h, 0.5f, 1, colour}, {w, h, 0.5f, 1, colour}};
+        d.SetTexture(0, nullptr);
+        d.SetRenderState(gfx::rs::ZEnable, 1);
+        d.SetRenderState(gfx::rs::ZWriteEnable, 1);
+        d.SetRenderState(gfx::rs::ZFunc, gfx::cmp::LessEqual);
+        d.SetRenderState(gfx::rs::AlphaBlendEnable, 0);
+        d.SetRenderState(gfx::rs::Lighting, 0);
+        d.SetFVF(gfx::fvf::XYZRHW | gfx::fvf::Diffuse);
+        EXPECT_EQ(d.DrawPrimitiveUP(gfx::prim::TriangleStrip, 2, quad, sizeof(Vertex)), gfx::result::Ok);
+        EXPECT_EQ(d.ReadBackBuffer(0, 0, kW, kH, scene), gfx::result::Ok);
+        Texts().PlaceEarlyQueue();
+        gl.root->FinishFrame();
+        std::vector<uint32_t> pixels;
+        EXPECT_EQ(d.ReadBackBuffer(0, 0, kW, kH, pixels), gfx::result::Ok);
+        gl.root->PresentFrame();
+        for (uint32_t& p : pixels) p &= 0xFFFFFFu;
+        for (uint32_t& p : scene) p &= 0xFFFFFFu;
+        return pixels;
+    };
+    const auto whole = [&](const std::function<void()>& queueing, int ground) {
+        Texts().SetWindowPictures(false);
+        auto pixels = frame(queueing, ground, false);
+        Texts().SetWindowPictures(true);
+        return pixels;
+    };
+    const auto still = [&] { Window(20, 30, 0, "Hello"); };
+    for (int i = 0; i < 4; ++i) frame(still, 40 * i, true);
+    ASSERT_EQ(Texts().Pictures().Pictures(), 1u);
+    ASSERT_EQ(Texts().Covers().size(), 1u);
+    const gfx::Rect cover = Texts().Covers()[0];
+    EXPECT_EQ(std::vector<int32_t>({cover.left, cover.top, cover.right, cover.bottom}), std::vector<int32_t>({20, 30, 84, 78}));
+    const auto covered = frame(still, 200, true);
+    const uint32_t ground = scene[size_t(5) * kW + 5];
+    EXPECT_EQ(scene[size_t(50) * kW + 50], 0u) << "the scene was drawn under the cover";
+    EXPECT_EQ(scene[size_t(29) * kW + 50], ground) << "the scene is drawn beside the cover";
+    EXPECT_NE(ground, 0u);
+    EXPECT_TRUE(covered == whole(still, 200));
+    // Changed (the gauge moved) or gone: no cover, the scene drawn everywhere.
+    const auto moved = [&] { Window(20, 30, 5, "Hello"); };
+    const auto changed = frame(moved, 120, true);
+    EXPECT_TRUE(Texts().Covers().empty());
+    EXPECT_EQ(scene[size_t(50) * kW + 50], scene[size_t(5) * kW + 5]);
+    EXPECT_TRUE(changed == whole(moved, 120));
+    for (int i = 0; i < 4; ++i) frame(still, 40 * i, true);
+    ASSERT_EQ(Texts().Covers().size(), 1u);
+    const auto gone = frame([] {}, 60, true);
+    EXPECT_TRUE(Texts().Covers().empty());
+    EXPECT_TRUE(gone == whole([] {}, 60));
+}
+
 // A window with a see-through part over the ground (the badge hangs over its backdrop's edge), one
 // drawn by no window, or one showing a render target is drawn from its records every frame.
 TEST_F(WindowPicturesOnOpenGL, PixelsThatShowTheGroundKeepAWindowDrawnAsItIs) {

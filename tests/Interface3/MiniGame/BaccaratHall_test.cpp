@@ -78,6 +78,11 @@ Bytes Cards(uint8_t winner, uint8_t pp, uint8_t bp, std::array<uint8_t, 12> card
 Bytes Notice(uint8_t kind, int64_t amount, int64_t gameMoney) {
     return kit::ToVector(kit::LeBytes().U8(kind).U64(uint64_t(amount)).U64(uint64_t(gameMoney)).Str());
 }
+// 771 and 772: result, amount, money, game money.
+Bytes ExchangeAnswer(uint8_t result, int64_t amount, int64_t money, int64_t gameMoney) {
+    return kit::ToVector(
+        kit::LeBytes().U8(result).U64(uint64_t(amount)).U64(uint64_t(money)).U64(uint64_t(gameMoney)).Str());
+}
 
 class BaccaratHall : public ::testing::Test {
 protected:
@@ -248,6 +253,14 @@ TEST_F(BaccaratHall, RequestsOneAtATimeWithTheirChecks) {
     EXPECT_FALSE(model.RequestLeaveTable());
     EXPECT_FALSE(model.RequestPlaceBet());
     EXPECT_EQ(TakeLines(19), (Lines{"T13007", "T13007"}));
+    // A refused leave (its error said) keeps the table: the next leave is sent.
+    EXPECT_EQ(Dispatch(RCM_BACCARAT_LEAVE_TABLE, {2}), 0);
+    EXPECT_EQ(model.leaving, 0);
+    EXPECT_EQ(TakeLines(19), Lines{"T13001"});
+    EXPECT_EQ(model.selectedChannel, 0);
+    EXPECT_TRUE(model.RequestLeaveTable());
+    Sent(1);
+    model.requestPending = 0;
     EXPECT_EQ(Dispatch(RCM_BACCARAT_LEAVE_TABLE, {0}), 0);
     EXPECT_EQ(model.leaving, 0);
     EXPECT_EQ(model.selectedChannel, -1);
@@ -326,7 +339,21 @@ TEST_F(BaccaratHall, AnswersUpdateTheModel) {
     Dispatch(RCM_BACCARAT_NOTICE, Notice(31, -2000, 10));
     EXPECT_EQ(TakeLines(19), (Lines{"1,500,000 T13046", "2,000 T13047"}));
     EXPECT_EQ(model.lastResult, -2000);
+    EXPECT_EQ(local->gameMoney, 10);
     EXPECT_EQ(Played("you").size(), 2u);
+    // The exchange answers keep the player's money and game money; a refused one leaves both.
+    local->GetStatus()->money = 777;
+    for (uint32_t opcode : {uint32_t(RCM_BACCARAT_EXCHANGE_IN), uint32_t(RCM_BACCARAT_EXCHANGE_OUT)}) {
+        model.requestPending = 0;
+        EXPECT_EQ(Dispatch(opcode, ExchangeAnswer(2, 50, 0, 0)), 0);
+        EXPECT_EQ(local->GetStatus()->money, opcode == RCM_BACCARAT_EXCHANGE_IN ? 777 : 300) << std::hex << opcode;
+        EXPECT_EQ(local->gameMoney, opcode == RCM_BACCARAT_EXCHANGE_IN ? 10 : 900) << std::hex << opcode;
+        EXPECT_EQ(Dispatch(opcode, ExchangeAnswer(0, 50, 300, 900)), 0);
+        EXPECT_EQ(local->GetStatus()->money, 300) << std::hex << opcode;
+        EXPECT_EQ(local->gameMoney, 900) << std::hex << opcode;
+        EXPECT_EQ(model.money, 300);
+    }
+    chat.lines.clear();
     EXPECT_TRUE(hall->GetRoom()->GetEtc()->IsBannerOn(5));
 
     // 51 rounds: the oldest drops, the counters follow the 50 kept.

@@ -4,6 +4,7 @@
 #include "Launcher/DownloadDlg.h"
 #include "Launcher/LauncherSettings.h"
 #include "Launcher/Patch/LauncherTamFileSystem.h"
+#include "Launcher/Patch/MCHTTPHelper.h"
 #include "Launcher/Patch/MCINILoader.h"
 #include "support/ChrootLike.h"
 #include "support/ClientProcess.h"
@@ -47,16 +48,23 @@ public:
     int Answer(const std::string& text, const std::string&, unsigned type) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_texts.push_back(text);
+        m_threads.push_back(std::this_thread::get_id());
         return type == plat::MB_YESNO ? 6 : 1;
     }
     std::vector<std::string> Texts() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_texts;
     }
+    // The thread that showed each box, in the order of Texts().
+    std::vector<std::thread::id> Threads() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_threads;
+    }
 
 private:
     std::mutex m_mutex;
     std::vector<std::string> m_texts;
+    std::vector<std::thread::id> m_threads;
     plat::MessageBoxResponder* m_previous;
 };
 
@@ -586,6 +594,32 @@ TEST(DownloadDlg, DownloadFailureShowsTheTextAndCloses) {
     // its turn: the failure's text is among the boxes, whichever came first.
     const std::vector<std::string> texts = boxes.Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "DOWNFAIL\n"), texts.end()) << texts.size() << " boxes";
+}
+
+TEST(DownloadDlg, ThePatchEnginesBoxesAreShownByTheWindowsThread) {
+    if (!kit::HaveDisplay()) GTEST_SKIP() << "no display";
+    LauncherFolder folder;
+    folder.Write();
+    BoxLog boxes;
+    CDownloadDlg dialog;
+    std::thread::id windowThread;
+    RunWith(dialog, [&] {
+        dialog.RunOnWindowThread([&] { windowThread = std::this_thread::get_id(); });
+        // A list the engine cannot read, asked for on a thread of its own as the worker asks.
+        std::thread([] {
+            MCHTTPHelper engine;
+            std::vector<MCXMLFile> records;
+            uint32_t version = 0;
+            EXPECT_FALSE(engine.ReadAutoList("fileinfo.lst", records, version));
+        }).join();
+        dialog.PostMessage(plat::WM_CLOSE, 0, 0);
+    });
+    const std::vector<std::string> texts = boxes.Texts();
+    const std::vector<std::thread::id> threads = boxes.Threads();
+    const auto engineBox = std::find_if(texts.begin(), texts.end(),
+                                        [](const std::string& t) { return t.find("failed to") != std::string::npos; });
+    ASSERT_NE(engineBox, texts.end()) << texts.size() << " boxes";
+    EXPECT_EQ(threads[size_t(engineBox - texts.begin())], windowThread);
 }
 
 TEST(DownloadDlg, RestartWritesAQuotedScriptAndClosesTheWindow) {

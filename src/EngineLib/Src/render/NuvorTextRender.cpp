@@ -315,25 +315,13 @@ struct Hash {
 }  // namespace
 
 bool NuvorTextRender::Signature(int layer, const std::vector<TextRenderRecord*>& list, size_t begin, size_t end,
-                                uint64_t& out) const {
+                                uint64_t& out, uint64_t* records) const {
     Hash hash;
     hash.Add(layer);
     hash.Add(m_codePage);
     NuvorCamera* camera = g_pNuvor3D ? g_pNuvor3D->GetCamera() : nullptr;
     hash.Add(camera ? camera->GetViewportWidth() : 0.0f);
     hash.Add(camera ? camera->GetViewportHeight() : 0.0f);
-    if (const RenderDevice* d = Device()) {
-        Viewport vp;
-        d->GetViewport(vp);
-        hash.Add(vp.x), hash.Add(vp.y), hash.Add(vp.width), hash.Add(vp.height);
-        for (uint32_t state : {rs::ZEnable, rs::AlphaTestEnable, rs::StencilEnable, rs::TextureFactor})
-            hash.Add(d->GetRenderState(state));
-        for (uint32_t state : {samp::MinFilter, samp::MagFilter, samp::MipFilter, samp::AddressU, samp::AddressV,
-                               samp::MipMapLodBias, samp::MaxMipLevel})
-            hash.Add(d->GetSamplerState(0, state));
-        hash.Add(d->GetTextureStageState(1, tss::ColorOp));
-        hash.Add(d->GetPixelProgram());
-    }
     for (size_t i = begin; i < end; ++i) {
         const TextRenderRecord* r = list[i];
         hash.Add(r->kind);
@@ -364,6 +352,20 @@ bool NuvorTextRender::Signature(int layer, const std::vector<TextRenderRecord*>&
         default: break;
         }
     }
+    if (records) *records = hash.h;
+    // The states the run draws under.
+    if (const RenderDevice* d = Device()) {
+        Viewport vp;
+        d->GetViewport(vp);
+        hash.Add(vp.x), hash.Add(vp.y), hash.Add(vp.width), hash.Add(vp.height);
+        for (uint32_t state : {rs::ZEnable, rs::AlphaTestEnable, rs::StencilEnable, rs::TextureFactor})
+            hash.Add(d->GetRenderState(state));
+        for (uint32_t state : {samp::MinFilter, samp::MagFilter, samp::MipFilter, samp::AddressU, samp::AddressV,
+                               samp::MipMapLodBias, samp::MaxMipLevel})
+            hash.Add(d->GetSamplerState(0, state));
+        hash.Add(d->GetTextureStageState(1, tss::ColorOp));
+        hash.Add(d->GetPixelProgram());
+    }
     out = hash.h;
     return true;
 }
@@ -384,24 +386,77 @@ void NuvorTextRender::DrawRecord(TextRenderRecord* r) {
 
 // A window's run of records (consecutive, of one owner) is drawn from its picture while it stands
 // as it was; the picture is taken from a direct draw of the run in sprite batches of its own.
+template <typename Visit>
+void NuvorTextRender::ForEachRun(int layer, const std::vector<TextRenderRecord*>& list, Visit visit) const {
+    std::vector<std::pair<int, int>> ordinals;  // owner, runs met so far
+    for (size_t begin = 0, end = 0; begin < list.size(); begin = end) {
+        const int owner = list[begin]->owner;
+        for (end = begin + 1; owner > 0 && end < list.size() && list[end]->owner == owner;) ++end;
+        WindowPictures::Key key{layer, owner, 0};
+        if (owner > 0) {
+            auto seen = std::find_if(ordinals.begin(), ordinals.end(), [owner](const auto& o) { return o.first == owner; });
+            if (seen == ordinals.end()) seen = ordinals.insert(ordinals.end(), {owner, 0});
+            key.ordinal = seen->second++;
+        }
+        visit(key, begin, end);
+    }
+}
+
+void NuvorTextRender::BeginEarlyQueue() {
+    m_covers.clear();
+    m_earlyOpen = true;
+    for (size_t i = 0; i < kEarlyLists; ++i) m_earlyFrom[i] = EarlyList(i).size();
+}
+
+void NuvorTextRender::EndEarlyQueue() {
+    if (!m_earlyOpen) return;
+    m_earlyOpen = false;
+    m_earlyPlaced = false;
+    for (size_t i = 0; i < kEarlyLists; ++i) m_earlyTo[i] = EarlyList(i).size();
+    m_covers.clear();
+    if (!m_windowPicturesOn || !SpriteObject() || !Device()) return;
+    for (int layer = 1; layer <= kLayers; ++layer) {
+        const std::vector<TextRenderRecord*>& list = m_layers[layer - 1];
+        ForEachRun(layer, list, [&](const WindowPictures::Key& key, size_t begin, size_t end) {
+            uint64_t signature = 0, records = 0;
+            if (key.owner > 0 && Signature(layer, list, begin, end, signature, &records))
+                m_pictures.Plan(key, records, m_covers);
+        });
+    }
+    // The largest rectangles only: each is a clear of its own.
+    std::stable_sort(m_covers.begin(), m_covers.end(), [](const Rect& a, const Rect& b) {
+        return (a.right - a.left) * (a.bottom - a.top) > (b.right - b.left) * (b.bottom - b.top);
+    });
+    if (m_covers.size() > WindowPictures::kMostCovers) m_covers.resize(WindowPictures::kMostCovers);
+}
+
+void NuvorTextRender::PlaceEarlyQueue() {
+    if (m_earlyOpen || m_earlyPlaced) return;
+    m_earlyPlaced = true;
+    // What was queued after the early block (the scene's labels and texts) goes before it, as it was
+    // queued before the interface when the interface came after the scene.
+    for (size_t i = 0; i < kEarlyLists; ++i) {
+        std::vector<TextRenderRecord*>& list = EarlyList(i);
+        const size_t from = std::min(m_earlyFrom[i], list.size()), to = std::min(m_earlyTo[i], list.size());
+        if (from < to) std::rotate(list.begin() + std::ptrdiff_t(from), list.begin() + std::ptrdiff_t(to), list.end());
+    }
+}
+
+std::vector<TextRenderRecord*>& NuvorTextRender::EarlyList(size_t i) {
+    return i < size_t(kLayers) ? m_layers[i] : i == size_t(kLayers) ? m_worldSprites : m_worldTexts;
+}
+
 void NuvorTextRender::DrawLayer(int layer) {
     m_batchOpen = false;
     std::vector<TextRenderRecord*>& list = m_layers[layer - 1];
     Sprite* sprite = SpriteObject();
     RenderDevice* device = Device();
     const bool pictures = m_windowPicturesOn && sprite && device;
-    std::vector<std::pair<int, int>> ordinals;  // owner, runs met so far
-    for (size_t begin = 0, end = 0; begin < list.size(); begin = end) {
-        const int owner = list[begin]->owner;
-        for (end = begin + 1; owner > 0 && end < list.size() && list[end]->owner == owner;) ++end;
+    ForEachRun(layer, list, [&](const WindowPictures::Key& key, size_t begin, size_t end) {
         WindowPictures::Way way = WindowPictures::Way::Direct;
-        WindowPictures::Key key{layer, owner, 0};
-        if (pictures && owner > 0) {
-            auto seen = std::find_if(ordinals.begin(), ordinals.end(), [owner](const auto& o) { return o.first == owner; });
-            if (seen == ordinals.end()) seen = ordinals.insert(ordinals.end(), {owner, 0});
-            key.ordinal = seen->second++;
-            uint64_t signature = 0;
-            if (Signature(layer, list, begin, end, signature)) way = m_pictures.Choose(key, signature);
+        if (pictures && key.owner > 0) {
+            uint64_t signature = 0, records = 0;
+            if (Signature(layer, list, begin, end, signature, &records)) way = m_pictures.Choose(key, signature, records);
         }
         if (way == WindowPictures::Way::Picture) {
             if (!m_batchOpen && Succeeded(sprite->Begin(sprite::AlphaBlend))) m_batchOpen = true;
@@ -423,7 +478,7 @@ void NuvorTextRender::DrawLayer(int layer) {
             }
         }
         for (size_t i = begin; i < end; ++i) ReleaseRecord(list[i]);
-    }
+    });
     list.clear();
     EndSpriteBatch();
 }
@@ -485,17 +540,14 @@ void NuvorTextRender::DrawScreenText(Font* font, const std::u16string& text, Rec
         rect.right -= rect.left;
         rect.bottom -= rect.top;
         rect.left = rect.top = 0;
+        // Both copies may come at half scale (no exclusion): laid out once for all of them.
+        std::vector<Font::TextCopy> copies;
         if (flags & textflag::Shadow)
-            for (int k = 1; k <= 2; ++k) {
-                Rect r = Moved(rect, k, k);
-                font->DrawSpriteText(s, text, r, format, 0x88000000u);
-            }
+            for (int k = 1; k <= 2; ++k) copies.push_back({k, k, 0x88000000u});
         if (flags & textflag::Outline)
-            for (const auto& o : kOutline) {
-                Rect r = Moved(rect, o[0], o[1]);
-                font->DrawSpriteText(s, text, r, format, 0xFF000000u);
-            }
-        font->DrawSpriteText(s, text, rect, format, colour);
+            for (const auto& o : kOutline) copies.push_back({o[0], o[1], 0xFF000000u});
+        copies.push_back({0, 0, colour});
+        font->DrawSpriteTextCopies(s, text, rect, format, copies.data(), copies.size());
         s->End();
         return;
     }
@@ -508,23 +560,23 @@ void NuvorTextRender::DrawScreenText(Font* font, const std::u16string& text, Rec
     const bool batched = s && m_batchOpen;
     // Glyphs are placed in screen pixels; a picture's transform is not theirs.
     if (batched) s->SetTransform(Matrix4::Identity());
-    const auto pass = [&](Rect& r, uint32_t c) {
-        if (batched) font->DrawSpriteText(s, text, r, format, c);
-        else font->DrawText(d, text, r, format, c);
-    };
-    // Without half scale a shadow excludes the outline.
+    // Without half scale a shadow excludes the outline. Through the sprite the copies share one layout.
+    Font::TextCopy copies[5];
+    size_t count = 0;
     if (flags & textflag::Shadow) {
-        for (int k = 1; k <= 2; ++k) {
-            Rect r = Moved(rect, k, k);
-            pass(r, 0x88000000u);
-        }
+        for (int k = 1; k <= 2; ++k) copies[count++] = {k, k, 0x88000000u};
     } else if (flags & textflag::Outline) {
-        for (const auto& o : kOutline) {
-            Rect r = Moved(rect, o[0], o[1]);
-            pass(r, 0xFF000000u);
-        }
+        for (const auto& o : kOutline) copies[count++] = {o[0], o[1], 0xFF000000u};
     }
-    pass(rect, colour);
+    copies[count++] = {0, 0, colour};
+    if (batched) {
+        font->DrawSpriteTextCopies(s, text, rect, format, copies, count);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        Rect r = Moved(rect, copies[i].dx, copies[i].dy);
+        font->DrawText(d, text, i + 1 == count ? rect : r, format, copies[i].colour);
+    }
 }
 
 void NuvorTextRender::DrawTextRecord(TextRecord* r) {
@@ -713,15 +765,15 @@ void NuvorTextRender::DrawWorldTexts() {
             const Rect whole{0, 0, w, h};
             s->Draw(r->background, &whole, 0xFFFFFFFFu);
         }
-        if (r->flags & textflag::Outline) {
-            const Rect outline[4] = {{-1, -1, w - 1, h - 1}, {1, -1, w + 1, h - 1}, {-1, 1, w - 1, h + 1}, {1, 1, w + 1, h + 1}};
-            for (const Rect& o : outline) {
-                r->rect = o;
-                r->font->DrawSpriteText(s, wide, r->rect, r->format, 0x88000000u);
-            }
-        }
+        // The outline's four copies and the name: one layout for the five.
+        Font::TextCopy copies[5];
+        size_t count = 0;
+        if (r->flags & textflag::Outline)
+            for (const auto& [dx, dy] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{-1, 1}, std::pair{1, 1}})
+                copies[count++] = {dx, dy, 0x88000000u};
+        copies[count++] = {0, 0, r->colour};
         r->rect = {0, 0, w, h};
-        r->font->DrawSpriteText(s, wide, r->rect, r->format, r->colour);
+        r->font->DrawSpriteTextCopies(s, wide, r->rect, r->format, copies, count);
     }
     s->End();
     DiscardWorldTexts();

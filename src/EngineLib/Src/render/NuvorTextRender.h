@@ -117,6 +117,16 @@ public:
     WindowPictures::Counts TakePictureCounts() { return m_pictures.TakeCounts(); }
     // Layer 1..3 appends; any other layer gives the record back undrawn.
     void AddToLayer(TextRenderRecord* record, int layer);
+    // The interface queued before the scene: what is queued between Begin and EndEarlyQueue (the
+    // windows) goes back after what is queued later (the scene's labels), at PlaceEarlyQueue, so each
+    // list keeps the order it had with the interface queued after the scene. EndEarlyQueue plans the
+    // covers: the rectangles of the windows this frame draws from their still pictures (WindowPictures::
+    // Plan), which cover the scene's pixels there; the scene reserves them (gfx::RenderDevice::
+    // ReserveDepth) so that nothing of it is shaded under them.
+    void BeginEarlyQueue();
+    void EndEarlyQueue();
+    void PlaceEarlyQueue();
+    const std::vector<gfx::Rect>& Covers() const { return m_covers; }
 
     // ---- drawing (the display step, main thread) ----
     // The end of the display step: depth off, layers 1 to 3, depth on again.
@@ -154,7 +164,12 @@ private:
     // The hash of what a run of a layer's records draws and the states it draws under; false for a
     // run whose pictures may change unseen (it is drawn as it is).
     bool Signature(int layer, const std::vector<TextRenderRecord*>& list, size_t begin, size_t end,
-                   uint64_t& out) const;
+                   uint64_t& out, uint64_t* records = nullptr) const;
+    // The layer's runs (a window's consecutive records, or one record of none) with their keys.
+    template <typename Visit>
+    void ForEachRun(int layer, const std::vector<TextRenderRecord*>& list, Visit visit) const;
+    static constexpr size_t kEarlyLists = kLayers + 2;  // the layers, the world sprites, the world texts
+    std::vector<TextRenderRecord*>& EarlyList(size_t i);
     void EndSpriteBatch();
     void DrawSpriteRecord(SpriteRecord* record);
     void DrawTextRecord(TextRecord* record);
@@ -177,5 +192,8 @@ private:
     int m_owner = 0;
     bool m_windowPicturesOn = true;
     WindowPictures m_pictures;
+    std::vector<gfx::Rect> m_covers;
+    size_t m_earlyFrom[kEarlyLists] = {}, m_earlyTo[kEarlyLists] = {};
+    bool m_earlyOpen = false, m_earlyPlaced = true;
     std::map<int, gfx::Font*> m_sizeFonts;
 };

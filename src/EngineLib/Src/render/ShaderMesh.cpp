@@ -30,6 +30,7 @@ namespace {
 
 const char* const kShaderMeshSource = "EngineLib\\Src\\render\\shadermesh.cpp";
 ShaderMesh* g_shaderMesh = nullptr;
+bool g_batching = true;
 
 gfx::RenderDevice* ShaderDevice() { return g_pNuvorDevice ? g_pNuvorDevice->GetD3DDevice() : nullptr; }
 
@@ -42,6 +43,14 @@ bool BonesWithoutWorld(int32_t effectId) { return effectId == 5 || effectId == 6
 NuvorCoreMesh* CoreMeshOf(const NuvorMesh& mesh) {
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
     return resources ? dynamic_cast<NuvorCoreMesh*>(resources->GetMeshResource(mesh.GetCoreMeshHandle())) : nullptr;
+}
+
+// The layout of a skinned part's vertices by their stride; false for another stride.
+bool SkinnedLayoutOf(uint32_t stride, ShaderMesh::SkinnedLayout& layout) {
+    if (stride == uint32_t(meshrecord::Skinned)) layout = {stride, 16, 48, 52};
+    else if (stride == uint32_t(meshrecord::SoftSkinned)) layout = {stride, 12, 32, 36};
+    else return false;
+    return true;
 }
 
 void ReportMissingMesh(const NuvorMesh& mesh, int line) {
@@ -58,6 +67,8 @@ ShaderMesh::ShaderMesh(Nuvor3D* root) : m_root(root), m_palette(new gfx::Matrix4
 
 ShaderMesh::~ShaderMesh() {
     if (m_scratchIndices) m_scratchIndices->Release();
+    if (m_batchBuffer) m_batchBuffer->Release();
+    if (m_batchIndexBuffer) m_batchIndexBuffer->Release();
     m_opaque.clear();
     m_alpha.clear();
     delete[] m_palette;
@@ -65,6 +76,9 @@ ShaderMesh::~ShaderMesh() {
 }
 
 ShaderMesh* ShaderMesh::GetInstance() { return g_shaderMesh; }
+
+void ShaderMesh::SetBatching(bool on) { g_batching = on; }
+bool ShaderMesh::Batching() { return g_batching; }
 
 bool ShaderMesh::DeviceLost() const { return g_pNuvorDevice && g_pNuvorDevice->IsDeviceLost(); }
 
@@ -231,6 +245,11 @@ void ShaderMesh::ClearAlpha() {
 }
 
 void ShaderMesh::BuildPalette(const NuvorRenderRecord& record, const NuvorMeshPart& part) {
+    ComputePalette(record, part);
+    ShaderSystem::Instance().SetBones(m_palette, m_paletteCount);
+}
+
+void ShaderMesh::ComputePalette(const NuvorRenderRecord& record, const NuvorMeshPart& part) {
     NuvorSkeleton* skeleton = record.instance->GetModel()->GetSkeleton();
     gfx::Matrix4 world = record.instance->GetWorld();
     NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
@@ -248,7 +267,6 @@ void ShaderMesh::BuildPalette(const NuvorRenderRecord& record, const NuvorMeshPa
         const gfx::Matrix4 skin = bone ? bone->skinningMatrix : gfx::Matrix4::Identity();
         m_palette[k] = plain ? skin : skin * world;
     }
-    ShaderSystem::Instance().SetBones(m_palette, count);
 }
 
 void ShaderMesh::DrawPartitions(NuvorRenderRecord& record, NuvorCoreSubmesh& submesh, int32_t passes) {
@@ -296,6 +314,22 @@ void ShaderMesh::DrawPartitions(NuvorRenderRecord& record, NuvorCoreSubmesh& sub
     }
 }
 
+namespace {
+
+// A skinned vertex's fields as its layout places them.
+struct SkinnedVertex {
+    SkinnedVertex(const uint8_t* at, const ShaderMesh::SkinnedLayout& layout) {
+        std::memcpy(position, at, sizeof position);
+        std::memcpy(normal, at + layout.normal, sizeof normal);
+        std::memcpy(bones, at + layout.blendIndices, sizeof bones);
+        std::memcpy(weights, at + layout.blendWeights, sizeof weights);
+    }
+    float position[3], normal[3], weights[4];
+    uint8_t bones[4];
+};
+
+}  // namespace
+
 bool ShaderMesh::FacingFirst(const uint8_t* vertices, uint32_t vertexCount, const SkinnedLayout& layout,
                              const uint16_t* indices, uint32_t indexCount, const gfx::Matrix4* palette,
                              int paletteCount, const gfx::Vector3& eye, std::vector<uint16_t>& out) {
@@ -319,12 +353,11 @@ bool ShaderMesh::FacingFirst(const uint8_t* vertices, uint32_t vertexCount, cons
         Skinned& s = skinned[v - lowest];
         if (s.done) return &s;
         const uint8_t* at = vertices + size_t(v) * layout.stride;
-        float position[3], normal[3], weights[4];
-        uint8_t bones[4];
-        std::memcpy(position, at, sizeof position);
-        std::memcpy(normal, at + layout.normal, sizeof normal);
-        std::memcpy(bones, at + layout.blendIndices, sizeof bones);
-        std::memcpy(weights, at + layout.blendWeights, sizeof weights);
+        const SkinnedVertex vertex(at, layout);
+        const float(&position)[3] = vertex.position;
+        const float(&normal)[3] = vertex.normal;
+        const float(&weights)[4] = vertex.weights;
+        const uint8_t(&bones)[4] = vertex.bones;
         for (int j = 0; j < 4; ++j) {
             if (weights[j] == 0.0f) continue;
             if (bones[j] >= paletteCount) return nullptr;
@@ -364,9 +397,7 @@ gfx::IndexBuffer* ShaderMesh::FacingFirstIndices(const NuvorMeshPart& part, cons
                                                  uint32_t stride, const gfx::IndexBuffer& indices) {
     gfx::RenderDevice* d = ShaderDevice();
     SkinnedLayout layout{};
-    if (stride == uint32_t(meshrecord::Skinned)) layout = {stride, 16, 48, 52};
-    else if (stride == uint32_t(meshrecord::SoftSkinned)) layout = {stride, 12, 32, 36};
-    else return nullptr;
+    if (!SkinnedLayoutOf(stride, layout)) return nullptr;
     if (!d || indices.Format() != gfx::fmt::Index16 || part.indexCount <= 0 || part.startIndex < 0 ||
         part.bufferStart < 0 || uint64_t(part.startIndex + part.indexCount) * 2 > indices.Length())
         return nullptr;
@@ -398,6 +429,214 @@ gfx::IndexBuffer* ShaderMesh::FacingFirstIndices(const NuvorMeshPart& part, cons
     std::memcpy(room, m_reordered.data(), bytes);
     m_scratchIndices->Unlock();
     return m_scratchIndices;
+}
+
+bool ShaderMesh::SkinInto(const uint8_t* vertices, uint32_t count, const SkinnedLayout& layout,
+                          const gfx::Matrix4* palette, int paletteCount, std::vector<uint8_t>& out) {
+    const auto fits = [&layout](uint32_t offset, uint32_t bytes) { return offset + bytes <= layout.stride; };
+    if (!vertices || !palette || !fits(0, 12) || !fits(layout.normal, 12) || !fits(layout.blendIndices, 4) ||
+        !fits(layout.blendWeights, 16))
+        return false;
+    const size_t start = out.size();
+    out.resize(start + size_t(count) * layout.stride);
+    uint8_t* to = out.data() + start;
+    static const uint8_t kBoneZero[4] = {0, 0, 0, 0};
+    static const float kWholly[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    for (uint32_t v = 0; v < count; ++v, to += layout.stride) {
+        const uint8_t* at = vertices + size_t(v) * layout.stride;
+        const SkinnedVertex vertex(at, layout);
+        const float(&position)[3] = vertex.position;
+        const float(&normal)[3] = vertex.normal;
+        const float(&weights)[4] = vertex.weights;
+        const uint8_t(&bones)[4] = vertex.bones;
+        // The vertex stage's blend: the weighted sum of the bones' matrices, then the vertex through it.
+        float m[4][4] = {};
+        for (int j = 0; j < 4; ++j) {
+            if (weights[j] == 0.0f) continue;
+            if (bones[j] >= paletteCount) {
+                out.resize(start);
+                return false;
+            }
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c) m[r][c] += palette[bones[j]].m[r][c] * weights[j];
+        }
+        const float p[3] = {position[0] * m[0][0] + position[1] * m[1][0] + position[2] * m[2][0] + m[3][0],
+                            position[0] * m[0][1] + position[1] * m[1][1] + position[2] * m[2][1] + m[3][1],
+                            position[0] * m[0][2] + position[1] * m[1][2] + position[2] * m[2][2] + m[3][2]};
+        const float n[3] = {normal[0] * m[0][0] + normal[1] * m[1][0] + normal[2] * m[2][0],
+                            normal[0] * m[0][1] + normal[1] * m[1][1] + normal[2] * m[2][1],
+                            normal[0] * m[0][2] + normal[1] * m[1][2] + normal[2] * m[2][2]};
+        std::memcpy(to, at, layout.stride);
+        std::memcpy(to, p, sizeof p);
+        std::memcpy(to + layout.normal, n, sizeof n);
+        std::memcpy(to + layout.blendIndices, kBoneZero, sizeof kBoneZero);
+        std::memcpy(to + layout.blendWeights, kWholly, sizeof kWholly);
+    }
+    return true;
+}
+
+bool ShaderMesh::Batchable(const NuvorRenderRecord& record, const NuvorCoreSubmesh& submesh) const {
+    (void)submesh;
+    gfx::RenderDevice* d = ShaderDevice();
+    if (!g_batching || !d || d->Signing() || !record.instance || !IsSkeletal(*record.instance) ||
+        BonesWithoutWorld(record.effectId))
+        return false;
+    // A scrolling texture shifts each record's coordinates its own way.
+    const CRenderControl* control = record.submesh ? record.submesh->GetRenderControl() : nullptr;
+    return !(control && control->IsScrollOn() && control->GetLayer());
+}
+
+bool ShaderMesh::DrawBatched(const std::vector<NuvorRenderRecord*>& run, NuvorCoreSubmesh& submesh) {
+    gfx::RenderDevice* d = ShaderDevice();
+    if (!d || run.empty()) return false;
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    const bool full = FullShaderModel2();
+    const int set = run.front()->partitionSet >= 0 && run.front()->partitionSet < NuvorCoreSubmesh::kLevels
+                        ? run.front()->partitionSet
+                        : 0;
+    // Every part is looked at before any is drawn: one the batch cannot take leaves the run to the
+    // records' own draws.
+    struct PartDraw {
+        const NuvorMeshPart* part;
+        const uint8_t* vertices;  // the part's first vertex (its buffer's bufferStart)
+        SkinnedLayout layout;
+        uint16_t lowest, highest;  // of its indices
+        const uint8_t* indices;    // its first index
+    };
+    std::vector<PartDraw> parts;
+    for (NuvorMeshPart* part : submesh.partsByLevel[set]) {
+        if (!part || !part->IsDrawable()) continue;
+        NuvorStaticBuffer* buffer = part->skinnedBuffer || part->softSkinnedBuffer
+                                        ? (full ? part->skinnedBuffer : part->softSkinnedBuffer)
+                                        : nullptr;
+        if (!(part->skinnedBuffer || part->softSkinnedBuffer)) return false;
+        gfx::VertexBuffer* vertices = buffer ? buffer->GetBuffer() : nullptr;
+        gfx::IndexBuffer* indices = part->indexBuffer ? part->indexBuffer->GetBuffer() : nullptr;
+        if (!vertices || !indices) continue;
+        PartDraw p{part, nullptr, {}, 0, 0, nullptr};
+        const uint32_t stride = buffer->GetVertexSize();
+        if (!SkinnedLayoutOf(stride, p.layout) || indices->Format() != gfx::fmt::Index16 || part->indexCount <= 0 ||
+            part->indexCount % 3 != 0 || part->startIndex < 0 || part->bufferStart < 0 ||
+            uint64_t(part->startIndex + part->indexCount) * 2 > indices->Length())
+            return false;
+        const uint32_t available = vertices->Length() / stride;
+        if (uint32_t(part->bufferStart) >= available) return false;
+        p.vertices = vertices->Data() + size_t(part->bufferStart) * stride;
+        p.indices = indices->Data() + size_t(part->startIndex) * 2;
+        const auto* first = reinterpret_cast<const uint16_t*>(p.indices);
+        uint16_t lowest = 0xFFFF, highest = 0;
+        for (int32_t i = 0; i < part->indexCount; ++i) {
+            uint16_t v;
+            std::memcpy(&v, first + i, 2);
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        }
+        if (highest >= available - uint32_t(part->bufferStart)) return false;
+        p.lowest = lowest, p.highest = highest;
+        parts.push_back(p);
+    }
+    // One pass that tests and writes depth without blending (the caller's technique): each record's
+    // triangles facing the eye go first, as its own draw orders them, and the records nearest the eye
+    // first, so that in a crowd the depth test drops the hidden figures' pixels before they are shaded
+    // (the same pixels: the nearest is kept whatever the order).
+    const bool unordered = m_facingFirst && d->GetRenderState(gfx::rs::AlphaBlendEnable) == 0 &&
+                           d->GetRenderState(gfx::rs::ZEnable) != 0 && d->GetRenderState(gfx::rs::ZWriteEnable) != 0 &&
+                           (d->GetRenderState(gfx::rs::ZFunc) == gfx::cmp::LessEqual ||
+                            d->GetRenderState(gfx::rs::ZFunc) == gfx::cmp::Less);
+    gfx::Matrix4 toWorld;
+    const bool eyeKnown = shaders.GetCameraProjection()._34 != 0.0f && gfx::Inverse(toWorld, shaders.GetCameraView());
+    const gfx::Vector3 eye = eyeKnown ? gfx::Vector3(toWorld._41, toWorld._42, toWorld._43) : gfx::Vector3();
+    const gfx::Matrix4 identity = gfx::Matrix4::Identity();
+    for (NuvorRenderRecord* record : run)
+        if (record->submesh && record->submesh->renderId == 0 && record->submesh->GetMesh())
+            record->submesh->GetMesh()->SetRenderId(record->instance);
+    NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
+    m_batchOrder.clear();
+    for (NuvorRenderRecord* record : run) {
+        const gfx::Matrix4& world = record->instance->GetWorld();
+        const gfx::Vector3 at(world._41, world._42, world._43);
+        m_batchOrder.emplace_back(camera ? (at - camera->GetPosition()).Length() : 0.0f, record);
+    }
+    std::stable_sort(m_batchOrder.begin(), m_batchOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const PartDraw& p : parts) {
+        const uint32_t stride = p.layout.stride, span = uint32_t(p.highest - p.lowest) + 1;
+        const auto* first = reinterpret_cast<const uint16_t*>(p.indices);
+        m_batchVertices.clear();
+        m_batchIndices.clear();
+        const auto flush = [&]() -> bool {
+            if (m_batchIndices.empty()) return true;
+            const uint32_t vertexCount = uint32_t(m_batchVertices.size() / stride);
+            const uint16_t* indices = m_batchIndices.data();
+            const uint32_t vertexBytes = uint32_t(m_batchVertices.size()), indexBytes = uint32_t(m_batchIndices.size() * 2);
+            if (m_batchDevice != d) {
+                if (m_batchBuffer) m_batchBuffer->Release();
+                if (m_batchIndexBuffer) m_batchIndexBuffer->Release();
+                m_batchBuffer = nullptr, m_batchIndexBuffer = nullptr;
+                m_batchDevice = d;
+            }
+            if (!m_batchBuffer || m_batchBuffer->Length() < vertexBytes) {
+                if (m_batchBuffer) m_batchBuffer->Release();
+                m_batchBuffer = nullptr;
+                if (gfx::Failed(d->CreateVertexBuffer(std::max<uint32_t>(vertexBytes * 2, 65536),
+                                                      gfx::usage::WriteOnly | gfx::usage::Dynamic, 0, gfx::pool::Managed,
+                                                      &m_batchBuffer)))
+                    m_batchBuffer = nullptr;
+            }
+            if (!m_batchIndexBuffer || m_batchIndexBuffer->Length() < indexBytes) {
+                if (m_batchIndexBuffer) m_batchIndexBuffer->Release();
+                m_batchIndexBuffer = nullptr;
+                if (gfx::Failed(d->CreateIndexBuffer(std::max<uint32_t>(indexBytes * 2, 16384),
+                                                     gfx::usage::WriteOnly | gfx::usage::Dynamic, gfx::fmt::Index16,
+                                                     gfx::pool::Managed, &m_batchIndexBuffer)))
+                    m_batchIndexBuffer = nullptr;
+            }
+            void* room = nullptr;
+            if (!m_batchBuffer || !m_batchIndexBuffer ||
+                gfx::Failed(m_batchBuffer->Lock(0, vertexBytes, &room, gfx::lock::Discard)) || !room)
+                return false;
+            std::memcpy(room, m_batchVertices.data(), vertexBytes);
+            m_batchBuffer->Unlock();
+            room = nullptr;
+            if (gfx::Failed(m_batchIndexBuffer->Lock(0, indexBytes, &room, gfx::lock::Discard)) || !room) return false;
+            std::memcpy(room, indices, indexBytes);
+            m_batchIndexBuffer->Unlock();
+            shaders.SetBones(&identity, 1);
+            shaders.SetUVShift(0.0f, 0.0f);
+            d->SetStreamSource(0, m_batchBuffer, 0, stride);
+            m_lastSkinnedBuffer = m_batchBuffer;
+            d->SetIndices(m_batchIndexBuffer);
+            d->DrawIndexedPrimitive(gfx::prim::TriangleList, 0, 0, vertexCount, 0, uint32_t(m_batchIndices.size() / 3));
+            ++m_batchCounts.draws;
+            m_batchVertices.clear();
+            m_batchIndices.clear();
+            return true;
+        };
+        for (const auto& [distance, record] : m_batchOrder) {
+            if (m_batchVertices.size() / stride + span > 0x10000 && !flush()) return true;
+            const uint32_t base = uint32_t(m_batchVertices.size() / stride);
+            ComputePalette(*record, *p.part);
+            // A vertex naming a bone outside the palette has no place to be drawn at.
+            if (!SkinInto(p.vertices + size_t(p.lowest) * stride, span, p.layout, m_palette, m_paletteCount,
+                          m_batchVertices))
+                continue;
+            m_recordIndices.resize(size_t(p.part->indexCount));
+            for (int32_t i = 0; i < p.part->indexCount; ++i) {
+                uint16_t v;
+                std::memcpy(&v, first + i, 2);
+                m_recordIndices[size_t(i)] = uint16_t(v - p.lowest);
+            }
+            const std::vector<uint16_t>* local = &m_recordIndices;
+            if (unordered && eyeKnown &&
+                FacingFirst(m_batchVertices.data() + size_t(base) * stride, span, p.layout, m_recordIndices.data(),
+                            uint32_t(m_recordIndices.size()), &identity, 1, eye, m_reordered))
+                local = &m_reordered;
+            for (uint16_t v : *local) m_batchIndices.push_back(uint16_t(base + v));
+        }
+        if (!flush()) return true;
+    }
+    m_batchCounts.records += run.size();
+    return true;
 }
 
 void ShaderMesh::MarkStill() {
@@ -459,10 +698,16 @@ void ShaderMesh::FlushOpaque(OpaqueSet which) {
                 bool first = true;
                 int32_t passes = 0;
                 uint8_t chosenC = 0, chosenR = 0, chosenShadow = 0;
-                for (auto& [record, core] : entries) {
+                // Off for the rest of the group once its submesh proved it cannot be batched.
+                bool batching = true;
+                const auto drawn = [which](const NuvorRenderRecord& r) {
+                    // A record emptied under the queue draws nothing; a partial flush draws its set.
+                    return r.instance && (which == OpaqueSet::kAll || r.still == (which == OpaqueSet::kStill));
+                };
+                for (auto at = entries.begin(); at != entries.end(); ++at) {
+                    auto& [record, core] = *at;
                     NuvorRenderRecord& r = *record;
-                    if (!r.instance) continue;  // a record emptied under the queue
-                    if (which != OpaqueSet::kAll && r.still != (which == OpaqueSet::kStill)) continue;
+                    if (!drawn(r)) continue;
                     if (first || r.flagC != chosenC || r.flagR != chosenR || r.noShadow != chosenShadow) {
                         passes = shaders.SelectTechnique(r, 0, std::string());
                         chosenC = r.flagC;
@@ -480,9 +725,33 @@ void ShaderMesh::FlushOpaque(OpaqueSet which) {
                         shaders.SetMaterial(r, r.instance->bloom);
                         first = false;
                     }
+                    const bool tinted = effectId != 19 && effectId != 20 && effectId != 22 && effectId != 26;
+                    // The records after it that draw as it does (the same core, technique, tint and
+                    // part set) join it in one batch.
+                    m_batchRun.clear();
+                    if (batching && passes == 1 && Batchable(r, *core)) {
+                        m_batchRun.push_back(&r);
+                        for (auto next = std::next(at); next != entries.end(); ++next) {
+                            NuvorRenderRecord& o = *next->first;
+                            if (!drawn(o)) continue;
+                            if (next->second != core || o.flagC != r.flagC || o.flagR != r.flagR ||
+                                o.noShadow != r.noShadow || o.partitionSet != r.partitionSet ||
+                                (tinted && std::memcmp(o.tint, r.tint, sizeof r.tint) != 0) || !Batchable(o, *core))
+                                break;
+                            m_batchRun.push_back(&o);
+                        }
+                    }
+                    if (tinted) shaders.SetTint(r.tint);
+                    if (m_batchRun.size() >= 2) {
+                        if (DrawBatched(m_batchRun, *core)) {
+                            // The last record of the batch is where the walk goes on.
+                            while (at->first != m_batchRun.back()) ++at;
+                            continue;
+                        }
+                        batching = false;
+                    }
                     if (r.submesh && r.submesh->renderId == 0 && r.submesh->GetMesh())
                         r.submesh->GetMesh()->SetRenderId(r.instance);
-                    if (effectId != 19 && effectId != 20 && effectId != 22 && effectId != 26) shaders.SetTint(r.tint);
                     DrawPartitions(r, *core, passes);
                 }
             }

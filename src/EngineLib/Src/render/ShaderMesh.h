@@ -11,6 +11,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class Nuvor3D;
@@ -93,6 +94,25 @@ public:
                             const gfx::Matrix4* palette, int paletteCount, const gfx::Vector3& eye,
                             std::vector<uint16_t>& out);
 
+    // The vertices [0, count) of a skinned part skinned on the processor by the palette, each vertex's
+    // bones blended by its weights as the vertex stage blends them, appended to out in the same layout
+    // with every vertex bound wholly to bone 0: drawn through an identity palette they give the
+    // picture the part gives through its own. False (out as it was) for a bone outside the palette or
+    // a layout the stride does not hold.
+    static bool SkinInto(const uint8_t* vertices, uint32_t count, const SkinnedLayout& layout,
+                         const gfx::Matrix4* palette, int paletteCount, std::vector<uint8_t>& out);
+    // Opaque records of one core submesh, technique and tint are drawn together: each part of theirs
+    // skinned on the processor (SkinInto) into one vertex list for all of them and drawn once, where
+    // each record's part was a draw of its own (a crowd of like figures was hundreds of draws, on a
+    // software rasteriser some 50 us each). Off: each record drawn alone (a developer's comparison).
+    static void SetBatching(bool on);
+    static bool Batching();
+    // Records drawn in batches and the batches' draws since the last call.
+    struct BatchCounts {
+        uint64_t records = 0, draws = 0;
+    };
+    BatchCounts TakeBatchCounts() { return std::exchange(m_batchCounts, BatchCounts{}); }
+
     size_t OpaqueEffectCount() const { return m_opaque.size(); }
     size_t AlphaCount() const { return m_alpha.size(); }
     const gfx::Matrix4* GetPalette() const { return m_palette; }
@@ -112,6 +132,13 @@ private:
     // Bones, texture shift, stream and the passes of every partition of the record's set.
     void DrawPartitions(NuvorRenderRecord& record, NuvorCoreSubmesh& submesh, int32_t passes);
     void BuildPalette(const NuvorRenderRecord& record, const NuvorMeshPart& part);
+    // The palette of the record's part into m_palette (m_paletteCount bones), not yet set on the effect.
+    void ComputePalette(const NuvorRenderRecord& record, const NuvorMeshPart& part);
+    // Whether the record may join a batch of the one before it in its group.
+    bool Batchable(const NuvorRenderRecord& record, const NuvorCoreSubmesh& submesh) const;
+    // The run's records drawn as a batch (each part once for all of them); false, with nothing drawn,
+    // when a part of the submesh cannot be (the caller draws the records one by one).
+    bool DrawBatched(const std::vector<NuvorRenderRecord*>& run, NuvorCoreSubmesh& submesh);
     // The part's indices facing the eye first in the scratch buffer, or null to draw the part's own.
     gfx::IndexBuffer* FacingFirstIndices(const NuvorMeshPart& part, const gfx::VertexBuffer& vertices,
                                          uint32_t stride, const gfx::IndexBuffer& indices);
@@ -136,4 +163,13 @@ private:
     gfx::RenderDevice* m_scratchDevice = nullptr;
     gfx::IndexBuffer* m_scratchIndices = nullptr;
     std::vector<uint16_t> m_reordered;
+    // The batches' skinned vertices and indices, and the device buffers they go through.
+    std::vector<uint8_t> m_batchVertices;
+    std::vector<uint16_t> m_batchIndices, m_recordIndices;
+    std::vector<NuvorRenderRecord*> m_batchRun;
+    std::vector<std::pair<float, NuvorRenderRecord*>> m_batchOrder;  // the run by distance from the eye
+    gfx::RenderDevice* m_batchDevice = nullptr;
+    gfx::VertexBuffer* m_batchBuffer = nullptr;
+    gfx::IndexBuffer* m_batchIndexBuffer = nullptr;
+    BatchCounts m_batchCounts;
 };

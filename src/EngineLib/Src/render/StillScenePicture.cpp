@@ -1,11 +1,21 @@
 #include "EngineLib/Src/render/StillScenePicture.h"
 
 #include "EngineLib/Src/render/FramePassClock.h"
+#include "platform/gfx/Math.h"
 #include "platform/gfx/RenderDevice.h"
 
 StillScenePicture& StillScenePicture::Shared() {
     static StillScenePicture picture;
     return picture;
+}
+
+uint64_t StillScenePicture::CameraKey(const gfx::Matrix4& view, const gfx::Matrix4& projection, float width,
+                                      float height) {
+    uint64_t key = gfx::MixBytes(0x243F6A8885A308D3ull, view.m, sizeof view.m);
+    key = gfx::MixBytes(key, projection.m, sizeof projection.m);
+    const float size[] = {width, height};
+    key = gfx::MixBytes(key, size, sizeof size);
+    return key ? key : 1;
 }
 
 void StillScenePicture::Forget(gfx::RenderDevice& device) {
@@ -26,12 +36,14 @@ auto InClearPass(Work work) {
 }  // namespace
 
 StillScenePicture::Outcome StillScenePicture::DrawEarly(gfx::RenderDevice& device,
-                                                        const std::function<void()>& drawStill) {
+                                                        const std::function<void()>& drawStill, uint64_t camera) {
+    const bool cameraMoved = camera != m_lastCamera;
+    m_lastCamera = camera;
     gfx::HeldClear clear;
     // Something drew before the scene (the clear already ran), or the target is a texture: as before. A
     // frame whose draws are recorded (DeveloperFrameDrawsFile) is drawn whole, all the scene shows.
-    if (!m_enabled || device.DrawRecordSet() || device.GetRenderTarget() || device.GetDepthStencilSurface() ||
-        !device.TakeHeldClear(clear)) {
+    if (!m_enabled || cameraMoved || device.DrawRecordSet() || device.GetRenderTarget() ||
+        device.GetDepthStencilSurface() || !device.TakeHeldClear(clear)) {
         InClearPass([&] { return device.RunHeldClear(); });
         m_sameFrames = 0;
         return Outcome::kDrawLate;

@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <functional>
 
-namespace gfx { class RenderDevice; }
+namespace gfx {
+class RenderDevice;
+struct Matrix4;
+}  // namespace gfx
 
 class StillScenePicture {
 public:
@@ -25,8 +28,12 @@ public:
     // picture was kept (the signature had stayed the same for kFramesBeforeKeeping frames); kDrawLate:
     // the clear ran and drawStill did not; the caller draws it after the opaque models as before, so a
     // moving camera pays for no copy it never uses and keeps the depth test's drop of the ground behind
-    // the figures.
-    Outcome DrawEarly(gfx::RenderDevice& device, const std::function<void()>& drawStill);
+    // the figures. camera: a key of the frame's eye (its view, projection and viewport): a frame whose
+    // camera is not the last frame's signs nothing (its signature could not be the kept one, nor the
+    // next frame's while the camera keeps moving), so a turning camera pays for no signing either.
+    Outcome DrawEarly(gfx::RenderDevice& device, const std::function<void()>& drawStill, uint64_t camera = 0);
+    // The camera key of DrawEarly: the view, the projection and the viewport's size (never 0).
+    static uint64_t CameraKey(const gfx::Matrix4& view, const gfx::Matrix4& projection, float width, float height);
     // Leaving the game: the picture's memory goes back.
     void Forget(gfx::RenderDevice& device);
 
@@ -37,5 +44,6 @@ private:
     bool m_kept = false;
     uint64_t m_keptSignature = 0;
     uint64_t m_lastSignature = 0;
+    uint64_t m_lastCamera = 0;
     int m_sameFrames = 0;
 };

@@ -6,11 +6,17 @@
 
 using gfx::Rect;
 
-WindowPictures::Way WindowPictures::Choose(const Key& key, uint64_t signature) {
+WindowPictures::Way WindowPictures::Choose(const Key& key, uint64_t signature, uint64_t records) {
     auto [it, added] = m_entries.try_emplace(key);
     Entry& e = it->second;
     const bool again = !added && e.frame + 1 == m_frame;
     e.frame = m_frame;
+    e.records = records;
+    // The scene under a planned run was not drawn: its picture is what shows there.
+    if (std::exchange(e.planned, false) && again && e.picture) {
+        ++m_counts.pictures;
+        return Way::Picture;
+    }
     if (!again || e.signature != signature) {
         Drop(e);
         e.signature = signature;
@@ -26,6 +32,17 @@ WindowPictures::Way WindowPictures::Choose(const Key& key, uint64_t signature) {
     ++m_counts.direct;
     if (e.refused || ++e.still < kStillFrames) return Way::Direct;
     return Way::Take;
+}
+
+bool WindowPictures::Plan(const Key& key, uint64_t records, std::vector<gfx::Rect>& covers) {
+    auto it = m_entries.find(key);
+    if (it == m_entries.end()) return false;
+    Entry& e = it->second;
+    if (e.frame + 1 != m_frame || !e.picture || e.records != records) return false;
+    e.planned = true;
+    for (const Rect& r : e.pieces)
+        if ((r.right - r.left) * (r.bottom - r.top) >= kCoverPixels) covers.push_back(r);
+    return true;
 }
 
 void WindowPictures::Take(const Key& key, const std::vector<gfx::Sprite::Cover>& covers, gfx::RenderDevice& device,

@@ -39,9 +39,19 @@ public:
     WindowPictures(const WindowPictures&) = delete;
     WindowPictures& operator=(const WindowPictures&) = delete;
 
-    // How this frame draws the run whose records hash to signature: as they are, as they are with
-    // the sprite collecting its covers for Take, or from its picture (Draw).
-    Way Choose(const Key& key, uint64_t signature);
+    // How this frame draws the run whose records hash to signature (records: the part of it that is
+    // the records alone, without the device's states): as they are, as they are with the sprite
+    // collecting its covers for Take, or from its picture (Draw). A run planned this frame (Plan) is
+    // drawn from its picture.
+    Way Choose(const Key& key, uint64_t signature, uint64_t records = 0);
+    // Before the frame's scene, with its interface already queued: a run queued as it was last frame
+    // (its records' hash the same) that was drawn from its picture is drawn from it again this frame,
+    // so its pixels cover whatever the scene puts there. Such a run is planned (Choose draws it from its
+    // picture) and its rectangles of at least kCoverPixels go into covers (the caller keeps the
+    // kMostCovers largest).
+    bool Plan(const Key& key, uint64_t records, std::vector<gfx::Rect>& covers);
+    static constexpr int kCoverPixels = 1024;
+    static constexpr size_t kMostCovers = 32;
     // After a run chosen for Take was drawn (and flushed) with the sprite collecting: reads its
     // pixels back from the target when every pixel it touched lies under one of its opaque covers
     // within the target (width x height); else the run is drawn as it is until it changes.
@@ -57,7 +67,8 @@ public:
 
 private:
     struct Entry {
-        uint64_t signature = 0;
+        uint64_t signature = 0, records = 0;
+        bool planned = false;
         int still = 0;
         bool refused = false;
         uint64_t frame = 0;
