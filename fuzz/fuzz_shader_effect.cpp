@@ -17,6 +17,9 @@ void RunOnDevice(const std::string& text) {
     std::string error;
     if (!effect.Parse(text, error)) __builtin_trap();
     gfx::RecordingDevice& device = fuzzkit::RecordingDevice();
+    // The device is shared by every input: what it recorded for the last one goes (it grew to 1 GB).
+    device.calls.clear();
+    device.clears.clear();
     if (!effect.CompilePrograms(&device, error) && error.empty()) __builtin_trap();
     effect.Activate(&device);
     // The texture is the effect's to keep: it outlives the caller's reference.

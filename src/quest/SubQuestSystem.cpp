@@ -304,7 +304,7 @@ bool GotoType_SubQuestSystem::CheckHandInItems(std::vector<int>& types) {
     for (const auto& [itemType, count] : record->GetHandInItems()) {
         const int held = slots ? slots->CountItemsByType(uint32_t(itemType)) : 0;
         if (held < uint16_t(count)) missing.push_back(itemType);
-        else if (!slots->FindIdleItemByType(uint32_t(itemType))) busy.push_back(itemType);
+        else if (slots && !slots->FindIdleItemByType(uint32_t(itemType))) busy.push_back(itemType);
         types.push_back(itemType);
     }
     if (!missing.empty()) {
