@@ -22,6 +22,14 @@ EntityObjectClass* FindCommandEntity(const EntityKey& key) { return g_pSceneGrap
 
 using texts::Text;
 
+// A player in a combat line goes by the name the local player is shown (an enemy of the
+// battlefield or a masked fighter by the race name), anyone else by the entity's own name.
+std::string CombatName(const EntityObjectClass* entity) {
+    if (g_pPlayerEntity && entity->GetKind() == EntityKinds::kPlayer)
+        if (const char* shown = g_pPlayerEntity->GetShownName(entity, true)) return shown;
+    return entity->GetName();
+}
+
 void Chat(const char* line) {
     screens::PostLine(line, screens::kChatCombat);
 }
@@ -290,11 +298,11 @@ void CNetCommandManager::BuildCombatText(NetCommand* command, int index) {
         if (font) font->AddStrikeInfo(t.target, std::string(), row->style, kMergeInterval, 0);
         if (ownerLocal) {
             if (targetEntity) {
-                std::snprintf(line, sizeof line, "%s %s", targetEntity->GetName().c_str(), Text(row->textA));
+                std::snprintf(line, sizeof line, "%s %s", CombatName(targetEntity).c_str(), Text(row->textA));
                 Chat(line);
             }
         } else if (targetLocal && ownerEntity) {
-            std::snprintf(line, sizeof line, "%s %s", ownerEntity->GetName().c_str(), Text(row->textB));
+            std::snprintf(line, sizeof line, "%s %s", CombatName(ownerEntity).c_str(), Text(row->textB));
             Chat(line);
             AutoTarget(command->owner);
         }
@@ -313,7 +321,8 @@ void CNetCommandManager::BuildCombatText(NetCommand* command, int index) {
         const std::string value2 = FormatThousands(t.value2);
         if (ownerLocal) {
             if (targetEntity && (plain || data)) {
-                const char* targetName = targetEntity->GetName().c_str();
+                const std::string shownTarget = CombatName(targetEntity);
+                const char* targetName = shownTarget.c_str();
                 if (plain)
                     std::snprintf(line, sizeof line, "%s%s %s%s", targetName, Text(1201), damage.c_str(), Text(1202));
                 else if (NetCommand::IsSpecialSkill(skill) && t.value2 > 0)
@@ -328,7 +337,8 @@ void CNetCommandManager::BuildCombatText(NetCommand* command, int index) {
             int shownDamage = t.damage;
             if (g_pPlayerEntity && g_pPlayerEntity->approachStep == 3 && shownDamage > 0) shownDamage = 4;
             const std::string shown = FormatThousands(shownDamage);
-            const char* ownerName = ownerEntity->GetName().c_str();
+            const std::string shownOwner = CombatName(ownerEntity);
+            const char* ownerName = shownOwner.c_str();
             const bool plusLine = (NetCommand::IsSpecialSkill(skill) && t.value2 > 0) || skill == 1025 ||
                                   skill == 8222 || (skill >= 19073 && skill <= 19076);
             if (plain) {
@@ -349,7 +359,7 @@ void CNetCommandManager::BuildCombatText(NetCommand* command, int index) {
     if (t.result == 266) {
         if (ownerLocal) {
             if (targetEntity) {
-                std::snprintf(line, sizeof line, "%s%s", targetEntity->GetName().c_str(), Text(4313));
+                std::snprintf(line, sizeof line, "%s%s", CombatName(targetEntity).c_str(), Text(4313));
                 Chat(line);
             }
         } else if (targetLocal && ownerEntity) {

@@ -190,6 +190,41 @@ TEST_F(NetCommandManager, CombatTextOnceAndAutoTargetOfTheAttacker) {
     world.Scene().RemoveEntity(&local);
 }
 
+// A masked attacker is named in the combat lines as the local player is shown it, never by its name.
+TEST_F(NetCommandManager, CombatLinesNameAPlayerAsTheLocalPlayerSeesIt) {
+    CPlayer local;
+    local.key = EntityKey(0x30101, 7);
+    local.categoryMask = 0x34;
+    local.name = "me";
+    local.actor = std::make_unique<kit::LoadedActor>(&local);
+    world.Scene().InsertEntity(&local);
+    g_pPlayerEntity = &local;
+    CPlayer rival;
+    rival.key = EntityKey(0x30101, 8);
+    rival.categoryMask = 0x34;
+    rival.name = "rival";
+    rival.actor = std::make_unique<kit::LoadedActor>(&rival);
+    world.Scene().InsertEntity(&rival);
+
+    // A hit (a text line) and a plain blow (a number line) for each.
+    for (const bool masked : {false, true}) {
+        rival.conditionWord = masked ? CPlayer::kAssassinMode : 0;
+        const size_t before = chat.History().size();
+        for (const int result : {259, 258}) {
+            NetCommand* hit = kit::NetCommandBuilder().Attack(rival.key).Target(local.key, result, 30).Get();
+            commands->BuildCombatText(hit, 0);
+            GetNetCommandPool().Release(hit);
+        }
+        ASSERT_GT(chat.History().size(), before);
+        int named = 0;
+        for (size_t i = before; i < chat.History().size(); ++i)
+            named += chat.History()[i].text.find("rival") != std::string::npos;
+        EXPECT_EQ(named, masked ? 0 : int(chat.History().size() - before)) << masked;
+    }
+    world.Scene().RemoveEntity(&rival);
+    world.Scene().RemoveEntity(&local);
+}
+
 TEST(NetCommandText, ThousandsSeparators) {
     EXPECT_EQ(CNetCommandManager::FormatThousands(0), "0");
     EXPECT_EQ(CNetCommandManager::FormatThousands(999), "999");

@@ -3,6 +3,7 @@
 #include "Interface3/Chat/ChatWindows.h"
 
 #include "Interface3/MiniGame/UICardGame.h"
+#include "MiniGame/BaccaratData.h"
 #include "app/GameClientManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
@@ -64,6 +65,8 @@ void CChatWindows::ShowWhisperResult(int code) {
     // An unknown code still posts its (empty) line.
     const std::string text = row ? ChatText(row->text) : std::string();
     AddMessage(text, NoticeType());
+    // A player at the baccarat table reads it in the table's chat as well.
+    if (g_pBaccaratData && g_pBaccaratData->IsInRoom()) AddMessage(text, 19);
 }
 
 void CChatWindows::ShowActionResult(int code) {

@@ -378,6 +378,17 @@ TEST_F(ChatSink, ResultTexts) {
     for (const auto& l : first.lines) got.push_back(l.text);
     EXPECT_EQ(got, (std::vector<std::string>{"T1304", "T1626", "T1000008", "T1000008", "T1000002"}));
 
+    // At the baccarat table a whisper's refusal reaches the table's chat too (type 19).
+    first.lines.clear();
+    CUIBaccaratData hall;
+    hall.hallOpen = 1;
+    sink.ShowWhisperResult(4);
+    ASSERT_EQ(first.lines.size(), 2u);
+    EXPECT_EQ(first.lines[0].type, 12);
+    EXPECT_EQ(first.lines[1].type, 19);
+    EXPECT_EQ(first.lines[1].text, "T1304");
+    hall.hallOpen = 0;
+
     std::string out;
     CChatWindows::FormatAttributeText(out, 103, 25000, nullptr, 5000);
     EXPECT_EQ(out, "T6432 + 3%");
