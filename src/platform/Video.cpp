@@ -281,7 +281,8 @@ public:
         const uint16_t channels = uint16_t(p->ch_layout.nb_channels);
         const uint16_t bits = uint16_t(p->bits_per_coded_sample > 0 ? p->bits_per_coded_sample : 16);
         const uint32_t rate = uint32_t(p->sample_rate);
-        const uint16_t align = uint16_t(channels * bits / 8);
+        // In 32 bits: a damaged file's counts (65,535 bits of 44,032 channels) overflow an int.
+        const uint16_t align = uint16_t(uint32_t(channels) * bits / 8);
         const uint8_t fields[] = {1, 0};
         std::memcpy(out.data(), fields, 2);
         out[2] = uint8_t(channels);
