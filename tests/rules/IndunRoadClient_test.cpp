@@ -126,7 +126,7 @@ TEST_F(IndunRoad, TheEntranceRowLeadsIntoTheDungeonMapAndTheStageStartShowsItsPi
     double picture = 0.0;
     EXPECT_TRUE(kit::Eventually([&] {
         picture = Share(IndunMagenta, px + 8, py + 8, kPictureWidth - 16, kPictureHeight - 16, "indun-stage-start");
-        return picture > 0.9;
+        return picture > 0.6;  // its ground, round the lettering of "STAGE START"
     }, 3000)) << picture << "\n" << road.client.Stderr();
     // Nothing of it outside its place: the rows just above and below stay free of it.
     EXPECT_LT(Share(IndunMagenta, px, py - 20, kPictureWidth, 10, "indun-above"), 0.05);

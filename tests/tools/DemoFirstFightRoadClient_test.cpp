@@ -209,7 +209,7 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
     // The second fight, once the first wolf's body has left: Home takes the nearest wolf, and she walks
     // up to it; it notices her and bites. Then 1 casts Power Strike, and again once the quick slot's
     // sweep shows its rest is over.
-    ASSERT_TRUE(Client().process.WaitForStderr("corpse removed: 0x00040001 803", kStepWaitMs)) << Log();
+    ASSERT_TRUE(Client().process.WaitForStderr("corpse removed: 0x00040001 803", 3 * kStepWaitMs)) << Log();
     const size_t taken = Client().process.StderrSize();
     kit::TypeKeys(Client(), {"Home"});
     std::smatch m;

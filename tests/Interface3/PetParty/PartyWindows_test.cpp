@@ -145,7 +145,7 @@ TEST_F(PartyWindows, TheMiniStatusShowsOneRowPerOtherMember) {
     EXPECT_EQ(DrawnTierBadges(*mini, 0), std::vector<int>{2});
     const std::vector<std::string> shown = queue.TextsOf(2);
     for (const char* text : {"F2", "400", "Ann"})
-        EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+        EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text << " among " << ::testing::PrintToString(shown);
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "12"), shown.end());
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "F3"), shown.end());
     int lifeWidth = -1;
