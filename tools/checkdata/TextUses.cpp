@@ -1478,17 +1478,8 @@ private:
         for (size_t k = site; k-- > def.bodyBegin;) {
             if (t[k].text != "for" || t[k + 1].text != "(") continue;
             const size_t close = Sources::MatchOf(t, k + 1);
-            if (close < site) {
-                // The loop must hold the site: its body ends after it.
-                size_t bodyEnd = close + 1;
-                if (bodyEnd < t.size() && t[bodyEnd].text == "{") bodyEnd = Sources::MatchOf(t, bodyEnd);
-                else
-                    while (bodyEnd < t.size() && t[bodyEnd].text != ";") {
-                        if (t[bodyEnd].text == "(" || t[bodyEnd].text == "{") bodyEnd = Sources::MatchOf(t, bodyEnd);
-                        ++bodyEnd;
-                    }
-                if (bodyEnd < site) continue;
-            }
+            // The loop must hold the site: its body ends after it.
+            if (close < site && LoopBodyEnd(t, close) < site) continue;
             size_t colon = 0;
             bool named = false;
             for (size_t j = k + 2; j < close; ++j) {
@@ -1503,6 +1494,18 @@ private:
         return std::nullopt;
     }
 
+    // Where the body of the for statement whose head closes at `close` ends: its closing brace, or the
+    // semicolon of its one statement.
+    static size_t LoopBodyEnd(const std::vector<Token>& t, size_t close) {
+        size_t end = close + 1;
+        if (end < t.size() && t[end].text == "{") return Sources::MatchOf(t, end);
+        while (end < t.size() && t[end].text != ";") {
+            if (t[end].text == "(" || t[end].text == "{") end = Sources::MatchOf(t, end);
+            ++end;
+        }
+        return end;
+    }
+
     // A range-for holding the site whose variable is var: for (int var : ARRAY), for (int var : {a, b}),
     // for (auto [a, var] : ARRAY).
     bool LoopValues(const SourceFile& file, const std::string& var, size_t site, const Def& def, Numbers& out) const {
@@ -1510,15 +1513,7 @@ private:
         for (size_t k = site; k-- > def.bodyBegin;) {
             if (t[k].text != "for" || t[k + 1].text != "(") continue;
             const size_t close = Sources::MatchOf(t, k + 1);
-            if (close > site) continue;
-            size_t bodyEnd = close + 1;
-            if (bodyEnd < t.size() && t[bodyEnd].text == "{") bodyEnd = Sources::MatchOf(t, bodyEnd);
-            else
-                while (bodyEnd < t.size() && t[bodyEnd].text != ";") {
-                    if (t[bodyEnd].text == "(" || t[bodyEnd].text == "{") bodyEnd = Sources::MatchOf(t, bodyEnd);
-                    ++bodyEnd;
-                }
-            if (bodyEnd < site) continue;
+            if (close > site || LoopBodyEnd(t, close) < site) continue;
             size_t colon = 0;
             for (size_t j = k + 2; j < close; ++j)
                 if (t[j].text == ":" && t[j].kind == Kind::kOp) {
