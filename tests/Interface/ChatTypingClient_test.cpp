@@ -287,7 +287,7 @@ TEST(ChatTypingClient, AnItemLinkInTheChatIsColouredAndDescribesTheItemUnderTheP
     EXPECT_TRUE(kit::Eventually([&] {
         if (!hovered.Read(client.x, client.window)) return false;
         changed = hovered.ChangedCells(shot, 8).size();
-        return changed > 20;
+        return changed > 60;
     })) << changed << "\n" << client.Stderr();
     hovered.SaveIfAsked("chat-item-link-hovered");
     road.client.process.Kill();
