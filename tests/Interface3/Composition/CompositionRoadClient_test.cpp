@@ -7,6 +7,7 @@
 // keys are X events; what the windows show is read back from the screen.
 #include "support/GameRoad.h"
 #include "support/IconPictures.h"
+#include "support/RoadChecks.h"
 #include "support/RoadFixture.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -193,6 +194,26 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     Shot("compo-done");
     // The rare sword lies in neither of the materials' places.
     EXPECT_TRUE(after[0] != swordA && after[0] != swordB);
+}
+
+// The rare weapon page's "Unique" button (8, 28, 70 x 20) says what it does when the pointer rests on
+// it: a tip with its caption's text, not an empty box.
+TEST_F(CompositionRoad, TheUniqueButtonsTipReadsItsCaption) {
+    ASSERT_NO_FATAL_FAILURE(ClickMenuRow(kComposer, kComposerId, kCompositionRow));
+    ASSERT_TRUE(FindPage(10000)) << road.client.Stderr();
+    road.client.x.MovePointer(road.client.window.window, 5, 5);
+    kit::WindowShot before;
+    ASSERT_TRUE(kit::WaitForStillScreen(road.client, before)) << road.client.Stderr();
+    const int x = page.x + 8 + 35, y = page.y + 28 + 10;
+    road.client.x.MovePointer(road.client.window.window, x, y);
+    kit::ScreenBox tip;
+    kit::WindowShot shot;
+    // The tip opens over the pointer, above the button's own hover face.
+    EXPECT_TRUE(kit::Eventually([&] {
+        shot = Shot("compo-unique-tip");
+        tip = kit::DifferingBox(before, shot, x - 10, y - 70, x + 200, y - 11);
+        return tip.count > 100 && shot.CountLightIn(tip.left, tip.top, tip.Width(), tip.bottom - tip.top + 1) > 15;
+    }, 5000)) << tip.count << " tip pixels\n" << road.client.Stderr();
 }
 
 // The option composer's talk menu: its option item row opens window 38 on tab 12
