@@ -176,6 +176,11 @@ TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
     EXPECT_GT(strokes(tx + 4, ty + 506, 52, 16), 10) << "the bet's caption";
     EXPECT_GT(strokes(tx + 240, ty + 506, 88, 16), 20) << "the game money's caption";
     EXPECT_EQ(strokes(tx + 580, ty + 540, 200, 16), 0) << "the shown amount nothing sets, a bare 0";
+    // Each area's column (prince 20, townsman 340, bishop 660) captions its four rows of values at
+    // its left ("Wins", "Table bets", "Your bets", "Limit"), the values standing right of them.
+    for (int column : {20, 340, 660})
+        for (int row = 0; row < 4; ++row)
+            EXPECT_GT(strokes(tx + column, ty + 250 + 20 * row, 40, 16), 10) << "column " << column << ", row " << row;
 
     // A 10,000 chip (10, 560; 80 x 30), then the prince box (20, 390; 200 x 40).
     road.server.ClearReceived();
