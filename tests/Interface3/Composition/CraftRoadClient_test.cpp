@@ -162,6 +162,17 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     EXPECT_TRUE(kit::Eventually([&] {
         return (later = Shot("craft-346-later").CountIn(kRoadBar, 3, barX, barY, 320, 16)) > early + 200;
     }, 10000)) << early << " " << later;
+    // The recipe's one action (its first cell, at 12, 120) counts the items it spends under its cell
+    // in red ("0/1": none held); the three cells no action fills carry no count.
+    const kit::WindowShot counts = Shot("craft-346-counts");
+    for (int cell = 0; cell < 4; ++cell) {
+        int red = 0;  // the small red strokes: red above 0x90, green below 0x40
+        for (int y = gauge.top + 152; y < gauge.top + 172; ++y)
+            for (int x = gauge.left + 12 + 44 * cell; x < gauge.left + 44 + 44 * cell; ++x)
+                red += (counts.At(x, y) >> 16 & 0xFF) > 0x90 && (counts.At(x, y) >> 8 & 0xFF) < 0x40;
+        if (cell == 0) EXPECT_GT(red, 10) << "no count under the action's cell";
+        else EXPECT_EQ(red, 0) << "a count under empty cell " << cell;
+    }
 
     // The product: result, craft experience, craft level, the sword in bag 1, slot 7.
     kit::QrItemBytes sword;
