@@ -67,6 +67,13 @@ TEST(DemoRefinerRoadClient, TheRefinersRowOpensTheProcessingListAndARowItsRecipe
     ASSERT_TRUE(game.Press(lx + 40, ly + 283));
     ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(359), recipes, 10000)) << client.Stderr();
     game.SaveShot("demo-processing-recipe");
+    // The recipe (300 x 310, centred) captions its numbers: "Can make" (52, 50) and "Held" (52, 66)
+    // over the materials' column.
+    const int rx = client.window.width / 2 - 150, ry = client.window.height / 2 - 155;
+    kit::WindowShot recipe;
+    ASSERT_TRUE(recipe.Read(client.x, client.window));
+    EXPECT_GT(light(recipe, rx + 52, ry + 50, 46, 14), 10) << "no caption of the count";
+    EXPECT_GT(light(recipe, rx + 52, ry + 66, 60, 14), 4) << "no caption of the held column";
     client.process.Kill();
 }
 
