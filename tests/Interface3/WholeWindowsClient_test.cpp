@@ -117,3 +117,39 @@ TEST_F(WholeWindowsClient, TheMiniStatusShowsThePlayersFaceAndHair) {
 }
 
 }  // namespace whole_windows
+
+namespace assassin_points {
+
+// The assassin mode a server turns on for a Dan (type 0x30898): the client
+// opens the kill points window (375, at 0, 102; 240 x 160), which draws its ground and its title bar
+// only while the mode stands.
+TEST(AssassinPointsClient, TheModesNoticeOpensTheKillPointsWindowDrawnWhole) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.typeWord = 0x30898;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperContentSwitches 198\n")) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::WindowShot before;
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before));
+    const size_t opened = client.process.CountInStderr(kit::WindowOpenTrace(375));
+    kit::LeBytes flags;
+    flags.U32(road.scene.typeWord).U32(uint32_t(road.scene.characterId)).U8(0x01);
+    const std::string bytes = flags.Str();
+    ASSERT_TRUE(road.server.SendFrame(0x180F, std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(375), opened, 10000)) << client.Stderr();
+    kit::WindowShot shot;
+    int changed = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        changed = int(kit::ChangedIn(shot, before, 0, 102, 240, 160));
+        return changed > 240 * 160 * 3 / 4;
+    }, 10000)) << changed << " pixels changed\n" << client.Stderr();
+    shot.SaveIfAsked("assassin-points");
+    client.process.Kill();
+}
+
+}  // namespace assassin_points
