@@ -13,6 +13,7 @@
 #include "support/FigureBodies.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
+#include "platform/WebView.h"
 #include "utility/ScreenIds.h"
 
 #include <gtest/gtest.h>
@@ -1645,6 +1646,13 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
     ASSERT_TRUE(gmFrame(114)) << "no miscellaneous page\n" << client.Stderr();
     SaveShot("gm-etc");
     ASSERT_NO_FATAL_FAILURE(button(8));
+    // Where no web view can be made (a sanitized client, a chroot) the window names the page and hands
+    // it to the user's browser: the demo sees no request of the client's.
+    if (!plat::WebViewsUnavailableReason().empty()) {
+        ASSERT_TRUE(client.process.WaitForStderr("help page: not shown at ", kStepWaitMs)) << client.Stderr();
+        ExpectEveryRequestAnswered();
+        return;
+    }
     ASSERT_TRUE(WaitForTrace("http GET /mobile/flashgame/game/Tetris.swf -> 200")) << client.Stderr();
     // Inside the game where a web view can be made: the page's face (#1c2230) fills the page area.
     if (client.process.WaitForStderr("help page: shown at ", kStepWaitMs)) {
