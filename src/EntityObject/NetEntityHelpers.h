@@ -4,6 +4,7 @@
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/NetEntity2.h"
+#include "Network/NetCommand.h"
 #include "utility/ScreenPort.h"
 #include "app/state/ContentsManager.h"
 #include "app/state/NuvorSystem.h"
@@ -69,6 +70,11 @@ inline bool PathMode() {
 inline double FrameSeconds() {
     NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
     return clock ? clock->StepTime : 0.0;
+}
+
+// The skill a command carries: a cast's from its cast record, a hit's from the command.
+inline uint16_t CommandSkill(const NetCommand* command) {
+    return command->kind == NetCommand::kCast ? command->cast.castSkillId : command->skillId;
 }
 
 inline bool GuildSkill(uint16_t skill) { return (skill >= 36865 && skill <= 36939) || (skill >= 41093 && skill <= 41155); }

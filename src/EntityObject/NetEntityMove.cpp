@@ -100,8 +100,11 @@ bool NetEntityClass2::IsLate() const {
 // ---- facing ----
 
 void NetEntityClass2::FaceEntity(const EntityObjectClass* entity) {
-    if (!entity) return;
-    const float yaw = YawToward(position, entity->position);
+    if (entity) FacePoint(entity->position);
+}
+
+void NetEntityClass2::FacePoint(const Vector3& point) {
+    const float yaw = YawToward(position, point);
     if (g_pSceneGraph)
         g_pSceneGraph->SetEntityAngles(this, angles.x, yaw, angles.z);
     else
