@@ -5,6 +5,8 @@
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/NetEntity2.h"
 #include "Network/NetCommand.h"
+#include "PathFind/PathFindCommandStateFSM.h"
+#include "PathFind/PathFindManager.h"
 #include "utility/ScreenPort.h"
 #include "app/state/ContentsManager.h"
 #include "app/state/NuvorSystem.h"
@@ -64,6 +66,14 @@ inline bool Differs(const Vector3& a, const Vector3& b) { return a.x != b.x || a
 inline bool PathMode() {
     HCamera* camera = HCamera::GetInstance();
     return camera && camera->IsPathMove();
+}
+
+// True while the path finder walks a trip it has not finished (planning again included).
+inline bool PathFinderWalking() {
+    PathFindManager* paths = PathFindManager::GetInstance();
+    const PathFinder::PathFindCommandStateFSM* machine = paths ? paths->GetMachine() : nullptr;
+    const int32_t state = machine ? machine->GetCurrentId() : -1;
+    return state == PathFinder::kStateGotoMove || state == PathFinder::kStateReSerchGotoMove;
 }
 
 // The last frame's length in seconds.

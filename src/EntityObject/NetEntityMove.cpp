@@ -298,7 +298,8 @@ void NetEntityClass2::ChooseMoveState() {
 }
 
 void NetEntityClass2::MoveNear(const EntityObjectClass* target, float distance) {
-    if (!target) return;
+    // A trip the local player's path finder walks keeps its waypoints.
+    if (!target || (IsLocalPlayer() && PathFinderWalking())) return;
     Vector3 toward(target->position.x - position.x, target->position.y - position.y, target->position.z - position.z);
     const float length = toward.Length();
     if (length < distance) {
