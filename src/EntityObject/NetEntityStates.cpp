@@ -1639,7 +1639,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                     } else {
                         chargeTarget = position;
                     }
-                    if (currentNetCommand) ApplySkillEffect(currentNetCommand->skillId);
+                    if (currentNetCommand) ApplySkillEffect(CommandSkill(currentNetCommand));
                     show(0xE0005);
                     skillActionEffect();
                     return true;
