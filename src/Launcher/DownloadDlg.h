@@ -108,6 +108,9 @@ public:
     void SetPatching(int patching);
     // Hides the status line, sets its text and shows it again (any thread).
     void SetStatusText(const std::string& text);
+    // The busy cursor while the worker's steps run, or the normal one (any thread).
+    void SetWaitCursor(bool on);
+    bool IsWaitCursorShown() const { return m_waitCursor.load(); }
     // After packages were applied: restart the host program with the same arguments.
     void RestartLauncher();
     // The engine's reports (WM_USER+1 / WM_USER+2) reach the window as sent messages.
@@ -160,6 +163,7 @@ public:
     std::vector<uint32_t> m_hIcon;  // icon picture (ARGB), empty when none
     int m_iconWidth = 0, m_iconHeight = 0;
 
+    std::atomic<bool> m_waitCursor{false};
     std::mutex m_lock;  // guards m_patching
     int m_patching = 0;
     int m_step = 0;

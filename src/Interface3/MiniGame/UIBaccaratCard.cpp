@@ -133,9 +133,8 @@ bool CUIPlayingCard::Deal() {
         baccaratui::DrawImage(*this, kCardBack, rest, m_rest[hand][card].y);
         PlayCardSound("MiniCardGame\\b_card_dill.wav");
         m_dealt[hand][card] = true;
-        m_moveX = m_dealer.x;
         // The next card starts in the same frame, from the dealer point.
-        return false;
+        m_moveX = m_dealer.x;
     }
     return true;
 }
