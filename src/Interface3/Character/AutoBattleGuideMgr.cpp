@@ -838,7 +838,8 @@ bool CAutoBattleGuideMgr::OnTargetKilled(const EntityKey& key) {
 }
 
 void CAutoBattleGuideMgr::OnPickUpRefused() {
-    if (m_running) m_myState = 0;
+    // Only the loot state ends: a refusal that comes in while fighting or walking changes nothing.
+    if (m_running && m_myState == 3) m_myState = 0;
 }
 
 bool CAutoBattleGuideMgr::IsSkillBlocked(SkillSlotEntry* skill, EntityObjectClass* target) const {

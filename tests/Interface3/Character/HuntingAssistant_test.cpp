@@ -491,6 +491,12 @@ TEST_F(HuntingAssistant, ARefusedPickUpReturnsTheCycleToStateZero) {
     guide->SetState(3);
     guide->OnPickUpRefused();
     EXPECT_EQ(guide->GetState(), 0);
+    // Outside the loot state the cycle goes on as it was.
+    for (int state : {2, 5}) {
+        guide->SetState(state);
+        guide->OnPickUpRefused();
+        EXPECT_EQ(guide->GetState(), state);
+    }
 }
 
 // ---- the cycle's choices: heals, the attack rotation, buffs and potions ----
