@@ -105,7 +105,7 @@ protected:
         root.WriteFile(ui + "bakara_chat.ui", Layout("lex" + std::string(9, 'i')));
         root.WriteFile(ui + "07_childdlg.ui", Layout("bbbbbbtl"));
         for (const char* name : {"b_click_01", "b_bg_card_one", "b_prince_open", "b_bishop_open", "b_count_voice0",
-                                 "b_count_voice5", "b_count9_6", "b_youwin", "b_youlose", "b_card_dill"})
+                                 "b_count_voice5", "b_count9_6", "b_youwin", "b_youlose", "b_card_dill", "b_koong"})
             folder.Interface(std::string("MiniCardGame/") + name + ".wav");
         sound.Start();
         Make();
@@ -556,6 +556,7 @@ TEST_F(BaccaratHall, CardsDealAndRevealInOrder) {
     EXPECT_EQ(cards->StepsDone(), 5);
     EXPECT_EQ(Played("prince_open").size(), 2u);
     EXPECT_EQ(Played("bishop_open").size(), 2u);
+    EXPECT_EQ(Played("koong").size(), 2u);  // once as each hand's pair begins
     EXPECT_TRUE(Played("bg_card_one").empty());
     // The end hands the round on once.
     cards->DrawPhase(3);
