@@ -40,11 +40,13 @@ enum : int {
 
 // Private messages of the window (sent from the worker and the engine's transfer thread): the
 // engine's kMsgPatchStopped (WM_USER+1) and kMsgPatchNotify (WM_USER+2) with their codes; and the
-// window's own start of the patch worker (WM_USER+3), posted once it is set up.
+// window's own start of the patch worker (WM_USER+3), posted once it is set up; the worker's busy
+// cursor (WM_USER+4, wParam 1 on, 0 off), posted so that the worker never waits for it.
 enum : uint32_t {
     WM_DOWNLOAD_FAILED = kMsgPatchStopped,
     WM_PATCH_NOTIFY = kMsgPatchNotify,
     WM_START_PATCHING = plat::WM_USER + 3,
+    WM_WAIT_CURSOR = plat::WM_USER + 4,
 };
 
 // Launch flag of a web launch (arguments beginning with /w).

@@ -182,7 +182,8 @@ int CDownloadDlg::RequestDownFlag() {
 
 void CDownloadDlg::SetWaitCursor(bool on) {
     m_waitCursor = on;
-    RunOnWindowThread([on] { plat::SkinWindow::SetBusyCursor(on); });
+    if (OnWindowThread()) plat::SkinWindow::SetBusyCursor(on);
+    else PostMessage(WM_WAIT_CURSOR, on ? 1 : 0, 0);
 }
 
 bool CDownloadDlg::ReceivePatchList() {
