@@ -372,6 +372,10 @@ TEST_F(SampleDataReferences, AGreetingLineEndingInABareLineFeedFails) {
         << run.out;
     game.WriteFile("bitmaps/interface4/NpcScript/zz_greeting.txt", "Welcome.\r\nThe road is long.\n");
     EXPECT_EQ(RunCheck(game).out.find("zz_greeting"), std::string::npos);
+    // A packed quest dialog is listed whole the same way.
+    game.WriteFile("bitmaps/interface4/questdialog/zz_talk.txt", "The letter!\nGive it here.");
+    EXPECT_TRUE(Has(RunCheck(game), "bitmaps/interface4/questdialog/zz_talk.txt: quest dialog line 1 ends in a bare "
+                                    "line feed: the quest dialog draws the next line over it: a carriage return before it"));
 }
 
 }  // namespace

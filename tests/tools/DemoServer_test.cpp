@@ -900,8 +900,9 @@ TEST(DemoServer, TheLetterQuestIsTakenCarriedToTheGuideAndRewardedOnce) {
 }
 
 // The client talks to the guide on its own and reports the go-to objective met: the demo agrees
-// once the player stands by the guide (300 right of the start point and 250 ahead), not from afar.
-TEST(DemoServer, TheLettersObjectiveIsMetByStandingAtTheGuide) {
+// once the player stands within the client's talk distance of the guide (300 right of the start point
+// and 250 ahead; a right-click talks from there), not from farther.
+TEST(DemoServer, TheLettersObjectiveIsMetWithinTheTalkDistanceOfTheGuide) {
     InGame game;
     std::string why;
     ASSERT_TRUE(game.Start("Walker", why)) << why;
@@ -910,11 +911,13 @@ TEST(DemoServer, TheLettersObjectiveIsMetByStandingAtTheGuide) {
     ASSERT_TRUE(link.Ask(0x1A03, Body(kit::LeBytes().U32(1)), b));
     ASSERT_EQ(b.at(0), 0);
     const std::vector<uint8_t> objective = Body(kit::LeBytes().U32(1).U8(0));
+    const float startX = game.x, startZ = game.z;
+    ASSERT_TRUE(game.MoveTo(startX - 900, startZ));
     ASSERT_TRUE(link.Ask(0x1A04, objective, b));
-    EXPECT_EQ(b.at(0), 1) << "from the start point the guide is too far";
-    ASSERT_TRUE(game.MoveTo(game.x + 280, game.z + 230));
+    EXPECT_EQ(b.at(0), 1) << "1,200 from the guide is beyond the talk distance";
+    ASSERT_TRUE(game.MoveTo(startX, startZ));
     ASSERT_TRUE(link.Ask(0x1A04, objective, b));
-    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.at(0), 0) << "the start point lies within it";
     ASSERT_TRUE(link.Ask(0x1A09, Body(kit::LeBytes(32).At(0).U32(1)), b));
     EXPECT_EQ(b.at(0), 0) << "rewarded";
 }

@@ -738,16 +738,26 @@ private:
         for (const CUIControlBase* control : probe.Controls()) walk(walk, control);
     }
 
-    // The NPCs' greetings, as the talk menu lists them.
+    // The NPCs' greetings, as the talk menu lists them, and the packed quest dialogs, which the quest
+    // dialogs list whole the same way.
     void Greetings() {
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(fs::path(m_game) / "bitmaps" / "interface4" / "NpcScript", ec)) {
-            if (!entry.is_regular_file()) continue;
-            std::vector<uint8_t> bytes;
-            m_report.Checked();
-            if (!plat::ReadWholeFile(entry.path().string(), bytes)) continue;
-            const std::string fault = GreetingFault(std::string(bytes.begin(), bytes.end()));
-            if (!fault.empty()) m_report.Broken(Relative(entry.path().string()), "greeting " + fault, "a carriage return before it");
+        const fs::path interface4 = fs::path(m_game) / "bitmaps" / "interface4";
+        const struct {
+            const char* folder;
+            const char* what;
+            const char* reader;
+        } kLists[] = {{"NpcScript", "greeting ", "the talk menu"}, {"questdialog", "quest dialog ", "the quest dialog"}};
+        for (const auto& list : kLists) {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(interface4 / list.folder, ec)) {
+                if (!entry.is_regular_file()) continue;
+                std::vector<uint8_t> bytes;
+                m_report.Checked();
+                if (!plat::ReadWholeFile(entry.path().string(), bytes)) continue;
+                const std::string fault = BareLineFeedFault(std::string(bytes.begin(), bytes.end()), list.reader);
+                if (!fault.empty())
+                    m_report.Broken(Relative(entry.path().string()), list.what + fault, "a carriage return before it");
+            }
         }
     }
 

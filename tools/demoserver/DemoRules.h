@@ -196,7 +196,9 @@ struct QuestRule {
 };
 inline const std::vector<QuestRule>& Quests() {
     static const std::vector<QuestRule> quests = {
-        {1, 0x50003, 0x50004, 1, false, 0, 1, 120, 50, {{2001, 1}, {3001, 2}, {2002, 5}}},
+        // The letter: handed to the guide within the client's talk distance of it (a right-click talks
+        // from there; a left-click walks up to it first).
+        {1, 0x50003, 0x50004, 1, false, 0, 1, 120, 50, {{2001, 1}, {3001, 2}, {2002, 5}}, 1000.0f},
         {2, 0x50003, 0x50003, 5, true, 0x40001, 5, 800, 300, {}},
         // The guild charter: the guild registrar (0x5003E) gives and takes it, signed within the client's
         // talk distance of it; experience to level 30.
