@@ -1500,6 +1500,8 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     ASSERT_TRUE(WaitForTrace("bytes) recipe state (")) << client.Stderr();
     RoadBox recipe;
     ASSERT_TRUE(CraftFrame(recipe, 280, 310)) << client.Stderr();
+    // The box under its numbers tells the productions left: the recipe's five less the demo's count.
+    EXPECT_TRUE(WaitForTrace("recipe window: 5 of 5 productions left")) << client.Stderr();
     SaveShot("town-recipe");
     client.x.MovePointer(client.window.window, recipe.left + 50, recipe.top + 330);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -1551,13 +1553,21 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     ASSERT_TRUE(CraftFrame(gauge, 340, 380)) << client.Stderr();
     ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kProductionItemWindow), 0, kStepWaitMs)) << client.Stderr();
     SaveShot("town-result");
-    const size_t watches = client.process.CountInStderr("bytes) watch time (");
+    const size_t watches = client.process.CountInStderr("bytes) watch time ("),
+                 counted = client.process.CountInStderr("recipe window: 4 of 5 productions left");
     const int resultOkX = gauge.left + 80 + 100, resultOkY = gauge.top + 20 + 115;
     client.x.MovePointer(client.window.window, resultOkX, resultOkY);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(client.x.Click(client.window.window, resultOkX, resultOkY, 1));
     ASSERT_TRUE(WaitForMore("bytes) watch time (", watches)) << client.Stderr();
     Tick();
+
+    // The result's OK asks for the recipe's state again: its window comes back with one production
+    // fewer left.
+    EXPECT_TRUE(WaitForMore("recipe window: 4 of 5 productions left", counted)) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("Guest's recipe 0x4B0010: 1 of 5 productions made"), std::string::npos) << client.Stderr();
+    ASSERT_TRUE(CraftFrame(recipe, 280, 310)) << client.Stderr();
+    SaveShot("town-recipe-again");
 
     ExpectEveryRequestAnswered();
 }
