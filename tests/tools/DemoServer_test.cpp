@@ -1169,6 +1169,38 @@ TEST(DemoServer, ANewClientsQuickSlotBarHoldsTheCharactersSkills) {
     EXPECT_EQ(b, std::vector<uint8_t>{0}) << "the client's own file stays";
 }
 
+// Another race's character has its own tree's rows on the bar: an elf's Power Strike and Iron Skin
+// (266, 286), a dekan's (16389, 16395); the elf's Power Strike is its own to use, not a human's.
+TEST(DemoServer, EachRacesCharacterGetsItsOwnTreesRowsOnTheBar) {
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    const struct {
+        const char* name;
+        uint32_t type;
+        uint16_t powerStrike, ironSkin;
+    } cases[] = {{"Sylvan", 0x3020C, 266, 286}, {"Scaled", 0x3803C, 16389, 16395}};
+    for (const auto& c : cases) {
+        GameLink link(kit::GatePort(demo));
+        std::map<int32_t, std::string> listed;
+        int32_t id = 0;
+        int64_t money = 0;
+        ASSERT_TRUE(link.Gate(listed) && link.Create(c.name, id, c.type) == 0 && link.Enter(id, money)) << c.name;
+        std::vector<uint8_t> b;
+        ASSERT_TRUE(link.Ask(0x1A2E, std::vector<uint8_t>(8, 0), b)) << c.name;
+        ASSERT_EQ(b.size(), 2501u) << c.name;
+        const std::vector<uint8_t> bytes(b.begin() + 1, b.end());
+        const kit::LeView file(bytes);
+        ASSERT_EQ(file.U32(50), 2u) << c.name;
+        EXPECT_EQ(file.U32(54), 0x1F0000u + c.powerStrike) << c.name;
+        EXPECT_EQ(file.U32(70), 0x1F0000u + c.ironSkin) << c.name;
+        ASSERT_TRUE(link.Ask(0x1602, Body(kit::LeBytes().U8(1).U16(c.ironSkin).U32(uint32_t(id)).U8(0).F32(0).F32(0).F32(0)), b));
+        EXPECT_EQ(kit::LeView(b).U32(0), 0u) << c.name << "'s Iron Skin";
+        ASSERT_TRUE(link.Ask(0x1602, Body(kit::LeBytes().U8(1).U16(156).U32(uint32_t(id)).U8(0).F32(0).F32(0).F32(0)), b));
+        EXPECT_EQ(kit::LeView(b).U32(0), 1u) << c.name << " with the human's Iron Skin";
+    }
+}
+
 TEST(DemoServer, TheGameFramesPollsAreAnsweredWithNoMailNoCostumePeriodTheAttendanceCardAndTheOpenBattlefield) {
     InGame game;
     std::string why;
