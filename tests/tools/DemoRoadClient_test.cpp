@@ -646,7 +646,7 @@ TEST_F(DemoFiguresRoadClient, EveryRaceAndSexShowsItsFigureAndAMadeOneIsListedEn
     // Every figure's bundle was read whole: its skeleton and every animation a player plays.
     for (const char* bundle : {"em_s", "ew_s", "hem_s", "hew_s", "dm_s", "dw_s", "dkm_s", "dkw_s", "dem_s", "dew_s",
                                "gm_s", "gw_s", "tm_s"}) {
-        const std::regex read(std::string(R"(model\\player\\)") + bundle + R"(\.qbf: \d+ materials, \d+ meshes, 121 animations, 12 bones)");
+        const std::regex read(std::string(R"(model\\player\\)") + bundle + R"(\.qbf: \d+ materials, \d+ meshes, 128 animations, 12 bones)");
         EXPECT_TRUE(std::regex_search(client.Stderr(), read)) << bundle << " not read whole";
     }
     // The giant man in the world, his shoulders where the camera follows him; a click on the ground
