@@ -43,8 +43,8 @@ struct Runner {
     float x, z;
 };
 
-// The client in the game frame, started once for the program's benchmarks; its crowd grows from one
-// benchmark to the next.
+// The client in the game frame, started once for the program's benchmarks; each benchmark sizes its
+// crowd.
 struct CrowdRig {
     kit::TempDataRoot root;
     kit::GameRoad road;
@@ -52,6 +52,7 @@ struct CrowdRig {
     bool ready = false;
     std::vector<Runner> runners;
     uint32_t random = 7;
+    uint32_t nextId = 20000;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
     CrowdRig() {
@@ -65,15 +66,22 @@ struct CrowdRig {
         const float a = Next() * 6.2831853f, r = std::sqrt(Next()) * kSpread;
         x = road.scene.x + r * std::cos(a), z = road.scene.z + r * std::sin(a);
     }
-    bool GrowTo(size_t count) {
+    // The crowd made the given size: new runners appear, extra ones leave the view (the repetitions
+    // of a run interleave the sizes, and a crowd that only grew measured 200 runners as 100). Each
+    // runner that comes has a key of its own, never one that just left.
+    bool ResizeTo(size_t count) {
+        while (runners.size() > count) {
+            if (!road.server.SendFrame(0x1204, kit::EntityGoneBody(0x30180, runners.back().id))) return false;
+            runners.pop_back();
+        }
         while (runners.size() < count) {
-            Runner r{uint32_t(20000 + runners.size()), 0, 0};
+            Runner r{nextId++, 0, 0};
             Point(r.x, r.z);
             kit::PlayerAppearBytes appear;
             appear.type = 0x30180;
             appear.id = r.id;
             appear.x = r.x, appear.y = road.scene.y, appear.z = r.z;
-            appear.name = "Runner" + std::to_string(runners.size());
+            appear.name = "Runner" + std::to_string(r.id - 20000);
             if (!road.server.SendFrame(0x1209, appear.Bytes())) return false;
             runners.push_back(r);
         }
@@ -132,7 +140,7 @@ void BM_CrowdStepRealClient(benchmark::State& state) {
         state.SkipWithError(("no client in the game: " + rig->why).c_str());
         return;
     }
-    if (!rig->GrowTo(size_t(state.range(0)))) {
+    if (!rig->ResizeTo(size_t(state.range(0)))) {
         state.SkipWithError("the crowd could not be sent");
         return;
     }
