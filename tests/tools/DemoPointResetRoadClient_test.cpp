@@ -9,6 +9,7 @@
 // and take the scroll. The skill reset scroll comes from the window's Skill page (below).
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
+#include "support/IconPictures.h"
 #include "support/LeBytes.h"
 #include "support/RoadChecks.h"
 #include "support/TestKit.h"
@@ -129,6 +130,14 @@ class DemoSkillResetRoadClient : public ResetterRoad {};
 
 TEST_F(DemoPointResetRoadClient, TwoCrystalsOnTheResettersCellsMakeTheStatScrollWhichResetsThePoints) {
     game.SaveShot("demo-point-reset-window");
+    // The page says what goes where ("Material", "Material", "Result" under the cells at 30, 90 and 190)
+    // and shows the scroll it makes in the result cell, drawn under the cell's rim.
+    {
+        kit::WindowShot shot;
+        ASSERT_TRUE(shot.Read(client.x, client.window));
+        for (int x : {6, 66, 166}) EXPECT_GT(shot.CountLightIn(left + x, top + 104, 80, 14), 15) << x;
+        EXPECT_FALSE(kit::FindIcons(shot, kit::ItemPictures(), left + 190, top + 70, 32, 32).empty()) << "the result's scroll";
+    }
     MakeTheScroll("a stat reset scroll");
     if (HasFatalFailure()) return;
     game.SaveShot("demo-point-reset-made");

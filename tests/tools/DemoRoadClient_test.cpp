@@ -1510,7 +1510,7 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     ASSERT_TRUE(WaitForTrace("counts 1 of the achievement 5004")) << client.Stderr();
 
     // The client reports the achievement met and the server confirms it; the client claims it (its
-    // box, 0x94AC24, shows "First craft" with its title; OK claims it when the client has not yet).
+    // box, 0x404C28, shows "First craft" with its title; OK claims it when the client has not yet).
     ASSERT_TRUE(WaitForTrace("bytes) achievement objective confirmed (")) << client.Stderr();
     RoadBox box;
     bool claimed = false;
@@ -1518,7 +1518,7 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
         kit::WindowShot shot;
         claimed = client.process.CountInStderr("bytes) achievement claimed (") > 0;
         return claimed || (shot.Read(client.x, client.window) &&
-                           shot.BoxOf(0x94AC24, 4, box.left, box.top, box.right, box.bottom, box.count) && box.count > 5000);
+                           shot.BoxOf(0x404C28, 4, box.left, box.top, box.right, box.bottom, box.count) && box.count > 5000);
     }, 10000)) << client.Stderr();
     SaveShot("town-made");
     if (!claimed) {
@@ -1537,7 +1537,7 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     if (kit::Eventually([&] {
             kit::WindowShot shot;
             return shot.Read(client.x, client.window) &&
-                   shot.BoxOf(0xAC2494, 4, reward.left, reward.top, reward.right, reward.bottom, reward.count) &&
+                   shot.BoxOf(0x462C60, 4, reward.left, reward.top, reward.right, reward.bottom, reward.count) &&
                    reward.count > 5000;
         }, 3000)) {
         const int rewardOkX = (reward.left + reward.right) / 2, rewardOkY = reward.bottom - 20;

@@ -1,7 +1,10 @@
 #pragma once
 // The data check's rules on how a window looks: every window's layout shows a background picture,
 // every edit box a frame, and no interface picture is one flat colour, but for the layouts and pictures listed
-// in WindowLooks.cpp, each with the reason it is drawn so.
+// in WindowLooks.cpp, each with the reason it is drawn so; a window's ground and a button's faces are
+// drawn whole (an image control draws the top-left of its picture at its own size, so a picture of
+// another size loses its right or bottom rim); every scroll bar has its seven parts.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,9 +12,18 @@
 class CUIBase;
 class CUIControlBase;
 
+// A registered picture's pixels, 0xAARRGGBB, top row first.
+struct LooksPicture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
 struct WindowLooksReport {
     // Whether an image id names a registered picture.
     std::function<bool(int)> knownImage;
+    // The picture an image id names, null when it cannot be read.
+    std::function<const LooksPicture*(int)> picture;
     // One rule applied to the layout.
     std::function<void()> checked;
     // A rule the layout breaks: what is wrong, and the control or picture it is about.

@@ -54,6 +54,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -613,6 +614,13 @@ public:
             if (it->is_regular_file() && Lower(it->path().extension().string()) == ".qtx" &&
                 !m_flat.count(Lower(Relative(it->path().string()))))
                 NotFlat(it->path().string(), Relative(it->path().string()), "interface picture a window opens by its path");
+        // The marks the NPC quest effects (Quest_Open, Quest_Success, Quest_Ing) stand over a head say
+        // what the NPC has for the player: a flat square there says nothing.
+        for (const char* mark : {"quest_open.qtx", "quest_success.qtx", "quest_ing.qtx"}) {
+            const fs::path path = fs::path(m_game) / "bitmaps" / "effect" / mark;
+            if (fs::is_regular_file(path, ec))
+                NotFlat(path.string(), "data/KavelEffectFile.ebf", "the NPC quest mark " + std::string(mark));
+        }
     }
 
     // An interface picture is a drawing: one of a single colour throughout is reported with the file
@@ -626,20 +634,46 @@ public:
         if (known->second && !PlainPictureWhy(key)) m_report.Broken(namingFile, what + " is one flat colour", Relative(path));
     }
 
-    static bool OneColour(const std::string& path) {
+    // An interface picture's first level, 32-bit; false when it cannot be read so.
+    static bool ReadPicture(const std::string& path, gfx::ImageData& image) {
         std::vector<uint8_t> bytes;
         if (!plat::ReadWholeFile(path, bytes) || bytes.size() < 4) return false;
-        gfx::ImageData image;
-        // A qtx is three stamp bytes, then a Targa (its id length 0, its type 2) or a DDS body.
-        const bool targa = bytes[3] == 0 && bytes.size() > 5 && bytes[5] == 2;
+        // A qtx is three stamp bytes, then a Targa (its id length 0, its type 2 or 10) or a DDS body.
+        const bool targa = bytes[3] == 0 && bytes.size() > 5 && (bytes[5] == 2 || bytes[5] == 10);
         if (targa) {
             if (!gfx::ReadTarga(bytes.data() + 3, bytes.size() - 3, image)) return false;
         } else {
             std::memcpy(bytes.data(), "DDS", 3);
             if (!gfx::ReadImage(bytes.data(), bytes.size(), image)) return false;
         }
-        if (image.levels.empty() || (image.format != gfx::fmt::A8R8G8B8 && image.format != gfx::fmt::X8R8G8B8))
-            return false;
+        return !image.levels.empty() && (image.format == gfx::fmt::A8R8G8B8 || image.format == gfx::fmt::X8R8G8B8);
+    }
+
+    // The picture of an image id as the window looks rules read it, read once; null when unreadable.
+    const LooksPicture* PictureOf(int id) {
+        auto known = m_pictures.find(id);
+        if (known != m_pictures.end()) return known->second ? &*known->second : nullptr;
+        std::optional<LooksPicture> picture;
+        gfx::ImageData image;
+        const auto path = m_imagePaths.find(id);
+        if (path != m_imagePaths.end() && ReadPicture(path->second, image)) {
+            const bool opaque = image.format == gfx::fmt::X8R8G8B8;
+            LooksPicture& p = picture.emplace();
+            p.width = int(image.width);
+            p.height = int(image.height);
+            const std::vector<uint8_t>& level = image.levels[0];
+            p.pixels.resize(size_t(p.width) * size_t(p.height));
+            for (size_t i = 0; i < p.pixels.size() && i * 4 + 3 < level.size(); ++i)
+                p.pixels[i] = uint32_t(level[i * 4]) | uint32_t(level[i * 4 + 1]) << 8 | uint32_t(level[i * 4 + 2]) << 16 |
+                              (opaque ? 0xFF000000u : uint32_t(level[i * 4 + 3]) << 24);
+        }
+        const auto& stored = m_pictures.emplace(id, std::move(picture)).first->second;
+        return stored ? &*stored : nullptr;
+    }
+
+    static bool OneColour(const std::string& path) {
+        gfx::ImageData image;
+        if (!ReadPicture(path, image)) return false;
         const std::vector<uint8_t>& level = image.levels[0];
         const bool opaque = image.format == gfx::fmt::X8R8G8B8;
         for (size_t i = 4; i + 4 <= level.size(); i += 4)
@@ -721,6 +755,7 @@ private:
     void Looks(const fs::path& file, const std::string& shown, const LayoutProbe& probe) {
         WindowLooksReport looks;
         looks.knownImage = [&](int id) { return m_imageIds.count(id) != 0; };
+        looks.picture = [&](int id) { return PictureOf(id); };
         looks.checked = [&] { m_report.Checked(); };
         looks.broken = [&](const std::string& what, const std::string& lookedFor) { m_report.Broken(shown, what, lookedFor); };
         CheckWindowLooks(file.filename().string(), probe, probe.Images(), probe.Controls(), looks);
@@ -761,6 +796,7 @@ private:
     std::set<std::string> m_bundlesDone;
     std::set<int> m_imageIds;
     std::map<int, std::string> m_imagePaths;
+    std::map<int, std::optional<LooksPicture>> m_pictures;
     std::map<std::string, bool> m_flat;
 };
 

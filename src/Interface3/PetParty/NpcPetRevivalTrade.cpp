@@ -45,16 +45,24 @@ int64_t CNpcPetRevivalTrade::PriceOfPet(const NuvorItem& pet) {
     return level >= 1 && level <= 3 ? int64_t(PriceOfLevel(level)) : 0;
 }
 
-void CNpcPetRevivalTrade::SetPriceTexts() {
-    CTextMgr* texts = CTextMgr::GetInstance();
+CUIControlTextBox* CNpcPetRevivalTrade::PriceBox(int level) {
+    // The level's text box of the image list, after the boxes of the levels before it.
     size_t from = 0;
-    for (int level = 1; level <= 3; ++level) {
-        // The next text box of the image list with the level's control id, after the previous one.
-        CUIControlTextBox* box = nullptr;
+    CUIControlTextBox* box = nullptr;
+    for (int l = 1; l <= level; ++l) {
+        box = nullptr;
         for (; from < GetImageCount() && !box; ++from) {
             CUIControlBase* image = GetImageControl(int(from));
-            if (image->GetId() == 15 + level) box = dynamic_cast<CUIControlTextBox*>(image);
+            if (image->GetId() == 15 + l) box = dynamic_cast<CUIControlTextBox*>(image);
         }
+    }
+    return box;
+}
+
+void CNpcPetRevivalTrade::SetPriceTexts() {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    for (int level = 1; level <= 3; ++level) {
+        CUIControlTextBox* box = PriceBox(level);
         if (!box || !texts) continue;
         std::string price;
         FontClass::FormatNumber(price, PriceOfLevel(level));
@@ -67,11 +75,24 @@ void CNpcPetRevivalTrade::SetPriceTexts() {
     }
 }
 
+void CNpcPetRevivalTrade::SetItemPaysText() {
+    // The revival item pays: the keeper's money prices do not apply, the line says what is used.
+    CTextMgr* texts = CTextMgr::GetInstance();
+    char text[256] = {};
+    if (texts && revivalItem) texts->FormatText(kItemPaysText, text, sizeof text, "%s", revivalItem->GetName());
+    for (int level = 1; level <= 3; ++level)
+        if (CUIControlTextBox* box = PriceBox(level)) {
+            box->SetText(level == 1 ? text : "");
+            box->SetAlignment(4);
+        }
+}
+
 void CNpcPetRevivalTrade::EnterItemMode(NuvorItem* item, bool setPending) {
     revivalItem = item;
     if (item) item->inUse = true;
     itemMode = true;
     ownsPending = setPending;
+    SetItemPaysText();
 }
 
 bool CNpcPetRevivalTrade::TakeDrop() {
@@ -174,6 +195,7 @@ void CNpcPetRevivalTrade::Deactivate() {
     ownsPending = false;
     petsvc::Release(petItem);
     petsvc::Release(revivalItem);
+    if (itemMode) SetPriceTexts();
     itemMode = false;
     hover = false;
     m_active = false;
