@@ -798,12 +798,17 @@ TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
     EXPECT_EQ(guild.GetWareHouse()->GetSlotItem(10, 4), held);
     ASSERT_EQ(reports.Reports().size(), 1u);
     EXPECT_EQ(reports.Reports()[0].key, 3962);
-    // Into a free slot the item leaves the bag for the warehouse.
+    // Into a free slot the item leaves the bag for the warehouse; a timed one is stamped there
+    // while the timed-storage content is on.
+    SetContent(154, true);
+    sword->expireTime = 3600.0;
+    sword->stampTime = -1.0;
     ASSERT_TRUE(slots->TryDepositToGuildWarehouse(0xAB, 0x55667788, 10, 5));
     Sent(1);
     AnswerPending(0x1D21, kit::BytesOf(kit::LeBytes().U8(0).U32(0x55667788).U8(171).U8(5)));
     EXPECT_EQ(slots->GetItem(1, 7), nullptr);
     EXPECT_EQ(guild.GetWareHouse()->GetSlotItem(10, 5), sword);
+    EXPECT_EQ(sword->stampTime, FrameClockNow());
 
     ASSERT_TRUE(slots->DepositMoneyToGuild(0xAB, 300));
     guild.GetWareHouse()->money = 1000;
