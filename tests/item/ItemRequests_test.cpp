@@ -56,7 +56,7 @@ constexpr uint32_t kPotion = 0x280010, kRequestSword = 0x280011, kPet = 0x280012
 
 std::vector<int> ItemErrorTexts() {
     std::vector<int> numbers = {1100019, 2314, 4001, 4006, 190002, 190003, 1064, 1065, 2335, 2337, 2340, 5024, 7643, 1501,
-                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084, 1032, 1613, 3201, 2120, 2124, 4508, 4509, 6507};
+                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084, 1032, 1613, 3201, 2120, 2124, 4508, 4509, 6507, 1400019};
     for (int code : {2, 4, 7, 15, 27, 30, 69, 96, 161})
         if (NuvorItemManager::ItemErrorText(code) > 0) numbers.push_back(NuvorItemManager::ItemErrorText(code));
     return numbers;
@@ -905,13 +905,19 @@ TEST_F(ItemRequests, StorageTakesRefuseByRankAndFeeAndTheirAnswersPlaceTheItem) 
     EXPECT_EQ(slots->GetItem(1, 9)->GetAttribute(IAT_CUR_STACK), 6);
     delete stored;
 
-    // The remote bank item: refused beside an open bank window, ended by the bank's answer.
+    // The remote bank item: refused to a fallen player and beside an open bank window, ended by the
+    // bank's answer.
     NuvorItem* remote = Give(kPotion, 0x4300, 1, 12, 3);
     root.WriteFile("bitmaps/interface4/ui/bank.ui", kit::BankPageLayout(54, 59));
     auto* banker = new CUINpcBanker(&ui);
     ui.AddWindow(banker);
     ui.OpenWindow(CUINpcBanker::kWindowId, 0);
     window.lines.clear();
+    const uint32_t state = player->currentState.code;
+    player->currentState.code = 0xD0001;  // fallen
+    slots->TryUseRemoteBankItem(remote);
+    EXPECT_EQ(LastLine(), "T1400019");
+    player->currentState.code = state;
     slots->TryUseRemoteBankItem(remote);
     EXPECT_EQ(LastLine(), "T4508");
     EXPECT_TRUE(Sent(0).empty());
