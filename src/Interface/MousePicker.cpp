@@ -86,8 +86,8 @@ bool EntersBox(const gfx::Vector3& from, const gfx::Vector3& to, const gfx::Vect
 // The figure's drawn body met by the segment: the triangles its model is drawn with, posed as it
 // now stands (looked at only when the segment passes through the boxes of its model's parts, grown by
 // half for the limbs' play), the nearest meeting's distance from the start, its point and the face's
-// normal. drawn is false when the model has nothing drawn to go by (not placed or read yet): its
-// collision shape answers then.
+// normal. drawn is false when the model has no triangles to go by (a figure without model parts, or
+// parts the reader cannot pose): its collision shape answers then.
 bool MeetsDrawnBody(const EntityObjectClass* entity, const gfx::Vector3& from, const gfx::Vector3& to, float& distance,
                     gfx::Vector3& point, gfx::Vector3& normal, bool& drawn) {
     drawn = false;
@@ -96,7 +96,12 @@ bool MeetsDrawnBody(const EntityObjectClass* entity, const gfx::Vector3& from, c
     NuvorRenderer* renderer = instance && instance->IsPlaced() && instance->GetModel() ? instance->GetModel()->GetRenderer()
                                                                                        : nullptr;
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
-    if (!renderer || !resources) return false;
+    if (!renderer || !resources) {
+        // A model still on its way is not drawn yet: nothing of the figure lies under the pointer, and
+        // its collision box, standing where it will be, named it where the screen shows only ground.
+        drawn = actor && !actor->GetParts().empty();
+        return false;
+    }
     // The instance's world stands a z-up model up first; the part bounds are already upright.
     gfx::Matrix4 up, inverse;
     const bool framed = gfx::Inverse(up, NuvorActorInstance::ModelUpAxis()) && gfx::Inverse(inverse, up * instance->GetWorld());

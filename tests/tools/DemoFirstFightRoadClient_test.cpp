@@ -146,6 +146,17 @@ protected:
         EXPECT_TRUE(shown) << "life " << left << " of " << m_maxLife << ": the bar is " << width << " of " << m_fullBar
                            << " pixels";
     }
+    // The wolf's drawn body found as a person's eye finds it and clicked on its middle until the demo
+    // logs the player's blows on it; each click picks the wolf (none falls through to the ground).
+    void StrikeTheWolfByClicks(int wolf) {
+        const std::string blow = "Lark strikes wolf " + std::to_string(wolf);
+        std::string why;
+        ASSERT_TRUE(kit::ClickFigureUntil(Client(), kit::kWolfFur, EntityClicked(0x40001, wolf), [&] {
+            ExpectTheBarFollowsTheBites();
+            return demo.process.CountInStderr(blow) > 0;
+        }, why)) << why << "\n" << Log();
+    }
+
     int m_fullBar = 0;
     size_t m_bitesSeen = 0;
     int m_maxLife = 100;  // until the first bite tells
@@ -172,17 +183,19 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
     // Out to the wolves: the one living ahead, right of the guide, notices her and comes running.
     ASSERT_NO_FATAL_FAILURE(WalkTo(w * 685 / 1000, h * 62 / 100));
     ASSERT_TRUE(demo.process.WaitForStderr("wolf 803 hunts Lark", kStepWaitMs)) << Log();
-    // It bites: Home takes it as her target and 1 casts Power Strike at it, again as the slot shows
-    // the skill ready, until it falls. (A left click on it is taken by the townsman whose collision
-    // box reaches over it where it stands between the camera and her: the drawn-body picking that
-    // mends that is not in yet.)
+    // It bites from before her: she turns the camera round to face it (the arrow held for half a
+    // turn, 0.075 of a radian a frame), so the wolf stands between the camera and her, beside a
+    // townsman whose collision box reaches over it. Left clicks on its drawn body strike it until it
+    // falls.
     ASSERT_TRUE(demo.process.WaitForStderr("wolf 803 bites Lark", kStepWaitMs)) << Log();
-    kit::TypeKeys(Client(), {"Home"});
-    ASSERT_TRUE(Client().process.WaitForStderr("next monster: target 0x00040001 803", kStepWaitMs)) << Log();
+    ASSERT_TRUE(Client().x.SendKey(Client().window.window, "Right", true));
+    for (int tick = 0; tick < 42; ++tick) ASSERT_TRUE(kit::LetATickPass(Client()));
+    ASSERT_TRUE(Client().x.SendKey(Client().window.window, "Right", false));
+    ASSERT_TRUE(Shot(shot, "fight-turned"));
+    ASSERT_NO_FATAL_FAILURE(StrikeTheWolfByClicks(803));
     while (!demo.process.WaitForStderr("wolf 803 died", 500)) {
         ExpectTheBarFollowsTheBites();
         ASSERT_EQ(demo.process.CountInStderr("Lark fell"), 0u) << Log();
-        kit::TypeKeys(Client(), {"1"});
     }
     ExpectTheBarFollowsTheBites();
     ASSERT_TRUE(Shot(shot, "fight-first-won"));
