@@ -84,6 +84,7 @@
 #include "quest/QuestSystemManager.h"
 #include "tables/PortalMgr.h"
 #include "tables/RegionMgr.h"
+#include "utility/ScreenIds.h"
 #include "tables/TextMgr.h"
 #include "utility/Timer.h"
 
@@ -393,6 +394,14 @@ void GameDocFrameClass::UpdateExpiryWarnings() {
     slots->WarnExpiringItem(60, 10);
 }
 
+void GameDocFrameClass::CloseAreaWarInfoOutsideTheArea() {
+    if (!ContentOn(98)) return;
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    CUIMgr* ui = CUIMgr::GetInstance();
+    if (!regions || !ui || regions->IsInOccupationWarArea(g_pPlayerEntity->position)) return;
+    if (ui->IsWindowOpen(screens::kAreaWarInfoWindow)) ui->CloseWindow(screens::kAreaWarInfoWindow);
+}
+
 void GameDocFrameClass::UpdateGameClock() {
     if (!ContentOn(kGameClockContent)) return;
     const double now = plat::PerfSeconds();
@@ -509,6 +518,7 @@ void GameDocFrameClass::Update(double stepSeconds) {
         ambience->Update(float(stepSeconds), clock ? clock->GetHourOfDay() : 0.0f);
     }
     RescueBindPosition();
+    CloseAreaWarInfoOutsideTheArea();
     UpdateGameClock();
     if (g_pGuideArrow) g_pGuideArrow->Update();
     if (CMapMarkerMgr* markers = CMapMarkerMgr::GetInstance()) markers->Update();

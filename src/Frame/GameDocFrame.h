@@ -188,6 +188,8 @@ private:
     // The hunting assistant's step while it runs (content switch 156).
     void UpdateHuntingAssistant();
     void UpdateGameClock();
+    // The area war's guild list belongs to the war area: outside it the list closes (switch 98).
+    void CloseAreaWarInfoOutsideTheArea();
     // Every ten seconds with content switch 154: the items about to expire are named.
     void UpdateExpiryWarnings();
     void UpdateListener(double stepSeconds);

@@ -82,7 +82,9 @@ CUIControlListBox::~CUIControlListBox() {
 
 int CUIControlListBox::BarWidth() const { return m_scrollBar ? m_scrollBar->GetWidth() : 0; }
 
-int CUIControlListBox::TextLimit() const { return m_width - BarWidth(); }
+// The width a row's text is drawn in: the margins on both sides are the list's own too (a text
+// wrapped to the width less the bar alone ran its last letters under the bar).
+int CUIControlListBox::TextLimit() const { return m_width - BarWidth() - m_leftMargin - m_rightMargin; }
 
 bool CUIControlListBox::NeedsWrap(const char* text) const {
     const FontClass* fonts = Fonts();

@@ -137,7 +137,7 @@ public:
     // starts, after the blanks the break drops.
     int GetRowBreak(const char* text, size_t& next) const;
     int GetWideFitLength(const char* text, int codePage) const;
-    // The text limit of a row: list width minus the scroll bar's width.
+    // The text limit of a row: list width minus the scroll bar's width and the margins.
     int TextLimit() const;
     // The chat window's link requests, passed to the link records.
     bool ClickLinks(int firstRow, int rowHeight, int ownerId, int x, int y);

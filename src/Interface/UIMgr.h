@@ -109,7 +109,8 @@ public:
     const std::vector<CUIBase*>& OpenWindows() const { return m_openWindows; }
     CUIBase* GetMainMenuBar() const { return m_mainMenuBar; }
 
-    // While a window is drawn: another open window lies over it at the cursor.
+    // While a window is drawn: another open window lies over it at the cursor (its controls show no
+    // tool tip and it fills no info box: each window tells hover by its own rectangles).
     static bool IsCursorCovered() { return s_cursorCovered; }
     // Developers' layout check: every open window's name is written over it ("UI_FILE_DEBUG").
     static void SetLayoutNamesShown(bool on) { s_showLayoutNames = on; }

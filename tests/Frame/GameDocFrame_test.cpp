@@ -30,6 +30,7 @@
 #include "EntityManager/EntityScripts.h"
 #include "Network/NpcServiceProtocols.h"
 #include "support/UiLayoutFile.h"
+#include "support/WorldFiles.h"
 #include "Network/Disposer.h"
 #include "Network/NetGameFunction.h"
 #include "Network/SharedPackers.h"
@@ -342,6 +343,25 @@ TEST_F(GameFrame, BindRescueTakesThePlayerToTheRacesStartPortal) {
 // The developer word "tuto" starts and ends the frame's tutorial manager; leaving the tutorial takes
 // a human to its home portal, which it binds (0x8002 of kind 23 with that point), and ends the
 // manager. A character whose race has no home map stays where it is and nothing is sent.
+// The area war's guild list stays open inside the war area and closes once the player leaves it.
+TEST_F(GameFrame, TheAreaWarGuildListClosesOutsideTheWarArea) {
+    root.WriteFile("world/region/4-0.rdf", kit::MakeRdfFile({{0, 0, kit::RegionRoomCell(3, 181)}}));
+    ASSERT_NE(CreateRegionMgr((root.Path() + "\\data").c_str(), (root.Path() + "\\world\\region").c_str()), nullptr);
+    CContentsManager contents;
+    contents.RegisterContent(98, 1, TAG_0_0_0_0, -1);
+    CUIMgr ui{false};
+    ui.AddWindow(new CUIBase(218, 0, 0, 100, 100));
+    ui.OpenWindow(218, 0);
+    Enter();
+    player->position = Vector3(kit::CellCentre(4, 0), 10.0f, kit::CellCentre(0, 0));
+    frame->Update(0.1);
+    EXPECT_TRUE(ui.IsWindowOpen(218));
+    player->position = Vector3(1000, 10, 1000);
+    frame->Update(0.1);
+    EXPECT_FALSE(ui.IsWindowOpen(218));
+    DestroyRegionMgr();
+}
+
 TEST_F(GameFrame, LeavingTheTutorialTakesTheCharacterHomeAndEndsTheManager) {
     const float homeX = kit::CellCentre(0, 3), homeZ = kit::CellCentre(0, 4);
     FrameHomeWorld home;

@@ -15,6 +15,7 @@
 #include "Network/WorldStateMessages.h"
 #include "app/state/ServerTime.h"
 #include "platform/CalendarTime.h"
+#include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "support/LeBytes.h"
 #include "support/QuestFiles.h"
@@ -417,6 +418,46 @@ TEST_F(FrameSteps, TheTrialGuidesThroughItsQuestsInsideTheArea) {
     StandIn(Cell(4, 4, 0, 0));
     ui.Update(0.0f);
     EXPECT_EQ(trial.GetState(), CMersTrialMgr::kIdle);
+}
+
+// On the sixth step, in progress, the quest's dialog state gives its notice: the accept step one,
+// the restored talk another.
+TEST_F(FrameSteps, TheTrialsSixthStepFollowsItsQuestsDialogState) {
+    kit::QuestFile file;
+    for (int id = 2089; id <= 2101; ++id) {
+        kit::QuestRecord quest;
+        quest.questId = id;
+        file.records.push_back(quest);
+    }
+    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    QuestSystemManager quests(root.Path());
+    kit::LeBytes done;
+    for (int id = 2089; id <= 2094; ++id) done.I32(id).U8(1);
+    const std::string doneBytes = done.Str();
+    quests.OnCompletedQuestList(reinterpret_cast<const uint8_t*>(doneBytes.data()), 6);
+    uint8_t progress[58] = {};
+    progress[0] = uint8_t(2095 & 0xFF);
+    progress[1] = uint8_t(2095 >> 8);
+    quests.RestoreAcceptedQuest(progress);
+    QuestSystem* quest = quests.FindAcceptedQuest(2095);
+    ASSERT_NE(quest, nullptr);
+
+    quest->SetState(QuestSystem::kAccepted);
+    CMersTrialMgr& trial = CMersTrialMgr::GetInstance();
+    StandIn(Cell(4, 1, 0, 0));
+    trial.Start(CMersTrialMgr::kFirstClass);
+    trial.Update(1000);
+    ASSERT_EQ(trial.GetCurrentStep(), 6);
+    trial.Update(1100);
+    EXPECT_FALSE(trial.HasNotice(7));
+    EXPECT_FALSE(trial.HasNotice(8));
+    quest->SetState(QuestSystem::kRestored);
+    trial.Update(1200);
+    EXPECT_TRUE(trial.HasNotice(8));
+    EXPECT_FALSE(trial.HasNotice(7));
+    quest->SetState(QuestSystem::kAcceptStep);
+    trial.Update(1300);
+    EXPECT_TRUE(trial.HasNotice(7));
 }
 
 }  // namespace

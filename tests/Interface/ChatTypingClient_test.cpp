@@ -1,8 +1,10 @@
 // The real client in the game frame: Enter opens the main chat window's input (a window start-up
 // created), keys typed on the client's X11 window reach it, and the second Enter sends the line to
 // the server byte for byte as the chat core packs it; "/" lines send nothing; a party line and a
-// whisper from the server show in the main chat window in their row colours.
+// whisper from the server show in the main chat window in their row colours; an item link in a line is
+// drawn in its grade colour and describes the item under the pointer.
 #include "support/ChatKit.h"
+#include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
 
@@ -247,6 +249,47 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
         return whisperAfter > whisperBefore + 40;
     })) << whisperBefore << " -> " << whisperAfter << "\n" << client.Stderr();
     shot.SaveIfAsked("chat-whisper-line");
+    road.client.process.Kill();
+}
+
+// An item named in a chat line by its link stands in the line in its grade's colour (the Rare Sword,
+// class 3: orange), and the pointer resting on it opens the item's description beside it.
+TEST(ChatTypingClient, AnItemLinkInTheChatIsColouredAndDescribesTheItemUnderThePointer) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    constexpr uint32_t kOrange = 0xFF8000;
+    kit::WindowShot before;
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    const std::string text = "look at my [Rare Sword] here";
+    const uint8_t kinds[3] = {1, 0, 0};
+    ASSERT_TRUE(road.server.SendFrame(
+        0x1F03, kit::ChatLineAnswer(777, "Friend", 0, text, kinds, kit::ChatBody().ItemLink(11, 23, 3950).Data())));
+    kit::WindowShot shot;
+    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) &&
+               shot.NewBoxOf(before, kOrange, 24, left, top, right, bottom, count) && count > 30;
+    })) << count << "\n" << client.Stderr();
+    shot.SaveIfAsked("chat-item-link");
+    // The link lies in the chat list at the bottom left, on one row.
+    EXPECT_LT(right, shot.width / 2);
+    EXPECT_GT(top, shot.height / 2);
+    EXPECT_LT(bottom - top, 20);
+    // The pointer on the link: the description box opens over the screen around it.
+    ASSERT_TRUE(client.x.MovePointer(client.window.window, (left + right) / 2, (top + bottom) / 2));
+    kit::WindowShot hovered;
+    size_t changed = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!hovered.Read(client.x, client.window)) return false;
+        changed = hovered.ChangedCells(shot, 8).size();
+        return changed > 60;
+    })) << changed << "\n" << client.Stderr();
+    hovered.SaveIfAsked("chat-item-link-hovered");
     road.client.process.Kill();
 }
 

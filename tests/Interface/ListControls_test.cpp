@@ -51,8 +51,8 @@ TEST_F(ListControls, AddStringSplitsTrimsAndIgnoresLongTexts) {
 }
 
 TEST_F(ListControls, WrappedTextsFillRowsAndTheLastRowCarriesTheFlag) {
-    // 100 wide, a 12-pixel bar: 88 pixels, 14 six-pixel characters a row.
-    std::unique_ptr<CUIControlListBox> list(kit::ListBox(0, 0, 100, 200, 12));
+    // 104 wide, a 12-pixel bar and two 2-pixel margins: 88 pixels, 14 six-pixel characters a row.
+    std::unique_ptr<CUIControlListBox> list(kit::ListBox(0, 0, 104, 200, 12));
     EXPECT_EQ(list->GetFitLength("abcdefghijklmnopqrst"), 14);
     EXPECT_EQ(list->GetFitLength("short"), 0);
     EXPECT_EQ(list->AddString("abcdefghijklmnopqrst", 5, true, 0, 0, 9), 2);
@@ -213,8 +213,8 @@ TEST_F(ListControls, ColumnsAlignmentAndColours) {
 }
 
 TEST_F(ListControls, LinksWrapToLaterRowsAndRegisterOnce) {
-    // 100 wide without a bar: rows of 16 characters (96 pixels); the usable width is 100 - 2 - 2.
-    std::unique_ptr<CUIControlListBox> list(kit::ListBox(0, 0, 100, 200));
+    // 104 wide without a bar: rows of 16 characters (96 pixels); the usable width is 104 - 2 - 2.
+    std::unique_ptr<CUIControlListBox> list(kit::ListBox(0, 0, 104, 200));
     const std::string line = "abcdefghijklmnopqrs[sword]";  // the link starts on the second row
     CChattingLinkInfo* later = kit::LinkRecord({{1, 19, 26, 77}});
     list->AddLinkRecord(later, true, line.c_str());

@@ -25,7 +25,7 @@ constexpr float kStartX = 296056.0f, kStartZ = 285486.0f, kMeadowHeight = 3906.3
 // data/world/npc/placements.txt: the guide of tile 1-1.
 constexpr float kGuideX = kStartX + 8000.0f, kGuideZ = kStartZ;
 constexpr uint32_t kMeadowQuarter = 0x48B078;  // MiniMap_1-1-*.qtx.solid
-constexpr uint32_t kNpcMark = 0x1E3CDC;        // the mini map's NPC button picture (hud_mana.qtx)
+constexpr uint32_t kNpcMark = 0xF0D250;        // the mini map's NPC point (minimap_npc_dot.qtx)
 constexpr int kTolerance = 8;
 
 float F32At(const std::vector<uint8_t>& b, size_t at) {
@@ -39,7 +39,7 @@ uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-// The box of the colour inside the rectangle (the HUD's mana gauge elsewhere has the mark's colour).
+// The box of the colour inside the rectangle (other yellow pictures of the HUD lie outside the map).
 bool BoxInside(const kit::WindowShot& shot, uint32_t colour, int x0, int y0, int x1, int y1, int& left, int& top, int& right,
                int& bottom) {
     left = x1, top = y1, right = x0 - 1, bottom = y0 - 1;

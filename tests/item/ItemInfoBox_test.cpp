@@ -8,6 +8,7 @@
 #include "Interface3/MainInterface/UIInfoBox.h"
 #include "Interface3/MainInterface/UIInfoBoxSetItem.h"
 #include "Interface3/MainInterface/UIInfoBoxSetItemOption.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Text/FontClass.h"
 #include "app/state/NuvorSystem.h"
 #include "item/ItemAttributes.h"
@@ -393,6 +394,30 @@ TEST_F(SampleInfoBoxLines, ThePriceLinesReadTheShopsPricesAndWhatTheMerchantPays
     EXPECT_EQ(PriceLine(0x2E0007, false), "Shop price : 300");  // the world map scroll
     EXPECT_EQ(PriceLine(0x3E0003, false), "Shop price : 1,000");  // the teleport pet
     EXPECT_EQ(PriceLine(0x290201, false), "Shop price : 25");  // the armourer's studded gloves
+}
+
+// A pointer resting on an item's quick slot describes the item; over another window it does not.
+TEST_F(InfoBoxLines, AQuickSlotItemIsDescribedUnderThePointer) {
+    images.root.WriteFile("bitmaps/interface4/ui/quickslot_horizontal.ui", kit::QuickSlotLayout());
+    images.root.WriteFile("bitmaps/interface4/ui/quickslot_vertical.ui", kit::QuickSlotLayout());
+    auto* quick = new CUIQuickSlotMgr(&ui, 0, 0, 40, 443);
+    ui.AddWindow(quick);
+    ui.OpenWindow(CUIQuickSlotMgr::kWindowId, 0);
+    NuvorItem* sword = items->CreateItemFromID2(NuvorID2(kSword, 9));
+    ASSERT_TRUE(player.GetItemSlotManager()->SetItem(1, 0, sword, nullptr));
+    quick->SetSlotEntry(0, 0, int(kSword), 9);
+    CIconBase* icon = quick->GetSlotIcon(0, 0);
+    ASSERT_NE(icon, nullptr);
+    cursor.MoveTo(icon->GetX() + 4, icon->GetY() + 4);
+    ui.CloseWindow(CUIInfoBox::kWindowId);
+    quick->Show();
+    ASSERT_FALSE(box->Lines().empty());
+    EXPECT_EQ(box->Lines().front().text, "Sword");
+    // Off the icon: nothing is described.
+    ui.CloseWindow(CUIInfoBox::kWindowId);
+    cursor.MoveTo(icon->GetX() + 300, icon->GetY() + 300);
+    quick->Show();
+    EXPECT_TRUE(box->Lines().empty());
 }
 
 }  // namespace

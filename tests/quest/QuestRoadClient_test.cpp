@@ -28,9 +28,11 @@ constexpr uint32_t kGuide = 0x50004;         // takes the letter
 constexpr uint32_t kPlayerType = 0x30180;    // the sample human male
 constexpr uint32_t kOpenMark = 0xFAD228;     // quest_open: 250 210 40
 constexpr uint32_t kHandInMark = 0x3CC846;   // quest_success: 60 200 70
-constexpr uint32_t kTalkPortrait = 0xC828A0; // npc_merchant_talk.qtx: 200 40 160
-constexpr uint32_t kGladPortrait = 0x28A0C8; // npc_merchant_glad.qtx: 40 160 200
-constexpr int kPortraitPixels = 96 * 96;
+// The merchant's portraits (npc_merchant_*.qtx, 96 x 96): his green coat across the foot; speaking
+// his eyes are open (their whites at 38, 42 and 51, 42, 7 x 4 each round the pupils), glad shut.
+constexpr uint32_t kMerchantCoat = 0x326E3C;  // 50 110 60
+constexpr uint32_t kEyeWhite = 0xF0F0EB;      // 240 240 235
+constexpr int kCoatPixels = 800;
 constexpr int kQuestRow = 9;                 // a quest row's menu action
 constexpr int kTolerance = 12;
 
@@ -46,6 +48,13 @@ struct Rect {
 
 class QuestRoad : public ::testing::Test {
 protected:
+    // The merchant's portrait at the portrait's place, speaking (his eyes open) or glad (shut).
+    bool Speaking(const Rect& p) {
+        return CountIn(kMerchantCoat, p) > kCoatPixels && CountIn(kEyeWhite, Rect{p.x + 36, p.y + 40, 24, 8}) > 20;
+    }
+    bool Glad(const Rect& p) {
+        return CountIn(kMerchantCoat, p) > kCoatPixels && CountIn(kEyeWhite, Rect{p.x + 36, p.y + 40, 24, 8}) == 0;
+    }
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
@@ -145,7 +154,7 @@ protected:
         const size_t from = road.client.process.StderrSize();
         std::string why;
         if (!OpenTheMenu(emptyMenu) || !kit::ClickNpcMenuRow(road.client, kQuestRow, from, why)) return false;
-        return kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) > kPortraitPixels * 9 / 10; }, kShowMs);
+        return kit::Eventually([&] { return Speaking(portrait); }, kShowMs);
     }
 
     kit::TempDataRoot root;
@@ -185,11 +194,11 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     // was still laying the menu out gave a place beside it.
     std::string why;
     ASSERT_TRUE(kit::ClickNpcMenuRow(road.client, kQuestRow, menuFrom, why)) << why << "\n" << road.client.Stderr();
-    const bool offered = kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) > kPortraitPixels * 9 / 10; }, kShowMs);
+    const bool offered = kit::Eventually([&] { return Speaking(portrait); }, kShowMs);
     SaveShot("quest-offer");
     ASSERT_TRUE(offered) << road.client.Stderr();
     EXPECT_GT(Changed(text, beforeOffer), 0.02);
-    EXPECT_EQ(CountIn(kTalkPortrait, Rect{offer.x + 110, offer.y, 310, offer.h}), 0);
+    EXPECT_EQ(CountIn(kMerchantCoat, Rect{offer.x + 110, offer.y, 310, offer.h}), 0);
     EXPECT_FALSE(Sent(0x1A03).has_value());
 
     // Accept (the first button at the dialog's foot) sends the accept request: the quest id, 4 bytes.
@@ -202,7 +211,7 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     // Proves nothing more is sent in the half second after the second press.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(SentCount(0x1A03), 1u);
-    EXPECT_GT(CountIn(kTalkPortrait, portrait), kPortraitPixels * 9 / 10);
+    EXPECT_TRUE(Speaking(portrait));
 
     // The guide the letter goes to stands a little way off, with no mark yet.
     ASSERT_TRUE(road.server.SendFrame(0x1202, NpcAppear(kGuide, 604, scene.x + 300.0f, scene.y, scene.z)));
@@ -214,18 +223,33 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     // the guide, who finishes the quest and is the target of its current objective, shows
     // "Quest_Success"; the dialog's close button closes window 139.
     ASSERT_TRUE(road.server.SendFrame(0x1A03, kit::BodyOf(kit::LeBytes().U8(0).U32(1))));
-    EXPECT_TRUE(kit::Eventually([&] { return CountIn(kGladPortrait, portrait) > kPortraitPixels * 9 / 10; }, kShowMs))
-        << road.client.Stderr();
-    EXPECT_EQ(CountIn(kTalkPortrait, portrait), 0);
+    EXPECT_TRUE(kit::Eventually([&] { return Glad(portrait); }, kShowMs)) << road.client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return Count(kHandInMark) > 20; }, kShowMs)) << road.client.Stderr();
     SaveShot("quest-accepted");
     ASSERT_TRUE(road.client.x.Click(road.client.window.window, offer.x + 406, offer.y + 14, 1));
-    EXPECT_TRUE(kit::Eventually([&] { return CountIn(kGladPortrait, portrait) == 0; }, kShowMs));
+    EXPECT_TRUE(kit::Eventually([&] { return CountIn(kMerchantCoat, portrait) == 0; }, kShowMs));
     // Proves the closed dialog brings no open mark back in the frames after it.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     SaveShot("quest-dialog-closed");
     EXPECT_EQ(Count(kOpenMark), 0);
     EXPECT_GT(Count(kHandInMark), 20);
+
+    // A right-click on the guide is the quest's before the guide's menu: the letter is handed over
+    // (the objective's report: the quest id and the objective's index).
+    // The guide is found under its mark.
+    road.server.ClearReceived();
+    kit::WindowShot shot;
+    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    ASSERT_TRUE(shot.Read(road.client.x, road.client.window));
+    ASSERT_TRUE(shot.BoxOf(kHandInMark, kTolerance, left, top, right, bottom, count));
+    const int w = road.client.window.width, h = road.client.window.height;
+    int gx = 0, gy = 0;
+    ASSERT_TRUE(kit::PointAtTrace(road.client, "hover entity 0x00050004 604 at ", gx, gy, bottom + 50 - h / 2,
+                                  (left + right) / 2 - w / 2))
+        << road.client.Stderr();
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, gx, gy, 3));
+    ASSERT_TRUE(kit::Eventually([&] { return Sent(0x1A04).has_value(); }, kShowMs)) << road.client.Stderr();
+    EXPECT_EQ(*Sent(0x1A04), (std::vector<uint8_t>{0x01, 0x00, 0x00, 0x00, 0x00}));
 }
 
 // Decline turns the offer into the refusal page (the merchant still speaks, the offer's buttons are
@@ -240,10 +264,10 @@ TEST_F(QuestRoad, EscapeClosesTheRefusalPage) {
     const bool refused = kit::Eventually([&] { return Changed(buttons, offerButtons) > 0.3; }, kShowMs);
     SaveShot("quest-refusal");
     ASSERT_TRUE(refused) << road.client.Stderr();
-    EXPECT_GT(CountIn(kTalkPortrait, portrait), kPortraitPixels * 9 / 10);
+    EXPECT_TRUE(Speaking(portrait));
 
     kit::PressKey(road.client, "Escape");
-    const bool closed = kit::Eventually([&] { return CountIn(kTalkPortrait, portrait) == 0; }, kShowMs);
+    const bool closed = kit::Eventually([&] { return CountIn(kMerchantCoat, portrait) == 0; }, kShowMs);
     SaveShot("quest-refusal-escaped");
     EXPECT_TRUE(closed) << road.client.Stderr();
     EXPECT_FALSE(Sent(0x1A03).has_value());

@@ -766,6 +766,16 @@ int WindowShot::CountIn(uint32_t colour, int tolerance, int x, int y, int w, int
     return count;
 }
 
+int WindowShot::CountLightIn(int x, int y, int w, int h) const {
+    int count = 0;
+    for (int row = std::max(y, 0); row < std::min(y + h, height); ++row)
+        for (int col = std::max(x, 0); col < std::min(x + w, width); ++col) {
+            const uint32_t p = At(col, row);
+            count += (p >> 16 & 0xFF) > 0xA0 && (p >> 8 & 0xFF) > 0xA0 && (p & 0xFF) > 0xA0;
+        }
+    return count;
+}
+
 bool WindowShot::BoxOf(uint32_t colour, int tolerance, int& left, int& top, int& right, int& bottom, int& count) const {
     return NewBoxOf(WindowShot{}, colour, tolerance, left, top, right, bottom, count);
 }

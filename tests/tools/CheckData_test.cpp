@@ -141,6 +141,35 @@ TEST_F(SampleDataReferences, ReferencesOfTheTablesAreReportedAsTheClientResolves
     }
 }
 
+// The demo's skills: a human's Power Strike (162) without its skill record, and a human man's bundle
+// without the release animation its Iron Skin plays (ani_char_shoutskill), each fail with the file to
+// mend.
+TEST_F(SampleDataReferences, ADemoSkillWithoutItsRecordOrItsReleaseAnimationFails) {
+    const std::string skills = game.ReadFile("data/skill.bin"), bundle = game.ReadFile("model/player/bin/hm_s.qbf");
+    ASSERT_NO_FATAL_FAILURE(LayTable(game, "tables/skill.tsv",
+                                     "Idx\tEnable\tKorName\tEngName\tType\tSubType\tTarget\tRange\tDescription\tIconFileName\n"
+                                     "156\t1\tIron Skin\tIron Skin\t16\t0\t0\t0\tHardens the skin.\tskill_101.qtx\n",
+                                     "skill.bin"));
+    // The man's bundle made again from its source less the line of that animation.
+    std::ifstream in(std::string(KAVEL_SOURCE_DIR) + "/data/model/player/hm_s.txt");
+    std::string source;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(": ani_char_shoutskill") == std::string::npos) source += line + "\n";
+    kit::TempDataRoot src;
+    src.WriteFile("model/player/hm_s.txt", source);
+    const std::string make =
+        std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makemodel '" + src.Path() + "' '" + src.Path() + "/game' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    game.WriteFile("model/player/bin/hm_s.qbf", src.ReadFile("game/model/player/bin/hm_s.qbf"));
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    for (const char* line : {"data/skill.bin: demo skill 162 of race 0x100 has no skill or level record: 162",
+                             "model/player/bin/hm_s.qbf: demo skill 156 of race 0x100 release animation: ani_char_shoutskill"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.out;
+    game.WriteFile("data/skill.bin", skills);
+    game.WriteFile("model/player/bin/hm_s.qbf", bundle);
+}
+
 // Captions a player cannot read fail; plain words that happen to name a layout and captions
 // without letters do not.
 TEST_F(SampleDataReferences, PlaceholderCaptionsFailAndPlayersTextPasses) {
@@ -175,7 +204,7 @@ TEST_F(SampleDataReferences, PlaceholderCaptionsFailAndPlayersTextPasses) {
 
 // A flat interface picture is reported with the file that names it: a layout's image (once for the
 // layout, however many controls show it), an image a window names by its id alone (the registry),
-// and a picture a window opens by its path.
+// a picture a window opens by its path, and the mark an NPC's quest effect stands over its head.
 TEST_F(SampleDataReferences, AFlatInterfacePictureIsReportedWithTheFileThatNamesIt) {
     kit::TargaDesc flat;
     flat.width = 16;
@@ -183,14 +212,16 @@ TEST_F(SampleDataReferences, AFlatInterfacePictureIsReportedWithTheFileThatNames
     flat.pixels = [](uint32_t, uint32_t, uint32_t) { return 0xFF336699u; };
     const std::string flatFile = kit::TargaQtxFile(flat);
     for (const char* picture : {"bitmaps/interface4/ui/trade_cell.qtx", "bitmaps/interface4/ui/revive_back.qtx",
-                                "bitmaps/interface4/pet/07_card_cron_1.qtx"})
+                                "bitmaps/interface4/pet/07_card_cron_1.qtx", "bitmaps/effect/quest_open.qtx"})
         game.WriteFile(picture, flatFile);
     const CheckRun run = RunCheck(game);
     EXPECT_EQ(run.code, 1) << run.out;
-    for (const char* line : {"bitmaps/interface4/ui/clienttrade.ui: image 0x331 is one flat colour: bitmaps/interface4/ui/trade_cell.qtx",
+    for (const char* line : {"bitmaps/interface4/ui/trade_consignment_1.ui: image 0x331 is one flat colour: bitmaps/interface4/ui/trade_cell.qtx",
                              "data/InterfaceTexture.cit: image 0x2D8 is one flat colour: bitmaps/interface4/ui/revive_back.qtx",
                              "bitmaps/interface4/pet/07_card_cron_1.qtx: interface picture a window opens by its path is one "
-                             "flat colour: bitmaps/interface4/pet/07_card_cron_1.qtx"})
+                             "flat colour: bitmaps/interface4/pet/07_card_cron_1.qtx",
+                             "data/KavelEffectFile.ebf: the NPC quest mark quest_open.qtx is one flat colour: "
+                             "bitmaps/effect/quest_open.qtx"})
         EXPECT_TRUE(Has(run, line)) << line << "\n" << run.out;
 
     // The same flat picture marked one colour by design where it is made is still a flat block; a
@@ -202,7 +233,7 @@ TEST_F(SampleDataReferences, AFlatInterfacePictureIsReportedWithTheFileThatNames
     game.WriteFile("bitmaps/interface4/ui/trade_cell.qtx", src.ReadFile("game/bitmaps/interface4/ui/trade_cell.qtx"));
     game.WriteFile("bitmaps/interface4/ui/notice_rule.qtx", flatFile);
     const CheckRun after = RunCheck(game);
-    EXPECT_TRUE(Has(after, "bitmaps/interface4/ui/clienttrade.ui: image 0x331 is one flat colour: bitmaps/interface4/ui/trade_cell.qtx"))
+    EXPECT_TRUE(Has(after, "bitmaps/interface4/ui/trade_consignment_1.ui: image 0x331 is one flat colour: bitmaps/interface4/ui/trade_cell.qtx"))
         << after.out;
     EXPECT_EQ(after.out.find("notice_rule.qtx"), std::string::npos) << after.out;
 }
@@ -265,6 +296,100 @@ TEST_F(SampleDataReferences, AWindowWithoutItsGroundAFieldsFrameOrAPictureFails)
     EXPECT_TRUE(Has(noPicture, "data/InterfaceTexture.cit: image 0x8705: bitmaps/interface4/ui/post_list_field.qtx")) << noPicture.out;
 }
 
+// An image control draws the top-left of its picture at its own size: a window's ground or a button's
+// face from a picture larger than itself loses the picture's right or bottom rim, a ground larger than
+// its picture leaves a strip without it; each picture at the control's own size passes. A scroll bar
+// without its seven parts, or with thumb pieces of no piece length (nothing tiled), fails too.
+TEST_F(SampleDataReferences, ACutGroundOrFaceAndAScrollBarWithoutItsPartsFail) {
+    const auto control = [](int type, int id, int x, int y, int w, int h, int imageId = 0) {
+        kit::UiControlRecord c;
+        c.type = type;
+        c.version = type == 1 ? 1.4f : type == 2 ? 1.2f : 1.0f;
+        c.id = id;
+        c.offsetX = x, c.offsetY = y, c.width = w, c.height = h;
+        c.pieceWidth = w, c.pieceHeight = h;
+        c.imageId = imageId;
+        return c;
+    };
+    // The bank's frame is 370 x 326; bank_frame_240x130 and _370x148 are the frame at those sizes.
+    const int bankFrame = 0x3f7, bankFrame240x130 = 0x8cf4, bankFrame370x148 = 0x8a89;
+    struct Probe {
+        int ground = 0, groundW = 240, groundH = 130, face = 0, faceW = 100;
+        bool barParts = true;
+        int thumbPiece = 4;
+    };
+    const auto layout = [&](const Probe& p) {
+        kit::UiLayoutFile file;
+        file.width = 240;
+        file.height = 130;
+        file.images.push_back(control(1, 1, 0, 0, p.groundW, p.groundH, p.ground));
+        kit::UiControlRecord button = control(0, 2, 10, 90, p.faceW, 24);
+        for (int k = 0; k < 3; ++k) button.children.push_back(control(1, 3 + k, 0, 0, p.faceW, 24, p.face));
+        file.controls.push_back(button);
+        kit::UiControlRecord bar = control(2, 10, 220, 20, 12, 100);
+        if (p.barParts) {
+            for (int k = 0; k < 2; ++k) {
+                kit::UiControlRecord arrow = control(0, 11 + k, 0, k * 88, 12, 12);
+                arrow.children.push_back(control(1, 13 + k, 0, 0, 12, 12, 0x8075 + 3 * k));
+                bar.children.push_back(arrow);
+            }
+            kit::UiControlRecord track = control(0, 15, 0, 12, 12, 76);
+            kit::UiControlRecord trackPicture = control(1, 16, 0, 0, 12, 76, 0x8a00);
+            trackPicture.pieceHeight = 16;
+            track.children.push_back(trackPicture);
+            bar.children.push_back(track);
+            bar.children.push_back(control(0, 17, 0, 12, 12, 20));
+            for (int k = 0; k < 3; ++k) {
+                kit::UiControlRecord piece = control(1, 18 + k, 0, 0, 12, k == 1 ? 12 : 4, 0x8630 + k);
+                piece.pieceHeight = k == 1 ? 12 : p.thumbPiece;
+                bar.children.push_back(piece);
+            }
+        }
+        file.controls.push_back(bar);
+        return file.Bytes();
+    };
+    const std::string shown = "bitmaps/interface4/ui/zz_probe.ui: ";
+    const auto run = [&](const Probe& p) {
+        game.WriteFile("bitmaps/interface4/ui/zz_probe.ui", layout(p));
+        return RunCheck(game);
+    };
+    // Whole: each picture at its control's size (the card hall's button face at 100 x 24).
+    const int cardButton100x24 = 0x8ab4;
+    Probe whole;
+    whole.ground = bankFrame240x130;
+    whole.face = cardButton100x24;
+    const CheckRun passed = run(whole);
+    EXPECT_EQ(passed.out.find("zz_probe"), std::string::npos) << passed.out;
+
+    const struct {
+        Probe probe;
+        const char* line;
+    } cases[] = {
+        {{bankFrame, 240, 130, cardButton100x24},
+         "window's ground 1 is cut, its picture's right rim lost (240 x 130 of its picture's 370 x 326): a picture of the "
+         "window's own size"},
+        {{bankFrame370x148, 240, 130, cardButton100x24},
+         "window's ground 1 is cut, its picture's right rim lost (240 x 130 of its picture's 370 x 148): a picture of the "
+         "window's own size"},
+        {{bankFrame240x130, 240, 130, bankFrame, 100},
+         "button 2's face 3 is cut, its picture's right rim lost (100 x 24 of its picture's 370 x 326): a picture of the "
+         "face's own size"},
+        {{bankFrame240x130, 240, 148, cardButton100x24},
+         "window's ground 1 reaches past its picture (240 x 148 of its picture's 240 x 130): a picture of the window's own size"},
+        {{bankFrame240x130, 240, 130, cardButton100x24, 100, false},
+         "scroll bar 10 has 0 of its seven parts: its seven parts: two arrow buttons, a track holding its picture, a thumb "
+         "button and the thumb's three pieces"},
+        {{bankFrame240x130, 240, 130, cardButton100x24, 100, true, 0},
+         "scroll bar 10 has a track or thumb piece of no piece length (nothing is tiled): its seven parts: two arrow "
+         "buttons, a track holding its picture, a thumb button and the thumb's three pieces"},
+    };
+    for (const auto& c : cases) {
+        const CheckRun broken = run(c.probe);
+        EXPECT_EQ(broken.code, 1) << c.line;
+        EXPECT_TRUE(Has(broken, shown + c.line)) << c.line << "\n" << broken.out;
+    }
+}
+
 // An NPC's greeting breaks its lines with a carriage return and a line feed, the break the talk menu
 // starts a row at; one bare line feed is reported with its line, a final one is not.
 TEST_F(SampleDataReferences, AGreetingLineEndingInABareLineFeedFails) {
@@ -276,6 +401,10 @@ TEST_F(SampleDataReferences, AGreetingLineEndingInABareLineFeedFails) {
         << run.out;
     game.WriteFile("bitmaps/interface4/NpcScript/zz_greeting.txt", "Welcome.\r\nThe road is long.\n");
     EXPECT_EQ(RunCheck(game).out.find("zz_greeting"), std::string::npos);
+    // A packed quest dialog is listed whole the same way.
+    game.WriteFile("bitmaps/interface4/questdialog/zz_talk.txt", "The letter!\nGive it here.");
+    EXPECT_TRUE(Has(RunCheck(game), "bitmaps/interface4/questdialog/zz_talk.txt: quest dialog line 1 ends in a bare "
+                                    "line feed: the quest dialog draws the next line over it: a carriage return before it"));
 }
 
 }  // namespace

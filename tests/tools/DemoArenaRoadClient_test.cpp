@@ -10,6 +10,7 @@
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <tuple>
 
 namespace demo_arena_road {
 
@@ -142,8 +144,16 @@ TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPage
     // The result window (531) shows the win long enough to be read (it opens 5 s into the result's
     // time and goes as the player is taken out), then back on the meadow.
     EXPECT_TRUE(client.process.WaitForStderr("window 531 open", kWaitMs)) << client.Stderr();
-    ASSERT_TRUE(kit::LetATickPass(client) && kit::LetATickPass(client)) << client.Stderr();
-    Share(kit::MeadowGreen, 0, 0, 1, 1, "arena-result");  // the result window's shot, when asked
+    // Its first reward cell (40, 90 of the window, 300 x 220, centred) shows the win's five medals.
+    const kit::IconPicture medal("icon_medal.qtx");
+    kit::WindowShot result;
+    EXPECT_TRUE(kit::Eventually([&] {
+        return result.Read(client.x, client.window) && medal.ShowsIn(result, w / 2 - 150 + 40, h / 2 - 110 + 90, 32, 32);
+    }, 5000)) << "no medals in the result's reward cell";
+    result.SaveIfAsked("arena-result");
+    // Its numbers are captioned: the teams' scores and the player's kills and honor points.
+    for (const auto& [cx, cy, cw] : {std::tuple{10, 36, 74}, std::tuple{160, 36, 74}, std::tuple{10, 150, 84}, std::tuple{150, 150, 100}})
+        EXPECT_GT(result.CountLightIn(w / 2 - 150 + cx, h / 2 - 110 + cy, cw, 16), 15) << cx << ", " << cy;
     EXPECT_FALSE(client.process.WaitForStderr("window 531 closed", 5000)) << "the result window went at once";
     ASSERT_TRUE(Logged("Demo left the battlefield")) << demo.process.Stderr();
     double meadow = 0.0;

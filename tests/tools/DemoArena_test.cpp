@@ -95,7 +95,7 @@ TEST(DemoArena, TheOpenGatesLetThePlayerInWhereBramFightsBackAndFallsForTheKillL
     ASSERT_TRUE(link.Next(0x2802, b));
     EXPECT_EQ(b, kit::BattlefieldScoreNotice(1, 0, 1, 0, "Gladia", 1));
     ASSERT_TRUE(link.Next(0x2804, b));
-    EXPECT_EQ(b, kit::BattlefieldResultNotice(1, 1, 0, 0, 1, 10));
+    EXPECT_EQ(b, kit::BattlefieldResultNotice(1, 1, 0, 1, 1, 10));
     ASSERT_TRUE(link.Next(0x2808, b));
     EXPECT_EQ(kit::LeView(b).I32(0), 0);
     EXPECT_EQ(kit::LeView(b).U32(4), kMedal);

@@ -41,6 +41,17 @@ TEST(DemoCostumeBankRoadClient, AShiftDropWithACountSplitsTheRibbonsInTheCostume
     ASSERT_TRUE(kit::Eventually([&] { return (icons = game.Icons(firstX, firstY, 32, 32)).size() == 1; }, 10000))
         << "no ribbons in the first cell\n" << client.Stderr();
     game.SaveShot("demo-costume-bank");
+    // The page tabs (I at 14, 264, the shown page; II at 80, 264; 60 x 24) read their captions: the
+    // light strokes (blue above 0xA0) on the shown tab's gold face and on the other's.
+    kit::WindowShot tabs;
+    ASSERT_TRUE(tabs.Read(client.x, client.window));
+    for (int tabX : {14, 80}) {
+        int light = 0;
+        for (int y = kBankY + 264; y < kBankY + 288; ++y)
+            for (int x = kBankX + tabX; x < kBankX + tabX + 60; ++x)
+                light += (tabs.At(x, y) & 0xFF) > 0xA0 && (tabs.At(x, y) >> 16 & 0xFF) > 0xC0;
+        EXPECT_GT(light, 4) << "the tab at " << tabX << " shows no caption";
+    }
 
     // Shift held from the press to the release: the count input opens over the bank.
     ASSERT_TRUE(client.x.SendKey(client.window.window, "Shift_L", true));

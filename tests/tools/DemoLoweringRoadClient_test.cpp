@@ -2,7 +2,8 @@
 // merchant's veteran blade (it needs level 10) beforehand as a client's bytes and walked up to the
 // level lowerer, then the real client goes straight to the demo's gate. Right-clicked, the level
 // lowerer's menu row opens the equip-level window (Enchant.ui, 240 x 200, centred) beside the bags;
-// the blade carried onto its third cell (three levels down) and OK ask in a dialog, whose OK confirms,
+// each cell captioned with the levels it takes off; the blade carried onto its third cell (three
+// levels down) and OK ask in a dialog, whose OK confirms,
 // and after the window's gauge the demo's answer is applied: the blade is at level 7 and the purse
 // shown in the bags is 450 lighter.
 #include "support/DemoClientRoad.h"
@@ -52,6 +53,14 @@ TEST(DemoLoweringRoadClient, TheLevelLowerersWindowTakesTheBladeCarriedOntoItsCe
         return icons.size() == 1 && game.BagIcons().size() == 3;
     }, 10000)) << icons.size() << " blades in the bags\n" << client.Stderr();
     game.SaveShot("demo-lowering-window");
+    // Each cell says how many levels it takes off ("1 level", "2 levels", "3 levels" over the cells at
+    // 26, 96 and 166), and two lines under the prices say where the item goes.
+    {
+        kit::WindowShot window;
+        ASSERT_TRUE(window.Read(client.x, client.window));
+        for (int c = 0; c < 3; ++c) EXPECT_GT(window.CountLightIn(left + 9 + 70 * c, top + 32, 70, 14), 5) << "cell " << c;
+        for (int line = 0; line < 2; ++line) EXPECT_GT(window.CountLightIn(left + 8, top + 120 + 16 * line, 224, 14), 60) << line;
+    }
 
     // The potions and the town scroll every character starts with, then the blade: onto the third cell.
     const int cellX = left + 166, cellY = top + 50;

@@ -4,7 +4,7 @@
 // the recycling window on its combination page (Recycle2_Item.ui, 300 x 264, centred); the sword and
 // the blade carried from the bags onto its first two cells (20, 40 and 70, 40) and Combine (82, 230)
 // have the demo make the veteran blade: after the page's result time both have left the bags and the
-// cells, and the blade lies in the bags.
+// cells, the blade lies in the bags and the chat says what was made.
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
 #include "support/LeBytes.h"
@@ -82,6 +82,8 @@ TEST(DemoReuseCombinationRoadClient, TheShortSwordAndThePracticeBladeOnTheCombin
                game.BagIcons(kVeteranIcon).size() == 1;
     }, 20000)) << game.BagIcons().size() << " items in the bags\n" << client.Stderr();
     game.SaveShot("demo-reuse-made");
+    // The result cell empties with the panel: the chat's system line names what the combination made.
+    EXPECT_TRUE(client.process.WaitForStderr("chat line 6: Veteran Blade was made.", 5000)) << client.Stderr();
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     client.process.Kill();
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -288,6 +289,33 @@ TEST(MakeTex, InterfaceFacesKeepTheirGroundAndDrawTheirKindAtTheEdges) {
     const std::vector<uint32_t> pixels = InterfacePicture(root, "bitmaps/interface4/ui/rule.qtx", w, h);
     ASSERT_EQ(pixels.size(), 40u);
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFFC8AA5Au), 40);
+}
+
+// A frame shown at other sizes is drawn whole at each: its "also" pictures carry the rim at their own
+// right and bottom edges, where the first size's picture cut at that size has none.
+TEST(MakeTex, AMapPicturesOtherSizesAreEachDrawnWholeBesideIt) {
+    kit::TempDataRoot root;
+    root.WriteFile("src/textures/bitmaps/interface4/ui/box.qtx.map",
+                   "size 120 90\nalso 60 40\nfill 40 60 90\nalso 200 30\nframe\n");
+    root.WriteFile("src/textures/bitmaps/interface4/ui/badalso.qtx.map", "size 10 10\nalso 5\n");
+    const std::string command = kit::BinaryDir() + "/tools/kavel-maketex " + root.Path() + "/src " + root.Path() +
+                                " > " + root.Path() + "/log 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_NE(root.ReadFile("log").find("badalso.qtx.map: line 2: also WIDTH HEIGHT"), std::string::npos) << root.ReadFile("log");
+    uint32_t w = 0, h = 0;
+    const std::vector<uint32_t> whole = InterfacePicture(root, "bitmaps/interface4/ui/box.qtx", w, h);
+    ASSERT_EQ(whole.size(), 120u * 90u);
+    const uint32_t ground = 0xFF283C5Au, rim = whole[45 * 120 + 119];
+    EXPECT_NE(rim, ground);
+    EXPECT_EQ(whole[45 * 120 + 59], ground) << "the first picture has no rim where the smaller one ends";
+    for (const auto& [name, sw, sh] : {std::tuple{"box_60x40.qtx", 60u, 40u}, std::tuple{"box_200x30.qtx", 200u, 30u}}) {
+        const std::vector<uint32_t> sized = InterfacePicture(root, std::string("bitmaps/interface4/ui/") + name, w, h);
+        ASSERT_EQ(w, sw) << name;
+        ASSERT_EQ(h, sh) << name;
+        EXPECT_EQ(sized[(sh / 2) * sw + sw - 1], rim) << name << "'s right rim";
+        EXPECT_EQ(sized[(sh - 1) * sw + sw / 2], whole[89 * 120 + 60]) << name << "'s bottom rim";
+        EXPECT_EQ(sized[(sh / 2) * sw + sw / 2], ground) << name << "'s middle";
+    }
 }
 
 TEST(MakeTex, ABadMapPictureLineIsRefusedWithItsLine) {

@@ -3,6 +3,7 @@
 #include "Interface/UIBase.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIControlImage.h"
+#include "Interface/UIControlScrollBar.h"
 
 #include <algorithm>
 #include <cctype>
@@ -127,6 +128,84 @@ void EditBoxes(const std::vector<CUIControlBase*>& list, std::vector<const CUICo
     }
 }
 
+// Why a picture drawn by an image control of its own size (w x h) is not whole: a rim of the picture
+// (its last column or row unlike the one where the control cuts it) is lost, or the control reaches
+// past the picture; empty when it is whole.
+std::string CutFault(const LooksPicture& picture, int w, int h, bool ground) {
+    // A point or a rule two pixels thin shows nothing of a face to lose.
+    if (w <= 2 || h <= 2 || picture.width <= 0 || picture.height <= 0) return {};
+    const auto column = [&](int x) {
+        for (int y = 0; y < std::min(h, picture.height); ++y)
+            if (picture.At(x, y) != picture.At(picture.width - 1, y)) return true;
+        return false;
+    };
+    const auto row = [&](int y) {
+        for (int x = 0; x < std::min(w, picture.width); ++x)
+            if (picture.At(x, y) != picture.At(x, picture.height - 1)) return true;
+        return false;
+    };
+    const std::string drawn = std::to_string(w) + " x " + std::to_string(h) + " of its picture's " +
+                              std::to_string(picture.width) + " x " + std::to_string(picture.height);
+    if (w < picture.width && column(w - 1)) return "is cut, its picture's right rim lost (" + drawn + ")";
+    if (h < picture.height && row(h - 1)) return "is cut, its picture's bottom rim lost (" + drawn + ")";
+    if (ground && (w > picture.width || h > picture.height)) return "reaches past its picture (" + drawn + ")";
+    return {};
+}
+
+void CutFaces(const CUIControlBase* control, const WindowLooksReport& report) {
+    if (!control) return;
+    const auto type = control->GetType();
+    // A scroll bar's pieces are tiled along it: their pictures are pieces, not faces.
+    if (type == CUIControlBase::kScrollBar) return;
+    if (type == CUIControlBase::kButton || type == CUIControlBase::kCheckBox)
+        for (size_t i = 0; i < control->GetChildCount(); ++i) {
+            const CUIControlBase* face = control->GetChild(i);
+            if (!Shows(face, report)) continue;
+            const LooksPicture* picture = report.picture(static_cast<const CUIControlImage*>(face)->GetImageId());
+            report.checked();
+            if (!picture) continue;
+            const std::string fault = CutFault(*picture, face->GetWidth(), face->GetHeight(), false);
+            if (!fault.empty())
+                report.broken("button " + std::to_string(control->GetId()) + "'s face " + std::to_string(face->GetId()) + " " + fault,
+                              "a picture of the face's own size");
+        }
+    for (size_t i = 0; i < control->GetChildCount(); ++i) CutFaces(control->GetChild(i), report);
+}
+
+const char* kScrollBarParts =
+    "its seven parts: two arrow buttons, a track holding its picture, a thumb button and the thumb's three pieces";
+
+void ScrollBars(const CUIControlBase* control, const WindowLooksReport& report) {
+    if (!control) return;
+    if (control->GetType() == CUIControlBase::kScrollBar) {
+        report.checked();
+        const auto* bar = static_cast<const CUIControlScrollBar*>(control);
+        const std::string name = "scroll bar " + std::to_string(control->GetId());
+        const auto child = [&](size_t i) { return i < control->GetChildCount() ? control->GetChild(i) : nullptr; };
+        const auto isButton = [](const CUIControlBase* c) { return c && c->GetType() == CUIControlBase::kButton; };
+        std::string fault;
+        if (control->GetChildCount() < 7) fault = "has " + std::to_string(control->GetChildCount()) + " of its seven parts";
+        else if (!isButton(child(0)) || !isButton(child(1)) || !isButton(child(3))) fault = "has no arrow or thumb button";
+        else if (child(2)->GetChildCount() == 0 || !Shows(child(2)->GetChild(0), report))
+            fault = "has no track picture (the track's first child)";
+        else if (!Shows(child(4), report) || !Shows(child(5), report) || !Shows(child(6), report))
+            fault = "has no thumb pieces";
+        else {
+            const bool down = bar->IsVertical();
+            const auto length = [&](const CUIControlBase* c) { return down ? c->GetHeight() : c->GetWidth(); };
+            const auto piece = [&](const CUIControlBase* c) { return down ? c->GetPieceHeight() : c->GetPieceWidth(); };
+            const int track = length(control) - length(child(0)) - length(child(1));
+            if (piece(child(2)->GetChild(0)) < 1 || piece(child(4)) < 1 || piece(child(5)) < 1 || piece(child(6)) < 1)
+                fault = "has a track or thumb piece of no piece length (nothing is tiled)";
+            else if (length(child(4)) + length(child(6)) >= track)
+                fault = "has a thumb longer than its track (the bar is disabled)";
+        }
+        if (!fault.empty()) report.broken(name + " " + fault, kScrollBarParts);
+        return;
+    }
+    for (size_t i = 0; i < control->GetChildCount(); ++i) ScrollBars(control->GetChild(i), report);
+}
+
 }  // namespace window_looks
 
 void CheckWindowLooks(const std::string& layoutFile, const CUIBase& window, const std::vector<CUIControlBase*>& images,
@@ -147,6 +226,21 @@ void CheckWindowLooks(const std::string& layoutFile, const CUIBase& window, cons
                         });
     if (!ground && !Listed(std::begin(kNoBackground), std::end(kNoBackground), layout))
         report.broken("window has no background picture", "its layout's images");
+    // The ground drawn whole: each picture under most of the window at its own size.
+    for (const CUIControlBase* c : pictures) {
+        if (BoxOf(*c).Overlap(whole) * 5 < whole.Area() * 4) continue;
+        const LooksPicture* picture = report.picture(static_cast<const CUIControlImage*>(c)->GetImageId());
+        report.checked();
+        if (!picture) continue;
+        const std::string fault = CutFault(*picture, c->GetWidth(), c->GetHeight(), true);
+        if (!fault.empty())
+            report.broken("window's ground " + std::to_string(c->GetId()) + " " + fault, "a picture of the window's own size");
+    }
+    for (const auto* list : {&images, &controls})
+        for (const CUIControlBase* c : *list) {
+            CutFaces(c, report);
+            ScrollBars(c, report);
+        }
 
     std::vector<const CUIControlBase*> edits;
     EditBoxes(controls, edits);
@@ -166,11 +260,11 @@ void CheckWindowLooks(const std::string& layoutFile, const CUIBase& window, cons
     }
 }
 
-std::string GreetingFault(const std::string& text) {
+std::string BareLineFeedFault(const std::string& text, const std::string& reader) {
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r') && i + 1 < text.size())
             return "line " + std::to_string(std::count(text.begin(), text.begin() + std::ptrdiff_t(i), '\n') + 1) +
-                   " ends in a bare line feed: the talk menu draws the next line over it";
+                   " ends in a bare line feed: " + reader + " draws the next line over it";
     return {};
 }
 

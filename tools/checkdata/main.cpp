@@ -25,11 +25,13 @@
 #include "effectengine/GameEffectTable.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "action/ActionMaster.h"
+#include "EntityObject/AniSFManager.h"
 #include "EntityObject/EntityKinds.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
+#include "Interface3/UISkill/UISkillCommon.h"
 #include "MiniGame/CharacterTypeIndex.h"
 #include "Skill/SkillData.h"
 #include "item/ItemScript.h"
@@ -37,7 +39,9 @@
 #include "platform/FileSystem.h"
 #include "tables/EffectTableSchemas.h"
 #include "tables/RegionTable.h"
+#include "tables/AniNameTable.h"
 #include "tables/RuleTableSchemas.h"
+#include "../demoserver/DemoRules.h"
 #include "tables/TradeShopData.h"
 #include "tables/TextMgr.h"
 #include "TextRules.h"
@@ -54,6 +58,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -191,6 +196,11 @@ public:
                               : key == "mesh"      ? "\\Mesh\\"
                               : key == "material"  ? "\\Material\\"
                                                    : nullptr;
+            if (key == "animation") {
+                BundleAnimations& carried = m_bundleAnimations[Lower(path)];
+                carried.path = path;
+                carried.names.insert(Lower(extra));
+            }
             if (!sub || (summary && key == "material")) continue;
             if (!plat::IsContainedRelativePath(value)) {
                 m_report.Broken(bundleFile, key + " outside the model folder", value);
@@ -224,6 +234,47 @@ public:
             file.m_ReadPos = decltype(file.m_ReadPos)(next);
         }
         return true;
+    }
+
+    // The demo's skills (its rules): each a row of the first tree of its race's skill window, with its
+    // skill and level records, so that the skill window shows it; and every player bundle of the race
+    // carries the cast and release animations the client plays for it (without its release animation
+    // a skill's blow never reaches its hit). Run after Templates and SkillIcons.
+    void DemoSkills() {
+        static const std::map<uint32_t, int> kFirstTree = {{0x0100, 150}, {0x0200, 155}, {0x0400, 160}, {0x0800, 165},
+                                                           {0x1000, 182}, {0x2000, 175}, {0x4000, 187}, {0x8000, 170}};
+        const std::string data = m_game + "\\data";
+        EntityScriptManager scripts(data);
+        scripts.LoadBinFilesAfter(data);
+        const EntityScriptManager::KindMap* players = scripts.GetScriptsOfKind(EntityKinds::kPlayer);
+        const CAniNameTable names;
+        const std::string folder = m_game + GetEntityKindInfo(EntityKinds::kPlayer).folder;
+        for (const demo::rules::SkillRule& rule : demo::rules::Skills()) {
+            const std::string what = "demo skill " + std::to_string(rule.kind) + " of race " + Hex(rule.race);
+            const auto tree = kFirstTree.find(rule.race);
+            const SkillTreeInfo* info = tree != kFirstTree.end() ? FindSkillTreeInfo(tree->second) : nullptr;
+            const std::vector<int> rows = info ? ExpandSkillList(info->slotSkills) : std::vector<int>{};
+            if (std::find(rows.begin(), rows.end(), int(rule.kind)) == rows.end())
+                m_report.Broken("tools/demoserver/DemoRules.h", what + " is no row of the race's first skill tree",
+                                std::to_string(tree != kFirstTree.end() ? tree->second : 0));
+            if (!FindSkillData(rule.kind) || !FindSkillLevelData(rule.kind, 0))
+                m_report.Broken("data/skill.bin", what + " has no skill or level record", std::to_string(rule.kind));
+            if (!players) continue;
+            for (const auto& [type, script] : *players) {
+                if (!(type & rule.race) || script->FileName.empty()) continue;
+                const auto carried = m_bundleAnimations.find(Lower(folder + "\\bin\\" + script->FileName));
+                if (carried == m_bundleAnimations.end()) continue;  // a bundle that does not read is reported with its template
+                for (const bool fire : {false, true}) {
+                    const int id = GetSkillAnimationOfType(fire, rule.kind, type);
+                    const std::string step = fire ? " release" : " cast";
+                    if (id == kSkillAnimationUnlisted || id == kSkillAnimationByState)
+                        m_report.Broken("tools/demoserver/DemoRules.h", what + step + " animation",
+                                        id == kSkillAnimationUnlisted ? "not in the race's table" : "chosen by weapon or form");
+                    else if (id >= 0 && !carried->second.names.count(Lower(names.GetName(id))))
+                        m_report.Broken(Relative(carried->second.path), what + step + " animation", names.GetName(id));
+                }
+            }
+        }
     }
 
     // Every animated template's bundle, as the entity template database allocates its actor.
@@ -613,6 +664,13 @@ public:
             if (it->is_regular_file() && Lower(it->path().extension().string()) == ".qtx" &&
                 !m_flat.count(Lower(Relative(it->path().string()))))
                 NotFlat(it->path().string(), Relative(it->path().string()), "interface picture a window opens by its path");
+        // The marks the NPC quest effects (Quest_Open, Quest_Success, Quest_Ing) stand over a head say
+        // what the NPC has for the player: a flat square there says nothing.
+        for (const char* mark : {"quest_open.qtx", "quest_success.qtx", "quest_ing.qtx"}) {
+            const fs::path path = fs::path(m_game) / "bitmaps" / "effect" / mark;
+            if (fs::is_regular_file(path, ec))
+                NotFlat(path.string(), "data/KavelEffectFile.ebf", "the NPC quest mark " + std::string(mark));
+        }
     }
 
     // An interface picture is a drawing: one of a single colour throughout is reported with the file
@@ -626,20 +684,46 @@ public:
         if (known->second && !PlainPictureWhy(key)) m_report.Broken(namingFile, what + " is one flat colour", Relative(path));
     }
 
-    static bool OneColour(const std::string& path) {
+    // An interface picture's first level, 32-bit; false when it cannot be read so.
+    static bool ReadPicture(const std::string& path, gfx::ImageData& image) {
         std::vector<uint8_t> bytes;
         if (!plat::ReadWholeFile(path, bytes) || bytes.size() < 4) return false;
-        gfx::ImageData image;
-        // A qtx is three stamp bytes, then a Targa (its id length 0, its type 2) or a DDS body.
-        const bool targa = bytes[3] == 0 && bytes.size() > 5 && bytes[5] == 2;
+        // A qtx is three stamp bytes, then a Targa (its id length 0, its type 2 or 10) or a DDS body.
+        const bool targa = bytes[3] == 0 && bytes.size() > 5 && (bytes[5] == 2 || bytes[5] == 10);
         if (targa) {
             if (!gfx::ReadTarga(bytes.data() + 3, bytes.size() - 3, image)) return false;
         } else {
             std::memcpy(bytes.data(), "DDS", 3);
             if (!gfx::ReadImage(bytes.data(), bytes.size(), image)) return false;
         }
-        if (image.levels.empty() || (image.format != gfx::fmt::A8R8G8B8 && image.format != gfx::fmt::X8R8G8B8))
-            return false;
+        return !image.levels.empty() && (image.format == gfx::fmt::A8R8G8B8 || image.format == gfx::fmt::X8R8G8B8);
+    }
+
+    // The picture of an image id as the window looks rules read it, read once; null when unreadable.
+    const LooksPicture* PictureOf(int id) {
+        auto known = m_pictures.find(id);
+        if (known != m_pictures.end()) return known->second ? &*known->second : nullptr;
+        std::optional<LooksPicture> picture;
+        gfx::ImageData image;
+        const auto path = m_imagePaths.find(id);
+        if (path != m_imagePaths.end() && ReadPicture(path->second, image)) {
+            const bool opaque = image.format == gfx::fmt::X8R8G8B8;
+            LooksPicture& p = picture.emplace();
+            p.width = int(image.width);
+            p.height = int(image.height);
+            const std::vector<uint8_t>& level = image.levels[0];
+            p.pixels.resize(size_t(p.width) * size_t(p.height));
+            for (size_t i = 0; i < p.pixels.size() && i * 4 + 3 < level.size(); ++i)
+                p.pixels[i] = uint32_t(level[i * 4]) | uint32_t(level[i * 4 + 1]) << 8 | uint32_t(level[i * 4 + 2]) << 16 |
+                              (opaque ? 0xFF000000u : uint32_t(level[i * 4 + 3]) << 24);
+        }
+        const auto& stored = m_pictures.emplace(id, std::move(picture)).first->second;
+        return stored ? &*stored : nullptr;
+    }
+
+    static bool OneColour(const std::string& path) {
+        gfx::ImageData image;
+        if (!ReadPicture(path, image)) return false;
         const std::vector<uint8_t>& level = image.levels[0];
         const bool opaque = image.format == gfx::fmt::X8R8G8B8;
         for (size_t i = 4; i + 4 <= level.size(); i += 4)
@@ -704,16 +788,26 @@ private:
         for (const CUIControlBase* control : probe.Controls()) walk(walk, control);
     }
 
-    // The NPCs' greetings, as the talk menu lists them.
+    // The NPCs' greetings, as the talk menu lists them, and the packed quest dialogs, which the quest
+    // dialogs list whole the same way.
     void Greetings() {
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(fs::path(m_game) / "bitmaps" / "interface4" / "NpcScript", ec)) {
-            if (!entry.is_regular_file()) continue;
-            std::vector<uint8_t> bytes;
-            m_report.Checked();
-            if (!plat::ReadWholeFile(entry.path().string(), bytes)) continue;
-            const std::string fault = GreetingFault(std::string(bytes.begin(), bytes.end()));
-            if (!fault.empty()) m_report.Broken(Relative(entry.path().string()), "greeting " + fault, "a carriage return before it");
+        const fs::path interface4 = fs::path(m_game) / "bitmaps" / "interface4";
+        const struct {
+            const char* folder;
+            const char* what;
+            const char* reader;
+        } kLists[] = {{"NpcScript", "greeting ", "the talk menu"}, {"questdialog", "quest dialog ", "the quest dialog"}};
+        for (const auto& list : kLists) {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(interface4 / list.folder, ec)) {
+                if (!entry.is_regular_file()) continue;
+                std::vector<uint8_t> bytes;
+                m_report.Checked();
+                if (!plat::ReadWholeFile(entry.path().string(), bytes)) continue;
+                const std::string fault = BareLineFeedFault(std::string(bytes.begin(), bytes.end()), list.reader);
+                if (!fault.empty())
+                    m_report.Broken(Relative(entry.path().string()), list.what + fault, "a carriage return before it");
+            }
         }
     }
 
@@ -721,6 +815,7 @@ private:
     void Looks(const fs::path& file, const std::string& shown, const LayoutProbe& probe) {
         WindowLooksReport looks;
         looks.knownImage = [&](int id) { return m_imageIds.count(id) != 0; };
+        looks.picture = [&](int id) { return PictureOf(id); };
         looks.checked = [&] { m_report.Checked(); };
         looks.broken = [&](const std::string& what, const std::string& lookedFor) { m_report.Broken(shown, what, lookedFor); };
         CheckWindowLooks(file.filename().string(), probe, probe.Images(), probe.Controls(), looks);
@@ -759,8 +854,14 @@ private:
     std::string m_game;
     Report& m_report;
     std::set<std::string> m_bundlesDone;
+    struct BundleAnimations {
+        std::string path;
+        std::set<std::string> names;  // in capitals
+    };
+    std::map<std::string, BundleAnimations> m_bundleAnimations;  // by the bundle's path in capitals
     std::set<int> m_imageIds;
     std::map<int, std::string> m_imagePaths;
+    std::map<int, std::optional<LooksPicture>> m_pictures;
     std::map<std::string, bool> m_flat;
 };
 
@@ -834,6 +935,7 @@ int main(int argc, char** argv) {
     checker.Templates();
     checker.ItemIcons();
     checker.SkillIcons();
+    checker.DemoSkills();
     checker.Sounds();
     checker.Effects();
     checker.ImageRegistry();

@@ -159,8 +159,8 @@ void EndMatch(Session& s, bool won) {
     a.striking = false;
     a.backAt = Clock::now() + std::chrono::seconds(rules::kResultSeconds);
     const int kills = won ? 1 : 0;
-    s.Send(0x2804, kit::BattlefieldResultNotice(won ? rules::kBattlefieldTeam : rules::kOpponentTeam, kills, 0, 0,
-                                                kills, won ? rules::kWinPoints : 0));
+    s.Send(0x2804, kit::BattlefieldResultNotice(won ? rules::kBattlefieldTeam : rules::kOpponentTeam, kills, 0,
+                                                won ? rules::kWinReward : 0, kills, won ? rules::kWinPoints : 0));
     if (!won) {
         Log("the battle's time is out: team %d wins", rules::kOpponentTeam);
         return;

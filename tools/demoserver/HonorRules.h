@@ -63,6 +63,8 @@ constexpr float kOpponentReach = 150.0f;
 constexpr uint32_t kHonorMedalType = 4060;
 constexpr uint8_t kHonorMedals = 5;
 constexpr int32_t kWinPoints = 10;  // honor points of a win, shown on the result window
+// The reward of a win in the sample's PVPArenaReward table: the result window shows its medals.
+constexpr int32_t kWinReward = 1;
 constexpr uint8_t kTakenOut = 55;   // the warp answer's code: out of the battlefield
 // The battlefield's mall (its chooser's second button) sells for honor medals, paid from one stack:
 // its goods (ItemTradeMall.tsv mall 6) at their prices (ItemEtc.tsv attribute 158). A buy names the

@@ -338,7 +338,30 @@ bool Colour(std::istream& in, uint32_t& rgb) {
 
 }  // namespace
 
-bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, std::string& error, std::string& oneColour) {
+bool MapPictureAlsoSizes(const std::filesystem::path& path, std::vector<std::pair<int, int>>& sizes, std::string& error) {
+    sizes.clear();
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read";
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        std::istringstream in(line);
+        std::string word, rest;
+        if (!(in >> word) || word != "also") continue;
+        int w = 0, h = 0;
+        if (!(in >> w >> h) || (in >> rest) || w < 1 || h < 1 || w > 2048 || h > 2048) {
+            error = "line " + std::to_string(number) + ": also WIDTH HEIGHT (1..2048)";
+            return false;
+        }
+        sizes.emplace_back(w, h);
+    }
+    return true;
+}
+
+bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, std::string& error, std::string& oneColour,
+                    int width, int height) {
     oneColour.clear();
     std::ifstream file(path);
     if (!file) {
@@ -361,9 +384,10 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
             int w = 0, h = 0;
             if (picture || !(in >> w >> h) || w < 1 || h < 1 || w > 2048 || h > 2048)
                 return fail("\"size WIDTH HEIGHT\" (1..2048) comes first, once");
-            picture = std::make_unique<Picture>(w, h);
+            picture = width > 0 && height > 0 ? std::make_unique<Picture>(width, height) : std::make_unique<Picture>(w, h);
             continue;
         }
+        if (word == "also") continue;  // read by MapPictureAlsoSizes
         if (!picture) return fail("\"size\" comes first");
         uint32_t rgb = 0;
         int x = 0, y = 0, a = 0, b = 0, c = 0;
@@ -424,11 +448,22 @@ bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, st
             picture->Mark(ground);
         } else if (word == "compressed") {
             compressed = true;
+        } else if (word == "clear") {
+            // See-through all over: the shapes after it stand alone on what the window draws under them.
+            for (uint32_t& pixel : picture->pixels) pixel = 0;
+            ground = 0;
+        } else if (word == "lit") {
+            if (!Colour(in, rgb)) return fail("lit RED GREEN BLUE");
+            picture->Edge(0, 0, picture->width, picture->height, rgb, rgb);
+        } else if (word == "sunk") {
+            if (!(in >> a) || a < 0 || a > 8 || !Colour(in, rgb)) return fail("sunk INSET (0..8) RED GREEN BLUE");
+            picture->Rect(a, a, picture->width - 2 * a, 2, rgb);
+            picture->Rect(a, a, 2, picture->height - 2 * a, rgb);
         } else if (word == "plain") {
             if (!std::getline(in >> std::ws, oneColour) || oneColour.empty()) return fail("plain WHY (one colour by design)");
         } else {
             return fail("unknown word (size, fill, rect, disc, ring, poly, line, outline, suit, label, frame, backdrop, "
-                        "button, ninepart, gauge, cell, bubble, mark, plain, compressed)");
+                        "button, ninepart, gauge, cell, bubble, mark, lit, sunk, clear, plain, compressed, also)");
         }
     }
     if (!picture) {

@@ -1,7 +1,13 @@
 #pragma once
 // A map picture or an icon drawn from a short text (<name>.qtx.map), one shape a line, later lines over earlier:
 //   size WIDTH HEIGHT                      first, once
+//   also WIDTH HEIGHT                      the same picture drawn again at this size as well, written
+//                                          beside it as <name>_<WIDTH>x<HEIGHT>.qtx (a frame or face
+//                                          shown at several sizes keeps its whole rim at each; the
+//                                          shapes keep their places)
 //   fill RED GREEN BLUE                    the whole picture
+//   clear                                  the whole picture see-through (a part drawn over another:
+//                                          a portrait's hair over its face)
 //   rect X Y WIDTH HEIGHT RED GREEN BLUE
 //   disc X Y RADIUS RED GREEN BLUE
 //   ring X Y RADIUS THICKNESS RED GREEN BLUE
@@ -20,6 +26,9 @@
 //   cell                                   a sunken cell or field
 //   bubble                                 a speech bubble: see-through round corners, an outline
 //   mark                                   a marker, sprite or portrait: shaded edges and a glint
+//   lit RED GREEN BLUE                     a one-pixel edge around the whole picture (a face's hover)
+//   sunk INSET RED GREEN BLUE              a two-pixel shadow along the top and left, INSET pixels in
+//                                          (a face's pressed state)
 //   plain WHY                              the picture is one colour by design, and why (written
 //                                          into the picture, where the data check reads it)
 //   compressed                             a .dds picture in DXT1 blocks (a picture read whole within a
@@ -30,5 +39,12 @@
 #include <filesystem>
 #include <string>
 
-// oneColour: the "plain" line's reason, empty without one.
-bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, std::string& error, std::string& oneColour);
+#include <utility>
+#include <vector>
+
+// oneColour: the "plain" line's reason, empty without one. With width and height above 0 the picture
+// is drawn at that size in place of its "size" line's (one of its "also" sizes).
+bool ReadMapPicture(const std::filesystem::path& path, gfx::ImageData& image, std::string& error, std::string& oneColour,
+                    int width = 0, int height = 0);
+// The picture's "also" sizes, in the file's order; false (error set) for a malformed line.
+bool MapPictureAlsoSizes(const std::filesystem::path& path, std::vector<std::pair<int, int>>& sizes, std::string& error);

@@ -12,7 +12,8 @@
 // sign) drawn in the colour with a black outline on a transparent ground.
 // A <name>.qtx.map is a map picture, icon or interface face drawn from shapes, labels and faces
 // (MapPicture.h), written as an interface image like a <name>.qtx.ppm; one declared "plain" carries
-// its reason in the Targa's comment. Outside the bitmaps folder (the loading screens' tiles) it is
+// its reason in the Targa's comment; each "also W H" line writes the same picture drawn at that size
+// as <name>_<W>x<H>.qtx beside it. Outside the bitmaps folder (the loading screens' tiles) it is
 // written as the DDS bytes of a texture, with its mip chain.
 // A <name>.skin file is the interface skin: one picture a line, "FILE STYLE WIDTH HEIGHT", each drawn
 // as an interface image GAME/<folder>/FILE (see PaintSkin for the styles).
@@ -395,11 +396,19 @@ bool TextureOutsideInterface(const fs::path& relative) {
     return relative.empty() || *relative.begin() != "bitmaps";
 }
 
+// The effects' pictures (bitmaps/effect) are read as DDS whatever their extension, as their solid
+// pictures are written.
+bool EffectTexture(const fs::path& relative) {
+    auto part = relative.begin();
+    return part != relative.end() && *part == "bitmaps" && ++part != relative.end() && *part == "effect";
+}
+
 // Draws one skin picture; false for an unknown style. A style is a kind and, after a '.', a state
 // (normal, hover, pressed, disabled): panel, title, inset, gauge, slot.STATE, button.STATE,
 // tab.STATE, check.STATE, mark, arrowup/arrowdown/arrowleft/arrowright.STATE, thumb.STATE, track,
 // clear (a see-through face);
-// or ninepart.0 to ninepart.8, hpart.0 to hpart.2, vpart.0 to vpart.2, sweep.K/N.
+// or ninepart.0 to ninepart.8, hpart.0 to hpart.2, vpart.0 to vpart.2, htpart.0 to htpart.2, vtrack,
+// htrack, sweep.K/N.
 bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
     const size_t dot = style.find('.');
     // ninepart.K: piece K (row by row) of a frame drawn from nine pieces of this size, the edges
@@ -436,6 +445,38 @@ bool PaintSkin(const std::string& style, Canvas& c, int w, int h) {
         if (w > 4) whole.Fill(2, h + h / 2, w - 4, 1, face.light);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) c.Put(x, y, whole.At(x, piece * h + y));
+        return true;
+    }
+    // htpart.K: the left end, tiled middle or right end (K = 0, 1, 2) of a horizontal scroll bar's
+    // raised thumb of this height, the vpart pieces turned on their side.
+    if (style.size() == 8 && style.compare(0, 7, "htpart.") == 0 && style[7] >= '0' && style[7] <= '2') {
+        const int piece = style[7] - '0';
+        const Face face = ButtonFace("normal");
+        Canvas whole{3 * w, h};
+        for (int y = 0; y < h; ++y)
+            whole.Fill(0, y, 3 * w, 1, y * 2 < h ? face.top : face.bottom);
+        whole.Bevel(0, 0, 3 * w, h, face.light, face.dark);
+        if (h > 4) whole.Fill(w + w / 2, 2, 1, h - 4, face.light);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) c.Put(x, y, whole.At(piece * w + x, y));
+        return true;
+    }
+    // vtrack, htrack: a piece of a scroll bar's sunken track, tiled along the bar (down or across):
+    // its rims run along the bar only, so the pieces join without a seam.
+    if (style == "vtrack" || style == "htrack") {
+        c.Fill(0, 0, w, h, kInset);
+        const bool down = style == "vtrack";
+        for (int k = 0; k < (down ? h : w); ++k) {
+            if (down) {
+                c.Put(0, k, kInsetEdge);
+                c.Put(w - 1, k, kEdgeDark);
+                if (k % 4 == 0 && w > 6) c.Put(w / 2, k, kBodyTop);
+            } else {
+                c.Put(k, 0, kInsetEdge);
+                c.Put(k, h - 1, kEdgeDark);
+                if (k % 4 == 0 && h > 6) c.Put(k, h / 2, kBodyTop);
+            }
+        }
         return true;
     }
     // sweep.K/N: frame K of N of a cool-down clock: the time still to run darkened, from twelve
@@ -645,7 +686,8 @@ int main(int argc, char** argv) {
             }
             dds = WriteCube(image);
             target.replace_extension(".dds");
-        } else if (target.extension() == ".qtx" && !TextureOutsideInterface(fs::relative(entry.path(), source))) {
+        } else if (target.extension() == ".qtx" && !TextureOutsideInterface(fs::relative(entry.path(), source)) &&
+                   !EffectTexture(fs::relative(entry.path(), source))) {
             dds = TargaQtx(image, oneColour);
         } else if (target.extension() == ".qtx") {
             gfx::BuildMipChain(image);
@@ -656,11 +698,40 @@ int main(int argc, char** argv) {
             target.replace_extension(".dds");
         }
         fs::create_directories(target.parent_path());
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(dds.data()), std::streamsize(dds.size()));
-        if (!out) {
-            std::fprintf(stderr, "kavel-maketex: cannot write %s\n", target.c_str());
+        const auto write = [&failures](const fs::path& to, const std::vector<uint8_t>& bytes) {
+            std::ofstream out(to, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            if (!out) {
+                std::fprintf(stderr, "kavel-maketex: cannot write %s\n", to.c_str());
+                ++failures;
+            }
+        };
+        write(target, dds);
+        if (!map) continue;
+        // The picture's other sizes, each written beside it under its size's name.
+        std::vector<std::pair<int, int>> also;
+        if (!MapPictureAlsoSizes(entry.path(), also, error)) {
+            std::fprintf(stderr, "kavel-maketex: %s: %s\n", entry.path().c_str(), error.c_str());
             ++failures;
+            continue;
+        }
+        if (!also.empty() && (target.extension() != ".qtx" || TextureOutsideInterface(fs::relative(entry.path(), source)))) {
+            std::fprintf(stderr, "kavel-maketex: %s: only an interface picture (.qtx below bitmaps) has other sizes\n",
+                         entry.path().c_str());
+            ++failures;
+            continue;
+        }
+        for (const auto& [w, h] : also) {
+            gfx::ImageData sized;
+            std::string plain;
+            if (!ReadMapPicture(entry.path(), sized, error, plain, w, h)) {
+                std::fprintf(stderr, "kavel-maketex: %s: %s\n", entry.path().c_str(), error.c_str());
+                ++failures;
+                continue;
+            }
+            fs::path variant = target;
+            variant.replace_filename(target.stem().string() + "_" + std::to_string(w) + "x" + std::to_string(h) + ".qtx");
+            write(variant, TargaQtx(sized, plain));
         }
     }
     return failures ? 1 : 0;

@@ -51,13 +51,6 @@ NuvorItem* StatusPageEquipped(const CPlayer& player, int slot) {
 // Attribute 146 set and option 87 spent: the item gives nothing.
 bool StatusPageWornOut(const NuvorItem* item) { return item->GetAttribute(146) != 0 && item->GetOption(87) <= 0; }
 
-// The affect's first level parameter, read as unsigned; -1 when the affect has no level data.
-int64_t StatusPageAffectLevelValue(const CPlayer& player, int kind) {
-    const int grade = player.skillSlots.GetAffectGrade(kind);
-    const SkillLevelData* level = grade >= 0 ? FindSkillLevelData(uint16_t(kind), unsigned(grade)) : nullptr;
-    return level ? int64_t(uint32_t(level->Param[0])) : -1;
-}
-
 // The bases the bonus columns subtract (value table of the page).
 struct StatusPageBases {
     int melee = 0, ranged = 0, magic = 0, armourA = 0, armourB = 0, weaponTiming = 0;
@@ -177,25 +170,7 @@ float CCharacterStatusWindow::GetMoveSpeed() {
         p += NetEntityClass2::GetSocketMoveSpeedValue(weapon) * 0.01f;
     }
     float e = (p + 1.0f) * s;
-    NuvorItemSlotManager* slots = player->GetItemSlotManager();
-    NuvorItem* riding = slots && slots->IsRiding() ? slots->GetRidingItem() : nullptr;
-    if (riding) {
-        const auto* script = dynamic_cast<const CRidingScript*>(
-            riding->GetScript(1230, "Interface3\\CharacterInterface\\CharacterStatusWindow"));
-        const float m = script ? float(script->speed) : 0.0f;
-        e = e + m * 0.01f * e;
-        const CSkillSlotManager& skills = player->skillSlots;
-        if (skills.HasAffect(36884) || skills.HasAffect(1069)) {
-            float l = e;
-            const int kind = skills.HasAffect(36884) ? 36884 : skills.HasAffect(41125) ? 41125 : 0;
-            if (const int64_t v = kind ? StatusPageAffectLevelValue(*player, kind) : -1; v >= 0)
-                l = e * (1.0f + float(v) * 0.01f);
-            if (skills.HasAffect(1069))
-                if (const int64_t v = StatusPageAffectLevelValue(*player, 1069); v >= 0)
-                    e = e * std::max(1.0f, 1.0f + float(v) * 0.01f);
-            e = std::max(l, e);
-        }
-    }
+    e = CUICharacterInfoWindow::RiddenMoveSpeed(*player, e, 1230, "Interface3\\CharacterInterface\\CharacterStatusWindow");
     if (player->skillSlots.HasAffect(4131)) return e;
     int number = 0, stage = 0;
     const CItemScript* pet = nullptr;

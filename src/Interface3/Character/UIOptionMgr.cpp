@@ -157,7 +157,7 @@ void ShowSliderValue(const CUIBase& page, int index) {
     if (!slider || !slider->IsMouseOver()) return;
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* box = ui ? dynamic_cast<CUIInfoBox*>(ui->FindWindowById(CUIInfoBox::kWindowId)) : nullptr;
-    if (!box) return;
+    if (!box || CUIMgr::IsCursorCovered()) return;
     ui->OpenWindow(CUIInfoBox::kWindowId, 0);
     int x = 0, y = 0;
     CUIControlBase::CursorPos(x, y);

@@ -23,9 +23,8 @@ bool CUIChatListBox::OnMouseWheel(int delta) { return m_listBox && m_listBox->On
 void CUIChatListBox::Draw() {
     if (!m_listBox || m_listBox->GetCount() == 0) return;
     CUIControlScrollBar* bar = m_listBox->GetScrollBar();
-    int x = m_listBox->GetX() + 2;
-    const int y = m_listBox->GetY() + 2;
-    if (!m_scrollBarMoved && bar) x += bar->GetOffsetX() + bar->GetWidth();
+    int x = 0, y = 0;
+    TextOrigin(x, y);
     int first = m_listBox->GetScrollPos();
     if (m_visible && bar) {
         bar->Show();
@@ -50,4 +49,34 @@ void CUIChatListBox::Draw() {
         else
             fonts->DrawText(m_fontIndex, rect, 1, colour, 2, 2, row->text.c_str());
     }
+}
+
+void CUIChatListBox::TextOrigin(int& x, int& y) const {
+    x = m_listBox->GetX() + 2;
+    y = m_listBox->GetY() + 2;
+    if (const CUIControlScrollBar* bar = m_listBox->GetScrollBar(); bar && !m_scrollBarMoved)
+        x += bar->GetOffsetX() + bar->GetWidth();
+}
+
+void CUIChatListBox::LinkOrigin(int& x, int& y) const {
+    TextOrigin(x, y);
+    const CUIControlScrollBar* bar = m_listBox->GetScrollBar();
+    x -= 2 + (bar ? bar->GetTrackWidth() : 0);
+    y += 1 - m_listBox->GetTopMargin();
+}
+
+bool CUIChatListBox::HoverLinks(int ownerId) {
+    if (!m_listBox || m_listBox->GetCount() == 0) return false;
+    int x = 0, y = 0;
+    LinkOrigin(x, y);
+    return m_listBox->ClickLinks(m_listBox->GetScrollPos(), m_listBox->GetFontHeight() + m_listBox->GetLineSpacing(),
+                                 ownerId, x, y);
+}
+
+void CUIChatListBox::DrawLinks(int ownerId) {
+    if (!m_listBox || m_listBox->GetCount() == 0) return;
+    int x = 0, y = 0;
+    LinkOrigin(x, y);
+    m_listBox->DrawLinks(m_listBox->GetScrollPos(), m_listBox->GetFontHeight() + m_listBox->GetLineSpacing(), ownerId,
+                         x, y, m_fontIndex);
 }

@@ -32,8 +32,18 @@ public:
 
     // Called by the owning window's Show.
     void Draw();
+    // The item and quest links on the rows shown, for the owner's link records: a link under the
+    // pointer shows its description (true then), and the item links are drawn in their grade colour.
+    bool HoverLinks(int ownerId);
+    void DrawLinks(int ownerId);
 
 private:
+    // Where the first shown row's text starts on screen.
+    void TextOrigin(int& x, int& y) const;
+    // The origin the link records measure from: their rectangles start at the scroll bar's track
+    // width past it (and two pixels more when drawn), their tops at the list's top margin.
+    void LinkOrigin(int& x, int& y) const;
+
     CUIControlListBox* m_listBox = nullptr;
     bool m_visible = true;
     int m_fontIndex = kFont;

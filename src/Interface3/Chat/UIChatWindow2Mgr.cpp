@@ -1085,13 +1085,17 @@ void CUIChatWindow2Mgr::Update(float seconds) {
     const std::vector<CUIChatWindow2*> windows = m_windows;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         if (!SkipsInput(*it)) (*it)->Update(seconds);
-    // The item links of the selected list follow the cursor unless another window lies under it.
+    // A link of the selected list under the pointer shows what it names, unless another window lies
+    // over the chat.
     CUIBase* under = m_ui ? m_ui->GetWindowUnderCursor() : nullptr;
-    if (CUIChatWindow2* selected = SelectedWindow(); selected && selected->GetChatList() && (!under || under == this))
-        selected->GetChatList()->OnMouseMove();
+    if (CUIChatWindow2* selected = SelectedWindow(); selected && selected->GetChatListBox() && (!under || under == this))
+        selected->GetChatListBox()->HoverLinks(selected->GetWindowIndex());
 }
 
 void CUIChatWindow2Mgr::Show() {
     for (CUIChatWindow2* window : m_windows)
         if (!SkipsInput(window)) window->Show();
+    // The links of the selected list in their items' grade colours, over its rows.
+    if (CUIChatWindow2* selected = SelectedWindow(); selected && selected->GetChatListBox())
+        selected->GetChatListBox()->DrawLinks(selected->GetWindowIndex());
 }

@@ -91,7 +91,7 @@ void CUIMailAlramList::ShowAlarmInfo() {
     TakeKeptAnswer();
     CUIMgr* ui = CUIMgr::GetInstance();
     auto* box = ui ? dynamic_cast<CUIInfoBox*>(ui->FindWindowById(CUIInfoBox::kWindowId)) : nullptr;
-    if (!box || m_lines.empty()) return;
+    if (!box || m_lines.empty() || CUIMgr::IsCursorCovered()) return;
     box->Deactivate();
     int x = 0, y = 0;
     CUIControlBase::CursorPos(x, y);

@@ -14,7 +14,9 @@
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
 #include "tables/ItemComposeTables.h"
+#include "utility/ScreenIds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -221,6 +223,7 @@ bool CCompositionWindowMgr::OnChar(int ch, int flags) {
 }
 
 void CCompositionWindowMgr::Update(float seconds) {
+    if (m_clearOfBags) KeepClearOfBags();
     if (!IsNpcInRange() && !m_gauge) {
         if (!m_current) return;
         if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindowLater(kWindowId);
@@ -238,6 +241,23 @@ void CCompositionWindowMgr::Activate() {
     hud::PlayUiSound("openwindow.wav");
     m_current->Activate();
     m_active = true;
+    m_clearOfBags = true;
+}
+
+void CCompositionWindowMgr::KeepClearOfBags() {
+    m_clearOfBags = false;
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    const CUIBase* bags = ui && ui->IsWindowOpen(screens::kItemInventoryWindow)
+                              ? ui->FindWindowById(screens::kItemInventoryWindow)
+                              : nullptr;
+    if (!m_current || !bags) return;
+    // The centred page of a narrow screen reached under the bags the service opens beside it, its
+    // close button among them: it ends where the bags begin.
+    const int left = m_current->GetX(), right = left + m_current->GetWidth();
+    const bool overlaps = right > bags->GetX() && left < bags->GetX() + bags->GetWidth() &&
+                          m_current->GetY() < bags->GetY() + bags->GetHeight() &&
+                          m_current->GetY() + m_current->GetHeight() > bags->GetY();
+    if (overlaps && left < bags->GetX()) MoveAllWindows(std::max(0, bags->GetX() - m_current->GetWidth()), m_current->GetY());
 }
 
 void CCompositionWindowMgr::Deactivate() {

@@ -118,6 +118,9 @@ private:
     std::unique_ptr<CCompositionAscentSkill> m_ascentSkill;
     std::unique_ptr<CCompositionOptionItem> m_optionItem;
     CUIBase* m_current = nullptr;
+    // Set as the window opens: the next update moves the pages clear of the bags opened with it.
+    bool m_clearOfBags = false;
+    void KeepClearOfBags();
     void LoadTables() const;
     mutable std::unique_ptr<CItemCombinationTable> m_combinations;
     mutable std::unique_ptr<CItemUpgradeTable> m_upgrades;

@@ -29,6 +29,22 @@ std::string NameOfType(uint32_t type) {
     return script ? script->displayName : std::string();
 }
 
+void DrawChosenTabCaption(CUIBase& window, int firstTab, int firstChosen, int count) {
+    for (int k = 0; k < count; ++k) {
+        CUIControlBase* chosen = window.GetControl(firstChosen + k);
+        CUIControlBase* tab = window.GetControl(firstTab + k);
+        if (!chosen || !tab || !chosen->IsVisible() || tab->GetChildCount() == 0) continue;
+        CUIControlBase* caption = tab->GetChild(tab->GetChildCount() - 1);
+        if (caption->GetType() != CUIControlBase::kTextBox) continue;
+        // Hidden with its button: shown for this drawing only.
+        caption->SetPosition(chosen->GetX(), chosen->GetY());
+        caption->SetVisible(true);
+        window.DrawControl(caption);
+        caption->SetVisible(false);
+        caption->SetPosition(tab->GetX(), tab->GetY());
+    }
+}
+
 void DrawIconAt(gfx::Texture* icon, const CUIControlBase* control) {
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
     if (!icon || !control || !render) return;

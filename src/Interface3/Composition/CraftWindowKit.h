@@ -33,6 +33,9 @@ void DrawIconAt(gfx::Texture* icon, const CUIControlBase* control, uint32_t colo
 void DrawImagePart(const CUIControlBase* image, int width, uint32_t colour = 0xFFFFFFFFu);
 // The same at another place.
 void DrawImagePartAt(const CUIControlBase* image, int x, int y, int width, uint32_t colour = 0xFFFFFFFFu);
+// The chosen one of count tabs shows its picture (firstChosen + k) in place of its button (firstTab +
+// k): the button's caption (its last child) is drawn over the picture.
+void DrawChosenTabCaption(CUIBase& window, int firstTab, int firstChosen, int count);
 // Text box index of the window: its text and, when given, its colour.
 void SetBoxText(CUIBase& window, int index, const std::string& text, uint32_t colour = 0);
 std::string BoxText(const CUIBase& window, int index);

@@ -216,6 +216,7 @@ void CUIProcessingList::Show() {
     for (CUIControlBase* image : m_images) DrawControl(image);
     for (size_t i = 0; i < m_controls.size(); ++i)
         if (int(i) < kFirstRow || int(i) > kLastRow) DrawControl(m_controls[i]);
+    craft::DrawChosenTabCaption(*this, kFirstTab, kFirstChosenTab, 6);
     for (int r = 0; r < 6 && s + r < kEntries; ++r) craft::DrawIconAt(shownEntries[size_t(s + r)].recipeIcon, GetControl(kFirstIcon + r));
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
     for (int row : {selectedRow, hoveredRow}) {

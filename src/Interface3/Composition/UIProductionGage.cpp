@@ -376,6 +376,11 @@ void CUIProductionGage::Show() {
             items->ShowItemTypeInfo(uint32_t(hoveredItemType), true, 0, 0, nullptr, nullptr, 0, 0);
     NuvorItemSlotManager* slots = craft::LocalSlots();
     for (size_t j = 0; j < actionSlots.size(); ++j) {
+        // A cell no action of the recipe fills asks for nothing: no count under it.
+        if (!actionSlots[j].filled) {
+            craft::SetBoxText(*this, kFirstCount + int(j), std::string());
+            continue;
+        }
         const int owned = slots ? slots->CountItemsByType(uint32_t(actionSlots[j].itemType)) : 0;
         craft::SetBoxText(*this, kFirstCount + int(j), craft::Format("%d/%d", owned, actionConsumption),
                           owned < actionConsumption ? 0xFFFF0000u : 0xFF00FF00u);

@@ -255,6 +255,7 @@ void CUIRecipeSortList::Show() {
         if ((index >= kFirstCategory && index <= kLastCategory) || (index >= kFirstRow && index <= kLastRow)) continue;
         DrawControl(m_controls[i]);
     }
+    craft::DrawChosenTabCaption(*this, kFirstTab, kFirstChosenTab, 6);
     for (int j = 0; j < 6; ++j) {
         const size_t at = size_t(position + j);
         if (at >= size_t(kMaxRecipes)) break;

@@ -9,8 +9,15 @@
 CRankSign::CRankSign(CUIMgr* manager) : CUIBase(kWindowId), windowMgr(manager) {
     LoadLayout("Guild_Paper.ui");
     UpdateChildPositions();
+}
+
+void CRankSign::Activate() {
+    CUIBase::Activate();
+    // Filled as it opens: the list wraps its rows by the font, which the windows made at start-up
+    // had not yet (the lines ran unwrapped past the list's right edge).
     auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList));
     if (!list) return;
+    list->ResetContent();
     const std::string entries[] = {
         std::string(hud::GameText(5000045)) + hud::GameText(5000046),
         std::string(hud::GameText(5000047)) + hud::GameText(5000048),

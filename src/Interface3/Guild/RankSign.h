@@ -1,6 +1,6 @@
 #pragma once
 // Window 80, laid out by "Guild_Paper.ui": the sheet about guild membership the guild model opens when
-// the player enters a guild. Five entries in its list box (control 3), read once; controls 1 and 2
+// the player enters a guild. Five entries in its list box (control 3), laid as it opens; controls 1 and 2
 // close it, the title (control 0) drags it.
 #include "Interface/UIBase.h"
 
@@ -18,6 +18,7 @@ public:
     bool OnMouseMove() override { return DragByTitleButton(m_dragX, m_dragY); }
     bool OnMouseWheel(int delta) override;
     void Show() override;
+    void Activate() override;
     void SetPosition(int x, int y) override { SnapMoveAndPlace(x, y); }
 
 private:

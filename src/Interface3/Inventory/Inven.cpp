@@ -538,7 +538,9 @@ void CInven::DrawWeightGauge() {
         text->SetColours(0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u);
     }
     CUIMgr* ui = Ui();
-    if (!ui || ui->GetFocusWindow() != m_owner || !m_weightText || !m_weightText->IsMouseOver()) return;
+    if (!ui || ui->GetFocusWindow() != m_owner || !m_weightText || !m_weightText->IsMouseOver() ||
+        CUIMgr::IsCursorCovered())
+        return;
     ui->OpenWindow(kInfoBoxWindow, 0);
     if (auto* box = dynamic_cast<CUIInfoBox*>(ui->FindWindowById(kInfoBoxWindow))) {
         int cx = 0, cy = 0;

@@ -348,6 +348,11 @@ void CUICostumeBanker::Show() {
         if (CUIControlBase* highlight = tab->GetChild(2)) {
             highlight->SetPosition(tab->GetX(), tab->GetY());
             DrawControl(highlight);
+            // The shown page's face covers the tab's caption: the caption again over it.
+            if (CUIControlBase* caption = tab->GetChild(3)) {
+                caption->SetPosition(tab->GetX(), tab->GetY());
+                DrawControl(caption);
+            }
         }
     if (countInput) {
         countInput->Show();

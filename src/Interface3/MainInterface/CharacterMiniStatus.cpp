@@ -250,7 +250,7 @@ void CCharacterMiniStatus::ShowExperienceTip(CPlayer& player) {
     const CharacterStatusRecord* status = player.GetStatus();
     CUIMgr* ui = m_manager;
     auto* box = ui ? dynamic_cast<CUIInfoBox*>(ui->FindWindowById(CUIInfoBox::kWindowId)) : nullptr;
-    if (!status || !box) return;
+    if (!status || !box || CUIMgr::IsCursorCovered()) return;
     ui->OpenWindow(CUIInfoBox::kWindowId, 0);
     int x = 0, y = 0;
     CUIControlBase::CursorPos(x, y);

@@ -358,8 +358,10 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer& player, bool force, An
         if (player.IsActionRestricted()) name = "[OB] " + name;
         nameWidth = TextLine(a, name, GetNameColour(player));
     }
+    // A restricted local player sees no one else's marks.
+    const bool marksShown = isLocal || !(local && local->IsActionRestricted());
     // 7. Title mark, left of the name line; the lines above do not move for it.
-    if (options && options->showTitleIcons && (isLocal || !(local && local->IsActionRestricted())))
+    if (options && options->showTitleIcons && marksShown)
         if (const AchieveSystemManager* achievements = AchieveSystemManager::GetInstance())
             if (const CAchieveMark* mark = achievements->FindTitleMarkOf(player.GetTitleRecord()))
                 if (gfx::Texture* texture = CUITextureMgr::TextureOfHandle(mark->GetTexture()))
@@ -371,7 +373,7 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer& player, bool force, An
         player.GetSkillSlots().HasAffect(kSecondNameAffect))
         TextLine(a, player.netState.secondTitle, 0xFF4080FF);
     // 9. Kill grade.
-    if (hud::ContentOn(kKillGradeSwitch) && player.IsAssassinMode()) {
+    if (hud::ContentOn(kKillGradeSwitch) && player.IsAssassinMode() && marksShown) {
         CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
         if (auto* kills = ui ? dynamic_cast<CUIAssassinKillPoint*>(ui->FindWindowById(CUIAssassinKillPoint::kWindowId)) : nullptr)
             if (const int grade = kills->GetKillGrade(int32_t(player.GetCharacterId())); grade != 0) {

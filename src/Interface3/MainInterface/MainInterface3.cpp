@@ -387,7 +387,14 @@ void MainInterfaceClass::DrawZoneCountdown(std::string label, float seconds, flo
     FontClass* font = FontClass::GetInstance();
     if (!font) return;
     const gfx::TextSize size = font->MeasureText(text.c_str(), 0);
-    const int left = (SetFileScreenWidth() - size.cx) / 2, top = SetFileScreenHeight() / 5;
+    const int left = (SetFileScreenWidth() - size.cx) / 2;
+    int top = SetFileScreenHeight() / 5;
+    // The war's banner stands at the same height: the countdown steps below it while it shows (the
+    // two texts drawn over each other could not be read).
+    if (const CUIBase* banner = m_ui && m_ui->IsWindowOpen(screens::kAreaWarBannerWindow)
+                                    ? m_ui->FindWindowById(screens::kAreaWarBannerWindow)
+                                    : nullptr)
+        top = std::max(top, banner->GetY() + banner->GetHeight() + 6);
     font->PutStringToRect(0, gfx::Rect{left, top, left + size.cx, top + size.cy}, 3, colour, 3, "%s", text.c_str());
 }
 

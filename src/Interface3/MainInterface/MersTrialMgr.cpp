@@ -10,6 +10,7 @@
 #include "Interface/UIShortcuts.h"
 #include "Interface3/MainInterface/MainMenuBar.h"
 #include "Interface3/MainInterface/UIMersTrialTargetingIcon.h"
+#include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "app/state/ScriptText.h"
 #include "tables/RegionMgr.h"
@@ -289,7 +290,14 @@ void CMersTrialMgr::RunStep(int code) {
             }
             break;
         case 6:
-            if (code == kAcceptedNow) {
+            if (code == kInProgress) {
+                // The quest's own dialog state says what the player is at: its accept step or its restored talk.
+                QuestSystemManager* quests = QuestSystemManager::GetInstance();
+                const QuestSystem* quest = quests ? quests->FindAcceptedQuest(m_questIds[size_t(step)]) : nullptr;
+                const int state = quest ? quest->GetState() : QuestSystem::kIdle;
+                if (state == QuestSystem::kAcceptStep) AddNotice(7, 0, 3812);
+                else if (state == QuestSystem::kRestored) AddNotice(8, 0, 3813);
+            } else if (code == kAcceptedNow) {
                 OpenIfClosed(560);
                 ShowText(3810);
                 AddNotice(6, 3000, 3811);

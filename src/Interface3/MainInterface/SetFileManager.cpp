@@ -7,6 +7,7 @@
 #include "Interface3/MainInterface/MainMenuBar.h"
 #include "utility/OptionConfig.h"
 #include "Interface3/MainInterface/UIQuickSlotMgr.h"
+#include "Interface3/MiniMap/UIMiniMapSub.h"
 #include "app/state/ContentsManager.h"
 #include "app/state/ServerTime.h"
 #include "platform/FileSystem.h"
@@ -22,7 +23,7 @@ using plat::nav::ByteReader;
 using plat::nav::ByteWriter;
 
 enum : int {
-    kMainMenuBarId = 0, kChatWindowId = 2, kMapWindowId = 8, kQuickSlotId = 11, kMiniMapId = 12,
+    kMainMenuBarId = 0, kChatWindowId = 2, kMapWindowId = 8, kQuickSlotId = 11, kMiniMapId = 12, kMiniMapBarId = 21,
     kUnopenedId = 13, kDefaultOpenId = 229,
 };
 constexpr int kRecordedWindows = 23;
@@ -445,6 +446,9 @@ void SetFileManager::PlaceWindows(CUIMgr* ui, bool placeWindow8) {
         if (!window) continue;
         bool open = entry.open != 0;
         if (entry.id == kUnopenedId) open = false;
+        // A button bar kept as a row comes back as a row (the column form is not restored).
+        if (entry.id == kMiniMapBarId && entry.height < entry.width && !ContentOn(231))
+            if (auto* bar = dynamic_cast<CUIMiniMapSub*>(window)) bar->LoadLayout(CUIMiniMapSub::kRowLayout);
         if (entry.id != kMainMenuBarId && entry.id != kMiniMapId && entry.id != kUnopenedId) {
             int x = FromRelative(entry.relX, W), y = FromRelative(entry.relY, H);
             if (entry.id == kMapWindowId && !placeWindow8) {

@@ -107,13 +107,6 @@ int DefenceShare(const CPlayer& player, bool magic) {
     return sum;
 }
 
-// The sixth 32-bit word of the affect's level record: its first parameter.
-int AffectTableValue(const CPlayer& player, int kind) {
-    const int grade = player.skillSlots.GetAffectGrade(kind);
-    const SkillLevelData* level = grade >= 0 ? FindSkillLevelData(uint16_t(kind), unsigned(grade)) : nullptr;
-    return level ? level->Param[0] : 0;
-}
-
 }  // namespace
 
 CUICharacterInfoWindow::CUICharacterInfoWindow(CUIMgr* manager, int x, int y, int width, int height)
@@ -151,6 +144,12 @@ void CUICharacterInfoWindow::Activate() {
     CUIBase::Activate();
     if (m_manager) m_manager->CloseWindow(kLevelUpWindowId);
     m_hoveredSlot = -1;
+}
+
+int64_t CUICharacterInfoWindow::AffectLevelValue(const CPlayer& player, int kind) {
+    const int grade = player.skillSlots.GetAffectGrade(kind);
+    const SkillLevelData* level = grade >= 0 ? FindSkillLevelData(uint16_t(kind), unsigned(grade)) : nullptr;
+    return level ? int64_t(uint32_t(level->Param[0])) : -1;
 }
 
 int CUICharacterInfoWindow::MeleeBonus(const EquipView& e) {
@@ -211,34 +210,43 @@ int CUICharacterInfoWindow::MoveSpeed(CPlayer& player) {
         g_cvForwardSpeed->m_value = (type >> 16) == 3 && (type & 0x400) ? 660.0f : 600.0f;
     }
     const float forward = g_cvForwardSpeed ? g_cvForwardSpeed->m_value : 0.0f;
-    float v = forward * rate * ModeSpeedFactor(player.IsWalkMode() ? 1 : 0);
-    // The weapon's own speed option and the speed gems in its sockets.
+    float v = forward * rate * ModeSpeedFactor(player.weightLevel);
+    // The weapon's own speed option and the speed stones in its sockets.
     float bonus = 0.0f;
     if (NuvorItem* weapon = EquippedItem(player, kWeaponSlot)) {
         const int option = weapon->GetOption(11);
         if (option > 0) bonus = float(option) * 0.01f;
-        NuvorItemManager* items = NuvorItemManager::GetInstance();
-        const SocketRecord* sockets = items ? items->GetSocketInfo(weapon) : nullptr;
-        CItemScriptManager* scripts = GetItemScriptManager();
-        for (int i = 0; sockets && scripts && i < SocketRecord::kEntries; ++i) {
-            const int gemType = sockets->entries[i].itemType;
-            const CItemScript* gem = gemType != 0 ? scripts->Find(gemType) : nullptr;
-            const int value = gem ? gem->GetDefaultOption(11) : 0;
-            if (value > 0) bonus += float(value) * 0.01f;
-        }
+        bonus += NetEntityClass2::GetSocketMoveSpeedValue(weapon) * 0.01f;
     }
-    v *= 1.0f + bonus;
-    const CSkillSlotManager& skills = player.skillSlots;
-    if (skills.HasAffect(36884) || skills.HasAffect(1069)) {
-        float l = v;
-        if (skills.HasAffect(36884))
-            l = v * (1.0f + float(AffectTableValue(player, 36884)) * 0.01f);
-        else if (skills.HasAffect(41125))
-            l = v * (1.0f + float(AffectTableValue(player, 41125)) * 0.01f);
-        if (skills.HasAffect(1069)) v *= std::max(1.0f, 1.0f + float(AffectTableValue(player, 1069)) * 0.01f);
-        v = std::max(l, v);
+    v = RiddenMoveSpeed(player, v * (1.0f + bonus), __LINE__, "Interface3/CharacterWindow2");
+    // The active item pet's speed ability of its grade (none under affect 4131).
+    int kind = 0, grade = 0;
+    const CItemScript* pet = nullptr;
+    if (!player.skillSlots.HasAffect(4131) && player.GetActiveItemPet(kind, grade, pet) && pet && grade >= 1 &&
+        grade <= 3) {
+        const int first = kind == 1 || kind == 20 ? 37 : kind == 10 ? 90 : -1;
+        if (first >= 0) v *= 1.0f + float(pet->GetAttribute(first + grade - 1)) * 0.01f;
     }
     return int(v);
+}
+
+float CUICharacterInfoWindow::RiddenMoveSpeed(const CPlayer& player, float speed, int line, const char* source) {
+    NuvorItemSlotManager* slots = player.GetItemSlotManager();
+    NuvorItem* riding = slots && slots->IsRiding() ? slots->GetRidingItem() : nullptr;
+    const auto* script = riding ? dynamic_cast<const CRidingScript*>(riding->GetScript(line, source)) : nullptr;
+    if (!script) return speed;
+    speed += float(script->speed) * 0.01f * speed;
+    const CSkillSlotManager& skills = player.skillSlots;
+    if (!skills.HasAffect(36884) && !skills.HasAffect(1069)) return speed;
+    // The riding affects: the larger of the mount's boost and the haste, never below the plain speed.
+    float boosted = speed;
+    const int kind = skills.HasAffect(36884) ? 36884 : skills.HasAffect(41125) ? 41125 : 0;
+    if (const int64_t value = kind ? AffectLevelValue(player, kind) : -1; value >= 0)
+        boosted = speed * (1.0f + float(value) * 0.01f);
+    if (skills.HasAffect(1069))
+        if (const int64_t value = AffectLevelValue(player, 1069); value >= 0)
+            speed *= std::max(1.0f, 1.0f + float(value) * 0.01f);
+    return std::max(boosted, speed);
 }
 
 void CUICharacterInfoWindow::FillTexts(CPlayer& player) {
@@ -251,7 +259,8 @@ void CUICharacterInfoWindow::FillTexts(CPlayer& player) {
     SetText(*this, 27, texts ? texts->GetJobText(player.GetTypeWord()) : "");
     SetText(*this, 26, player.GetGuildName());
     SetText(*this, 25, GuildDataManager::GetMemberGuildLevelText(player));
-    SetText(*this, 28, "");
+    const bool guild = g_pGuildDataMgr && g_pGuildDataMgr->HasGuild();
+    SetText(*this, 28, guild ? GuildDataManager::GetGradeName(player.guildAuthority) : "");
     const int values[][2] = {{30, v.strength},     {32, v.health},        {34, v.intelligence}, {36, v.dexterity},
                              {38, v.mentality},    {40, v.quickness},     {43, v.maxLife},      {44, v.maxLife},
                              {46, v.lifeRecovery}, {47, v.lifeRecovery},  {49, v.maxMana},      {50, v.maxMana},

@@ -55,11 +55,16 @@ public:
     static int MagicBonus(const EquipView& e);
     // The attribute byte as shown: "" for 0, "100" above 99.
     static std::string AttributeText(int value);
-    // Step 2 of the move speed: the forward speed by the movement mode (1 walk 0.7, 2 0.3, 3 0).
+    // The forward speed by the weight state (1: 0.7, 2: 0.3, 3: 0).
     static float ModeSpeedFactor(int movementMode);
     // The shown move speed of the player (integer part).
     static int MoveSpeed(CPlayer& player);
     static EquipView ReadEquipment(const CPlayer& player);
+    // A ride in state 2 raises the speed by its script's percent, and the riding affects (36884 or
+    // 41125, 1069) give the larger of their two rules; without a ride the speed stays.
+    static float RiddenMoveSpeed(const CPlayer& player, float speed, int line, const char* source);
+    // The affect's first level parameter, read as unsigned; -1 when the affect has no level data.
+    static int64_t AffectLevelValue(const CPlayer& player, int kind);
 
 private:
     void FillTexts(CPlayer& player);

@@ -149,7 +149,7 @@ void CUIInfoBoxBase::SetPosition(int x, int y) {
 
 void CUIInfoBox::OnModelChanged(int change) {
     CUIMgr* ui = CUIMgr::GetInstance();
-    if (change != screens::kInfoTextShown || !ui) return;
+    if (change != screens::kInfoTextShown || !ui || CUIMgr::IsCursorCovered()) return;
     const screens::InfoText& text = screens::KeptInfoText();
     if (text.closeFirst && ui->IsWindowOpen(kWindowId)) ui->CloseWindow(kWindowId);
     ui->OpenWindow(kWindowId, 0);

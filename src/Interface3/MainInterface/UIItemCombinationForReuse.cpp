@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kBonusValueAttr = 4, kStackAttr = 9, kTimerAttr = 78;
 constexpr int kFixedTimer = 1000000;
+constexpr int kMadeText = 9152;  // "{0} was made."
 constexpr uint32_t kStateTimes[] = {0, 0, 0, 3000, 1000, 1500, 2000, 1500, 3000};
 
 uint32_t TypeOf(const NuvorItem* item) { return item ? item->GetId().type : 0; }
@@ -295,8 +296,13 @@ void CUIItemCombinationForReuse::UpdateResultItems() {
         if (cell.item) slots->DeleteSlotItem(cell.item, __LINE__, __FILE__, "reuse combination");
         cell.item = nullptr;
     }
-    if (m_newItem && slots->SetItem(m_newItem->inven, m_newItem->slot, m_newItem, "reuse combination"))
+    if (m_newItem && slots->SetItem(m_newItem->inven, m_newItem->slot, m_newItem, "reuse combination")) {
         slots->UpdateWeight(true);
+        // The result cell empties with the panel: the chat keeps what the combination made.
+        char line[512] = {};
+        if (CTextMgr* texts = CTextMgr::GetInstance(); texts && texts->FormatText(kMadeText, line, sizeof line, "%s", m_newItem->GetName()))
+            hud::ChatLine(line, 6);
+    }
     m_result.item = nullptr;
     m_newItem = nullptr;
 }

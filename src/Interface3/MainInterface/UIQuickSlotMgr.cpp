@@ -17,6 +17,7 @@
 #include "Skill/SkillSlotManager.h"
 #include "app/state/ContentsManager.h"
 #include "item/NuvorItem.h"
+#include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/TextMgr.h"
 
@@ -402,10 +403,14 @@ void CUIQuickSlot::Show() {
     for (CUIControlBase* image : m_images) DrawControl(image);
     int cx = 0, cy = 0;
     CUIControlBase::CursorPos(cx, cy);
+    CIconBase* hovered = nullptr;
     for (CIconBase* icon : m_icons)
-        if (icon)
-            icon->DrawIcon(icon->GetX() <= cx && cx < icon->GetX() + icon->GetWidth() && icon->GetY() <= cy &&
-                           cy < icon->GetY() + icon->GetHeight());
+        if (icon) {
+            const bool over = icon->GetX() <= cx && cx < icon->GetX() + icon->GetWidth() && icon->GetY() <= cy &&
+                              cy < icon->GetY() + icon->GetHeight();
+            if (over) hovered = icon;
+            icon->DrawIcon(over);
+        }
     if (auto* number = dynamic_cast<CUIControlTextBox*>(GetControlCount() == kLayoutControls ? GetControl(16) : nullptr)) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", m_index + 1);
@@ -414,6 +419,18 @@ void CUIQuickSlot::Show() {
     const bool current = m_manager && m_manager->GetCurrentBar() == this;
     for (size_t i = 0; i < m_controls.size(); ++i)
         if (i != 18 || !current) DrawControl(m_controls[i]);
+    ShowItemExplain(hovered);
+}
+
+void CUIQuickSlot::ShowItemExplain(CIconBase* hovered) const {
+    // Skills and actions describe themselves as they draw; an item is described here, while no
+    // window lies over the bars.
+    auto* itemIcon = dynamic_cast<CItemIcon*>(hovered);
+    NuvorItem* item = itemIcon ? itemIcon->GetItem() : nullptr;
+    CUIMgr* ui = CUIMgr::GetInstance();
+    const CUIBase* under = item && ui ? ui->GetWindowUnderCursor() : nullptr;
+    if (!under || under->GetId() != CUIQuickSlotMgr::kWindowId) return;
+    if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowItemInfo(item, true, true, false, false, -1, 0);
 }
 
 // --- CUIQuickSlotMgr ---------------------------------------------------------------------------

@@ -64,6 +64,8 @@ private:
     bool DropAction(int slot);
     bool DropSlotIcon(int slot);
     void PlaceIcons();
+    // The item under the pointer described in the information box.
+    void ShowItemExplain(CIconBase* hovered) const;
 
     int m_index;
     int m_orientation = -1;

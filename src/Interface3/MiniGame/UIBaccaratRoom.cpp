@@ -338,7 +338,8 @@ CUIRoomChat::CUIRoomChat(CUIMgr* manager, int x, int y, int width, int height)
 
 void CUIRoomChat::AddChatText(short type, const std::string& text, int style, const uint8_t*, CChattingLinkInfo*, int) {
     if (type != kWhisper && type != kBaccaratChat) return;
-    if (CUIControlListBox* list = GetList()) list->AddString(text.c_str(), style);
+    // The newest line in view: the round's outcome came below the last row, never seen.
+    AddLine(text, style);
 }
 
 void CUIRoomChat::RefreshInputPrefix() {

@@ -11,7 +11,9 @@ public:
     };
     explicit CUIMiniMapSub(CUIMgr* manager);
 
-    // 1: the first layout, 0: the second one; the same layout again changes nothing.
+    // 1: the first layout (a row), 0: the second one (a column, with switch 195); the same layout
+    // again changes nothing.
+    static constexpr int kRowLayout = 1, kColumnLayout = 0;
     void LoadLayout(int which);
     int GetLayout() const { return m_layout; }
     static const char* LayoutFile(int which);

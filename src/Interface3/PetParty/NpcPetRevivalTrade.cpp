@@ -45,16 +45,24 @@ int64_t CNpcPetRevivalTrade::PriceOfPet(const NuvorItem& pet) {
     return level >= 1 && level <= 3 ? int64_t(PriceOfLevel(level)) : 0;
 }
 
-void CNpcPetRevivalTrade::SetPriceTexts() {
-    CTextMgr* texts = CTextMgr::GetInstance();
+CUIControlTextBox* CNpcPetRevivalTrade::PriceBox(int level) {
+    // The level's text box of the image list, after the boxes of the levels before it.
     size_t from = 0;
-    for (int level = 1; level <= 3; ++level) {
-        // The next text box of the image list with the level's control id, after the previous one.
-        CUIControlTextBox* box = nullptr;
+    CUIControlTextBox* box = nullptr;
+    for (int l = 1; l <= level; ++l) {
+        box = nullptr;
         for (; from < GetImageCount() && !box; ++from) {
             CUIControlBase* image = GetImageControl(int(from));
-            if (image->GetId() == 15 + level) box = dynamic_cast<CUIControlTextBox*>(image);
+            if (image->GetId() == 15 + l) box = dynamic_cast<CUIControlTextBox*>(image);
         }
+    }
+    return box;
+}
+
+void CNpcPetRevivalTrade::SetPriceTexts() {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    for (int level = 1; level <= 3; ++level) {
+        CUIControlTextBox* box = PriceBox(level);
         if (!box || !texts) continue;
         std::string price;
         FontClass::FormatNumber(price, PriceOfLevel(level));
@@ -67,11 +75,24 @@ void CNpcPetRevivalTrade::SetPriceTexts() {
     }
 }
 
+void CNpcPetRevivalTrade::SetItemPaysText() {
+    // The revival item pays: the keeper's money prices do not apply, the line says what is used.
+    CTextMgr* texts = CTextMgr::GetInstance();
+    char text[256] = {};
+    if (texts && revivalItem) texts->FormatText(kItemPaysText, text, sizeof text, "%s", revivalItem->GetName());
+    for (int level = 1; level <= 3; ++level)
+        if (CUIControlTextBox* box = PriceBox(level)) {
+            box->SetText(level == 1 ? text : "");
+            box->SetAlignment(4);
+        }
+}
+
 void CNpcPetRevivalTrade::EnterItemMode(NuvorItem* item, bool setPending) {
     revivalItem = item;
     if (item) item->inUse = true;
     itemMode = true;
     ownsPending = setPending;
+    SetItemPaysText();
 }
 
 bool CNpcPetRevivalTrade::TakeDrop() {
@@ -106,14 +127,14 @@ void CNpcPetRevivalTrade::Revive() {
     }
     if (npcKey.id == 0) return;
     if (!petItem) return petsvc::Post(5069);
-    // The money is checked before the request goes: with too little nothing is sent.
-    CPlayer* player = g_pPlayerEntity;
-    const CharacterStatusRecord* status = player ? player->GetStatus() : nullptr;
-    if (!status || status->money < PriceOfPet(*petItem)) return;
     ItemRequestBlock block;
     block.U32(npcKey.id).U32(petItem->GetId().id).U8(petItem->inven).U8(petItem->slot);
     RequestPetRevival(block.Data());
-    if (ui) ui->CloseWindow(kWindowId);
+    // The server decides and says why it refuses; with too little money for the price the window stays,
+    // the pet still in it.
+    CPlayer* player = g_pPlayerEntity;
+    const CharacterStatusRecord* status = player ? player->GetStatus() : nullptr;
+    if (status && status->money >= PriceOfPet(*petItem) && ui) ui->CloseWindow(kWindowId);
 }
 
 void CNpcPetRevivalTrade::CloseByButton() {
@@ -174,6 +195,7 @@ void CNpcPetRevivalTrade::Deactivate() {
     ownsPending = false;
     petsvc::Release(petItem);
     petsvc::Release(revivalItem);
+    if (itemMode) SetPriceTexts();
     itemMode = false;
     hover = false;
     m_active = false;

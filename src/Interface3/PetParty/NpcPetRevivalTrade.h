@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class CUIControlTextBox;
 class CUIMgr;
 class NuvorItem;
 
@@ -19,6 +20,8 @@ public:
     enum Control { kTitle = 0, kRevive = 1, kClose = 2, kPetSlot = 3, kClose2 = 4 };
     // Reserved-key group and sub-keys of the prices for pet levels 1, 2 and 3.
     static constexpr int kPriceGroup = 12, kPriceSubkey1 = 18;
+    // "{0} pays: no money is taken." in place of the prices in item mode.
+    static constexpr int kItemPaysText = 5105;
 
     explicit CNpcPetRevivalTrade(CUIMgr* manager);
     ~CNpcPetRevivalTrade() override;
@@ -60,6 +63,8 @@ public:
 
 private:
     void SetPriceTexts();
+    void SetItemPaysText();
+    CUIControlTextBox* PriceBox(int level);
     void Revive();
     void CloseByButton();
 

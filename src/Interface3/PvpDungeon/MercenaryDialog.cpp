@@ -50,7 +50,8 @@ int CUIMercenaryDialog::ClickedControl() {
 
 void DrawGuildMarkCell(CUIBase& window, int cellIndex, int32_t guildId) {
     CUIControlBase* cell = window.GetControl(cellIndex);
-    if (!cell) return;
+    // An empty row (no guild) shows no mark: guild 0's was a flat square on every empty row.
+    if (!cell || guildId == 0) return;
     GuildMarkTable* marks = g_pGuildDataMgr ? &g_pGuildDataMgr->guildMarks : nullptr;
     if (GuildMarkEntry* mark = marks ? marks->Find(guildId) : nullptr) {
         if (mark->texture)

@@ -16,6 +16,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "tables/TextMgr.h"
 #include "tables/TradeShopData.h"
 #include "Network/HonorRewardRequests.h"
 
@@ -29,6 +30,14 @@ CUIControlTextBox* BoxOf(const CUIBase& window, int index) {
 
 void SetBox(const CUIBase& window, int index, const std::string& text) {
     if (CUIControlTextBox* box = BoxOf(window, index)) box->SetText(text);
+}
+
+// A price in the mall's currency, "5 medals".
+std::string PriceText(int price) {
+    CTextMgr* texts = CTextMgr::GetInstance();
+    char out[128] = {};
+    if (texts) texts->FormatText(CUIPVPBattlefieldForHonorMall::kPriceInMedalsText, out, sizeof out, "%d", price);
+    return out[0] ? out : std::to_string(price);
 }
 
 // A tab button's caption is its fourth child (after its three pictures).
@@ -165,9 +174,12 @@ void CUIPVPBattlefieldForHonorMall::ShowItemPage() {
         CUIControlBase* button = GetControl(kFirstRow + row);
         if (row < shown) {
             if (button) button->SetEnabled(true);
-            SetBox(*this, kFirstName + row, (*goods)[size_t(kGoodsPerPage * m_itemPage + row)].name);
+            const MallGoods& entry = (*goods)[size_t(kGoodsPerPage * m_itemPage + row)];
+            SetBox(*this, kFirstName + row, entry.name);
+            SetBox(*this, kFirstRowPrice + row, PriceText(entry.price));
         } else {
             SetBox(*this, kFirstName + row, "");
+            SetBox(*this, kFirstRowPrice + row, "");
             if (button) button->SetEnabled(false);
         }
     }
@@ -211,7 +223,7 @@ void CUIPVPBattlefieldForHonorMall::SelectItem(int row) {
         button->SetEnabled(false);
     }
     m_selectedRow = row;
-    SetBox(*this, kPriceText, std::to_string((*goods)[size_t(index)].price));
+    SetBox(*this, kPriceText, PriceText((*goods)[size_t(index)].price));
 }
 
 void CUIPVPBattlefieldForHonorMall::UpdateCurrency() {
@@ -249,8 +261,12 @@ void CUIPVPBattlefieldForHonorMall::OnBuyAnswer(const uint8_t* answer) {
         QR_ITEM record;
         NuvorItemManager* items = NuvorItemManager::GetInstance();
         if (items && QR_ITEM::Read(answer + 4, QR_ITEM::kSize, record))
-            if (NuvorItem* item = items->CreateItem(record))
-                if (!slots->SetItem(record.inventory, record.slot, item, "pvp mall - RecieveItem")) delete item;
+            if (NuvorItem* item = items->CreateItem(record)) {
+                if (slots->SetItem(record.inventory, record.slot, item, "pvp mall - RecieveItem"))
+                    hud::ChatLine(std::string(item->GetName()) + hud::GameText(kBoughtText), 6);
+                else
+                    delete item;
+            }
         slots->UpdateWeight(true);
     }
     UpdateCurrency();

@@ -30,8 +30,12 @@ public:
     static constexpr int kAnswerSize = 76;
     enum Control {
         kTitle = 0, kClose = 1, kBuy = 2, kTabPrev = 3, kTabNext = 4, kPagePrev = 5, kPageNext = 6, kPageText = 7,
-        kPriceText = 8, kCurrencyText = 9, kFirstTab = 10, kFirstRow = 30, kFirstName = 40, kFirstIcon = 50
+        kPriceText = 8, kCurrencyText = 9, kFirstTab = 10, kFirstRow = 30, kFirstName = 40, kFirstIcon = 50,
+        // The rows' prices, after the controls the mall names (a layout without them shows none).
+        kFirstRowPrice = 60
     };
+    static constexpr int kPriceInMedalsText = 5104;  // "{0} medals"
+    static constexpr int kBoughtText = 4001;         // " was bought."
 
     explicit CUIPVPBattlefieldForHonorMall(CUIMgr* manager);
     ~CUIPVPBattlefieldForHonorMall() override;

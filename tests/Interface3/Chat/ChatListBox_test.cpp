@@ -6,6 +6,12 @@
 #include "Interface/UIControlScrollBar.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Text/FontClass.h"
+#include "EntityObject/PlayerEntity.h"
+#include "Text/ChattingLinkInfo.h"
+#include "item/NuvorItemManager.h"
+#include "support/ItemKit.h"
+#include "support/ScreenPortRecorder.h"
+#include "support/TestKit.h"
 #include "support/UiKit.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +106,41 @@ TEST_F(ChatListBox, NoRowsNoDrawingAndANullListDoesNothing) {
     none.Draw();
     EXPECT_FALSE(none.OnMouseWheel(1));
     EXPECT_FALSE(none.OnLButtonDown());
+}
+
+// An item link of a row is drawn in its grade colour over its name; the pointer resting on it shows
+// the item, for the link's own owner only.
+TEST_F(ChatListBox, AnItemLinkIsDrawnOverItsNameAndThePointerOnItShowsTheItem) {
+    kit::TempDataRoot root;
+    constexpr uint32_t kMount = 0x2B0001;
+    std::unique_ptr<NuvorItemManager> items = kit::StartMountItems(root, {{int(kMount)}});
+    CPlayer player;
+    g_pPlayerEntity = &player;
+    kit::ScreenPortRecorder port;
+    port.existing.insert(screens::kInfoBoxWindow);
+    const std::string name = "[Mount " + std::to_string(kMount) + "]";
+    const std::string line = "see " + name + " here";
+    list->AddLinkRecord(kit::LinkRecord({{1, 4, uint16_t(4 + name.size()), kMount}}, 3), true, line.c_str());
+    list->AddString(line.c_str(), 2);
+    box->Draw();
+    box->DrawLinks(3);
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->text, name);
+    EXPECT_EQ(rows[1]->rect.left, rows[0]->rect.left + fonts.GetTextWidth("see ", 7));
+    EXPECT_EQ(rows[1]->rect.top, rows[0]->rect.top);
+    cursor.MoveTo(rows[1]->rect.left + 3, rows[1]->rect.top + 3);
+    EXPECT_FALSE(box->HoverLinks(0));  // another tab's link records
+    EXPECT_TRUE(port.changes.empty());
+    ASSERT_TRUE(box->HoverLinks(3));
+    ASSERT_FALSE(port.changes.empty());
+    EXPECT_EQ(port.changes.back(), (std::pair<int, int>{screens::kInfoBoxWindow, screens::kInfoTextShown}));
+    ASSERT_FALSE(screens::KeptInfoText().lines.empty());
+    EXPECT_EQ(screens::KeptInfoText().lines.front().text, "Mount " + std::to_string(kMount));
+    cursor.MoveTo(rows[0]->rect.left + 1, rows[0]->rect.top + 3);
+    EXPECT_FALSE(box->HoverLinks(3));
+    g_pPlayerEntity = nullptr;
+    DeleteAllLinkInfos();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // keys are X events; what the windows show is read back from the screen.
 #include "support/GameRoad.h"
 #include "support/IconPictures.h"
+#include "support/RoadChecks.h"
 #include "support/RoadFixture.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -136,6 +137,9 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     ASSERT_NO_FATAL_FAILURE(ClickMenuRow(kComposer, kComposerId, kCompositionRow));
     ASSERT_TRUE(FindPage(10000)) << road.client.Stderr();
     const Rect inventory{road.client.window.width - 301, 0, 301, road.client.window.height};
+    // The centred page of this narrow screen moves clear of the bags (300 wide at the right edge),
+    // its close button (418, 2) beside them, not under them.
+    EXPECT_LE(page.x + kWidth, road.client.window.width - 300) << page.x;
     std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] { return (icons = Icons(inventory)).size() == 2; }, 5000))
         << icons.size() << road.client.Stderr();
@@ -195,6 +199,26 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     EXPECT_TRUE(after[0] != swordA && after[0] != swordB);
 }
 
+// The rare weapon page's "Unique" button (8, 28, 70 x 20) says what it does when the pointer rests on
+// it: a tip with its caption's text, not an empty box.
+TEST_F(CompositionRoad, TheUniqueButtonsTipReadsItsCaption) {
+    ASSERT_NO_FATAL_FAILURE(ClickMenuRow(kComposer, kComposerId, kCompositionRow));
+    ASSERT_TRUE(FindPage(10000)) << road.client.Stderr();
+    road.client.x.MovePointer(road.client.window.window, 5, 5);
+    kit::WindowShot before;
+    ASSERT_TRUE(kit::WaitForStillScreen(road.client, before)) << road.client.Stderr();
+    const int x = page.x + 8 + 35, y = page.y + 28 + 10;
+    road.client.x.MovePointer(road.client.window.window, x, y);
+    kit::ScreenBox tip;
+    kit::WindowShot shot;
+    // The tip opens over the pointer, above the button's own hover face.
+    EXPECT_TRUE(kit::Eventually([&] {
+        shot = Shot("compo-unique-tip");
+        tip = kit::DifferingBox(before, shot, x - 10, y - 70, x + 200, y - 11);
+        return tip.count > 100 && shot.CountLightIn(tip.left, tip.top, tip.Width(), tip.bottom - tip.top + 1) > 15;
+    }, 5000)) << tip.count << " tip pixels\n" << road.client.Stderr();
+}
+
 // The option composer's talk menu: its option item row opens window 38 on tab 12
 // ("08_Trade_Collate_1.ui"); the first recipe row (three option shards make the option blade for
 // 1,000) and the compose button open the kind-60 box; its OK sends the 623-byte request; the double's
@@ -220,6 +244,9 @@ TEST_F(OptionItemRoad, TheOptionComposerMakesTheBladeFromThreeShards) {
     EXPECT_EQ(Pixels(kAscentFrame, Rect{0, 0, road.client.window.width, road.client.window.height}), 0)
         << "the ascent skill row opened" << road.client.Stderr();
     const Rect inventory{road.client.window.width - 301, 0, 301, road.client.window.height};
+    // The centred page of this narrow screen moves clear of the bags (300 wide at the right edge),
+    // its close button (418, 2) beside them, not under them.
+    EXPECT_LE(page.x + kWidth, road.client.window.width - 300) << page.x;
     std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] { return (icons = Icons(inventory)).size() == 3; }, 5000))
         << icons.size() << road.client.Stderr();

@@ -2,7 +2,8 @@
 // recipe list, the double's list opens the recipe list window with the generated categories, a
 // category, a recipe and OK ask for the recipe's state, its answer opens the recipe window, produce
 // asks for a production, its answer opens the production gauge (whose bar grows), and the product
-// answer shows the made sword in the result window. Clicks and keys are X events; what the windows
+// answer shows the made sword in the result window. The recipe window shows the product's and the
+// materials' icons in their cells. Clicks and keys are X events; what the windows
 // show is read back from the screen.
 #include "support/GameRoad.h"
 #include "support/IconPictures.h"
@@ -26,7 +27,7 @@ constexpr uint32_t kRoadPlayerType = 0x30180;     // the sample human male
 constexpr uint32_t kRoadSwordRecipe = 0x4B0010;   // the generated sword recipe
 constexpr uint32_t kRoadFrame = 0x22463C;         // craft_frame.qtx: 34 70 60
 const kit::IconPicture kRoadRecipeIcon("icon_recipe.qtx"), kRoadIcon("icon_sword.qtx"),
-    kRoadPracticeIcon("icon_blade_practice.qtx");
+    kRoadPracticeIcon("icon_blade_practice.qtx"), kRoadOreIcon("icon_ore.qtx"), kRoadCoalIcon("coal_icon.qtx");
 constexpr uint32_t kRoadBar = 0x28DC3C;           // craft_bar.qtx: 40 220 60
 
 const kit::GameServerDouble::Frame* RoadFind(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
@@ -129,6 +130,14 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     RoadBox recipe;
     ASSERT_TRUE(kit::Eventually([&] { return FrameBox(recipe, 280, 200) && recipe.Width() < 310; }, 5000))
         << road.client.Stderr();
+    // The recipe's product and its materials show in their cells (the cells' rims lie over the icons):
+    // the short sword at the top, iron ore and coal in the first two material rows (34 apart).
+    EXPECT_TRUE(kit::Eventually([&] {
+        const kit::WindowShot shot = Shot("craft-352");
+        return kRoadIcon.ShowsIn(shot, recipe.left + 12, recipe.top + 30, 32, 32) &&
+               kRoadOreIcon.ShowsIn(shot, recipe.left + 12, recipe.top + 136, 32, 32) &&
+               kRoadCoalIcon.ShowsIn(shot, recipe.left + 12, recipe.top + 170, 32, 32);
+    }, 5000)) << road.client.Stderr();
     road.server.ClearReceived();
     // The pointer rests on Make first, as a player's would.
     ASSERT_TRUE(road.client.x.MovePointer(road.client.window.window, recipe.left + 50, recipe.top + 330));
@@ -153,6 +162,17 @@ TEST_F(CraftRoad, FromTheSmithsRecipeRowToTheMadeSword) {
     EXPECT_TRUE(kit::Eventually([&] {
         return (later = Shot("craft-346-later").CountIn(kRoadBar, 3, barX, barY, 320, 16)) > early + 200;
     }, 10000)) << early << " " << later;
+    // The recipe's one action (its first cell, at 12, 120) counts the items it spends under its cell
+    // in red ("0/1": none held); the three cells no action fills carry no count.
+    const kit::WindowShot counts = Shot("craft-346-counts");
+    for (int cell = 0; cell < 4; ++cell) {
+        int red = 0;  // the small red strokes: red above 0x90, green below 0x40
+        for (int y = gauge.top + 152; y < gauge.top + 172; ++y)
+            for (int x = gauge.left + 12 + 44 * cell; x < gauge.left + 44 + 44 * cell; ++x)
+                red += (counts.At(x, y) >> 16 & 0xFF) > 0x90 && (counts.At(x, y) >> 8 & 0xFF) < 0x40;
+        if (cell == 0) EXPECT_GT(red, 10) << "no count under the action's cell";
+        else EXPECT_EQ(red, 0) << "a count under empty cell " << cell;
+    }
 
     // The product: result, craft experience, craft level, the sword in bag 1, slot 7.
     kit::QrItemBytes sword;

@@ -68,6 +68,14 @@ TEST_F(ExtractionRoad, TheExtractorRowOpens350WhoseRequestAndAnswerTurnTheSwordI
     }, 10000);
     ASSERT_TRUE(shown) << road.client.Stderr();
     EXPECT_LE(frame.Width(), 304);
+    // Its crystal (60, 40; 60 x 60) is a faceted gem of several blues, not one flat square.
+    {
+        const kit::WindowShot shot = Shot("extraction-crystal");
+        int facets = 0;
+        for (uint32_t blue : {0x285AA0u, 0x468CD2u, 0x6EBEF0u, 0x5AA0E1u}) facets += shot.CountIn(blue, 4, frame.left + 60, frame.top + 40, 60, 60) > 40;
+        EXPECT_GE(facets, 3);
+        EXPECT_LT(shot.CountIn(0x78C8F0, 4, frame.left + 60, frame.top + 40, 60, 60), 60 * 60 / 4);
+    }
 
     // The bag: the sword's icon.
     PressKey("i");

@@ -596,14 +596,14 @@ TEST_F(GuildWindows, HelpRowsAndTheRankSign) {
     CRankSign sign(&ui);
     auto* entries = dynamic_cast<CUIControlListBox*>(sign.GetControl(CRankSign::kList));
     ASSERT_NE(entries, nullptr);
+    // The entries are laid as the sheet opens (the list wraps by the font), once however often.
+    ui.AddWindow(&sign);
+    ui.OpenWindow(80, 0);
+    ui.OpenWindow(80, 0);
     std::vector<std::string> rows;
     for (int i = 0; i < entries->GetCount(); ++i) rows.push_back(entries->GetItemText(i));
     EXPECT_EQ(rows, (std::vector<std::string>{"T5000045T5000046", "T5000047T5000048", "T9102", "T9103",
                                               "T5000043T5000044"}));
-    ui.AddWindow(&sign);
-    ui.OpenWindow(80, 0);
-    ui.OpenWindow(80, 0);
-    EXPECT_EQ(entries->GetCount(), 5);
     Click(sign, sign.GetControl(CRankSign::kConfirm));
     EXPECT_FALSE(ui.IsWindowOpen(80));
     ui.RemoveWindow(&sign);

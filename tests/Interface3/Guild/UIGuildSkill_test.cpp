@@ -9,6 +9,7 @@
 #include "Guild/GuildDataManager.h"
 #include "Interface3/Guild/GuildWindowMgr3.h"
 #include "Interface3/Guild/UIGuildSkill.h"
+#include "Interface3/Guild/UIGuildSkillHelp.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Network/Disposer.h"
@@ -273,6 +274,22 @@ TEST_F(GuildSkillPage, CoolingUsableSkillDrawsTheCooldownSweep) {
         EXPECT_EQ(sweeps(), c.drawn) << c.what;
     }
     ui.RemoveWindow(&overlay);
+}
+
+// The skill page's help (window 304) draws its own layout: its ground picture where the window stands.
+TEST_F(GuildSkillPage, TheHelpDrawsItsLayout) {
+    kit::UiImages images;  // its ground (0x80c6), registered as the game's picture registry does
+    ASSERT_TRUE(kit::WriteWindowLayouts(images.root));
+    ASSERT_TRUE(images.Add(0x80c6, 300, 260));
+    CUIGuildSkillHelp help(&ui);
+    ASSERT_TRUE(help.IsOpenable());
+    help.Activate();
+    queue.Clear();
+    help.Show();
+    int ground = 0;
+    for (const NuvorSpriteRecord& r : queue.Sprites().Queued(2))
+        ground += int(r.x) == help.GetX() && int(r.y) == help.GetY() && r.source.right - r.source.left == 300;
+    EXPECT_EQ(ground, 1);
 }
 
 }  // namespace guildskilltest

@@ -5,6 +5,7 @@
 // empty bank cell asks for the deposit (0x1D0E) and the answer puts it into the bank.
 #include "support/GameRoad.h"
 #include "support/IconPictures.h"
+#include "support/RoadChecks.h"
 #include "support/RoadFixture.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -174,6 +175,64 @@ TEST_F(BankRoad, TheBankRowOpensTheBankWhoseItemsMoveByDragAndTakeADeposit) {
         return IconIn(BankCell(5)) && !IconIn(inventory);
     }, 5000)) << road.client.Stderr();
     SaveShot("bank-deposit");
+}
+
+// A bank item's tip is its own: the bank dragged over the skill window, its sword's cell over a
+// skill's icon, shows the sword's box alone (the covered skill window's lines joined it), as large
+// as the box the sword shows where nothing lies under it.
+TEST_F(BankRoad, ABankItemsTipOverASkillsIconIsTheItemsAlone) {
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kBanker, kBankerId)) << road.client.Stderr();
+    std::string why;
+    ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kBanker, 0, kBankRow, why)) << why << "\n" << road.client.Stderr();
+    ASSERT_NE(WaitFor(0x1D2A, 10000), nullptr) << road.client.Stderr();
+    kit::LeBytes list(6599);
+    list.At(0).U8(0).U32(1000).I32(0).U8(54).U8(1);
+    kit::QrItemBytes sword;
+    sword.type = kSword, sword.id = 0x61, sword.inventory = 100, sword.slot = 0;
+    list.At(11).Bytes(sword.Bytes());
+    ASSERT_TRUE(road.server.SendFrame(0x1D2A, kit::BodyOf(list)));
+    ASSERT_TRUE(FindBank()) << road.client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] { return IconIn(BankCell(0)); }, 5000)) << road.client.Stderr();
+    auto& x = road.client.x;
+    const auto window = road.client.window.window;
+    const int W = road.client.window.width, H = road.client.window.height;
+    // The box of what changes when the pointer comes from the bare ground to the sword's cell.
+    const auto tip = [&](const std::string& name) {
+        const Rect cell = BankCell(0);
+        x.MovePointer(window, 5, H / 2);
+        kit::WindowShot still;
+        EXPECT_TRUE(kit::WaitForStillScreen(road.client, still));
+        x.MovePointer(window, cell.x + 16, cell.y + 16);
+        kit::ScreenBox box;
+        kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(x, road.client.window)) return false;
+            shot.SaveIfAsked(name);
+            // Near the cell, where the box opens (the world farther off has figures of its own).
+            box = kit::DifferingBox(still, shot, cell.x - 20, cell.y - 200, cell.x + 400, cell.y + 400,
+                                    kit::ScreenBox{cell.x - 2, cell.y - 2, cell.x + 34, cell.y + 34});
+            return box.count > 300;
+        }, 5000);
+        return box;
+    };
+    const kit::ScreenBox alone = tip("bank-tip-alone");
+    ASSERT_GT(alone.count, 300) << "no tip over the sword";
+
+    // The menu bar's skill button (the sixth control, 110 px in) opens the skill window; its tree
+    // ("Skill_H_1.ui", right-anchored 140 px from the edge, 40 down) shows a skill at (8, 172).
+    ASSERT_TRUE(x.Click(window, 110 + 16, H - 36 + 18, 1));
+    const int skillX = W - 140 - 256 + 8, skillY = 40 + 172;
+    ASSERT_TRUE(road.client.process.WaitForStderr("window 14 open", 5000)) << road.client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
+    // The bank by its title bar, its first cell onto the skill's icon (the bank comes on top).
+    const Rect before = BankCell(0);
+    Drag(bank.x + 150, bank.y + 10, bank.x + 150 + skillX - before.x, bank.y + 10 + skillY - before.y);
+    ASSERT_TRUE(FindBank()) << road.client.Stderr();
+    ASSERT_NEAR(BankCell(0).x, skillX, 2);
+    ASSERT_NEAR(BankCell(0).y, skillY, 2);
+    const kit::ScreenBox covered = tip("bank-tip-over-skill");
+    EXPECT_EQ(covered.bottom - covered.top, alone.bottom - alone.top) << "the skill's lines joined the sword's";
+    EXPECT_EQ(covered.Width(), alone.Width());
 }
 
 }  // namespace bank_road_test

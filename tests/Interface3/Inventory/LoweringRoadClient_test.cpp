@@ -98,8 +98,20 @@ TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerThe
     const LrBox tip = kit::DifferingBox(stillBefore, tipBefore, 0, 0, stillBefore.width, stillBefore.height);
     ASSERT_GT(tip.count, 200) << "no tooltip over the sword";
 
-    // Dragged onto the strength level-1 cell (control 4 at 34, 40): its icon shows there.
-    const int cellX = frame.left + 34, cellY = frame.top + 40;
+    // A person finds the cell by its captions: "Lower to" and "Lv 1" to "Lv 4" over the four columns,
+    // the stat names left of the three rows, and the booster's caption; the cells themselves hold none.
+    {
+        const kit::WindowShot panel = Shot("lowering-captions");
+        EXPECT_GT(panel.CountLightIn(frame.left + 4, frame.top + 28, 76, 14), 15) << "Lower to";
+        for (int c = 0; c < 4; ++c)
+            EXPECT_GT(panel.CountLightIn(frame.left + 76 + 52 * c, frame.top + 28, 52, 14), 6) << "Lv " << c + 1;
+        for (int r = 0; r < 3; ++r)
+            EXPECT_GT(panel.CountLightIn(frame.left + 4, frame.top + 57 + 66 * r, 76, 14), 15) << "stat row " << r;
+        EXPECT_GT(panel.CountLightIn(frame.left + 4, frame.top + 246, 120, 14), 20) << "the booster's caption";
+        EXPECT_EQ(panel.CountLightIn(frame.left + 86, frame.top + 48, 32, 32), 0) << "the strength level-1 cell";
+    }
+    // Dragged onto the strength level-1 cell (control 4 at 84, 46): its icon shows there.
+    const int cellX = frame.left + 84, cellY = frame.top + 46;
     Drag(iconX, iconY, cellX + 18, cellY + 18);
     ASSERT_TRUE(kit::Eventually([&] {
         return kIcon.ShowsIn(Shot("lowering-placed"), cellX, cellY, 36, 36);
@@ -136,6 +148,22 @@ TEST_F(LoweringRoad, TheLowererRowOpensTheStatPanelWhoseRequestAndAnswerLowerThe
                tipChange.count > 10;
     });
     EXPECT_GT(tipChange.count, 10) << "tooltip pixels\n" << road.client.Stderr();
+
+    // Rank (10, 302) shows the rank panel in the same place: each of its nine cells carries its rank
+    // above it ("Rank 9" over the first, "Rank 1" over the last), under them the line saying where
+    // the item goes.
+    ASSERT_TRUE(Click(frame.left + 10 + 50, frame.top + 302 + 12));
+    const int cellXs[] = {34, 126, 218}, cellYs[] = {40, 114, 188};
+    bool captioned = false;
+    kit::WindowShot rank;
+    EXPECT_TRUE(kit::Eventually([&] {
+        rank = Shot("lowering-rank-captions");
+        captioned = rank.CountLightIn(frame.left + 4, frame.top + 246, 292, 14) > 60;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                captioned = captioned && rank.CountLightIn(frame.left + cellXs[c] - 18, frame.top + cellYs[r] - 14, 72, 14) > 15;
+        return captioned;
+    }, 5000)) << road.client.Stderr();
 }
 
 }  // namespace lowering_road

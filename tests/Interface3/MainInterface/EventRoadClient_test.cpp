@@ -22,6 +22,7 @@ namespace event_road {
 // The generated pictures (data/textures/bitmaps/interface4/ui/event_*.qtx.solid and .qtx.map).
 constexpr uint32_t kEventFrame = 0x342C46;  // 52 44 70
 constexpr uint32_t kEventStamp = 0xDC2828;  // 220 40 40
+// The digits' colours: the lucky number wheels' tiles (lucky_digit*) and the level-up's figures (event_digit*).
 constexpr uint32_t kDigit0 = 0xFAFAFA, kDigit3 = 0xFA00C8, kDigit7 = 0xA000FA;
 constexpr int kTolerance = 3;
 
@@ -159,8 +160,12 @@ TEST_F(EventRoad, TheWatchersRequestsTheAttendanceCardTheLuckyWheelsAndTheLevelN
         kit::WindowShot s = Shot("event-level-37");
         tens = s.CountIn(kDigit3, kTolerance, nx + 512, ny + 30, 36, 60);
         ones = s.CountIn(kDigit7, kTolerance, nx + 552, ny + 30, 36, 60);
-        return tens > 36 * 60 / 2 && ones > 36 * 60 / 2;
+        return tens > 200 && ones > 200;  // each digit's figure, in its colour over the world
     }, 5000)) << tens << " " << ones << "\n" << road.client.Stderr();
+    // Before them "LV" in gold (392, 20; 60 x 80), where a flat blue box stood.
+    kit::WindowShot lv = Shot("event-level-lv");
+    EXPECT_GT(lv.CountIn(0xFAD25A, kTolerance, nx + 392, ny + 20, 60, 80), 150);
+    EXPECT_EQ(lv.CountIn(0x283C8C, kTolerance, nx + 392, ny + 20, 60, 80), 0);
 }
 
 }  // namespace event_road

@@ -43,6 +43,7 @@
 #include "tables/ChangeAccessoryTable.h"
 #include "tables/RuleTableSchemas.h"
 #include "tables/TextMgr.h"
+#include "Interface3/MainInterface/UIAssassinKillPoint.h"
 #include "Text/FontClass.h"
 #include "EntityObject/ClientPvPSystem.h"
 #include "Guild/GuildDataManager.h"
@@ -172,7 +173,8 @@ protected:
     kit::TextInputRig rig;
     CContentsManager contents;
     kit::ChatTexts texts{500011, 500012, 517, 600025, 5036, 700526, 700527, 800000, 800001, 800002, 800003, 3960, 3961, 3962, 3963, 3964, 3965, 3971,
-                         3972, 3973, 3974, 3975, 3981, 3982, 3983, 3984, 3985, 85, 800201, 800202, 800203, 800204, 11816};
+                         3972, 3973, 3974, 3975, 3981, 3982, 3983, 3984, 3985, 85, 800201, 800202, 800203, 800204, 11816,
+                         2918};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -782,6 +784,34 @@ TEST_F(NoticeWindows, NameColourFollowsThePvPStateAndTheHostileMarkFollowsTheGui
     labels->DrawEntityInfo(other, false);
     EXPECT_EQ(colours(), (std::vector<uint32_t>{0xFF00FF00u, 0xFFFFFFFFu}));
     EXPECT_FALSE(other->HasHostileGuildEffect());
+}
+
+// A marked assassin's kill grade stands over its head, but not for a local player under restriction.
+TEST_F(NoticeWindows, AKillGradeShowsOverAnAssassinUnlessTheLocalPlayerIsRestricted) {
+    contents.RegisterContent(198, 1, TAG_1_0_0_0, -1);
+    ShowNamesOverHeads();
+    auto* kills = Add(new CUIAssassinKillPoint(&ui));
+    CPlayer* other = OtherPlayer();
+    other->conditionWord |= CPlayer::kAssassinMode;
+    const std::string list = kit::LeBytes().U8(2).I32(400).I32(5).I32(6).Str() + std::string(26, '\0');
+    kills->SetKillList(reinterpret_cast<const uint8_t*>(list.data()));
+    ASSERT_EQ(kills->GetKillGrade(400), 2);
+    NuvorTextRender* queue = NuvorTextRender::GetInstance();
+    ASSERT_NE(queue, nullptr);
+    auto drawn = [&] {
+        std::vector<std::pair<std::string, uint32_t>> out;
+        labels->DrawEntityInfo(other, false);
+        for (const TextRenderRecord* r : queue->QueuedWorldTexts())
+            if (auto* text = dynamic_cast<const WorldTextRecord*>(r)) out.emplace_back(text->text, r->colour);
+        queue->DiscardWorldTexts();
+        queue->DiscardWorldSprites();
+        return out;
+    };
+    const auto shown = drawn();
+    ASSERT_EQ(shown.size(), 2u);  // the name, then the grade above it
+    EXPECT_EQ(shown[1], (std::pair<std::string, uint32_t>{"T2918", 0xFFFF8000u}));
+    local->conditionWord |= CPlayer::kRestrictA;
+    EXPECT_EQ(drawn().size(), 1u);
 }
 
 // A player waiting for a dungeon shows it over the head; the dots grow every sixth notice drawn.

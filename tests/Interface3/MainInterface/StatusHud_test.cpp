@@ -29,6 +29,7 @@
 
 #include <ctime>
 #include "app/state/ContentsManager.h"
+#include "app/base/ConsoleVariables.h"
 #include "support/ClientLink.h"
 #include "support/ChatKit.h"
 #include "support/EntityKit.h"
@@ -739,6 +740,32 @@ TEST_F(StatusHud, SheetPairsAttributesAndMoveSpeedSteps) {
     images.root.WriteFile("bitmaps/interface4/ui/characterstatus.ui", Layout(Repeat(0, 95), 300, 510));
     CUICharacterInfoWindow sheet(&ui, 0, 70, 300, 510);
     EXPECT_FALSE(sheet.IsOpenable());
+}
+
+// The sheet's move speed: the weight state slows it, a ride in state 2 raises it by its percent.
+TEST_F(StatusHud, SheetMoveSpeedFollowsTheWeightStateAndTheRide) {
+    Switch(146, false);
+    Switch(76, false);
+    CVariable forward("cl_forwardspeed", "600");
+    CVariable* saved = g_cvForwardSpeed;
+    g_cvForwardSpeed = &forward;
+    constexpr uint32_t kMount = 0x2B0001;
+    std::unique_ptr<NuvorItemManager> items = kit::StartMountItems(images.root, {{int(kMount)}});
+    auto* ride = dynamic_cast<CRidingScript*>(items->GetItemScriptManager()->Find(int(kMount)));
+    ASSERT_NE(ride, nullptr);
+    ride->speed = 50;
+    kit::EntityWorld world;  // its factory gives the rider its item slots
+    auto* rider = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 2).Insert(world.Scene()));
+    ASSERT_NE(rider->GetItemSlotManager(), nullptr);
+    EXPECT_EQ(CUICharacterInfoWindow::MoveSpeed(*rider), 600);
+    rider->weightLevel = 1;
+    EXPECT_EQ(CUICharacterInfoWindow::MoveSpeed(*rider), 420);
+    NuvorItem* mount = kit::PutOnMount(*rider->GetItemSlotManager(), kMount, 1);
+    ASSERT_NE(mount, nullptr);
+    EXPECT_EQ(CUICharacterInfoWindow::MoveSpeed(*rider), 420);  // still summoning
+    mount->SetUseState(2);
+    EXPECT_EQ(CUICharacterInfoWindow::MoveSpeed(*rider), 630);
+    g_cvForwardSpeed = saved;
 }
 
 // The sample sheet's rows are read apart: no control of the 96 lies over another (its text boxes

@@ -128,10 +128,20 @@ TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
     const int cx = W / 2 - 250, cy = H / 2 - 150;
     int frame = 0;
 
-    // The first row of the list (10, 30) and Enter (250, 190; 110 x 24).
+    // The first row of the list (10, 30) and Enter (250, 190; 110 x 24). The chosen row keeps its
+    // label ("Prince Table", its stakes and its count), a gold rim around it in place of a bar over it.
+    ASSERT_TRUE(now.Read(client.x, client.window));
+    const int rowLabel = now.CountLightIn(cx + 14, cy + 32, 460, 14);
+    ASSERT_GT(rowLabel, 100);
     road.server.ClearReceived();
     ASSERT_TRUE(client.x.Click(client.window.window, cx + 60, cy + 38));
-    Pause(300);
+    client.x.MovePointer(client.window.window, cx + 250, cy + 260);
+    int chosenLabel = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        chosenLabel = now.Read(client.x, client.window) ? now.CountLightIn(cx + 14, cy + 32, 460, 14) : 0;
+        return now.CountIn(0xF0D278, 8, cx + 10, cy + 30, 480, 18) > 200 && chosenLabel > rowLabel * 9 / 10;
+    }, 5000)) << chosenLabel << " of " << rowLabel << "\n" << client.Stderr();
+    now.SaveIfAsked("baccarat-chosen-row");
     ASSERT_TRUE(client.x.Click(client.window.window, cx + 305, cy + 202));
     ASSERT_TRUE(WaitForBody(road, 0x0307, body)) << client.Stderr();
     EXPECT_EQ(body, (std::vector<uint8_t>{0}));
@@ -146,6 +156,31 @@ TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
         return frame > 200 * 60 * 3 / 4;
     }, 8000)) << frame << "\n" << client.Stderr();
     now.SaveIfAsked("baccarat-table");
+    // The table's chat (box 38 at 440, 436; 350 x 100) says where the player sat, and no button lies on
+    // it: the second Leave stands left of it (340, 530) under the bet and the game money, each captioned.
+    constexpr uint32_t kButtonFace = 0x967828;  // bakara_button.qtx: 150 120 40
+    // The chat's lines are yellow or white: their strokes are the pixels red and green above 0xA0.
+    const auto strokes = [&](int x, int y, int w, int h) {
+        int n = 0;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx) n += (now.At(xx, yy) >> 16 & 0xFF) > 0xA0 && (now.At(xx, yy) >> 8 & 0xFF) > 0xA0;
+        return n;
+    };
+    int said = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        said = now.Read(client.x, client.window) ? strokes(tx + 440, ty + 436, 350, 100) : 0;
+        return said > 60;
+    }, 8000)) << said << "\n" << client.Stderr();
+    EXPECT_EQ(now.CountIn(kButtonFace, 6, tx + 440, ty + 436, 350, 100), 0);
+    EXPECT_GT(now.CountIn(kButtonFace, 6, tx + 340, ty + 530, 90, 24), 90 * 24 / 2);
+    EXPECT_GT(strokes(tx + 4, ty + 506, 52, 16), 10) << "the bet's caption";
+    EXPECT_GT(strokes(tx + 240, ty + 506, 88, 16), 20) << "the game money's caption";
+    EXPECT_EQ(strokes(tx + 580, ty + 540, 200, 16), 0) << "the shown amount nothing sets, a bare 0";
+    // Each area's column (prince 20, townsman 340, bishop 660) captions its four rows of values at
+    // its left ("Wins", "Table bets", "Your bets", "Limit"), the values standing right of them.
+    for (int column : {20, 340, 660})
+        for (int row = 0; row < 4; ++row)
+            EXPECT_GT(strokes(tx + column, ty + 250 + 20 * row, 40, 16), 10) << "column " << column << ", row " << row;
 
     // A 10,000 chip (10, 560; 80 x 30), then the prince box (20, 390; 200 x 40).
     road.server.ClearReceived();
@@ -172,14 +207,14 @@ TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
     }, 40000)) << faces << "\n" << client.Stderr();
     now.SaveIfAsked("baccarat-faces");
 
-    // The win notice: its line in the hall's chat (box 38 at 520, 440; 270 x 100).
+    // The win notice: its line in the hall's chat (box 38 at 440, 436; 350 x 100).
     ASSERT_TRUE(kit::WaitForStillScreen(client, before));
     kit::LeBytes win;
     win.U8(31).U64(123456).U64(1123456);
     ASSERT_TRUE(road.server.SendFrame(0x0302, Vec(win)));
     size_t line = 0;
     EXPECT_TRUE(kit::Eventually([&] {
-        line = now.Read(client.x, client.window) ? ChangedIn(now, before, tx + 520, ty + 440, 270, 100) : 0;
+        line = now.Read(client.x, client.window) ? ChangedIn(now, before, tx + 440, ty + 436, 350, 100) : 0;
         return line >= 30;
     }, 8000)) << line << "\n" << client.Stderr();
     now.SaveIfAsked("baccarat-win");

@@ -18,6 +18,7 @@
 #include "Network/Disposer.h"
 #include "Network/ProtocolRegistration.h"
 #include "Interface3/MainInterface/UIMeetPlace.h"
+#include "Interface3/MainInterface/SetFileManager.h"
 #include "tables/RegionMgr.h"
 #include "tables/ReservedDef.h"
 #include "support/TableKit.h"
@@ -28,6 +29,7 @@
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/ProtocolDispatch.h"
+#include "support/SetFileKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
@@ -202,6 +204,28 @@ TEST_F(MiniMapBars, PlainQuestButtonAlwaysTogglesAndRotateAlternatesTheLayouts) 
     CUIMiniMapSub wrong(&ui);
     EXPECT_FALSE(wrong.IsOpenable());
     EXPECT_FALSE(wrong.HitTest());
+}
+
+// A set file that kept the button bar as a row turns a column bar back into a row; a kept column
+// is not restored.
+TEST_F(MiniMapBars, ASetFileKeepingTheBarAsARowTurnsItBack) {
+    contents.RegisterContent(231, 0, TAG_0_0_0_0, -1);
+    auto* bar = new CUIMiniMapSub(&ui);
+    ui.AddWindow(bar);
+    for (const bool row : {true, false}) {
+        bar->LoadLayout(CUIMiniMapSub::kColumnLayout);
+        kit::SetFileWriter file;
+        kit::SetFileWriter::Window entry;
+        entry.id = 21;
+        entry.w = row ? 280 : 28;
+        entry.h = row ? 28 : 280;
+        file.windows = {entry};
+        SetFileManager manager;
+        const std::string bytes = file.Bytes();
+        ASSERT_EQ(manager.LoadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 1);
+        manager.ReapplyLayout(&ui);
+        EXPECT_EQ(bar->GetLayout(), row ? CUIMiniMapSub::kRowLayout : CUIMiniMapSub::kColumnLayout) << row;
+    }
 }
 
 TEST_F(MiniMapBars, SecondQuestTimerSetsAndClearsTheQuestFlagOfTheBarOfItsSwitch) {

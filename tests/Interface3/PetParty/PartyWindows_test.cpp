@@ -118,9 +118,11 @@ protected:
     CUIPartyKillCount* kills = nullptr;
 };
 
-// A party of two whose list gives Ann grade 2: one row labelled "F2" with a full (not longer) life
-// bar at more life than its maximum, tier badge 2 and the conqueror level of 4,321 points (400);
-// the kill counter one pixel below; F2's index selects that member and opens the target window.
+// A party of two whose list gives Ann grade 2: one row with a full (not longer) life bar at more
+// life than its maximum, tier badge 2 and the conqueror level of 4,321 points (400); the kill
+// counter one pixel below; F2's index selects that member and opens the target window. The key
+// label "F2" belongs to the stand-in picture over the portrait: a whole portrait hides both, a
+// missing hair style shows them.
 TEST_F(PartyWindows, TheMiniStatusShowsOneRowPerOtherMember) {
     ASSERT_TRUE(mini->IsOpenable());
     ASSERT_TRUE(kills->IsOpenable());
@@ -138,6 +140,14 @@ TEST_F(PartyWindows, TheMiniStatusShowsOneRowPerOtherMember) {
     EXPECT_EQ(mini->GetWidth(), 223);
     EXPECT_EQ(mini->GetHeight(), 32);
     EXPECT_EQ(kills->GetY(), mini->GetY() + mini->GetHeight() + 1);
+
+    auto* annPlayer = dynamic_cast<CPlayer*>(ann);
+    ASSERT_NE(annPlayer, nullptr);
+    queue.Clear();
+    mini->Show();
+    const std::vector<std::string> whole = queue.TextsOf(2);
+    EXPECT_EQ(std::find(whole.begin(), whole.end(), "F2"), whole.end()) << ::testing::PrintToString(whole);
+    annPlayer->styleVariant = 20;  // past the hair layout's twenty styles
 
     queue.Clear();
     ParkTierBadges(*mini);
@@ -164,8 +174,6 @@ TEST_F(PartyWindows, TheMiniStatusShowsOneRowPerOtherMember) {
 
     // A costume of image 23 covers the hair: neither the hair nor the stand-in picture with its
     // label; one of image 25 does not.
-    auto* annPlayer = dynamic_cast<CPlayer*>(ann);
-    ASSERT_NE(annPlayer, nullptr);
     ASSERT_NE(annPlayer->GetItemSlotManager(), nullptr);
     costumeScript.faceImage = 23;
     ASSERT_TRUE(annPlayer->GetItemSlotManager()->SetItem(0, 28, new NuvorItem(NuvorID2(0x10001, 77), &costumeScript), nullptr));

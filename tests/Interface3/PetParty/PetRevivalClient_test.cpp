@@ -170,4 +170,63 @@ TEST(PetRevivalClient, TheKeepersRowRevivesADeadPetForMoney) {
     client.process.Kill();
 }
 
+// The revival scroll pays for the revival it opens window 51 for: double-clicked in the bags it
+// opens the window with one line naming the scroll in place of the keeper's three money prices
+// (10, 84 / 102 / 120, 220 x 14 each); opened again at the keeper the prices are back.
+TEST(PetRevivalClient, TheRevivalScrollsWindowSaysTheScrollPaysInPlaceOfThePrices) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    road.scene.typeWord = 0x30180;
+    kit::QrItemBytes pet;
+    pet.type = kPetType, pet.id = kPetId, pet.inventory = 1, pet.slot = 0;
+    pet.options = {{47, 1}};
+    road.scene.items.push_back(pet.Bytes());
+    kit::QrItemBytes scroll;
+    scroll.type = kScrollType, scroll.id = kScrollId, scroll.inventory = 1, scroll.slot = 1;
+    road.scene.items.push_back(scroll.Bytes());
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\n")) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::WindowShot shot;
+    int left = 0, top = 0, scrollX = 0, scrollY = 0;
+    const auto lines = [&](int& first, int& second, int& third) {
+        first = shot.CountLightIn(left + 10, top + 84, 220, 14);
+        second = shot.CountLightIn(left + 10, top + 102, 220, 14);
+        third = shot.CountLightIn(left + 10, top + 120, 220, 14);
+    };
+    kit::PressKeyAndWaitTaken(client, "i", "raw key DIK 0x17 down");
+    ASSERT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && RevivalIconMiddle(shot, kScrollIcon, scrollX, scrollY);
+    }, 10000)) << client.Stderr();
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, scrollX, scrollY));
+    ASSERT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window) && FindRevivalWindow(shot, left, top); }, 10000))
+        << client.Stderr();
+    int first = 0, second = 0, third = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        shot.Read(client.x, client.window);
+        lines(first, second, third);
+        return first > 60 && second == 0 && third == 0;
+    }, 5000)) << first << " " << second << " " << third << "\n" << client.Stderr();
+    shot.SaveIfAsked("revival-scroll-pays");
+
+    // Closed (its X at 216, 2) and opened at the keeper: the three prices.
+    ASSERT_TRUE(client.x.Click(client.window.window, left + 226, top + 10, 1));
+    ASSERT_TRUE(kit::Eventually([&] {
+        int l = 0, t = 0;
+        return shot.Read(client.x, client.window) && !FindRevivalWindow(shot, l, t);
+    }, 5000)) << client.Stderr();
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kKeeper, kKeeperId)) << client.Stderr();
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, kKeeper, 0, kRevivalRow, why)) << why << "\n" << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window) || !FindRevivalWindow(shot, left, top)) return false;
+        lines(first, second, third);
+        return first > 40 && second > 40 && third > 40;
+    }, 10000)) << first << " " << second << " " << third << "\n" << client.Stderr();
+    shot.SaveIfAsked("revival-prices");
+    client.process.Kill();
+}
+
 }  // namespace pet_revival_client

@@ -157,6 +157,15 @@ TEST_F(BattlefieldRoad, TheArenaButtonLeadsToTheEntranceWhoseEnterSendsThePlayer
     ASSERT_TRUE(kit::Eventually([&] { return Colour(kFrame, mallX, mallY, 440, 520) > 50000; }, 5000))
         << road.client.Stderr();
     SaveShot("battlefield-mall");
+    // Its two categories' tabs read "Items" and "Gear"; each row names its price beside its goods
+    // ("5 medals" at 326, 90 of the first row), the price and the medals held have their captions.
+    EXPECT_GT(Bright(mallX + 8, mallY + 28, 38, 22), 8) << "the first tab's caption";
+    EXPECT_GT(Bright(mallX + 46, mallY + 28, 38, 22), 8) << "the second tab's caption";
+    EXPECT_GT(Bright(mallX + 326, mallY + 90, 100, 16), 20) << "the first row's price";
+    EXPECT_GT(Bright(mallX + 326, mallY + 124, 100, 16), 20) << "the second row's price";
+    EXPECT_EQ(Bright(mallX + 326, mallY + 158, 100, 16), 0) << "the empty third row";
+    EXPECT_GT(Bright(mallX + 8, mallY + 460, 80, 16), 10) << "the price's caption";
+    EXPECT_GT(Bright(mallX + 8, mallY + 488, 80, 16), 20) << "the medals' caption";
 
     // The first row (goods 4061, price 5), then Buy: the goods' identity and the quantity 1.
     road.server.ClearReceived();
@@ -187,6 +196,8 @@ TEST_F(BattlefieldRoad, TheArenaButtonLeadsToTheEntranceWhoseEnterSendsThePlayer
     EXPECT_TRUE(kit::Eventually([&] { return iconsOutsideMall() > before; }, 5000))
         << road.client.Stderr();
     SaveShot("battlefield-bag-after");
+    // The purchase is told in the system chat.
+    EXPECT_TRUE(road.client.process.WaitForStderr("chat line 6: Battle Potion was bought.", 5000)) << road.client.Stderr();
 }
 
 }  // namespace battlefield_road

@@ -396,7 +396,7 @@ TEST_F(BattlefieldWindows, ServiceCodeSevenShowsOnlyTheEventCategory) {
         int service;
         std::vector<int> keys;
         std::string firstCaption;
-    } cases[] = {{7, {11}, "Event"}, {12, {}, ""}, {0, {1, 2}, "Goods"}};
+    } cases[] = {{7, {11}, "Event"}, {12, {}, ""}, {0, {1, 2}, "Items"}};
     root.WriteFile("data/itemtrademall_a.bin", MallRecord(6, kFirstGoods, 3) + MallRecord(6, kFirstGoods, 11));
     cases[1].keys = {3};
     for (const Case& c : cases) {

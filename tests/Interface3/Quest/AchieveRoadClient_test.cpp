@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kPopupFrame = 0xAC2494;    // achieve_success_frame.qtx: 172 36 148
+constexpr uint32_t kPopupFrame = 0x462C60;    // achieve_success_frame.qtx: 70 44 96
 constexpr uint32_t kBarButton = 0x5AC83C;     // achieve_button.qtx: 90 200 60
 constexpr uint32_t kTitleFrame = 0x184878;    // quest_frame.qtx: 24 72 120
 constexpr uint32_t kRowMark = 0xC83C5A;       // achieve_row.qtx: 200 60 90
@@ -114,6 +114,16 @@ TEST_F(AchieveRoad, ARestoredKillIsReportedClaimedAndListedAsCompleted) {
                shot.CountIn(kRowMark, 3, window.left + 4, window.top + 171, 472, 3) > 1000 &&
                shot.CountIn(kRowMark, 3, window.left + 4, window.top + 235, 472, 3) == 0;
     }, 4000)) << road.client.Stderr();
+    // A row whose achievement gives an item shows a reward chest beside it (at 370, 54 + 64 r), not a
+    // flat yellow square: its wood and gold, and nothing of the old mark's yellow.
+    kit::WindowShot rows = Shot("achieve-445-rewards");
+    int chests = 0, flat = 0;
+    for (int r = 0; r < 2; ++r) {
+        chests += rows.CountIn(0x965F28, 6, window.left + 370, window.top + 54 + 64 * r, 16, 16) > 20;
+        flat += rows.CountIn(0xE6C828, 3, window.left + 370, window.top + 54 + 64 * r, 16, 16) > 100;
+    }
+    EXPECT_GE(chests, 1) << road.client.Stderr();
+    EXPECT_EQ(flat, 0);
 }
 
 }  // namespace
