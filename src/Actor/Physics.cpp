@@ -212,6 +212,33 @@ EntityObjectClass* PhysicsClass::RayPickEntity(EntityKey ignore, const GV& from,
     return nullptr;
 }
 
+EntityObjectClass* PhysicsClass::RayPickStatic(EntityKey ignore, const GV& from, GV& to, GV* normal, bool* met) {
+    GV terrainHit;
+    float terrainDistance = 0.0f;
+    const bool terrain = RayCastTerrain(from, to, &terrainHit, &terrainDistance, false);
+    EntityObjectClass* nearest = nullptr;
+    float nearestDistance = 1.0e9f;
+    GV nearestHit, nearestNormal;
+    for (EntityObjectClass* e : RangeCA(from, (to - from).Length())) {
+        if (e->key == ignore || e->previewOnly || !e->GetActor() || !(e->categoryMask & kCategoryStaticModel) ||
+            !CollisionTemplate(e))
+            continue;
+        EntityCollisionBase* shape = e->GetCollisionBase();
+        GV p, n;
+        float d;
+        if (shape && shape->IntersectSegment(from, to, kBoundsMin, kBoundsMax, e, &p, &n, &d) && d < nearestDistance)
+            nearest = e, nearestDistance = d, nearestHit = p, nearestNormal = n;
+    }
+    if (met) *met = terrain || nearest;
+    if (nearest && (!terrain || terrainDistance >= nearestDistance)) {
+        to = nearestHit;
+        if (normal) *normal = nearestNormal;
+        return nearest;
+    }
+    if (terrain) to = terrainHit;
+    return nullptr;
+}
+
 void PhysicsClass::CollectStaticObjects(EntityKey ignore, const GV& from, const GV& to,
                                         std::vector<EntityObjectClass*>& out) {
     for (EntityObjectClass* e : RangeCA(from, (to - from).Length())) {

@@ -54,6 +54,11 @@ public:
     // whether the ray met anything at all, 'to' staying its end when not.
     EntityObjectClass* RayPickEntity(EntityKey ignore, const gfx::Vector3& from, gfx::Vector3& to,
                                      gfx::Vector3* normal, bool* met = nullptr);
+    // The terrain or static model (a roof, a wall, a building) the segment meets first, the figures
+    // left to the caller: 'to' becomes the point met, met tells whether anything was; the model met,
+    // or null for the terrain and for nothing.
+    EntityObjectClass* RayPickStatic(EntityKey ignore, const gfx::Vector3& from, gfx::Vector3& to, gfx::Vector3* normal,
+                                     bool* met);
     void CollectStaticObjects(EntityKey ignore, const gfx::Vector3& from, const gfx::Vector3& to,
                               std::vector<EntityObjectClass*>& out);
     bool MoveUntilBlocked(EntityKey ignore, const gfx::Vector3& from, const gfx::Vector3& to, gfx::Vector3* result,
