@@ -222,20 +222,28 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
 
     // The second fight, once the first wolf's body has left: Home takes the nearest wolf, and she walks
     // up to it; it notices her and bites. Then 1 casts Power Strike, and again once the quick slot's
-    // sweep shows its rest is over.
+    // sweep shows its rest is over. She attacks on after the blow, so the wolf may fall to her strikes
+    // before the rest is over: the second cast then goes to the next wolf Home takes.
     ASSERT_TRUE(Client().process.WaitForStderr("corpse removed: 0x00040001 803", 3 * kStepWaitMs)) << Log();
-    const size_t taken = Client().process.StderrSize();
-    kit::TypeKeys(Client(), {"Home"});
-    std::smatch m;
-    std::string after;
-    // The line of this press (the first fight's Home wrote one too).
-    ASSERT_TRUE(Client().process.WaitUntil([&] {
-        after = Client().Stderr().substr(taken);
-        return std::regex_search(after, m, std::regex(R"(next monster: target 0x00040001 (80[12]))"));
-    }, kStepWaitMs)) << after;
-    const std::string picked = m[1].str();
-    ASSERT_TRUE(demo.process.WaitForStderr("wolf " + picked + " hunts Lark", kStepWaitMs)) << Log();
-    ASSERT_TRUE(demo.process.WaitForStderr("wolf " + picked + " bites Lark", kStepWaitMs)) << Log();
+    auto takeTheNextWolf = [&](std::string& wolf) {
+        const size_t taken = Client().process.StderrSize();
+        kit::TypeKeys(Client(), {"Home"});
+        std::smatch m;
+        std::string after;
+        // The line of this press (the earlier fights' Home wrote one too).
+        ASSERT_TRUE(Client().process.WaitUntil([&] {
+            after = Client().Stderr().substr(taken);
+            return std::regex_search(after, m, std::regex(R"(next monster: target 0x00040001 (80[1-3]))"));
+        }, kStepWaitMs)) << after;
+        wolf = m[1].str();
+        // A wolf come back after its fall hunted her before: its new hunt and bite.
+        const size_t hunts = demo.process.CountInStderr("wolf " + wolf + " hunts Lark");
+        ASSERT_TRUE(demo.process.WaitForMoreInStderr("wolf " + wolf + " hunts Lark", hunts, kStepWaitMs)) << Log();
+        const size_t bites = demo.process.CountInStderr("wolf " + wolf + " bites Lark");
+        ASSERT_TRUE(demo.process.WaitForMoreInStderr("wolf " + wolf + " bites Lark", bites, kStepWaitMs)) << Log();
+    };
+    std::string picked;
+    ASSERT_NO_FATAL_FAILURE(takeTheNextWolf(picked));
     // Slot 0 of the bar the demo gave: Power Strike's icon shows whole there while the skill is ready,
     // and the cool-down sweep over it while it rests.
     const int cellX = int(w * 0.05 + 0.5) + 20, cellY = int(h * 0.12 + 0.5) + 4;
@@ -244,8 +252,9 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
         return now.Read(Client().x, Client().window) && kPowerStrikeIcon.ShowsIn(now, cellX - 8, cellY - 8, 48, 48);
     };
     ASSERT_TRUE(kit::WithinTicks(Client(), ready)) << "no Power Strike in slot 0";
-    const std::string strike = "Lark strikes wolf " + picked + " for ";
     for (int cast = 1; cast <= 2; ++cast) {
+        const std::string strike = "Lark strikes wolf " + picked + " for ";
+        const size_t struck = demo.process.CountInStderr(strike);
         // 1, and again while the client answers that the skill is not ready yet: the slot may show it
         // ready a moment before the demo's end of the rest has come (the slot times the rest itself). A
         // few presses, each taken on a tick of its own: a rest held to the client's own release, 5 s
@@ -261,13 +270,18 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
             }, kStepWaitMs)) << Log();
         }
         ASSERT_GT(demo.process.CountInStderr("bytes) skill ("), skills) << "cast " << cast << " sent nothing\n" << Log();
-        ASSERT_TRUE(demo.process.WaitForMoreInStderr(strike, size_t(cast - 1), kStepWaitMs)) << "cast " << cast << "\n" << Log();
+        ASSERT_TRUE(demo.process.WaitForMoreInStderr(strike, struck, kStepWaitMs)) << "cast " << cast << "\n" << Log();
         ASSERT_TRUE(Shot(shot, "fight-cast-" + std::to_string(cast)));
         if (cast == 2) break;
         // The slot shows its rest, then the skill ready again.
         EXPECT_TRUE(kit::WithinTicks(Client(), [&] { return !ready(); }, 40)) << "no sweep on the slot";
         ASSERT_TRUE(kit::WithinTicks(Client(), ready, 400)) << "the slot's rest never ended\n" << Log();
         ExpectTheBarFollowsTheBites();
+        if (demo.process.CountInStderr("wolf " + picked + " died") > 0) {
+            // Once its body has left: Home would take the body again.
+            ASSERT_TRUE(Client().process.WaitForStderr("corpse removed: 0x00040001 " + picked, 3 * kStepWaitMs)) << Log();
+            ASSERT_NO_FATAL_FAILURE(takeTheNextWolf(picked));
+        }
     }
     ASSERT_TRUE(demo.process.WaitForStderr("wolf " + picked + " died", kStepWaitMs)) << Log();
     ExpectTheBarFollowsTheBites();
