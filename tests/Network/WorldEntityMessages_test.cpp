@@ -38,6 +38,7 @@
 #include "Network/SharedPackers.h"
 #include "Network/WorldStateMessages.h"
 #include "app/state/ContentsManager.h"
+#include "Skill/PartyMgr.h"
 #include "Skill/SkillSlot.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -1012,6 +1013,17 @@ TEST_F(WorldEntityMessages, KillListsAndPkState) {
     EXPECT_GE(pvp->timer.remainingSeconds, 29);
     EXPECT_EQ(Dispatch(kPkStateOpcode, kit::BytesOf(kit::LeBytes().I32(5).U8(3).I32(900))), 0);
     EXPECT_EQ(pvp->timer.remainingSeconds, 900);
+}
+
+// 0x184F: the aura grade of a character goes to the character and to its row in the local player's party.
+TEST_F(WorldEntityMessages, AnAuraGradeReachesThePartyRowOfItsCharacter) {
+    auto* member = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 41).Insert(world.Scene()));
+    ASSERT_TRUE(member && local->GetParty());
+    local->GetParty()->AddMemberFromEntity(*member);
+    EXPECT_EQ(Dispatch(kAuraGradeOpcode, kit::BytesOf(kit::LeBytes().U32(member->key.type).U32(41).U8(2))), 0);
+    EXPECT_EQ(member->auraGrade, 2);
+    ASSERT_NE(local->GetParty()->FindMember(41), nullptr);
+    EXPECT_EQ(local->GetParty()->FindMember(41)->auraGrade, 2);
 }
 
 TEST_F(WorldEntityMessages, CostumeRidingAndSitting) {
