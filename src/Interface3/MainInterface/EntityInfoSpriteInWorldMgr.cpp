@@ -175,6 +175,18 @@ bool CEntityInfoSpriteInWorldMgr::LabelPoint(const EntityObjectClass& entity, in
     if (NuvorDevice* device = g_pNuvor3D->GetDevice())
         if (gfx::RenderDevice* d3d = device->GetD3DDevice()) d3d->SetTransform(gfx::ts::World, gfx::Matrix4::Identity());
     const gfx::Vector3 point(entity.position.x, entity.position.y + h + raise, entity.position.z);
+    // A point behind the eye projects mirrored onto the screen: no label stands there.
+    const auto beforeTheEye = [&](const gfx::Vector3& p) {
+        return gfx::Dot(p - camera->GetPosition(), camera->GetDirection()) >= camera->GetNear();
+    };
+    if (!beforeTheEye(point)) return false;
+    // Nor over a head out of the picture: a wolf just under the camera has a sliver drawn below the
+    // window's edge, and its label stood over the bare ground far above it.
+    const gfx::Vector3 head(entity.position.x, entity.position.y + h, entity.position.z);
+    int hx = 0, hy = 0;
+    if (!beforeTheEye(head) || !camera->ProjectToScreen(head, hx, hy) || hx < 0 || hy < 0 ||
+        float(hx) >= camera->GetViewportWidth() || float(hy) >= camera->GetViewportHeight())
+        return false;
     return camera->ProjectToScreen(point, x, y);
 }
 
