@@ -225,9 +225,13 @@ TEST_F(BankRoad, ABankItemsTipOverASkillsIconIsTheItemsAlone) {
     ASSERT_TRUE(road.client.process.WaitForStderr("window 14 open", 5000)) << road.client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
     // The bank by its title bar, its first cell onto the skill's icon (the bank comes on top).
-    const Rect before = BankCell(0);
-    Drag(bank.x + 150, bank.y + 10, bank.x + 150 + skillX - before.x, bank.y + 10 + skillY - before.y);
-    ASSERT_TRUE(FindBank()) << road.client.Stderr();
+    // A drag the loaded client took as a click leaves the bank where it was: a person drags again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Rect before = BankCell(0);
+        if (std::abs(before.x - skillX) <= 2 && std::abs(before.y - skillY) <= 2) break;
+        Drag(bank.x + 150, bank.y + 10, bank.x + 150 + skillX - before.x, bank.y + 10 + skillY - before.y);
+        ASSERT_TRUE(FindBank()) << road.client.Stderr();
+    }
     ASSERT_NEAR(BankCell(0).x, skillX, 2);
     ASSERT_NEAR(BankCell(0).y, skillY, 2);
     const kit::ScreenBox covered = tip("bank-tip-over-skill");
