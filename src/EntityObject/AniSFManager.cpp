@@ -257,12 +257,16 @@ std::vector<RaceTable>& FireTables() {
     return tables;
 }
 
-const RaceTable* TableFor(std::vector<RaceTable>& tables, const NetEntityClass2* player) {
-    if (!player || !IsPlayerTypeWord(player->key.type)) return nullptr;
+const RaceTable* TableForType(std::vector<RaceTable>& tables, uint32_t typeWord) {
+    if (!IsPlayerTypeWord(typeWord)) return nullptr;
     // The first race bit in the order of the tables.
     for (const RaceTable& table : tables)
-        if (player->key.type & table.race) return &table;
+        if (typeWord & table.race) return &table;
     return nullptr;
+}
+
+const RaceTable* TableFor(std::vector<RaceTable>& tables, const NetEntityClass2* player) {
+    return player ? TableForType(tables, player->key.type) : nullptr;
 }
 
 int Report(const char* subject, unsigned skill, const NetEntityClass2* player, const RaceTable* table, bool guild,
@@ -339,6 +343,20 @@ int GetSkillCastAnimation(unsigned skill, const NetEntityClass2* player) {
         guild = true;
     }
     return Lookup(CastTables(), skill, player, "Skill Casting Ani Not Find !", guild, true);
+}
+
+int GetSkillAnimationOfType(bool fire, unsigned skill, uint32_t typeWord) {
+    std::vector<RaceTable>& tables = fire ? FireTables() : CastTables();
+    const RaceTable* table = TableForType(tables, typeWord);
+    if (!table || (table->lo != 0 && (int(skill) < table->lo || int(skill) > table->hi))) return kSkillAnimationUnlisted;
+    const auto it = table->entries.find(int(skill));
+    if (it == table->entries.end()) return table->outside == kReportUnlisted ? kSkillAnimationUnlisted : table->outside;
+    switch (it->second.kind) {
+        case AniEntry::kReport: return kSkillAnimationUnlisted;
+        case AniEntry::kWeapon:
+        case AniEntry::kTransform: return kSkillAnimationByState;
+        default: return it->second.a;
+    }
 }
 
 int GetSkillFireAnimation(unsigned skill, const NetEntityClass2* player) {

@@ -42,5 +42,10 @@ private:
 int GetSkillCastAnimation(unsigned skill, const NetEntityClass2* player);
 // The release animation of a player's skill; -1 when it has none.
 int GetSkillFireAnimation(unsigned skill, const NetEntityClass2* player);
+// The cast (fire false) or release animation a race's table gives a player skill of the type word,
+// outside the guild and event skills: -1 for none, kSkillAnimationByState where the weapon or a
+// transformation chooses it, kSkillAnimationUnlisted where the table has no row for the skill.
+constexpr int kSkillAnimationByState = -3, kSkillAnimationUnlisted = -2;
+int GetSkillAnimationOfType(bool fire, unsigned skill, uint32_t typeWord);
 // A Dekan player under transformation affect 16425 or 16406.
 bool IsDekanTransformed(const NetEntityClass2* entity);

@@ -22,6 +22,7 @@
 #include "effectengine/PlacedEffectObject.h"
 #include "EntityObject/MsgRoute.h"
 #include "EntityManager/EntityScriptManager.h"
+#include "EntityObject/ItemPet.h"
 #include "EntityObject/PlayerEntity.h"
 #include "app/state/NuvorSystem.h"
 #include "app/state/DebugLogs.h"
@@ -540,6 +541,7 @@ bool IsEntitySoundAudible(const EntityObjectClass* entity) {
     CContentsManager* contents = CContentsManager::GetInstance();
     if (!contents || !contents->IsContentEnabled(191)) return true;
     if (!g_pPlayerEntity || !entity) return false;
+    if (const auto* pet = dynamic_cast<const ItemPetEntity*>(entity)) return ShouldPlayPetActionSound(pet);
     if (entity->key.Kind() != 8) return true;
     return entity->key.id == g_pPlayerEntity->linkedEntityId;
 }

@@ -119,6 +119,9 @@ bool ItemPetsEnabled();
 int LootFilterBit(uint32_t typeWord, int itemKind);
 // While the local player carries affect 4131 no looting starts.
 bool IsPetLootingSuspended();
+// Whether an action command's sound plays at the pet: with content switch 191 the healer pet (8) is
+// heard only by its own owner.
+bool ShouldPlayPetActionSound(const ItemPetEntity* pet);
 // True when a lies farther from the local player than b.
 bool CompareLootDistance(const EntityObjectClass* a, const EntityObjectClass* b);
 

@@ -5,6 +5,7 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Network/ItemPetMessages.h"
+#include "app/state/ContentsManager.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
@@ -50,6 +51,13 @@ int LootFilterBit(uint32_t typeWord, int k) {
 }
 
 bool IsPetLootingSuspended() { return g_pPlayerEntity && g_pPlayerEntity->GetSkillSlots().HasAffect(4131); }
+
+bool ShouldPlayPetActionSound(const ItemPetEntity* pet) {
+    if (!contents::ContentOn(191)) return true;
+    if (!g_pPlayerEntity || !pet) return false;
+    // A pet's id is its owner's.
+    return pet->petNumber != 8 || pet->key.id == g_pPlayerEntity->key.id;
+}
 
 bool CompareLootDistance(const EntityObjectClass* a, const EntityObjectClass* b) {
     if (!g_pPlayerEntity) return false;

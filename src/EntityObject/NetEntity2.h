@@ -209,6 +209,7 @@ public:
     void SnapToServerPosition();
     bool IsLate() const;
     void FaceEntity(const EntityObjectClass* entity);
+    void FacePoint(const Vector3& point);
     bool FaceCommandTarget();
     void FaceMoveDirection();
     bool MustMove(float margin);
@@ -297,6 +298,8 @@ public:
     void StartActionDelay(uint16_t skill);
     bool IsActionDelayRunning() const;
     double chargeStartTime = 0.0;
+    // A dress skill's release took the weapon back into the hands (once per release).
+    bool releaseWeaponDrawn = false;
     int32_t hitCounter = 0;
     EntityObjectClass* gatheringTarget = nullptr;
     EntityKey pendingSkillTargetKey;

@@ -4,6 +4,9 @@
 #include "Camera/HCamera.h"
 #include "EngineLib/Src/render/NuvorTerrainManager.h"
 #include "EntityObject/NetEntity2.h"
+#include "Network/NetCommand.h"
+#include "PathFind/PathFindCommandStateFSM.h"
+#include "PathFind/PathFindManager.h"
 #include "utility/ScreenPort.h"
 #include "app/state/ContentsManager.h"
 #include "app/state/NuvorSystem.h"
@@ -65,10 +68,23 @@ inline bool PathMode() {
     return camera && camera->IsPathMove();
 }
 
+// True while the path finder walks a trip it has not finished (planning again included).
+inline bool PathFinderWalking() {
+    PathFindManager* paths = PathFindManager::GetInstance();
+    const PathFinder::PathFindCommandStateFSM* machine = paths ? paths->GetMachine() : nullptr;
+    const int32_t state = machine ? machine->GetCurrentId() : -1;
+    return state == PathFinder::kStateGotoMove || state == PathFinder::kStateReSerchGotoMove;
+}
+
 // The last frame's length in seconds.
 inline double FrameSeconds() {
     NuvorSystemClass* clock = NuvorSystemClass::GetInstance();
     return clock ? clock->StepTime : 0.0;
+}
+
+// The skill a command carries: a cast's from its cast record, a hit's from the command.
+inline uint16_t CommandSkill(const NetCommand* command) {
+    return command->kind == NetCommand::kCast ? command->cast.castSkillId : command->skillId;
 }
 
 inline bool GuildSkill(uint16_t skill) { return (skill >= 36865 && skill <= 36939) || (skill >= 41093 && skill <= 41155); }

@@ -67,10 +67,6 @@ uint8_t CommandLevel(const NetCommand* command) {
     return command->kind == NetCommand::kCast ? command->cast.level : uint8_t(command->attackArgs[0]);
 }
 
-uint16_t CommandSkill(const NetCommand* command) {
-    return command->kind == NetCommand::kCast ? command->cast.castSkillId : command->skillId;
-}
-
 }  // namespace
 
 // ---- the target check and one entry ----

@@ -100,8 +100,11 @@ bool NetEntityClass2::IsLate() const {
 // ---- facing ----
 
 void NetEntityClass2::FaceEntity(const EntityObjectClass* entity) {
-    if (!entity) return;
-    const float yaw = YawToward(position, entity->position);
+    if (entity) FacePoint(entity->position);
+}
+
+void NetEntityClass2::FacePoint(const Vector3& point) {
+    const float yaw = YawToward(position, point);
     if (g_pSceneGraph)
         g_pSceneGraph->SetEntityAngles(this, angles.x, yaw, angles.z);
     else
@@ -295,7 +298,8 @@ void NetEntityClass2::ChooseMoveState() {
 }
 
 void NetEntityClass2::MoveNear(const EntityObjectClass* target, float distance) {
-    if (!target) return;
+    // A trip the local player's path finder walks keeps its waypoints.
+    if (!target || (IsLocalPlayer() && PathFinderWalking())) return;
     Vector3 toward(target->position.x - position.x, target->position.y - position.y, target->position.z - position.z);
     const float length = toward.Length();
     if (length < distance) {

@@ -36,6 +36,7 @@
 #include "effectengine/SkillSounds.h"
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectServices.h"
+#include "effectengine/WeaponItemEffects.h"
 #include "Etc/EffectEngine/Src/EffectInstance.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
@@ -743,6 +744,13 @@ bool NetEntityClass2::ProcessMoveState(int event, NuvorMessage* message, uint32_
             ChangeAnimation(int(s), 0);
             UpdateAttackEffects();
             StartStateActions(s);
+            // A walk then turns as standing does (a clicked walk sends the facing).
+            if (walk) {
+                if (PathMode() || (IsPlayer() && moveTargetFlag))
+                    SyncStandTurn(true);
+                else
+                    FaceMoveDirection();
+            }
             if (local) {
                 if (s == 0x60001 && PathMode())
                     SendMoveUpdate(true, 2);
@@ -783,6 +791,10 @@ bool NetEntityClass2::ProcessMoveState(int event, NuvorMessage* message, uint32_
                 else
                     ShowMoveAura(true);
             }
+            // A hide or a speed affect that came or went mid-run changes the run's animation.
+            if (player && moving && s == 0x60001 && actor && actor->IsLoaded() &&
+                actor->GetAnimation() != player->GetRunAnimation())
+                ChangeAnimation(0x60001, 0);
             return true;
         }
         case kStateEventMessage:
@@ -1362,9 +1374,20 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
         targetSelect->AttackTarget(target);
     };
     auto skillActionEffect = [&] { PresentSkillFire(currentNetCommand, GetEffectList()); };
+    // After a released skill the local player attacks on: the skill's target when it is the attack
+    // target, or the attack target after a skill aimed at no one (target type 0).
+    auto resumeAfterRelease = [&] {
+        NetCommand* command = currentNetCommand;
+        if (!command || !targetSelect) return;
+        NetEntityClass2* target = primaryTarget();
+        if (target && target->key == targetSelect->GetAttackTargetId())
+            resumeAttack(target);
+        else if (CSkillSlotManager::SkillTarget(CommandSkill(command)) == 0)
+            resumeAttack(FindNet(targetSelect->GetAttackTargetId()));
+    };
     // The PvP bookkeeping of a skill on another player, unless the skill helps (no fight then).
     auto notePvP = [&](NetEntityClass2* target, NetCommand* command) {
-        if (target && target->IsPlayer() && command && !CSkillSlotManager::IsBeneficialKind(command->skillId))
+        if (target && target->IsPlayer() && command && !CSkillSlotManager::IsBeneficialKind(CommandSkill(command)))
             NotePvPHits(command);
     };
     auto pullReport = [&](uint32_t pullerId, uint32_t pulledId, uint16_t skill, const Vector3& at) {
@@ -1435,29 +1458,44 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         if (target && target != this) {
                             FaceEntity(target);
                             notePvP(target, command);
+                        } else if (target == this &&
+                                   CSkillSlotManager::IsGroundTarget(CSkillSlotManager::SkillTarget(CommandSkill(command)))) {
+                            // A ground skill cast on oneself faces the point it was aimed at.
+                            const float* at = command->cast.targetPosition;
+                            FacePoint(Vector3(at[0], at[1], at[2]));
                         }
                         if (local) combatTimer = 0.0;
                     }
+                    releaseWeaponDrawn = false;
                     show(0xE0002);
                     skillActionEffect();
                     return true;
-                case kStateEventUpdate:
+                case kStateEventUpdate: {
                     if (!currentNetCommand) return true;
                     ApplyFailedCast();
                     // The failed cast's states take effect at once and may already have ended this state
                     // and released the command.
                     if (!currentNetCommand) return true;
-                    if (phaseFinished() && player && (currentNetCommand->skillId == 16425 || currentNetCommand->skillId == 16406))
+                    const uint16_t skill = CommandSkill(currentNetCommand);
+                    const bool dressing = player && (key.type & 0x8000) && (skill == 16388 || skill == 16470);
+                    // The dress skills take the weapon back into the hands, in its new form, once
+                    // 30 % of the release has played.
+                    if (dressing && !releaseWeaponDrawn && actor && actor->IsLoaded() &&
+                        actor->GetAnimationProgress() > 30.0f) {
+                        releaseWeaponDrawn = true;
+                        CEquipManager::RefreshWeaponMeshes(player);
+                        UpdateElementalWeaponEffect(this, false);
+                    }
+                    if (phaseFinished() && player && (key.type & 0x8000) && (skill == 16425 || skill == 16406))
                         SetNextState(0x60006);
                     else
                         UpdateStateActions();
                     return true;
+                }
                 case kStateEventMessage:
                     return HandleMessage(this, message, [&] {
                         if (currentNetCommand && phaseFinished()) {
-                            if (targetSelect && primaryTarget() &&
-                                primaryTarget()->key == targetSelect->GetAttackTargetId())
-                                resumeAttack(primaryTarget());
+                            resumeAfterRelease();
                             ReleaseCurrentCommand();
                         }
                         SetNextState(0x50003);
@@ -1465,10 +1503,13 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                 default:
                     StartHighlightFade();
                     if (currentNetCommand && !phaseFinished()) {
+                        // Once: a disabling skill's own state request leaves this state again.
+                        finishPhase();
                         StartSkillStruckEffects(currentNetCommand, nullptr);
-                        ApplySkillEffect(currentNetCommand->skillId);
+                        ApplySkillEffect(CommandSkill(currentNetCommand));
                     }
                     if (GetLife() > 0) {
+                        if (disabling == 0 || disabling == 2) resumeAfterRelease();
                         if (disabling == 4) SetNextState(0x6001C);
                     }
                     ReleaseCurrentCommand();
@@ -1598,7 +1639,7 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                     } else {
                         chargeTarget = position;
                     }
-                    if (currentNetCommand) ApplySkillEffect(currentNetCommand->skillId);
+                    if (currentNetCommand) ApplySkillEffect(CommandSkill(currentNetCommand));
                     show(0xE0005);
                     skillActionEffect();
                     return true;

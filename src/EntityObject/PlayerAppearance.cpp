@@ -24,6 +24,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "quest/QuestSystemManager.h"
 #include "tables/AniNameTable.h"
 #include "utility/LittleEndian.h"
 #include "utility/ScreenIds.h"
@@ -141,7 +142,8 @@ void CPlayer::ChangeType(uint32_t newType) {
             char line[512];
             std::snprintf(line, sizeof line, "%s%s %s", texts->GetJobText(newType), texts->GetText(1301),
                           texts->GetText(33));
-            screens::PostLine(line, 12);
+            // The quest system's notice: the line the screen's centre shows.
+            if (QuestSystemManager* quests = QuestSystemManager::GetInstance()) quests->ShowCenterText(line);
         }
     }
     StartCatalogEffect(3, newType == 0x34036 ? 228 : newType == 0x34037 ? 229 : 64);

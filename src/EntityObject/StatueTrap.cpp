@@ -8,6 +8,7 @@
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/MsgRoute.h"
+#include "EntityObject/NetEntityHelpers.h"
 #include "EntityObject/NetCommandManager.h"
 #include "EntityObject/NuvorMessage.h"
 #include "Guild/GuildDataManager.h"
@@ -430,8 +431,9 @@ bool NuvorTrap::ProcessState(int event, NuvorMessage* message, StateId* state) {
                 case kStateEventExit: {
                     CAniSFManager* sf = GetAniSF();
                     if (NetCommand* command = currentNetCommand; command && !(sf && sf->hitState == 3)) {
+                        if (sf) sf->hitState = 3;  // applied once, whatever the skill asks of this trap
                         StartSkillStruckEffects(command, GetEffectList());
-                        ApplySkillEffect(command->skillId);
+                        ApplySkillEffect(netentity::CommandSkill(command));
                         ReleaseCommand(command);
                     }
                     Stop();

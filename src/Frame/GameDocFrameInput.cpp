@@ -50,6 +50,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
 #include "platform/Clock.h"
+#include "quest/QuestSystemManager.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 
@@ -424,6 +425,9 @@ void GameDocFrameClass::ActOnRightClick(EntityObjectClass* entity) {
 }
 
 void GameDocFrameClass::TalkToNpc(EntityObjectClass* npc) {
+    // A quest that finishes with this NPC, or goes to it, takes the talk before its menu.
+    if (QuestSystemManager* quests = QuestSystemManager::GetInstance(); quests && quests->OnNpcTalk(int(npc->GetTypeWord())))
+        return;
     EntityScriptManager* scripts = EntityScriptManager::GetInstance();
     const auto* script = scripts ? dynamic_cast<const CNpcScript*>(scripts->FindScript(npc->key.type)) : nullptr;
     CContentsManager* contents = CContentsManager::GetInstance();

@@ -15,7 +15,22 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 namespace {
+
+// The windows with item cells, so that an item deleted while a cell borrows it (the server took it,
+// its owner left) is never reached through the cell. Never destroyed: windows may outlive statics.
+struct CellWindows {
+    std::mutex lock;
+    std::vector<CUIStandardWindowBase*> windows;
+};
+CellWindows& AllCellWindows() {
+    static CellWindows* list = new CellWindows;
+    return *list;
+}
 
 void PlayUiSound(const char* name) {
     if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance()) sound->PlaySound(name, false, 0.0f);
@@ -33,9 +48,26 @@ CUIStandardWindowBase::CUIStandardWindowBase(CUIMgr* manager, int windowId, cons
     LoadUI(LayoutPath(layoutName.c_str()).c_str());
     ApplyAnchor(m_anchorKind);
     SetPosition(m_x, m_y);
+    CellWindows& list = AllCellWindows();
+    std::lock_guard<std::mutex> hold(list.lock);
+    list.windows.push_back(this);
 }
 
-CUIStandardWindowBase::~CUIStandardWindowBase() { m_slots.clear(); }
+CUIStandardWindowBase::~CUIStandardWindowBase() {
+    CellWindows& list = AllCellWindows();
+    std::lock_guard<std::mutex> hold(list.lock);
+    std::erase(list.windows, this);
+    m_slots.clear();
+}
+
+void CUIStandardWindowBase::ForgetItemInCells(const NuvorItem* item) {
+    if (!item) return;
+    CellWindows& list = AllCellWindows();
+    std::lock_guard<std::mutex> hold(list.lock);
+    for (CUIStandardWindowBase* window : list.windows)
+        for (auto& [index, slot] : window->m_slots)
+            if (slot.item == item) slot.item = nullptr;
+}
 
 CUIBase* CUIStandardWindowBase::FindManagedWindow(int id) const {
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
@@ -57,6 +89,7 @@ NuvorItem* CUIStandardWindowBase::GetSlotItem(int slotIndex) const {
 }
 
 void CUIStandardWindowBase::ReleaseSlotItems() {
+    std::lock_guard<std::mutex> hold(AllCellWindows().lock);
     for (auto& [index, slot] : m_slots) {
         if (slot.item && slot.marksInUse && slot.item->inUse) slot.item->inUse = false;
         slot.item = nullptr;
@@ -86,13 +119,16 @@ void CUIStandardWindowBase::SetSlotItem(int slotIndex, NuvorItem* item) {
     auto at = m_slots.find(slotIndex);
     if (at == m_slots.end() || at->second.item == item) return;
     Slot& slot = at->second;
-    if (slot.item) {
-        if (slot.marksInUse && slot.item->inUse) slot.item->inUse = false;
-        slot.item = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(AllCellWindows().lock);
+        if (slot.item) {
+            if (slot.marksInUse && slot.item->inUse) slot.item->inUse = false;
+            slot.item = nullptr;
+        }
+        if (!item) return;
+        slot.item = item;
+        if (slot.marksInUse && !item->inUse) item->inUse = true;
     }
-    if (!item) return;
-    slot.item = item;
-    if (slot.marksInUse && !item->inUse) item->inUse = true;
     CItemScriptManager* scripts = GetItemScriptManager();
     const CItemScript* script = scripts ? scripts->Find(int(item->GetId().type)) : nullptr;
     if (script && !script->pickupSound.empty()) PlayUiSound(script->pickupSound.c_str());

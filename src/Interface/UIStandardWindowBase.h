@@ -61,6 +61,9 @@ public:
     void AddSlot(int slotIndex, CUIControlBase* control, bool marksInUse, bool acceptsDrops);
     NuvorItem* GetSlotItem(int slotIndex) const;
     void ReleaseSlotItems();
+    // Every window's cells that borrow the item forget it (it is being deleted: only the pointer is
+    // compared).
+    static void ForgetItemInCells(const NuvorItem* item);
     void BeginDrag();
     void SetControlShown(int controlIndex, bool shown);
     void PlaceCentredHigh();

@@ -9,6 +9,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "platform/SkinWindow.h"
 #include "platform/Random.h"
 
 #include <fcntl.h>
@@ -503,6 +504,9 @@ intptr_t CDownloadDlg::WindowProc(uint32_t message, uintptr_t wParam, intptr_t l
     case WM_PATCH_NOTIFY: return OnPatchNotify(wParam, lParam);
     case WM_START_PATCHING:
         if (!m_hWorker) m_hWorker = CWorkerThread::Start(&PatchWorkerThread, this);
+        return 0;
+    case WM_WAIT_CURSOR:
+        plat::SkinWindow::SetBusyCursor(wParam != 0);
         return 0;
     default: return CSkinDialog::WindowProc(message, wParam, lParam);
     }

@@ -40,11 +40,13 @@ enum : int {
 
 // Private messages of the window (sent from the worker and the engine's transfer thread): the
 // engine's kMsgPatchStopped (WM_USER+1) and kMsgPatchNotify (WM_USER+2) with their codes; and the
-// window's own start of the patch worker (WM_USER+3), posted once it is set up.
+// window's own start of the patch worker (WM_USER+3), posted once it is set up; the worker's busy
+// cursor (WM_USER+4, wParam 1 on, 0 off), posted so that the worker never waits for it.
 enum : uint32_t {
     WM_DOWNLOAD_FAILED = kMsgPatchStopped,
     WM_PATCH_NOTIFY = kMsgPatchNotify,
     WM_START_PATCHING = plat::WM_USER + 3,
+    WM_WAIT_CURSOR = plat::WM_USER + 4,
 };
 
 // Launch flag of a web launch (arguments beginning with /w).
@@ -108,6 +110,9 @@ public:
     void SetPatching(int patching);
     // Hides the status line, sets its text and shows it again (any thread).
     void SetStatusText(const std::string& text);
+    // The busy cursor while the worker's steps run, or the normal one (any thread).
+    void SetWaitCursor(bool on);
+    bool IsWaitCursorShown() const { return m_waitCursor.load(); }
     // After packages were applied: restart the host program with the same arguments.
     void RestartLauncher();
     // The engine's reports (WM_USER+1 / WM_USER+2) reach the window as sent messages.
@@ -160,6 +165,7 @@ public:
     std::vector<uint32_t> m_hIcon;  // icon picture (ARGB), empty when none
     int m_iconWidth = 0, m_iconHeight = 0;
 
+    std::atomic<bool> m_waitCursor{false};
     std::mutex m_lock;  // guards m_patching
     int m_patching = 0;
     int m_step = 0;

@@ -12,6 +12,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "platform/SkinWindow.h"
 
 #include <strings.h>
 
@@ -87,18 +88,22 @@ void RunPackStep(CDownloadDlg& window) {
 
 unsigned PatchWorkerThread(void* argument) {
     CDownloadDlg& window = *static_cast<CDownloadDlg*>(argument);
+    window.SetWaitCursor(true);
     if (!window.ConnectPatchServer()) {
         // The status line says what became of the wait it showed (the window stays, Exit alone usable).
         const std::string failed = GetTextOrEmpty("IDS_FAILED_PATCH_CONNECT");
         window.SetStatusText(failed);
+        window.SetWaitCursor(false);
         LauncherMessageBox(failed);
         return 0;
     }
     if (window.CheckDownloadPermission() == 0) {
+        window.SetWaitCursor(false);
         if (LauncherMessageBox(GetTextOrEmpty("IDS_DONTDOWNLOAD")) == plat::IDOK) {
             window.SendMessage(plat::WM_CLOSE, 0, 0);
             return 0;
         }
+        window.SetWaitCursor(true);
     }
     // Logs of an earlier run.
     const std::string current = plat::CurrentFolder();
@@ -175,7 +180,14 @@ int CDownloadDlg::RequestDownFlag() {
     return 1;
 }
 
+void CDownloadDlg::SetWaitCursor(bool on) {
+    m_waitCursor = on;
+    if (OnWindowThread()) plat::SkinWindow::SetBusyCursor(on);
+    else PostMessage(WM_WAIT_CURSOR, on ? 1 : 0, 0);
+}
+
 bool CDownloadDlg::ReceivePatchList() {
+    SetWaitCursor(true);
     SetStatusText(GetTextOrEmpty("IDS_RECV_PATCH_LIST"));
     m_step = 2;
     SetPatching(0);
@@ -192,10 +204,15 @@ bool CDownloadDlg::ReceivePatchList() {
 }
 
 int CDownloadDlg::RunPatchSteps() {
+    SetWaitCursor(true);
     m_step = 2;
     if (StartManualPatch() == 1) return 1;  // the engine applies the packages; a restart follows
     ProcessDeleteList();
     if (IsAutomaticPatching() && CheckNewVersion() == 0) {
+        // The box stands alone: the window leaves the screen and takes no input until the exit.
+        SetWaitCursor(false);
+        ShowWindow(false);
+        EnableWindow(false);
         LauncherMessageBox(GetTextOrEmpty("IDS_FAILEDDOWNLOAD_1"));
         RunOnWindowThread([this] { OnExit(); });
         return 0;
@@ -215,6 +232,7 @@ int CDownloadDlg::RunPatchSteps() {
     RunPackStep(*this);
     SendTransferMessage(kMsgPatchNotify, kNotifyPackStepDone, 0);
     EnableStartButtons(*this);
+    SetWaitCursor(false);
     return 1;
 }
 

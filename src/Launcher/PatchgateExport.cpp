@@ -4,6 +4,7 @@
 #include "Launcher/Launcher.h"
 #include "platform/Http.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -20,16 +21,29 @@ LibraryEntry g_entry;
 
 // The window is built when the loader first asks for a launcher, right after loading: as a static
 // object of its own it would be built before the library's other static objects (the file layer's
-// among them) that its constructor uses. Built here, it is also destroyed at unload before them.
-CDownloadDlg& LauncherWindow() {
-    static CDownloadDlg window;
-    return window;
-}
+// among them) that its constructor uses. It goes with the last launcher the loader deletes, before
+// the loader unloads the library: its end stops the display (SDL's video, and with it the GL driver,
+// which Mesa unloads). Left to the loader's exit, that unload also swept away this library, kept
+// loaded past the loader's unload while its threads' own objects waited, under the window's running
+// destructor.
+std::unique_ptr<CDownloadDlg> g_window;
+int g_launchers = 0;
+
+class ExportedLauncher final : public CLauncher {
+public:
+    using CLauncher::CLauncher;
+    ~ExportedLauncher() override {
+        if (--g_launchers == 0) g_window.reset();
+    }
+};
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) ILauncher* CreateLauncher(int32_t value) {
     if (!g_entry.ok) return nullptr;
-    LauncherWindow();
-    return new (std::nothrow) CLauncher(value);
+    auto* launcher = new (std::nothrow) ExportedLauncher(value);
+    if (!launcher) return nullptr;
+    if (!g_window) g_window.reset(new (std::nothrow) CDownloadDlg);
+    ++g_launchers;
+    return launcher;
 }

@@ -298,6 +298,8 @@ void PlayerCreateSheet::OnCreateFailed(int32_t code) {
 
 void PlayerCreateSheet::ShowMessage(const std::string& text) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    // A server repeating a refusal stacks no box: the box that says it stands.
+    if (boxes && boxes->FindSameBox(kMessageWindow, kMessageKind, 0, 0, 0, text.c_str())) return;
     CUIMsgBox* box = boxes ? boxes->ShowMsgBox(kMessageWindow, kMessageKind, 0, 0, 0, 0, 0, 0, text.c_str(), true, false,
                                                kMessageValue)
                            : nullptr;

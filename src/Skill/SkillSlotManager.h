@@ -271,6 +271,8 @@ public:
     static constexpr int32_t kTargetGround = 5;
     static constexpr int32_t kTargetGroundArea = int32_t(0x80000003u);
     static bool IsGroundTarget(int32_t target) { return target == kTargetGround || target == kTargetGroundArea; }
+    // The skill table's target type of a kind (0 when the kind is not in the table).
+    static int32_t SkillTarget(int kind);
     // The local player's request for a ground skill replaces whatever waited; false when the kind is
     // no learned ground skill.
     bool QueueGroundSkill(uint16_t kind, uint8_t forceAttack);

@@ -53,11 +53,6 @@ void PostSkillText(int textId, int type) {
     if (CTextMgr* texts = CTextMgr::GetInstance()) screens::PostLine(texts->GetText(textId), type);
 }
 
-int32_t TargetOf(int kind) {
-    const SkillData* data = kind >= 0 && kind <= 0xFFFF ? FindSkillData(uint16_t(kind)) : nullptr;
-    return data ? data->Target : 0;
-}
-
 using contents::ContentOn;
 
 EntityObjectClass* FindByKey(uint32_t type, uint32_t id) {
@@ -379,10 +374,15 @@ bool CSkillSlotManager::SendSpecialSkillRequest(SkillSlotEntry* entry, const Ski
     return true;
 }
 
-bool CSkillSlotManager::IsQueuedGroundSkill() const { return !useQueue.empty() && IsGroundTarget(TargetOf(useQueue.front().kind)); }
+int32_t CSkillSlotManager::SkillTarget(int kind) {
+    const SkillData* data = kind >= 0 && kind <= 0xFFFF ? FindSkillData(uint16_t(kind)) : nullptr;
+    return data ? data->Target : 0;
+}
+
+bool CSkillSlotManager::IsQueuedGroundSkill() const { return !useQueue.empty() && IsGroundTarget(SkillTarget(useQueue.front().kind)); }
 
 bool CSkillSlotManager::IsQueuedTarget80000003() const {
-    return !useQueue.empty() && TargetOf(useQueue.front().kind) == kTargetGroundArea;
+    return !useQueue.empty() && SkillTarget(useQueue.front().kind) == kTargetGroundArea;
 }
 
 int CSkillSlotManager::GetRangeBonus() const { return int(AffectParam(kRangeBonusAffect, 1)); }
@@ -421,7 +421,7 @@ bool CSkillSlotManager::DropQueuedGroundSkill() {
 }
 
 bool CSkillSlotManager::QueueGroundSkill(uint16_t kind, uint8_t forceAttack) {
-    if (!GetSkill(kind) || !IsGroundTarget(TargetOf(kind))) return false;
+    if (!GetSkill(kind) || !IsGroundTarget(SkillTarget(kind))) return false;
     SkillUseRequest request;
     request.kind = kind;
     if (m_owner) {

@@ -18,6 +18,7 @@
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface/UIShortcuts.h"
+#include "Interface/UIStandardWindowBase.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Chat/UIMailSystem.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
@@ -418,6 +419,7 @@ void FillItemPort(screens::ItemScreenPort& port) {
     port.handItem = &HandScreenItem;
     port.letGoOfItem = &ScreenLetGoOfItem;
     port.holdsItem = &ScreenHoldsItem;
+    port.forgetItem = &CUIStandardWindowBase::ForgetItemInCells;
     port.showItemSet = &ShowScreenItemSet;
     port.showItemSetOptions = &ShowScreenItemSetOptions;
     port.mayLeaveByTownPortal = &ScreenMayLeaveByTownPortal;

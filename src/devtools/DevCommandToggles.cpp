@@ -7,6 +7,7 @@
 #include "Interface/GameKeyboard.h"
 #include "Interface/InputServices.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/MainInterface/CharacterMiniStatus.h"
 #include "Interface3/MainInterface/UIRespawn.h"
@@ -181,9 +182,16 @@ bool CDevCommandManager::RunToggleCommand(int id, CommandArguments& args, bool& 
         if (auto* pets = m_manager ? dynamic_cast<CUIPetMgr*>(m_manager->FindWindowById(CUIPetMgr::kWindowId)) : nullptr)
             pets->DumpPetWindow();
         return false;
-    case 124:
-        // Window 204 keeps no centre-screen displayer in this client: the style has nowhere to go.
+    case 124: {
+        if (!args.Word(word)) return false;
+        const int32_t n = CommandArguments::Number(word);
+        const int style = n >= 0 && n <= 8 ? n : n == 9 ? 15 : 0;
+        if (auto* war = m_manager ? dynamic_cast<CUIAreaOccupyGuildWarNpcMgr*>(
+                                        m_manager->FindWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId))
+                                  : nullptr)
+            war->OverrideNoticeStyle(style);
         return false;
+    }
     case 55:
         if (auto* status = m_manager ? dynamic_cast<CCharacterMiniStatus*>(m_manager->FindWindowById(CCharacterMiniStatus::kWindowId)) : nullptr)
             status->developerFlag = !status->developerFlag;

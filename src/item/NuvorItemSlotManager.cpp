@@ -629,6 +629,8 @@ void NuvorItemSlotManager::ForgetEverywhere(const NuvorItem* item) {
     SlotManagerList& list = SlotManagers();
     std::lock_guard<std::recursive_mutex> hold(list.lock);
     for (NuvorItemSlotManager* slots : list.managers) slots->ForgetItem(item);
+    // The windows' item cells borrow items too (the growth window's weapon, a composer's parts).
+    screens::ForgetItemInWindows(item);
 }
 
 void NuvorItemSlotManager::DeleteSlotItem(NuvorItem* item, int line, const char* file, const char* tag) {

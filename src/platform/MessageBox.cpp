@@ -248,9 +248,14 @@ int RunModalBox(const std::string& text, const std::string& caption, const std::
     if (box->font) lines = int(box->WrappedLines(width - 32).size());
     const int lineHeight = box->font ? std::max(1, box->font->LineHeight()) : 16;
     const int height = std::clamp(14 + lines * lineHeight + 8 + box->ButtonsHeight(width) + 6, 110, 600);
+    // Made hidden and given its surface before it is shown: where the run's window surfaces are GL
+    // textures (SDL chooses so once, at a run's first surface) the first surface destroys the X window
+    // and makes another, and a box shown before that was gone under the click that came to answer it.
     box->window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_SHOWN);
+                                   SDL_WINDOW_HIDDEN);
     if (!box->window) return -1;
+    SDL_GetWindowSurface(box->window);
+    SDL_ShowWindow(box->window);
     SDL_RaiseWindow(box->window);
     const uint32_t mine = SDL_GetWindowID(box->window);
     const auto began = std::chrono::steady_clock::now();

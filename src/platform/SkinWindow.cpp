@@ -113,6 +113,17 @@ void SkinWindow::Show() {
     if (m_window) SDL_ShowWindow(Win(m_window));
 }
 
+void SkinWindow::Hide() {
+    if (m_window) SDL_HideWindow(Win(m_window));
+}
+
+void SkinWindow::SetBusyCursor(bool busy) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    static SDL_Cursor* wait = nullptr;
+    if (busy && !wait) wait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    SDL_SetCursor(busy && wait ? wait : SDL_GetDefaultCursor());
+}
+
 void SkinWindow::SetTitle(const std::string& title) {
     if (m_window) SDL_SetWindowTitle(Win(m_window), title.c_str());
 }

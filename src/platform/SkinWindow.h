@@ -33,6 +33,7 @@ public:
     // The SDL window (a web view is placed inside it), null before Create.
     void* NativeHandle() const { return m_window; }
     void Show();
+    void Hide();
     void SetTitle(const std::string& titleUtf8);
     // ARGB picture, row by row.
     void SetIcon(const uint32_t* argb, int width, int height);
@@ -53,6 +54,8 @@ public:
     static void Wait(uint32_t milliseconds);
     // Ends a Wait early; any thread.
     static void Wake();
+    // The busy (wait) cursor over our windows, or the normal one again; the thread of the windows.
+    static void SetBusyCursor(bool busy);
     // The mouse on the screen and whether its left button is held.
     static bool GlobalMouse(int& x, int& y, bool& leftDown);
 

@@ -163,6 +163,9 @@ bool HandItem(int windowId, NuvorItem* item, int purpose) {
 bool LetGoOfItem(int windowId, const NuvorItem* item) {
     return g_port.items.letGoOfItem && g_port.items.letGoOfItem(windowId, item);
 }
+void ForgetItemInWindows(const NuvorItem* item) {
+    if (g_port.items.forgetItem) g_port.items.forgetItem(item);
+}
 bool WindowHoldsItem(int windowId, const NuvorItem* item, int refusalText) {
     return g_port.items.holdsItem && g_port.items.holdsItem(windowId, item, refusalText);
 }

@@ -153,6 +153,8 @@ struct ItemScreenPort {
     // The window of an id lets go of an item or says whether it holds it (false without such a window).
     bool (*letGoOfItem)(int windowId, const NuvorItem* item) = nullptr;
     bool (*holdsItem)(int windowId, const NuvorItem* item, int refusalText) = nullptr;
+    // Every window's item cells forget an item being deleted.
+    void (*forgetItem)(const NuvorItem* item) = nullptr;
     // The set boxes beside it: the set's parts (a preview for an item not held yet) and its options.
     void (*showItemSet)(const NuvorItem* item, int setId, bool preview) = nullptr;
     void (*showItemSetOptions)(const NuvorItem* item, int setId) = nullptr;
@@ -310,6 +312,7 @@ int AskWindow(int windowId, int question);
 void ShowNoticeText(const std::string& text);
 bool HandItem(int windowId, NuvorItem* item, int purpose = 0);
 bool LetGoOfItem(int windowId, const NuvorItem* item);
+void ForgetItemInWindows(const NuvorItem* item);
 bool WindowHoldsItem(int windowId, const NuvorItem* item, int refusalText = 0);
 void ShowItemSet(const NuvorItem* item, int setId, bool preview);
 void ShowItemSetOptions(const NuvorItem* item, int setId);

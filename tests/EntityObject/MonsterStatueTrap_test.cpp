@@ -16,6 +16,7 @@
 #include "Network/Disposer.h"
 #include "Network/EntityRequests.h"
 #include "Network/ProtocolData.h"
+#include "EntityObject/MsgRoute.h"
 #include "EntityObject/NuvorMessage.h"
 #include "Guild/GuildDataManager.h"
 #include "app/state/ContentsManager.h"
@@ -30,6 +31,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/SkillKit.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +326,32 @@ TEST_F(MonsterWorld, TrapKindsAndTheStatesATrapCannotShow) {
     other->CheckState();
     EXPECT_TRUE(engine.Any("Invalid State!"));
     EXPECT_TRUE(engine.Any("NuvorTrap"));
+}
+
+// A trap's release left before its hit still applies the cast's skill: the affect reaches its target.
+TEST_F(MonsterWorld, ATrapsReleaseCutShortStillGivesTheCastsAffect) {
+    kit::TempDataRoot root;
+    kit::SkillTableWriter table;
+    kit::SkillLevelSpec level;
+    level.duration = 5000;
+    table.Skill(600, 1).Level(600, 1, level);
+    ASSERT_TRUE(table.Load(root));
+    auto* trap = Add<NuvorTrap>(65, 9, 1);
+    auto* monster = Add<NuvorMonsterClass>(4, 1, 2);
+    GiveActor(trap);
+    const std::string record = kit::LeBytes()
+                                   .U32(trap->key.type).U32(trap->key.id).U16(600).U8(4)
+                                   .F32(0).F32(0).F32(0).U8(1).U8(1)
+                                   .U32(monster->key.type).U32(monster->key.id).Str();
+    trap->currentNetCommand =
+        kit::NetCommandBuilder().CastRecord(std::vector<uint8_t>(record.begin(), record.end())).Get();
+    MsgRoute::GetInstance()->SendMsg(0.0f, kMsgChangeState, trap->key, trap->key, StateId(0xE0002));
+    ASSERT_EQ(trap->GetState(), 0xE0002u);
+    EXPECT_FALSE(monster->GetSkillSlots().HasAffect(600));
+    MsgRoute::GetInstance()->SendMsg(0.0f, kMsgChangeState, trap->key, trap->key, StateId(0x60006));
+    EXPECT_EQ(trap->GetState(), 0x60006u);
+    EXPECT_TRUE(monster->GetSkillSlots().HasAffect(600));
+    EXPECT_EQ(trap->currentNetCommand, nullptr);
 }
 
 TEST_F(MonsterWorld, TrapDiesAndFallsBackForStatesItDoesNotHandle) {

@@ -1,7 +1,9 @@
 // The server-driven entity: its state groups, speed and catch-up, net commands with their hit
 // timing, hits and affects, movement decisions, push-apart, drawing and its movement requests.
+#include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "EntityObject/AniSFManager.h"
+#include "EntityManager/WorldServices.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/NetEntity2.h"
@@ -29,6 +31,7 @@
 #include "effectengine/WeaponItemEffects.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
+#include "support/CollisionKit.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
@@ -563,6 +566,48 @@ TEST_F(NetEntityWorld, PushApart) {
     attacker->CalculatePush(false, at);
     ASSERT_TRUE(attacker->pushState.targetPushPending);
     EXPECT_NEAR(attacker->pushState.targetPushDestination.z, reach - 40.5f + 40.0f, 0.01f);
+}
+
+// The local player's run reports where it is only when its course turned (a sine over 0.02) or it ran
+// 1000 units past what the server knows; running straight on sends nothing.
+TEST_F(NetEntityWorld, TheLocalRunReportsItsPositionAtATurnOrAfter1000Units) {
+    CProtocolDataPool pool{64, 16};
+    CDisposer core{0, 20000};
+    RegisterEntityRequests(core);
+    kit::GameServerDouble server;
+    ASSERT_TRUE(kit::ConnectToDouble(core, server));
+    PhysicsClass physics;  // the run's steps go through the movement prediction on flat ground
+    PlayerPredictionClass prediction;
+    kit::PlaneTerrain ground;
+    kit::TerrainScope scope(physics, ground);
+    auto* local = static_cast<CPlayer*>(Add(kPlayer, 0x100, 1, {}));
+    g_pPlayerEntity = local;
+    local->moveTarget = Vector3(5000, 0, 0);
+    MsgRoute::GetInstance()->SendMsg(0.0f, kMsgChangeState, local->key, local->key, StateId(0x60001));
+    ASSERT_EQ(local->GetState(), 0x60001u);
+    // The reports sent since the last look (a short wait where none is due).
+    auto reports = [&](int due) {
+        int n = 0;
+        for (const auto& f : kit::TakeSentFrames(core, server, size_t(due), due ? kit::kSentFramesWaitMs : 300))
+            n += f.opcode == 0x1207;
+        return n;
+    };
+    EXPECT_EQ(reports(1), 1);  // the run's first report
+    struct Step {
+        Vector3 at, target;
+        int sent;
+    } steps[] = {{{999, 0, 0}, {5000, 0, 0}, 0},        // straight on, 999 from the last report
+                 {{1001, 0, 0}, {5000, 0, 0}, 1},       // 1001: reported, the server's place moves up
+                 {{1500, 0, 0}, {5000, 0, 0}, 0},
+                 {{1700, 0, 0}, {5000, 0, 40}, 0},      // a sine of about 0.01
+                 {{1800, 0, 0}, {5000, 0, 200}, 1}};    // about 0.05: the course turned
+    for (const Step& step : steps) {
+        local->position = step.at;
+        local->moveTarget = step.target;
+        local->RunUpdate();
+        ASSERT_EQ(local->GetState(), 0x60001u);
+        EXPECT_EQ(reports(step.sent), step.sent) << step.at.x;
+    }
 }
 
 TEST(EntityRequests, ReachTheServerByteExact) {

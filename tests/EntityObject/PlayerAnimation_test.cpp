@@ -1,7 +1,9 @@
 // A player's animation (attack sets, cycles, emotes, the state table, strafing), its equipment
 // queue, class effects and aura modes, and the footprints it leaves.
 #include "Actor/NuvorActor.h"
+#include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
+#include "EntityManager/WorldServices.h"
 #include "Camera/HCamera.h"
 #include "EntityObject/PlayerEntity.h"
 #include "utility/OptionConfig.h"
@@ -13,7 +15,11 @@
 #include "item/NuvorItemSlotManager.h"
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
+#include "support/CollisionKit.h"
 #include "support/EntityKit.h"
+#include "support/SkillKit.h"
+#include "EntityObject/MsgRoute.h"
+#include "EntityObject/NuvorMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -329,3 +335,28 @@ TEST_F(PlayerAnimation, FootprintsAlternateExpireAndFollowTheOption) {
 }
 
 }  // namespace
+
+// A hide that begins while the player runs (the skill slots re-show only the speed affects) changes
+// the run's animation at the next frame, by race.
+TEST_F(PlayerAnimation, TheRunAnimationFollowsAHideThatBeginsMidRun) {
+    PhysicsClass physics;  // the run's steps go through the movement prediction on flat ground
+    PlayerPredictionClass prediction;
+    kit::PlaneTerrain ground;
+    kit::TerrainScope scope(physics, ground);
+    struct Case {
+        uint32_t race;
+        std::vector<uint16_t> affects;
+        int animation;
+    } cases[] = {{0x100, {1028}, 449}, {0x800, {1028}, 449}, {0x800, {566, 1032}, 447}};
+    uint32_t id = 10;
+    for (const Case& c : cases) {
+        CPlayer* p = AddPlayer(c.race, ++id);
+        p->moveTarget = Vector3(1000.0f, 0.0f, 0.0f);
+        MsgRoute::GetInstance()->SendMsg(0.0f, kMsgChangeState, p->key, p->key, StateId(0x60001));
+        ASSERT_EQ(p->GetActor()->GetAnimation(), 133) << std::hex << c.race;
+        for (uint16_t affect : c.affects) ASSERT_TRUE(p->skillSlots.AddAffect(kit::MakeAffect(affect)));
+        p->RunUpdate();
+        ASSERT_EQ(p->GetState(), 0x60001u);
+        EXPECT_EQ(p->GetActor()->GetAnimation(), c.animation) << std::hex << c.race;
+    }
+}

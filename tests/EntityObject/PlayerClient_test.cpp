@@ -126,7 +126,7 @@ TEST(PlayerClient, EveryCharacterTypeAppearsWholeTakesTheBladeAndWalks) {
         ASSERT_TRUE(client.process.WaitForStderr(read, kit::kHeavyWorkWaitMs)) << f.bundle << " not read\n" << client.Stderr();
         if (f.type == 0x30180 || f.type == 0x30104) continue;  // the humans are made by hand, the rest from figures
         const std::string line = client.process.StderrLineAt(client.process.FindInStderr(read, 0));
-        EXPECT_NE(line.find(" 121 animations, 12 bones"), std::string::npos) << line;
+        EXPECT_NE(line.find(" 128 animations, 12 bones"), std::string::npos) << line;
     }
     const std::string worn = "equip mesh: slot 5 item 0x2803E9 W_AM_BLADE01.QMF attached";
     ASSERT_TRUE(client.process.WaitUntil([&] { return client.process.CountInStderr(worn) >= std::size(kFigures) - 1; },

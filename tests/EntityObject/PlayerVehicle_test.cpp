@@ -29,6 +29,11 @@
 #include "support/TestKit.h"
 #include "support/UiLayoutFile.h"
 #include "tables/AniNameTable.h"
+#include "utility/ScreenPort.h"
+#include "quest/QuestSystemManager.h"
+#include "tables/TextMgr.h"
+#include "tables/TableSchemas.h"
+#include "support/TableKit.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +237,31 @@ TEST_F(PlayerVehicle, OnlyTheClassWithItsOwnSecondModelIsRebuiltOnAClassChange) 
     CPlayer* r = AddPlayer(0x34035, 4);
     r->ChangeType(0x34037);
     EXPECT_TRUE(r->GetActor()->GetParts().empty());
+}
+
+// The local player's class change is told by the quest system's notice in the screen's centre.
+TEST_F(PlayerVehicle, TheLocalPlayersClassChangeIsToldInTheScreensCentre) {
+    kit::RecordFileBuilder text(TextTableLayout());
+    text.Add().Set("ID", 1301).Set("Text", " is your class now.");
+    text.Add().Set("ID", 33).Set("Text", "Well done!");
+    text.WriteTo(root, "data/Text.bin");
+    CTextMgr texts((root.Path() + "\\data").c_str());
+    QuestSystemManager quests(root.Path());
+    static std::vector<std::string> shown;
+    shown.clear();
+    const screens::ScreenPort before = screens::GetScreenPort();
+    screens::ScreenPort port = before;
+    port.showQuestText = [](const std::string& line) { shown.push_back(line); };
+    screens::SetScreenPort(port);
+    CPlayer* local = AddPlayer(0x30105, 1);
+    g_pPlayerEntity = local;
+    local->ChangeType(0x30106);
+    screens::SetScreenPort(before);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], std::string(texts.GetJobText(0x30106)) + " is your class now. Well done!");
+    // Another player's class change tells the local player nothing.
+    AddPlayer(0x30205, 7)->ChangeType(0x30206);
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(PlayerVehicle, ClassChangeMessagesChangeThePlayerOnlyOnSuccessAndForAPlayerType) {

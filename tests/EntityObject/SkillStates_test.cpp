@@ -4,6 +4,7 @@
 #include "EntityObject/AniSFManager.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
+#include "EntityObject/TargetSelect.h"
 #include "EntityObject/MsgRoute.h"
 #include "EntityObject/NetCommandManager.h"
 #include "EntityObject/NuvorMessage.h"
@@ -24,6 +25,7 @@
 #include "item/NuvorItemManager.h"
 #include "support/EntityKit.h"
 #include "support/ItemKit.h"
+#include "support/SkillKit.h"
 #include "support/TestKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
@@ -53,15 +55,16 @@ protected:
         MsgRoute::GetInstance()->SendMsg(0.0f, kMsgChangeState, e->key, e->key, StateId(state));
     }
     // A cast of the skill by the caster toward the target, as the server's 33-byte record has it.
-    NetCommand* Cast(const EntityKey& caster, uint16_t skill, const EntityKey& target) {
+    NetCommand* Cast(const EntityKey& caster, uint16_t skill, const EntityKey& target, uint8_t phase = 3,
+                     Vector3 point = {}) {
         const std::string bytes = kit::LeBytes()
                                       .U32(caster.type)
                                       .U32(caster.id)
                                       .U16(skill)
-                                      .U8(3)
-                                      .F32(0)
-                                      .F32(0)
-                                      .F32(0)
+                                      .U8(phase)
+                                      .F32(point.x)
+                                      .F32(point.y)
+                                      .F32(point.z)
                                       .U8(1)
                                       .U8(0)
                                       .U32(target.type)
@@ -113,6 +116,49 @@ TEST_F(SkillStates, ACastOnATargetThatDiedStandsAndReleasesTheCommand) {
     player->skillSlots.ClearCastKind(100);
     player->RunUpdate();
     EXPECT_EQ(player->GetState(), 0x60006u);
+}
+
+// A released skill: a ground skill cast on oneself turns the caster to its point; at its end the local
+// player attacks on after a skill aimed at no one (target type 0), not after one aimed at itself; a
+// release cut short before its hit still applies the cast's skill (the jump lands).
+TEST_F(SkillStates, ASkillReleaseFacesItsPointAttacksOnAndAppliesItsSkillWhenCutShort) {
+    kit::SkillTableWriter table;
+    table.Skill(600, 1).Number(600, "Target", 5).Skill(601, 1).Number(601, "Target", 0).Skill(279, 1);
+    ASSERT_TRUE(table.Load(root));
+    auto* monster = Add(kSkillMonster, 1, 20, {0, 0, 300});
+    auto* player = Add<CPlayer>(kSkillPlayer, 0x100, 2);
+    g_pPlayerEntity = player;
+    TargetSelectClass* select = player->GetTargetSelect();
+    ASSERT_NE(select, nullptr);
+    NuvorMessage end;
+    end.type = kMsgAnimationEnd;
+    auto release = [&](uint16_t skill, Vector3 point) {
+        select->SetAttackTarget(monster);
+        select->SetAttackMode(TargetSelectClass::kModeNone);
+        player->currentNetCommand = Cast(player->key, skill, player->key, 4, point);
+        Request(player, 0xE0002);
+        ASSERT_EQ(player->GetState(), 0xE0002u);
+    };
+
+    release(600, {300, 0, 0});
+    EXPECT_NEAR(player->angles.y, 1.5708f, 0.001f);  // toward +x, away from the monster at +z
+    player->GetAniSF()->hitState = 3;
+    player->Dispatch(kStateEventMessage, &end);
+    EXPECT_EQ(select->GetAttackMode(), TargetSelectClass::kModeNone);
+
+    release(601, {});
+    player->GetAniSF()->hitState = 3;
+    player->Dispatch(kStateEventMessage, &end);
+    EXPECT_EQ(select->GetAttackMode(), TargetSelectClass::kModeAttack);
+    EXPECT_EQ(select->GetAttackTargetId(), monster->key);
+
+    player->skillSlots.SetGroundTarget(279, Vector3(500, 0, 40));
+    release(279, {});
+    player->GetAniSF()->hitState = 0;
+    Request(player, 0x60006);
+    EXPECT_FLOAT_EQ(player->position.x, 500.0f);
+    EXPECT_FLOAT_EQ(player->position.z, 40.0f);
+    EXPECT_EQ(select->GetAttackMode(), TargetSelectClass::kModeAttack);  // not stunned or pulled: attacks on
 }
 
 TEST_F(SkillStates, ChargesEndAfterTwoSecondsAndTwoSkillsStrikeAfterwards) {

@@ -127,6 +127,22 @@ TEST_F(StandardWindows, CellsMarkTheirItemsAndRefuseEquippedOrUsedOnes) {
     EXPECT_FALSE(free.inUse);
 }
 
+// An item deleted while a cell borrows it (the server took it, its owner left) leaves the cell
+// empty: closing the window then reaches nothing of it.
+TEST_F(StandardWindows, AnItemDeletedWhileACellBorrowsItLeavesTheCellEmpty) {
+    CellWindow* window = Open();
+    auto* kept = new NuvorItem(NuvorID2(0x280001, 1), &script);
+    NuvorItem other(NuvorID2(0x280001, 2), &script);
+    kept->inven = other.inven = 1;
+    window->SetSlotItem(1, kept);
+    delete kept;
+    EXPECT_EQ(window->GetSlotItem(1), nullptr);
+    window->SetSlotItem(1, &other);
+    EXPECT_TRUE(other.inUse);
+    ui.CloseWindow(CellWindow::kId);
+    EXPECT_FALSE(other.inUse);
+}
+
 TEST_F(StandardWindows, ApplyStatesRowByRow) {
     NuvorItem item(NuvorID2(0x280001, 1), &script);
     item.inven = 1;

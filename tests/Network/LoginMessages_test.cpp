@@ -122,7 +122,7 @@ class LoginMessages : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::RecordFileBuilder text(TextTableLayout());
-        for (int id : {2025, 2026, 2027, 2028, 2029, 2031, 2068, 2069, 2070, 20023, 70440, 70442})
+        for (int id : {209, 211, 2025, 2026, 2027, 2028, 2029, 2031, 2068, 2069, 2070, 20023, 70440, 70442})
             text.Add().Set("ID", id).Set("Text", T(id));
         text.WriteTo(root, "data/Text.bin");
         kit::RecordFileBuilder ui(UITextTableLayout());
@@ -527,8 +527,17 @@ TEST_F(LoginMessages, CreationRenameAndNotices) {
     EXPECT_FALSE(Locker().IsLocked(RCM_CHAR_CREATE));
 
     ChangeSheet(SHEET_PLAYER_CREATE);
+    boxes->CloseAllBoxes();
     EXPECT_EQ(CallLogin(Unflat_CharCreate, I32s({40, 0})), 0);
     EXPECT_FALSE(create.IsRequestSent());
+    ASSERT_EQ(boxes->GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes->GetBoxes()[0]->openedWith, T(211));
+    // A server repeating the refusal stacks no box (a fuzzed stream held a million of them): the box
+    // that says it stands; another refusal has its own.
+    for (int i = 0; i < 1000; ++i) CallLogin(Unflat_CharCreate, I32s({40, 0}));
+    EXPECT_EQ(boxes->GetBoxes().size(), 1u);
+    CallLogin(Unflat_CharCreate, I32s({16, 0}));
+    EXPECT_EQ(boxes->GetBoxes().size(), 2u);
     Content(kContentLastCharacter, true);
     EXPECT_EQ(CallLogin(Unflat_CharCreate, I32s({0, 300})), 0);
     const CharacterSlot& made = Select().slots[1];

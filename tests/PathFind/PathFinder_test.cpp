@@ -27,6 +27,7 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RuleTableSchemas.h"
+#include "support/EntityKit.h"
 #include "support/TestKit.h"
 
 #include "tables/RegionMgr.h"
@@ -79,6 +80,15 @@ protected:
         manager.reset();
         ui.RemoveWindow(&worldMap);
         g_pPlayerEntity = nullptr;
+    }
+    // A 64 x 64 local-unit floor (6400 world units) on tile (1, 1), loaded; null when it fails.
+    static void* LayFloorMesh(const kit::TempDataRoot& root) {
+        auto built = kit::BuildNaviMesh(kit::FlatSquare(64, 4), kit::NaviSettings());
+        if (!built) return nullptr;
+        const std::string written = root.Path() + "/world/1-1/1-1.navi";
+        KavelRecast::KavelNaviMeshStream stream;
+        if (!stream.Save(written.c_str(), built.get())) return nullptr;
+        return LoadNavMeshForEngine(plat::ResolveWritePath(written).c_str());
     }
     PathFindCommandStateFSM& Machine() { return *manager->GetMachine(); }
     PathFindCommander& Commander() { return *Machine().GetCommander(); }
@@ -339,14 +349,8 @@ TEST_F(PathFinderTest, CutsTrimsAndDisplayPaths) {
 }
 
 TEST_F(PathFinderTest, AWalkOnTheMeshPlansWaypointsAndArrives) {
-    // A 64 x 64 local-unit floor (6400 world units) on tile (1, 1).
-    auto built = kit::BuildNaviMesh(kit::FlatSquare(64, 4), kit::NaviSettings());
-    ASSERT_NE(built, nullptr);
     kit::TempDataRoot root;
-    const std::string written = root.Path() + "/world/1-1/1-1.navi";
-    KavelRecast::KavelNaviMeshStream stream;
-    ASSERT_TRUE(stream.Save(written.c_str(), built.get()));
-    void* mesh = LoadNavMeshForEngine(plat::ResolveWritePath(written).c_str());
+    void* mesh = LayFloorMesh(root);
     ASSERT_NE(mesh, nullptr);
 
     player.SetPosition(kTile + 500, 0, kTile + 500);
@@ -392,6 +396,31 @@ TEST_F(PathFinderTest, AWalkOnTheMeshPlansWaypointsAndArrives) {
     EXPECT_NEAR(GotoMove().Waypoints().back().x, kTile + 5000, 60);
     EXPECT_TRUE(manager->CancelPath());
     EXPECT_EQ(Machine().GetCurrentId(), kStateNone);
+    ReleaseNavMeshForEngine(mesh);
+}
+
+// A trip keeps its way while a character the player selected stands elsewhere: the approach to the
+// selection waits until the trip is over.
+TEST_F(PathFinderTest, ASelectedCharacterDoesNotTurnATripAside) {
+    kit::TempDataRoot root;
+    void* mesh = LayFloorMesh(root);
+    ASSERT_NE(mesh, nullptr);
+    kit::EntityWorld world;
+    EntityObjectClass* npc = kit::EntityBuilder(5, 1, 9).At(kTile + 500, 0, kTile + 3000).Insert(world.Scene());
+    ASSERT_NE(npc, nullptr);
+    player.SetPosition(kTile + 500, 0, kTile + 500);
+    player.GetTargetSelect()->SetTargetId(npc->key);
+    EXPECT_TRUE(manager->GotoPosition(Vector3(kTile + 5000, 0, kTile + 4000), 5));
+    Machine().Update();
+    ASSERT_EQ(Machine().GetCurrentId(), kStateGotoMove);
+    const Vector3 waypoint = player.moveTarget;
+    player.ApproachSelectedTarget();
+    EXPECT_FLOAT_EQ(player.moveTarget.x, waypoint.x);
+    EXPECT_FLOAT_EQ(player.moveTarget.z, waypoint.z);
+    // Once the trip is over the player walks up to the character.
+    EXPECT_TRUE(manager->CancelPath());
+    player.ApproachSelectedTarget();
+    EXPECT_NEAR(player.moveTarget.z, kTile + 2800, 1);
     ReleaseNavMeshForEngine(mesh);
 }
 

@@ -3,6 +3,7 @@
 #include "action/ActionMaster.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
+#include "EntityObject/ItemPet.h"
 #include "EntityObject/PlayerEntity.h"
 #include "app/state/ContentsManager.h"
 #include "support/EntityKit.h"
@@ -266,7 +267,10 @@ protected:
     void Content(int n, bool on) { contents.RegisterContent(n, on ? 1 : 0, TAG_1_0_0_0, -1); }
     // Runs the step sound of an entity of that kind, standing that far away, in that state.
     size_t Heard(int kind, float distance, uint32_t state, uint32_t id = 5) {
-        EntityObjectClass* entity = kit::EntityBuilder(kind, 1, id).At(distance, 0, 0).State(state).Build();
+        return HeardFrom(kit::EntityBuilder(kind, 1, id).At(distance, 0, 0).State(state).Build());
+    }
+    // Runs the step sound of the entity, then deletes it.
+    size_t HeardFrom(EntityObjectClass* entity) {
         ActionCommandQueue queue;
         master.GetCommands(0x40001, "walk", "ass", queue);
         const size_t before = sound.Played().size();
@@ -298,6 +302,18 @@ TEST_F(ActionSounds, TheStateChoosesEffectOrMotionSoundsAndSwitch191MutesUnlinke
     EXPECT_EQ(Heard(8, 100, 0x60001, 5), 0u);
     player->linkedEntityId = 5;
     EXPECT_EQ(Heard(8, 100, 0x60001, 5), 1u);
+    // The healer pet (number 8) is heard only by its owner (a pet's id is its owner's); other pets by all.
+    auto pet = [&](int number, uint32_t ownerId) {
+        auto* p = dynamic_cast<ItemPetEntity*>(kit::EntityBuilder(62, 1, ownerId).At(100, 0, 0).State(0x60001).Build());
+        EXPECT_NE(p, nullptr);
+        if (p) p->petNumber = number;
+        return p;
+    };
+    EXPECT_EQ(HeardFrom(pet(8, 7)), 0u);
+    EXPECT_EQ(HeardFrom(pet(8, player->key.id)), 1u);
+    EXPECT_EQ(HeardFrom(pet(4, 7)), 1u);
+    Content(191, false);
+    EXPECT_EQ(HeardFrom(pet(8, 7)), 1u);
 }
 
 TEST_F(ActionSounds, TheGameModulePlaysAtTheEntityOnlyOnceItsModelIsLoaded) {

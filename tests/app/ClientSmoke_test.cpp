@@ -78,6 +78,30 @@ TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     EXPECT_EQ(err.find("AL lib:"), std::string::npos) << err;
 }
 
+// A folder with no window layouts at all: the login window cannot be used, so the box saying the game
+// cannot go on, with the files found missing, ends it (no layout for the box either: the platform's
+// box, answered OK where no person answers); the client then ends by itself, with success, however
+// its start screen's and loaders' threads are timed.
+TEST(ClientSmoke, ABareFolderEndsAtTheBoxSayingTheGameCannotGoOn) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\n");
+    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
+    kit::WriteRequiredItemData(root);
+    for (int run = 0; run < 3; ++run) {
+        kit::ClientProcess client;
+        ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
+        int code = -1;
+        const bool ended = client.WaitForExit(kit::kWindowWaitMs, code);
+        if (!ended) client.Kill();
+        ASSERT_TRUE(ended) << "run " << run << "\n" << client.Stderr();
+        EXPECT_EQ(code, 0) << "run " << run << "\n" << client.Stderr();
+        EXPECT_NE(client.Stderr().find("The game cannot go on: a file it needs is missing or damaged."), std::string::npos)
+            << client.Stderr();
+    }
+}
+
 // The real client sent straight to a gate (the login screens are skipped with the developer's gate
 // setting): the gate frame takes the server's service, so the monster table is read again from the
 // service's variant file, connects, greets, logs in with the enciphered gate login and asks for the

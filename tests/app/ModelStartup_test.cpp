@@ -33,11 +33,11 @@ TEST(ModelStartup, PlayerPreloadReadsTheGeneratedBundlesFromTheArchives) {
     ASSERT_TRUE(client.Show(root, why)) << why;
     // Both player templates (data/tables/Player.tsv) name a bundle: the male one with its material
     // lines, its skeleton, body and blade meshes (read as shells), every animation a player plays (stand,
-    // idles, walk, run, struck, ready, fall, lying, sitting and the swings of every weapon set), the female one with a three-material summary (her two and the blade's) that replaces its own
+    // idles, walk, run, struck, ready, fall, lying, sitting, the swings of every weapon set and the demo skills' casts and blows), the female one with a three-material summary (her two and the blade's) that replaces its own
     // material line.
     // The male one's glowing band plays the texture sequence its material names, four frames read
     // from the list in the bitmap archive.
-    for (const char* model : {"model\\player\\hm_s.qbf: 5 materials, 2 meshes, 121 animations, 10 bones, "
+    for (const char* model : {"model\\player\\hm_s.qbf: 5 materials, 2 meshes, 128 animations, 10 bones, "
                               "texture sequence hm_glow of 4 frames",
                               "model\\player\\hf_s.qbf: 3 materials"}) {
         EXPECT_TRUE(client.process.WaitForStderr(model, 5000)) << model << "\n" << client.Stderr();

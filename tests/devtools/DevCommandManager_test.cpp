@@ -6,6 +6,7 @@
 #include "EntityObject/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Guild/UIAreaOccupyGuildWarNpcMgr.h"
 #include "Network/AreaOccupationMessages.h"
 #include "Network/ChatProtocols.h"
 #include "Network/Disposer.h"
@@ -591,6 +592,26 @@ TEST_F(DevCommands, TogglesChangeTheLocalClientOnly) {
     for (bool expected : {true, false}) {
         EXPECT_FALSE(Run("pcm", sent));
         EXPECT_EQ(status->developerFlag, expected);
+    }
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(DevCommands, TheScreenFontWordKeepsTheWarWindowsNoticeInOneStyle) {
+    kit::TempDataRoot root;
+    ASSERT_TRUE(kit::WriteWindowLayouts(root));
+    std::vector<kit::GameServerDouble::Frame> sent;
+    player.authorityLevel = 250;
+    EXPECT_FALSE(Run("screenfontsize 3", sent));  // no window 204 yet: nothing happens
+    auto* war = new CUIAreaOccupyGuildWarNpcMgr(&ui);
+    ui.AddWindow(war);
+    EXPECT_FALSE(Run("screenfontsize", sent));
+    war->ShowTimedNotice("The war begins", 2.0f);
+    EXPECT_EQ(war->Notice().textFont, CUIAreaOccupyGuildWarNpcMgr::kNoticeStyle);
+    const std::pair<const char*, int> cases[] = {{"3", 3}, {"0", 0}, {"8", 8}, {"9", 15}, {"12", 0}, {"-1", 0}};
+    for (const auto& [word, style] : cases) {
+        EXPECT_FALSE(Run(std::string("screenfontsize ") + word, sent));
+        war->ShowTimedNotice("The war begins", 2.0f);
+        EXPECT_EQ(war->Notice().textFont, style) << word;
     }
     EXPECT_TRUE(sent.empty());
 }

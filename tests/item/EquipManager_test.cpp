@@ -30,6 +30,9 @@
 #include "support/EntityKit.h"
 #include "support/IefFiles.h"
 #include "support/ModelFiles.h"
+#include "support/SkillKit.h"
+#include "support/LeBytes.h"
+#include "EntityObject/EntityKinds.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +186,43 @@ TEST_F(EquipOnActor, AFullCostumeCoversTheBodyAndGivesItBack) {
 
 // The weapon goes on by the template code's mesh name and comes off again; hidden for a social
 // pose with the prop of emote 612 in the hand, and back afterwards.
+// A dress skill's release (16388 by a player of race 0x8000) takes the weapon back into the hands, in
+// its dressed form, once 30 % of the release has played; not before.
+TEST_F(EquipOnActor, ADressSkillsReleaseDrawsTheDressedWeaponPastThirtyPercent) {
+    auto dresser = std::make_unique<CPlayer>();
+    dresser->key = EntityKey(0x38001, 9);
+    auto actor = std::make_unique<kit::LoadedActor>(dresser.get());
+    auto part = std::make_shared<ActorPart>(ActorPartRequest{});
+    part->MarkArrived(&instance);
+    actor->AddPart(part);
+    kit::LoadedActor* played = actor.get();
+    dresser->actor = std::move(actor);
+    instance.SetMixerOn(false);  // the release's progress is the actor's own clock here
+    CWeaponScript dressed;
+    dressed.attributes.Set(IAT_ITEM_TYPE, 8);
+    dressed.changeMeshes[CEquipManager::GetOwnCode(dresser->key.type)] = "c.qmf";
+    ASSERT_TRUE(dresser->GetItemSlotManager()->SetItem(NuvorItemSlotManager::kEquipmentInven, 5,
+                                                       new NuvorItem(NuvorID2(0x280031, 31), &dressed), nullptr));
+    ASSERT_TRUE(dresser->skillSlots.AddAffect(kit::MakeAffect(16388)));
+    const std::string record = kit::LeBytes()
+                                   .U32(dresser->key.type).U32(dresser->key.id).U16(16388).U8(4)
+                                   .F32(0).F32(0).F32(0).U8(1).U8(1)
+                                   .U32(dresser->key.type).U32(dresser->key.id).Str();
+    dresser->currentNetCommand =
+        kit::NetCommandBuilder().CastRecord(std::vector<uint8_t>(record.begin(), record.end())).Get();
+    StateId release(0xE0002);
+    dresser->currentState = release;
+    played->SetAnimation(300, false, 0);
+    played->SetClipLength(1.0f);
+    played->Advance(0.25f, 1.0f);
+    dresser->ProcessState(kStateEventUpdate, nullptr, &release);
+    EXPECT_EQ(Attached(), Worn{});
+    played->Advance(0.1f, 1.0f);
+    dresser->ProcessState(kStateEventUpdate, nullptr, &release);
+    EXPECT_EQ(Attached(), Worn{"C.QMF"});
+    dresser->currentNetCommand = nullptr;
+}
+
 TEST_F(EquipOnActor, WeaponsComeOffForAPropAndGoBackOn) {
     NuvorItem* sword = Put(weaponScript, 3, 5);
     EXPECT_EQ(CEquipManager::GetItemMeshName(player.get(), sword, 5), "c.qmf");

@@ -233,6 +233,23 @@ TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     SaveShot("quest-dialog-closed");
     EXPECT_EQ(Count(kOpenMark), 0);
     EXPECT_GT(Count(kHandInMark), 20);
+
+    // A right-click on the guide is the quest's before the guide's menu: the letter is handed over
+    // (the objective's report: the quest id and the objective's index).
+    // The guide is found under its mark.
+    road.server.ClearReceived();
+    kit::WindowShot shot;
+    int left = 0, top = 0, right = 0, bottom = 0, count = 0;
+    ASSERT_TRUE(shot.Read(road.client.x, road.client.window));
+    ASSERT_TRUE(shot.BoxOf(kHandInMark, kTolerance, left, top, right, bottom, count));
+    const int w = road.client.window.width, h = road.client.window.height;
+    int gx = 0, gy = 0;
+    ASSERT_TRUE(kit::PointAtTrace(road.client, "hover entity 0x00050004 604 at ", gx, gy, bottom + 50 - h / 2,
+                                  (left + right) / 2 - w / 2))
+        << road.client.Stderr();
+    ASSERT_TRUE(road.client.x.Click(road.client.window.window, gx, gy, 3));
+    ASSERT_TRUE(kit::Eventually([&] { return Sent(0x1A04).has_value(); }, kShowMs)) << road.client.Stderr();
+    EXPECT_EQ(*Sent(0x1A04), (std::vector<uint8_t>{0x01, 0x00, 0x00, 0x00, 0x00}));
 }
 
 // Decline turns the offer into the refusal page (the merchant still speaks, the offer's buttons are

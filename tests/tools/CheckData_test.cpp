@@ -141,6 +141,35 @@ TEST_F(SampleDataReferences, ReferencesOfTheTablesAreReportedAsTheClientResolves
     }
 }
 
+// The demo's skills: a human's Power Strike (162) without its skill record, and a human man's bundle
+// without the release animation its Iron Skin plays (ani_char_shoutskill), each fail with the file to
+// mend.
+TEST_F(SampleDataReferences, ADemoSkillWithoutItsRecordOrItsReleaseAnimationFails) {
+    const std::string skills = game.ReadFile("data/skill.bin"), bundle = game.ReadFile("model/player/bin/hm_s.qbf");
+    ASSERT_NO_FATAL_FAILURE(LayTable(game, "tables/skill.tsv",
+                                     "Idx\tEnable\tKorName\tEngName\tType\tSubType\tTarget\tRange\tDescription\tIconFileName\n"
+                                     "156\t1\tIron Skin\tIron Skin\t16\t0\t0\t0\tHardens the skin.\tskill_101.qtx\n",
+                                     "skill.bin"));
+    // The man's bundle made again from its source less the line of that animation.
+    std::ifstream in(std::string(KAVEL_SOURCE_DIR) + "/data/model/player/hm_s.txt");
+    std::string source;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(": ani_char_shoutskill") == std::string::npos) source += line + "\n";
+    kit::TempDataRoot src;
+    src.WriteFile("model/player/hm_s.txt", source);
+    const std::string make =
+        std::string(KAVEL_BINARY_DIR) + "/tools/kavel-makemodel '" + src.Path() + "' '" + src.Path() + "/game' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    game.WriteFile("model/player/bin/hm_s.qbf", src.ReadFile("game/model/player/bin/hm_s.qbf"));
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    for (const char* line : {"data/skill.bin: demo skill 162 of race 0x100 has no skill or level record: 162",
+                             "model/player/bin/hm_s.qbf: demo skill 156 of race 0x100 release animation: ani_char_shoutskill"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.out;
+    game.WriteFile("data/skill.bin", skills);
+    game.WriteFile("model/player/bin/hm_s.qbf", bundle);
+}
+
 // Captions a player cannot read fail; plain words that happen to name a layout and captions
 // without letters do not.
 TEST_F(SampleDataReferences, PlaceholderCaptionsFailAndPlayersTextPasses) {
@@ -372,6 +401,10 @@ TEST_F(SampleDataReferences, AGreetingLineEndingInABareLineFeedFails) {
         << run.out;
     game.WriteFile("bitmaps/interface4/NpcScript/zz_greeting.txt", "Welcome.\r\nThe road is long.\n");
     EXPECT_EQ(RunCheck(game).out.find("zz_greeting"), std::string::npos);
+    // A packed quest dialog is listed whole the same way.
+    game.WriteFile("bitmaps/interface4/questdialog/zz_talk.txt", "The letter!\nGive it here.");
+    EXPECT_TRUE(Has(RunCheck(game), "bitmaps/interface4/questdialog/zz_talk.txt: quest dialog line 1 ends in a bare "
+                                    "line feed: the quest dialog draws the next line over it: a carriage return before it"));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ constexpr int kBankerId = 608, kMerchantId = 603, kGuideId = 604;
 constexpr uint32_t kLifeRed = 0xC81E1E;
 const kit::IconPicture kPotionIcon("icon_potion_red.qtx");
 const kit::IconPicture kPowerStrikeIcon("bitmaps/interface4/SkillIcon/skill_100.qtx");
+constexpr int kPowerStrike = 162;  // a human's, the knight tree's row (data/tables/skill.tsv)
 constexpr int kAchievementWindow = 449;  // the success pop-up of an achievement without reward items
 
 std::string Hex8(uint32_t v) {
@@ -238,11 +239,12 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
         // after the slot's sweep, is a skill a person cannot use again.
         const size_t skills = demo.process.CountInStderr("bytes) skill (");
         for (int press = 0; press < 10 && demo.process.CountInStderr("bytes) skill (") == skills; ++press) {
-            const size_t refusals = Client().process.CountInStderr("skill use 100 refused");
+            const std::string refused = "skill use " + std::to_string(kPowerStrike) + " refused";
+            const size_t refusals = Client().process.CountInStderr(refused);
             kit::TypeKeys(Client(), {"1"});
             ASSERT_TRUE(Client().process.WaitUntil([&] {
                 return demo.process.CountInStderr("bytes) skill (") > skills ||
-                       Client().process.CountInStderr("skill use 100 refused") > refusals;
+                       Client().process.CountInStderr(refused) > refusals;
             }, kStepWaitMs)) << Log();
         }
         ASSERT_GT(demo.process.CountInStderr("bytes) skill ("), skills) << "cast " << cast << " sent nothing\n" << Log();

@@ -9,6 +9,7 @@
 // and take the scroll. The skill reset scroll comes from the window's Skill page (below).
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
+#include "support/GameRoad.h"
 #include "support/IconPictures.h"
 #include "support/LeBytes.h"
 #include "support/RoadChecks.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -68,6 +70,7 @@ protected:
         ASSERT_TRUE(MakeTheCrystalsAndWalkUp(demo, why)) << why;
         ASSERT_TRUE(game.Enter(demo, why)) << why;
         left = w / 2 - 130, top = h / 2 - 110;
+        resetLeft = w / 2 - 120, resetTop = h / 2 - 70;
         ASSERT_TRUE(client.process.WaitForStderr("frame 3 current", 20000)) << client.Stderr();
         // The resetter stands between the camera and the player: its feet, below the middle, first.
         ASSERT_TRUE(kit::ClickNpcMenuAction(client, kResetter, 0, kPointResetRow, why, h * 3 / 10)) << why << "\n"
@@ -116,12 +119,34 @@ protected:
         ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[2].first, icons[2].second));
     }
 
+    // The skill reset scroll made on the window's "Skill" page (180, 30: the other page in the same place,
+    // its title another text), then used: the skill reset window (Skill_P_Window.ui, 240 x 140, centred)
+    // opens; before: a frame drawn without it.
+    void OpenTheSkillResetWindow(kit::WindowShot& before) {
+        kit::WindowShot stat;
+        ASSERT_TRUE(kit::ReadDrawnShot(client, stat)) << client.Stderr();
+        ASSERT_TRUE(game.Press(left + 180 + 35, top + 30 + 9));
+        ASSERT_TRUE(kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && kit::ChangedIn(shot, stat, left, top, 234, 24) > 20;
+        }, 10000)) << "no skill page\n" << client.Stderr();
+        MakeTheScroll("a skill reset scroll");
+        if (HasFatalFailure()) return;
+        CloseAndUseTheScroll(before);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(kit::Eventually([&] {
+            kit::WindowShot shot;
+            return shot.Read(client.x, client.window) && kit::ChangedIn(shot, before, resetLeft, resetTop, 240, 140) > 240 * 140 / 2;
+        }, 10000)) << "no skill reset window\n" << client.Stderr();
+    }
+
     kit::DemoServer demo;
     kit::DemoGameClient game;
     kit::ShownClient& client = game.client;
     const int& w = client.window.width;
     const int& h = client.window.height;
     int left = 0, top = 0;
+    int resetLeft = 0, resetTop = 0;
     std::vector<std::pair<int, int>> icons;
 };
 
@@ -163,25 +188,9 @@ TEST_F(DemoPointResetRoadClient, TwoCrystalsOnTheResettersCellsMakeTheStatScroll
 // centred over it; that dialog's OK, three seconds on, has the demo forget the skills learned for a
 // point and take the scroll.
 TEST_F(DemoSkillResetRoadClient, TwoCrystalsOnTheSkillPageMakeTheSkillScrollWhoseWindowResetsTheSkills) {
-    // "Skill" (180, 30) shows the other page in the same place, its title another text.
-    kit::WindowShot stat;
-    ASSERT_TRUE(kit::ReadDrawnShot(client, stat)) << client.Stderr();
-    ASSERT_TRUE(game.Press(left + 180 + 35, top + 30 + 9));
-    ASSERT_TRUE(kit::Eventually([&] {
-        kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && kit::ChangedIn(shot, stat, left, top, 234, 24) > 20;
-    }, 10000)) << "no skill page\n" << client.Stderr();
-    MakeTheScroll("a skill reset scroll");
-    if (HasFatalFailure()) return;
-
     kit::WindowShot before;
-    CloseAndUseTheScroll(before);
+    OpenTheSkillResetWindow(before);
     if (HasFatalFailure()) return;
-    const int resetLeft = w / 2 - 120, resetTop = h / 2 - 70;
-    ASSERT_TRUE(kit::Eventually([&] {
-        kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && kit::ChangedIn(shot, before, resetLeft, resetTop, 240, 140) > 240 * 140 / 2;
-    }, 10000)) << "no skill reset window\n" << client.Stderr();
     // Its title and question stand in the band above its two choices, in the face's light text.
     int text = 0;
     EXPECT_TRUE(kit::Eventually([&] {
@@ -232,6 +241,82 @@ TEST_F(DemoSkillResetRoadClient, TwoCrystalsOnTheSkillPageMakeTheSkillScrollWhos
     EXPECT_NE(demo.process.Stderr().find("Demo reset the skills: "), std::string::npos) << demo.process.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() == 2; }, 15000)) << "the scroll is still in the bags\n"
                                                                                    << client.Stderr();
+    EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr();
+}
+
+// The reset took the skills off the quick-slot bar. S opens the skill window, whose knight tree shows
+// Power Strike (a human's row 162, the tenth: the left column's sixth line, its picture at 8, 252 of
+// the tree right-anchored 140 px from the edge, 40 down, 456 wide) still known: its picture carried
+// onto the bar's first slot puts it there again. The town scroll takes Demo back to the start point;
+// out among the wolves, Home and 1 strike the nearest with it, and the target window's gauge falls.
+TEST_F(DemoSkillResetRoadClient, PowerStrikeCarriedBackFromTheSkillWindowOntoTheBarStrikesAgain) {
+    const kit::IconPicture powerStrike("bitmaps/interface4/SkillIcon/skill_100.qtx");
+    const int cellX = int(w * 0.05 + 0.5) + 20, cellY = int(h * 0.12 + 0.5) + 4;  // slot 0 of "QuickSlot_Horizontal.ui"
+    auto onTheBar = [&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && powerStrike.ShowsIn(shot, cellX - 8, cellY - 8, 48, 48);
+    };
+    ASSERT_TRUE(kit::WithinTicks(client, onTheBar)) << "no Power Strike on the bar before the reset";
+    kit::WindowShot before;
+    OpenTheSkillResetWindow(before);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(game.Press(resetLeft + 30 + 35, resetTop + 104 + 11));
+    int okX = 0, okY = 0;
+    ASSERT_TRUE(kit::CentredDialogOk(client, before, okX, okY, 10000)) << "no dialog\n" << client.Stderr();
+    ASSERT_TRUE(game.Press(okX, okY));
+    ASSERT_TRUE(kit::DemoAnswered(demo, "skill reset")) << demo.process.Stderr() << client.Stderr();
+    ASSERT_TRUE(kit::WithinTicks(client, [&] { return !onTheBar(); })) << "the reset left Power Strike on the bar";
+    ASSERT_TRUE(kit::Eventually([&] { return (icons = game.BagIcons()).size() == 2; }, 15000)) << client.Stderr();
+
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(client, "s", "raw key DIK 0x1F down")) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr(kit::WindowOpenTrace(14), 30000)) << client.Stderr();
+    const int rowX = w - 140 - 456 + 8, rowY = 40 + 52 + 40 * 5;
+    ASSERT_TRUE(kit::WithinTicks(client, [&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && powerStrike.ShowsIn(shot, rowX - 4, rowY - 4, 40, 40);
+    })) << "no Power Strike in the tree's tenth row";
+    game.SaveShot("demo-skill-reset-tree");
+    ASSERT_TRUE(game.Carry(rowX + 16, rowY + 16, cellX + 16, cellY + 16));
+    ASSERT_TRUE(kit::WithinTicks(client, onTheBar)) << "Power Strike did not stay on the bar\n" << client.Stderr();
+    game.SaveShot("demo-skill-reset-carried");
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(client, "s", "raw key DIK 0x1F down")) << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("window 14 closed", 30000)) << client.Stderr();
+
+    // Home again by the town scroll (the bags' second item), the bags closed, then out to the wolves.
+    ASSERT_TRUE(client.x.DoubleClick(client.window.window, icons[1].first, icons[1].second));
+    ASSERT_TRUE(kit::DemoAnswered(demo, "town scroll")) << demo.process.Stderr() << client.Stderr();
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(client, "i", "raw key DIK 0x17 down")) << client.Stderr();
+    const size_t walks = client.process.CountInStderr("local walk ended at");
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, w * 685 / 1000, h * 62 / 100, 1));
+    ASSERT_TRUE(client.process.WaitForMoreInStderr("local walk ended at", walks, 30000)) << client.Stderr();
+    ASSERT_TRUE(demo.process.WaitForStderr(" bites Demo", 30000)) << demo.process.Stderr();
+    const size_t targets = client.process.CountInStderr("next monster: target ");
+    kit::TypeKeys(client, {"Home"});
+    ASSERT_TRUE(client.process.WaitForMoreInStderr("next monster: target ", targets, 30000)) << client.Stderr();
+    // The target window's life bar: the longest run of its red in the band at the top, right of the
+    // mini status and left of the mini map (where the window stands is its own).
+    auto targetBar = [&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return -1;
+        int longest = 0;
+        for (int y = 10; y < 32; ++y)
+            for (int x = 300, run = 0; x < w - 170; ++x) {
+                run = kit::WindowShot::Near(shot.At(x, y), 0xC81E1E, 24) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        return longest;
+    };
+    int full = 0;
+    ASSERT_TRUE(kit::WithinTicks(client, [&] { return (full = targetBar()) > 100; })) << full << ": no target window";
+    kit::TypeKeys(client, {"1"});
+    ASSERT_TRUE(kit::DemoAnswered(demo, "skill")) << demo.process.Stderr() << client.Stderr();
+    EXPECT_TRUE(client.process.WaitForStderr("chat line 9: Power Strike: Wolf takes ", 30000)) << client.Stderr();
+    // The bar falls with the blow: 32 of the wolf's 60.
+    int bar = 0;
+    EXPECT_TRUE(kit::WithinTicks(client, [&] { return (bar = targetBar()) > 0 && bar < full * 3 / 4; }, 60))
+        << bar << " of " << full << " pixels red\n" << client.Stderr();
+    game.SaveShot("demo-skill-reset-struck");
     EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr();
 }
 

@@ -13,6 +13,7 @@
 #include "support/FigureBodies.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
+#include "platform/WebView.h"
 #include "utility/ScreenIds.h"
 
 #include <gtest/gtest.h>
@@ -646,7 +647,7 @@ TEST_F(DemoFiguresRoadClient, EveryRaceAndSexShowsItsFigureAndAMadeOneIsListedEn
     // Every figure's bundle was read whole: its skeleton and every animation a player plays.
     for (const char* bundle : {"em_s", "ew_s", "hem_s", "hew_s", "dm_s", "dw_s", "dkm_s", "dkw_s", "dem_s", "dew_s",
                                "gm_s", "gw_s", "tm_s"}) {
-        const std::regex read(std::string(R"(model\\player\\)") + bundle + R"(\.qbf: \d+ materials, \d+ meshes, 121 animations, 12 bones)");
+        const std::regex read(std::string(R"(model\\player\\)") + bundle + R"(\.qbf: \d+ materials, \d+ meshes, 128 animations, 12 bones)");
         EXPECT_TRUE(std::regex_search(client.Stderr(), read)) << bundle << " not read whole";
     }
     // The giant man in the world, his shoulders where the camera follows him; a click on the ground
@@ -1500,6 +1501,8 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     ASSERT_TRUE(WaitForTrace("bytes) recipe state (")) << client.Stderr();
     RoadBox recipe;
     ASSERT_TRUE(CraftFrame(recipe, 280, 310)) << client.Stderr();
+    // The box under its numbers tells the productions left: the recipe's five less the demo's count.
+    EXPECT_TRUE(WaitForTrace("recipe window: 5 of 5 productions left")) << client.Stderr();
     SaveShot("town-recipe");
     client.x.MovePointer(client.window.window, recipe.left + 50, recipe.top + 330);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -1551,13 +1554,21 @@ TEST_F(DemoTownRoadClient, TheCraftMasterTeachesTheSmithMakesTheSwordFromBoughtM
     ASSERT_TRUE(CraftFrame(gauge, 340, 380)) << client.Stderr();
     ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kProductionItemWindow), 0, kStepWaitMs)) << client.Stderr();
     SaveShot("town-result");
-    const size_t watches = client.process.CountInStderr("bytes) watch time (");
+    const size_t watches = client.process.CountInStderr("bytes) watch time ("),
+                 counted = client.process.CountInStderr("recipe window: 4 of 5 productions left");
     const int resultOkX = gauge.left + 80 + 100, resultOkY = gauge.top + 20 + 115;
     client.x.MovePointer(client.window.window, resultOkX, resultOkY);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(client.x.Click(client.window.window, resultOkX, resultOkY, 1));
     ASSERT_TRUE(WaitForMore("bytes) watch time (", watches)) << client.Stderr();
     Tick();
+
+    // The result's OK asks for the recipe's state again: its window comes back with one production
+    // fewer left.
+    EXPECT_TRUE(WaitForMore("recipe window: 4 of 5 productions left", counted)) << client.Stderr();
+    EXPECT_NE(client.Stderr().find("Guest's recipe 0x4B0010: 1 of 5 productions made"), std::string::npos) << client.Stderr();
+    ASSERT_TRUE(CraftFrame(recipe, 280, 310)) << client.Stderr();
+    SaveShot("town-recipe-again");
 
     ExpectEveryRequestAnswered();
 }
@@ -1645,6 +1656,13 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
     ASSERT_TRUE(gmFrame(114)) << "no miscellaneous page\n" << client.Stderr();
     SaveShot("gm-etc");
     ASSERT_NO_FATAL_FAILURE(button(8));
+    // Where no web view can be made (a sanitized client, a chroot) the window names the page and hands
+    // it to the user's browser: the demo sees no request of the client's.
+    if (!plat::WebViewsUnavailableReason().empty()) {
+        ASSERT_TRUE(client.process.WaitForStderr("help page: not shown at ", kStepWaitMs)) << client.Stderr();
+        ExpectEveryRequestAnswered();
+        return;
+    }
     ASSERT_TRUE(WaitForTrace("http GET /mobile/flashgame/game/Tetris.swf -> 200")) << client.Stderr();
     // Inside the game where a web view can be made: the page's face (#1c2230) fills the page area.
     if (client.process.WaitForStderr("help page: shown at ", kStepWaitMs)) {

@@ -900,8 +900,9 @@ TEST(DemoServer, TheLetterQuestIsTakenCarriedToTheGuideAndRewardedOnce) {
 }
 
 // The client talks to the guide on its own and reports the go-to objective met: the demo agrees
-// once the player stands by the guide (300 right of the start point and 250 ahead), not from afar.
-TEST(DemoServer, TheLettersObjectiveIsMetByStandingAtTheGuide) {
+// once the player stands within the client's talk distance of the guide (300 right of the start point
+// and 250 ahead; a right-click talks from there), not from farther.
+TEST(DemoServer, TheLettersObjectiveIsMetWithinTheTalkDistanceOfTheGuide) {
     InGame game;
     std::string why;
     ASSERT_TRUE(game.Start("Walker", why)) << why;
@@ -910,11 +911,13 @@ TEST(DemoServer, TheLettersObjectiveIsMetByStandingAtTheGuide) {
     ASSERT_TRUE(link.Ask(0x1A03, Body(kit::LeBytes().U32(1)), b));
     ASSERT_EQ(b.at(0), 0);
     const std::vector<uint8_t> objective = Body(kit::LeBytes().U32(1).U8(0));
+    const float startX = game.x, startZ = game.z;
+    ASSERT_TRUE(game.MoveTo(startX - 900, startZ));
     ASSERT_TRUE(link.Ask(0x1A04, objective, b));
-    EXPECT_EQ(b.at(0), 1) << "from the start point the guide is too far";
-    ASSERT_TRUE(game.MoveTo(game.x + 280, game.z + 230));
+    EXPECT_EQ(b.at(0), 1) << "1,200 from the guide is beyond the talk distance";
+    ASSERT_TRUE(game.MoveTo(startX, startZ));
     ASSERT_TRUE(link.Ask(0x1A04, objective, b));
-    EXPECT_EQ(b.at(0), 0);
+    EXPECT_EQ(b.at(0), 0) << "the start point lies within it";
     ASSERT_TRUE(link.Ask(0x1A09, Body(kit::LeBytes(32).At(0).U32(1)), b));
     EXPECT_EQ(b.at(0), 0) << "rewarded";
 }
@@ -1087,8 +1090,10 @@ TEST(DemoServer, SkillsAreCastWithTheirCostAndRestAndOneIsLearnedForASkillPoint)
     auto use = [&](uint16_t kind, uint32_t target) {
         return Body(kit::LeBytes().U8(1).U16(kind).U32(target).U8(0).F32(0).F32(0).F32(0));
     };
+    // A human's rows of the knight's tree (data/tables/skill.tsv).
+    constexpr uint16_t kPowerStrike = 162, kIronSkin = 156, kKeenEye = 163, kElfPowerStrike = 266;
     // Iron Skin on oneself: 20 mana of the full, the affect starts for 60 s; at once again: resting.
-    ASSERT_TRUE(link.Ask(0x1602, use(101, uint32_t(game.id)), b));
+    ASSERT_TRUE(link.Ask(0x1602, use(kIronSkin, uint32_t(game.id)), b));
     EXPECT_EQ(kit::LeView(b).U32(0), 0u);
     ASSERT_TRUE(link.Next(0x1814, b));
     EXPECT_EQ(kit::LeView(b).I32(13), -20);
@@ -1100,27 +1105,31 @@ TEST(DemoServer, SkillsAreCastWithTheirCostAndRestAndOneIsLearnedForASkillPoint)
     EXPECT_EQ(kit::LeView(b).U32(29), uint32_t(game.id)) << "cast on oneself";
     ASSERT_TRUE(link.Next(0x1604, b));
     EXPECT_EQ(b.at(0), 6) << "the affect starts";
-    EXPECT_EQ(kit::LeView(b).U16(9), 101);
+    EXPECT_EQ(kit::LeView(b).U16(9), kIronSkin);
     EXPECT_EQ(kit::LeView(b).U32(9 + 12), 60000u) << "its duration";
-    ASSERT_TRUE(link.Ask(0x1602, use(101, uint32_t(game.id)), b));
+    ASSERT_TRUE(link.Ask(0x1602, use(kIronSkin, uint32_t(game.id)), b));
     EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "still resting";
     // Power Strike on a wolf: out of reach first, then its blow of 12 + 20.
     ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(4) == 801; }));
     const float wolfX = kit::LeView(b).F32(8), wolfZ = kit::LeView(b).F32(16);
-    ASSERT_TRUE(link.Ask(0x1602, use(100, 801), b));
+    ASSERT_TRUE(link.Ask(0x1602, use(kPowerStrike, 801), b));
     EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "out of reach";
-    ASSERT_TRUE(game.MoveTo(wolfX - 150, wolfZ));
     ASSERT_TRUE(link.Ask(0x1602, use(100, 801), b));
+    EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "a kind of no tree";
+    ASSERT_TRUE(game.MoveTo(wolfX - 150, wolfZ));
+    ASSERT_TRUE(link.Ask(0x1602, use(kElfPowerStrike, 801), b));
+    EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "the elf's Power Strike";
+    ASSERT_TRUE(link.Ask(0x1602, use(kPowerStrike, 801), b));
     EXPECT_EQ(kit::LeView(b).U32(0), 0u);
     ASSERT_TRUE(link.Next(0x1603, b));
-    EXPECT_EQ(kit::LeView(b).U16(8), 100);
+    EXPECT_EQ(kit::LeView(b).U16(8), kPowerStrike);
     EXPECT_EQ(kit::LeView(b).U32(29), 801u);
-    ASSERT_TRUE(link.Next(0x1301, b, 3000, [](const kit::LeView& v) { return v.U16(9) == 100; }));
+    ASSERT_TRUE(link.Next(0x1301, b, 3000, [&](const kit::LeView& v) { return v.U16(9) == kPowerStrike; }));
     EXPECT_EQ(kit::LeView(b).I32(34), 32);
     EXPECT_EQ(kit::LeView(b).I32(42), 28);
     // Its rest (4 s) over, the cast's end is told: the client holds the skill cooling until then.
     const auto cast = std::chrono::steady_clock::now();
-    ASSERT_TRUE(link.Next(0x1603, b, 8000, [](const kit::LeView& v) { return v.U16(8) == 100 && v.U8(10) == 1; }))
+    ASSERT_TRUE(link.Next(0x1603, b, 8000, [&](const kit::LeView& v) { return v.U16(8) == kPowerStrike && v.U8(10) == 1; }))
         << "no end of the cast";
     EXPECT_GE(std::chrono::steady_clock::now() - cast, std::chrono::milliseconds(3500));
     // A skill not known, then learned for the one skill point, then no point is left.
@@ -1130,7 +1139,7 @@ TEST(DemoServer, SkillsAreCastWithTheirCostAndRestAndOneIsLearnedForASkillPoint)
     EXPECT_EQ(kit::LeView(b).U32(0), 0u);
     EXPECT_EQ(b.at(6), 1) << "level";
     EXPECT_EQ(kit::LeView(b).U16(8), 0) << "points left";
-    ASSERT_TRUE(link.Ask(0x1601, Body(kit::LeBytes().U16(103)), b));
+    ASSERT_TRUE(link.Ask(0x1601, Body(kit::LeBytes().U16(kKeenEye)), b));
     EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "no point left";
     ASSERT_TRUE(link.Ask(0x1601, Body(kit::LeBytes().U16(9999)), b));
     EXPECT_EQ(kit::LeView(b).U32(0), 1u) << "no such skill";
@@ -1155,12 +1164,44 @@ TEST(DemoServer, ANewClientsQuickSlotBarHoldsTheCharactersSkills) {
     EXPECT_EQ(file.U32(24), 0u);
     EXPECT_EQ(file.U32(28), 1u);
     ASSERT_EQ(file.U32(50), 2u);
-    EXPECT_EQ(file.U32(54), 0x1F0000u + 100) << "Power Strike in slot 0";
+    EXPECT_EQ(file.U32(54), 0x1F0000u + 162) << "Power Strike (the knight tree's) in slot 0";
     EXPECT_EQ(file.I32(66), 0);
-    EXPECT_EQ(file.U32(70), 0x1F0000u + 101) << "Iron Skin in slot 1";
+    EXPECT_EQ(file.U32(70), 0x1F0000u + 156) << "Iron Skin in slot 1";
     EXPECT_EQ(file.I32(82), 1);
     ASSERT_TRUE(link.Ask(0x1A2E, Body(kit::LeBytes().U64(1765000000)), b));
     EXPECT_EQ(b, std::vector<uint8_t>{0}) << "the client's own file stays";
+}
+
+// Another race's character has its own tree's rows on the bar: an elf's Power Strike and Iron Skin
+// (266, 286), a dekan's (16389, 16395); the elf's Power Strike is its own to use, not a human's.
+TEST(DemoServer, EachRacesCharacterGetsItsOwnTreesRowsOnTheBar) {
+    kit::DemoServer demo;
+    std::string why;
+    ASSERT_TRUE(demo.Start({}, why)) << why;
+    const struct {
+        const char* name;
+        uint32_t type;
+        uint16_t powerStrike, ironSkin;
+    } cases[] = {{"Sylvan", 0x3020C, 266, 286}, {"Scaled", 0x3803C, 16389, 16395}};
+    for (const auto& c : cases) {
+        GameLink link(kit::GatePort(demo));
+        std::map<int32_t, std::string> listed;
+        int32_t id = 0;
+        int64_t money = 0;
+        ASSERT_TRUE(link.Gate(listed) && link.Create(c.name, id, c.type) == 0 && link.Enter(id, money)) << c.name;
+        std::vector<uint8_t> b;
+        ASSERT_TRUE(link.Ask(0x1A2E, std::vector<uint8_t>(8, 0), b)) << c.name;
+        ASSERT_EQ(b.size(), 2501u) << c.name;
+        const std::vector<uint8_t> bytes(b.begin() + 1, b.end());
+        const kit::LeView file(bytes);
+        ASSERT_EQ(file.U32(50), 2u) << c.name;
+        EXPECT_EQ(file.U32(54), 0x1F0000u + c.powerStrike) << c.name;
+        EXPECT_EQ(file.U32(70), 0x1F0000u + c.ironSkin) << c.name;
+        ASSERT_TRUE(link.Ask(0x1602, Body(kit::LeBytes().U8(1).U16(c.ironSkin).U32(uint32_t(id)).U8(0).F32(0).F32(0).F32(0)), b));
+        EXPECT_EQ(kit::LeView(b).U32(0), 0u) << c.name << "'s Iron Skin";
+        ASSERT_TRUE(link.Ask(0x1602, Body(kit::LeBytes().U8(1).U16(156).U32(uint32_t(id)).U8(0).F32(0).F32(0).F32(0)), b));
+        EXPECT_EQ(kit::LeView(b).U32(0), 1u) << c.name << " with the human's Iron Skin";
+    }
 }
 
 TEST(DemoServer, TheGameFramesPollsAreAnsweredWithNoMailNoCostumePeriodTheAttendanceCardAndTheOpenBattlefield) {

@@ -249,6 +249,41 @@ TEST(DemoTown, AProductionTakesItsMaterialsAndFeeAndPutsTheSwordInTheBagsInOneSt
     EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
 }
 
+// The recipe's state counts the productions made from it (the window shows its limit less these); the
+// sixth is refused, and the craft given up and learned again starts the recipe whole.
+TEST(DemoTown, TheSwordRecipeCountsItsFiveProductionsUntilTheCraftIsLearnedAgain) {
+    InGame game;
+    std::string why;
+    ASSERT_TRUE(game.Start("Counter", why)) << why;
+    GameLink& link = *game.link;
+    ASSERT_TRUE(GoTo(game, kSupplier));
+    ASSERT_EQ(Buy(link, kSupplier, 630, kOre, 20).result, 0);
+    ASSERT_EQ(Buy(link, kSupplier, 630, kCoal, 7).result, 0);
+    auto learn = [&](uint8_t kind) {
+        return GoTo(game, kCraftMaster) && Ask(link, 0x230E, Body(kit::LeBytes().U32(kCraftMaster).U32(631).U8(kind))).at(0) == 0;
+    };
+    auto used = [&] {
+        const std::vector<uint8_t> state = Ask(link, 0x2308, Recipe(kSwordRecipe));
+        return state.size() == 13 && state[0] == 0 ? kit::LeView(state).I32(9) : -1;
+    };
+    ASSERT_TRUE(learn(5));
+    ASSERT_TRUE(GoTo(game, kSmith));
+    for (int32_t made = 0; made < 5; ++made) {
+        EXPECT_EQ(used(), made);
+        ASSERT_EQ(Ask(link, 0x230A, Recipe(kSwordRecipe)).at(0), 0) << made;
+    }
+    EXPECT_EQ(used(), 5);
+    EXPECT_EQ(Ask(link, 0x230A, Recipe(kSwordRecipe)).at(0), 1) << "used up";
+    EXPECT_EQ(used(), 5) << "a refusal makes nothing";
+    ASSERT_TRUE(learn(0));
+    ASSERT_TRUE(learn(5));
+    ASSERT_TRUE(GoTo(game, kSmith));
+    EXPECT_EQ(used(), 0);
+    EXPECT_EQ(Ask(link, 0x230A, Recipe(kSwordRecipe)).at(0), 0) << "whole again";
+    EXPECT_EQ(used(), 1);
+    EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos);
+}
+
 TEST(DemoTown, TheReinforcerRaisesTheTrainingSwordWithOneStoneAndKeepsTheLevel) {
     InGame game;
     std::string why;

@@ -260,11 +260,11 @@ void CheckWindowLooks(const std::string& layoutFile, const CUIBase& window, cons
     }
 }
 
-std::string GreetingFault(const std::string& text) {
+std::string BareLineFeedFault(const std::string& text, const std::string& reader) {
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r') && i + 1 < text.size())
             return "line " + std::to_string(std::count(text.begin(), text.begin() + std::ptrdiff_t(i), '\n') + 1) +
-                   " ends in a bare line feed: the talk menu draws the next line over it";
+                   " ends in a bare line feed: " + reader + " draws the next line over it";
     return {};
 }
 

@@ -34,10 +34,10 @@ struct WindowLooksReport {
 void CheckWindowLooks(const std::string& layoutFile, const CUIBase& window, const std::vector<CUIControlBase*>& images,
                       const std::vector<CUIControlBase*>& controls, const WindowLooksReport& report);
 
-// An NPC's greeting (a file of the talk menu's list): its lines end in carriage return and line feed,
-// the only break the list starts a row at; a bare line feed would draw two lines in one row's height.
-// What is wrong, empty when nothing is.
-std::string GreetingFault(const std::string& text);
+// A text a list box takes whole (an NPC's greeting in the talk menu, a packed quest dialog): its lines
+// end in carriage return and line feed, the only break the list starts a row at; a bare line feed would
+// draw two lines in one row's height. What is wrong, empty when nothing is; reader names the window.
+std::string BareLineFeedFault(const std::string& text, const std::string& reader);
 
 // Why an interface picture (its path below the game folder, lower case, '/' between folders) is one
 // flat colour by what it is; null for a picture that must be a drawing.

@@ -25,11 +25,13 @@
 #include "effectengine/GameEffectTable.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "action/ActionMaster.h"
+#include "EntityObject/AniSFManager.h"
 #include "EntityObject/EntityKinds.h"
 #include "Interface/UIBase.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
+#include "Interface3/UISkill/UISkillCommon.h"
 #include "MiniGame/CharacterTypeIndex.h"
 #include "Skill/SkillData.h"
 #include "item/ItemScript.h"
@@ -37,7 +39,9 @@
 #include "platform/FileSystem.h"
 #include "tables/EffectTableSchemas.h"
 #include "tables/RegionTable.h"
+#include "tables/AniNameTable.h"
 #include "tables/RuleTableSchemas.h"
+#include "../demoserver/DemoRules.h"
 #include "tables/TradeShopData.h"
 #include "tables/TextMgr.h"
 #include "TextRules.h"
@@ -192,6 +196,11 @@ public:
                               : key == "mesh"      ? "\\Mesh\\"
                               : key == "material"  ? "\\Material\\"
                                                    : nullptr;
+            if (key == "animation") {
+                BundleAnimations& carried = m_bundleAnimations[Lower(path)];
+                carried.path = path;
+                carried.names.insert(Lower(extra));
+            }
             if (!sub || (summary && key == "material")) continue;
             if (!plat::IsContainedRelativePath(value)) {
                 m_report.Broken(bundleFile, key + " outside the model folder", value);
@@ -225,6 +234,47 @@ public:
             file.m_ReadPos = decltype(file.m_ReadPos)(next);
         }
         return true;
+    }
+
+    // The demo's skills (its rules): each a row of the first tree of its race's skill window, with its
+    // skill and level records, so that the skill window shows it; and every player bundle of the race
+    // carries the cast and release animations the client plays for it (without its release animation
+    // a skill's blow never reaches its hit). Run after Templates and SkillIcons.
+    void DemoSkills() {
+        static const std::map<uint32_t, int> kFirstTree = {{0x0100, 150}, {0x0200, 155}, {0x0400, 160}, {0x0800, 165},
+                                                           {0x1000, 182}, {0x2000, 175}, {0x4000, 187}, {0x8000, 170}};
+        const std::string data = m_game + "\\data";
+        EntityScriptManager scripts(data);
+        scripts.LoadBinFilesAfter(data);
+        const EntityScriptManager::KindMap* players = scripts.GetScriptsOfKind(EntityKinds::kPlayer);
+        const CAniNameTable names;
+        const std::string folder = m_game + GetEntityKindInfo(EntityKinds::kPlayer).folder;
+        for (const demo::rules::SkillRule& rule : demo::rules::Skills()) {
+            const std::string what = "demo skill " + std::to_string(rule.kind) + " of race " + Hex(rule.race);
+            const auto tree = kFirstTree.find(rule.race);
+            const SkillTreeInfo* info = tree != kFirstTree.end() ? FindSkillTreeInfo(tree->second) : nullptr;
+            const std::vector<int> rows = info ? ExpandSkillList(info->slotSkills) : std::vector<int>{};
+            if (std::find(rows.begin(), rows.end(), int(rule.kind)) == rows.end())
+                m_report.Broken("tools/demoserver/DemoRules.h", what + " is no row of the race's first skill tree",
+                                std::to_string(tree != kFirstTree.end() ? tree->second : 0));
+            if (!FindSkillData(rule.kind) || !FindSkillLevelData(rule.kind, 0))
+                m_report.Broken("data/skill.bin", what + " has no skill or level record", std::to_string(rule.kind));
+            if (!players) continue;
+            for (const auto& [type, script] : *players) {
+                if (!(type & rule.race) || script->FileName.empty()) continue;
+                const auto carried = m_bundleAnimations.find(Lower(folder + "\\bin\\" + script->FileName));
+                if (carried == m_bundleAnimations.end()) continue;  // a bundle that does not read is reported with its template
+                for (const bool fire : {false, true}) {
+                    const int id = GetSkillAnimationOfType(fire, rule.kind, type);
+                    const std::string step = fire ? " release" : " cast";
+                    if (id == kSkillAnimationUnlisted || id == kSkillAnimationByState)
+                        m_report.Broken("tools/demoserver/DemoRules.h", what + step + " animation",
+                                        id == kSkillAnimationUnlisted ? "not in the race's table" : "chosen by weapon or form");
+                    else if (id >= 0 && !carried->second.names.count(Lower(names.GetName(id))))
+                        m_report.Broken(Relative(carried->second.path), what + step + " animation", names.GetName(id));
+                }
+            }
+        }
     }
 
     // Every animated template's bundle, as the entity template database allocates its actor.
@@ -738,16 +788,26 @@ private:
         for (const CUIControlBase* control : probe.Controls()) walk(walk, control);
     }
 
-    // The NPCs' greetings, as the talk menu lists them.
+    // The NPCs' greetings, as the talk menu lists them, and the packed quest dialogs, which the quest
+    // dialogs list whole the same way.
     void Greetings() {
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(fs::path(m_game) / "bitmaps" / "interface4" / "NpcScript", ec)) {
-            if (!entry.is_regular_file()) continue;
-            std::vector<uint8_t> bytes;
-            m_report.Checked();
-            if (!plat::ReadWholeFile(entry.path().string(), bytes)) continue;
-            const std::string fault = GreetingFault(std::string(bytes.begin(), bytes.end()));
-            if (!fault.empty()) m_report.Broken(Relative(entry.path().string()), "greeting " + fault, "a carriage return before it");
+        const fs::path interface4 = fs::path(m_game) / "bitmaps" / "interface4";
+        const struct {
+            const char* folder;
+            const char* what;
+            const char* reader;
+        } kLists[] = {{"NpcScript", "greeting ", "the talk menu"}, {"questdialog", "quest dialog ", "the quest dialog"}};
+        for (const auto& list : kLists) {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(interface4 / list.folder, ec)) {
+                if (!entry.is_regular_file()) continue;
+                std::vector<uint8_t> bytes;
+                m_report.Checked();
+                if (!plat::ReadWholeFile(entry.path().string(), bytes)) continue;
+                const std::string fault = BareLineFeedFault(std::string(bytes.begin(), bytes.end()), list.reader);
+                if (!fault.empty())
+                    m_report.Broken(Relative(entry.path().string()), list.what + fault, "a carriage return before it");
+            }
         }
     }
 
@@ -794,6 +854,11 @@ private:
     std::string m_game;
     Report& m_report;
     std::set<std::string> m_bundlesDone;
+    struct BundleAnimations {
+        std::string path;
+        std::set<std::string> names;  // in capitals
+    };
+    std::map<std::string, BundleAnimations> m_bundleAnimations;  // by the bundle's path in capitals
     std::set<int> m_imageIds;
     std::map<int, std::string> m_imagePaths;
     std::map<int, std::optional<LooksPicture>> m_pictures;
@@ -870,6 +935,7 @@ int main(int argc, char** argv) {
     checker.Templates();
     checker.ItemIcons();
     checker.SkillIcons();
+    checker.DemoSkills();
     checker.Sounds();
     checker.Effects();
     checker.ImageRegistry();

@@ -98,7 +98,8 @@ constexpr uint8_t kWeaponsmith = 5, kMiner = 1;
 constexpr int64_t kGiveUpCraftFee = 100;  // ReservedDef.tsv group 7, index 11
 
 // A recipe: its product from its materials, in production steps that all succeed (the demo's
-// rule), for a fee.
+// rule), for a fee, at most `uses` times (itemrecipeinfo's DestructionCount) until the craft is
+// given up and learned again.
 struct RecipeRule {
     uint32_t recipe;
     uint8_t craft;  // the craft that knows it
@@ -106,10 +107,11 @@ struct RecipeRule {
     std::vector<std::pair<uint32_t, uint8_t>> materials;  // type, count
     uint8_t steps;
     int32_t craftExperience;
+    int32_t uses;
 };
 inline const std::vector<RecipeRule>& Recipes() {
     static const std::vector<RecipeRule> recipes = {
-        {0x4B0010, kWeaponsmith, 3001, {{kIronOreType, 3}, {kCoalType, 1}}, 3, 50},  // the short sword
+        {0x4B0010, kWeaponsmith, 3001, {{kIronOreType, 3}, {kCoalType, 1}}, 3, 50, 5},  // the short sword
     };
     return recipes;
 }

@@ -143,10 +143,16 @@ constexpr int32_t kPotionLife = 50;
 // Dying: the player rises where it fell ("revive here") or in town, with full life either way.
 constexpr uint8_t kReviveHere = 1;
 
-// Skills (the sample skill table's): what each costs, how long it rests, what it does. Every
-// character knows the first two; the others are learned at the skill trainer for a skill point.
+// Skills (the sample skill table's): what each costs, how long it rests, what it does. Each is a row
+// of the first tree of the race's skill window (S), so that a person finds it there by its name,
+// picture and tip and carries it onto the quick slots again after a reset: a race's own kinds, free of
+// the client's weapon, party and other rules of kind. Every character knows Power Strike and Iron Skin;
+// Keen Eye (and the human's Shield Bash) are learned for a skill point.
+enum class SkillRole : uint8_t { kPowerStrike, kIronSkin, kKeenEye, kShieldBash };
 struct SkillRule {
     uint16_t kind;
+    uint32_t race;        // the race bit of the player's type word that knows it
+    SkillRole role;
     bool targeted;        // struck on a monster within kAttackRange (else on oneself)
     int32_t mana;
     int cooldownMs;
@@ -156,19 +162,48 @@ struct SkillRule {
     uint16_t learnLevel;
     bool known;           // from the start
 };
-inline const std::vector<SkillRule>& Skills() {
-    static const std::vector<SkillRule> skills = {
-        {100, true, 12, 4000, 20, 0, 0, 1, true},        // Power Strike
-        {101, false, 20, 10000, 0, 60000, 5, 1, true},   // Iron Skin
-        {129, true, 10, 3000, 8, 0, 0, 1, false},        // Shield Bash
-        {103, false, 10, 5000, 0, 30000, 2, 1, false},   // Keen Eye
+constexpr uint32_t kRaceBits = 0xFF00;
+// Each race's rows of its first tree for Power Strike, Iron Skin and Keen Eye.
+struct RaceSkillRows {
+    uint32_t race;
+    uint16_t powerStrike, ironSkin, keenEye;
+};
+inline const std::vector<RaceSkillRows>& RaceSkills() {
+    static const std::vector<RaceSkillRows> rows = {
+        {0x0100, 162, 156, 163},      {0x0200, 266, 286, 338},      {0x0400, 546, 540, 515},
+        {0x0800, 1064, 1059, 1063},   {0x1000, 2055, 2058, 2063},   {0x2000, 4097, 4109, 4112},
+        {0x4000, 8194, 8193, 8195},   {0x8000, 16389, 16395, 16394},
     };
+    return rows;
+}
+inline const std::vector<SkillRule>& Skills() {
+    static const std::vector<SkillRule> skills = [] {
+        std::vector<SkillRule> s;
+        for (const RaceSkillRows& r : RaceSkills()) {
+            s.push_back({r.powerStrike, r.race, SkillRole::kPowerStrike, true, 12, 4000, 20, 0, 0, 1, true});
+            s.push_back({r.ironSkin, r.race, SkillRole::kIronSkin, false, 20, 10000, 0, 60000, 5, 1, true});
+            s.push_back({r.keenEye, r.race, SkillRole::kKeenEye, false, 10, 5000, 0, 30000, 2, 1, false});
+        }
+        s.push_back({129, 0x0100, SkillRole::kShieldBash, true, 10, 3000, 8, 0, 0, 1, false});
+        return s;
+    }();
     return skills;
 }
-inline const SkillRule* FindSkill(uint16_t kind) {
+inline bool KnowsRace(const SkillRule& r, uint32_t type) { return (type & kRaceBits & r.race) != 0; }
+// The rule of a kind for a character of the type (null for another race's kind).
+inline const SkillRule* FindSkill(uint16_t kind, uint32_t type) {
     for (const SkillRule& r : Skills())
-        if (r.kind == kind) return &r;
+        if (r.kind == kind && KnowsRace(r, type)) return &r;
     return nullptr;
+}
+// A kind an older world stored (100 Power Strike, 101 Iron Skin, 103 Keen Eye, rows of no tree) as the
+// race's row; any other kind as it is.
+inline uint16_t CurrentSkillKind(uint16_t kind, uint32_t type) {
+    const SkillRole role = kind == 100 ? SkillRole::kPowerStrike : kind == 101 ? SkillRole::kIronSkin : SkillRole::kKeenEye;
+    if (kind != 100 && kind != 101 && kind != 103) return kind;
+    for (const SkillRule& r : Skills())
+        if (r.role == role && KnowsRace(r, type)) return r.kind;
+    return kind;
 }
 // A new client is given quick-slot bar 0 near the top left with the character's skills in order.
 constexpr uint32_t kSkillSlotType = 0x1F0000;  // a quick slot's type word for skill kind k: this + k
@@ -196,7 +231,9 @@ struct QuestRule {
 };
 inline const std::vector<QuestRule>& Quests() {
     static const std::vector<QuestRule> quests = {
-        {1, 0x50003, 0x50004, 1, false, 0, 1, 120, 50, {{2001, 1}, {3001, 2}, {2002, 5}}},
+        // The letter: handed to the guide within the client's talk distance of it (a right-click talks
+        // from there; a left-click walks up to it first).
+        {1, 0x50003, 0x50004, 1, false, 0, 1, 120, 50, {{2001, 1}, {3001, 2}, {2002, 5}}, 1000.0f},
         {2, 0x50003, 0x50003, 5, true, 0x40001, 5, 800, 300, {}},
         // The guild charter: the guild registrar (0x5003E) gives and takes it, signed within the client's
         // talk distance of it; experience to level 30.

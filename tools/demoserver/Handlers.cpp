@@ -59,9 +59,14 @@ const char* SetFileTime(Session& s, const kit::LeView& in) {
         s.Send(0x1A2E, {0});
         return "set file: the client's own";
     }
-    std::vector<kit::SetFileWriter::Slot> slots;
+    // In the rules' order (Power Strike first, on the 1 key), then any other skill known.
+    std::vector<uint16_t> kinds;
+    for (const rules::SkillRule& r : rules::Skills())
+        if (s.me.skills.count(r.kind)) kinds.push_back(r.kind);
     for (const auto& [kind, level] : s.me.skills)
-        slots.push_back({rules::kSkillSlotType + kind, 0, 0, int32_t(slots.size())});
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+    std::vector<kit::SetFileWriter::Slot> slots;
+    for (uint16_t kind : kinds) slots.push_back({rules::kSkillSlotType + kind, 0, 0, int32_t(slots.size())});
     const std::string file = kit::QuickBarSetFile(1024, 768, rules::kQuickBarX, rules::kQuickBarY, slots);
     std::vector<uint8_t> answer{rules::kSetFileFollows};
     answer.insert(answer.end(), file.begin(), file.end());
@@ -378,7 +383,7 @@ const char* PushReport(Session& s, const kit::LeView& in) {
 // monster within reach (or on oneself).
 const char* UseSkill(Session& s, const kit::LeView& in) {
     const uint16_t kind = in.U16(1);
-    const rules::SkillRule* rule = rules::FindSkill(kind);
+    const rules::SkillRule* rule = rules::FindSkill(kind, s.me.type);
     const Clock::time_point now = Clock::now();
     Monster* target = rule && rule->targeted ? s.FindMonster(in.U32(3)) : nullptr;
     const bool ok = in.Has(0, 20) && rule && s.me.skills.count(kind) && !s.Dead() && s.mana >= rule->mana &&
@@ -409,7 +414,7 @@ const char* UseSkill(Session& s, const kit::LeView& in) {
 // 0x1601: a skill of the table learned for a skill point.
 const char* LearnSkill(Session& s, const kit::LeView& in) {
     const uint16_t kind = in.U16(0);
-    const rules::SkillRule* rule = rules::FindSkill(kind);
+    const rules::SkillRule* rule = rules::FindSkill(kind, s.me.type);
     const bool ok = in.Has(0, 2) && rule && !s.me.skills.count(kind) && s.me.skillPoints >= 1 &&
                     s.me.level >= rule->learnLevel;
     if (ok) {

@@ -27,6 +27,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <thread>
 
 namespace demo {
@@ -163,7 +164,7 @@ bool MakeCharacter(WorldStore& store, Character& c) {
     c.life = rules::MaxLife(c.type, c.level);
     c.skillPoints = rules::kStartSkillPoints;
     for (const rules::SkillRule& r : rules::Skills())
-        if (r.known) c.skills[r.kind] = 1;
+        if (r.known && rules::KnowsRace(r, c.type)) c.skills[r.kind] = 1;
     // Every character starts with two potions and a town scroll in the bags and a sword in the bank.
     const uint32_t potions = store.NewItemId(), scroll = store.NewItemId(), sword = store.NewItemId();
     c.items = {Item{potions, rules::kPotionType, kBag, 0, 2}, Item{scroll, rules::kTownScrollType, kBag, 1, 1},
@@ -332,6 +333,10 @@ bool Session::MapLogin() {
     OutOfTheHall(me, kStartX, kStartY, kStartZ);
     OutOfTheArena(me, kStartX, kStartY, kStartZ);
     OutOfTheWarArea(me, kStartX, kStartY, kStartZ);
+    // Skills an older world kept under kinds of no skill tree take the race's rows.
+    std::map<uint16_t, uint8_t> skills;
+    for (const auto& [kind, level] : me.skills) skills[rules::CurrentSkillKind(kind, me.type)] = level;
+    me.skills.swap(skills);
     kit::MapLoginScene scene;
     scene.characterId = me.id;
     scene.name = me.name;

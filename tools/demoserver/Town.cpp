@@ -32,6 +32,8 @@ bool MakeTownTables(WorldStore& store) {
                             "CREATE TABLE IF NOT EXISTS town_crafts (owner INTEGER PRIMARY KEY REFERENCES characters(id)"
                             " ON DELETE CASCADE, craft INTEGER NOT NULL, gathering INTEGER NOT NULL,"
                             " made INTEGER NOT NULL);"
+                            "CREATE TABLE IF NOT EXISTS recipe_uses (owner INTEGER NOT NULL REFERENCES characters(id)"
+                            " ON DELETE CASCADE, recipe INTEGER NOT NULL, made INTEGER NOT NULL, PRIMARY KEY (owner, recipe));"
                             "CREATE TABLE IF NOT EXISTS item_levels (item INTEGER PRIMARY KEY, level INTEGER NOT NULL,"
                             " attempts INTEGER NOT NULL);"
                             "CREATE TABLE IF NOT EXISTS achievements (owner INTEGER NOT NULL REFERENCES characters(id)"
@@ -69,6 +71,29 @@ Crafts CraftsOf(WorldStore& store, int32_t owner) {
 bool WriteCrafts(sqlite3* db, int32_t owner, const Crafts& c) {
     Statement w(db, "INSERT OR REPLACE INTO town_crafts (owner, craft, gathering, made) VALUES (?, ?, ?, ?)");
     return w.Bind(1, int64_t(owner)).Bind(2, int64_t(c.craft)).Bind(3, int64_t(c.gathering)).Bind(4, int64_t(c.made)).Run();
+}
+
+// The productions the character made from a recipe since its craft taught it.
+int32_t RecipeUsesOf(WorldStore& store, int32_t owner, uint32_t recipe) {
+    int32_t made = 0;
+    store.InTransaction([&](sqlite3* db) {
+        Statement q(db, "SELECT made FROM recipe_uses WHERE owner = ? AND recipe = ?");
+        q.Bind(1, int64_t(owner)).Bind(2, int64_t(recipe));
+        if (q.Step() == SQLITE_ROW) made = int32_t(q.Int(0));
+        return true;
+    });
+    return made;
+}
+
+bool WriteRecipeUses(sqlite3* db, int32_t owner, uint32_t recipe, int32_t made) {
+    Statement w(db, "INSERT OR REPLACE INTO recipe_uses (owner, recipe, made) VALUES (?, ?, ?)");
+    return w.Bind(1, int64_t(owner)).Bind(2, int64_t(recipe)).Bind(3, int64_t(made)).Run();
+}
+
+// A craft given up forgets what its recipes made: learned again, they start whole.
+bool ForgetRecipeUses(sqlite3* db, int32_t owner) {
+    Statement w(db, "DELETE FROM recipe_uses WHERE owner = ?");
+    return w.Bind(1, int64_t(owner)).Run();
 }
 
 // An item's reinforcement level and the attempts made on it.
@@ -395,7 +420,8 @@ const char* ChooseCraft(Session& s, const kit::LeView& in) {
         const Character before = s.me;
         c.craft = kind;
         if (kind == 0) s.me.money -= rules::kGiveUpCraftFee;
-        if (!Commit(s, before, [&](sqlite3* db) { return WriteCrafts(db, s.me.id, c); })) result = rules::kCraftUnknownRecipe;
+        if (!Commit(s, before, [&](sqlite3* db) { return WriteCrafts(db, s.me.id, c) && (kind != 0 || ForgetRecipeUses(db, s.me.id)); }))
+            result = rules::kCraftUnknownRecipe;
         else if (kind == 0) {
             s.Send(0x1506, kit::MoneyNotice(0, -rules::kGiveUpCraftFee, s.me.money));
             Log("%s gave up the craft for %lld: %lld left", s.me.name.c_str(), static_cast<long long>(rules::kGiveUpCraftFee),
@@ -439,11 +465,14 @@ const char* RecipeList(Session& s, const kit::LeView& in) {
     return result ? "recipe list refused" : "recipe list";
 }
 
-// 0x2308: a recipe of the player's craft: its state (no reuse time; the demo's recipes are not used up).
+// 0x2308: a recipe of the player's craft: its state (no reuse time) with the productions made from it,
+// which the recipe window counts down from the recipe's limit.
 const char* RecipeState(Session& s, const kit::LeView& in) {
     const rules::RecipeRule* r = in.Has(0, 4) ? rules::FindRecipe(in.U32(0)) : nullptr;
     const bool ok = r && r->craft == CraftsOf(s.store, s.me.id).craft;
-    s.Send(0x2308, kit::RecipeStateAnswer(ok ? 0 : rules::kCraftUnknownRecipe, 0, 0));
+    const int32_t made = ok ? RecipeUsesOf(s.store, s.me.id, r->recipe) : 0;
+    s.Send(0x2308, kit::RecipeStateAnswer(ok ? 0 : rules::kCraftUnknownRecipe, 0, made));
+    if (ok) Log("%s's recipe 0x%X: %d of %d productions made", s.me.name.c_str(), r->recipe, made, r->uses);
     return ok ? "recipe state" : "recipe state refused";
 }
 
@@ -462,6 +491,7 @@ const char* Produce(Session& s, const kit::LeView& in) {
     uint8_t result = 0;
     if (!r || !AtTownNpc(s, rules::kSmithType)) result = rules::kCraftUnknownRecipe;
     else if (r->craft != c.craft) result = rules::kCraftNotYourCraft;
+    else if (r->uses > 0 && RecipeUsesOf(s.store, s.me.id, r->recipe) >= r->uses) result = rules::kCraftUnknownRecipe;  // used up
     else if (std::any_of(r->materials.begin(), r->materials.end(),
                          [&](const auto& m) { return CountInBags(s.me, m.first) < m.second; }))
         result = rules::kCraftNoMaterials;
@@ -472,8 +502,10 @@ const char* Produce(Session& s, const kit::LeView& in) {
         for (const auto& [type, count] : r->materials) TakeFromBags(s.me, type, count);
         s.me.money -= rules::kCraftFee;
         ++c.made;
+        const int32_t uses = RecipeUsesOf(s.store, s.me.id, r->recipe) + 1;
         if (!PutInBags(s, r->product, 1, made)) result = rules::kCraftBagsFull;
-        else if (!Commit(s, before, [&](sqlite3* db) { return WriteCrafts(db, s.me.id, c); })) result = rules::kCraftBagsFull;
+        else if (!Commit(s, before, [&](sqlite3* db) { return WriteCrafts(db, s.me.id, c) && WriteRecipeUses(db, s.me.id, r->recipe, uses); }))
+            result = rules::kCraftBagsFull;
     }
     if (result != 0) {
         s.me = before;

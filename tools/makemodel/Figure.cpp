@@ -395,6 +395,11 @@ const std::vector<Clip>& PlayerClips() {
             {"ani_char_magiccasting", "cast"}, {"ani_char_weaponcasting", "cast"}, {"ani_char_magicattackskill1", "cast"},
             {"ani_char_wand_farattack1", "cast"},
             {"ani_char_fist_attack1", "punch1"}, {"ani_char_fist_attack2", "punch2"},
+            // The cast and fire animations of the demo's skills (the rows of each race's first tree):
+            // without its fire animation a skill's blow never reaches its hit.
+            {"ani_char_magiccasting2", "cast"}, {"ani_char_magicattackskill2", "cast"},
+            {"ani_char_magicattackskill3", "cast"}, {"ani_char_fillupskill", "cast"}, {"ani_char_fillupskill2", "cast"},
+            {"ani_char_shoutskill", "swing3"}, {"ani_char_weaponattackskill6", "swing2"},
         };
         static const char* const kSwingSets[] = {"dagger", "onehandblade", "onehandblunt", "bothhandblade", "bothhandblunt",
                                                  "katar", "polearm", "axe", "zhen", "doublezhen", "twohandsword",

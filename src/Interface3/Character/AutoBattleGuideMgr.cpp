@@ -838,7 +838,8 @@ bool CAutoBattleGuideMgr::OnTargetKilled(const EntityKey& key) {
 }
 
 void CAutoBattleGuideMgr::OnPickUpRefused() {
-    if (m_running) m_myState = 0;
+    // Only the loot state ends: a refusal that comes in while fighting or walking changes nothing.
+    if (m_running && m_myState == 3) m_myState = 0;
 }
 
 bool CAutoBattleGuideMgr::IsSkillBlocked(SkillSlotEntry* skill, EntityObjectClass* target) const {
@@ -858,6 +859,14 @@ float CAutoBattleGuideMgr::SkillWait(const SkillSlotEntry* skill) const {
     return t > 0 ? first + float(t / 1000) : first + 0.5f;
 }
 
+// A skill cast at a place waits for the player to pick it; nobody picks for the assistant, so it
+// is cast where the player stands.
+void CAutoBattleGuideMgr::CastGroundSkillAtPlayer(CSkillSlotManager& skills) {
+    if (!skills.IsQueuedGroundSkill() || !g_pPlayerEntity) return;
+    skills.SetQueuedPosition(g_pPlayerEntity->position);
+    skills.SendGroundSkillRequest();
+}
+
 bool CAutoBattleGuideMgr::UseSkill(uint32_t skillKind, const EntityKey& key, int force) {
     if (skillKind == 0 || skillKind > 0xFFFF || !g_pPlayerEntity) return false;
     CPlayer* player = g_pPlayerEntity;
@@ -874,6 +883,7 @@ bool CAutoBattleGuideMgr::UseSkill(uint32_t skillKind, const EntityKey& key, int
         EntityObjectClass* target = aim.IsNull() || !g_pSceneGraph ? nullptr : g_pSceneGraph->FindEntity(aim);
         if (target && target->IsDeadState()) return false;
         if (!skills.CanUseSkill(uint16_t(skillKind))) return false;
+        CastGroundSkillAtPlayer(skills);
         m_actionDelayTime += wait;
         m_activeSkillAuto = skillKind;
         return true;
@@ -897,7 +907,7 @@ bool CAutoBattleGuideMgr::UseSkill(uint32_t skillKind, const EntityKey& key, int
         targets->SetTargetId(key.IsNull() ? player->key : key);
         if (ui) ui->OpenWindow(kTargetWindow, 0);
     }
-    skills.CanUseSkill(uint16_t(skillKind));
+    if (skills.CanUseSkill(uint16_t(skillKind))) CastGroundSkillAtPlayer(skills);
     m_actionDelayTime += wait;
     m_activeSkillAuto = skillKind;
     if (!m_backUpId.IsNull() && targets) {

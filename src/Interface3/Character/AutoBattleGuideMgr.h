@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CSkillSlotManager;
 class CUIMgr;
 class NuvorItem;
 class CIconBase;
@@ -179,6 +180,7 @@ private:
     void SetIcon(int index, CIconBase* icon);
     bool IsSkillBlocked(SkillSlotEntry* skill, EntityObjectClass* target) const;
     float SkillWait(const SkillSlotEntry* skill) const;
+    static void CastGroundSkillAtPlayer(CSkillSlotManager& skills);
     void WalkTo(const Vector3& point);
     void ClearPlayerTarget();
     void StartStuckWatch();

@@ -8,6 +8,7 @@
 #include "Interface3/Composition/UIRecipeSortList.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/UIWatch.h"
+#include "app/state/DeveloperTrace.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
@@ -163,6 +164,7 @@ void CUIRecipeInfo::Deactivate() {
     CUIBase::Deactivate();
     maxCount = 9999;
     productSockets = destructionCount = usedCount = 0;
+    craft::SetBoxText(*this, kLeft, "");
 }
 
 bool CUIRecipeInfo::OnLButtonDown() {
@@ -278,7 +280,10 @@ void CUIRecipeInfo::Show() {
     if (destructionCount <= 0) {
         craft::SetBoxText(*this, kLeft, "");
     } else if (destructionCount - usedCount > 0) {
-        craft::SetBoxText(*this, kLeft, RecipeInfoFormatted(1500310, "%d,%d", destructionCount - usedCount, destructionCount));
+        const std::string left = RecipeInfoFormatted(1500310, "%d,%d", destructionCount - usedCount, destructionCount);
+        // What the player reads, traced once an opening (the box is emptied when the window goes).
+        if (left != craft::BoxText(*this, kLeft)) DeveloperTrace(("recipe window: " + left).c_str());
+        craft::SetBoxText(*this, kLeft, left);
     } else {
         // Used up: told once, then the window resets itself (which clears the count).
         hud::ChatLine(RecipeInfoNamed(1500309, productName), 6);

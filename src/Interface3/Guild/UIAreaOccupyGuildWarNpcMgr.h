@@ -104,6 +104,8 @@ public:
     void UpdateNotice(float seconds) { m_notice.Update(seconds); }
     void DrawNotice() { m_notice.Draw(); }
     const CQuestItemDisplayer& Notice() const { return m_notice; }
+    // From now on the notice keeps this style, whatever style its callers ask for.
+    void OverrideNoticeStyle(int style) { m_notice.SetFixedFont(1, style); }
 
 private:
     CUIBase* PageById(int pageId) const;

@@ -133,9 +133,8 @@ bool CUIPlayingCard::Deal() {
         baccaratui::DrawImage(*this, kCardBack, rest, m_rest[hand][card].y);
         PlayCardSound("MiniCardGame\\b_card_dill.wav");
         m_dealt[hand][card] = true;
-        m_moveX = m_dealer.x;
         // The next card starts in the same frame, from the dealer point.
-        return false;
+        m_moveX = m_dealer.x;
     }
     return true;
 }
@@ -144,7 +143,8 @@ bool CUIPlayingCard::RevealPair(int hand) {
     const int other = 1 - hand;
     if (!m_stepStarted) {
         m_stepStarted = true;
-        if (hand == kPrinceHand) PlayCardSound("MiniCardGame\\b_koong.wav");
+        // Each hand's reveal opens with the drum.
+        PlayCardSound("MiniCardGame\\b_koong.wav");
     }
     for (int i = 0; i < 2; ++i) {
         if (hand == kPrinceHand) baccaratui::DrawImage(*this, kCardBack, m_anim[other][i].x, m_anim[other][i].y);

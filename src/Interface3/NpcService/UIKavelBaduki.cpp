@@ -18,6 +18,7 @@
 #include "app/state/ClientLoginInfo.h"
 #include "app/GameClientManager.h"
 #include "app/base/ConsoleVariables.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "utility/FileDigest.h"
@@ -162,7 +163,10 @@ void CUIKavelBaduki::LaunchBoardGame() {
     savedDepth = options && options->colorBits ? options->colorBits : 32;
     if (!savedWindowMode) SwitchDisplay(true, 1024, 768, 32);
     // Checked and copied here: the worker reads nothing of the main thread's.
-    std::string program = CheckedBoardGamePath();
+    std::string why;
+    std::string program = CheckedBoardGamePath(&why);
+    // The window only comes back: the log says why nothing ran.
+    if (program.empty()) plat::DebugOutput(("The board game was not started: " + why + ".\n").c_str());
     std::string folder;
     if (const size_t cut = program.rfind('/'); cut != std::string::npos) folder = program.substr(0, cut);
     std::vector<std::string> arguments{BoardGameArgument(ClientLoginInfo.LoginId)};

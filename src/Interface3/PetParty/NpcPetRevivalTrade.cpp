@@ -127,14 +127,14 @@ void CNpcPetRevivalTrade::Revive() {
     }
     if (npcKey.id == 0) return;
     if (!petItem) return petsvc::Post(5069);
-    // The money is checked before the request goes: with too little nothing is sent.
-    CPlayer* player = g_pPlayerEntity;
-    const CharacterStatusRecord* status = player ? player->GetStatus() : nullptr;
-    if (!status || status->money < PriceOfPet(*petItem)) return;
     ItemRequestBlock block;
     block.U32(npcKey.id).U32(petItem->GetId().id).U8(petItem->inven).U8(petItem->slot);
     RequestPetRevival(block.Data());
-    if (ui) ui->CloseWindow(kWindowId);
+    // The server decides and says why it refuses; with too little money for the price the window stays,
+    // the pet still in it.
+    CPlayer* player = g_pPlayerEntity;
+    const CharacterStatusRecord* status = player ? player->GetStatus() : nullptr;
+    if (status && status->money >= PriceOfPet(*petItem) && ui) ui->CloseWindow(kWindowId);
 }
 
 void CNpcPetRevivalTrade::CloseByButton() {

@@ -372,6 +372,8 @@ intptr_t CSkinDialog::RunModalHere() {
     m_result = 0;
     m_shown = false;
     m_dragging = false;
+    m_visible = true;
+    m_enabled = true;
     {
         std::lock_guard<std::recursive_mutex> lock(UiLock());
         m_focus = m_capture = m_leaveTracked = m_under = nullptr;
@@ -389,8 +391,10 @@ intptr_t CSkinDialog::RunModalHere() {
                 if (m_centreWhenShown) m_window.CenterOnScreen();
                 // Drawn once it is on the screen: what is drawn into a window not yet shown is lost
                 // where no window manager keeps it.
-                m_window.Show();
-                m_shown = true;
+                if (m_visible.load()) {
+                    m_window.Show();
+                    m_shown = true;
+                }
                 m_dirty = true;
                 PaintIfDirty();
                 RunLoop();
@@ -411,6 +415,27 @@ intptr_t CSkinDialog::RunModalHere() {
     }
     m_window.Destroy();
     return result;
+}
+
+void CSkinDialog::ShowWindow(bool show) {
+    m_visible = show;
+    RunOnWindowThread([this, show] {
+        if (!m_window.IsOpen() || m_shown.load() == show) return;
+        if (show) m_window.Show();
+        else m_window.Hide();
+        m_shown = show;
+        m_dirty = true;
+    });
+}
+
+void CSkinDialog::EnableWindow(bool enable) {
+    m_enabled = enable;
+    if (enable) return;
+    RunOnWindowThread([this] {
+        m_dragging = false;
+        std::lock_guard<std::recursive_mutex> lock(UiLock());
+        m_capture = nullptr;
+    });
 }
 
 void CSkinDialog::EndDialog(int result) {
@@ -742,6 +767,17 @@ CSkinControl* CSkinDialog::ControlAt(int x, int y) const {
 }
 
 void CSkinDialog::HandleEvent(const plat::SkinWindowEvent& e) {
+    if (!m_enabled.load()) {
+        switch (e.kind) {
+        case plat::SkinWindowEvent::KeyDown:
+        case plat::SkinWindowEvent::KeyUp:
+        case plat::SkinWindowEvent::MouseMove:
+        case plat::SkinWindowEvent::ButtonDown:
+        case plat::SkinWindowEvent::ButtonUp:
+        case plat::SkinWindowEvent::CloseRequested: return;
+        default: break;
+        }
+    }
     switch (e.kind) {
     case plat::SkinWindowEvent::KeyDown:
     case plat::SkinWindowEvent::KeyUp: HandleKey(e); break;

@@ -161,6 +161,12 @@ public:
     // True while the window exists (from creation to destruction).
     bool IsWindowOpen() const { return m_open.load(); }
     bool IsShown() const { return m_shown.load(); }
+    // As a window's own ShowWindow and EnableWindow, from any thread: hidden, the window leaves the
+    // screen; disabled, it takes no keys, clicks or close requests. Each run starts shown and enabled.
+    void ShowWindow(bool show);
+    void EnableWindow(bool enable);
+    bool IsWindowVisible() const { return m_visible.load(); }
+    bool IsWindowEnabled() const { return m_enabled.load(); }
     int GetDialogId() const { return m_dialogId; }
     CSkinDialog* GetParentDialog() const { return m_parent; }
 
@@ -298,6 +304,7 @@ private:
 
     plat::SkinWindow m_window;
     std::atomic<bool> m_open{false}, m_shown{false}, m_dirty{true};
+    std::atomic<bool> m_visible{true}, m_enabled{true};
     std::atomic<bool> m_ended{false};
     int m_result = 0;
     std::thread::id m_thread;

@@ -15,6 +15,7 @@
 #include "Network/EntityRequests.h"
 #include "Network/ItemMessages.h"
 #include "Network/ItemUseMessages.h"
+#include "Network/SkillMessages.h"
 #include "Skill/SkillData.h"
 #include "Skill/SkillSlotManager.h"
 #include "Skill/SkillTree.h"
@@ -490,11 +491,17 @@ TEST_F(HuntingAssistant, ARefusedPickUpReturnsTheCycleToStateZero) {
     guide->SetState(3);
     guide->OnPickUpRefused();
     EXPECT_EQ(guide->GetState(), 0);
+    // Outside the loot state the cycle goes on as it was.
+    for (int state : {2, 5}) {
+        guide->SetState(state);
+        guide->OnPickUpRefused();
+        EXPECT_EQ(guide->GetState(), state);
+    }
 }
 
 // ---- the cycle's choices: heals, the attack rotation, buffs and potions ----
 
-constexpr uint16_t kHeal = 800, kStrike = 810, kCleave = 811, kGuard = 820;
+constexpr uint16_t kHeal = 800, kStrike = 810, kCleave = 811, kQuake = 812, kGuard = 820;
 
 class HuntingAssistantCycle : public HuntingAssistant {
 protected:
@@ -502,10 +509,11 @@ protected:
         HuntingAssistant::SetUp();
         kit::SkillTableWriter w;
         w.Skill(kHeal, 16, "Heal").Skill(kStrike, 8, "Strike").Skill(kCleave, 8, "Cleave").Skill(kGuard, 16, "Guard");
+        w.Skill(kQuake, 8, "Quake").Number(kQuake, "Target", CSkillSlotManager::kTargetGround);
         ASSERT_TRUE(w.Load(root));
         g_pSceneGraph = &world.Scene();
         g_pExpTable = &levels;
-        for (uint16_t kind : {kHeal, kStrike, kCleave, kGuard}) Skills().OnLearnResult(0, kind, 0, 0, 0);
+        for (uint16_t kind : {kHeal, kStrike, kCleave, kQuake, kGuard}) Skills().OnLearnResult(0, kind, 0, 0, 0);
         RegisterItemUseProtocols(core);
         RegisterEntityRequests(core);
         RegisterItemProtocols(core);
@@ -594,6 +602,26 @@ TEST_F(HuntingAssistantCycle, AttackSkillsTakeTurnsAndAFailingOneIsSkipped) {
     guide->Attack();
     EXPECT_EQ(Skills().GetQueuedKind(), -1);
     EXPECT_EQ(guide->GetState(), 2);
+}
+
+TEST_F(HuntingAssistantCycle, AGroundSkillIsCastWhereThePlayerStands) {
+    RegisterSkillProtocols(core);
+    auto* wolf = kit::EntityBuilder(4, 1, 901).At(100, 0, 0).Life(100).Insert(world.Scene());
+    TargetSelectClass* targets = player->GetTargetSelect();
+    ASSERT_NE(targets, nullptr);
+    targets->SetTargetId(wolf->key);
+    targets->SetAttackMode(TargetSelectClass::kModeServerAttack);
+    guide->Settings().AttackSkill[0] = kQuake;
+    guide->SetState(2);
+    guide->Attack();
+    // Nothing is left waiting for a place the player would pick with the mouse.
+    EXPECT_FALSE(Skills().IsQueuedGroundSkill());
+    const Vector3 at = player->position;
+    const auto frames = Sent();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, kSkillUseOpcode);
+    EXPECT_EQ(frames[0].body, kit::ToVector(kit::LeBytes().U8(1).U16(kQuake).U32(player->key.id).U8(0)
+                                                 .F32(at.x).F32(at.y).F32(at.z).Str()));
 }
 
 TEST_F(HuntingAssistantCycle, AFriendlyBuffNotYetAppliedIsNotCastTwiceInARow) {

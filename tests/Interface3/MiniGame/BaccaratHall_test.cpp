@@ -105,7 +105,7 @@ protected:
         root.WriteFile(ui + "bakara_chat.ui", Layout("lex" + std::string(9, 'i')));
         root.WriteFile(ui + "07_childdlg.ui", Layout("bbbbbbtl"));
         for (const char* name : {"b_click_01", "b_bg_card_one", "b_prince_open", "b_bishop_open", "b_count_voice0",
-                                 "b_count_voice5", "b_count9_6", "b_youwin", "b_youlose", "b_card_dill"})
+                                 "b_count_voice5", "b_count9_6", "b_youwin", "b_youlose", "b_card_dill", "b_koong"})
             folder.Interface(std::string("MiniCardGame/") + name + ".wav");
         sound.Start();
         Make();
@@ -535,13 +535,19 @@ TEST_F(BaccaratHall, CardsDealAndRevealInOrder) {
     EXPECT_TRUE(room->GetEtc()->IsBannerOn(6));
     EXPECT_EQ(TakeLines(19), Lines{});
 
-    // Dealing: one huge frame places a card exactly; four cards, one deal sound each.
+    // Dealing: a card that arrives lets the next start in the same frame, so one huge frame places
+    // all four exactly; in short frames each card arrives with its own deal sound.
     Dispatch(RCM_BACCARAT_STATE, {1});
     EXPECT_EQ(room->GetCardPhase(), 1);
     CUIPlayingCard* cards = room->GetCards();
-    for (int i = 0; i < 8 && cards->DealtCount() < 4; ++i) CardFrame(*room, 1000.0f, 1);
+    CardFrame(*room, 1000.0f, 1);
     EXPECT_EQ(cards->DealtCount(), 4);
-    EXPECT_EQ(Played("dill").size(), 4u);
+    room->ResetCardLayout();
+    Dispatch(RCM_BACCARAT_STATE, {1});
+    const size_t dealt = Played("dill").size();
+    for (int i = 0; i < 100000 && cards->DealtCount() < 4; ++i) CardFrame(*room, 0.01f, 1);
+    EXPECT_EQ(cards->DealtCount(), 4);
+    EXPECT_EQ(Played("dill").size() - dealt, 4u);
 
     // Without third cards the reveal ends after the bishop's faces; an open sound per squeezed card.
     Dispatch(RCM_BACCARAT_CARDS, Cards(0, 8, 3, {0, 1, 1, 2, 0, 0, 2, 3, 3, 4, 0, 0}));
@@ -550,6 +556,7 @@ TEST_F(BaccaratHall, CardsDealAndRevealInOrder) {
     EXPECT_EQ(cards->StepsDone(), 5);
     EXPECT_EQ(Played("prince_open").size(), 2u);
     EXPECT_EQ(Played("bishop_open").size(), 2u);
+    EXPECT_EQ(Played("koong").size(), 2u);  // once as each hand's pair begins
     EXPECT_TRUE(Played("bg_card_one").empty());
     // The end hands the round on once.
     cards->DrawPhase(3);

@@ -256,27 +256,31 @@ TEST_F(PetServices, RevivalDropChecks) {
     EXPECT_EQ(revival->petItem, nullptr);
 }
 
-// Money mode: too little money sends nothing and leaves the window open with the pet; enough sends
-// the 10-byte body {NPC id word, serial, inventory, slot} and closes; the options wait for the answer.
-TEST_F(PetServices, RevivalForMoneyChecksThePriceBeforeSending) {
+// Money mode: the 10-byte body {NPC id word, serial, inventory, slot} goes out either way (the server
+// decides and says why it refuses); too little money for the price leaves the window open with the
+// pet, enough closes it; the options wait for the answer.
+TEST_F(PetServices, RevivalForMoneyLeavesTheWindowOpenWhenThePriceIsNotMet) {
     revival->SetNpc(EntityKey(0x50008, 0x2A));
     ui.OpenWindow(CNpcPetRevivalTrade::kWindowId, 0);
     NuvorItem* dead = Pet(kPet, 0x51, 2, 2, true);
     dead->SetOption(42, 1);
     ASSERT_TRUE(Drop(*revival, CNpcPetRevivalTrade::kPetSlot, dead));
+    const std::vector<uint8_t> request{0x2A, 0, 0, 0, 0x51, 0, 0, 0, 1, 2};
     self->GetStatus()->money = 1999;
     Click(*revival, CNpcPetRevivalTrade::kRevive);
-    core.FlushSend();
-    EXPECT_TRUE(server.Received().empty());
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x0115);
+    EXPECT_EQ(frames[0].body, request);
     EXPECT_TRUE(ui.IsWindowOpen(CNpcPetRevivalTrade::kWindowId));
     EXPECT_EQ(revival->petItem, dead);
 
     self->GetStatus()->money = 2000;
     Click(*revival, CNpcPetRevivalTrade::kRevive);
-    const auto frames = Sent(1);
+    frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x0115);
-    EXPECT_EQ(frames[0].body, (std::vector<uint8_t>{0x2A, 0, 0, 0, 0x51, 0, 0, 0, 1, 2}));
+    EXPECT_EQ(frames[0].body, request);
     EXPECT_FALSE(ui.IsWindowOpen(CNpcPetRevivalTrade::kWindowId));
     EXPECT_EQ(dead->GetOption(47), 1);
     EXPECT_EQ(dead->GetOption(42), 1);

@@ -207,15 +207,19 @@ TEST(LauncherPatchRoad, ThePatchServerOfTheRunCommandPatchesTheGameFolderAsAPers
               ReadAll(kit::SourceDir() + "/data/launcher/LauncherInterfaceTable.xml"));
 }
 
-// The launcher's box: a window of its title beside the launcher's own (and its web view's).
+// The launcher's box: a window of its title beside the launcher's own (and its web view's, which
+// may be on the screen before the box: two windows are not yet the box).
 bool WaitForBox(LauncherRun& run, kit::X11WindowInfo& box, std::string& seen) {
-    std::vector<kit::X11WindowInfo> windows;
-    if (!run.x.WaitForViewableWindows(run.script.Pid(), 2, kStepMs, windows)) return false;
-    for (const auto& w : windows) {
-        seen += "'" + w.title + "' " + std::to_string(w.width) + "x" + std::to_string(w.height) + "; ";
-        if (w.window != run.window.window && w.title == "Kavel Launcher") box = w;  // not the web view's
-    }
-    return box.window != 0;
+    return run.script.WaitUntil([&] {
+        std::vector<kit::X11WindowInfo> windows;
+        if (!run.x.WaitForViewableWindows(run.script.Pid(), 2, 0, windows)) return false;
+        seen.clear();
+        for (const auto& w : windows) {
+            seen += "'" + w.title + "' " + std::to_string(w.width) + "x" + std::to_string(w.height) + "; ";
+            if (w.window != run.window.window && w.title == "Kavel Launcher") box = w;  // not the web view's
+        }
+        return box.window != 0;
+    }, kStepMs);
 }
 
 TEST(LauncherPatchRoad, ADamagedPackageAndAClosedServerEndInTheirBoxes) {
@@ -241,7 +245,11 @@ TEST(LauncherPatchRoad, ADamagedPackageAndAClosedServerEndInTheirBoxes) {
         // picture placed, the version unchanged.
         ASSERT_TRUE(run.x.Click(box.window, box.width / 2, box.height - 28));
         int code = -1;
-        ASSERT_TRUE(run.script.WaitForExit(kStepMs, code)) << run.script.Stderr();
+        if (!run.script.WaitForExit(kStepMs, code)) {
+            std::string after;
+            WaitForBox(run, box, after);
+            FAIL() << "the launcher stayed after the box's OK; its windows: " << after << "\n" << run.script.Stderr();
+        }
         EXPECT_FALSE(fs::exists(game.folder + "/patch/welcome.bmp"));
         EXPECT_EQ(ReadAll(game.folder + "/version.dat"), std::string("\0\0\0\0", 4));
         if (fault == "damaged") {

@@ -201,8 +201,9 @@ struct LauncherFolder {
 intptr_t RunWith(CDownloadDlg& dialog, const std::function<void()>& driver) {
     std::thread t([&] {
         if (DialogWaitFor([&] { return dialog.IsShown(); })) {
-            // The worker's first run (it cannot reach the patch server here) is over first.
-            DialogWaitFor([&] { return !dialog.m_hWorker || !dialog.m_hWorker->IsRunning(); });
+            // The worker's first run (it cannot reach the patch server here) is over first: it is
+            // started by a message the window posts to itself once it is shown.
+            DialogWaitFor([&] { return dialog.m_hWorker && !dialog.m_hWorker->IsRunning(); });
             driver();
         }
         // Whatever happened, the window does not stay open.

@@ -250,6 +250,49 @@ TEST(SkinWindow, ShowsBackgroundAndButtonsAndFollowsTheMouse) {
     EXPECT_EQ(dialog.commands, std::vector<uint32_t>{77});  // the background press commanded nothing
 }
 
+TEST(SkinWindow, AHiddenDisabledDialogTakesNoClicksUntilEnabledAgain) {
+    if (!kit::HaveDisplay()) GTEST_SKIP() << "no display";
+    kit::TempDataRoot root;
+    const std::string back = kit::WriteSkinBmp(root, "skin/bg.bmp", 160, 100, 0x204060);
+    const std::string normal = kit::WriteSkinBmp(root, "skin/n.bmp", 40, 20, 0xC00000);
+    TestDialog dialog;
+    CBmpButton button;
+    dialog.init = [&](TestDialog& d) {
+        ASSERT_TRUE(d.SetBackgroundFromFile(back));
+        ASSERT_TRUE(button.Create(&d, 77, {0, 0, 1, 1}));
+        button.LoadImages(normal, normal, normal, normal);
+        button.MoveTo(100, 60);
+    };
+    const auto click = [&] {
+        dialog.InjectEvent(SkinMouse(plat::SkinWindowEvent::MouseMove, 110, 70));
+        dialog.InjectEvent(SkinMouse(plat::SkinWindowEvent::ButtonDown, 110, 70, 1));
+        dialog.InjectEvent(SkinMouse(plat::SkinWindowEvent::ButtonUp, 110, 70, 1));
+    };
+    bool hidden = false, ignored = false;
+    std::thread driver([&] {
+        if (!SkinWaitFor([&] { return dialog.IsShown(); })) return;
+        dialog.ShowWindow(false);
+        dialog.EnableWindow(false);
+        hidden = !dialog.IsShown() && !dialog.IsWindowVisible();
+        click();
+        plat::SkinWindowEvent close;
+        close.kind = plat::SkinWindowEvent::CloseRequested;
+        dialog.InjectEvent(close);
+        // Sent work runs after the events injected before it.
+        dialog.RunOnWindowThread([&] { ignored = dialog.commands.empty(); });
+        dialog.EnableWindow(true);
+        dialog.ShowWindow(true);
+        click();
+    });
+    const intptr_t result = dialog.DoModal();
+    driver.join();
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(ignored);
+    // Had the close request been taken, the dialog would have ended with Cancel.
+    EXPECT_EQ(result, 77);
+    EXPECT_EQ(dialog.commands, std::vector<uint32_t>{77});
+}
+
 TEST(DlgMessageBoxEx, CountDownClosesTheBoxWithOk) {
     if (!kit::HaveDisplay()) GTEST_SKIP() << "no display";
     ScopedEnv shown("KAVEL_NO_BOXES", nullptr);

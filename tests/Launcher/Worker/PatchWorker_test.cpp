@@ -106,13 +106,31 @@ TEST_F(PatchWorkerSteps, ConnectingStartsTheEngineOnTheSelectedPatchServer) {
     engine->Close();
 }
 
+// What the player's screen held when a box came up.
+struct WindowAtTheBox : kit::MessageBoxRecorder {
+    explicit WindowAtTheBox(const CDownloadDlg& w) : window(w) {}
+    int Answer(const std::string& text, const std::string& caption, unsigned type) override {
+        visible = window.IsWindowVisible();
+        enabled = window.IsWindowEnabled();
+        busy = window.IsWaitCursorShown();
+        return MessageBoxRecorder::Answer(text, caption, type);
+    }
+    const CDownloadDlg& window;
+    bool visible = true, enabled = true, busy = true;
+};
+
 TEST_F(PatchWorkerSteps, WithoutTheVersionListAutomaticPatchingEndsTheRun) {
     Make("web", false, "1");
     server.SetResponse(404, "");
     ASSERT_TRUE(window->ConnectPatchServer());
+    WindowAtTheBox atBox(*window);
     EXPECT_EQ(window->RunPatchSteps(), 0);
-    ASSERT_FALSE(boxes.Boxes().empty());
-    EXPECT_EQ(boxes.Boxes().back().text, "No version list");
+    ASSERT_FALSE(atBox.Boxes().empty());
+    EXPECT_EQ(atBox.Boxes().back().text, "No version list");
+    // The box stands alone: the window is hidden and takes no input, and the busy cursor is gone.
+    EXPECT_FALSE(atBox.visible);
+    EXPECT_FALSE(atBox.enabled);
+    EXPECT_FALSE(atBox.busy);
     GetPatchEngine()->Close();
 }
 
@@ -123,6 +141,8 @@ TEST_F(PatchWorkerSteps, PatchingOnRequestOnlyRunsThroughToTheEnd) {
     // Nothing is fetched and nothing waits: the run ends at once and leaves the game startable.
     EXPECT_EQ(window->RunPatchSteps(), 1);
     EXPECT_FALSE(window->IsPatching());
+    EXPECT_FALSE(window->IsWaitCursorShown());
+    EXPECT_TRUE(window->IsWindowVisible());
     for (const auto& box : boxes.Boxes()) EXPECT_NE(box.text, "No version list");
     GetPatchEngine()->Close();
 }
