@@ -3,6 +3,8 @@
 #include "Actor/ActorCacheManager.h"
 #include "Actor/CollisionMesh.h"
 #include "Actor/NuvorActor.h"
+#include "Actor/PointCells.h"
+#include "Actor/SurfaceWalker.h"
 #include "Actor/TrianglePools.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -13,6 +15,8 @@
 #include "app/base/BugReport.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 using GV = gfx::Vector3;
 
@@ -36,12 +40,118 @@ gfx::Matrix4 EntityWorld(const Vector3& position, const Vector3& angles) {
     return m;
 }
 
+// The corners of every box placed now (a moving box where it was last placed, a box that never
+// moves where it stands), by their cells: each placing counts the others that have a corner near one
+// of its own, and they count it, so the movement step knows a box shares no corner with anything
+// without comparing it with every box around (main thread only, as the boxes are placed).
+class CornerFiling {
+public:
+    void File(const void* owner, const GV corners[8], int* count) {
+        for (int i = 0; i < 8; ++i) {
+            const GV& p = corners[i];
+            ForOthersNear(owner, p, [&](Entry& other) {
+                ++*count;
+                ++*other.count;
+            });
+            Add(Entry{owner, p, pointcells::CellOf(p), count, kNone});
+        }
+    }
+    void Unfile(const void* owner, const GV corners[8]) {
+        for (int i = 0; i < 8; ++i) {
+            const GV& p = corners[i];
+            Remove(owner, p);
+            ForOthersNear(owner, p, [&](Entry& other) { --*other.count; });
+        }
+    }
+
+private:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    struct Entry {
+        const void* owner;
+        GV point;
+        pointcells::Cell cell;
+        int* count;
+        uint32_t next;
+    };
+    size_t Bucket(const pointcells::Cell& cell) const { return pointcells::Hash(cell) & (m_heads.size() - 1); }
+    void Add(Entry entry) {
+        if ((m_used + 1) * 2 > m_heads.size()) Grow();
+        uint32_t at;
+        if (m_free != kNone) {
+            at = m_free;
+            m_free = m_entries[at].next;
+        } else {
+            at = uint32_t(m_entries.size());
+            m_entries.push_back(entry);
+        }
+        const size_t bucket = Bucket(entry.cell);
+        entry.next = m_heads[bucket];
+        m_entries[at] = entry;
+        m_heads[bucket] = at;
+        ++m_used;
+    }
+    void Remove(const void* owner, const GV& p) {
+        if (m_heads.empty()) return;
+        uint32_t* link = &m_heads[Bucket(pointcells::CellOf(p))];
+        for (uint32_t k = *link; k != kNone; link = &m_entries[k].next, k = *link) {
+            Entry& e = m_entries[k];
+            if (e.owner != owner || e.point.x != p.x || e.point.y != p.y || e.point.z != p.z) continue;
+            *link = e.next;
+            e.next = m_free;
+            e.owner = nullptr;
+            m_free = k;
+            --m_used;
+            return;
+        }
+    }
+    void Grow() {
+        std::vector<uint32_t> heads(m_heads.empty() ? 1024 : m_heads.size() * 2, kNone);
+        m_heads.swap(heads);
+        for (uint32_t k = 0; k < m_entries.size(); ++k) {
+            Entry& e = m_entries[k];
+            if (!e.owner) continue;
+            const size_t bucket = Bucket(e.cell);
+            e.next = m_heads[bucket];
+            m_heads[bucket] = k;
+        }
+    }
+    template <class Visit>
+    void ForOthersNear(const void* owner, const GV& p, Visit&& visit) {
+        if (m_heads.empty()) return;
+        pointcells::ForCellsNear(p, [&](const pointcells::Cell& cell) {
+            for (uint32_t k = m_heads[Bucket(cell)]; k != kNone; k = m_entries[k].next) {
+                Entry& e = m_entries[k];
+                if (e.owner != owner && e.cell == cell && pointcells::Near(e.point, p)) visit(e);
+            }
+            return true;
+        });
+    }
+    std::vector<uint32_t> m_heads;
+    std::vector<Entry> m_entries;
+    uint32_t m_free = kNone;
+    size_t m_used = 0;
+};
+
+CornerFiling& Filing() {
+    static CornerFiling filing;
+    return filing;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Box
 
 CBoxCollisionBase::~CBoxCollisionBase() {
+    GV corners[8];
+    if (m_moving && m_moving->placed.triangles) {
+        Corners(m_moving->triangles, corners);
+        Filing().Unfile(m_moving.get(), corners);
+    }
+    if (m_triangles && m_storedFiled) {
+        Corners(m_triangles->triangles, corners);
+        Filing().Unfile(this, corners);
+    }
     if (m_triangles) PhysicsTrianglePools::Blocks().Release(m_triangles);
 }
 
@@ -80,9 +190,18 @@ void CBoxCollisionBase::Place(const Vector3& min, const Vector3& max, EntityObje
     if (TemplateMoves(entity)) return;  // rebuilt at every test instead
     UpdateMatrices(entity);
     if (!m_triangles) m_triangles = PhysicsTrianglePools::Blocks().Alloc();
+    GV corners[8];
+    if (m_storedFiled) {
+        Corners(m_triangles->triangles, corners);
+        Filing().Unfile(this, corners);
+    }
     Triangle* out[12];
     for (int i = 0; i < 12; ++i) out[i] = &m_triangles->triangles[i];
     BuildTriangles(ToGfx(min), ToGfx(max), m_world, TriangleAttr::kFlagged, out);
+    m_storedSharedCorners = 0;
+    Corners(m_triangles->triangles, corners);
+    Filing().File(this, corners, &m_storedSharedCorners);
+    m_storedFiled = true;
 }
 
 void CBoxCollisionBase::SetBox(const Vector3& min, const Vector3& max, EntityObjectClass* entity) {
@@ -118,16 +237,109 @@ void CBoxCollisionBase::CollectTriangles(EntityObjectClass* entity, std::vector<
         }
         return;
     }
-    if (!entity) return;
+    const Placed placed = PlaceMovingTriangles(entity, margin);
+    if (!placed.triangles) return;
+    const uint32_t attr = flag ? TriangleAttr::kTarget : TriangleAttr::kMovingBox;
+    for (int i = 0; i < 12; ++i) {
+        Triangle* copy = pool.Alloc();
+        *copy = placed.triangles[i];
+        copy->attribute = attr;
+        copy->ClearNeighbours();
+        list.push_back(copy);
+    }
+}
+
+CBoxCollisionBase::Placed CBoxCollisionBase::PlaceMovingTriangles(const EntityObjectClass* entity, float margin) {
+    if (!m_box || !entity) return {};
+    // The very same values (bit for bit) make the very same triangles.
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (m_moving && same(m_moving->position, entity->position) && same(m_moving->angles, entity->angles) &&
+        same(m_moving->margin, margin))
+        return m_moving->placed;
+    if (!m_moving) m_moving = std::make_unique<MovingPlacing>();
+    MovingPlacing& p = *m_moving;
+    GV corners[8];
+    if (p.placed.triangles) {
+        Corners(p.triangles, corners);
+        Filing().Unfile(&p, corners);
+    }
+    p.position = entity->position;
+    p.angles = entity->angles;
+    p.margin = margin;
     // A moving box is widened along z by the mover's margin on both sides.
     GV min = m_box->Min(), max = m_box->Max();
     min.z = min.z * 0.9f - margin;
     max.z = max.z * 0.9f + margin;
     Triangle* out[12];
-    for (Triangle*& t : out) t = pool.Alloc();
-    BuildTriangles(min, max, EntityWorld(entity->position, entity->angles),
-                   flag ? TriangleAttr::kTarget : TriangleAttr::kMovingBox, out);
-    list.insert(list.end(), out, out + 12);
+    for (int i = 0; i < 12; ++i) {
+        p.triangles[i] = Triangle();
+        out[i] = &p.triangles[i];
+    }
+    BuildTriangles(min, max, EntityWorld(entity->position, entity->angles), TriangleAttr::kMovingBox, out);
+    p.placed.min = p.placed.max = p.triangles[0].p0;
+    for (const Triangle& t : p.triangles)
+        for (const GV& v : {t.p0, t.p1, t.p2}) {
+            p.placed.min = GV(std::fmin(p.placed.min.x, v.x), std::fmin(p.placed.min.y, v.y), std::fmin(p.placed.min.z, v.z));
+            p.placed.max = GV(std::fmax(p.placed.max.x, v.x), std::fmax(p.placed.max.y, v.y), std::fmax(p.placed.max.z, v.z));
+        }
+    // The twelve as the walker's stitching links them among themselves, kept as indices: one table
+    // for every box whose corners are apart (the layout's), the stitching itself for a flat one.
+    Corners(p.triangles, corners);
+    p.sharedCorners = 0;
+    Filing().File(&p, corners, &p.sharedCorners);
+    bool apart = true;
+    for (int i = 0; i < 8 && apart; ++i)
+        for (int j = i + 1; j < 8 && apart; ++j) apart = !pointcells::Near(corners[i], corners[j]);
+    static const BoxLinks layout = LayoutLinks();
+    if (apart) {
+        std::memcpy(p.links, layout.links, sizeof p.links);
+        std::memcpy(p.linkEdges, layout.edges, sizeof p.linkEdges);
+    } else {
+        StitchedLinks(p.triangles, p.links, p.linkEdges);
+    }
+    for (int i = 0; i < 12; ++i)
+        for (int e = 0; e < 3; ++e) {
+            p.triangles[i].neighbour[e] = p.links[i][e] >= 0 ? &p.triangles[p.links[i][e]] : nullptr;
+            p.triangles[i].neighbourEdge[e] = p.linkEdges[i][e];
+        }
+    p.placed.links = p.links;
+    p.placed.linkEdges = p.linkEdges;
+    p.placed.sharedCorners = &p.sharedCorners;
+    p.placed.triangles = p.triangles;
+    return p.placed;
+}
+
+void CBoxCollisionBase::StitchedLinks(Triangle* twelve, int8_t links[12][3], int8_t edges[12][3]) {
+    std::vector<Triangle*> own;
+    for (int i = 0; i < 12; ++i) own.push_back(&twelve[i]);
+    SurfaceWalker::StitchOpenEdges(own);
+    for (int i = 0; i < 12; ++i) {
+        for (int e = 0; e < 3; ++e) {
+            const Triangle* n = twelve[i].neighbour[e];
+            links[i][e] = n ? int8_t(n - twelve) : int8_t(-1);
+            edges[i][e] = n ? int8_t(twelve[i].neighbourEdge[e]) : int8_t(0);
+        }
+        twelve[i].ClearNeighbours();
+    }
+}
+
+CBoxCollisionBase::BoxLinks CBoxCollisionBase::LayoutLinks() {
+    // The links depend on which corners coincide, never on where they stand: a unit box gives them.
+    Triangle unit[12];
+    Triangle* out[12];
+    for (int i = 0; i < 12; ++i) out[i] = &unit[i];
+    BuildTriangles(GV(0, 0, 0), GV(1, 1, 1), gfx::Matrix4::Identity(), TriangleAttr::kMovingBox, out);
+    BoxLinks links;
+    StitchedLinks(unit, links.links, links.edges);
+    return links;
+}
+
+
+void CBoxCollisionBase::Corners(const Triangle* twelve, GV out[8]) {
+    // The top's two triangles hold its four corners (a, b, c and b, d, c), the bottom's the others.
+    const Triangle* t = twelve;
+    const GV corners[8] = {t[0].p0, t[0].p1, t[0].p2, t[1].p1, t[2].p0, t[2].p1, t[2].p2, t[3].p1};
+    for (int i = 0; i < 8; ++i) out[i] = corners[i];
 }
 
 bool CBoxCollisionBase::IntersectSegment(const GV& from, const GV& to, const GV& boundsMin,

@@ -105,6 +105,37 @@ public:
     static void BuildTriangles(const gfx::Vector3& min, const gfx::Vector3& max, const gfx::Matrix4& world,
                                uint32_t attribute, Triangle* out[12]);
 
+    // A moving box's twelve triangles where its entity stands now, widened along z by the margin, and
+    // the bounds of their corners; null without a box. They are made again only when the entity moved
+    // or turned or the margin is another: the walkers of one step that gather the box copy the same
+    // ones (a crowd's boxes were built once for every walker near them).
+    struct Placed {
+        gfx::Vector3 min, max;
+        // The twelve, linked among themselves as the stitching links them alone. A walk may borrow
+        // them as they are (they are never written to) when its mesh could not link them to anything
+        // else and the box is not the walker's target.
+        Triangle* triangles = nullptr;
+        // The same links as indices: the triangle (0..11, -1 none) and its edge across each edge.
+        const int8_t (*links)[3] = nullptr;
+        const int8_t (*linkEdges)[3] = nullptr;
+        // How many other boxes now placed (moving or not) have a corner where one of these is; the
+        // stitching links boxes only across coincident corners.
+        const int* sharedCorners = nullptr;
+    };
+    Placed PlaceMovingTriangles(const EntityObjectClass* entity, float margin);
+    // The eight corners of a box's twelve triangles (as BuildTriangles lays them out).
+    static void Corners(const Triangle* twelve, gfx::Vector3 out[8]);
+
+private:
+    struct BoxLinks {
+        int8_t links[12][3], edges[12][3];
+    };
+    static BoxLinks LayoutLinks();
+    // The links the walker's stitching makes among the twelve, as indices; the twelve left unlinked.
+    static void StitchedLinks(Triangle* twelve, int8_t links[12][3], int8_t edges[12][3]);
+
+public:
+
 private:
     void Place(const Vector3& min, const Vector3& max, EntityObjectClass* entity);
 
@@ -112,6 +143,19 @@ private:
     gfx::Matrix4 m_inverse;
     gfx::Matrix4 m_world;
     TriangleBlock12* m_triangles = nullptr;
+    // The last placing of a moving box, with what it was made for.
+    struct MovingPlacing {
+        Vector3 position, angles;
+        float margin = 0.0f;
+        Placed placed;
+        Triangle triangles[12];
+        int8_t links[12][3], linkEdges[12][3];
+        int sharedCorners = 0;
+    };
+    std::unique_ptr<MovingPlacing> m_moving;
+    // The corners of the stored triangles of a box that never moves, as filed (see sharedCorners).
+    int m_storedSharedCorners = 0;
+    bool m_storedFiled = false;
 };
 
 class CModelCollisionBase : public EntityCollisionBase {

@@ -2,6 +2,7 @@
 
 #include "Actor/CollisionBase.h"
 #include "Actor/NuvorActor.h"
+#include "Actor/PointCells.h"
 #include "Actor/SceneGraph.h"
 #include "Actor/TrianglePools.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
@@ -25,7 +26,7 @@ const GV kBoundsMin(-1.0f, -1.0f, -1.0f);
 const GV kBoundsMax(1.0f, 1.0f, 1.0f);
 
 int LifeOf(const EntityObjectClass* entity) {
-    const auto* living = dynamic_cast<const CBiotic*>(entity);
+    const CBiotic* living = entity->AsBiotic();
     return living ? living->GetLife() : 0;
 }
 
@@ -44,12 +45,6 @@ std::vector<EntityObjectClass*> RangeCA(const GV& centre, float radius) {
     if (!g_pSceneGraph) return {};
     g_pSceneGraph->CollectInRangeCA(FromGfx(centre), radius);
     return g_pSceneGraph->GetRangeResults();
-}
-
-bool IsAttackTargetOf(EntityObjectClass* mover, const EntityObjectClass* other) {
-    auto* living = dynamic_cast<CBiotic*>(mover);
-    TargetSelectClass* target = living ? living->GetTargetSelect() : nullptr;
-    return target && !other->key.IsNull() && target->GetAttackTargetId() == other->key;
 }
 
 }  // namespace
@@ -217,6 +212,33 @@ EntityObjectClass* PhysicsClass::RayPickEntity(EntityKey ignore, const GV& from,
     return nullptr;
 }
 
+EntityObjectClass* PhysicsClass::RayPickStatic(EntityKey ignore, const GV& from, GV& to, GV* normal, bool* met) {
+    GV terrainHit;
+    float terrainDistance = 0.0f;
+    const bool terrain = RayCastTerrain(from, to, &terrainHit, &terrainDistance, false);
+    EntityObjectClass* nearest = nullptr;
+    float nearestDistance = 1.0e9f;
+    GV nearestHit, nearestNormal;
+    for (EntityObjectClass* e : RangeCA(from, (to - from).Length())) {
+        if (e->key == ignore || e->previewOnly || !e->GetActor() || !(e->categoryMask & kCategoryStaticModel) ||
+            !CollisionTemplate(e))
+            continue;
+        EntityCollisionBase* shape = e->GetCollisionBase();
+        GV p, n;
+        float d;
+        if (shape && shape->IntersectSegment(from, to, kBoundsMin, kBoundsMax, e, &p, &n, &d) && d < nearestDistance)
+            nearest = e, nearestDistance = d, nearestHit = p, nearestNormal = n;
+    }
+    if (met) *met = terrain || nearest;
+    if (nearest && (!terrain || terrainDistance >= nearestDistance)) {
+        to = nearestHit;
+        if (normal) *normal = nearestNormal;
+        return nearest;
+    }
+    if (terrain) to = terrainHit;
+    return nullptr;
+}
+
 void PhysicsClass::CollectStaticObjects(EntityKey ignore, const GV& from, const GV& to,
                                         std::vector<EntityObjectClass*>& out) {
     for (EntityObjectClass* e : RangeCA(from, (to - from).Length())) {
@@ -293,15 +315,33 @@ bool PhysicsClass::MoveEntity(MovementRecord& record, double elapsed) {
     const float r = float(v.Length() * 4.0 * dt);
     const GV cubeMin = position - GV(r, r, r);
     const GV cubeMax = position + GV(r, r, r);
-    std::vector<Triangle*> list;
-    GatherCollisionTriangles(record, list, cubeMin, cubeMax);
-    const size_t gathered = list.size();
-    Triangle* start = BuildTerrainMesh(list, position, cubeMin, cubeMax);
+    std::vector<Triangle*>& list = m_list;
+    list.clear();
+    // Only what the walk can meet is gathered: the boxes of a crowd beyond the walk's reach (its
+    // budget around where it starts, which the ground search may lift by a hundredth of its height)
+    // are left out, when the walk could not tell them from the whole (below); the walker finds the
+    // same ground, slides and falls as over all of them.
+    std::vector<Triangle*>& terrain = m_terrainList;
+    terrain.clear();
+    Triangle* start = BuildTerrainMesh(terrain, position, cubeMin, cubeMax);
+    const bool withinReach = !walker.IsFalling() && StandsOnTerrain(terrain, position);
+    const float budget = float(record.forwardSpeed * dt);
+    const float across = std::fmax(budget, 0.0f) + 1.0f, rise = across + 0.02f * std::fabs(position.y);
+    const GV reachMin = position - GV(across, rise, across), reachMax = position + GV(across, rise, across);
+    bool linked = false;
+    std::vector<Triangle*>& owned = m_owned;
+    owned.clear();
+    const size_t gathered = Gather(record, list, owned, cubeMin, cubeMax, withinReach ? &reachMin : nullptr,
+                                   withinReach ? &reachMax : nullptr, &linked);
+    list.insert(list.end(), terrain.begin(), terrain.end());
+    owned.insert(owned.end(), terrain.begin(), terrain.end());
+    // Linked boxes alone on the ground: the stitching would add nothing (the terrain's own border
+    // edges meet no other edge).
+    walker.plainMesh = linked;
 
     walker.speed = record.forwardSpeed;
     GV out = position;
-    const int result = walker.Walk(position, ToGfx(record.target), &out, float(record.forwardSpeed * dt), list,
-                                   gathered == 0 ? start : nullptr);
+    const int result = walker.Walk(position, ToGfx(record.target), &out, budget, list, gathered == 0 ? start : nullptr);
     walker.lastResult = result;
     if (result == SurfaceWalker::kFailure) {
         walker.Reset();
@@ -309,27 +349,123 @@ bool PhysicsClass::MoveEntity(MovementRecord& record, double elapsed) {
     }
     record.position = FromGfx(out);
     if (result == SurfaceWalker::kFailure) mover->SetMoveTarget(out.x, out.y, out.z, 0, 1);
-    ReleaseTriangles(list);
+    // The copies go back to the pool; the boxes walked over as placed stay with their boxes.
+    ReleaseTriangles(owned);
+    list.clear();
     return result != SurfaceWalker::kFailure;
+}
+
+bool PhysicsClass::StandsOnTerrain(const std::vector<Triangle*>& terrain, const GV& position) {
+    // The walker's own ground search, on the terrain: with a hit, the walk never looks for the nearest
+    // triangle of all (which a far box's top could be).
+    const GV from(position.x, 1.01f * position.y, position.z), to(position.x, 0.99f * position.y, position.z);
+    for (const Triangle* t : terrain) {
+        GV point;
+        float distance;
+        if (t->IntersectSegment(from, to, &point, &distance) && distance < 1000000.0f) return true;
+    }
+    return false;
 }
 
 void PhysicsClass::GatherCollisionTriangles(const MovementRecord& record, std::vector<Triangle*>& list,
                                             const GV& cubeMin, const GV& cubeMax) {
+    // Out of reach every triangle gathered is a copy: the list owns them all.
+    std::vector<Triangle*> owned;
+    Gather(record, list, owned, cubeMin, cubeMax, nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+bool BoundsMeet(const GV& aMin, const GV& aMax, const GV& bMin, const GV& bMax, float slack) {
+    return aMin.x <= bMax.x + slack && bMin.x <= aMax.x + slack && aMin.y <= bMax.y + slack &&
+           bMin.y <= aMax.y + slack && aMin.z <= bMax.z + slack && bMin.z <= aMax.z + slack;
+}
+
+// Whether the triangle's bounds meet the box's.
+bool TriangleMeets(const Triangle& t, const GV& low, const GV& high) {
+    const auto apart = [](float a, float b, float c, float lo, float hi) {
+        return (a < lo && b < lo && c < lo) || (a > hi && b > hi && c > hi);
+    };
+    return !apart(t.p0.x, t.p1.x, t.p2.x, low.x, high.x) && !apart(t.p0.z, t.p1.z, t.p2.z, low.z, high.z) &&
+           !apart(t.p0.y, t.p1.y, t.p2.y, low.y, high.y);
+}
+
+// An entity whose shape counts for the mover, as the gathering found it.
+struct Counted {
+    EntityObjectClass* entity;
+    EntityCollisionBase* shape;
+    bool flag;
+    float margin;
+    bool moving;  // a box that follows its entity
+    bool near = true;
+    bool small = true;   // no edge as long as the ground's
+    bool alone = false;  // shares no corner with anything gathered
+    CBoxCollisionBase::Placed placed;
+};
+
+// A placed box's twelve triangles as pool copies with the attribute, linked as the stitching would
+// link them alone or not at all.
+void AppendPlacedBox(std::vector<Triangle*>& list, std::vector<Triangle*>& owned,
+                     const CBoxCollisionBase::Placed& placed, uint32_t attribute, bool linked) {
+    TrianglePool& pool = PhysicsTrianglePools::Main();
+    Triangle* copies[12];
+    for (int i = 0; i < 12; ++i) {
+        copies[i] = pool.Alloc();
+        *copies[i] = placed.triangles[i];
+        copies[i]->attribute = attribute;
+        copies[i]->ClearNeighbours();
+    }
+    if (linked)
+        for (int i = 0; i < 12; ++i)
+            for (int e = 0; e < 3; ++e)
+                if (placed.links[i][e] >= 0) {
+                    copies[i]->neighbour[e] = copies[placed.links[i][e]];
+                    copies[i]->neighbourEdge[e] = placed.linkEdges[i][e];
+                }
+    list.insert(list.end(), copies, copies + 12);
+    owned.insert(owned.end(), copies, copies + 12);
+}
+
+}  // namespace
+
+size_t PhysicsClass::Gather(const MovementRecord& record, std::vector<Triangle*>& list, std::vector<Triangle*>& owned,
+                            const GV& cubeMin, const GV& cubeMax, const GV* reachMin, const GV* reachMax,
+                            bool* linked) {
+    bool withinReach = reachMin && reachMax;
+    if (linked) *linked = false;
     EntityObjectClass* mover = g_pSceneGraph ? g_pSceneGraph->FindEntity(record.key) : nullptr;
-    if (!mover) return;
+    if (!mover) return 0;
     const int moverKind = mover->key.Kind();
     using namespace EntityKinds;
-    if (KindIn(moverKind, {kPlayer, kMonster, kPet, kNpc2, kTrap, kStatue}) && LifeOf(mover) < 1) return;
+    if (KindIn(moverKind, {kPlayer, kMonster, kPet, kNpc2, kTrap, kStatue}) && LifeOf(mover) < 1) return 0;
     const GV centre = (cubeMin + cubeMax) * 0.5f;
     float margin = 0.0f;  // a mover without a box has none
     if (auto* box = dynamic_cast<CBoxCollisionBase*>(mover->GetCollisionBase()); box && box->GetBox())
         margin = std::fabs(0.8f * box->GetBox()->Max().z);
     const bool moverIsPlayer = moverKind == kPlayer;
+    auto* living = dynamic_cast<CBiotic*>(mover);
+    const TargetSelectClass* targets = living ? living->GetTargetSelect() : nullptr;
+    const EntityKey attackTarget = targets ? targets->GetAttackTargetId() : EntityKey();
+    const auto isAttackTarget = [&](const EntityObjectClass* e) {
+        return targets && !e->key.IsNull() && attackTarget == e->key;
+    };
     auto standing = [](const EntityObjectClass* e) {
         const uint32_t state = e->GetState();
         return (state == 0x60001 || state == 0x60005 || state == 0x60008 || state == 0x60015) && LifeOf(e) >= 1;
     };
-    for (EntityObjectClass* e : RangeCA(centre, centre.x - cubeMin.x)) {
+    // Kept from call to call for their room (the movement step runs on the main thread only).
+    static std::vector<Counted> counted;
+    counted.clear();
+    bool model = false;
+    // The scene's answer copied into a list of the step's own (a nested query cannot change it).
+    static std::vector<EntityObjectClass*> found;
+    found.clear();
+    if (g_pSceneGraph) {
+        g_pSceneGraph->CollectInRangeCA(FromGfx(centre), centre.x - cubeMin.x);
+        const auto& results = g_pSceneGraph->GetRangeResults();
+        found.assign(results.begin(), results.end());
+    }
+    for (EntityObjectClass* e : found) {
         if (e == mover) continue;
         const int kind = e->key.Kind();
         bool counts;
@@ -355,12 +491,64 @@ void PhysicsClass::GatherCollisionTriangles(const MovementRecord& record, std::v
         if (!script || (script->CollisionType != 1 && script->CollisionType != 2)) continue;
         EntityCollisionBase* shape = e->GetCollisionBase();
         if (!shape) continue;
+        model = model || shape->GetShape() == 2;
         if (script->MoveType != 0)
-            shape->CollectTriangles(e, list, cubeMin, cubeMax, IsAttackTargetOf(mover, e), margin);
+            counted.push_back({e, shape, isAttackTarget(e), margin, shape->GetShape() == 1, true, true, false, {}});
         else
-            shape->CollectTriangles(e, list, cubeMin, cubeMax, moverIsPlayer ? IsAttackTargetOf(mover, e) : true,
-                                    0.0f);
+            counted.push_back({e, shape, moverIsPlayer ? isAttackTarget(e) : true, 0.0f, false, true, true, false, {}});
     }
+    // A model's ledge may carry the walker up beyond its reach: then everything is walked over.
+    if (model) withinReach = false;
+    size_t whole = 0;  // what the gathering of everything would give
+    if (withinReach) {
+        // A moving box that does not reach where the walk can go cannot be met this step, and it is
+        // left out unless the mesh could link it to what
+        // the walker meets: the stitching links only edges whose ends coincide, so a box that shares
+        // no corner with another box (CBoxCollisionBase counts them as boxes are placed), and whose
+        // edges are all shorter than the ground's (a terrain cell's side), is never reached. Such a
+        // box met comes linked among its own twelve as the stitching would link it.
+        constexpr float kSlack = 0.001f;
+        const float groundEdge = m_terrain ? std::trunc(m_terrain->GetCellSize()) : 0.0f;
+        for (Counted& c : counted) {
+            if (!c.moving) continue;
+            c.placed = static_cast<CBoxCollisionBase*>(c.shape)->PlaceMovingTriangles(c.entity, c.margin);
+            if (!c.placed.triangles) continue;
+            whole += 12;
+            c.small = (c.placed.max - c.placed.min).Length() < groundEdge - 1.0f;
+        }
+        // Counted once every box of the walk is placed where it stands.
+        for (Counted& c : counted) {
+            if (!c.moving || !c.placed.triangles) continue;
+            const bool shares = *c.placed.sharedCorners > 0;
+            c.near = !c.small || shares || BoundsMeet(c.placed.min, c.placed.max, *reachMin, *reachMax, kSlack);
+            c.alone = c.small && !shares;
+        }
+    }
+    bool allLinked = true;
+    for (const Counted& c : counted) {
+        if (c.moving && withinReach) {
+            if (!c.near || !c.placed.triangles) continue;
+            // A box alone is walked over as placed: nothing writes to it (its links are all made, and no
+            // other edge meets its corners); the walker's target keeps a copy of its own flag.
+            if (c.alone && !c.flag) {
+                // Only its triangles within the walk's reach: the others cannot be met, and their links
+                // stay with the box.
+                for (int i = 0; i < 12; ++i)
+                    if (TriangleMeets(c.placed.triangles[i], *reachMin, *reachMax)) list.push_back(&c.placed.triangles[i]);
+            } else
+                AppendPlacedBox(list, owned, c.placed, c.flag ? TriangleAttr::kTarget : TriangleAttr::kMovingBox,
+                                c.alone);
+            allLinked = allLinked && c.alone;
+            continue;
+        }
+        const size_t before = list.size();
+        c.shape->CollectTriangles(c.entity, list, cubeMin, cubeMax, c.flag, c.margin);
+        owned.insert(owned.end(), list.begin() + long(before), list.end());
+        whole += list.size() - before;
+        allLinked = allLinked && list.size() == before;
+    }
+    if (linked) *linked = withinReach && allLinked;
+    return whole;
 }
 
 Triangle* PhysicsClass::BuildTerrainMesh(std::vector<Triangle*>& list, const GV& start, const GV& cubeMin,

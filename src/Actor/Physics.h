@@ -54,6 +54,11 @@ public:
     // whether the ray met anything at all, 'to' staying its end when not.
     EntityObjectClass* RayPickEntity(EntityKey ignore, const gfx::Vector3& from, gfx::Vector3& to,
                                      gfx::Vector3* normal, bool* met = nullptr);
+    // The terrain or static model (a roof, a wall, a building) the segment meets first, the figures
+    // left to the caller: 'to' becomes the point met, met tells whether anything was; the model met,
+    // or null for the terrain and for nothing.
+    EntityObjectClass* RayPickStatic(EntityKey ignore, const gfx::Vector3& from, gfx::Vector3& to, gfx::Vector3* normal,
+                                     bool* met);
     void CollectStaticObjects(EntityKey ignore, const gfx::Vector3& from, const gfx::Vector3& to,
                               std::vector<EntityObjectClass*>& out);
     bool MoveUntilBlocked(EntityKey ignore, const gfx::Vector3& from, const gfx::Vector3& to, gfx::Vector3* result,
@@ -73,9 +78,20 @@ public:
     static void ReleaseTriangles(std::vector<Triangle*>& list);
 
 private:
+    // The gathering; given the bounds the walk stays within, the moving boxes the walker cannot meet
+    // this step are left out and linked says whether everything gathered came linked as the stitching
+    // would link it. What the whole gathering gives (the count of its triangles) either way. The
+    // triangles the list holds as copies of its own are appended to owned too.
+    size_t Gather(const MovementRecord& record, std::vector<Triangle*>& list, std::vector<Triangle*>& owned,
+                  const gfx::Vector3& cubeMin, const gfx::Vector3& cubeMax, const gfx::Vector3* reachMin,
+                  const gfx::Vector3* reachMax, bool* linked);
+    // Whether the walker's ground search meets the terrain under the position.
+    static bool StandsOnTerrain(const std::vector<Triangle*>& terrain, const gfx::Vector3& position);
     bool TerrainHeight(float x, float z, float* height) const;
     // The ground between the two heights at the point: true when the terrain gave it.
     bool SnapBetween(EntityKey ignore, Vector3& position, Vector3* normal, float top, float bottom,
                      float terrainHeight);
     const PhysicsTerrain* m_terrain = nullptr;
+    // The movement step's lists, kept from step to step for their room.
+    std::vector<Triangle*> m_list, m_terrainList, m_owned;
 };

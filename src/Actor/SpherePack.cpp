@@ -14,6 +14,12 @@ float Distance2(const Vector3& a, const Vector3& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
+// Whether a range visit in the testing state leaves the sphere out.
+bool BeyondRange(const Vector3& centre, float radius, const SpherePack* sphere, int state) {
+    const float reach = radius + sphere->radius;
+    return state == 1 && Distance2(centre, sphere->centre) > reach * reach;
+}
+
 }  // namespace
 
 void SpherePack::Reset() {
@@ -708,14 +714,23 @@ void SpherePackFactory::VisitVisible(SpherePack* sphere, const NuvorFrustum& fru
 
 void SpherePackFactory::VisitRange(SpherePack* sphere, const Vector3& centre, float radius,
                                    SpherePackCallback* callback, int state) {
-    if (state == 1) {
-        const float reach = radius + sphere->radius;
-        if (Distance2(centre, sphere->centre) > reach * reach) return;
-    }
-    if (sphere->HasFlag(SpherePack::kGroup)) {
-        for (SpherePack* c = sphere->firstChild; c; c = c->next) VisitRange(c, centre, radius, callback, state);
-    } else {
+    if (BeyondRange(centre, radius, sphere, state)) return;
+    if (sphere->HasFlag(SpherePack::kGroup))
+        VisitRangeChildren(sphere, centre, radius, callback, state);
+    else
         callback->OnRangeHit(centre, radius, sphere, state);
+}
+
+void SpherePackFactory::VisitRangeChildren(SpherePack* group, const Vector3& centre, float radius,
+                                           SpherePackCallback* callback, int state) {
+    // Each child tested here as its own visit would test it, in the same order: a crowd's leaf group
+    // holds some hundred spheres, and a call for each cost more than its test.
+    for (SpherePack* c = group->firstChild; c; c = c->next) {
+        if (BeyondRange(centre, radius, c, state)) continue;
+        if (c->HasFlag(SpherePack::kGroup))
+            VisitRangeChildren(c, centre, radius, callback, state);
+        else
+            callback->OnRangeHit(centre, radius, c, state);
     }
 }
 

@@ -342,6 +342,8 @@ private:
 
     void VisitVisible(SpherePack* sphere, const NuvorFrustum& frustum, SpherePackCallback* callback, int state);
     void VisitRange(SpherePack* sphere, const Vector3& centre, float radius, SpherePackCallback* callback, int state);
+    void VisitRangeChildren(SpherePack* group, const Vector3& centre, float radius, SpherePackCallback* callback,
+                            int state);
     void VisitLine(SpherePack* sphere, const SphereSegment& line, SpherePackCallback* callback);
 
     // Every sphere taken from the pool and not given back; each knows its place, so taking and

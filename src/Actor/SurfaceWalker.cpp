@@ -1,7 +1,10 @@
 #include "Actor/SurfaceWalker.h"
 
+#include "Actor/PointCells.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -27,9 +30,7 @@ gfx::Vector3 AllBitsSet() {
 
 gfx::Vector3 Unit(const gfx::Vector3& v) { return v.Normalized(); }
 
-bool Near(const gfx::Vector3& a, const gfx::Vector3& b) {
-    return std::fabs(a.x - b.x) < 0.0001f && std::fabs(a.y - b.y) < 0.0001f && std::fabs(a.z - b.z) < 0.0001f;
-}
+using pointcells::Near;
 
 // The ground searches' rule: terrain only while nothing is taken, other triangles when they are no
 // steep shape; either only when nearer than the best so far.
@@ -38,6 +39,60 @@ bool TakesAsGround(Triangle* t, const Triangle* taken, float distance, float bes
     if (t->attribute & TriangleAttr::kTerrain) return taken == nullptr;
     return !(t->attribute & kShapeBits) || t->SlopeDegrees() < 60.0f;
 }
+
+// The edges of a mesh filed by the cell of the point they start at (PointCells.h), each cell's
+// edges in the order of the list (edge k = triangle k / 3, its edge k % 3): an open edge looks at the
+// edges starting near its end in place of every other triangle, so the stitching is linear in the
+// mesh, where every open edge against every triangle grew with its square (a crowd's boxes made it
+// most of a game step).
+class EdgeIndex {
+public:
+    void Build(const std::vector<Triangle*>& list) {
+        const size_t edges = list.size() * 3;
+        size_t buckets = 16;
+        while (buckets < edges * 2) buckets *= 2;
+        m_mask = buckets - 1;
+        m_heads.assign(buckets, kNone);
+        m_entries.resize(edges);
+        // Filed from the last edge back, so that each bucket lists its edges in the list's order.
+        for (size_t k = edges; k-- > 0;) {
+            Entry& entry = m_entries[k];
+            entry.cell = pointcells::CellOf(list[k / 3]->Vertex(int(k % 3)));
+            const size_t bucket = pointcells::Hash(entry.cell) & m_mask;
+            entry.next = m_heads[bucket];
+            m_heads[bucket] = uint32_t(k);
+        }
+    }
+    // The first edge in the list's order (of a triangle other than skip) that runs from b to a.
+    bool FindReverse(const std::vector<Triangle*>& list, const Triangle* skip, const gfx::Vector3& a,
+                     const gfx::Vector3& b, size_t& found) const {
+        size_t best = SIZE_MAX;
+        pointcells::ForCellsNear(b, [&](const pointcells::Cell& cell) {
+            for (uint32_t k = m_heads[pointcells::Hash(cell) & m_mask]; k != kNone; k = m_entries[k].next) {
+                if (k >= best) break;  // later edges of the bucket come later in the list
+                if (!(m_entries[k].cell == cell)) continue;
+                const Triangle* o = list[k / 3];
+                const int f = int(k % 3);
+                if (o == skip || !Near(o->Vertex(f), b) || !Near(o->Vertex((f + 1) % 3), a)) continue;
+                best = k;
+                break;
+            }
+            return true;
+        });
+        found = best;
+        return best != SIZE_MAX;
+    }
+
+private:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    struct Entry {
+        pointcells::Cell cell;
+        uint32_t next;
+    };
+    size_t m_mask = 0;
+    std::vector<uint32_t> m_heads;
+    std::vector<Entry> m_entries;
+};
 
 Triangle* FindByCentroid(std::vector<Triangle*>& list, const gfx::Vector3& key) {
     for (Triangle* t : list)
@@ -203,9 +258,25 @@ SurfaceWalker::SweepHit SurfaceWalker::Sweep(const gfx::Vector3& from, const gfx
                                              std::vector<Triangle*>& list, float minimumDistance, bool clear) {
     SweepHit best;
     float bestDistance = std::numeric_limits<float>::max();
+    // The segment's bounds, widened past any rounding of the segment test (a unit, and a few
+    // millionths of the coordinates): a triangle wholly outside them cannot be hit, and most of a
+    // crowd's triangles are.
+    const float scale = std::fmax(std::fmax(std::fmax(std::fabs(from.x), std::fabs(from.z)), std::fabs(from.y)),
+                                  std::fmax(std::fmax(std::fabs(to.x), std::fabs(to.z)), std::fabs(to.y)));
+    const float slack = 1.0f + 4.0e-6f * scale;
+    const float lowX = std::fmin(from.x, to.x) - slack, highX = std::fmax(from.x, to.x) + slack;
+    const float lowY = std::fmin(from.y, to.y) - slack, highY = std::fmax(from.y, to.y) + slack;
+    const float lowZ = std::fmin(from.z, to.z) - slack, highZ = std::fmax(from.z, to.z) + slack;
+    const auto apart = [](float a, float b, float c, float low, float high) {
+        return (a < low && b < low && c < low) || (a > high && b > high && c > high);
+    };
     for (Triangle* t : list) {
+        if (apart(t->p0.x, t->p1.x, t->p2.x, lowX, highX) || apart(t->p0.z, t->p1.z, t->p2.z, lowZ, highZ) ||
+            apart(t->p0.y, t->p1.y, t->p2.y, lowY, highY))
+            continue;
+        // Only faces against the motion, and none of the walker's own.
+        if (!(Dot(t->UnitNormal(), d) < 0.0f)) continue;
         if (t == ground || t == contact || InCrossed(t) || InIgnore(t)) continue;
-        if (!(Dot(t->UnitNormal(), d) < 0.0f)) continue;  // only faces against the motion
         gfx::Vector3 point;
         float distance;
         if (!t->IntersectSegment(from, to, &point, &distance)) continue;
@@ -221,32 +292,33 @@ SurfaceWalker::SweepHit SurfaceWalker::Sweep(const gfx::Vector3& from, const gfx
     return best;
 }
 
+void SurfaceWalker::StitchOpenEdges(std::vector<Triangle*>& list) {
+    // One index for every walk of the main thread: its arrays keep their room from walk to walk.
+    static EdgeIndex index;
+    index.Build(list);
+    // Every open edge in the list's order takes the first triangle running the same edge the other
+    // way (one already linked elsewhere too), as a pass over every pair would.
+    for (Triangle* t : list)
+        for (int e = 0; e < 3; ++e) {
+            if (t->neighbour[e]) continue;
+            size_t k;
+            if (!index.FindReverse(list, t, t->Vertex(e), t->Vertex((e + 1) % 3), k)) continue;
+            Triangle* o = list[k / 3];
+            const int f = int(k % 3);
+            t->neighbour[e] = o;
+            t->neighbourEdge[e] = f;
+            o->neighbour[f] = t;
+            o->neighbourEdge[f] = e;
+        }
+}
+
 Triangle* SurfaceWalker::FindGround(std::vector<Triangle*>& list, const gfx::Vector3& position, gfx::Vector3* hit) {
+    if (!plainMesh) StitchOpenEdges(list);
     const gfx::Vector3 from(position.x, 1.01f * position.y, position.z);
     const gfx::Vector3 to(position.x, 0.99f * position.y, position.z);
     Triangle* taken = nullptr;
     float best = 1000000.0f;
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Triangle* t = list[i];
-        // Stitch the open edges to the first triangle running the same edge the other way.
-        for (int e = 0; e < 3; ++e) {
-            if (t->neighbour[e]) continue;
-            const gfx::Vector3& a = t->Vertex(e);
-            const gfx::Vector3& b = t->Vertex((e + 1) % 3);
-            for (size_t j = 0; j < n && !t->neighbour[e]; ++j) {
-                Triangle* o = list[j];
-                if (o == t) continue;
-                for (int f = 0; f < 3; ++f)
-                    if (Near(o->Vertex(f), b) && Near(o->Vertex((f + 1) % 3), a)) {
-                        t->neighbour[e] = o;
-                        t->neighbourEdge[e] = f;
-                        o->neighbour[f] = t;
-                        o->neighbourEdge[f] = e;
-                        break;
-                    }
-            }
-        }
+    for (Triangle* t : list) {
         if (t->attribute & kBoxBits) continue;
         gfx::Vector3 point;
         float distance;
@@ -396,6 +468,7 @@ int SurfaceWalker::Walk(const gfx::Vector3& start, const gfx::Vector3& target, g
 
     gfx::Vector3 hit;
     Triangle* found = FindGround(list, position, &hit);
+    plainMesh = false;
     Triangle* candidate = nullptr;
     if (startTriangle) {
         candidate = startTriangle;

@@ -58,6 +58,10 @@ public:
     gfx::Vector3 fallVelocity;
     int fallSteps = -1;
     uint32_t flags = 0;
+    // Set by the caller for the next walk alone: its mesh is the terrain and boxes already linked as
+    // the stitching would link them (the movement step's crowd), so the ground search skips the
+    // stitching.
+    bool plainMesh = false;
 
     // The sub-steps, open for the tests of each.
     struct SweepHit {
@@ -68,6 +72,9 @@ public:
     SweepHit Sweep(const gfx::Vector3& from, const gfx::Vector3& to, const gfx::Vector3& d,
                    std::vector<Triangle*>& list, float minimumDistance, bool clear);
     Triangle* FindGround(std::vector<Triangle*>& list, const gfx::Vector3& position, gfx::Vector3* hit);
+    // Every open edge of the list linked, both ways, to the first triangle of the list that runs the
+    // same edge the other way (each coordinate within 0.0001); the first part of FindGround.
+    static void StitchOpenEdges(std::vector<Triangle*>& list);
     static Triangle* FindNearest(std::vector<Triangle*>& list, const gfx::Vector3& position, gfx::Vector3* point);
     void StartFall(const gfx::Vector3& position, const gfx::Vector3& d, float factor, const gfx::Vector3& extra);
     // False when the sub-step cannot go on (a restart that meets the same face again).
@@ -106,4 +113,5 @@ private:
     void ClearIgnore();
     void ClearCrossed();
     int m_fallRestarts = 0;
+
 };

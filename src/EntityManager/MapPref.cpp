@@ -7,11 +7,22 @@
 #include "EntityManager/EnviornmentSystem.h"
 
 #include <cmath>
+#include <memory>
 
 NuvorLight* g_pPrefLight1 = nullptr;
 NuvorLight* g_pPrefLight2 = nullptr;
 
 namespace {
+
+// What the last Apply handed over, with its clock flag.
+struct LastApplied {
+    MapPrefClass prefs;
+    bool refreshClock = false;
+};
+std::unique_ptr<LastApplied>& Last() {
+    static std::unique_ptr<LastApplied> last;
+    return last;
+}
 
 // Checked reads that stop at the first field the file does not hold.
 bool Floats(EngineMemoryFile& f, float* out, int count) {
@@ -121,7 +132,16 @@ NuvorLight* AddExtraLight(NuvorLightList& lights, const float* direction, const 
 
 }  // namespace
 
+void MapPrefClass::ApplyLastAgain() {
+    // A copy: the Apply keeps its own record anew.
+    if (const std::unique_ptr<LastApplied>& last = Last()) {
+        const LastApplied again = *last;
+        again.prefs.Apply(again.refreshClock);
+    }
+}
+
 void MapPrefClass::Apply(bool refreshClock) const {
+    Last() = std::make_unique<LastApplied>(LastApplied{*this, refreshClock});
     RemovePrefLights();
     Nuvor3D* root = g_pNuvor3D;
     NuvorDevice* device = root ? root->GetDevice() : nullptr;

@@ -20,6 +20,10 @@ public:
     void LoadFrom(EngineMemoryFile& file);
     // Hands the record to the renderer, the light list and the environment.
     void Apply(bool refreshClock) const;
+    // The last record applied, applied again: a device made anew after a display change starts from
+    // the engine's lighting defaults, and the place would lose its own light (no ambient at all on
+    // the figures' backs). Nothing when none was applied.
+    static void ApplyLastAgain();
     float GetVersion() const { return m_version; }
 
     std::string text1, text2, text3;

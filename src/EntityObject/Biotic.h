@@ -51,6 +51,7 @@ public:
     ~CBiotic() override;
 
     void ChangeAnimation(int state, int arg) override;
+    const CBiotic* AsBiotic() const override { return this; }
     // The entity's own step, then its skill slots' (request time-out and affect expiry).
     void Update() override;
     virtual void SetAuraGrade(int grade) { auraGrade = grade; }

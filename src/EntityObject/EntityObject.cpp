@@ -348,12 +348,15 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
     }
     if (kind == EntityKinds::kSound && GetCVarValue("SHOW_SOUND") != 0.0) RenderSoundInfo();
     if (drawCollisionBox && collisionBase) collisionBase->RenderBox(this);
-    // The main pass draws the model, shaken and at its current scale, and marks it drawn; any other
-    // pass draws it for that pass alone.
+    // The main pass draws the model, shaken and at its current scale, and marks it drawn when a part
+    // of it was queued in view and not faded out (its label goes only over a figure one sees); any
+    // other pass draws it for that pass alone.
     // A player's mount follows in the player's own drawing, by DrawsMountInPass.
     (void)mountInPass19;
-    if (actor && pass == 0) actor->SetDrawn(true);
-    if (actor) actor->Render(pass, this, nullptr);
+    if (actor) {
+        const bool drawn = actor->Render(pass, this, nullptr);
+        if (pass == 0) actor->SetDrawn(drawn && actor->DrawAlpha() > 0);
+    }
     // Effects are drawn near the player only, once the actor is up and in view.
     if (pass != 0 || !HoldsEffects(effectList.get()) || !g_pPlayerEntity || !actor || !actor->IsLoaded() ||
         !actor->WasDrawn())
@@ -366,6 +369,8 @@ void EntityObjectClass::Render(bool drawInfo, bool drawCollisionBox, int pass, b
     if (frustum && frustum->TestSphere(6, gfx::Vector3(position.x, position.y, position.z), 400.0f) == 2) return;
     RegisterEffectListForRender(effectList.get());
 }
+
+bool EntityObjectClass::DrawnThisFrame() const { return actor && actor->WasDrawn(); }
 
 void EntityObjectClass::RenderActor() {
     if (key.Kind() == EntityKinds::kEffect) {

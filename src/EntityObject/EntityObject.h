@@ -23,6 +23,7 @@ int RandomIntSpan(int a, int b);
 // a when a = b, else a + rand() / 32767 x |b - a|.
 float RandomFloatSpan(float a, float b);
 
+class CBiotic;
 class EntityObjectClass : public StateMachine {
 public:
     EntityObjectClass();
@@ -38,6 +39,9 @@ public:
     virtual void StopEffects() {}
     virtual void UpdateAnimation();
     virtual void RenderActor();
+    // The living entity (life, mana, skills) this is, or null: what the movement step asks of every
+    // entity around a walker, many times a step (a cast cost more than the rest of its test).
+    virtual const CBiotic* AsBiotic() const { return nullptr; }
 
     void SetTitle(const std::string& title, int titleId);
     // Titles are the achievements of kind 81: the first whose shown name is the text gives its id
@@ -93,6 +97,8 @@ public:
     const std::string& GetName() const { return name; }
     const std::string& GetDisplayName() const { return displayName; }
     NuvorActorClass* GetActor() const { return actor.get(); }
+    // Whether this frame's main pass drew the figure (in view and not faded out): what its label needs.
+    bool DrawnThisFrame() const;
     EntityCollisionBase* GetCollisionBase() const { return collisionBase.get(); }
     // The drawn position: the stored one plus the struck shake's offset of the last advance.
     Vector3 GetDrawPosition() const {

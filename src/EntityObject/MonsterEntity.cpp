@@ -126,8 +126,8 @@ void NuvorMonsterClass::RenderCharacter(NetEntityClass2& entity, bool drawInfo, 
         if (labelled) mountInPass19 = false;
     }
     entity.NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
-    // The label follows the placed model.
-    if (labelled) screens::DrawEntityInfo(&entity);
+    // The label follows the placed model, over a figure that was drawn.
+    if (labelled && pass == 0 && entity.DrawnThisFrame()) screens::DrawEntityInfo(&entity);
 }
 
 void NuvorMonsterClass::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPass19) {

@@ -340,7 +340,8 @@ bool NetEntityClass2::StepTowardTarget(float distancePerSecond, double frameSeco
         return true;
     }
     Vector3 direction(moveTarget.x - position.x, 0.0f, moveTarget.z - position.z);
-    if (direction.Normalize() < 0.5f) {
+    const float toTarget = direction.Normalize();
+    if (toTarget < 0.5f) {
         StopInPlace();
         return false;
     }
@@ -352,7 +353,8 @@ bool NetEntityClass2::StepTowardTarget(float distancePerSecond, double frameSeco
     }
     MovementRecord& record = prediction->record;
     record.key = key;
-    record.forwardSpeed = distancePerSecond;
+    // The last step goes no further than the target.
+    record.forwardSpeed = frameSeconds > 0.0 ? std::min(distancePerSecond, float(toTarget / frameSeconds)) : distancePerSecond;
     record.sideSpeed = 0.0f;
     record.position = position;
     record.target = moveTarget;
@@ -370,7 +372,10 @@ bool NetEntityClass2::StepTowardTarget(float distancePerSecond, double frameSeco
         StopInPlace();
         return true;
     }
-    if (IsLocalPlayer() && SlopeTest(predicted.x, predicted.y, predicted.z)) return true;
+    // A step of less than a unit is taken for a stall on a slope, and the player is put back where the
+    // stall began; the last step onto the target is short by nature and is no stall (put back 27 units,
+    // a walk ending within a unit of its target ran there again frame after frame and never ended).
+    if (IsLocalPlayer() && toTarget >= 1.0f && SlopeTest(predicted.x, predicted.y, predicted.z)) return true;
     if (g_pSceneGraph)
         g_pSceneGraph->SetEntityPosition(this, predicted.x, predicted.y, predicted.z);
     else

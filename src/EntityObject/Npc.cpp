@@ -132,9 +132,9 @@ void CNpc::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountInPa
     }
     NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
     // Without the game options' name-display switch only the frame's entity is labelled; the label
-    // follows the placed model.
+    // follows the placed model, over a figure that was drawn.
     const COptionConfig* options = COptionConfig::GetInstance();
-    if (WantsLabel(drawInfo, options && options->nameDisplay)) screens::DrawEntityInfo(this);
+    if (pass == 0 && DrawnThisFrame() && WantsLabel(drawInfo, options && options->nameDisplay)) screens::DrawEntityInfo(this);
 }
 
 void CNpc::RefreshTaxGuildName() {

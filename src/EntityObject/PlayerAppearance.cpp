@@ -134,9 +134,12 @@ void CPlayer::ChangeType(uint32_t newType) {
     if (map) map->RemoveEntity(oldKey);
     key.type = newType;
     if (map) map->AddEntity(this);
+    // The local player's party shows a member's class by its type word: the local player's own and
+    // a member's class change alike.
+    if (CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr)
+        party->ReplaceMemberKey(oldKey.id, newType, key.id);
     if (IsLocalPlayer()) {
         screens::RecreateSkillWindow(newType);
-        if (CPartyMgr* party = GetParty()) party->ReplaceMemberKey(oldKey.id, newType, key.id);
         CTextMgr* texts = CTextMgr::GetInstance();
         if (texts) {
             char line[512];

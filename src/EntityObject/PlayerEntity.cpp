@@ -357,8 +357,9 @@ void CPlayer::Render(bool drawInfo, bool drawCollisionBox, int pass, bool mountI
     DrawFishingLine();
     NetEntityClass2::Render(false, drawCollisionBox, pass, mountInPass19);
     // The head-up information is queued by the name window once the model stands where it is
-    // drawn (its head bone is measured in the world); reflection passes carry none.
-    if (drawInfo && pass == 0) screens::DrawEntityInfo(this);
+    // drawn (its head bone is measured in the world), over a figure that was drawn (not one beyond the
+    // drawing distance or out of view); reflection passes carry none.
+    if (drawInfo && pass == 0 && DrawnThisFrame()) screens::DrawEntityInfo(this);
     // The rider sits on its vehicle: the vehicle stands where the player stands, on the same slope.
     if (vehicleInstance && DrawsMountInPass(pass, mountInPass19)) {
         NuvorActorClass::PlaceInstance(vehicleInstance.get(), position, angles, scale.x, GetDrawNormal());

@@ -6,6 +6,14 @@
 #include "Actor/CollisionGeometry.h"
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
+#include "EngineLib/Src/render/ShaderMesh.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/actor/NuvorCoreMesh.h"
+#include "EngineLib/Src/actor/NuvorMesh.h"
+#include "EngineLib/Src/actor/NuvorModel.h"
+#include "EngineLib/Src/actor/NuvorRenderer.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "Actor/NuvorActor.h"
 #include "EntityObject/Biotic.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
@@ -13,6 +21,8 @@
 #include "EntityManager/EntityScripts.h"
 #include "Actor/CollisionBase.h"
 #include "Interface/InputDeviceClass.h"
+#include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "EntityObject/TargetSelect.h"
 #include "Text/FontClass.h"
 #include "quest/SiegeBuildingTypes.h"
@@ -49,6 +59,96 @@ bool MostlyVertical(const gfx::Vector3& n) {
     return std::fabs(n.y) >= std::fabs(n.x) && std::fabs(n.y) >= std::fabs(n.z);
 }
 
+// Where the segment from-to enters the box (its parameter along the segment and the face's axis
+// and side), when it does.
+bool EntersBox(const gfx::Vector3& from, const gfx::Vector3& to, const gfx::Vector3& lo, const gfx::Vector3& hi,
+               float& t, int& axis, float& side) {
+    const float a[3] = {from.x, from.y, from.z}, d[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
+    const float mn[3] = {lo.x, lo.y, lo.z}, mx[3] = {hi.x, hi.y, hi.z};
+    float enter = 0.0f, leave = 1.0f;
+    axis = -1, side = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-9f) {
+            if (a[i] < mn[i] || a[i] > mx[i]) return false;
+            continue;
+        }
+        float t0 = (mn[i] - a[i]) / d[i], t1 = (mx[i] - a[i]) / d[i];
+        const float s = t0 > t1 ? 1.0f : -1.0f;
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) enter = t0, axis = i, side = s;
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    t = enter;
+    return true;
+}
+
+// The figure's drawn body met by the segment: the triangles its model is drawn with, posed as it
+// now stands (looked at only when the segment passes through the boxes of its model's parts, grown by
+// half for the limbs' play), the nearest meeting's distance from the start, its point and the face's
+// normal. drawn is false when the model has no triangles to go by (a figure without model parts, or
+// parts the reader cannot pose): its collision shape answers then.
+bool MeetsDrawnBody(const EntityObjectClass* entity, const gfx::Vector3& from, const gfx::Vector3& to, float& distance,
+                    gfx::Vector3& point, gfx::Vector3& normal, bool& drawn) {
+    drawn = false;
+    const NuvorActorClass* actor = entity->GetActor();
+    const NuvorActorInstance* instance = actor ? actor->GetActorInstance() : nullptr;
+    NuvorRenderer* renderer = instance && instance->IsPlaced() && instance->GetModel() ? instance->GetModel()->GetRenderer()
+                                                                                       : nullptr;
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+    if (!renderer || !resources) {
+        // A model still on its way is not drawn yet: nothing of the figure lies under the pointer, and
+        // its collision box, standing where it will be, named it where the screen shows only ground.
+        drawn = actor && !actor->GetParts().empty();
+        return false;
+    }
+    // The instance's world stands a z-up model up first; the part bounds are already upright.
+    gfx::Matrix4 up, inverse;
+    const bool framed = gfx::Inverse(up, NuvorActorInstance::ModelUpAxis()) && gfx::Inverse(inverse, up * instance->GetWorld());
+    bool near = !framed, bounded = false;
+    if (framed) {
+        const gfx::Vector3 a = gfx::TransformCoord(from, inverse), b = gfx::TransformCoord(to, inverse);
+        for (NuvorMesh* mesh : renderer->GetMeshes()) {
+            const auto* core = mesh ? dynamic_cast<const NuvorCoreMesh*>(resources->GetMeshResource(mesh->GetCoreMeshHandle()))
+                                    : nullptr;
+            if (!core) continue;
+            const gfx::Vector3& p = core->GetBoundsFirst();
+            const gfx::Vector3& q = core->GetBoundsSecond();
+            gfx::Vector3 lo(std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z));
+            gfx::Vector3 hi(std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z));
+            if (hi.x - lo.x <= 0.0f || hi.y - lo.y <= 0.0f || hi.z - lo.z <= 0.0f) continue;
+            bounded = true;
+            const gfx::Vector3 grow = (hi - lo) * 0.5f;
+            lo = lo - grow, hi = hi + grow;
+            float t = 0.0f, side = 0.0f;
+            int axis = -1;
+            near = near || EntersBox(a, b, lo, hi, t, axis, side);
+        }
+    }
+    if (bounded && !near) {
+        drawn = true;  // the figure is drawn elsewhere: nothing of it lies on the segment
+        return false;
+    }
+    float t = 0.0f;
+    if (!ShaderMesh::FirstMeeting(*instance, from, to, t, normal, drawn)) return false;
+    point = from + (to - from) * t;
+    distance = (point - from).Length();
+    return true;
+}
+
+// An entity a click or the pointer may find by its figure: drawn (an actor, not a preview copy),
+// living when it is of the living kinds.
+bool FigureCandidate(EntityObjectClass* candidate) {
+    if (!candidate || candidate == static_cast<EntityObjectClass*>(g_pPlayerEntity) || !candidate->GetActor() ||
+        candidate->previewOnly || (candidate->categoryMask & kCategoryStaticModel))
+        return false;
+    if (IsLivingKind(candidate->GetKind())) {
+        const auto* living = dynamic_cast<const CBiotic*>(candidate);
+        if (!living || living->GetLife() <= 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool MousePickerClass::PassesKindFilter(EntityObjectClass* entity) {
@@ -59,14 +159,15 @@ bool MousePickerClass::PassesKindFilter(EntityObjectClass* entity) {
     }
 }
 
-bool MousePickerClass::CursorRay(gfx::Vector3& start, gfx::Vector3& end, gfx::Vector3& direction) const {
+bool MousePickerClass::CursorRay(gfx::Vector3& start, gfx::Vector3& end, gfx::Vector3& direction,
+                                 gfx::Vector3& nearStart) const {
     NuvorCamera* camera = EngineCamera();
     InputDeviceClass* input = InputDeviceClass::GetInstance();
     if (!g_pPlayerEntity || !camera || !input) return false;
     gfx::Vector3 origin;
     if (!camera->GetPickRayAt(float(input->m_MouseX), float(input->m_MouseY), origin, direction)) return false;
     end = origin + direction * kRayLength;
-    start = origin + direction * kRayStart;
+    start = nearStart = origin + direction * kRayStart;
     // A start still above the player on the screen moves up to 50 units before the player, so
     // roofs and walls between the camera and the player are not picked.
     const Vector3& p = g_pPlayerEntity->position;
@@ -77,14 +178,90 @@ bool MousePickerClass::CursorRay(gfx::Vector3& start, gfx::Vector3& end, gfx::Ve
     return true;
 }
 
+EntityObjectClass* MousePickerClass::FigureOnRay(const gfx::Vector3& start, const gfx::Vector3& end, bool interactiveOnly,
+                                                 gfx::Vector3& hit, float& distance, gfx::Vector3& normal) const {
+    if (!g_pSceneGraph) return nullptr;
+    g_pSceneGraph->CollectInRangeAll(Vector3(start.x, start.y, start.z), (end - start).Length());
+    struct Met {
+        EntityObjectClass* entity = nullptr;
+        float distance = 1.0e9f;
+        gfx::Vector3 hit, normal;
+    } nearest, item;
+    for (EntityObjectClass* candidate : g_pSceneGraph->GetRangeResults()) {
+        if (!FigureCandidate(candidate)) continue;
+        if (interactiveOnly ? !IsInteractiveNetKind(candidate->key) && candidate->GetKind() != 65
+                            : !CollisionTemplate(candidate))
+            continue;
+        gfx::Vector3 p, n;
+        float d = 0.0f;
+        bool drawn = false;
+        bool met = MeetsDrawnBody(candidate, start, end, d, p, n, drawn);
+        if (!drawn) {
+            // No part bounds to go by: the collision shape (its box or model) is what must be met.
+            EntityCollisionBase* shape = candidate->GetCollisionBase();
+            met = shape && shape->IntersectSegment(start, end, kUnitMin, kUnitMax, candidate, &p, &n, &d);
+        }
+        if (!met) continue;
+        if (d < nearest.distance) nearest = Met{candidate, d, p, n};
+        if (candidate->key.type == 0x000B0000u && d < item.distance) item = Met{candidate, d, p, n};
+    }
+    // A dropped heap of money a little behind what was met is what the player meant.
+    const Met& chosen = item.entity && item.distance < nearest.distance + 200.0f ? item : nearest;
+    if (!chosen.entity) return nullptr;
+    hit = chosen.hit, distance = chosen.distance, normal = chosen.normal;
+    return chosen.entity;
+}
+
+EntityObjectClass* MousePickerClass::LabelledUnderCursor(const gfx::Vector3& eye, float& distance) const {
+    InputDeviceClass* input = InputDeviceClass::GetInstance();
+    CUIMgr* ui = CUIMgr::GetInstance();
+    auto* labels = ui ? dynamic_cast<CEntityInfoSpriteInWorldMgr*>(ui->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId))
+                      : nullptr;
+    if (!input || !labels || !g_pSceneGraph) return nullptr;
+    const int x = input->m_MouseX, y = input->m_MouseY;
+    EntityObjectClass* nearest = nullptr;
+    for (const CEntityInfoSpriteInWorldMgr::DrawnLabel& label : labels->DrawnLabels()) {
+        if (x < label.rect.left || x >= label.rect.right || y < label.rect.top || y >= label.rect.bottom) continue;
+        EntityObjectClass* entity = g_pSceneGraph->FindEntity(label.entity);
+        if (!FigureCandidate(entity)) continue;
+        const float d = (gfx::Vector3(entity->position.x, entity->position.y, entity->position.z) - eye).Length();
+        // Of two names over each other the nearer figure's, drawn over the other.
+        if (!nearest || d < distance) nearest = entity, distance = d;
+    }
+    return nearest;
+}
+
 bool MousePickerClass::PickUnderCursor(bool moveTarget, EntityObjectClass*& entity, Vector3& ground) {
     entity = nullptr;
-    gfx::Vector3 start, end, direction;
-    if (!CursorRay(start, end, direction)) return false;
+    gfx::Vector3 start, end, direction, nearStart;
+    if (!CursorRay(start, end, direction, nearStart)) return false;
     PhysicsClass* physics = PhysicsClass::GetInstance();
     gfx::Vector3 normal(0, 1, 0);
     bool met = false;
-    EntityObjectClass* hit = physics ? physics->RayPickEntity(g_pPlayerEntity->key, start, end, &normal, &met) : nullptr;
+    // The ground and the static models from the start before the player; the figures from the
+    // camera, by their drawn bodies: with the camera low behind the player most of the screen lies
+    // above the player's feet, and the townsfolk or a wolf between the camera and the player are
+    // what a person points at there, and a figure's collision box reaches past what is drawn of it.
+    const gfx::Vector3 rayEnd = end;
+    EntityObjectClass* hit = physics ? physics->RayPickStatic(g_pPlayerEntity->key, start, end, &normal, &met) : nullptr;
+    const float metDistance = met ? (end - nearStart).Length() : 1.0e9f;
+    gfx::Vector3 figureHit, figureNormal;
+    float figureDistance = 0.0f;
+    if (EntityObjectClass* figure = FigureOnRay(nearStart, rayEnd, false, figureHit, figureDistance, figureNormal);
+        figure && figureDistance <= metDistance) {
+        hit = figure, end = figureHit, normal = figureNormal, met = true;
+        start = nearStart;
+    }
+    // A name drawn under the pointer picks its own figure, unless something nearer is drawn over it:
+    // the ray through the name passes over that figure's head to whatever stands behind.
+    float labelled = 0.0f;
+    if (EntityObjectClass* named = LabelledUnderCursor(nearStart, labelled);
+        named && (!met || labelled < (end - nearStart).Length())) {
+        hit = named, met = true;
+        end = gfx::Vector3(named->position.x, named->position.y, named->position.z);
+        normal = gfx::Vector3(0.0f, 1.0f, 0.0f);
+        start = nearStart;
+    }
     m_rayStart = start;
     m_hitNormal = normal;
     ground = Vector3(end.x, end.y, end.z);
@@ -205,33 +382,17 @@ void MousePickerClass::DrawCollisionDebug(double showCollision) {
 }
 
 EntityObjectClass* MousePickerClass::PickEntityUnderCursor() {
-    gfx::Vector3 start, end, direction;
-    if (!CursorRay(start, end, direction) || !g_pSceneGraph) return nullptr;
-    const float length = (end - start).Length();
-    g_pSceneGraph->CollectInRangeAll(Vector3(start.x, start.y, start.z), length);
-    EntityObjectClass* nearest = nullptr;
+    gfx::Vector3 moved, end, direction, start;
+    if (!CursorRay(moved, end, direction, start) || !g_pSceneGraph) return nullptr;
+    // The figure a click there picks: met from the camera by its drawn body, or named under the
+    // pointer. Preview copies (the style and costume windows' models) are pictures, never targets.
+    gfx::Vector3 hit, normal;
     float nearestDistance = 1.0e9f;
-    for (EntityObjectClass* candidate : g_pSceneGraph->GetRangeResults()) {
-        // Preview copies (the style and costume windows' models) are pictures, never targets.
-        if (!candidate || candidate == static_cast<EntityObjectClass*>(g_pPlayerEntity) || !candidate->GetActor() ||
-            candidate->previewOnly)
-            continue;
-        const int kind = candidate->GetKind();
-        if (IsLivingKind(kind)) {
-            const auto* living = dynamic_cast<const CBiotic*>(candidate);
-            if (!living || living->GetLife() <= 0) continue;
-        }
-        if (!IsInteractiveNetKind(candidate->key) && kind != 65) continue;
-        // The entity's own collision shape (its box or model) is what the cursor must touch.
-        EntityCollisionBase* shape = candidate->GetCollisionBase();
-        gfx::Vector3 hit, normal;
-        float distance = 0.0f;
-        if (shape && shape->IntersectSegment(start, end, kUnitMin, kUnitMax, candidate, &hit, &normal, &distance) &&
-            distance < nearestDistance) {
-            nearestDistance = distance;
-            nearest = candidate;
-        }
-    }
+    EntityObjectClass* nearest = FigureOnRay(start, end, true, hit, nearestDistance, normal);
+    float labelled = 0.0f;
+    if (EntityObjectClass* named = LabelledUnderCursor(start, labelled);
+        named && (IsInteractiveNetKind(named->key) || named->GetKind() == 65) && (!nearest || labelled < nearestDistance))
+        nearest = named;
     if (nearest && nearest->GetKind() == 3 && !SceneGraphClass::IsShownToLocalPlayer(nearest)) return nullptr;
     if (nearest && PassesKindFilter(nearest)) LightPicked(nearest);
     return nearest;

@@ -1,7 +1,9 @@
 #pragma once
-// What lies under the mouse cursor in the world: a ray from the camera through the cursor, started
-// close to the player so that walls and roofs between the camera and the player are ignored; the
-// physics layer gives the first entity or ground point on it, and the entity passes a kind filter.
+// What lies under the mouse cursor in the world: a ray from the camera through the cursor. For the
+// ground and the static models it starts close to the player, so that walls and roofs between the
+// camera and the player are ignored (the physics layer gives the first of them on it); figures are
+// met from the camera by their drawn bodies, a figure's name drawn under the cursor picks that
+// figure, and the entity passes a kind filter.
 #include "Network/NuvorID.h"
 #include "app/base/Singleton.h"
 #include "platform/gfx/Math.h"
@@ -53,8 +55,16 @@ public:
     void LightPicked(EntityObjectClass* entity);
 
 private:
-    // Start and end of the cursor ray; false without a player, camera or cursor.
-    bool CursorRay(gfx::Vector3& start, gfx::Vector3& end, gfx::Vector3& direction) const;
+    // Start and end of the cursor ray; false without a player, camera or cursor. nearStart is the
+    // start by the camera, start the one moved up to before the player for walls and roofs.
+    bool CursorRay(gfx::Vector3& start, gfx::Vector3& end, gfx::Vector3& direction, gfx::Vector3& nearStart) const;
+    // The nearest figure whose drawn body the segment meets (interactiveOnly: of the kinds the
+    // pointer's hover names), with the point, its distance from start and the normal there.
+    EntityObjectClass* FigureOnRay(const gfx::Vector3& start, const gfx::Vector3& end, bool interactiveOnly,
+                                   gfx::Vector3& hit, float& distance, gfx::Vector3& normal) const;
+    // The figure whose name block, as last drawn, lies under the cursor (the nearest to the eye of
+    // several), with its distance from the eye; null when none.
+    EntityObjectClass* LabelledUnderCursor(const gfx::Vector3& eye, float& distance) const;
     // Moves the point of an entity hit where the player should walk to, by its category bits and
     // shape: past a character, past a small client object or a walkable static top, out from a
     // wall of a model-collision object.

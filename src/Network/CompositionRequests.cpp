@@ -4,6 +4,7 @@
 #include "Network/WorldMessageKit.h"
 #include "item/NuvorItem.h"
 #include "item/QrItem.h"
+#include "platform/DebugOutput.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ int SendSized(worldmsg::Request& out, uint32_t opcode, size_t size) {
 
 int SendRareComposition(bool ex, const EntityKey& npc, const CompositionRow& row, const NuvorItem* charm1,
                         const NuvorItem* charm2) {
+    plat::DebugOutput("Try Composition Item\n");
     worldmsg::Request out;
     out.U32(npc.type).U32(npc.id).U32(row.makeItem);
     for (const NuvorItem* item : {row.first, row.second, charm1, charm2, row.third}) Ref(out, item);
@@ -36,6 +38,7 @@ int SendRareComposition(bool ex, const EntityKey& npc, const CompositionRow& row
 }
 
 int SendUpgradeComposition(bool ex, uint32_t npcId, const CompositionRow& row) {
+    plat::DebugOutput("Try Composition Item\n");
     worldmsg::Request out;
     out.U32(npcId).U32(row.makeItem);
     for (const NuvorItem* item : {row.first, row.second, row.third}) Ref(out, item);

@@ -6,7 +6,11 @@
 #include "EntityManager/WorldServices.h"
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorException.h"
+#include "EntityObject/EntityKinds.h"
+#include "EntityObject/MsgRoute.h"
+#include "EntityObject/NuvorMessage.h"
 #include "EntityObject/PlayerEntity.h"
+#include "EntityObject/TargetSelect.h"
 #include "Guild/GuildDataManager.h"
 #include "Guild/GuildWareHouse.h"
 #include "Network/Disposer.h"
@@ -180,6 +184,16 @@ int Unflat_ItemPickedUp(CProtocolData* packet) {
     const NuvorID2 ground(body.U32(8), body.U32(12));
     if (g_pPlayerEntity && picker == g_pPlayerEntity->key)
         if (NuvorItemSlotManager* slots = LocalSlots()) slots->request.requestPending = 0;
+    // The picker bends down, unless it is in a state of group 13 (which the pick-up would cut short).
+    if (picker.Kind() == 3 && g_pSceneGraph)
+        if (EntityObjectClass* player = g_pSceneGraph->FindPlayerById(picker.id); player && !player->IsInStateGroup0D())
+            if (MsgRoute* route = MsgRoute::GetInstance())
+                route->SendMsgNow(kMsgChangeState, player->key, player->key, StateId(0x110001));
+    // A ground item gone from under the cursor is no target any more.
+    if (TargetSelectClass* select = g_pPlayerEntity ? g_pPlayerEntity->GetTargetSelect() : nullptr) {
+        if (select->GetAttackTargetId() == ground) select->StopAttack();
+        if (select->GetTargetId() == ground) select->ClearTargetId();
+    }
     // Loot still held back for its dropper never appears.
     if (CGroundItemBufferManager* buffer = CGroundItemBufferManager::GetInstance()) buffer->RemoveGroundItem(ground);
     if (g_pSceneGraph && g_pSceneGraph->FindEntity(ground)) g_pSceneGraph->DeleteNetEntity(ground);

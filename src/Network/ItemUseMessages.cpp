@@ -274,7 +274,14 @@ int Unflat_ItemTimeNotice(CProtocolData* packet) {
         // An expired bag closes the inventory it opened (equipment slots 15-17 open 2-4, 29 opens 5).
         if (item->GetAttribute(56) != 0) item->SetAttribute(56, 0);
         if (item->GetAttribute(57) != 0) item->SetAttribute(57, 0);
-        if (slot == 29 || (slot >= 15 && slot <= 17)) slots->CloseInventory(slot == 29 ? 5 : slot - 13);
+        if (slot == 29 || (slot >= 15 && slot <= 17)) {
+            const int bagInven = slot == 29 ? 5 : slot - 13;
+            // The inventory window must not stay on a bag that is gone: it goes back to the main bag.
+            if (slots->CloseInventory(bagInven) && (slots->shownBagInven == bagInven || slots->wantedBagInven == bagInven)) {
+                slots->shownBagInven = 1;
+                slots->ShowBag(1);
+            }
+        }
         slots->UpdateWeight(true);
         item->SetExpireTime(0);
     }

@@ -8,6 +8,7 @@
 #include "EntityObject/ClientPvPSystem.h"
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Skill/PartyMgr.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "Network/WorldMessageKit.h"
@@ -409,7 +410,11 @@ int Unflat_EntityMark(CProtocolData* packet) {
 int Unflat_AuraGrade(CProtocolData* packet) {
     MessageBody body(packet);
     if (PvPActionShort(body, kAuraGradeOpcode, kAuraSize)) return 1;
-    if (auto* entity = dynamic_cast<CBiotic*>(Find(KeyAt(body, 0)))) entity->SetAuraGrade(body.U8(8));
+    const EntityKey key = KeyAt(body, 0);
+    if (auto* entity = dynamic_cast<CBiotic*>(Find(key))) entity->SetAuraGrade(body.U8(8));
+    // The party row of that character shows the grade too.
+    if (CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr)
+        if (CPartyMember* member = party->FindMember(key.id); member && member->key == key) member->auraGrade = body.U8(8);
     return 0;
 }
 

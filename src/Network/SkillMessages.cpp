@@ -323,7 +323,12 @@ void EndAffect(NetEntityClass2* entity, const MessageBody& body, const AffectSki
     if ((kind == 16406 || kind == 16425) && entity == g_pPlayerEntity && g_pPlayerEntity->gatheringPhase == 3)
         EndGatheringOnTransformation(g_pPlayerEntity);
     if (kind == 2067) entity->SetRateFactor(1.0f);
-    if ((kind == 1071 || kind == 1092) && result == 0) slots.RemoveAffectSkill(record);
+    // The end of a hold lets the entity go: the affect and the target it was about to strike.
+    if ((kind == 1071 || kind == 1092) && result == 0) {
+        slots.RemoveAffectSkill(record);
+        entity->pendingSkillTargetKey = EntityKey();
+        entity->pendingSkillTargetSkill = 0;
+    }
     if (result == 0) {
         if (IsGuildKind(kind)) {
             slots.EndGuildAffect(record);

@@ -14,10 +14,12 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Sheet3/LoginAnswers.h"
+#include "Sheet3/DebugSwitches.h"
 #include "Sheet3/LoginSheetClass3.h"
 #include "Text/FontClass.h"
 #include "app/state/ClientLoginInfo.h"
 #include "app/state/ContentsManager.h"
+#include "app/state/DebugLogs.h"
 #include "app/state/DeveloperTrace.h"
 #include "app/GameClientManager.h"
 #include "app/state/NuvorSystem.h"
@@ -107,6 +109,13 @@ CUILogin::CUILogin(LoginSheetClass3* owner, int x, int y, int w, int h) : CUIBas
         home->SetEnabled(false);
         home->SetVisible(false);
     }
+    if (g_LoginInfoDebug)
+        if (auto* login = dynamic_cast<CUIControlButton*>(GetControl(1))) {
+            m_debugButton.reset(CUIControlButton::Clone(*login));
+            m_debugButton->SetPosition(kDebugButtonX, kDebugButtonY);
+            m_debugButton->SetVisible(true);
+            if (CUIControlTextBox* caption = m_debugButton->GetCaption()) caption->SetText("Save!!");
+        }
 }
 
 CUILogin::~CUILogin() { SaveId(); }
@@ -195,12 +204,38 @@ void CUILogin::ResetInput() {
 
 void CUILogin::OpenHomePage() { plat::OpenWebPage(GetCVarString(kLoginHomePageVariable)); }
 
+// The debug button stands on the screen, outside a window smaller than the screen: it takes its own
+// clicks, once per mouse event as the window does.
+bool CUILogin::DebugButtonTakes(bool up) {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (!m_debugButton || (mouse && mouse->interfaceTookClick)) return false;
+    if (!(up ? m_debugButton->OnLButtonUp() : m_debugButton->OnLButtonDown())) return false;
+    if (mouse) mouse->interfaceTookClick = 1;
+    return true;
+}
+
 bool CUILogin::OnLButtonDown() {
+    if (DebugButtonTakes(false)) return true;
     if (!LoginTakesClick(*this)) return false;
     return FirstControl(*this, [](CUIControlBase& c) { return c.OnLButtonDown(); }) >= 0;
 }
 
+void CUILogin::WriteDebugRequestTexts() const {
+    // Both texts show the password as "***": the file holds the addresses, never the secret.
+    std::string code, login;
+    if (m_owner) m_owner->BuildSendCodeRequestText(code);
+    BuildLoginRequestText(login);
+    const std::string path = plat::CurrentFolder() + "/" + kDebugRequestFile;
+    KavelUtil::SimpleFileLog log(path.c_str(), true, true);
+    log.WriteLine("%s\n", code.c_str());
+    log.WriteLine("%s\n", login.c_str());
+}
+
 bool CUILogin::OnLButtonUp() {
+    if (DebugButtonTakes(true)) {
+        WriteDebugRequestTexts();
+        return true;
+    }
     if (!LoginTakesClick(*this)) return false;
     const int index = FirstControl(*this, [](CUIControlBase& c) { return c.OnLButtonUp(); });
     switch (index) {
@@ -228,7 +263,7 @@ bool CUILogin::OnLButtonUp() {
 bool CUILogin::OnMouseMove() {
     for (size_t i = 0; i < GetControlCount(); ++i)
         if (CUIControlBase* control = GetControl(int(i))) control->OnMouseMove();
-    return false;
+    return m_debugButton && m_debugButton->OnMouseMove();
 }
 
 void CUILogin::Update(float) {
@@ -275,15 +310,17 @@ void CUILogin::OnEnterKey() {
 
 void CUILogin::Show() {
     for (size_t i = 0; i < GetImageCount(); ++i) DrawControl(GetImageControl(int(i)));
-    if (GetCVarValue("LOGIN_INFO_DEBUG") == 1.0)
+    if (g_LoginInfoDebug) {
         if (FontClass* fonts = FontClass::GetInstance()) {
             std::string code, login;
             if (m_owner) m_owner->BuildSendCodeRequestText(code);
             BuildLoginRequestText(login);
-            fonts->PrintText(4, 0, 100, ("SafeLogin:" + code).c_str());
+            fonts->PrintText(4, 0, 100, m_owner ? ("SafeLogin:" + code).c_str() : "LoginSheetClass3 is NULL!");
             fonts->PrintText(4, 0, 120, "Input your Id and Password!!");
             fonts->DrawText(4, gfx::Rect{0, 140, 800, 180}, 3, 0xFFFFFFFF, 3, 0, ("NotSafeLogin:" + login).c_str());
         }
+        if (m_debugButton) m_debugButton->Show();
+    }
     // Token logins show only the background.
     if (LoginByToken()) return;
     for (size_t i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(int(i)));

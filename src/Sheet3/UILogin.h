@@ -6,6 +6,7 @@
 #include "utility/SecretText.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class LoginSheetClass3;
@@ -18,6 +19,11 @@ public:
     static constexpr int kMaxPasswordBytes = 32;
     static constexpr const char* kLayout = "Login_safe.ui";
     static constexpr const char* kIdFile = "\\ID.dat";
+    // LOGIN_INFO_DEBUG: the button that writes the request texts (its place on the screen), and its file
+    // in the current folder.
+    static constexpr int kDebugButtonX = 100;
+    static constexpr int kDebugButtonY = 80;
+    static constexpr const char* kDebugRequestFile = "DebugLoginServerAddress.txt";
 
     CUILogin(LoginSheetClass3* owner, int x, int y, int w, int h);
     ~CUILogin() override;
@@ -94,9 +100,14 @@ private:
     void TokenLogin(const std::string& address);
     std::string LoginBody() const;
 
+    // LOGIN_INFO_DEBUG's button: writes the two request texts to DebugLoginServerAddress.txt.
+    void WriteDebugRequestTexts() const;
+    bool DebugButtonTakes(bool up);
+
     LoginSheetClass3* m_owner;
     std::string m_answer;
     bool m_usable = false;
+    std::unique_ptr<CUIControlButton> m_debugButton;
 };
 
 class CUILoginSafe : public CUIBase {

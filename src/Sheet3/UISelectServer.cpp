@@ -126,7 +126,7 @@ const CServerItem* CUISelectServerBase::FindServer(int row) const {
 }
 
 void CUISelectServerBase::SelectDefaultServer() {
-    const int count = int(m_servers.size());
+    const int count = DefaultChoiceCount();
     if (count == 0) return;
     if (m_recommended && m_recommendedRow < count && IsSelectable(m_recommendedRow)) {
         m_selected = m_recommendedRow;
@@ -166,8 +166,17 @@ void CUISelectServerBase::SelectNextServer() {
     for (int row = m_selected + 1; row < int(m_servers.size()); ++row)
         if (IsSelectable(row)) {
             m_selected = row;
+            // A row below the page becomes its last row.
+            if (row >= m_firstVisibleRow + VisibleRows()) m_firstVisibleRow = row - VisibleRows() + 1;
             return;
         }
+}
+
+int CUISelectServerBase::VisibleRows() const {
+    const CUIControlBase* list = GetControl(kListControl);
+    FontClass* fonts = FontClass::GetInstance();
+    if (!list || !fonts) return 1;
+    return std::max(1, list->GetHeight() / std::max(1, fonts->GetFontHeight(7) + 4));
 }
 
 void CUISelectServerBase::SelectServer(int row) {

@@ -8,6 +8,7 @@
 #include "Sheet3/LoginAnswers.h"
 #include "app/ServerItem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,8 +60,13 @@ public:
     const std::vector<CServerItem>& GetServers() const { return m_servers; }
     const std::vector<Row>& GetRows() const { return m_rows; }
     int GetRecordCount() const { return m_records; }
+    int GetFirstVisibleRow() const { return m_firstVisibleRow; }
 
 protected:
+    // The rows the default choice counts: the shown servers here, every record read in the first window.
+    virtual int DefaultChoiceCount() const { return int(m_servers.size()); }
+    // How many rows the list control shows at once (at least 1).
+    int VisibleRows() const;
     virtual ServerListForm Form() const = 0;
     // Stores the records read in the window's own way.
     virtual void Store(std::vector<CServerItem> servers) = 0;
@@ -95,5 +101,7 @@ protected:
     void Store(std::vector<CServerItem> servers) override;
     Row MakeRow(CServerItem& server, bool recommended) override;
     int LastWorldRow() const override;
+    // A repeated server number is dropped from the rows but still counted.
+    int DefaultChoiceCount() const override { return std::max(m_records, int(m_servers.size())); }
     void ReportMissingField(const char* description, int line) const override;
 };

@@ -6,6 +6,7 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EntityManager/MapPref.h"
 #include "Interface/CursorManagerClass.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MiniMap/KavelMapManager.h"
@@ -67,6 +68,8 @@ void GameClientManagerClass::RestoreDeviceObjects() {
     KavelMiniMap::KavelMapManager::OnDeviceReset();
     if (FontClass* fonts = FontClass::GetInstance()) fonts->OnResetDevice();
     if (g_pNuvor3D && g_pNuvor3D->GetMainRender()) g_pNuvor3D->GetMainRender()->RestoreDeviceObjects();
+    // A reset device has lost the place's light (a device made anew its very values): they go on again.
+    MapPrefClass::ApplyLastAgain();
     // Without memory the cursor manager stays absent.
     if (!CursorManagerClass::HasInstance()) new (std::nothrow) CursorManagerClass();
 }

@@ -187,6 +187,8 @@ bool NuvorItemSlotManager::GuildDepositResult(int code, uint32_t itemId, int pag
                 house->SetSlotItem(page, slot, item);
                 item->SetInven(page);
                 item->SetSlot(slot);
+                // A timed item's time runs on from its arrival in the warehouse, as in the bank.
+                if (worldmsg::ContentOn(154) && item->expireTime > 0.0) item->StampTime();
             }
         }
     }

@@ -710,10 +710,11 @@ bool NuvorItemSlotManager::CheckEquipRequirements(const NuvorItem* item, const E
         Post(TextOf(5006), 12);
         return false;
     }
-    // Class rule: a kind the class table lists only for the classes listed.
+    // Class rule: a kind the class table lists only for the classes listed (and trinity armour).
     const CItemUsableClassTable& classes = CItemUsableClassTable::Instance();
     const int kind = KindOf(item);
-    if (player && classes.HasKind(kind) == 1 && !classes.IsUsableBy(kind, player->GetTypeWord())) {
+    const auto* armour = dynamic_cast<const CArmorScript*>(item->GetScript());
+    if (player && !classes.IsWearableBy(kind, player->GetTypeWord(), armour && armour->trinityEnable)) {
         Post(TextOf(711), 12);
         return false;
     }
@@ -724,6 +725,8 @@ bool NuvorItemSlotManager::CheckEquipRequirements(const NuvorItem* item, const E
         if (g_pExpTable)
             if (const CExpLevelInfo* info = g_pExpTable->GetLevelInfo(status->level + status->conquerorLevel))
                 level += info->equipLevel;
+        // The weapon-level affect lifts the level a weapon asks for.
+        if (CItemUsableClassTable::IsWeaponKind(kind)) level += living->GetLevelBonus();
         if (level < item->GetAttribute(IAT_EQUIP_LEVEL)) {
             Post(TextOf(5002), 12);
             return false;

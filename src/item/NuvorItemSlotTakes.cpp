@@ -168,6 +168,11 @@ void NuvorItemSlotManager::TryUseRemoteBankItem(NuvorItem* item) {
         if (NuvorItemManager* items = NuvorItemManager::GetInstance()) items->ShowBlockedText(20);
         return;
     }
+    // A fallen player calls no bank.
+    if (player->IsInStateGroup0D()) {
+        worldmsg::Post(worldmsg::Text(1400019), 12);
+        return;
+    }
     if (const int reason = GetItemLockReason()) {
         NuvorItemManager::ShowError(reason);
         return;

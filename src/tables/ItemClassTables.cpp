@@ -64,6 +64,12 @@ bool CItemUsableClassTable::IsUsableBy(int kind, uint32_t characterType) const {
     return classes && classes->count(ClassWordOf(characterType)) != 0;
 }
 
+bool CItemUsableClassTable::IsWearableBy(int kind, uint32_t characterType, bool trinityArmour) const {
+    if (HasKind(kind) != 1 || IsUsableBy(kind, characterType)) return true;
+    const uint32_t word = ClassWordOf(characterType);
+    return trinityArmour && IsArmourKind(kind) && (word == (0x4040u | kClassWordHigh) || word == (0x4060u | kClassWordHigh));
+}
+
 bool CItemUsableClassTable::IsUsableByEveryClass(int kind) const {
     const std::set<uint32_t>* classes = ClassesOf(kind);
     return classes && classes->size() == 16;

@@ -17,6 +17,10 @@ public:
     // 1 when the kind has an entry, else -1.
     int HasKind(int kind) const { return m_classes.count(kind) ? 1 : -1; }
     bool IsUsableBy(int kind, uint32_t characterType) const;
+    // Armour a script marks for the trinity classes is worn by them besides the classes listed.
+    bool IsWearableBy(int kind, uint32_t characterType, bool trinityArmour) const;
+    static bool IsWeaponKind(int kind) { return (kind >= 1 && kind <= 12) || (kind >= 233 && kind <= 235); }
+    static bool IsArmourKind(int kind) { return (kind >= 13 && kind <= 17) || (kind >= 228 && kind <= 232); }
     bool IsUsableByEveryClass(int kind) const;
     const std::set<uint32_t>* ClassesOf(int kind) const;
 

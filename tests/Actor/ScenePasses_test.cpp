@@ -34,7 +34,7 @@ protected:
     EntityObjectClass* Character(int kind, uint32_t id, float x, bool withActor = true) {
         EntityObjectClass* e =
             kit::EntityBuilder(kind, kind == 3 ? 0x101 : 1, id).At(x, 0, 2000).Radius(40).Insert(Scene());
-        if (withActor) e->actor = std::make_unique<kit::LoadedActor>(e);
+        if (withActor) e->actor = std::make_unique<kit::DrawnActor>(e);
         return e;
     }
     void LookAtStrip() { engine.Camera().SetLookAt(500, 300, -1500, 500, 0, 2000); }

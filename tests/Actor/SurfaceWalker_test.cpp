@@ -1,4 +1,5 @@
 // The movement step and the surface walker on hand-made meshes and plane terrains.
+#include "Actor/CollisionBase.h"
 #include "Actor/Physics.h"
 #include "Actor/SceneGraph.h"
 #include "Actor/SurfaceWalker.h"
@@ -7,12 +8,16 @@
 #include "EntityManager/EntityFactory.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/NetEntity2.h"
+#include "EntityObject/TargetSelect.h"
 #include "support/CollisionKit.h"
 #include "support/EntityKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 
 using V = gfx::Vector3;
 using kit::WalkerMesh;
@@ -348,4 +353,267 @@ TEST_F(MovementWorld, TheEntityStepWalksToItsMoveTargetThroughThePhysics) {
     EXPECT_NEAR(mover->position.x, 60, 1e-2f);
     EXPECT_FALSE(mover->StepTowardTarget(200, 0.2));  // arrived: stopped in place
     EXPECT_EQ(mover->moveTarget.x, mover->position.x);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Against the plain ways
+
+namespace {
+
+// The stitching as a pass over every pair: each open edge, in the list's order, takes the first other
+// triangle that runs it the other way (each coordinate within 0.0001), linked both ways.
+void StitchEveryPair(std::vector<Triangle*>& list) {
+    const auto near = [](const V& a, const V& b) {
+        return std::fabs(a.x - b.x) < 0.0001f && std::fabs(a.y - b.y) < 0.0001f && std::fabs(a.z - b.z) < 0.0001f;
+    };
+    for (Triangle* t : list)
+        for (int e = 0; e < 3; ++e) {
+            if (t->neighbour[e]) continue;
+            const V& a = t->Vertex(e);
+            const V& b = t->Vertex((e + 1) % 3);
+            for (size_t j = 0; j < list.size() && !t->neighbour[e]; ++j) {
+                Triangle* o = list[j];
+                if (o == t) continue;
+                for (int f = 0; f < 3; ++f)
+                    if (near(o->Vertex(f), b) && near(o->Vertex((f + 1) % 3), a)) {
+                        t->neighbour[e] = o, t->neighbourEdge[e] = f;
+                        o->neighbour[f] = t, o->neighbourEdge[f] = e;
+                        break;
+                    }
+            }
+        }
+}
+
+// A list's links as the indices they name (-1 none) and their edges.
+std::vector<int> Links(const std::vector<Triangle*>& list) {
+    std::vector<int> out;
+    for (const Triangle* t : list)
+        for (int e = 0; e < 3; ++e) {
+            const auto at = std::find(list.begin(), list.end(), t->neighbour[e]);
+            out.push_back(t->neighbour[e] ? int(at - list.begin()) : -1);
+            out.push_back(t->neighbour[e] ? t->neighbourEdge[e] : -1);
+        }
+    return out;
+}
+
+}  // namespace
+
+// The stitching files edges by the cells of their points; it links as the pass over every pair does:
+// points a little apart within the tolerance and across a cell's side, points just beyond it, edges
+// three triangles share, triangles linked before (overwritten as the pass overwrites them), far and
+// negative coordinates.
+TEST(SurfaceWalkerSteps, TheStitchingLinksAsThePassOverEveryPairDoes) {
+    struct Mesh {
+        const char* what;
+        float originX, originZ, cell, jitter;
+        bool duplicates, linkedBefore;
+    };
+    const Mesh meshes[] = {
+        {"a grid", 1000.0f, 2000.0f, 50.0f, 0.0f, false, false},
+        {"points apart within the tolerance", 0.0f, 0.0f, 50.0f, 0.00009f, false, false},
+        {"points apart by more", 0.0f, 0.0f, 50.0f, 0.0003f, false, false},
+        {"on the cells' sides", 1.0f / 64.0f, 3.0f / 64.0f, 1.0f / 64.0f, 0.00004f, false, false},
+        {"edges three triangles share", -300.0f, -700.0f, 40.0f, 0.00002f, true, false},
+        {"linked before", 296000.0f, 285000.0f, 512.0f, 0.0f, true, true},
+        {"far out", -1600000.0f, 51456.0f, 100.0f, 0.05f, false, false},
+    };
+    for (const Mesh& m : meshes) {
+        SCOPED_TRACE(m.what);
+        uint32_t seed = 12345;
+        const auto next = [&] {
+            seed = seed * 1103515245u + 12345u;
+            return float(int((seed >> 16) & 0x7FFF) - 16384) / 16384.0f;
+        };
+        // A 6 x 6 grid of cells, two triangles each, every point moved by up to the jitter, heights
+        // rolling; with duplicates every fifth triangle again; linked before: the first row's
+        // triangles linked to each other's first edge.
+        std::vector<std::array<V, 3>> corners;
+        const auto point = [&](int i, int j) {
+            return V(m.originX + float(i) * m.cell + next() * m.jitter, float((i * 7 + j * 3) % 5) * 10.0f + next() * m.jitter,
+                     m.originZ + float(j) * m.cell + next() * m.jitter);
+        };
+        for (int j = 0; j < 6; ++j)
+            for (int i = 0; i < 6; ++i) {
+                corners.push_back({point(i, j), point(i, j + 1), point(i + 1, j)});
+                corners.push_back({point(i + 1, j + 1), point(i + 1, j), point(i, j + 1)});
+                if (m.duplicates && corners.size() % 5 == 0) corners.push_back(corners[corners.size() - 3]);
+            }
+        WalkerMesh plain, hashed;
+        for (const auto& c : corners) {
+            plain.Add(c[0], c[1], c[2], kModel);
+            hashed.Add(c[0], c[1], c[2], kModel);
+        }
+        if (m.linkedBefore)
+            for (WalkerMesh* mesh : {&plain, &hashed})
+                for (int k = 0; k + 1 < 6; k += 2) {
+                    Triangle* a = mesh->List()[size_t(k)];
+                    Triangle* b = mesh->List()[size_t(k + 1)];
+                    a->neighbour[0] = b, a->neighbourEdge[0] = 0, b->neighbour[0] = a, b->neighbourEdge[0] = 0;
+                }
+        StitchEveryPair(plain.List());
+        SurfaceWalker::StitchOpenEdges(hashed.List());
+        const std::vector<int> expected = Links(plain.List());
+        EXPECT_EQ(Links(hashed.List()), expected);
+        if (m.jitter == 0.0f || m.jitter < 0.0001f) EXPECT_GT(std::count(expected.begin(), expected.end(), -1), 0);
+    }
+}
+
+namespace {
+
+// The movement step as it was before it left out what the walk cannot meet: every triangle of the
+// gathering copied into the list with the terrain's, the walker stitching them all.
+bool TheWholeStep(PhysicsClass& physics, MovementRecord& record, double elapsed) {
+    const double dt = std::clamp(elapsed, double(0.02f), 0.5);
+    V forward, up, right;
+    gfx::Matrix4 rotation;
+    rotation.SetRotationAxes(record.angleX, record.angleY, 0.0f, forward, up, right);
+    const V v = forward * (0.5f * record.forwardSpeed) + right * (0.5f * record.sideSpeed);
+    if (gfx::Dot(v, v) < 0.0001f) return true;
+    auto* mover = dynamic_cast<NetEntityClass2*>(g_pSceneGraph->FindEntity(record.key));
+    if (!mover) return false;
+    SurfaceWalker& walker = mover->collisionMover;
+    const V position = ToGfx(record.position);
+    if (!walker.IsAtLastPosition(position) && !walker.IsFalling()) walker.Reset();
+    const float r = float(v.Length() * 4.0 * dt);
+    const V cubeMin = position - V(r, r, r), cubeMax = position + V(r, r, r);
+    std::vector<Triangle*> list;
+    physics.GatherCollisionTriangles(record, list, cubeMin, cubeMax);
+    const size_t gathered = list.size();
+    Triangle* start = physics.BuildTerrainMesh(list, position, cubeMin, cubeMax);
+    walker.speed = record.forwardSpeed;
+    V out = position;
+    const int result = walker.Walk(position, ToGfx(record.target), &out, float(record.forwardSpeed * dt), list,
+                                   gathered == 0 ? start : nullptr);
+    walker.lastResult = result;
+    if (result == SurfaceWalker::kFailure) walker.Reset(), out = position;
+    record.position = FromGfx(out);
+    if (result == SurfaceWalker::kFailure) mover->SetMoveTarget(out.x, out.y, out.z, 0, 1);
+    PhysicsClass::ReleaseTriangles(list);
+    return result != SurfaceWalker::kFailure;
+}
+
+struct Still {
+    float x, z;
+};
+
+// A runner among players standing still (each with a player's box), walked a number of steps by the
+// one step or the other: the places it went through.
+std::vector<Vector3> RunAmong(bool whole, const std::vector<Still>& others, const Vector3& from, const Vector3& to,
+                              bool targetFirst, int steps) {
+    kit::EntityWorld world;
+    PhysicsClass physics;
+    PlayerPredictionClass prediction;
+    kit::PlaneTerrain terrain{100.0f, 512.0f};
+    kit::TerrainScope scope(physics, terrain);
+    std::vector<EntityObjectClass*> boxes;
+    uint32_t id = 500;
+    for (const Still& o : others) {
+        EntityObjectClass* e = kit::InsertBoxEntity(world, EntityKinds::kPlayer, 0x80, id++, {o.x, 100.0f, o.z},
+                                                    {-40, 0, -40}, {40, 170, 40}, true);
+        e->currentState = StateId(0x60001);  // running: the others walk round it
+        boxes.push_back(e);
+    }
+    auto* runner = dynamic_cast<NetEntityClass2*>(kit::InsertBoxEntity(world, EntityKinds::kPlayer, 0x80, 900, from,
+                                                                        {-40, 0, -40}, {40, 170, 40}, true));
+    runner->currentState = StateId(0x60001);
+    if (targetFirst && !boxes.empty())
+        if (TargetSelectClass* select = runner->GetTargetSelect()) select->SetAttackTarget(boxes.front());
+    MovementRecord record;
+    record.key = runner->key;
+    record.position = from;
+    record.target = to;
+    record.forwardSpeed = 600.0f;
+    record.angleY = std::atan2(to.x - from.x, to.z - from.z);
+    std::vector<Vector3> path;
+    for (int i = 0; i < steps; ++i) {
+        if (whole)
+            TheWholeStep(physics, record, 0.05);
+        else
+            physics.MoveEntity(record, 0.05);
+        world.Scene().SetEntityPosition(runner, record.position.x, record.position.y, record.position.z);
+        path.push_back(record.position);
+    }
+    for (EntityObjectClass* e : boxes) world.Scene().RemoveEntity(e), CEntityFactory::GetInstance()->ReleaseEntity(e);
+    world.Scene().RemoveEntity(runner);
+    CEntityFactory::GetInstance()->ReleaseEntity(runner);
+    return path;
+}
+
+}  // namespace
+
+// The step gathers only the boxes the walk can meet (and those the mesh would link to them) and walks
+// over them as placed: the runner goes through the very places the whole step takes it, along a wall of
+// two boxes that share an edge (the second beyond the first steps' reach), through a still crowd with
+// boxes touching, against the walker's own target, and from the top of a box.
+TEST(SurfaceWalkerSteps, TheStepWalksWhereTheWholeStepWalks) {
+    struct Case {
+        const char* what;
+        std::vector<Still> others;
+        Vector3 from, to;
+        bool targetFirst;
+    };
+    std::vector<Still> crowd;
+    uint32_t seed = 99;
+    for (int i = 0; i < 40; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const float a = float((seed >> 16) & 0x7FFF) / 32767.0f * 6.2831853f;
+        seed = seed * 1103515245u + 12345u;
+        const float r = 60.0f + float((seed >> 16) & 0x7FFF) / 32767.0f * 300.0f;
+        crowd.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    crowd.push_back({100, 0}), crowd.push_back({180, 0});  // touching
+    const Case cases[] = {
+        {"a wall of two boxes sharing an edge", {{150, 85}, {230, 85}}, {0, 100, 0}, {600, 100, 60}, false},
+        {"a still crowd", crowd, {-300, 100, -300}, {300, 100, 300}, false},
+        {"the walker's own target", {{150, 85}, {230, 85}}, {0, 100, 0}, {600, 100, 60}, true},
+        {"from the top of a box", {{0, 0}, {90, 0}}, {0, 270, 0}, {400, 100, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Vector3> whole = RunAmong(true, c.others, c.from, c.to, c.targetFirst, 40);
+        const std::vector<Vector3> step = RunAmong(false, c.others, c.from, c.to, c.targetFirst, 40);
+        ASSERT_EQ(step.size(), whole.size());
+        bool moved = false;
+        for (size_t i = 0; i < step.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(step[i].x, whole[i].x);
+            EXPECT_EQ(step[i].y, whole[i].y);
+            EXPECT_EQ(step[i].z, whole[i].z);
+            moved = moved || whole[i].x != c.from.x;
+        }
+        EXPECT_TRUE(moved);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A crowd
+
+namespace {
+
+// Where 40 runners of a crowd stood after 60 steps of 50 ms (3 s, each given a new point of a circle
+// 300 across twice on the way), as the step with the plain gathering and stitching took them.
+const float kCrowdAfter60Steps[][3] = {
+#include "SurfaceWalkerCrowd.inc"
+};
+
+}  // namespace
+
+TEST(SurfaceWalkerCrowd, ARunningCrowdEndsWhereTheStepAlwaysTookIt) {
+    kit::EntityWorld world;
+    PhysicsClass physics;
+    PlayerPredictionClass prediction;
+    kit::PlaneTerrain terrain{100.0f, 512.0f};
+    terrain.slopeX = 0.03f;  // a gentle rise: the ground under each runner differs
+    kit::TerrainScope scope(physics, terrain);
+    kit::RunningCrowd crowd(world, 40, Vector3(10000.0f, 100.0f + 0.03f * 10000.0f, 20000.0f), 300.0f);
+    ASSERT_EQ(crowd.Size(), 40u);
+    for (int step = 0; step < 60; ++step) crowd.Step(0.05);
+    const std::vector<Vector3> after = crowd.Positions();
+    ASSERT_EQ(after.size(), std::size(kCrowdAfter60Steps));
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(after[i].x, kCrowdAfter60Steps[i][0], 0.01f);
+        EXPECT_NEAR(after[i].y, kCrowdAfter60Steps[i][1], 0.01f);
+        EXPECT_NEAR(after[i].z, kCrowdAfter60Steps[i][2], 0.01f);
+    }
 }

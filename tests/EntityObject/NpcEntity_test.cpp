@@ -92,26 +92,31 @@ TEST_F(NpcEntities, LabelsFollowTheNameOptionTheSuppressionWordAndTheDistance) {
     ui.AddWindow(labels);
     CNpc* npc = Add<CNpc>(5, 3, 3);
     ASSERT_NE(npc, nullptr);
-    npc->actor = std::make_unique<kit::LoadedActor>(npc);
     struct Case {
         bool nameDisplay, drawInfo;
         uint32_t suppression;
-        float distance;
-        bool labelled;
+        float distance, height;
+        bool figureDrawn, labelled;
     };
     const Case cases[] = {
-        {true, true, 0, 9000.0f, true},    // the option on: the scene's wish decides
-        {true, false, 0, 100.0f, false},
-        {true, true, 0, 9001.0f, false},   // too far, horizontally
-        {true, true, 1, 100.0f, false},    // suppressed
-        {false, true, 0, 100.0f, false},   // the option off: only the frame's entity
+        {true, true, 0, 8900.0f, 0.0f, true, true},    // the option on: the scene's wish decides
+        {true, false, 0, 100.0f, 0.0f, true, false},
+        {true, true, 0, 9001.0f, 0.0f, true, false},   // too far, horizontally
+        {true, true, 1, 100.0f, 0.0f, true, false},    // suppressed
+        {false, true, 0, 100.0f, 0.0f, true, false},   // the option off: only the frame's entity
+        {true, true, 0, 100.0f, 0.0f, false, false},   // no figure drawn (out of view): no tag over nothing
+        {true, true, 0, 8900.0f, 5000.0f, true, false},  // near enough across but beyond the drawing distance
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.distance);
+        SCOPED_TRACE(testing::Message() << c.distance << " " << c.height);
         labels->Update(0.0f);
         options.nameDisplay = c.nameDisplay;
         npc->suppressionWord = c.suppression;
-        npc->position = Vector3(c.distance, 5000.0f, 0.0f);  // the height does not count
+        if (c.figureDrawn)
+            npc->actor = std::make_unique<kit::DrawnActor>(npc);
+        else
+            npc->actor = std::make_unique<kit::LoadedActor>(npc);
+        npc->position = Vector3(c.distance, c.height, 0.0f);
         npc->Render(c.drawInfo, false, 0, false);
         EXPECT_EQ(labels->LabelledThisFrame().size(), c.labelled ? 1u : 0u);
     }
@@ -155,6 +160,27 @@ TEST_F(NpcEntities, LabelsStandOverTheHeadAndNeedAHeadBone) {
         EXPECT_EQ(x, ex);
         EXPECT_EQ(y, ey);
     }
+    // Behind the eye the head projects mirrored into the picture (a tag in the sky): no place.
+    auto* behind = Add<EntityObjectClass>(5, 4, ++id, 0x60006);
+    ASSERT_NE(behind, nullptr);
+    behind->position = Vector3(100.0f, 20.0f, -2500.0f);
+    behind->actor = std::make_unique<kit::LoadedActor>(behind);
+    behind->actor->cachedHeadHeight = 120.0f;
+    int x = 0, y = 0;
+    EXPECT_FALSE(CEntityInfoSpriteInWorldMgr::LabelPoint(*behind, x, y));
+    // A wolf just under the camera: its head below the picture's bottom edge, the point 100 over it
+    // within the picture (a tag over bare ground): no place.
+    auto* under = Add<EntityObjectClass>(4, 1, ++id, 0x20001);
+    ASSERT_NE(under, nullptr);
+    under->position = Vector3(0.0f, 0.0f, -1700.0f);
+    under->actor = std::make_unique<kit::LoadedActor>(under);
+    under->actor->cachedHeadHeight = 80.0f;
+    int hx = 0, hy = 0;
+    ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(0.0f, 80.0f, -1700.0f), hx, hy));
+    ASSERT_GE(float(hy), engine.Camera().GetViewportHeight());
+    ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(0.0f, 180.0f, -1700.0f), x, y));
+    ASSERT_LT(float(y), engine.Camera().GetViewportHeight());
+    EXPECT_FALSE(CEntityInfoSpriteInWorldMgr::LabelPoint(*under, x, y));
 }
 
 // The idle action (a non-player character's or a monster's, due every half minute or so) plays its

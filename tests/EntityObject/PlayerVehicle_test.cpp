@@ -6,6 +6,7 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
+#include "Skill/PartyMgr.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Composition/UIProductEffect.h"
@@ -259,9 +260,15 @@ TEST_F(PlayerVehicle, TheLocalPlayersClassChangeIsToldInTheScreensCentre) {
     screens::SetScreenPort(before);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], std::string(texts.GetJobText(0x30106)) + " is your class now. Well done!");
-    // Another player's class change tells the local player nothing.
-    AddPlayer(0x30205, 7)->ChangeType(0x30206);
+    // Another player's class change tells the local player nothing, but its row in the local
+    // player's party takes the new class.
+    CPlayer* member = AddPlayer(0x30205, 7);
+    ASSERT_NE(local->GetParty(), nullptr);
+    local->GetParty()->AddMemberFromEntity(*member);
+    member->ChangeType(0x30206);
     EXPECT_EQ(shown.size(), 1u);
+    ASSERT_NE(local->GetParty()->FindMember(7), nullptr);
+    EXPECT_EQ(local->GetParty()->FindMember(7)->key, NuvorID2(0x30206, 7));
 }
 
 TEST_F(PlayerVehicle, ClassChangeMessagesChangeThePlayerOnlyOnSuccessAndForAPlayerType) {

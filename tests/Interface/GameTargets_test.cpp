@@ -328,6 +328,33 @@ TEST_F(Targets, PickingStartsTheRayNearThePlayerAndFiltersKinds) {
     EXPECT_FALSE(picker.PickUnderCursor(false, picked, point));
 }
 
+// With the camera low behind the player, a figure between them is what the pointer points at, above
+// the player's feet on the screen: it is picked (a roof there still is not).
+TEST_F(Targets, AFigureBetweenTheCameraAndThePlayerIsPicked) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    PhysicsClass physics;
+    kit::PlaneTerrain ground(0.0f);
+    kit::TerrainScope terrain(physics, ground);
+    InputDeviceClass input;
+    MousePickerClass picker;
+    player->position = Vector3(1000, 0, 1000);
+    engine.Camera().SetLookAt(1000, 250, -200, 1000, 150, 1000);
+    EntityObjectClass* near = kit::InsertBoxEntity(world, 4, 1, 51, Vector3(1000, 0, 700), Vector3(-40, 0, -40),
+                                                   Vector3(40, 200, 40), false);
+    int px = 0, py = 0, nx = 0, ny = 0;
+    ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(1000, 0, 1000), px, py));
+    ASSERT_TRUE(engine.Camera().ProjectToScreen(gfx::Vector3(1000, 150, 700), nx, ny));
+    ASSERT_LT(ny + 5, py) << "the near figure's top is above the player's feet on the screen";
+    input.m_MouseX = nx;
+    input.m_MouseY = ny;
+    EntityObjectClass* picked = nullptr;
+    Vector3 point;
+    ASSERT_TRUE(picker.PickUnderCursor(false, picked, point));
+    EXPECT_EQ(picked, near);
+    EXPECT_EQ(picker.PickEntityUnderCursor(), near);
+}
+
 TEST(PvPMinLevel, PlaceContentAffectAndService) {
     kit::TempDataRoot root;
     kit::EntityWorld world;

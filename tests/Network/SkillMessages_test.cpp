@@ -86,7 +86,7 @@ class SkillMessages : public ::testing::Test {
 protected:
     void SetUp() override {
         kit::SkillTableWriter w;
-        w.Skill(5000, 16, "Swift").Skill(33005, 16).Skill(1077, 16).Skill(32987, 16).Skill(293, 16);
+        w.Skill(5000, 16, "Swift").Skill(1071, 16).Skill(33005, 16).Skill(1077, 16).Skill(32987, 16).Skill(293, 16);
         w.Skill(32980, 16, "Bind").Level(32980, 0, {}).Skill(1028, 16, "Veil").Skill(566, 16, "Shade");
         w.Skill(8197, 16).Level(8197, 1, {.duration = 4321});
         w.Skill(700, 16, "Bolt").Skill(701, 3).Skill(36900, 16).Skill(36901, 16).Skill(32986, 16).Skill(16406, 16);
@@ -166,6 +166,18 @@ TEST_F(SkillMessages, AffectStartsByKind) {
     auto body = AffectBody(6, monster->key, 5000, 0);
     body.pop_back();
     EXPECT_EQ(Dispatch(kSkillAffectOpcode, body), 1);
+}
+
+// The end of a hold (1071) takes the affect off and forgets the target the entity was about to strike.
+TEST_F(SkillMessages, TheEndOfAHoldDropsThePendingTarget) {
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 1071, 0));
+    ASSERT_TRUE(local->skillSlots.HasAffect(1071));
+    local->pendingSkillTargetKey = monster->key;
+    local->pendingSkillTargetSkill = 700;
+    Dispatch(kSkillAffectOpcode, AffectBody(7, local->key, 1071, 0));
+    EXPECT_FALSE(local->skillSlots.HasAffect(1071));
+    EXPECT_TRUE(local->pendingSkillTargetKey.IsNull());
+    EXPECT_EQ(local->pendingSkillTargetSkill, 0);
 }
 
 TEST_F(SkillMessages, AffectResultsKillReportAndQueue) {

@@ -30,6 +30,7 @@
 #include "PathFind/PathFindManager.h"
 #include "utility/ExtraData.h"
 #include "Network/EntityStateMessages.h"
+#include "Network/ItemMessages.h"
 #include "Network/ItemPetMessages.h"
 #include "Network/NetCommand.h"
 #include "Network/ProtocolRegistration.h"
@@ -37,6 +38,7 @@
 #include "Network/SharedPackers.h"
 #include "Network/WorldStateMessages.h"
 #include "app/state/ContentsManager.h"
+#include "Skill/PartyMgr.h"
 #include "Skill/SkillSlot.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -686,6 +688,41 @@ TEST_F(WorldEntityMessages, SimpleAppearsAndTheGroundItemBuffer) {
     EXPECT_EQ(ground.Count(), 0u);
 }
 
+// 0x1505: whoever picked the item up bends down for it (not from a state of group 13), and the local
+// player's target on the item is dropped with the item.
+TEST_F(WorldEntityMessages, AnItemPickedUpByAPlayerShowsThePickUpAndLeavesNoTarget) {
+    auto* picker = dynamic_cast<NetEntityClass2*>(kit::EntityBuilder(3, 0x100, 21).Insert(world.Scene()));
+    auto* sitting = dynamic_cast<NetEntityClass2*>(kit::EntityBuilder(3, 0x100, 22).Insert(world.Scene()));
+    ASSERT_TRUE(picker && sitting);
+    sitting->currentState = StateId(0xD0001);
+    auto groundItem = [&](uint32_t id) {
+        return kit::BytesOf(kit::LeBytes().U32(0xB0000).U32(id).F32(5).F32(0).F32(6).I32(1).I32(2).I32(3).U32(0xB0000)
+                                .U32(99).U32(kSword).Zeros(4));
+    };
+    auto pickedUp = [&](uint32_t pickerId, uint32_t itemId) {
+        return kit::BytesOf(kit::LeBytes().U32(kWorldPlayerType).U32(pickerId).U32(0xB0000).U32(itemId));
+    };
+    ASSERT_EQ(Dispatch(kNewItemOpcode, groundItem(11)), 0);
+    ASSERT_EQ(Dispatch(kNewItemOpcode, groundItem(12)), 0);
+    TargetSelectClass* select = local->GetTargetSelect();
+    ASSERT_NE(select, nullptr);
+    select->SetTargetId(EntityKey(0xB0000, 11));
+
+    auto pickingUp = [](NetEntityClass2* e) {
+        return e->GetState() == 0x110001u || (e->changePending && e->nextState.code == 0x110001u);
+    };
+    EXPECT_EQ(Dispatch(RCM_ITEM_PICKED_UP, pickedUp(21, 11)), 0);
+    EXPECT_TRUE(pickingUp(picker));
+    EXPECT_TRUE(select->GetTargetId().IsNull());
+    EXPECT_EQ(ground.Find(EntityKey(0xB0000, 11)), nullptr);
+
+    select->SetTargetId(EntityKey(0xB0000, 99));
+    EXPECT_EQ(Dispatch(RCM_ITEM_PICKED_UP, pickedUp(22, 12)), 0);
+    EXPECT_FALSE(pickingUp(sitting));
+    EXPECT_EQ(sitting->GetState(), 0xD0001u);
+    EXPECT_EQ(select->GetTargetId(), EntityKey(0xB0000, 99));  // another target stays
+}
+
 TEST_F(WorldEntityMessages, MovesFollowTheStateTables) {
     auto* monster = dynamic_cast<NetEntityClass2*>(kit::EntityBuilder(4, 1, 20).Insert(world.Scene()));
     auto* player = dynamic_cast<NetEntityClass2*>(kit::EntityBuilder(3, 0x100, 21).Insert(world.Scene()));
@@ -976,6 +1013,17 @@ TEST_F(WorldEntityMessages, KillListsAndPkState) {
     EXPECT_GE(pvp->timer.remainingSeconds, 29);
     EXPECT_EQ(Dispatch(kPkStateOpcode, kit::BytesOf(kit::LeBytes().I32(5).U8(3).I32(900))), 0);
     EXPECT_EQ(pvp->timer.remainingSeconds, 900);
+}
+
+// 0x184F: the aura grade of a character goes to the character and to its row in the local player's party.
+TEST_F(WorldEntityMessages, AnAuraGradeReachesThePartyRowOfItsCharacter) {
+    auto* member = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 41).Insert(world.Scene()));
+    ASSERT_TRUE(member && local->GetParty());
+    local->GetParty()->AddMemberFromEntity(*member);
+    EXPECT_EQ(Dispatch(kAuraGradeOpcode, kit::BytesOf(kit::LeBytes().U32(member->key.type).U32(41).U8(2))), 0);
+    EXPECT_EQ(member->auraGrade, 2);
+    ASSERT_NE(local->GetParty()->FindMember(41), nullptr);
+    EXPECT_EQ(local->GetParty()->FindMember(41)->auraGrade, 2);
 }
 
 TEST_F(WorldEntityMessages, CostumeRidingAndSitting) {

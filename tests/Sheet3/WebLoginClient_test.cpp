@@ -152,4 +152,48 @@ TEST(WebLoginClient, TypedIdAndPasswordLogInAndTheServerListFillsTheListBox) {
     EXPECT_TRUE(client.Close(why)) << why;
 }
 
+// LOGIN_INFO_DEBUG at start-up: the login screen shows the request texts and a "Save!!" button at
+// (100, 80), a copy of the Login button; clicking it writes both request texts, the password hidden,
+// to DebugLoginServerAddress.txt.
+TEST(WebLoginClient, TheLoginDebugButtonWritesTheRequestTexts) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    std::string why;
+    ASSERT_TRUE(kit::MakeGeneratedGameFolder(root, why, "setvariable LOGIN_INFO_DEBUG 1\nsetvariable LoginAllowedHosts 127.0.0.1\n")) << why;
+    kit::ShownClient client;
+    ASSERT_TRUE(client.x.IsOpen());
+    ASSERT_TRUE(client.process.Start(root.Path() + "/KavelClient", {"https://127.0.0.1:1/p&0&JP&1"}, root.Path(),
+                                     {{"KAVEL_NO_BOXES", "1"},
+                                      {"XDG_DATA_HOME", root.UserDataDir()},
+                                      {"XDG_CONFIG_HOME", root.UserConfigDir()}}));
+    ASSERT_TRUE(client.x.WaitForViewableWindow(client.process.Pid(), kit::kWindowWaitMs, client.window))
+        << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForStderr("frame 2 current", kStepWaitMs)) << client.Stderr();
+
+    // The button's caption, lighter than the button's image, shows at (100, 80) on the screen.
+    std::vector<uint32_t> rgb;
+    size_t caption = 0;
+    for (int i = 0; i < 100 && caption < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (client.x.ReadPixels(client.window.window, 100, 80, 100, 28, rgb)) caption = Lighter(rgb, 120);
+    }
+    EXPECT_GE(caption, 10u) << "the debug button is not drawn\n" << client.Stderr();
+    if (kit::WindowShot shot; shot.Read(client.x, client.window)) shot.SaveIfAsked("login-debug-button");
+
+    // The current folder is the game folder: what the client writes there goes to the user's data folder.
+    const std::string kFile = "user/data/kavel/DebugLoginServerAddress.txt";
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    std::string text;
+    for (int i = 0; i < 100 && text.find("Login3.asp") == std::string::npos; ++i) {
+        if (i % 20 == 0) ASSERT_TRUE(client.x.Click(client.window.window, 150, 94)) << client.Stderr();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        text = root.Exists(kFile) ? root.ReadFile(kFile) : "";
+    }
+    EXPECT_NE(text.find("https://127.0.0.1:1/p/KavelAuth/sendcode3.asp&id=&passwd=***\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("https://127.0.0.1:1/p/KavelAuth/Login3.asp?nation=JP&id=&passwd=***"), std::string::npos)
+        << text;
+    EXPECT_TRUE(client.Close(why)) << why;
+}
+
 }  // namespace

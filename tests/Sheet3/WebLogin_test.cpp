@@ -468,6 +468,33 @@ TEST_F(WebLogin, TheServerWindowsFillTheirRowsAndChoose) {
     EXPECT_EQ(ClientLoginInfo.LastWorldNo, 7);
 }
 
+// Without a recommended mark (the first window sets it only for a load below 60) the default choice
+// starts at the middle of what was read, counting the repeated server number the rows drop; Down
+// scrolls the chosen row into the page.
+TEST_F(WebLogin, TheDefaultChoiceCountsEveryRecordAndDownKeepsTheRowInView) {
+    SelectServerSheetClass2 sheet8;
+    const ServerListRead read = ReadServerList(
+        "A|h|1|1|1|1|70|0|0|a|Again|h|1|1|1|1|70|0|0|a|B|h|2|2|2|1|70|0|0|b|C|h|3|3|3|1|70|0|0|c",
+        ServerListForm::kGrouped);
+    CUISelectServer& first = *sheet8.GetFirstWindow();
+    first.ShowServers(read.servers, read.records);
+    ASSERT_EQ(first.GetServers().size(), 3u);
+    EXPECT_FALSE(first.HasRecommendedMark());
+    EXPECT_EQ(first.GetSelected(), 2);  // 4 records: row 2, not row 1 of the three shown
+
+    // No layout here: the page is one row, so each row Down chooses is the page's first.
+    ASSERT_EQ(first.GetControl(2), nullptr);
+    first.SelectPrevServer();
+    first.SelectPrevServer();
+    EXPECT_EQ(first.GetSelected(), 0);
+    EXPECT_EQ(first.GetFirstVisibleRow(), 0);
+    for (int row = 1; row < 3; ++row) {
+        first.SelectNextServer();
+        EXPECT_EQ(first.GetSelected(), row);
+        EXPECT_EQ(first.GetFirstVisibleRow(), row);
+    }
+}
+
 TEST_F(WebLogin, AFailedListRequestShowsItsError) {
     SelectServerSheetClass2 sheet8;
     server.SetResponseFor("ServerList5.asp", 503, "");

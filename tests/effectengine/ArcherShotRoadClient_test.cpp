@@ -55,20 +55,25 @@ TEST(ArcherShotRoad, TheArchersShotFliesToThePlayerAndTheCombatTextFollowsItsArr
     // client still draws it in several frames.
     ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kArcher, kArcherId, s.x + 1250, s.y, s.z + 3500, 500, 3)));
     ASSERT_TRUE(client.process.WaitForStderr("\\model\\monster\\mon_archer.qbf: ", 10000)) << client.Stderr();
-    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
-    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
-    const Look before = LookAt(client, std::chrono::steady_clock::now());
+    // The archer on the screen: what appeared with it, away from the player's own figure. Its model
+    // arrives from the loading thread and fades in at that distance, its name tag with it, so the
+    // client's passes are waited on until it shows (the pass count only a hang guard).
+    constexpr int kTicksToAppear = 200;
+    const double playerX = alone.width / 2.0, playerY = alone.height / 2.0;
+    double archerX = -1, archerY = -1;
+    Look before;
+    for (int tick = 0; tick < kTicksToAppear && archerX < 0; ++tick) {
+        ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+        before = LookAt(client, std::chrono::steady_clock::now());
+        for (const auto& [x, y] : before.shot.ChangedCells(alone, 4))
+            if (std::hypot(x - playerX, y - playerY) > 100.0) {
+                archerX = x;
+                archerY = y;
+                break;
+            }
+    }
     before.shot.SaveIfAsked("archer-before");
     EXPECT_LT(before.flight, 20);
-    const double playerX = before.shot.width / 2.0, playerY = before.shot.height / 2.0;
-    // The archer on the screen: what appeared with it, away from the player's own figure.
-    double archerX = -1, archerY = -1;
-    for (const auto& [x, y] : before.shot.ChangedCells(alone, 4))
-        if (std::hypot(x - playerX, y - playerY) > 100.0) {
-            archerX = x;
-            archerY = y;
-            break;
-        }
     ASSERT_GE(archerX, 0) << "the archer is not on the screen";
 
     ASSERT_TRUE(road.server.SendFrame(

@@ -308,13 +308,16 @@ TEST_F(ConsumableUse, ABuffAnswerOutsideTheScrollSkillsOnlyUnmarksTheItem) {
     EXPECT_EQ(scroll->GetAttribute(IAT_CUR_STACK), 2);
 }
 
-TEST_F(ConsumableUse, AnExpiredBagInSlot29ClosesInventory5) {
+TEST_F(ConsumableUse, AnExpiredBagInSlot29ClosesInventory5AndTheWindowGoesBackToTheMainBag) {
     NuvorItem* bag = items->CreateItemFromID2(NuvorID2(kBag, 0xC1));
     bag->SetAttribute(28, 6);
     ASSERT_TRUE(slots->EquipItem(29, bag));
     ASSERT_TRUE(slots->IsInventoryOpen(5));
+    slots->shownBagInven = 5;  // the window shows the bag
     Answer(0x142D, UseBytes(kit::LeBytes().U32(kBag).U32(0xC1).U8(0).U8(29).I32(0).U16(0)),
            [&] { return !slots->IsInventoryOpen(5); });
+    EXPECT_EQ(slots->shownBagInven, 1);
+    EXPECT_EQ(slots->wantedBagInven, 1);
     // The expiry line names the item.
     EXPECT_EQ(LastLine().rfind("Bag", 0), 0u);
 }

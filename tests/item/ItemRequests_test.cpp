@@ -56,7 +56,7 @@ constexpr uint32_t kPotion = 0x280010, kRequestSword = 0x280011, kPet = 0x280012
 
 std::vector<int> ItemErrorTexts() {
     std::vector<int> numbers = {1100019, 2314, 4001, 4006, 190002, 190003, 1064, 1065, 2335, 2337, 2340, 5024, 7643, 1501,
-                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084, 1032, 1613, 3201, 2120, 2124, 4508, 4509, 6507};
+                                1900018, 1900022, 1900069, 12040, 70401, 7000083, 7000084, 1032, 1613, 3201, 2120, 2124, 4508, 4509, 6507, 1400019};
     for (int code : {2, 4, 7, 15, 27, 30, 69, 96, 161})
         if (NuvorItemManager::ItemErrorText(code) > 0) numbers.push_back(NuvorItemManager::ItemErrorText(code));
     return numbers;
@@ -798,12 +798,17 @@ TEST_F(ItemRequests, DepositsAndMoneyRequestsReachTheServerByteForByte) {
     EXPECT_EQ(guild.GetWareHouse()->GetSlotItem(10, 4), held);
     ASSERT_EQ(reports.Reports().size(), 1u);
     EXPECT_EQ(reports.Reports()[0].key, 3962);
-    // Into a free slot the item leaves the bag for the warehouse.
+    // Into a free slot the item leaves the bag for the warehouse; a timed one is stamped there
+    // while the timed-storage content is on.
+    SetContent(154, true);
+    sword->expireTime = 3600.0;
+    sword->stampTime = -1.0;
     ASSERT_TRUE(slots->TryDepositToGuildWarehouse(0xAB, 0x55667788, 10, 5));
     Sent(1);
     AnswerPending(0x1D21, kit::BytesOf(kit::LeBytes().U8(0).U32(0x55667788).U8(171).U8(5)));
     EXPECT_EQ(slots->GetItem(1, 7), nullptr);
     EXPECT_EQ(guild.GetWareHouse()->GetSlotItem(10, 5), sword);
+    EXPECT_EQ(sword->stampTime, FrameClockNow());
 
     ASSERT_TRUE(slots->DepositMoneyToGuild(0xAB, 300));
     guild.GetWareHouse()->money = 1000;
@@ -900,13 +905,19 @@ TEST_F(ItemRequests, StorageTakesRefuseByRankAndFeeAndTheirAnswersPlaceTheItem) 
     EXPECT_EQ(slots->GetItem(1, 9)->GetAttribute(IAT_CUR_STACK), 6);
     delete stored;
 
-    // The remote bank item: refused beside an open bank window, ended by the bank's answer.
+    // The remote bank item: refused to a fallen player and beside an open bank window, ended by the
+    // bank's answer.
     NuvorItem* remote = Give(kPotion, 0x4300, 1, 12, 3);
     root.WriteFile("bitmaps/interface4/ui/bank.ui", kit::BankPageLayout(54, 59));
     auto* banker = new CUINpcBanker(&ui);
     ui.AddWindow(banker);
     ui.OpenWindow(CUINpcBanker::kWindowId, 0);
     window.lines.clear();
+    const uint32_t state = player->currentState.code;
+    player->currentState.code = 0xD0001;  // fallen
+    slots->TryUseRemoteBankItem(remote);
+    EXPECT_EQ(LastLine(), "T1400019");
+    player->currentState.code = state;
     slots->TryUseRemoteBankItem(remote);
     EXPECT_EQ(LastLine(), "T4508");
     EXPECT_TRUE(Sent(0).empty());

@@ -6,10 +6,12 @@
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
+#include "Skill/SkillData.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "app/state/ContentsManager.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
+#include "support/SkillKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -263,6 +265,40 @@ TEST_F(SlotTexts, ItemLockIsAnnouncedOnlyForLockAndUnlockAfterALock) {
     slots.SetItemLock(0);
     EXPECT_EQ(slots.itemLock, 0);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T1064", "T1065"}));
+}
+
+// Armour its script marks for the trinity classes is theirs too; the weapon-level affect (1099)
+// lifts the level a weapon asks for, never an armour's.
+TEST_F(SlotTexts, TrinityArmourAndTheWeaponLevelAffect) {
+    NuvorItemSlotManager slots;
+    CPlayer player;
+    player.key.type = 0x34002;  // class word 0x174040
+    CArmorScript armourScript;
+    armourScript.attributes.Set(IAT_ITEM_TYPE, 13);
+    std::unique_ptr<NuvorItem> armour(new NuvorItem(NuvorID2(0x280001, 1), &armourScript));
+    EXPECT_FALSE(slots.CheckEquipRequirements(armour.get(), &player, 1));
+    EXPECT_EQ(Lines().back(), "T711");
+    armourScript.trinityEnable = true;
+    EXPECT_TRUE(slots.CheckEquipRequirements(armour.get(), &player, 1));
+    player.key.type = 0x30100;  // a class the table lists
+    EXPECT_TRUE(slots.CheckEquipRequirements(armour.get(), &player, 1));
+
+    kit::TempDataRoot root;
+    kit::SkillTableWriter skills;
+    skills.Skill(1099, 2).Param(1099, 0, 0, 3);
+    ASSERT_TRUE(skills.Load(root));
+    ASSERT_TRUE(player.skillSlots.AddAffect(kit::MakeAffect(1099, 0)));
+    TestItems swords(2);
+    std::unique_ptr<NuvorItem> sword(swords.Make(2));
+    const int level = player.GetStatus()->level;
+    for (int asked : {level + 3, level + 4}) {
+        sword->SetAttribute(5, asked);
+        armour->SetAttribute(5, asked);
+        EXPECT_EQ(slots.CheckEquipRequirements(sword.get(), &player, 1), asked == level + 3) << asked;
+        EXPECT_FALSE(slots.CheckEquipRequirements(armour.get(), &player, 1)) << asked;
+        EXPECT_EQ(Lines().back(), "T5002");
+    }
+    ClearSkillTables();
 }
 
 TEST_F(SlotTexts, EquipRequirementsAndGenderRule) {

@@ -386,6 +386,10 @@ private:
 // window, Close closes that window as a window manager does and waits for the exit.
 class ShownClient {
 public:
+    ShownClient() = default;
+    // A client shown on another X server (displayName, ":N"), read and driven there: a second player's
+    // window beside the first one's would cover it, and a covered window's pixels cannot be read.
+    explicit ShownClient(const std::string& displayName) : x(displayName), env{{"DISPLAY", displayName}} {}
     // False (with why, and what the client wrote) when it did not start or show its window in time.
     bool Show(const TempDataRoot& root, std::string& why);
     // True when the client ended with 0 after its window was closed; why says what happened otherwise.

@@ -6,6 +6,8 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
+#include "EntityObject/NetEntity2.h"
+#include "EntityManager/EntityFactory.h"
 #include "support/EntityKit.h"
 #include "support/LeBytes.h"
 
@@ -110,6 +112,59 @@ int RunFrames(PhysicsClass& physics, MovementRecord& record, double dt, int fram
         if (!physics.MoveEntity(record, dt)) break;
     }
     return run;
+}
+
+RunningCrowd::RunningCrowd(EntityWorld& world, size_t count, const Vector3& middle, float spread, uint32_t seed)
+    : m_world(world), m_middle(middle), m_spread(spread), m_random(seed) {
+    // The players' box: the body that stops walks, 80 across and 170 high.
+    const Vector3 boxMin(-40.0f, 0.0f, -40.0f), boxMax(40.0f, 170.0f, 40.0f);
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3 at = NextPoint();
+        EntityObjectClass* e =
+            InsertBoxEntity(world, EntityKinds::kPlayer, 0x80, uint32_t(1000 + i), at, boxMin, boxMax, true);
+        auto* runner = dynamic_cast<NetEntityClass2*>(e);
+        if (!runner) continue;
+        runner->currentState = StateId(0x60001);
+        const Vector3 to = NextPoint();
+        runner->SetMoveTarget(to.x, to.y, to.z, 0, 1);
+        m_runners.push_back(runner);
+    }
+}
+
+RunningCrowd::~RunningCrowd() {
+    for (NetEntityClass2* runner : m_runners) {
+        m_world.Scene().RemoveEntity(runner);
+        if (CEntityFactory* factory = CEntityFactory::GetInstance()) factory->ReleaseEntity(runner);
+    }
+}
+
+Vector3 RunningCrowd::NextPoint() {
+    // The C runtime's classic sequence, the same on every machine.
+    const auto next = [this] {
+        m_random = m_random * 1103515245u + 12345u;
+        return float((m_random >> 16) & 0x7FFF) / 32767.0f;
+    };
+    const float angle = next() * 6.2831853f, reach = std::sqrt(next()) * m_spread;
+    return Vector3(m_middle.x + reach * std::cos(angle), m_middle.y, m_middle.z + reach * std::sin(angle));
+}
+
+void RunningCrowd::Step(double seconds) {
+    ++m_step;
+    for (size_t i = 0; i < m_runners.size(); ++i) {
+        NetEntityClass2* runner = m_runners[i];
+        if ((m_step + int(i)) % kStepsPerTarget == 0) {
+            const Vector3 to = NextPoint();
+            runner->SetMoveTarget(to.x, to.y, to.z, 0, 1);
+        }
+        runner->StepTowardTarget(kSpeed, seconds);
+    }
+}
+
+std::vector<Vector3> RunningCrowd::Positions() const {
+    std::vector<Vector3> out;
+    out.reserve(m_runners.size());
+    for (const NetEntityClass2* runner : m_runners) out.push_back(runner->position);
+    return out;
 }
 
 }  // namespace kit

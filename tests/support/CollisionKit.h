@@ -14,6 +14,7 @@
 #include <vector>
 
 class EntityObjectClass;
+class NetEntityClass2;
 class SceneGraphClass;
 
 namespace kit {
@@ -84,5 +85,33 @@ EntityObjectClass* InsertMover(EntityWorld& world, int kind, uint32_t id, const 
 
 // Runs the movement step with a fixed frame time; stops at the first failure. The frames run.
 int RunFrames(PhysicsClass& physics, MovementRecord& record, double dt, int frames);
+
+// A crowd of players running among each other, as the movement step meets the load players in the
+// client: each a player with a player's moving box, running (a state in which the others walk round
+// it) at 600 a second to a point within `spread` of the middle, and to a new one every 30 steps (1.5 s
+// at 20 steps a second; the runners' turns spread over those steps), from a seeded sequence of its own.
+// The world needs its physics, prediction and terrain; the crowd leaves the scene with it.
+class RunningCrowd {
+public:
+    static constexpr float kSpeed = 600.0f;
+    static constexpr int kStepsPerTarget = 30;
+    RunningCrowd(EntityWorld& world, size_t count, const Vector3& middle, float spread, uint32_t seed = 7);
+    ~RunningCrowd();
+    RunningCrowd(const RunningCrowd&) = delete;
+    RunningCrowd& operator=(const RunningCrowd&) = delete;
+    // One game step of every runner (NetEntityClass2::StepTowardTarget), new targets given when due.
+    void Step(double seconds);
+    std::vector<Vector3> Positions() const;
+    size_t Size() const { return m_runners.size(); }
+
+private:
+    Vector3 NextPoint();
+    EntityWorld& m_world;
+    std::vector<NetEntityClass2*> m_runners;
+    Vector3 m_middle;
+    float m_spread;
+    uint32_t m_random;
+    int m_step = 0;
+};
 
 }  // namespace kit

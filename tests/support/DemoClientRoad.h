@@ -91,6 +91,9 @@ inline bool TakeDemoToThePond(DemoServer& demo, std::string& why) {
 }
 
 struct DemoGameClient {
+    DemoGameClient() = default;
+    // A client on another X server (ShownClient(displayName)).
+    explicit DemoGameClient(const std::string& displayName) : client(displayName) {}
     TempDataRoot root;
     ShownClient client;
 
@@ -101,6 +104,10 @@ struct DemoGameClient {
     // The client at the demo's first gate with the account's first character, in the game frame.
     bool Enter(DemoServer& demo, std::string& why, const std::string& extraConfig = {}) {
         return ShowClientAtDemoGate(demo, root, client, why, extraConfig);
+    }
+    // The same at another of the demo's gates (a second player beside the first one's client).
+    bool EnterAt(DemoServer& demo, uint16_t gatePort, std::string& why, const std::string& extraConfig = {}) {
+        return ShowClientAtDemoGate(demo, root, client, why, extraConfig, gatePort);
     }
     // The game screen drawn with the interface the demo's set file laid out, the figures around the
     // player announced before it: where a walk's first look and click start.

@@ -486,9 +486,10 @@ inline bool InviteAndAccept(WorldPlayer& master, WorldPlayer& member) {
 
 // The real client sent straight to the demo's first gate (the developers' gate setting, its first
 // character chosen): the road for a walk whose own behaviour starts in the game, after its world was
-// set up as a client's bytes. Waits until the demo says the character entered the game.
+// set up as a client's bytes. Waits until the demo says the character entered the game. A gate port
+// given sends it to that gate instead (a second player's client).
 inline bool ShowClientAtDemoGate(DemoServer& demo, const TempDataRoot& root, ShownClient& client, std::string& why,
-                                 const std::string& extraConfig = {}) {
+                                 const std::string& extraConfig = {}, uint16_t gatePort = 0) {
     // A link that set the world up is gone (its character saved and free) before the client comes.
     if (demo.process.Stderr().find("game 0x") != std::string::npos &&
         !Eventually([&] { return demo.process.Stderr().find("client left\n") != std::string::npos; }, 10000))
@@ -507,7 +508,7 @@ inline bool ShowClientAtDemoGate(DemoServer& demo, const TempDataRoot& root, Sho
     }
     // The first character unless the walk names another.
     const bool ownIndex = extra.find("setvariable CharacterIndex ") != std::string::npos;
-    const std::string config = GateConfig("127.0.0.1:" + std::to_string(GatePort(demo))) +
+    const std::string config = GateConfig("127.0.0.1:" + std::to_string(gatePort ? gatePort : GatePort(demo))) +
                                (ownIndex ? "" : "setvariable CharacterIndex 1\n") +
                                (list.empty() ? "" : key + list + "\n") + extra;
     if (!MakeGeneratedGameFolder(root, why, config) || !client.Show(root, why)) return false;

@@ -187,6 +187,14 @@ std::string HandWalk::Unanswered() {
     return std::regex_search(log, line, std::regex(R"(game 0x[0-9A-F]{4} \(\d+ bytes\) not answered)")) ? line.str() : std::string();
 }
 
+bool HandWalk::TurnCamera(bool right, int ticks) {
+    const char* key = right ? "Right" : "Left";
+    if (!client.x.SendKey(client.window.window, key, true)) return false;
+    bool taken = true;
+    for (int tick = 0; tick < ticks && taken; ++tick) taken = Tick();
+    return client.x.SendKey(client.window.window, key, false) && taken;
+}
+
 bool HandWalk::WalkTo(int x, int y, std::string& why) {
     const size_t moves = Count("bytes) move ("), hovers = Count("hover "), walks = Count("local walk ended at ");
     if (!client.x.MovePointer(client.window.window, x, y) || !Tick()) return why = "the client took no key", false;

@@ -74,6 +74,9 @@ struct HandWalk : DemoGameClient {
     std::string Unanswered();
     // One more input tick taken.
     bool Tick() { return LetATickPass(client); }
+    // The Right (or Left) arrow held for the ticks: the camera turns round the player, as a person turns
+    // it to see a figure that a nearer one hides, and back.
+    bool TurnCamera(bool right, int ticks);
     // A click on the ground at (x, y) (nothing under the pointer) and the walk to its end.
     bool WalkTo(int x, int y, std::string& why);
     // A left click on the NPC of the type (the eye looks for it from dx right of and dy below the

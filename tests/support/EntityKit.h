@@ -121,6 +121,17 @@ public:
     bool AllPartsArrived() const override { return true; }
 };
 
+// A loaded actor whose figure the scene's main pass draws (in view, not faded out): what an entity's
+// label needs. A LoadedActor has no parts and draws nothing.
+class DrawnActor : public LoadedActor {
+public:
+    explicit DrawnActor(EntityObjectClass* owner) : LoadedActor(owner) { fade.opaque = 1; }
+    bool Render(int pass, EntityObjectClass* owner, NuvorActorInstance* second = nullptr) override {
+        (void)pass, (void)owner, (void)second;
+        return true;
+    }
+};
+
 // Gives the entity a LoadedActor whose one arrived part carries the model instance (kept by the
 // caller); bones the instance lacks fall back wherever the code asks for them.
 void GiveLoadedModel(EntityObjectClass* entity, NuvorActorInstance* model);

@@ -20,7 +20,8 @@ namespace demo_armour_road {
 constexpr uint32_t kSupplier = 0x50030, kArmourComposer = 0x50034;
 // The first row right of the supplier, as a person walks it: the craft master, the smith, the
 // reinforcer, the composer, the potion composer, then the armour composer.
-constexpr uint32_t kFirstRow[] = {0x50031, 0x5000D, 0x50012, 0x50015, 0x50033, kArmourComposer};
+constexpr uint32_t kPotionComposer = 0x50033;
+constexpr uint32_t kFirstRow[] = {0x50031, 0x5000D, 0x50012, 0x50015, kPotionComposer, kArmourComposer};
 constexpr int kRareArmourRow = 14;  // the menu action of its row
 const kit::IconPicture kLinenIcon("icon_linen.qtx"), kLeatherIcon("icon_leather.qtx"), kHoodIcon("icon_hood.qtx");
 
@@ -44,7 +45,12 @@ TEST(DemoArmourCompositionRoadClient, LinenAndLeatherOnTheRareArmourPagesFirstRo
     ASSERT_TRUE(walk.CloseShop(shop, why)) << why;
 
     // Along the first row to the armour composer.
-    for (uint32_t npc : kFirstRow) ASSERT_TRUE(walk.WalkUpTo(npc, w * 3 / 10, 0, why)) << why;
+    // From the composer the row's end stands at the view's right edge behind the second row's people,
+    // who stand nearer the camera: the camera turned a little to the right shows it.
+    for (uint32_t npc : kFirstRow) {
+        if (npc == kPotionComposer) ASSERT_TRUE(walk.TurnCamera(true, 6));
+        ASSERT_TRUE(walk.WalkUpTo(npc, w * 3 / 10, 0, why)) << why;
+    }
     walk.SaveShot("hand-armour-composer");
     // The town's rows are town: no wolf noticed the new character on its way along them.
     EXPECT_EQ(walk.Count(" hunts "), 0u) << client.Stderr();

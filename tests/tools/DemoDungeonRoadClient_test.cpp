@@ -144,7 +144,9 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
             // beyond the first rings of a search from the middle).
             int dx = 0, dy = -h / 8;
             const std::string seen = client.Stderr();
-            if (const size_t at = seen.rfind("hover " + hover + " at "); at != std::string::npos) {
+            // The first click turned the player to it: the second looks from the middle again (where it
+            // was named before, far to the side, its body is no longer drawn).
+            if (const size_t at = seen.rfind("hover " + hover + " at "); click == 0 && at != std::string::npos) {
                 int sx = 0, sy = 0;
                 if (std::sscanf(seen.c_str() + at + hover.size() + 10, "%d, %d", &sx, &sy) == 2)
                     dx = sx - client.window.width / 2, dy = sy - h / 2;

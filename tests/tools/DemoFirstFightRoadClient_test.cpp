@@ -147,6 +147,17 @@ protected:
         EXPECT_TRUE(shown) << "life " << left << " of " << m_maxLife << ": the bar is " << width << " of " << m_fullBar
                            << " pixels";
     }
+    // The wolf's drawn body found as a person's eye finds it and clicked on its middle until the demo
+    // logs the player's blows on it; each click picks the wolf (none falls through to the ground).
+    void StrikeTheWolfByClicks(int wolf) {
+        const std::string blow = "Lark strikes wolf " + std::to_string(wolf);
+        std::string why;
+        ASSERT_TRUE(kit::ClickFigureUntil(Client(), kit::kWolfFur, EntityClicked(0x40001, wolf), [&] {
+            ExpectTheBarFollowsTheBites();
+            return demo.process.CountInStderr(blow) > 0;
+        }, why)) << why << "\n" << Log();
+    }
+
     int m_fullBar = 0;
     size_t m_bitesSeen = 0;
     int m_maxLife = 100;  // until the first bite tells
@@ -173,17 +184,19 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
     // Out to the wolves: the one living ahead, right of the guide, notices her and comes running.
     ASSERT_NO_FATAL_FAILURE(WalkTo(w * 685 / 1000, h * 62 / 100));
     ASSERT_TRUE(demo.process.WaitForStderr("wolf 803 hunts Lark", kStepWaitMs)) << Log();
-    // It bites: Home takes it as her target and 1 casts Power Strike at it, again as the slot shows
-    // the skill ready, until it falls. (A left click on it is taken by the townsman whose collision
-    // box reaches over it where it stands between the camera and her: the drawn-body picking that
-    // mends that is not in yet.)
+    // It bites from before her: she turns the camera round to face it (the arrow held for half a
+    // turn, 0.075 of a radian a frame), so the wolf stands between the camera and her, beside a
+    // townsman whose collision box reaches over it. Left clicks on its drawn body strike it until it
+    // falls.
     ASSERT_TRUE(demo.process.WaitForStderr("wolf 803 bites Lark", kStepWaitMs)) << Log();
-    kit::TypeKeys(Client(), {"Home"});
-    ASSERT_TRUE(Client().process.WaitForStderr("next monster: target 0x00040001 803", kStepWaitMs)) << Log();
+    ASSERT_TRUE(Client().x.SendKey(Client().window.window, "Right", true));
+    for (int tick = 0; tick < 42; ++tick) ASSERT_TRUE(kit::LetATickPass(Client()));
+    ASSERT_TRUE(Client().x.SendKey(Client().window.window, "Right", false));
+    ASSERT_TRUE(Shot(shot, "fight-turned"));
+    ASSERT_NO_FATAL_FAILURE(StrikeTheWolfByClicks(803));
     while (!demo.process.WaitForStderr("wolf 803 died", 500)) {
         ExpectTheBarFollowsTheBites();
         ASSERT_EQ(demo.process.CountInStderr("Lark fell"), 0u) << Log();
-        kit::TypeKeys(Client(), {"1"});
     }
     ExpectTheBarFollowsTheBites();
     ASSERT_TRUE(Shot(shot, "fight-first-won"));
@@ -209,20 +222,28 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
 
     // The second fight, once the first wolf's body has left: Home takes the nearest wolf, and she walks
     // up to it; it notices her and bites. Then 1 casts Power Strike, and again once the quick slot's
-    // sweep shows its rest is over.
+    // sweep shows its rest is over. She attacks on after the blow, so the wolf may fall to her strikes
+    // before the rest is over: the second cast then goes to the next wolf Home takes.
     ASSERT_TRUE(Client().process.WaitForStderr("corpse removed: 0x00040001 803", 3 * kStepWaitMs)) << Log();
-    const size_t taken = Client().process.StderrSize();
-    kit::TypeKeys(Client(), {"Home"});
-    std::smatch m;
-    std::string after;
-    // The line of this press (the first fight's Home wrote one too).
-    ASSERT_TRUE(Client().process.WaitUntil([&] {
-        after = Client().Stderr().substr(taken);
-        return std::regex_search(after, m, std::regex(R"(next monster: target 0x00040001 (80[12]))"));
-    }, kStepWaitMs)) << after;
-    const std::string picked = m[1].str();
-    ASSERT_TRUE(demo.process.WaitForStderr("wolf " + picked + " hunts Lark", kStepWaitMs)) << Log();
-    ASSERT_TRUE(demo.process.WaitForStderr("wolf " + picked + " bites Lark", kStepWaitMs)) << Log();
+    auto takeTheNextWolf = [&](std::string& wolf) {
+        const size_t taken = Client().process.StderrSize();
+        kit::TypeKeys(Client(), {"Home"});
+        std::smatch m;
+        std::string after;
+        // The line of this press (the earlier fights' Home wrote one too).
+        ASSERT_TRUE(Client().process.WaitUntil([&] {
+            after = Client().Stderr().substr(taken);
+            return std::regex_search(after, m, std::regex(R"(next monster: target 0x00040001 (80[1-3]))"));
+        }, kStepWaitMs)) << after;
+        wolf = m[1].str();
+        // A wolf come back after its fall hunted her before: its new hunt and bite.
+        const size_t hunts = demo.process.CountInStderr("wolf " + wolf + " hunts Lark");
+        ASSERT_TRUE(demo.process.WaitForMoreInStderr("wolf " + wolf + " hunts Lark", hunts, kStepWaitMs)) << Log();
+        const size_t bites = demo.process.CountInStderr("wolf " + wolf + " bites Lark");
+        ASSERT_TRUE(demo.process.WaitForMoreInStderr("wolf " + wolf + " bites Lark", bites, kStepWaitMs)) << Log();
+    };
+    std::string picked;
+    ASSERT_NO_FATAL_FAILURE(takeTheNextWolf(picked));
     // Slot 0 of the bar the demo gave: Power Strike's icon shows whole there while the skill is ready,
     // and the cool-down sweep over it while it rests.
     const int cellX = int(w * 0.05 + 0.5) + 20, cellY = int(h * 0.12 + 0.5) + 4;
@@ -231,8 +252,9 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
         return now.Read(Client().x, Client().window) && kPowerStrikeIcon.ShowsIn(now, cellX - 8, cellY - 8, 48, 48);
     };
     ASSERT_TRUE(kit::WithinTicks(Client(), ready)) << "no Power Strike in slot 0";
-    const std::string strike = "Lark strikes wolf " + picked + " for ";
     for (int cast = 1; cast <= 2; ++cast) {
+        const std::string strike = "Lark strikes wolf " + picked + " for ";
+        const size_t struck = demo.process.CountInStderr(strike);
         // 1, and again while the client answers that the skill is not ready yet: the slot may show it
         // ready a moment before the demo's end of the rest has come (the slot times the rest itself). A
         // few presses, each taken on a tick of its own: a rest held to the client's own release, 5 s
@@ -248,13 +270,18 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
             }, kStepWaitMs)) << Log();
         }
         ASSERT_GT(demo.process.CountInStderr("bytes) skill ("), skills) << "cast " << cast << " sent nothing\n" << Log();
-        ASSERT_TRUE(demo.process.WaitForMoreInStderr(strike, size_t(cast - 1), kStepWaitMs)) << "cast " << cast << "\n" << Log();
+        ASSERT_TRUE(demo.process.WaitForMoreInStderr(strike, struck, kStepWaitMs)) << "cast " << cast << "\n" << Log();
         ASSERT_TRUE(Shot(shot, "fight-cast-" + std::to_string(cast)));
         if (cast == 2) break;
         // The slot shows its rest, then the skill ready again.
         EXPECT_TRUE(kit::WithinTicks(Client(), [&] { return !ready(); }, 40)) << "no sweep on the slot";
         ASSERT_TRUE(kit::WithinTicks(Client(), ready, 400)) << "the slot's rest never ended\n" << Log();
         ExpectTheBarFollowsTheBites();
+        if (demo.process.CountInStderr("wolf " + picked + " died") > 0) {
+            // Once its body has left: Home would take the body again.
+            ASSERT_TRUE(Client().process.WaitForStderr("corpse removed: 0x00040001 " + picked, 3 * kStepWaitMs)) << Log();
+            ASSERT_NO_FATAL_FAILURE(takeTheNextWolf(picked));
+        }
     }
     ASSERT_TRUE(demo.process.WaitForStderr("wolf " + picked + " died", kStepWaitMs)) << Log();
     ExpectTheBarFollowsTheBites();
@@ -262,5 +289,82 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
     EXPECT_EQ(kit::DemoUnanswered(demo), "");
 }
 
+class DemoPickingRoadClient : public FirstHourRoad {};
+
+// In the town, the player a few steps ahead of the first row: the banker and the merchant now stand
+// between the camera and her. A left click on the banker's drawn body takes him as the target, a
+// right click on the merchant's opens his talk, a right click on the guide's name over his head opens
+// the guide's, and a left click on the grass beside the guide is a click on the ground.
+TEST_F(DemoPickingRoadClient, AClickPicksTheFigureDrawnUnderThePointerAndANamePicksItsOwnFigure) {
+    ASSERT_NO_FATAL_FAILURE(Enter(2));
+    const int w = Client().window.width, h = Client().window.height;
+    ASSERT_NO_FATAL_FAILURE(WalkTo(w / 2, h * 62 / 100));
+    kit::WindowShot shot;
+    ASSERT_TRUE(Shot(shot, "pick-town"));
+    // The largest body of the colour on the screen's one half.
+    const auto largest = [&](bool left) {
+        return [=](const std::vector<kit::FigureBody>& bodies) {
+            for (const kit::FigureBody& b : bodies)
+                if ((b.x < w / 2) == left) return b;
+            return kit::FigureBody{};
+        };
+    };
+    const kit::FigureBody banker = largest(true)(Bodies(shot, kit::kBlueCoat));
+    ASSERT_GT(banker.pixels, 0) << "no banker in sight";
+    const size_t targets = Client().process.CountInStderr(kit::WindowOpenTrace(screens::kTargetWindow));
+    std::string line = ClickAndRead(banker.x, banker.y, 1);
+    EXPECT_NE(line.find(EntityClicked(kBanker, kBankerId)), std::string::npos) << line << "\n" << Log();
+    EXPECT_TRUE(Client().process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kTargetWindow), targets, kStepWaitMs));
+    // The click walks her up to him: the merchant is looked for once the view stands.
+    kit::FigureBody merchant;
+    ASSERT_TRUE(kit::StandingBody(Client(), kit::kGreenCoat, largest(false), shot, merchant)) << "no merchant in sight\n"
+                                                                                              << Log();
+    const size_t talks = Client().process.CountInStderr(kit::WindowOpenTrace(screens::kNpcMenuWindow));
+    line = ClickAndRead(merchant.x, merchant.y, 3);
+    EXPECT_NE(line.find(EntityClicked(kMerchant, kMerchantId)), std::string::npos) << line << "\n" << Log();
+    EXPECT_TRUE(Client().process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kNpcMenuWindow), talks, kStepWaitMs))
+        << "no talk\n" << Log();
+    // The guide's name over his head (his red coat the nearest to the right): a right click on it opens
+    // his talk.
+    // The guide's red coat, once the view stands: the only one right of the middle (the postman's is
+    // far on the left), its lit and its shaded side (apart where a fold's edge is drawn dark) taken as
+    // one body, aimed at in its larger part.
+    const auto guideOf = [&](const std::vector<kit::FigureBody>& bodies) {
+        kit::FigureBody guide;
+        for (const kit::FigureBody& b : bodies) {
+            if (b.x <= w / 2) continue;
+            if (guide.pixels == 0) {
+                guide = b;
+                continue;
+            }
+            guide.left = std::min(guide.left, b.left), guide.right = std::max(guide.right, b.right);
+            guide.top = std::min(guide.top, b.top), guide.bottom = std::max(guide.bottom, b.bottom);
+            guide.pixels += b.pixels;
+        }
+        return guide;
+    };
+    kit::FigureBody guide;
+    ASSERT_TRUE(kit::StandingBody(Client(), kit::kRedCoat, guideOf, shot, guide)) << "no guide in sight\n" << Log();
+    shot.SaveIfAsked("pick-name");
+    int nameX = 0, nameY = 0;
+    ASSERT_TRUE(kit::FindNameAbove(shot, guide, nameX, nameY)) << "no name over the guide";
+    // The talk window, open with the merchant's rows, takes the guide's greeting and rows.
+    const size_t greetings = Client().process.CountInStderr("npc greeting: ");
+    line = ClickAndRead(nameX, nameY, 3);
+    EXPECT_NE(line.find(EntityClicked(kGuide, kGuideId)), std::string::npos) << line << "\n" << Log();
+    EXPECT_TRUE(Client().process.WaitForMoreInStderr("npc greeting: ", greetings, kStepWaitMs)) << "no talk\n" << Log();
+    // The grass just beside the guide's drawn body (inside his collision box, which reaches past his
+    // coat): a click there is a click on the ground. The talk walked her up to him: he is looked for
+    // again once the view stands.
+    ASSERT_TRUE(kit::StandingBody(Client(), kit::kRedCoat, guideOf, shot, guide)) << "the guide does not stand in sight\n"
+                                                                                  << Log();
+    shot.SaveIfAsked("pick-beside");
+    int besideX = guide.right + 6;
+    while (besideX < guide.right + 12 && !kit::MeadowGreen(shot.At(besideX, guide.y))) ++besideX;
+    ASSERT_TRUE(kit::MeadowGreen(shot.At(besideX, guide.y))) << "no grass beside the guide's coat at " << guide.left << "-"
+                                                                << guide.right << ", " << guide.y;
+    line = ClickAndRead(besideX, guide.y, 1);
+    EXPECT_NE(line.find("left click on the ground"), std::string::npos) << line << "\n" << Log();
+}
 
 }  // namespace first_fight

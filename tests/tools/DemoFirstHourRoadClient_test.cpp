@@ -294,19 +294,26 @@ TEST_F(DemoCombatTextRoadClient, TheNumberOfABlowOverTheFigureReadsAsDigits) {
         ink = 0;
         for (int y = top; y < top + height; ++y)
             for (int x = left; x < left + width; ++x) {
-                const uint32_t p = shot.At(x, y);
-                beige += kit::WindowShot::Near(p, 0xF0E0A0, 12) || kit::WindowShot::Near(p, 0xC08020, 12);
-                if (!kit::WindowShot::Near(p, 0xFF503C, 40)) continue;
+                if (!kit::WindowShot::Near(shot.At(x, y), 0xFF503C, 40)) continue;
                 ++ink;
                 x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
             }
         fill = ink ? double(ink) / double((x1 - x0 + 1) * (y1 - y0 + 1)) : 1.0;
+        // The beige block stood where the number is drawn; round it, not over the whole scene (the
+        // place's yellow name rises there while the first wolf may already bite).
+        beige = 0;
+        constexpr int kRound = 24;
+        for (int y = std::max(0, y0 - kRound); ink && y <= std::min(h - 1, y1 + kRound); ++y)
+            for (int x = std::max(0, x0 - kRound); x <= std::min(w - 1, x1 + kRound); ++x) {
+                const uint32_t p = shot.At(x, y);
+                beige += kit::WindowShot::Near(p, 0xF0E0A0, 12) || kit::WindowShot::Near(p, 0xC08020, 12);
+            }
         return ink >= 30;
     }, 60000);
     shot.SaveIfAsked("hour-blow-number");
     EXPECT_TRUE(seen) << "no red number rose over the player\n" << Logs();
     EXPECT_LT(fill, 0.75) << ink << " red pixels fill their box";
-    EXPECT_LT(beige, 20) << "beige blocks over the scene";
+    EXPECT_LT(beige, 20) << "beige blocks round the number";
 }
 
 class DemoToolTipRoadClient : public DemoFirstHourRoadClient {};

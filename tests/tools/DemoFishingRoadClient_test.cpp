@@ -31,7 +31,8 @@ constexpr uint32_t kFishingFrame = 0x28466E, kLineA = 0xFA3C28, kLineB = 0xFA782
 const kit::IconPicture kBaitIcon("icon_bait.qtx"), kCarpIcon("icon_fish.qtx"), kPondScrollIcon("icon_scroll_pond.qtx");
 constexpr uint32_t kTravelMerchant = 0x50066, kMerchant = 0x50003, kSupplier = 0x50030, kAngler = 0x500E6;
 // The first row right of the supplier to its far end, the dungeon keeper.
-constexpr uint32_t kFirstRow[] = {0x50031, 0x5000D, 0x50012, 0x50015, 0x50033, 0x50034, 0x50014};
+constexpr uint32_t kPotionComposer = 0x50033;
+constexpr uint32_t kFirstRow[] = {0x50031, 0x5000D, 0x50012, 0x50015, kPotionComposer, 0x50034, 0x50014};
 constexpr int kTolerance = 8;
 
 // The pixels of the middle fifth of the window's width between rows top and bottom (fractions of its
@@ -71,7 +72,14 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
     // back: the angler, at the far end of the third row, stands ahead.
     ASSERT_TRUE(walk.WalkUpTo(kMerchant, w * 3 / 10, 0, why)) << why;
     ASSERT_TRUE(walk.WalkUpTo(kSupplier, w * 3 / 10, 0, why)) << why;
-    for (uint32_t npc : kFirstRow) ASSERT_TRUE(walk.WalkUpTo(npc, w * 3 / 10, 0, why)) << why;
+    // From the composer the row's end stands at the view's right edge behind the second row's people,
+    // who stand nearer the camera: the camera turned a little to the right shows it, and turns back
+    // at the row's end.
+    for (uint32_t npc : kFirstRow) {
+        if (npc == kPotionComposer) ASSERT_TRUE(walk.TurnCamera(true, 6));
+        ASSERT_TRUE(walk.WalkUpTo(npc, w * 3 / 10, 0, why)) << why;
+    }
+    ASSERT_TRUE(walk.TurnCamera(false, 6));
     for (int step = 0; step < 2; ++step) ASSERT_TRUE(walk.WalkTo(w / 2 - 60, h - 80, why)) << why;
     walk.SaveShot("hand-fishing-back");
     ASSERT_TRUE(walk.WalkUpTo(kAngler, 0, -h / 10, why)) << why;

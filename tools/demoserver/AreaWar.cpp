@@ -544,7 +544,7 @@ const char* Arrived(Session& s, const kit::LeView& in) {
     }
     s.me.x = x, s.me.y = rules::kWarAreaGroundY, s.me.z = z;
     s.Save();
-    s.hub.Walk(s.me.id, 0x60006, x, s.me.y, z);
+    s.hub.Teleport(s.me.id, x, s.me.y, z);
     s.Send(0x1E0D, kit::EntityTeleportBody(s.me.type, uint32_t(s.me.id), x, s.me.y, z));
     s.Send(0x8002, kit::WarpAnswer(0, x, s.me.y, z));
     s.Send(0x180D, kit::ReturnPointAnswer(0, rules::kWarBoundPortal));
@@ -571,7 +571,7 @@ const char* CameBack(Session& s, const kit::LeView& in) {
     }
     s.me.x = x, s.me.y = y, s.me.z = z;
     s.Save();
-    s.hub.Walk(s.me.id, 0x60006, x, y, z);
+    s.hub.Teleport(s.me.id, x, y, z);
     s.Send(0x1E0D, kit::EntityTeleportBody(s.me.type, uint32_t(s.me.id), x, y, z));
     s.Send(0x8002, kit::WarpAnswer(0, x, y, z));
     Log("%s left the war area", s.me.name.c_str());

@@ -126,7 +126,7 @@ const char* ArenaArrived(Session& s, const kit::LeView& in) {
     const float ground = rules::kArenaGroundY;
     s.me.x = x, s.me.y = ground, s.me.z = z;
     s.Save();
-    s.hub.Walk(s.me.id, kIdleState, x, ground, z);
+    s.hub.Teleport(s.me.id, x, ground, z);
     s.Send(0x1E0D, kit::EntityTeleportBody(s.me.type, uint32_t(s.me.id), x, ground, z));
     s.Send(0x8002, kit::WarpAnswer(0, x, ground, z));
     a.step = ArenaState::kGates;
@@ -200,7 +200,7 @@ void TakeOut(Session& s) {
     ArenaState& a = s.arena;
     s.me.x = a.backX, s.me.y = a.backY, s.me.z = a.backZ;
     s.Save();
-    s.hub.Walk(s.me.id, kIdleState, a.backX, a.backY, a.backZ);
+    s.hub.Teleport(s.me.id, a.backX, a.backY, a.backZ);
     s.Send(0x8002, kit::WarpAnswer(rules::kTakenOut, a.backX, a.backY, a.backZ));
     if (a.opponentId) s.Send(0x1204, kit::EntityGoneBody(a.opponentType, uint32_t(a.opponentId)));
     a = ArenaState{};

@@ -3,6 +3,7 @@
 #include "support/EntityMessageBodies.h"
 #include "support/PartyBodies.h"
 #include "support/SocialBodies.h"
+#include "support/TravelBodies.h"
 
 #include <algorithm>
 #include <cctype>
@@ -189,12 +190,29 @@ void Hub::Walk(int32_t id, uint32_t state, float toX, float toY, float toZ) {
     p.x = toX, p.y = toY, p.z = toZ;
     for (auto& [otherId, other] : m_members)
         if (otherId != id) Put(other, 0x1205, move);
-    // The party window follows its members.
-    if (const Party* party = PartyLocked(*m)) {
-        const std::vector<uint8_t> at = kit::PartyMemberPosition(uint32_t(party->members.front()), uint32_t(id), toX, toY, toZ);
-        for (int32_t member : party->members)
-            if (member != id) Put(*FindLocked(member), 0x170A, at);
-    }
+    TellPartyWhereLocked(*m);
+}
+
+// The party window follows its members.
+void Hub::TellPartyWhereLocked(Member& m) {
+    const Party* party = PartyLocked(m);
+    if (!party) return;
+    const Presence& p = m.presence;
+    const std::vector<uint8_t> at = kit::PartyMemberPosition(uint32_t(party->members.front()), uint32_t(p.id), p.x, p.y, p.z);
+    for (int32_t member : party->members)
+        if (member != p.id) Put(*FindLocked(member), 0x170A, at);
+}
+
+void Hub::Teleport(int32_t id, float x, float y, float z) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    Member* m = FindLocked(id);
+    if (!m) return;
+    Presence& p = m->presence;
+    p.x = x, p.y = y, p.z = z;
+    const std::vector<uint8_t> placed = kit::EntityTeleportBody(p.type, uint32_t(p.id), x, y, z);
+    for (auto& [otherId, other] : m_members)
+        if (otherId != id) Put(other, 0x1E0D, placed);
+    TellPartyWhereLocked(*m);
 }
 
 void Hub::Gauges(int32_t id, int32_t life, int32_t maxLife, int32_t mana, int32_t maxMana) {

@@ -82,6 +82,9 @@ public:
     void Leave(int32_t id);
     // A walk from where it stands to a place (the move's state word as the client sent it).
     void Walk(int32_t id, uint32_t state, float toX, float toY, float toZ);
+    // Put at a place by the world (a teleport, a scroll home, a revival): the others see it there at
+    // once (the teleport notice), not walking there from where it stood.
+    void Teleport(int32_t id, float x, float y, float z);
     // Its life and mana changed: the others' views of it (its gauge in their party windows) follow.
     void Gauges(int32_t id, int32_t life, int32_t maxLife, int32_t mana, int32_t maxMana);
 
@@ -194,6 +197,8 @@ private:
     void RemoveFromParty(int32_t id, bool putOut);
     void JoinParty(Member& inviter, Member& invited);
     Party* PartyLocked(const Member& m);
+    // Its party's windows are told where it stands now.
+    void TellPartyWhereLocked(Member& m);
     std::map<uint32_t, Party> m_parties;
     uint32_t m_nextParty = 1;
     std::set<std::pair<int32_t, int32_t>> m_partyInvites, m_friendRequests;

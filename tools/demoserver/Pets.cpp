@@ -291,7 +291,7 @@ const char* PositionReport(Session& s, const kit::LeView& in) {
     }
     s.me.x = x, s.me.y = y, s.me.z = z;
     s.Save();
-    s.hub.Walk(s.me.id, 0x60006, x, y, z);
+    s.hub.Teleport(s.me.id, x, y, z);
     s.Send(0x1B02, {0});
     return "position report: carried by the pet";
 }

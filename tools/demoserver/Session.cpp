@@ -791,6 +791,7 @@ void Session::PlayerDied() {
 void Session::ReviveAt(float x, float y, float z) {
     me.life = MaxLife();
     me.x = x, me.y = y, me.z = z;
+    hub.Teleport(me.id, x, y, z);
     mana = MaxMana();
     Send(0x1206, kit::EntityResetBody(me.type, uint32_t(me.id), me.life, mana, x, y, z));
     Send(0x1806, kit::LifeManaBody(sequence++, me.type, uint32_t(me.id), me.life, MaxLife(), mana, MaxMana()));

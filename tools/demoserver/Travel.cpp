@@ -155,7 +155,7 @@ const char* Warp(Session& s, const kit::LeView& in) {
         // The client went to its race's home portal; the demo's home is the start point by the town.
         s.me.x = s.startX, s.me.y = s.startY, s.me.z = s.startZ;
         s.Save();
-        s.hub.Walk(s.me.id, 0x60006, s.me.x, s.me.y, s.me.z);
+        s.hub.Teleport(s.me.id, s.me.x, s.me.y, s.me.z);
         s.Send(0x1E0D, kit::EntityTeleportBody(s.me.type, uint32_t(s.me.id), s.me.x, s.me.y, s.me.z));
         s.Send(0x8002, kit::WarpAnswer(0, s.me.x, s.me.y, s.me.z));
         Log("%s finished the tutorial", s.me.name.c_str());
@@ -175,7 +175,7 @@ const char* Warp(Session& s, const kit::LeView& in) {
     }
     s.me.x = x, s.me.y = y, s.me.z = z;
     s.Save();
-    s.hub.Walk(s.me.id, 0x60006, x, y, z);
+    s.hub.Teleport(s.me.id, x, y, z);
     // The world's own word that the player stands there: the client ends any walk it had going.
     s.Send(0x1E0D, kit::EntityTeleportBody(s.me.type, uint32_t(s.me.id), x, y, z));
     s.Send(0x8002, kit::WarpAnswer(0, x, y, z));

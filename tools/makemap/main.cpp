@@ -416,9 +416,9 @@ bool MakePref(const fs::path& source, const fs::path& game, const std::string& n
             ok = bool(words >> pref.version);
         } else if (key == "fog") {
             ok = bool(words >> pref.hnear >> pref.hfar);
-        } else if (key == "sun" || key == "light") {
-            float* d = key == "sun" ? pref.sunDirection : pref.light1Direction;
-            int32_t* c = key == "sun" ? pref.sunColor : pref.light1Color;
+        } else if (key == "sun" || key == "light" || key == "charlight") {
+            float* d = key == "sun" ? pref.sunDirection : key == "light" ? pref.light1Direction : pref.light3Direction;
+            int32_t* c = key == "sun" ? pref.sunColor : key == "light" ? pref.light1Color : pref.light3Color;
             ok = bool(words >> d[0] >> d[1] >> d[2] >> c[0] >> c[1] >> c[2]);
         } else if (key == "ambient") {
             ok = bool(words >> pref.ambientColor[0] >> pref.ambientColor[1] >> pref.ambientColor[2]);

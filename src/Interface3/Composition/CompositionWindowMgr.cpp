@@ -245,12 +245,13 @@ void CCompositionWindowMgr::Activate() {
 }
 
 void CCompositionWindowMgr::KeepClearOfBags() {
-    m_clearOfBags = false;
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
     const CUIBase* bags = ui && ui->IsWindowOpen(screens::kItemInventoryWindow)
                               ? ui->FindWindowById(screens::kItemInventoryWindow)
                               : nullptr;
+    // The bags the service opens may show a frame or more after the page: wait for them.
     if (!m_current || !bags) return;
+    m_clearOfBags = false;
     // The centred page of a narrow screen reached under the bags the service opens beside it, its
     // close button among them: it ends where the bags begin.
     const int left = m_current->GetX(), right = left + m_current->GetWidth();

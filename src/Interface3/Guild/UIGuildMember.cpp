@@ -109,7 +109,7 @@ void CUIGuildMemberPageBase::ShowOwnPlace() {
     if (!members) return;
     for (const GuildMemberInfo& m : *members) {
         if (m.characterId != OwnId()) continue;
-        // The master page's text 17, the member page's text 7751.
+        // The member page's text 17, the master page's text 7751.
         if (m.formationLevel == 0 && m.formationSlot == 0) return Post(m_indexes.noOwnPlaceText);
         const int node = CUIGuildMemberMgr::GetNodeIndex(m.formationLevel, m.formationSlot - 1);
         if (node >= 0) m_manager->SetCurrentNode(node);

@@ -145,10 +145,15 @@ bool CUIBank_SecretNumAdjustment::OnLButtonUp() {
 }
 
 void CUIBank_SecretNumAdjustment::OnEditEnter(int controlId) {
-    // Enter in the first box moves to the repetition.
+    auto* first = dynamic_cast<CUIControlEditBox*>(GetControl(kNewPin));
+    if (first && controlId == first->GetId()) MoveToRepeatBox();
+}
+
+// Enter or Tab in the first box moves to the repetition.
+void CUIBank_SecretNumAdjustment::MoveToRepeatBox() {
     auto* first = dynamic_cast<CUIControlEditBox*>(GetControl(kNewPin));
     auto* second = dynamic_cast<CUIControlEditBox*>(GetControl(kRepeatPin));
-    if (!first || !second || controlId != first->GetId() || !first->GetInput() || !second->GetInput()) return;
+    if (!first || !second || !first->GetInput() || !second->GetInput()) return;
     first->GetInput()->EndInput();
     second->GetInput()->BeginInput();
     second->GetInput()->MoveCaretToEnd();
@@ -157,6 +162,9 @@ void CUIBank_SecretNumAdjustment::OnEditEnter(int controlId) {
 void CUIBank_SecretNumAdjustment::Update(float seconds) {
     CUIBank_SecretNum* pin = PinWindow();
     if (pin && !pin->IsBankerInRange() && m_manager) m_manager->CloseWindowLater(kWindowId);
+    if (auto* first = dynamic_cast<CUIControlEditBox*>(GetControl(kNewPin)))
+        if (EditTextInputClass* input = first->GetInput(); input && (input->m_enterPressed || input->m_tabPressed))
+            MoveToRepeatBox();
     if (!m_confirm) return;
     m_confirm->Update(seconds);
     if (m_confirm->result == 1) {

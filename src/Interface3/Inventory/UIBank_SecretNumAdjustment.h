@@ -37,6 +37,7 @@ public:
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
     void OnEditEnter(int controlId) override;
+    void MoveToRepeatBox();
     void Update(float seconds) override;
     void Show() override;
     void Activate() override;

@@ -235,8 +235,8 @@ bool CUICostumeBanker::SendSplitFromInput(int64_t count) {
 bool CUICostumeBanker::HitTest() {
     int cx = 0, cy = 0;
     CUIControlBase::CursorPos(cx, cy);
-    if (countInput) return countInput->HitTest();
-    return IsPointInside(cx, cy);
+    // The window under the open input is still the bank's: a click there must not reach the world.
+    return (countInput && countInput->HitTest()) || IsPointInside(cx, cy);
 }
 
 bool CUICostumeBanker::OnLButtonDown() {

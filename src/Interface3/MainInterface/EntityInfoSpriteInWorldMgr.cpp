@@ -37,6 +37,7 @@
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -175,13 +176,36 @@ bool CEntityInfoSpriteInWorldMgr::LabelPoint(const EntityObjectClass& entity, in
     if (NuvorDevice* device = g_pNuvor3D->GetDevice())
         if (gfx::RenderDevice* d3d = device->GetD3DDevice()) d3d->SetTransform(gfx::ts::World, gfx::Matrix4::Identity());
     const gfx::Vector3 point(entity.position.x, entity.position.y + h + raise, entity.position.z);
+    // A point behind the eye projects mirrored onto the screen: no label stands there.
+    const auto beforeTheEye = [&](const gfx::Vector3& p) {
+        return gfx::Dot(p - camera->GetPosition(), camera->GetDirection()) >= camera->GetNear();
+    };
+    if (!beforeTheEye(point)) return false;
+    // Nor over a head out of the picture: a wolf just under the camera has a sliver drawn below the
+    // window's edge, and its label stood over the bare ground far above it.
+    const gfx::Vector3 head(entity.position.x, entity.position.y + h, entity.position.z);
+    int hx = 0, hy = 0;
+    if (!beforeTheEye(head) || !camera->ProjectToScreen(head, hx, hy) || hx < 0 || hy < 0 ||
+        float(hx) >= camera->GetViewportWidth() || float(hy) >= camera->GetViewportHeight())
+        return false;
     return camera->ProjectToScreen(point, x, y);
+}
+
+void CEntityInfoSpriteInWorldMgr::Anchor::Cover(const gfx::Rect& r) const {
+    if (r.right < r.left || r.bottom < r.top) return;
+    if (covered.right < covered.left) {
+        covered = r;
+        return;
+    }
+    covered = gfx::Rect{std::min(covered.left, r.left), std::min(covered.top, r.top), std::max(covered.right, r.right),
+                        std::max(covered.bottom, r.bottom)};
 }
 
 void CEntityInfoSpriteInWorldMgr::QueueText(const Anchor& a, int font, const gfx::Rect& rect, int layout,
                                             uint32_t colour, const std::string& text, gfx::Texture* background) {
     FontClass* fonts = FontClass::GetInstance();
     if (!fonts || text.empty()) return;
+    a.Cover(rect);
     static const float kNoOffset[3] = {0.0f, 0.0f, 0.0f};
     fonts->DrawWorldText(font, rect, layout, colour, kNoOffset, a.world, text.c_str(), background);
 }
@@ -189,6 +213,7 @@ void CEntityInfoSpriteInWorldMgr::QueueText(const Anchor& a, int font, const gfx
 void CEntityInfoSpriteInWorldMgr::QueueImage(const Anchor& a, gfx::Texture* texture, int width, int height, int x, int y) {
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
     if (!texture || !render) return;
+    a.Cover(gfx::Rect{x, y, x + width, y + height});
     render->DrawTextureWorld(texture, {0, 0, width, height}, kWhite, x, y, gfx::Vector3(0.0f, 0.0f, 0.0f),
                              gfx::Vector3(a.world[0], a.world[1], a.world[2]), 0.0f, 1.0f);
 }
@@ -229,6 +254,7 @@ void CEntityInfoSpriteInWorldMgr::DrawEntityInfo(EntityObjectClass* entity, bool
     } else {
         DrawGroundItemInfo(*entity, a);
     }
+    if (a.covered.right >= a.covered.left) m_drawingLabels.push_back(DrawnLabel{entity->key, a.covered});
 }
 
 void CEntityInfoSpriteInWorldMgr::DrawGauges(EntityObjectClass& entity, Anchor& a) {
@@ -510,6 +536,8 @@ short CEntityInfoSpriteInWorldMgr::ChooseBubbleSize(const char* text) const {
 
 void CEntityInfoSpriteInWorldMgr::Update(float seconds) {
     m_labelled.clear();
+    m_drawnLabels.swap(m_drawingLabels);
+    m_drawingLabels.clear();
     for (CUIBubbleChat& bubble : m_bubbles) bubble.Age(seconds);
     std::erase_if(m_bubbles, [](const CUIBubbleChat& b) {
         return b.GetAge() > kBubbleSeconds || !FindSpeaker(b.GetEntityId(), b.IsNetEntity());

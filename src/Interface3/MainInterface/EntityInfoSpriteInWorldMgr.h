@@ -90,6 +90,14 @@ public:
     const std::vector<CUIBubbleChat>& Bubbles() const { return m_bubbles; }
     // The entities whose render steps asked for their blocks since the last interface update.
     const std::vector<EntityKey>& LabelledThisFrame() const { return m_labelled; }
+    // A block as drawn: its entity and the screen rectangle its lines and pictures cover.
+    struct DrawnLabel {
+        EntityKey entity;
+        gfx::Rect rect;
+    };
+    // The blocks of the last frame drawn before the last interface update: what the person sees,
+    // where a click on a name picks its own figure.
+    const std::vector<DrawnLabel>& DrawnLabels() const { return m_drawnLabels; }
 
 private:
     struct Anchor {
@@ -97,6 +105,9 @@ private:
         int font = kNameFont;
         int lineH = 0;
         float world[3] = {};
+        // What the block covers so far (right < left while nothing is queued).
+        mutable gfx::Rect covered{0, 0, -1, -1};
+        void Cover(const gfx::Rect& r) const;
     };
     void DrawPlayerInfo(CPlayer& player, bool force, Anchor& a);
     void DrawNpcInfo(CNpc& npc, Anchor& a);
@@ -121,6 +132,7 @@ private:
     bool m_layoutValid = true;
     std::vector<CUIBubbleChat> m_bubbles;
     std::vector<EntityKey> m_labelled;
+    std::vector<DrawnLabel> m_drawingLabels, m_drawnLabels;
     int m_dungeonNoticeCount = 0;  // shared by every player's notice
     int m_dungeonNoticeDots = 0;
 };

@@ -285,6 +285,8 @@ bool CUIMyClientStore::CanOpen() {
         ShowStoreError(32);
         return false;
     }
+    // A player in a mode of its own (the appearance's mode byte) keeps no stall.
+    if (self->GetAuthorityLevel() != 0) return false;
     if (slots->itemLock) {
         NuvorItemManager::ShowError(98);
         return false;
@@ -294,7 +296,7 @@ bool CUIMyClientStore::CanOpen() {
 
 void CUIMyClientStore::Activate() {
     CUIBase::Activate();
-    if (!m_open) SendStoreOpen();
+    if (!m_open && g_pPlayerEntity && g_pPlayerEntity->GetAuthorityLevel() == 0) SendStoreOpen();
 }
 
 void CUIMyClientStore::Deactivate() {

@@ -913,22 +913,44 @@ private:
     // cannot be placed may have reached any pixel.
     void MarkDrawn(const DrawCall& c) {
         if (c.type != prim::TriangleList) return MarkBox(c);
-        DrawCall triangle = c;
-        triangle.primitiveCount = 1, triangle.vertexCount = 3;
+        // Each vertex placed once however many triangles share it (a figure's mesh shares each about
+        // six times, and placing them was a tenth of a crowd's frame), each triangle boxed from them.
+        VertexPlacing placing;
+        if (!PrepareVertexPlacing(c, placing)) return MarkBox(c);
+        uint32_t lowest = 0;
+        if (c.indices) {
+            const VertexRange range = IndexRange(c.indices, c.indexSize, c.vertexCount);
+            lowest = range.lowest + c.vertexBase;
+            m_placed.assign(size_t(range.highest - range.lowest) + 1, PlacedVertex());
+            m_placedDone.assign(m_placed.size(), 0);
+        }
         for (uint32_t t = 0; t < c.primitiveCount; ++t) {
-            if (c.indices)
-                triangle.indices = c.indices + size_t(t) * 3 * c.indexSize;
-            else
-                triangle.vertices = c.vertices + size_t(t) * 3 * c.stride;
-            MarkBox(triangle);
+            PlacedVertex corners[3];
+            for (uint32_t k = 0; k < 3; ++k) {
+                const uint32_t v = DrawVertexAt(c, 3 * t + k);
+                if (!c.indices || size_t(v - lowest) >= m_placed.size()) {
+                    corners[k] = PlaceVertex(c, placing, v);
+                    continue;
+                }
+                const size_t at = size_t(v - lowest);
+                if (!m_placedDone[at]) m_placed[at] = PlaceVertex(c, placing, v), m_placedDone[at] = 1;
+                corners[k] = m_placed[at];
+            }
+            float box[4];
+            MarkPixels(BoxOfPlaced(corners, 3, box), box);
         }
     }
     void MarkBox(const DrawCall& c) {
+        float box[4];
+        MarkPixels(DrawBox(c, box), box);
+    }
+    // Marks a draw's box (placed: false when its vertices could not be placed, which may have reached
+    // any pixel).
+    void MarkPixels(bool placed, const float box[4]) {
         constexpr int32_t kMargin = 2;
         // With the depth test off GL writes no depth; this device never turns the stencil test on.
         const bool writesDepth = m_rs[rs::ZEnable] && m_rs[rs::ZWriteEnable];
-        float box[4];
-        if (!DrawBox(c, box)) {
+        if (!placed) {
             m_damage.MarkAll();
             if (writesDepth) m_depthDamage.MarkAll();
             return;
@@ -1949,6 +1971,9 @@ private:
     // matched went through Draw or Clear and no present lost its pixels.
     DamageGrid m_damage, m_depthDamage;  // colour; depth and stencil
     bool m_damageKnown = false;
+    // MarkDrawn's placed vertices of the draw's index range, and which of them are placed.
+    std::vector<PlacedVertex> m_placed;
+    std::vector<uint8_t> m_placedDone;
     int m_damageDrawableW = 0, m_damageDrawableH = 0;
     GlxCalls m_glx;
 };

@@ -1007,66 +1007,108 @@ uint32_t RenderDevice::PaletteEntriesRead(const DrawCall& c, uint64_t first, uin
     return reach;
 }
 
-bool RenderDevice::DrawBox(const DrawCall& c, float box[4]) const {
+bool RenderDevice::PrepareVertexPlacing(const DrawCall& c, VertexPlacing& placing) const {
     // The elements the vertex stage reads: a later element of a usage takes the place of an earlier one.
-    const VertexElement* position = nullptr;
-    const VertexElement* indices = nullptr;
-    const VertexElement* weights = nullptr;
+    placing = VertexPlacing();
     for (uint32_t i = 0; i < c.elementCount; ++i) {
         const VertexElement& e = c.elements[i];
-        if (e.usage == declusage::Position) position = &e;
-        if (e.usage == declusage::BlendIndices) indices = &e;
-        if (e.usage == declusage::BlendWeight) weights = &e;
+        if (e.usage == declusage::Position) placing.position = e, placing.hasPosition = true;
+        if (e.usage == declusage::BlendIndices) placing.indices = e, placing.hasIndices = true;
+        if (e.usage == declusage::BlendWeight) placing.weights = e, placing.hasWeights = true;
     }
-    const bool pretransformed = !c.elementCount && (c.format & fvf::PositionMask) == fvf::XYZRHW;
-    if (c.elementCount ? !position : (c.format & fvf::PositionMask) != fvf::XYZ && !pretransformed) return false;
+    placing.pretransformed = !c.elementCount && (c.format & fvf::PositionMask) == fvf::XYZRHW;
+    if (c.elementCount ? !placing.hasPosition : (c.format & fvf::PositionMask) != fvf::XYZ && !placing.pretransformed)
+        return false;
     // Skinned as the vertex stage skins: the palette's matrices blended by the vertex's weights.
-    const bool skinned = c.elementCount && m_rs[rs::IndexedVertexBlendEnable] != 0 && indices && weights;
-    const VertexElement fvfPosition{0, decltype_::Float3, declusage::Position, 0};
-    if (!position) position = &fvfPosition;
-    const Matrix4 toClip = m_world * m_view * m_proj, viewProj = m_view * m_proj;
+    placing.skinned = c.elementCount && m_rs[rs::IndexedVertexBlendEnable] != 0 && placing.hasIndices && placing.hasWeights;
+    if (!placing.hasPosition) placing.position = VertexElement{0, decltype_::Float3, declusage::Position, 0};
+    placing.toClip = m_world * m_view * m_proj;
+    placing.viewProj = m_view * m_proj;
+    return true;
+}
+
+RenderDevice::PlacedVertex RenderDevice::PlaceVertex(const DrawCall& c, const VertexPlacing& placing, uint32_t v) const {
+    PlacedVertex out;
+    const uint8_t* vertex = c.vertices + size_t(v) * c.stride;
+    float p[4];
+    if (!ReadAttribute(vertex + placing.position.offset, placing.position.type, p)) return out;
+    float x = p[0], y = p[1];
+    if (!placing.pretransformed) {
+        Vector4 clip;
+        if (placing.skinned) {
+            float at[4], weight[4];
+            if (!ReadAttribute(vertex + placing.indices.offset, placing.indices.type, at, true) ||
+                !ReadAttribute(vertex + placing.weights.offset, placing.weights.type, weight))
+                return out;
+            Vector4 world{0, 0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                const int index = int(at[k] + 0.5f);
+                if (index < 0 || uint32_t(index) >= kMaxPalette) return out;
+                const Vector4 w = Transform(Vector4{p[0], p[1], p[2], 1.0f}, m_palette[index]);
+                world.x += w.x * weight[k], world.y += w.y * weight[k], world.z += w.z * weight[k];
+                world.w += w.w * weight[k];
+            }
+            clip = Transform(world, placing.viewProj);
+        } else {
+            clip = Transform(Vector4{p[0], p[1], p[2], 1.0f}, placing.toClip);
+        }
+        // A vertex behind the eye: the primitive may cover anything in the viewport.
+        if (!(clip.w > 1e-6f)) {
+            out.state = PlacedVertex::kBehind;
+            return out;
+        }
+        const float vx = float(m_viewport.x), vy = float(m_viewport.y), vw = float(m_viewport.width),
+                    vh = float(m_viewport.height);
+        x = vx + (clip.x / clip.w + 1.0f) * 0.5f * vw;
+        y = vy + (1.0f - clip.y / clip.w) * 0.5f * vh;
+    }
+    if (!(x == x) || !(y == y)) return out;
+    out.state = PlacedVertex::kPlaced;
+    out.x = x, out.y = y;
+    return out;
+}
+
+bool RenderDevice::BoxOfPlaced(const PlacedVertex* vertices, uint32_t count, float box[4]) const {
+    const float vx = float(m_viewport.x), vy = float(m_viewport.y), vw = float(m_viewport.width), vh = float(m_viewport.height);
+    float left = vx + vw, top = vy + vh, right = vx, bottom = vy;
+    bool whole = false;
+    for (uint32_t i = 0; i < count && !whole; ++i) {
+        const PlacedVertex& v = vertices[i];
+        if (v.state == PlacedVertex::kUnreadable) return false;
+        if (v.state == PlacedVertex::kBehind) {
+            whole = true;
+            break;
+        }
+        left = std::min(left, v.x), right = std::max(right, v.x);
+        top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+    }
+    if (whole) left = vx, top = vy, right = vx + vw, bottom = vy + vh;
+    box[0] = std::max(left, vx), box[1] = std::max(top, vy);
+    box[2] = std::min(right, vx + vw), box[3] = std::min(bottom, vy + vh);
+    return true;
+}
+
+uint32_t RenderDevice::DrawVertexAt(const DrawCall& c, uint32_t i) {
+    if (!c.indices) return i;
+    return c.vertexBase + (c.indexSize == 4 ? reinterpret_cast<const uint32_t*>(c.indices)[i]
+                                            : reinterpret_cast<const uint16_t*>(c.indices)[i]);
+}
+
+bool RenderDevice::DrawBox(const DrawCall& c, float box[4]) const {
+    VertexPlacing placing;
+    if (!PrepareVertexPlacing(c, placing)) return false;
     const float vx = float(m_viewport.x), vy = float(m_viewport.y), vw = float(m_viewport.width), vh = float(m_viewport.height);
     float left = vx + vw, top = vy + vh, right = vx, bottom = vy;
     bool whole = false;
     for (uint32_t i = 0; i < c.vertexCount && !whole; ++i) {
-        uint32_t v = i;
-        if (c.indices)
-            v = c.vertexBase + (c.indexSize == 4 ? reinterpret_cast<const uint32_t*>(c.indices)[i]
-                                                 : reinterpret_cast<const uint16_t*>(c.indices)[i]);
-        const uint8_t* vertex = c.vertices + size_t(v) * c.stride;
-        float p[4];
-        if (!ReadAttribute(vertex + position->offset, position->type, p)) return false;
-        float x = p[0], y = p[1];
-        if (!pretransformed) {
-            Vector4 clip;
-            if (skinned) {
-                float at[4], weight[4];
-                if (!ReadAttribute(vertex + indices->offset, indices->type, at, true) ||
-                    !ReadAttribute(vertex + weights->offset, weights->type, weight))
-                    return false;
-                Vector4 world{0, 0, 0, 0};
-                for (int k = 0; k < 4; ++k) {
-                    const int index = int(at[k] + 0.5f);
-                    if (index < 0 || uint32_t(index) >= kMaxPalette) return false;
-                    const Vector4 w = Transform(Vector4{p[0], p[1], p[2], 1.0f}, m_palette[index]);
-                    world.x += w.x * weight[k], world.y += w.y * weight[k], world.z += w.z * weight[k];
-                    world.w += w.w * weight[k];
-                }
-                clip = Transform(world, viewProj);
-            } else {
-                clip = Transform(Vector4{p[0], p[1], p[2], 1.0f}, toClip);
-            }
-            // A vertex behind the eye: the primitive may cover anything in the viewport.
-            if (!(clip.w > 1e-6f)) {
-                whole = true;
-                break;
-            }
-            x = vx + (clip.x / clip.w + 1.0f) * 0.5f * vw;
-            y = vy + (1.0f - clip.y / clip.w) * 0.5f * vh;
+        const PlacedVertex v = PlaceVertex(c, placing, DrawVertexAt(c, i));
+        if (v.state == PlacedVertex::kUnreadable) return false;
+        if (v.state == PlacedVertex::kBehind) {
+            whole = true;
+            break;
         }
-        if (!(x == x) || !(y == y)) return false;
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
+        left = std::min(left, v.x), right = std::max(right, v.x);
+        top = std::min(top, v.y), bottom = std::max(bottom, v.y);
     }
     if (whole) left = vx, top = vy, right = vx + vw, bottom = vy + vh;
     box[0] = std::max(left, vx), box[1] = std::max(top, vy);

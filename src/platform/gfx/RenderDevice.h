@@ -525,6 +525,25 @@ protected:
     // places them (skinned through the palette), the whole viewport when one lies behind the eye; false
     // when the vertices cannot be read as the stage reads them.
     bool DrawBox(const DrawCall& call, float box[4]) const;
+    // DrawBox in parts, for a caller that boxes many primitives of one draw: what the vertex stage
+    // reads, made once a draw (false as DrawBox), each vertex placed on the viewport once, and the box
+    // of some placed vertices as DrawBox gives it for them.
+    struct VertexPlacing {
+        VertexElement position{}, indices{}, weights{};
+        bool hasPosition = false, hasIndices = false, hasWeights = false;
+        bool pretransformed = false, skinned = false;
+        Matrix4 toClip, viewProj;
+    };
+    struct PlacedVertex {
+        enum State : uint8_t { kUnreadable, kBehind, kPlaced };
+        State state = kUnreadable;
+        float x = 0.0f, y = 0.0f;
+    };
+    bool PrepareVertexPlacing(const DrawCall& call, VertexPlacing& placing) const;
+    PlacedVertex PlaceVertex(const DrawCall& call, const VertexPlacing& placing, uint32_t vertex) const;
+    bool BoxOfPlaced(const PlacedVertex* vertices, uint32_t count, float box[4]) const;
+    // The vertex the draw's i-th element (index or vertex) names.
+    static uint32_t DrawVertexAt(const DrawCall& call, uint32_t i);
     // How many of the palette's first matrices a skinned draw's vertices (count of them from first)
     // may read by their blend indices: the palette's later entries are whatever other draws left.
     uint32_t PaletteEntriesRead(const DrawCall& call, uint64_t first, uint64_t count) const;

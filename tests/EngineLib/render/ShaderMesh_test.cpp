@@ -441,6 +441,38 @@ TEST_F(ShaderMeshFixture, TheCasterKeyChangesWithThePlacePoseWornMeshesAndEye) {
     EXPECT_NE(ProjectedShadow::CasterKey(*instance, target, 1), still);  // the mount's own pass
 }
 
+// A pick meets what is drawn: the triangles of the instance's meshes as its bones pose them and its
+// world places them, and nothing beside them.
+TEST_F(ShaderMeshFixture, ASegmentMeetsTheInstancesTrianglesWhereTheyAreDrawnPosed) {
+    auto instance = MakeInstance(gfx::Vector3(500, 0, 0));
+    // The model's triangle (-1, 0, 0), (1, 0, 0), (0, 10, 0) where the world puts it; at height 3 its
+    // right edge is at x 0.7.
+    const gfx::Matrix4& world = instance->GetWorld();
+    const auto at = [&](float x, float y) { return gfx::TransformCoord(gfx::Vector3(x, y, 0), world); };
+    const gfx::Vector3 across = gfx::TransformNormal(gfx::Vector3(0, 0, 1), world) * 50.0f;
+    float t = 0.0f;
+    gfx::Vector3 normal;
+    bool drawn = false;
+    const auto meets = [&](const gfx::Vector3& point) {
+        return ShaderMesh::FirstMeeting(*instance, point + across, point - across, t, normal, drawn);
+    };
+    ASSERT_TRUE(meets(at(0, 3)));
+    EXPECT_TRUE(drawn);
+    EXPECT_NEAR(t, 0.5f, 1e-3f);
+    EXPECT_GT(gfx::Dot(normal, across), 0.0f) << "the side turned to the segment's start";
+    EXPECT_FALSE(meets(at(0.9f, 3)));
+    EXPECT_TRUE(drawn);
+    // Both bones moved 3 along the model's x: the triangle goes with them.
+    for (NuvorBone* bone : instance->GetModel()->GetSkeleton()->GetBones()) bone->skinningMatrix._41 += 3.0f;
+    EXPECT_FALSE(meets(at(0, 3)));
+    EXPECT_TRUE(meets(at(3, 3)));
+    // An instance never placed has nothing drawn.
+    NuvorActorInstance unplaced;
+    ASSERT_TRUE(unplaced.Create(core.get(), 0x30002));
+    EXPECT_FALSE(ShaderMesh::FirstMeeting(unplaced, at(0, 3) + across, at(0, 3) - across, t, normal, drawn));
+    EXPECT_FALSE(drawn);
+}
+
 // ---- particles ----
 
 NuvorParticleQuad Particle(int kind, const ResHandle& texture, float z) {

@@ -137,9 +137,10 @@ TEST_F(CompositionRoad, TheComposerMakesTheRareSwordFromTwoDroppedSwords) {
     ASSERT_NO_FATAL_FAILURE(ClickMenuRow(kComposer, kComposerId, kCompositionRow));
     ASSERT_TRUE(FindPage(10000)) << road.client.Stderr();
     const Rect inventory{road.client.window.width - 301, 0, 301, road.client.window.height};
-    // The centred page of this narrow screen moves clear of the bags (300 wide at the right edge),
-    // its close button (418, 2) beside them, not under them.
-    EXPECT_LE(page.x + kWidth, road.client.window.width - 300) << page.x;
+    // The centred page of this narrow screen moves clear of the bags (300 wide at the right edge)
+    // once they show, its close button (418, 2) beside them, not under them.
+    EXPECT_TRUE(kit::Eventually([&] { return FindPage(0) && page.x + kWidth <= road.client.window.width - 300; }, 5000))
+        << page.x;
     std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] { return (icons = Icons(inventory)).size() == 2; }, 5000))
         << icons.size() << road.client.Stderr();
@@ -244,9 +245,11 @@ TEST_F(OptionItemRoad, TheOptionComposerMakesTheBladeFromThreeShards) {
     EXPECT_EQ(Pixels(kAscentFrame, Rect{0, 0, road.client.window.width, road.client.window.height}), 0)
         << "the ascent skill row opened" << road.client.Stderr();
     const Rect inventory{road.client.window.width - 301, 0, 301, road.client.window.height};
-    // The centred page of this narrow screen moves clear of the bags (300 wide at the right edge),
-    // its close button (418, 2) beside them, not under them.
-    EXPECT_LE(page.x + kWidth, road.client.window.width - 300) << page.x;
+    // The centred page of this narrow screen moves clear of the bags (300 wide at the right edge)
+    // once they show, its close button (418, 2) beside them, not under them.
+    EXPECT_TRUE(kit::Eventually([&] {
+        return FindPage(0, kOptionFrame, 340, 340) && page.x + page.w <= road.client.window.width - 300;
+    }, 5000)) << page.x;
     std::vector<std::pair<int, int>> icons;
     ASSERT_TRUE(kit::Eventually([&] { return (icons = Icons(inventory)).size() == 3; }, 5000))
         << icons.size() << road.client.Stderr();

@@ -3,6 +3,10 @@
 // message tables), the answers applied to the bank, the result texts of the three tables, the
 // distance rule, and the PIN windows' digest, checks and change.
 #include "EntityObject/PlayerEntity.h"
+#include "Interface/EditControl.h"
+#include "Interface/EditTextInput.h"
+#include "Interface/InputServices.h"
+#include "Interface/UIControlEditBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "Interface3/Inventory/UIBankMgr.h"
@@ -649,6 +653,15 @@ TEST_F(BankWindows, NoPinSendsTheChangeWithUseByteZero) {
     pin->pinKind = CUIBank_SecretNum::kBankPin;
     pin->bankPinSet = true;
     ui.OpenWindow(CUIBank_SecretNumAdjustment::kWindowId, 0);
+    // Tab in the new PIN's box moves the typing on to the repetition's box.
+    auto* first = dynamic_cast<CUIControlEditBox*>(adjust->GetControl(CUIBank_SecretNumAdjustment::kNewPin));
+    auto* second = dynamic_cast<CUIControlEditBox*>(adjust->GetControl(CUIBank_SecretNumAdjustment::kRepeatPin));
+    ASSERT_TRUE(first && first->GetInput() && second && second->GetInput());
+    first->GetInput()->BeginInput();
+    first->GetInput()->OnKey(K_TAB);
+    adjust->Update(0.0f);
+    EXPECT_FALSE(first->GetInput()->IsActive());
+    EXPECT_TRUE(second->GetInput()->IsActive());
     // "No PIN", then OK: the confirmation; its OK sends 0x8006 {kind, use 0, digest of the empty box}.
     CUIControlBase* none = adjust->GetControl(CUIBank_SecretNumAdjustment::kNoPin);
     cursor.MoveTo(none->GetX() + 4, none->GetY() + 4);

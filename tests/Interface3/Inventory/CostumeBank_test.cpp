@@ -306,7 +306,12 @@ TEST_F(CostumeBank, ASplitSendsTheBanksCountRequestsAndItsAnswerMovesTheCostumeS
     EXPECT_EQ(TakeLines().back(), "T14010");
     bank->pendingSource = 4;
     bank->pendingTarget = 7;
+    cursor.MoveTo(bank->GetX() + 5, bank->GetY() + 5);
     bank->OpenSplitInput();
+    // With the input open the window itself still answers for the cursor over it.
+    cursor.MoveTo(bank->GetX() + bank->GetWidth() - 5, bank->GetY() + bank->GetHeight() - 5);
+    ASSERT_FALSE(bank->countInput->HitTest());
+    EXPECT_TRUE(bank->HitTest());
     ui.OpenWindow(CUICostumeBanker::kWindowId, 0);
     ui.CloseWindow(CUICostumeBanker::kWindowId);
     EXPECT_EQ(bank->countInput, nullptr);

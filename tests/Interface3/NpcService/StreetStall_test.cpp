@@ -200,6 +200,15 @@ TEST_F(StreetStall, OpeningAsksForTheSetupAndItsAnswerShowsTheOwner) {
     EXPECT_EQ(LastLine(), "T2303");
 }
 
+TEST_F(StreetStall, APlayerInAModeOfItsOwnKeepsNoStall) {
+    player->SetAuthorityLevel(12);
+    ui.OpenWindow(CUIMyClientStore::kWindowId, 0);
+    EXPECT_FALSE(ui.IsWindowOpen(CUIMyClientStore::kWindowId));
+    // Opened all the same (as the window manager's reopening does), it asks for no setup.
+    own->Activate();
+    EXPECT_TRUE(Sent(0).empty());
+}
+
 TEST_F(StreetStall, ADroppedItemIsPricedAndTakesTheFirstEmptySlot) {
     ui.OpenWindow(CUIMyClientStore::kWindowId, 0);
     Sent(1);

@@ -24,6 +24,7 @@
 #include "platform/gfx/RenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -390,6 +391,124 @@ bool ShaderMesh::FacingFirst(const uint8_t* vertices, uint32_t vertexCount, cons
         run.insert(run.end(), indices + t, indices + t + 3);
     }
     out.insert(out.end(), away.begin(), away.end());
+    return true;
+}
+
+namespace {
+
+// The segment's parameter where it crosses the triangle (either side), when it does.
+bool CrossesTriangle(const gfx::Vector3& from, const gfx::Vector3& along, const gfx::Vector3& a, const gfx::Vector3& b,
+                     const gfx::Vector3& c, float& t) {
+    const gfx::Vector3 e1 = b - a, e2 = c - a;
+    const gfx::Vector3 p = gfx::Cross(along, e2);
+    const float det = gfx::Dot(e1, p);
+    if (std::fabs(det) < 1e-12f) return false;
+    const float inverse = 1.0f / det;
+    const gfx::Vector3 s = from - a;
+    const float u = gfx::Dot(s, p) * inverse;
+    if (u < 0.0f || u > 1.0f) return false;
+    const gfx::Vector3 q = gfx::Cross(s, e1);
+    const float v = gfx::Dot(along, q) * inverse;
+    if (v < 0.0f || u + v > 1.0f) return false;
+    t = gfx::Dot(e2, q) * inverse;
+    return t >= 0.0f && t <= 1.0f;
+}
+
+gfx::Vector3 RowTransform(const float p[3], const gfx::Matrix4& m) {
+    return gfx::Vector3(p[0] * m._11 + p[1] * m._21 + p[2] * m._31 + m._41, p[0] * m._12 + p[1] * m._22 + p[2] * m._32 + m._42,
+                        p[0] * m._13 + p[1] * m._23 + p[2] * m._33 + m._43);
+}
+
+}  // namespace
+
+bool ShaderMesh::FirstMeeting(const NuvorActorInstance& instance, const gfx::Vector3& from, const gfx::Vector3& to,
+                              float& t, gfx::Vector3& normal, bool& drawn) {
+    drawn = false;
+    NuvorModel* model = instance.GetModel();
+    NuvorRenderer* renderer = model ? model->GetRenderer() : nullptr;
+    if (!renderer || !instance.IsPlaced()) return false;
+    const bool skeletal = IsSkeletal(instance);
+    NuvorSkeleton* skeleton = skeletal ? model->GetSkeleton() : nullptr;
+    const gfx::Matrix4& world = instance.GetWorld();
+    const gfx::Vector3 along = to - from;
+    bool met = false;
+    float best = 2.0f;
+    std::vector<gfx::Matrix4> palette;
+    for (NuvorMesh* mesh : renderer->GetMeshes()) {
+        NuvorCoreMesh* core = mesh ? CoreMeshOf(*mesh) : nullptr;
+        if (!core) continue;
+        for (NuvorCoreSubmesh* submesh : core->GetSubmeshes()) {
+            if (!submesh) continue;
+            for (const NuvorMeshPart* part : submesh->partsByLevel[0]) {
+                if (!part || !part->IsDrawable() || !part->indexBuffer || part->indexCount <= 0 || part->startIndex < 0 ||
+                    part->bufferStart < 0)
+                    continue;
+                NuvorStaticBuffer* buffer = part->skinnedBuffer ? part->skinnedBuffer
+                                            : part->softSkinnedBuffer ? part->softSkinnedBuffer
+                                            : part->staticBuffer      ? part->staticBuffer
+                                                                      : part->staticBuffer2;
+                const gfx::VertexBuffer* vertices = buffer ? buffer->GetBuffer() : nullptr;
+                const gfx::IndexBuffer* indices = part->indexBuffer->GetBuffer();
+                if (!vertices || !indices || indices->Format() != gfx::fmt::Index16 ||
+                    uint64_t(part->startIndex + part->indexCount) * 2 > indices->Length())
+                    continue;
+                const uint32_t stride = buffer->GetVertexSize();
+                const bool skinned = skeleton && (part->skinnedBuffer || part->softSkinnedBuffer);
+                SkinnedLayout layout{stride, 0, 0, 0};
+                if (skinned && stride == uint32_t(meshrecord::Skinned)) layout = {stride, 16, 48, 52};
+                else if (skinned && stride == uint32_t(meshrecord::SoftSkinned)) layout = {stride, 12, 32, 36};
+                else if (skinned || stride < 12) continue;
+                const uint32_t available = vertices->Length() / stride;
+                if (uint32_t(part->bufferStart) >= available) continue;
+                const uint8_t* base = vertices->Data() + size_t(part->bufferStart) * stride;
+                const uint32_t count = available - uint32_t(part->bufferStart);
+                if (skinned) {
+                    palette.assign(size_t(std::min(part->boneCount, kPaletteMatrices)), gfx::Matrix4::Identity());
+                    for (size_t k = 0; k < palette.size(); ++k) {
+                        const int id = k < part->boneIds.size() ? part->boneIds[k] : -1;
+                        const NuvorBone* bone = skeleton->GetBone(id);
+                        palette[k] = (bone ? bone->skinningMatrix : gfx::Matrix4::Identity()) * world;
+                    }
+                }
+                const auto* list = reinterpret_cast<const uint16_t*>(indices->Data()) + part->startIndex;
+                // A vertex posed as the vertex stage poses it: through each of its bones by its weight.
+                const auto pose = [&](uint16_t v, gfx::Vector3& out) {
+                    if (v >= count) return false;
+                    const uint8_t* at = base + size_t(v) * stride;
+                    float position[3];
+                    std::memcpy(position, at, sizeof position);
+                    if (!skinned) {
+                        out = RowTransform(position, world);
+                        return true;
+                    }
+                    float weights[4];
+                    uint8_t bones[4];
+                    std::memcpy(bones, at + layout.blendIndices, sizeof bones);
+                    std::memcpy(weights, at + layout.blendWeights, sizeof weights);
+                    out = gfx::Vector3();
+                    for (int j = 0; j < 4; ++j) {
+                        if (weights[j] == 0.0f) continue;
+                        if (bones[j] >= palette.size()) return false;
+                        out += RowTransform(position, palette[bones[j]]) * weights[j];
+                    }
+                    return true;
+                };
+                drawn = true;
+                for (int32_t k = 0; k + 2 < part->indexCount; k += 3) {
+                    gfx::Vector3 a, b, c;
+                    float u = 0.0f;
+                    if (!pose(list[k], a) || !pose(list[k + 1], b) || !pose(list[k + 2], c)) continue;
+                    if (!CrossesTriangle(from, along, a, b, c, u) || u >= best) continue;
+                    best = u, met = true;
+                    normal = gfx::Cross(b - a, c - a);
+                }
+            }
+        }
+    }
+    if (!met) return false;
+    if (gfx::Dot(normal, along) > 0.0f) normal = normal * -1.0f;
+    normal.Normalize();
+    t = best;
     return true;
 }
 

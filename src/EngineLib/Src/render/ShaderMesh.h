@@ -112,6 +112,12 @@ public:
         uint64_t records = 0, draws = 0;
     };
     BatchCounts TakeBatchCounts() { return std::exchange(m_batchCounts, BatchCounts{}); }
+    // Where the segment from-to first meets the triangles the instance is drawn with (the first level
+    // of its meshes' parts, posed by its skeleton as it now stands and placed by its world; either side
+    // of a triangle): the parameter along the segment (0..1) and the triangle's normal. drawn is false
+    // while the instance has nothing to draw (its meshes not read yet, or without buffers).
+    static bool FirstMeeting(const NuvorActorInstance& instance, const gfx::Vector3& from, const gfx::Vector3& to,
+                             float& t, gfx::Vector3& normal, bool& drawn);
 
     size_t OpaqueEffectCount() const { return m_opaque.size(); }
     size_t AlphaCount() const { return m_alpha.size(); }
