@@ -73,7 +73,8 @@ public:
     virtual bool OnChar(int ch, int flags) { return false; }
     virtual bool OnMouseWheel(int delta) { return false; }
     virtual void Update(float seconds) { (void)seconds; }
-    virtual void Show() {}
+    // A window that only draws its layout: its images, then its controls.
+    virtual void Show() { ShowImagesAndControls(); }
     // Active, and every control of the control list reset.
     virtual void Activate();
     virtual void Deactivate() { m_active = false; }

@@ -17,8 +17,6 @@ public:
     bool OnLButtonDown() override { return PressAndStartDrag(m_dragX, m_dragY); }
     bool OnLButtonUp() override;
     bool OnMouseMove() override { return DragByTitleButton(m_dragX, m_dragY); }
-    // The window's base drawing: its layout, the help lines in the list.
-    void Show() override { ShowImagesAndControls(); }
 
 private:
     CUIMgr* m_manager;
