@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
 #include "Text/ChattingLinkInfo.h"
@@ -9,6 +10,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
 #include "app/state/ContentsManager.h"
+#include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 #include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
@@ -143,6 +145,25 @@ void PostLine(short type, const std::string& text, const std::string& name, int 
     if (info && RegisterLinkInfo(info) == 0) delete info;
 }
 
+// In the fight of the area-occupation war, inside its rooms, a sender outside the own and the allied
+// guild is shown by race; everyone else by the name the server sent.
+void HideWarSender(const CPlayer& local, uint32_t senderId, const std::string& received, std::string& name) {
+    CRegionMgr* regions = CRegionMgr::GetInstance();
+    if (local.occupationWarPhase != 4 || !regions || !regions->IsInOccupationWarArea(local.position) || !g_pSceneGraph)
+        return;
+    const EntityObjectClass* sender = g_pSceneGraph->FindPlayerById(senderId);
+    if (!sender || !g_pGuildDataMgr) return;
+    const auto* other = dynamic_cast<const CPlayer*>(sender);
+    const uint32_t guild = other ? other->GetGuildId() : 0;
+    if (g_pGuildDataMgr->IsMyGuild(guild) || g_pGuildDataMgr->IsAllyGuild(guild)) {
+        name = received;
+        return;
+    }
+    CTextMgr* texts = CTextMgr::GetInstance();
+    const char* race = texts ? texts->GetFlagGroupText(sender->GetTypeWord()) : nullptr;
+    name = race ? race : "";
+}
+
 // The answer of chat types 0 to 3.
 int LineWithLinks(CProtocolData* body, short type) {
     if (!Playing()) return 0;
@@ -158,7 +179,11 @@ int LineWithLinks(CProtocolData* body, short type) {
     uint8_t kinds[3] = {uint8_t(in.U8()), uint8_t(in.U8()), uint8_t(in.U8())};
     std::string text, block;
     if (!in.Text(textLength, kChatLineTextMax, text) || !in.Text(blockLength, kChatLinkBlockMax, block)) return 1;
-    if ((type == 0 || type == 3) && player && senderId == player->GetCharacterId()) name = player->GetName();
+    if ((type == 0 || type == 3) && player) {
+        const std::string received = name;
+        if (senderId == player->GetCharacterId()) name = player->GetName();
+        HideWarSender(*player, senderId, received, name);
+    }
     if (type == 3 && PvPBattlefieldState::IsEnemyPlayer(senderId, true)) return 0;
     int count = 0;
     CChattingLinkInfo* info = ReadLinks(kinds, block, count);

@@ -472,6 +472,8 @@ int UnFlat_ITEMPET_Hungry(CProtocolData* packet) {
 // ---------------------------------------------------------------- carrier pets
 
 namespace {
+constexpr int kCarrierDestinationRefused = 64;
+
 bool CarrierAnswer(const MessageBody& body) {
     if (Refused(body.U8(0))) return false;
     return PetIs(3, 10) && FindActivePetItem(Local()) != nullptr;
@@ -491,6 +493,11 @@ int UnFlat_ITEMPET_CarrierReady(CProtocolData* packet) {
 int UnFlat_ITEMPET_CarrierMove(CProtocolData* packet) {
     MessageBody body(packet);
     if (ItemPetShort(body, kItemPetCarrierMoveOpcode, 13)) return 1;
+    // Code 64 (the destination refuses the carrier) has its own line; the pet error table has none.
+    if (body.U8(0) == kCarrierDestinationRefused) {
+        Post(Text(700519), 12);
+        return 0;
+    }
     if (!CarrierAnswer(body)) return 0;
     CPlayer* player = Local();
     LocalPet()->StopModeEffect(3);

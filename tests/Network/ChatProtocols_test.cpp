@@ -16,6 +16,9 @@
 #include "support/GameServerDouble.h"
 #include "Guild/GuildDataManager.h"
 #include "support/ProtocolDispatch.h"
+#include "support/EntityKit.h"
+#include "support/TableKit.h"
+#include "Actor/SceneGraph.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "utility/ScreenIds.h"
@@ -340,6 +343,46 @@ TEST_F(ChatMessages, GuildWarNoticesNameTheSideAndPickTheDisplayKind) {
     EXPECT_FALSE(GuildWarNoticeLine(&cut, line, kind));
     EXPECT_EQ(Answer(0x1F15, notice(7, 0).Data()), 0);
     player.SetGuildId(0);
+}
+
+// In the war rooms during the area-occupation war's fight, lines of types 0 and 3 name a sender of
+// another guild by race; the own and the allied guild keep the sent name, the own line too.
+TEST_F(ChatMessages, TheWarRoomsHideTheNamesOfOtherGuildsSenders) {
+    kit::TempDataRoot root;
+    kit::RegionGrid grid(root, {kit::RegionGrid::kWarRoom});
+    kit::EntityWorld world;
+    g_pSceneGraph = &world.Scene();
+    texts.Texts().AddTextRecord(6004, "Elf", "", "", 0.0f);
+    GuildDataManager guilds;
+    player.SetGuildId(7);
+    guilds.SetGuildName("Ours");
+    guilds.guildId = 7;
+    guilds.LinkAlliance(7, 9);
+    auto sender = [&](uint32_t id, uint32_t guild) {
+        auto* other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x0812, id).Insert(world.Scene()));
+        other->SetGuildId(guild);
+    };
+    sender(20, 8);
+    sender(21, 9);
+    sender(500, 7);
+    const uint8_t none[3] = {0, 0, 0};
+    auto shown = [&](uint16_t opcode, uint32_t id, const char* name) {
+        EXPECT_EQ(Answer(opcode, kit::ChatLineAnswer(id, name, 0, "hi", none, {})), 0);
+        return window.lines.back().text;
+    };
+    player.occupationWarPhase = 4;
+    EXPECT_EQ(shown(0x1F03, 20, "Foe"), "Foe : hi");  // outside the rooms
+    player.position = Vector3(kit::RegionGrid::X(kit::RegionGrid::kWarRoom), 0, kit::RegionGrid::Z(kit::RegionGrid::kWarRoom));
+    EXPECT_EQ(shown(0x1F03, 20, "Foe"), "Elf : hi");
+    EXPECT_EQ(shown(0x1F04, 20, "Foe"), "Elf : hi");
+    EXPECT_EQ(shown(0x1F06, 20, "Foe"), "Foe : hi");  // type 1 is not hidden
+    EXPECT_EQ(shown(0x1F03, 21, "Ally"), "Ally : hi");
+    EXPECT_EQ(shown(0x1F03, 500, "Sent"), "Sent : hi");
+    EXPECT_EQ(shown(0x1F03, 22, "Unseen"), "Unseen : hi");  // not in the scene
+    player.occupationWarPhase = 3;
+    EXPECT_EQ(shown(0x1F03, 20, "Foe"), "Foe : hi");
+    player.SetGuildId(0);
+    g_pSceneGraph = nullptr;
 }
 
 }  // namespace

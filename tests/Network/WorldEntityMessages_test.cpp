@@ -312,6 +312,17 @@ protected:
     NuvorItem* spare = nullptr;
 };
 
+// The carrier's move refused with code 64 says so with its own line, not the pet error table's
+// undefined-code line.
+TEST_F(LocalItemPet, ACarrierMoveRefusedWithCode64TellsItsOwnLine) {
+    texts.Texts().AddTextRecord(700519, "T700519", "", "", 0.0f);
+    kit::LeBytes b;
+    b.U8(64).Zeros(12);
+    EXPECT_EQ(Dispatch(kItemPetCarrierMoveOpcode, kit::BytesOf(b)), 0);
+    EXPECT_TRUE(Posted("T700519"));
+    EXPECT_FALSE(Posted("Undefined Error EPET : [64]"));
+}
+
 TEST_F(LocalItemPet, SummonInformationDismissalDeathAndRevival) {
     kit::BugReportRecorder reports;
     Connect();
