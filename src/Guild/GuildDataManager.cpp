@@ -570,7 +570,7 @@ void GuildDataManager::ShowGuildResult(int code) {
     if (entry.voice) PlayVoice(entry.voice);
     std::string line;
     if (entry.textId == -1) {
-        char text[512];
+        char text[1024];
         std::snprintf(text, sizeof(text), "%s %d %s %d %s", GuildText(12046).c_str(), 1, GuildText(12047).c_str(), 100,
                       GuildText(12048).c_str());
         line = text;

@@ -362,6 +362,7 @@ int Unflat_Relations(CProtocolData* packet) {
     if (!m || GuildShort(body, kGuildRelationsOpcode, 1)) return 0;
     if (body.U8(0) != 0 || GuildShort(body, kGuildRelationsOpcode, 331)) {
         m->ApplyRelations(body.U8(0) ? body.U8(0) : 1, 0, {}, 0, {});
+        if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
         return 0;
     }
     const int first = std::min<int>(body.U8(5), guildmsg::kRelationsMax);

@@ -100,7 +100,7 @@ protected:
     kit::TextInputRig rig;
     CContentsManager contents;
     kit::ChatTexts texts{60072, 12042, 7525, 7637, 7544, 7588, 7547, 7548, 7549, 7546, 7553, 60073, 60074, 12000, 12001, 7620, 7647,
-                         7501, 7505, 61020, 60007, 7639, 7640, 12037, 12046, 12047, 12048, 7605, 7608, 943, 944,
+                         7501, 7505, 61020, 60007, 7639, 7640, 12037, 12046, 12047, 12048, 7604, 7605, 7608, 943, 944,
                          945, 946, 947, 948, 949, 950, 951, 60056, 7504, 7511, 7633, 7584, 7582, 7752, 1903100,
                          1903101, 1903109, 2002201, 60010};
     CProtocolDataPool pool{64, 16};
@@ -210,6 +210,16 @@ TEST_F(GuildMessages, RelationsAnswerAndTheHostilityRule) {
     big[5] = 250;
     Dispatch(0x1C25, big);
     EXPECT_EQ(guild.FindGuild(80)->hostileGuilds, (std::vector<int32_t>{81}));
+
+    // A refused request frees the next one and says why; nothing is stored.
+    EXPECT_TRUE(Lines().empty());
+    guild.relationRequestPending = 1;
+    auto refused = kit::GuildRelationsBody(90, {{91, 0}}, 0, {});
+    refused[0] = 10;
+    Dispatch(0x1C25, refused);
+    EXPECT_EQ(guild.relationRequestPending, 0);
+    EXPECT_EQ(guild.FindGuild(90), nullptr);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"T7604"}));
 }
 
 TEST_F(GuildMessages, DissolutionsAndAllianceEnds) {

@@ -158,7 +158,8 @@ bool CUIAreaOccupyGuildWarItemRegister::OnMouseMove() {
     hover = false;
     for (size_t i = 0; i < GetControlCount(); ++i)
         if (GetControl(int(i))->OnMouseMove() && int(i) == kItemSlot) hover = registeredItem != nullptr;
-    return false;
+    // The window claims the cursor over it, so a move there reaches no world hover below it.
+    return IsMouseInRect();
 }
 
 void CUIAreaOccupyGuildWarItemRegister::Update(float seconds) {

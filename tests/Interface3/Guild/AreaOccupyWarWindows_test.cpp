@@ -458,6 +458,11 @@ TEST_F(AreaWarWindows, StatueRegistration) {
     statue->ownerGuildKey = 777;
     registering->OnStatueClicked(0x470001, 9);
     ASSERT_TRUE(ui.IsWindowOpen(216));
+    // A move over the window is the window's; one beside it is not.
+    cursor.MoveTo(registering->GetX() + 1, registering->GetY() + 1);
+    EXPECT_TRUE(registering->OnMouseMove());
+    cursor.MoveTo(registering->GetX() + registering->GetWidth() + 5, registering->GetY() + 1);
+    EXPECT_FALSE(registering->OnMouseMove());
     // Selected, not only named: the target carries the selection mark.
     EXPECT_EQ(local->GetTargetSelect()->GetMarkedId(), EntityKey(0x470001, 9));
     NuvorItem item(NuvorID2(0x6C0001, 5), nullptr);
