@@ -1453,6 +1453,7 @@ bool NuvorItemSlotManager::PlaceRewardItem(const QR_ITEM& record, int text, cons
     if (item) {
         NuvorItemManager::PlayItemSound(record.type);
         char line[512] = {};
+        // Texts 2006200 and 2006035, each naming the item.
         if (CTextMgr* texts = CTextMgr::GetInstance()) texts->FormatText(text, line, sizeof line, "%s", item->GetName());
         if (line[0]) Post(line, 12);
     }
