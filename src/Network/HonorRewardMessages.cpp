@@ -199,7 +199,7 @@ void ReceiveDecidedHonorItem(QR_ITEM record, const HonorRewardBoard::Decided& de
     record.id = decided.newId;
     record.inventory = decided.inventory;
     record.slot = decided.slot;
-    if (NuvorItemSlotManager* slots = LocalSlots()) slots->ReceiveItem(record, "HonorItemResult", "honor item create fail");
+    if (NuvorItemSlotManager* slots = LocalSlots()) slots->PlaceRewardItem(record, 2006035, "Honor Item", "honor item create fail");
 }
 
 void RegisterHonorRewardProtocols(CDisposer& core) {

@@ -215,7 +215,9 @@ int Unflat_RidingAnswer(CProtocolData* packet) {
     slots->request.requestPending = 0;
     slots->ridingRequestPending = 0;
     const int code = body.U8(0);
-    if (!slots->RidingAnswer(code, body.U8(5)) && code != 0 && code != 92) NuvorItemManager::ShowError(code);
+    if (slots->RidingAnswer(code, body.U8(5))) return 0;
+    slots->SetRidingSourceId(NuvorID2());
+    if (code != 0 && code != 92) NuvorItemManager::ShowError(code);
     return 0;
 }
 

@@ -1444,9 +1444,22 @@ int NuvorItemSlotManager::GetPremiumBoostValue(const NuvorItem* item) {
 
 // A booster taken out of a costume socket comes back into its bag place.
 void NuvorItemSlotManager::AddReturnedItem(const QR_ITEM& record) {
-    if (!g_pPlayerEntity || g_pPlayerEntity != m_owner) return;
-    if (PlaceArrivedItem(record, "Returned Socket Booster", "returned item create fail")) Post(TextOf(2006200), 12);
+    PlaceRewardItem(record, 2006200, "Returned Socket Booster", "returned item create fail");
+}
+
+bool NuvorItemSlotManager::PlaceRewardItem(const QR_ITEM& record, int text, const char* tag, const char* failSubject) {
+    if (!g_pPlayerEntity || g_pPlayerEntity != m_owner) return false;
+    NuvorItem* item = PlaceArrivedItem(record, tag, failSubject);
+    if (item) {
+        NuvorItemManager::PlayItemSound(record.type);
+        char line[512] = {};
+        // Texts 2006200 and 2006035, each naming the item.
+        if (CTextMgr* texts = CTextMgr::GetInstance()) texts->FormatText(text, line, sizeof line, "%s", item->GetName());
+        if (line[0]) Post(line, 12);
+    }
+    ClearPendingRequest();
     UpdateWeight();
+    return item != nullptr;
 }
 
 void NuvorItemSlotManager::PickUpItemResult(const QR_ITEM& record, uint32_t pickerId) {

@@ -314,6 +314,9 @@ public:
     void PickUpItemResult(const QR_ITEM& record, uint32_t pickerId);
     // The 0x231E answer's removed booster: placed back with chat text 2006200.
     void AddReturnedItem(const QR_ITEM& record);
+    // A reward item (the booster's return, a decided honor reward): placed with its sound and the
+    // reward text naming it; the pending request ends. False when it could not be made or placed.
+    bool PlaceRewardItem(const QR_ITEM& record, int text, const char* tag, const char* failSubject);
     // The premium-boost value of a socket target: its weapon or armour script's product grade, 0
     // for other kinds.
     static int GetPremiumBoostValue(const NuvorItem* item);

@@ -37,6 +37,7 @@
 #include "quest/QuestSystem.h"
 #include "quest/QuestSystemManager.h"
 #include "quest/SubQuestSystem.h"
+#include "Network/HonorRewardMessages.h"
 #include "Network/QuestProgressMessages.h"
 #include "support/TestKit.h"
 #include "support/UiLayoutFile.h"
@@ -729,6 +730,35 @@ TEST_F(ItemRequests, PickedUpItemsArriveWithTheGainAndOtherPickersAreNamed) {
     AnswerPending(0x1504, kit::PickUpAnswer(0, 600, potion));
     EXPECT_EQ(LastLine(), "AnnT1032");
     EXPECT_EQ(slots->GetItem(1, 5), nullptr);
+}
+
+// Reward items (a booster back from its socket, a decided honor reward) arrive where the answer says,
+// named in their line, and the waiting request ends with them.
+TEST_F(ItemRequests, RewardItemsArriveNamedInTheirLine) {
+    texts.Texts().AddTextRecord(2006200, "{0} came back", "", "", 0.0f);
+    texts.Texts().AddTextRecord(2006035, "{0} is yours", "", "", 0.0f);
+    QR_ITEM booster;
+    booster.type = kPotion, booster.id = 0x90, booster.inventory = 1, booster.slot = 6, booster.stack = 2;
+    slots->request.requestPending = 1;
+    slots->AddReturnedItem(booster);
+    ASSERT_NE(slots->GetItem(1, 6), nullptr);
+    EXPECT_EQ(slots->GetItem(1, 6)->GetAttribute(IAT_CUR_STACK), 2);
+    EXPECT_EQ(LastLine(), "Potion came back");
+    EXPECT_FALSE(slots->IsRequestPending());
+
+    // The decided honor reward takes the identity and the place the decision names.
+    QR_ITEM held;
+    held.type = kPotion, held.id = 0x91, held.stack = 1;
+    HonorRewardBoard::Decided decided;
+    decided.type = kPotion, decided.id = 0x91, decided.newType = kPotion, decided.newId = 0x92;
+    decided.inventory = 1, decided.slot = 7;
+    slots->request.requestPending = 1;
+    ReceiveDecidedHonorItem(held, decided);
+    NuvorItem* reward = slots->GetItem(1, 7);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->GetId(), NuvorID2(kPotion, 0x92));
+    EXPECT_EQ(LastLine(), "Potion is yours");
+    EXPECT_FALSE(slots->IsRequestPending());
 }
 
 // ---- banks and the guild warehouse ----

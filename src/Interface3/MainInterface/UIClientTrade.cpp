@@ -111,7 +111,7 @@ void CUIClientTrade::RequestTrade(const NuvorID2& target) {
     CPlayer* self = g_pPlayerEntity;
     if (!self || target.Kind() != 3) return;
     if (PvPBattlefieldState::IsEnemyPlayer(target.id, false)) return;
-    if (NuvorItemSlotManager* slots = TradeSlots(); slots && slots->IsRequestPending()) {
+    if (NuvorItemSlotManager* slots = TradeSlots(); slots && (slots->IsRequestPending() || slots->itemLock)) {
         NuvorItemManager::ShowError(98);
         return;
     }

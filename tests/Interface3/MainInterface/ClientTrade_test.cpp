@@ -80,7 +80,7 @@ std::string ClientTradeLayout(int controls = CUIClientTrade::kControlCount) {
     return file.Bytes();
 }
 
-std::vector<int> TradeTexts() { return {34, 997, 999, 1002, 1003, 1004, 1005, 1006, 2314, 4008, 6507, 9905, 1931052}; }
+std::vector<int> TradeTexts() { return {34, 997, 3518, 999, 1002, 1003, 1004, 1005, 1006, 2314, 4008, 6507, 9905, 1931052}; }
 
 class ClientTrade : public ::testing::Test {
 protected:
@@ -179,6 +179,16 @@ TEST_F(ClientTrade, AWrongControlCountLeavesTheWindowUnopenable) {
 
 // The invitation, its question and both answers on the wire.
 TEST_F(ClientTrade, TheInvitationAndItsAnswerGoOutAsTheirTablesSay) {
+    // The item lock holds the invitation with its item error, as a waiting request does.
+    for (const bool locked : {true, false}) {
+        slots->itemLock = locked ? 1 : 0;
+        slots->request.requestPending = locked ? 0 : 1;
+        trade->RequestTrade(partner->key);
+        EXPECT_EQ(LastLine(), "T3518");
+        EXPECT_TRUE(Sent(0).empty());
+    }
+    slots->itemLock = 0;
+    slots->request.requestPending = 0;
     trade->RequestTrade(partner->key);
     auto frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);

@@ -155,7 +155,7 @@ protected:
     CChatWindows chat;
     kit::ChatTexts texts{104, 6545, 70299, 70388, 140001, 140002, 140003, 140022, 5063, 6125, 140005, 90108, 1953109,
                          1953112, 7619, 6103, 70399, 140017, 140004, 600026, 11007, 600013, 6508, 6542, 6424, 11504, 70318,
-                         70305, 6124, 7767, 1400016, 1400001, 1610, 1400011, 1400012, 1400021, 6530};
+                         70305, 6124, 7767, 1400016, 1400001, 1610, 1400011, 1400012, 1400021, 6530, 1400002};
     kit::EntityWorld world;
     CUIMgr ui{false};
     std::unique_ptr<CPlayer> player;
@@ -806,6 +806,23 @@ TEST_F(NpcMenuSends, MountItemsAskToRideAndTheSameMountAsksToGetOff) {
     CProtocolData packet = CProtocolData::Wrap(int32_t(answer.size()), reinterpret_cast<const uint8_t*>(answer.data()));
     EXPECT_EQ(Unflat_RidingAnswer(&packet), 0);
     EXPECT_TRUE(slots->IsRidingRequestPending());
+
+    // An answer the manager does not take forgets the riding source: code 0 silently, a refusal with
+    // its text (88 while the server has the player on foot too).
+    const std::string before = LastChat();
+    const auto answerWith = [](uint8_t code, uint8_t state) {
+        const std::string body = kit::LeBytes().U8(code).U32(0).U8(state).Str();
+        CProtocolData wrapped = CProtocolData::Wrap(int32_t(body.size()), reinterpret_cast<const uint8_t*>(body.data()));
+        return Unflat_RidingAnswer(&wrapped);
+    };
+    EXPECT_EQ(answerWith(0, 0), 0);
+    EXPECT_EQ(slots->ridingSourceId, NuvorID2());
+    EXPECT_EQ(LastChat(), before);
+    slots->ridingSourceId = item->GetId();
+    EXPECT_EQ(answerWith(88, 0), 0);
+    EXPECT_EQ(slots->ridingSourceId, NuvorID2());
+    EXPECT_EQ(LastChat(), "T1400002/12");
+    EXPECT_FALSE(slots->IsRidingRequestPending());
 
     const auto frames = Sent(3);
     ASSERT_EQ(frames.size(), 3u);
