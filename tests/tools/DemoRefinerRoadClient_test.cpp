@@ -70,8 +70,12 @@ TEST(DemoRefinerRoadClient, TheRefinersRowOpensTheProcessingListAndARowItsRecipe
     // The recipe (300 x 310, centred) captions its numbers: "Can make" (52, 50) and "Held" (52, 66)
     // over the materials' column.
     const int rx = client.window.width / 2 - 150, ry = client.window.height / 2 - 155;
+    // A starved client draws the window a few frames after it opened.
     kit::WindowShot recipe;
-    ASSERT_TRUE(recipe.Read(client.x, client.window));
+    kit::WithinTicks(client, [&] {
+        return recipe.Read(client.x, client.window) && light(recipe, rx + 52, ry + 50, 46, 14) > 10 &&
+               light(recipe, rx + 52, ry + 66, 60, 14) > 4;
+    }, 100);
     EXPECT_GT(light(recipe, rx + 52, ry + 50, 46, 14), 10) << "no caption of the count";
     EXPECT_GT(light(recipe, rx + 52, ry + 66, 60, 14), 4) << "no caption of the held column";
     client.process.Kill();
