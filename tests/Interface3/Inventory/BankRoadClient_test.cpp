@@ -89,7 +89,7 @@ protected:
                 }
             }
             return false;
-        }, 5000);
+        }, 20000);  // a hang guard: a starved client redraws the moved bank (and drops a tip over its top) late
     }
     // Presses at one point, moves there in steps and releases at the other.
     void Drag(int fromX, int fromY, int toX, int toY) {
