@@ -263,8 +263,17 @@ TEST(ChatTypingClient, AnItemLinkInTheChatIsColouredAndDescribesTheItemUnderTheP
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     kit::ShownClient& client = road.client;
     constexpr uint32_t kOrange = 0xFF8000;
+    // The picture before the line, once the interface stands drawn (a starved client draws its bars'
+    // orange texts a few frames after it opened them).
     kit::WindowShot before;
     ASSERT_TRUE(before.Read(client.x, client.window));
+    EXPECT_TRUE(kit::WithinTicks(client, [&] {
+        kit::WindowShot now;
+        if (!now.Read(client.x, client.window)) return false;
+        const bool still = now.ChangedCells(before, 8).empty();
+        before = now;
+        return still;
+    }, 100)) << "the screen never stood still";
     const std::string text = "look at my [Rare Sword] here";
     const uint8_t kinds[3] = {1, 0, 0};
     ASSERT_TRUE(road.server.SendFrame(

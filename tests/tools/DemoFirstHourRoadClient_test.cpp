@@ -2,6 +2,7 @@
 // characters starts the next one clean (no box, window, tool tip or chat line of the last one).
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
+#include "support/FigureBodies.h"
 #include "support/GameRoad.h"
 #include "support/RoadChecks.h"
 #include "support/TestKit.h"
@@ -348,15 +349,11 @@ protected:
     void KillAWolf() {
         ASSERT_NO_FATAL_FAILURE(WalkOutToTheWolves());
         ASSERT_TRUE(kit::DemoLogged(demo, " bites ", 60000)) << Logs();
-        // Clicked again, as a person does, while no blow goes out.
-        bool struck = false;
-        for (int tries = 0; tries < 5 && !struck; ++tries) {
-            int x = 0, y = 0;
-            ASSERT_TRUE(kit::PointAtHoverBeside(Client(), "foe", x, y)) << Logs();
-            ASSERT_TRUE(Client().x.Click(Client().window.window, x, y, 1));
-            struck = kit::DemoAnswered(demo, "attack", 0, 3000);
-        }
-        ASSERT_TRUE(struck) << "no blow went out\n" << Logs();
+        // Its drawn body clicked where it shows, again while no blow goes out, as a person does.
+        std::string why;
+        ASSERT_TRUE(kit::ClickFigureUntil(Client(), kit::kWolfFur, "on entity 0x00040001 ",
+                                          [&] { return kit::DemoAnswered(demo, "attack", 0, 0); }, why))
+            << why << "\n" << Logs();
         ASSERT_TRUE(kit::DemoLogged(demo, "has 40 experience", 60000)) << Logs();
     }
 };
