@@ -15,6 +15,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/RidingRequest.h"
+#include "effectengine/WeaponItemEffects.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -574,7 +575,14 @@ void NuvorItemSlotManager::ClearSlotItem(NuvorItem* item, int line, const char* 
     }
     if (held && inven == kEquipmentInven) CEquipManager::ApplyEquipMeshOnActor(m_owner, nullptr, item, slot);
     if (held) ClearSlot(inven, slot);
+    // Only the equipment changes what the hands show; an effect restarted for a used potion would flicker.
+    if (held && inven == kEquipmentInven) RefreshHandLooks();
     UpdateWeight();
+}
+
+void NuvorItemSlotManager::RefreshHandLooks() {
+    if (auto* entity = dynamic_cast<NetEntityClass2*>(m_owner)) UpdateElementalWeaponEffect(entity, false);
+    if (auto* player = dynamic_cast<CPlayer*>(m_owner)) player->UpdateWeaponAnimationSet();
 }
 
 void NuvorItemSlotManager::ReleaseFromHuntingAssistant(const NuvorItem* item) {
@@ -659,6 +667,7 @@ void NuvorItemSlotManager::TakeOffEquipment(int equipSlot) {
     if (!item) return;
     CEquipManager::ApplyEquipMeshOnActor(m_owner, nullptr, item, equipSlot);
     ClearSlot(kEquipmentInven, equipSlot);
+    if (auto* entity = dynamic_cast<NetEntityClass2*>(m_owner)) UpdateElementalWeaponEffect(entity, false);
     delete item;
     UpdateWeight();
 }
