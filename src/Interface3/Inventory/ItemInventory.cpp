@@ -188,8 +188,9 @@ bool CItemInventory::OnLButtonDblClk() {
 bool CItemInventory::OnMouseMove() {
     SetHoverItem(kNone, kNone);
     if (SendMoneyWindowActive()) return m_sendMoney->OnMouseMove();
+    // An item-open window under the cursor takes the move: the cells beneath it show no tip.
+    if (m_itemOpen && m_itemOpen->IsActive() && m_itemOpen->OnMouseMove()) return true;
     if (m_countInput) m_countInput->OnMouseMove();
-    if (m_itemOpen && m_itemOpen->IsActive()) m_itemOpen->OnMouseMove();
     if (m_current) m_current->OnMouseMove();
     return HitTest();
 }

@@ -4,6 +4,7 @@
 #include "Interface3/Inventory/Inven.h"
 #include "Interface3/Inventory/ItemExplain.h"
 #include "Interface3/Inventory/ItemInventory.h"
+#include "Interface3/Inventory/UIItemOpen.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
@@ -248,6 +249,30 @@ TEST_F(Inventory, BodiesFollowTheSlotCountAndAWrongLayoutLeavesOneUnopenable) {
     CItemInventory broken(&ui, 10, 10, 300, 520);
     EXPECT_FALSE(broken.IsOpenable());
     EXPECT_EQ(broken.GetCurrentBody(), nullptr);
+}
+
+// A cell hovered shows its item's tip; the item-open window lying over that cell takes the move, so the
+// item beneath it is no longer the hovered one.
+TEST_F(Inventory, AnItemOpenWindowOverTheCellsTakesTheMouseMove) {
+    kit::UiLayoutFile open;
+    open.width = open.height = 200;
+    for (int i = 0; i < 12; ++i)
+        open.controls.push_back(kit::LayoutControl(i < 4 ? 0 : i < 8 ? 5 : 10, 20 * (i % 4), 30 * (i / 4), 16, 16));
+    images.root.WriteFile("bitmaps/interface4/ui/itemetcdetails_1.ui", open.Bytes());
+    slots->OpenInventory(2, 12);
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    Give(kSword, 7, 2, 3);
+    window.SelectInventory(2);
+    int x = 0, y = 0;
+    CellCentre(window, 3, x, y);
+    cursor.MoveTo(x, y);
+    window.OnMouseMove();
+    EXPECT_EQ(window.GetHoverSlot(), 3);
+    CUIItemOpen* itemOpen = window.OpenItemOpenWindow(3);
+    ASSERT_NE(itemOpen, nullptr);
+    itemOpen->SetPosition(x - 100, y - 100);
+    EXPECT_TRUE(window.OnMouseMove());
+    EXPECT_EQ(window.GetHoverSlot(), CItemInventory::kNone);
 }
 
 TEST_F(Inventory, ACellPressedAndReleasedKeepsTheItemOnTheCursorAndADragMovesIt) {
