@@ -9,6 +9,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UITrinityWeaponGrowth.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
@@ -273,6 +274,31 @@ TEST_F(Inventory, AnItemOpenWindowOverTheCellsTakesTheMouseMove) {
     itemOpen->SetPosition(x - 100, y - 100);
     EXPECT_TRUE(window.OnMouseMove());
     EXPECT_EQ(window.GetHoverSlot(), CItemInventory::kNone);
+}
+
+TEST_F(Inventory, AShiftReleasedItemLinksIntoTheChatLineOnlyInTheChatTypesThatCarryLinks) {
+    kit::WriteChatTabLayouts(images.root);
+    auto* tabs = new CUIChatWindow2Mgr(&ui);
+    ui.AddWindow(tabs);
+    ASSERT_NE(tabs->CreateTab(0, 63), nullptr);
+    CUIChatWindow2* main = tabs->GetMainChatWindow();
+    ASSERT_TRUE(main->HasInput() || (main->OpenInput(), main->HasInput()));
+    EditControlClass& input = main->Input();
+    NuvorItem* sword = Give(kSword, 7, 1, 3);
+    const struct {
+        short type;
+        bool linked;
+    } cases[] = {{0, true}, {1, true}, {2, true}, {3, true}, {5, true}, {4, false}, {17, false}, {18, false}, {23, false}};
+    for (const auto& c : cases) {
+        input.ResetLinks();
+        input.SetText("see ");
+        main->SetChatType(c.type);
+        EXPECT_EQ(CItemInventory::LinkItemIntoChat(&ui, *sword), c.linked) << c.type;
+        char text[1024] = {};
+        input.GetText(text);
+        EXPECT_EQ(std::string(text), c.linked ? "see [Sword]" : "see ") << c.type;
+        EXPECT_EQ(input.GetLinkCount(), c.linked ? 1 : 0) << c.type;
+    }
 }
 
 TEST_F(Inventory, ACellPressedAndReleasedKeepsTheItemOnTheCursorAndADragMovesIt) {
