@@ -29,6 +29,7 @@
 #include "support/ProtocolDispatch.h"
 #include "support/TimeZoneKit.h"
 #include "support/GameServerDouble.h"
+#include "support/HonorBodies.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/TimerKit.h"
@@ -48,18 +49,7 @@ using Frames = std::vector<std::pair<int, std::vector<uint8_t>>>;
 Vector3 Cell(int tx, int tz, int cx, int cz) { return Vector3(CellCentre(tx, cx), 0.0f, CellCentre(tz, cz)); }
 
 // The server clock at a time value (synchronised just now).
-void ServerNow(int64_t t) {
-    plat::LocalTime f{};
-    ASSERT_TRUE(plat::TimeToLocalCalendar(t, f));
-    ServerTimeRecord record{};
-    record.second = f.second;
-    record.minute = f.minute;
-    record.hour = f.hour;
-    record.dayOfMonth = f.day;
-    record.month = f.month - 1;
-    record.yearsSince1900 = f.year - 1900;
-    g_ServerTime.Sync(record, 0);
-}
+void ServerNow(int64_t t) { ASSERT_TRUE(kit::SetServerClock(t)); }
 
 int64_t LocalDate(int year, int month, int day, int hour, int minute) {
     plat::LocalTime f{year, month, day, hour, minute, 0, 0, 0};
