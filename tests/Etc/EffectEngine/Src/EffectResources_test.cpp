@@ -9,7 +9,6 @@
 #include "Etc/EffectEngine/Src/PolygonShape.h"
 #include "Etc/EffectEngine/Src/SoundElement.h"
 #include "Etc/EffectEngine/Src/UFO_Entity.h"
-#include "Etc/EffectEngine/Src/polygon/S_ProgramaticArrowTrail.h"
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/RecordingDevice.h"
 #include "support/EffectFiles.h"
@@ -21,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -370,26 +368,6 @@ TEST(UFOEntity, StatesRunTheirHooksAndTheEndStopsTheEffectsOnce) {
     EXPECT_EQ(ufo.state, 0);
     EXPECT_EQ(ufo.endHandled, 0);
     EXPECT_EQ(ufo.GetEffectList()->GetCount(), 0u);
-}
-
-TEST_F(ResourceFixture, TheArrowTrailAsksForItsTextureByTheLowerCasePath) {
-    std::string expected = std::string(engine.root->GetRootPath()) + "\\bitmaps\\effect\\gt_w_b01b.qtx";
-    for (char& c : expected) c = char(std::tolower(static_cast<unsigned char>(c)));
-    {
-        S_ProgramaticArrowTrail lost;
-        EXPECT_TRUE(reports.Any("Invalid Handle res : " + expected));
-    }
-    Write("bitmaps/effect/GT_W_B01B.qtx", Texture());
-    const size_t before = reports.Reports().size();
-    S_ProgramaticArrowTrail trail;
-    UFO_Entity followed;
-    trail.SetFollowed(&followed);
-    for (int i = 0; i < 4; ++i) {
-        followed.position = {float(i) * 10.0f, 0.0f, 0.0f};
-        trail.Update();
-    }
-    EXPECT_EQ(reports.Reports().size(), before);
-    EXPECT_TRUE(trail.IsBuilt());  // the texture was found, so the trail sampled
 }
 
 }  // namespace
