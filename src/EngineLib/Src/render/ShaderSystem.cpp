@@ -187,9 +187,10 @@ TechniqueContext ShaderSystem::CurrentContext() const {
         c.quadro = device->IsQuadro();
         c.maxVertexConstants = device->GetMaxVertexShaderConstants();
         c.night = device->IsNight();
+        c.waterReflectionPass = device->reflectionPass;
     }
     NuvorMainRender* render = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
-    if (NuvorCloudLayer* clouds = render ? render->GetCloudLayer() : nullptr) c.cloudBlend = clouds->GetBlend() != 0.0f;
+    if (NuvorCloudLayer* clouds = render ? render->GetCloudLayer() : nullptr) c.cloudBlend = clouds->GetBlend() != 0.0f || clouds->IsTextureFading();
     return c;
 }
 
@@ -828,6 +829,9 @@ void ShaderSystem::EndEffect() {
             d->SetTransform(ts::View, camera->GetView());
         d->SetFVF(0);
         d->SetRenderState(rs::Lighting, 1);
+        // The fixed pipeline's fog comes back as the device keeps it, whatever a pass set.
+        d->SetRenderState(rs::FogTableMode, fog::None);
+        if (g_pNuvorDevice) d->SetRenderState(rs::FogVertexMode, uint32_t(g_pNuvorDevice->GetFogMode()));
         Tell("end effect");
     }
     m_techniqueName.clear();
