@@ -472,6 +472,10 @@ TEST_F(TextRenderTest, DebugShapesBlendTheirColourAndPutTheDeviceStatesBack) {
     EXPECT_EQ(d.GetTextureStageState(0, gfx::tss::ColorOp), gfx::tss::OpModulate);
     EXPECT_EQ(d.GetTextureStageState(0, gfx::tss::ColorArg1), gfx::tss::ArgTexture);
     EXPECT_EQ(d.GetTexture(0), picture);
+    // A packed colour (the target window's developer boxes) keeps its channels.
+    shapes.DrawDebugBox({0, 0, 0}, {30, 30, 30}, 0xFF0000FFu, gfx::Matrix4::Identity());
+    ASSERT_EQ(d.draws.size(), 4u);
+    EXPECT_EQ(d.draws[3].rs[gfx::rs::TextureFactor], 0xFF0000FFu);
 }
 
 TEST(FontLayout, WrapsAlignsAndClips) {

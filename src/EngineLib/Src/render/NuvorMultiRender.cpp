@@ -174,9 +174,13 @@ void NuvorMultiRender::DrawLine3D(const gfx::Vector3& from, const gfx::Vector3& 
 
 void NuvorMultiRender::DrawDebugBox(const gfx::Vector3& minimum, const gfx::Vector3& maximum,
                                     const uint8_t colour[4], const gfx::Matrix4& world) {
+    DrawDebugBox(minimum, maximum, DebugColour(colour), world);
+}
+
+void NuvorMultiRender::DrawDebugBox(const gfx::Vector3& minimum, const gfx::Vector3& maximum, uint32_t c,
+                                    const gfx::Matrix4& world) {
     ++m_debugDraws;
     if (!m_device) return;
-    const uint32_t c = DebugColour(colour);
     gfx::Vector3 k[8];
     for (int i = 0; i < 8; ++i)
         k[i] = gfx::Vector3(i & 1 ? maximum.x : minimum.x, i & 2 ? maximum.y : minimum.y, i & 4 ? maximum.z : minimum.z);
