@@ -476,6 +476,16 @@ TEST_F(TextRenderTest, DebugShapesBlendTheirColourAndPutTheDeviceStatesBack) {
     shapes.DrawDebugBox({0, 0, 0}, {30, 30, 30}, 0xFF0000FFu, gfx::Matrix4::Identity());
     ASSERT_EQ(d.draws.size(), 4u);
     EXPECT_EQ(d.draws[3].rs[gfx::rs::TextureFactor], 0xFF0000FFu);
+    // A filled triangle is drawn through its three corners.
+    shapes.DrawDebugTriangle({1, 2, 3}, {4, 5, 6}, {7, 8, 9}, boxColour, false);
+    ASSERT_EQ(d.draws.size(), 5u);
+    ASSERT_EQ(d.draws[4].type, gfx::prim::TriangleList);
+    ASSERT_EQ(d.draws[4].vertices.size(), 3 * d.draws[4].stride);
+    for (int corner = 0; corner < 3; ++corner) {
+        float x = 0;
+        std::memcpy(&x, d.draws[4].vertices.data() + corner * d.draws[4].stride, sizeof x);
+        EXPECT_FLOAT_EQ(x, 1.0f + 3.0f * float(corner)) << corner;
+    }
 }
 
 TEST(FontLayout, WrapsAlignsAndClips) {

@@ -157,10 +157,12 @@ void NuvorMultiRender::DrawDebugTriangle(const gfx::Vector3& p0, const gfx::Vect
                               {p2.x, p2.y, p2.z, c}, {p2.x, p2.y, p2.z, c}, {p0.x, p0.y, p0.z, c}};
     const DebugDrawStates states(*m_device, c);
     m_device->SetTransform(gfx::ts::World, gfx::Matrix4::Identity());
-    if (wire)
+    if (wire) {
         m_device->DrawPrimitiveUP(gfx::prim::LineList, 3, v, sizeof(DebugVertex));
-    else
-        m_device->DrawPrimitiveUP(gfx::prim::TriangleList, 1, v, sizeof(DebugVertex));
+    } else {
+        const DebugVertex filled[3] = {v[0], v[1], v[3]};
+        m_device->DrawPrimitiveUP(gfx::prim::TriangleList, 1, filled, sizeof(DebugVertex));
+    }
 }
 
 void NuvorMultiRender::DrawLine3D(const gfx::Vector3& from, const gfx::Vector3& to, uint32_t colour) {
