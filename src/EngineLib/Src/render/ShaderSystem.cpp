@@ -770,6 +770,9 @@ void ShaderSystem::BindCloudLayer() {
         m_current->SetTexture(effectparam::Tex0 + 3, noise);
         d->SetTexture(3, noise);
     }
+    // The night's two star pictures, for an effect whose pass samples them.
+    if (g_pNuvorDevice && g_pNuvorDevice->IsNight())
+        for (int i = 0; i < 2; ++i) m_current->SetTexture(effectparam::Tex0 + 1 + i, render->GetStarTexture(i));
     const float fog[4] = {clouds->GetSkyFogStart(), clouds->GetSkyFogEnd(), 0.0f, 0.0f};
     m_current->SetValue(effectparam::FogStartEnd, fog, 1);
     // The darkness rides in the tint's fourth component.
