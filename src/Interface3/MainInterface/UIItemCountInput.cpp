@@ -29,8 +29,6 @@ CUIItemCountInput::CUIItemCountInput(CUIBase* ownerWindow, int x, int y, int w, 
 
 CUIItemCountInput::~CUIItemCountInput() {
     if (m_dialog) m_dialog->Deactivate();
-    // The spelled amount leaves with its box.
-    if (moneyMode) CMoneyExplain::HideAmountTip();
 }
 
 void CUIItemCountInput::Place() {
@@ -135,7 +133,9 @@ void CUIItemCountInput::Show() {
     if (!active || !m_dialog) return;
     m_dialog->Show();
     if (!moneyMode) return;
-    m_moneyExplain->ShowAmountTip(tipX, tipY, uint64_t(m_dialog->GetEditNumber()), hud::GameText(texts::kMoneyUnit));
+    // The amount typed so far, in words.
+    const int64_t amount = m_dialog->GetEditNumber();
+    m_moneyExplain->ShowAmountTip(tipX, tipY, uint64_t(amount < 0 ? 0 : amount), hud::GameText(texts::kMoneyUnit));
     m_dialog->amountColouring = true;
 }
 
