@@ -1058,9 +1058,18 @@ void NuvorItemSlotManager::MergeStackResult(bool ok, const ItemPart& source, con
 }
 
 bool NuvorItemSlotManager::SwapSlotsLogged(int inven, int slotA, int slotB, const char* tag) {
+    // Both items as they lay before the swap.
+    const NuvorItem* first = GetItem(inven, slotA);
+    const NuvorItem* second = GetItem(inven, slotB);
     const bool swapped = SwapSlots(inven, slotA, slotB);
-    if (tag && IsLocalOwner(m_owner))
-        WriteItemLog("SwapSlots Ret:%d Inven:%d, slot:%d <-> slot:%d [%s] \n", int(swapped), inven, slotA, slotB, tag);
+    if (!tag || !IsLocalOwner(m_owner)) return swapped;
+    if (first && second)
+        WriteItemLog("ExchangeItem Ret:%d InvenItem1 %s id:%u inven:%d, slot:%d, Item2 %s id:%u slot2:%d [%s] \n",
+                     int(swapped), first->GetName(), first->GetId().id, inven, slotA, second->GetName(),
+                     second->GetId().id, slotB, tag);
+    else
+        WriteItemLog("ExchangeItem Ret:%d  Inven:%d  Slot1:%d Slot2:%d Item NULL [%s]\n", int(swapped), inven, slotA,
+                     slotB, tag);
     return swapped;
 }
 
