@@ -160,7 +160,7 @@ KAVEL_BENCH_PAIR("BM_GameStepCrowd/50", "BM_GameStepPlain/50", 2.2);
 KAVEL_BENCH_PAIR("BM_GameStepCrowd/100", "BM_GameStepPlain/100", 1.5);
 KAVEL_BENCH_PAIR("BM_GameStepCrowd/200", "BM_GameStepPlain/200", 0.75);
 // The spread crowd's range queries through the leaf group's cells replace the walk over its 800
-// children (each runner's query meets some 35 of them): the step at most 1x the walk's (0.84-0.94x
+// children (each runner's query meets some 35 of them): the step at most 1x the walk's (0.83-0.94x
 // measured on two loaded cores: the query is a tenth of a runner's step there, whose gathering and
 // sweep read each met box's triangles wherever they lie in memory, 8-13 us a runner against 4-5 among
 // 100).

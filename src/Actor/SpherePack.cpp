@@ -458,16 +458,21 @@ void SpherePackFactory::AddChild(SpherePack* parent, SpherePack* child) {
 }
 
 void SpherePackFactory::FileChild(SpherePack* parent, SpherePack* child) {
-    if (parent->childGrid) {
-        parent->childGrid->Add(child);
-        return;
-    }
-    // Only a leaf group's children: their radii stay as made (a link's follows its group).
-    if (parent->childCount < SphereChildGrid::kMadeAt || !parent->HasFlag(SpherePack::kGroup) ||
-        !parent->HasFlag(SpherePack::kLeafTree) || parent->HasFlag(SpherePack::kRootSphere))
-        return;
-    parent->childGrid = std::make_unique<SphereChildGrid>();
-    for (SpherePack* c = parent->firstChild; c; c = c->next) parent->childGrid->Add(c);
+    if (parent->childGrid) parent->childGrid->Add(child);
+}
+
+bool SpherePackFactory::CellsWouldServe(SpherePack* group, float radius) {
+    // Only a leaf group's children: their radii stay as made (a link's follows its group). The cells are
+    // made for the first query that would read few of them (a walker's, in a crowd spread wider than
+    // its reach): a group no such query asks keeps no cells, and its children's moves cost nothing more.
+    if (group->childCount < SphereChildGrid::kMadeAt || !group->HasFlag(SpherePack::kLeafTree) ||
+        group->HasFlag(SpherePack::kRootSphere))
+        return false;
+    const auto across = [](float reach) {
+        const float cells = 2.0f * reach / SphereChildGrid::kCellSize + 1.0f;
+        return cells * cells;
+    };
+    return 4.0f * across(radius + SphereChildGrid::kCellSize) <= across(group->radius);
 }
 
 void SpherePackFactory::UnfileChild(SpherePack* parent, SpherePack* child) {
@@ -755,8 +760,13 @@ void SpherePackFactory::VisitRange(SpherePack* sphere, const Vector3& centre, fl
 
 void SpherePackFactory::VisitRangeChildren(SpherePack* group, const Vector3& centre, float radius,
                                            SpherePackCallback* callback, int state) {
-    if (state == 1 && group->childGrid && SphereChildGrid::Enabled() && VisitRangeByCells(group, centre, radius, callback))
-        return;
+    if (state == 1 && SphereChildGrid::Enabled() && (group->childGrid || CellsWouldServe(group, radius))) {
+        if (!group->childGrid) {
+            group->childGrid = std::make_unique<SphereChildGrid>();
+            for (SpherePack* c = group->firstChild; c; c = c->next) group->childGrid->Add(c);
+        }
+        if (VisitRangeByCells(group, centre, radius, callback)) return;
+    }
     // Each child tested here as its own visit would test it, in the same order: a crowd's leaf group
     // holds some hundred spheres, and a call for each cost more than its test.
     for (SpherePack* c = group->firstChild; c; c = c->next) {

@@ -135,7 +135,8 @@ private:
 class SphereChildGrid {
 public:
     static constexpr float kCellSize = 256.0f;
-    // Made for groups of at least kMadeAt children, dropped below kDroppedBelow.
+    // Made for groups of at least kMadeAt children, at the first query that would read few of its
+    // cells; dropped below kDroppedBelow children.
     static constexpr int kMadeAt = 32, kDroppedBelow = 16;
     SphereChildGrid();
     void Add(SpherePack* child);
@@ -438,6 +439,8 @@ private:
     // false, with nothing told, when its cells would cost more than its list.
     bool VisitRangeByCells(SpherePack* group, const Vector3& centre, float radius, SpherePackCallback* callback);
     void FileChild(SpherePack* parent, SpherePack* child);
+    // Whether a query of the radius inside the crowded leaf group would read few of its cells.
+    static bool CellsWouldServe(SpherePack* group, float radius);
     void UnfileChild(SpherePack* parent, SpherePack* child);
     void VisitLine(SpherePack* sphere, const SphereSegment& line, SpherePackCallback* callback);
 
