@@ -101,8 +101,10 @@ BodyReach ReachOf(const EntityObjectClass* entity, const gfx::Vector3& from, con
     reach.model = renderer && resources;
     if (!reach.model) return reach;
     // The instance's world stands a z-up model up first; the part bounds are already upright.
-    gfx::Matrix4 up, inverse;
-    const bool framed = gfx::Inverse(up, NuvorActorInstance::ModelUpAxis()) && gfx::Inverse(inverse, up * instance->GetWorld());
+    static gfx::Matrix4 up;
+    static const bool upright = gfx::Inverse(up, NuvorActorInstance::ModelUpAxis());
+    gfx::Matrix4 inverse;
+    const bool framed = upright && gfx::Inverse(inverse, up * instance->GetWorld());
     reach.near = !framed;
     if (!framed) return reach;
     const gfx::Vector3 a = gfx::TransformCoord(from, inverse), b = gfx::TransformCoord(to, inverse);
@@ -245,9 +247,8 @@ EntityObjectClass* MousePickerClass::FigureOnRay(const gfx::Vector3& start, cons
     const bool plain = GetCVarValue("DeveloperPlainPick") != 0.0;
     for (size_t i = 0; i < inRange.size(); ++i) {
         EntityObjectClass* candidate = inRange[i];
-        if (!FigureCandidate(candidate)) continue;
-        if (interactiveOnly ? !IsInteractiveNetKind(candidate->key) && candidate->GetKind() != 65
-                            : !CollisionTemplate(candidate))
+        if (!candidate || (interactiveOnly && !IsInteractiveNetKind(candidate->key) && candidate->GetKind() != 65) ||
+            !FigureCandidate(candidate) || (!interactiveOnly && !CollisionTemplate(candidate)))
             continue;
         const BodyReach reach = ReachOf(candidate, start, end);
         if (plain) {
