@@ -64,7 +64,7 @@ measure() {
     grep "frame counts: " "$log" | tail -1 | sed 's/^.*frame counts: /                 /'
     grep "window pictures: " "$log" | tail -1 | sed 's/^.*window pictures: /                 windows: /'
     grep "other characters: " "$log" | tail -1 | sed 's/^.*other characters: /                 other characters: /'
-    grep "hover pick: " "$log" | tail -1 | sed 's/^.*hover pick: /                 hover pick: /'
+    grep "pointer pick: " "$log" | tail -1 | sed 's/^.*pointer pick: /                 pointer pick: /'
   fi
   if [ "$level" = 3 ]; then
     grep "frame passes: " "$log" | tail -n "$seconds" | sed 's/^.*frame passes: //; s/;.*$//' |

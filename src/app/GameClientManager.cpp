@@ -230,7 +230,7 @@ void TraceFrameRate() {
             }
             if (MousePickerClass* picker = MousePickerClass::GetInstance()) {
                 const MousePickerClass::PickCounts k = picker->TakePickCounts();
-                std::snprintf(line, sizeof line, "hover pick: %.3f ms a frame, %.1f figures' triangles tested a pick",
+                std::snprintf(line, sizeof line, "pointer pick: %.3f ms a frame, %.1f figures' triangles tested a pick",
                               k.seconds * 1000.0 / n, k.picks ? double(k.bodies) / double(k.picks) : 0.0);
                 DeveloperTrace(line);
             }
