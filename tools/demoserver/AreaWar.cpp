@@ -397,8 +397,8 @@ bool StatueBlow(Session& s, int area, uint32_t guild, bool charge = false) {
         const auto body = kit::AreaWarAttackedNotice(uint8_t(area), guild, rules::kStatueType, id);
         for (const GuildMember& m : GuildMembers(s.store, int32_t(holder))) s.hub.SendTo(m.id, 0x222A, body);
     }
-    Log("%s %s the statue of area %d for %d (%d left)", s.me.name.c_str(), charge ? "'s charge strikes" : "strikes", area,
-        dealt, left);
+    Log(charge ? "%s's charge strikes the statue of area %d for %d (%d left)" : "%s strikes the statue of area %d for %d (%d left)",
+        s.me.name.c_str(), area, dealt, left);
     if (!fell) return true;
     s.areaWar.striking = false;
     TellArea(s, area, 0x221B, kit::AreaWarDestroyedNotice(rules::kStatueType, id, guild, holder));
