@@ -233,6 +233,14 @@ CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested
     return rect;
 }
 
+std::string CWindowShots::PictureName(const CUIBase& window) {
+    // A second window of an id keeps its own picture beside the first one's.
+    CUIMgr* ui = CUIMgr::GetInstance();
+    const CUIBase* first = ui ? ui->FindWindowById(window.GetId()) : nullptr;
+    const std::string id = std::to_string(window.GetId());
+    return first && first != &window ? id + "-" + window.GetName() + ".ppm" : id + ".ppm";
+}
+
 void CWindowShots::Picture(gfx::RenderDevice& device, const std::string& folder, const CUIBase& window, Rect rect) {
     const gfx::PresentParams& pp = device.GetPresentParameters();
     const int left = std::max(0, rect.x), top = std::max(0, rect.y);
@@ -240,7 +248,7 @@ void CWindowShots::Picture(gfx::RenderDevice& device, const std::string& folder,
     const int bottom = std::min(int(pp.backBufferHeight), rect.y + rect.height);
     std::vector<uint32_t> pixels;
     if (right > left && bottom > top && device.ReadBackBuffer(left, top, right - left, bottom - top, pixels) == gfx::result::Ok) {
-        std::ofstream out(folder + "/" + std::to_string(window.GetId()) + ".ppm", std::ios::binary | std::ios::trunc);
+        std::ofstream out(folder + "/" + PictureName(window), std::ios::binary | std::ios::trunc);
         out << "P6\n" << (right - left) << " " << (bottom - top) << "\n255\n";
         for (uint32_t p : pixels) out.put(char(p >> 16)).put(char(p >> 8)).put(char(p));
     }
@@ -348,7 +356,8 @@ void CWindowShots::AfterFrame(gfx::RenderDevice* device, bool gameFrame) {
         ui->CloseAllWindows();
         // A box the window before opened (a question, a countdown) is not this window's.
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseAllBoxes();
-        ui->OpenWindow(window->GetId(), 0);
+        // This object: a second window of an id (another service's) is not the one its id finds.
+        ui->OpenWindowObject(window, 0);
         if (ui->IsWindowOpen(window->GetId())) {
             shots.m_shown = window;
             shots.m_frames = 0;

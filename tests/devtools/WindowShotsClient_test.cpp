@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -39,6 +40,12 @@ struct Shot {
     int width = 0, height = 0;
     std::string images, texts;
 };
+
+// A window's picture: "ID.ppm", or "ID-NAME.ppm" for a second window of its id (another service's).
+std::string ShotFile(const std::string& shots, const Shot& shot) {
+    const std::string own = shots + "/" + std::to_string(shot.id) + "-" + shot.name + ".ppm";
+    return std::filesystem::exists(own) ? own : shots + "/" + std::to_string(shot.id) + ".ppm";
+}
 
 using kit::Picture;
 using kit::ReadPpm;
@@ -109,7 +116,7 @@ void WriteSheets(const std::string& shots, const std::vector<Shot>& windows, con
     };
     for (const Shot& shot : windows) {
         Picture full, picture;
-        if (!ReadPpm(shots + "/" + std::to_string(shot.id) + ".ppm", full) || full.width <= 0 || full.height <= 0) {
+        if (!ReadPpm(ShotFile(shots, shot), full) || full.width <= 0 || full.height <= 0) {
             full.width = full.height = 0;
         }
         picture.width = std::min(full.width, kSheetW - 2 * kGap);
@@ -632,8 +639,10 @@ protected:
         if (const char* folder = std::getenv("KAVEL_TEST_SHOTS"); folder && *folder)
             for (const Shot& shot : lines.windows)
                 if (shot.width > 0)
-                    std::ofstream(std::string(folder) + "/window-" + std::to_string(shot.id) + ".ppm", std::ios::binary)
-                        << std::ifstream(shots + "/" + std::to_string(shot.id) + ".ppm", std::ios::binary).rdbuf();
+                    std::ofstream(std::string(folder) + "/window-" + std::to_string(shot.id) +
+                                      (ShotFile(shots, shot) != shots + "/" + std::to_string(shot.id) + ".ppm" ? "-" + shot.name : std::string()) + ".ppm",
+                                  std::ios::binary)
+                        << std::ifstream(ShotFile(shots, shot), std::ios::binary).rdbuf();
         EXPECT_EQ(missingImages, "");
         EXPECT_EQ(missingTexts, "");
     }
