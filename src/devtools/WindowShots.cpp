@@ -6,6 +6,9 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
+#include "Interface3/NpcTrade/NpcTradeBase.h"
+#include "Interface3/NpcTrade/NpcTrader.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/Chat/UIOneToOneChatMgr.h"
@@ -207,6 +210,11 @@ CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested
         const int half = CSkillIcon_Direct::kIconHalf;
         return {CUIBase::GetScreenWidth() / 2 - half, CUIBase::GetScreenHeight() / 2 - half, 2 * half, 2 * half};
     }
+    // A shop shows the current page of its NPC's kind of shop, the container its talk menu chose.
+    if (const auto* trade = dynamic_cast<const CNpcTrade*>(&window))
+        if (const auto* shop = dynamic_cast<const CNpcTrader*>(trade->GetActiveContainer()))
+            if (const CUIBase* page = shop->GetCurrentPage(); page && page->GetWidth() > 0 && page->GetHeight() > 0)
+                return {page->GetX(), page->GetY(), page->GetWidth(), page->GetHeight()};
     Rect rect{window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight()};
     if (!rect.Empty()) return rect;
     const CUIBase* page = PageOf(window);

@@ -175,6 +175,8 @@ constexpr uint32_t kServiceRow = 0xFFFF00;          // the talk menu's service r
 // services of content switch 80), the reinforcer (job 1053: window 392) and the Trinity reinforcer.
 constexpr uint32_t kComposer = 0x50015, kResetter = 0x5000F, kReinforcer = 0x50012;
 constexpr uint32_t kTrinityReinforcer = 0x50021;  // job 1057: window 555
+// The merchant (its shop, window 36) and the consigner (the consignment search, 43).
+constexpr uint32_t kMerchant = 0x50003, kConsigner = 0x50020;
 constexpr int kTrinityWindow = 555;
 constexpr int kPointResetWindow = 231, kSkillStatResetWindow = 234, kCardGameWindow = 331;
 constexpr uint8_t kCountDown = 3;  // seconds of the server's count-down
@@ -525,6 +527,11 @@ protected:
         openService(kReinforcer, 622, 392);
         openService(kTrinityReinforcer, 624, kTrinityWindow);
         openService(kComposer, 620, 38);
+        // The merchant's shop with its goods (the bag stays open beside it); the consignment search, wider,
+        // with the bag closed (I).
+        openService(kMerchant, 625, 36);
+        Key("i");
+        openService(kConsigner, 627, 43);
 
         // The card games (switch 153, which no service has on): the server's open answer (0x0328) brings
         // the hall's channel page with the character's money.
@@ -657,7 +664,7 @@ protected:
 
 // The windows each step pictures with their content.
 const std::vector<int> kPlayersWindows = {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299};
-const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, kCardGameWindow};
+const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, 36, 43, kCardGameWindow};
 const std::vector<int> kDungeonWindows = {428, 502};
 
 // Every window of the registry opened alone. For the sheets (KAVEL_WINDOW_SHEETS, scripts/window-shots.sh)
