@@ -461,6 +461,11 @@ protected:
                     differing += !kit::WindowShot::Near(now.At(x, y), unasked.At(x, y), 8);
             return differing < 220 * 80 / 10;
         }, 5000)) << "the guild skill's dialog stayed";
+
+        // A level up (0x180A for the player, level 11): the level notice counts its digits up across the
+        // top of the screen and names the quests of the new level.
+        ASSERT_TRUE(road.server.SendFrame(0x180A, kit::LevelNotice(1, selfType, selfId, 11, 5, 1, 100, 100, 100, 100)));
+        EXPECT_TRUE(Shoot(464));
     }
 
     // The NPCs' services, each met as a player meets it, and the card games' hall.
@@ -663,7 +668,7 @@ protected:
 };
 
 // The windows each step pictures with their content.
-const std::vector<int> kPlayersWindows = {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299};
+const std::vector<int> kPlayersWindows = {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299, 464};
 const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, 36, 43, kCardGameWindow};
 const std::vector<int> kDungeonWindows = {428, 502};
 
