@@ -177,6 +177,7 @@ constexpr uint32_t kComposer = 0x50015, kResetter = 0x5000F, kReinforcer = 0x500
 constexpr uint32_t kTrinityReinforcer = 0x50021;  // job 1057: window 555
 // The merchant (its shop, window 36) and the consigner (the consignment search, 43).
 constexpr uint32_t kMerchant = 0x50003, kConsigner = 0x50020;
+constexpr int kQuestRow = 9;  // a talk menu's quest row
 constexpr int kTrinityWindow = 555;
 constexpr int kPointResetWindow = 231, kSkillStatResetWindow = 234, kCardGameWindow = 331;
 constexpr uint8_t kCountDown = 3;  // seconds of the server's count-down
@@ -535,6 +536,19 @@ protected:
         // The merchant's shop with its goods (the bag stays open beside it); the consignment search, wider,
         // with the bag closed (I).
         openService(kMerchant, 625, 36);
+        // The merchant's quest row ("A letter for the gate") opens its offer with the quest's lines.
+        {
+            ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kMerchant, 629, hereX, hereY, hereZ, 100, 1)));
+            kit::WindowShot placed;
+            kit::WaitForStillScreen(client, placed, 5000);
+            std::string why;
+            EXPECT_TRUE(kit::ClickNpcMenuAction(client, kMerchant, 0, kQuestRow, why)) << why;
+            client.x.MovePointer(client.window.window, 5, 5);
+            EXPECT_TRUE(Shoot(139));
+            Key("Escape");
+            ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(kMerchant, 629)));
+            kit::WaitForStillScreen(client, placed, 5000);
+        }
         Key("i");
         openService(kConsigner, 627, 43);
 
@@ -669,7 +683,7 @@ protected:
 
 // The windows each step pictures with their content.
 const std::vector<int> kPlayersWindows = {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299, 464};
-const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, 36, 43, kCardGameWindow};
+const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, 36, 139, 43, kCardGameWindow};
 const std::vector<int> kDungeonWindows = {428, 502};
 
 // Every window of the registry opened alone. For the sheets (KAVEL_WINDOW_SHEETS, scripts/window-shots.sh)
