@@ -176,8 +176,8 @@ constexpr uint32_t kServiceRow = 0xFFFF00;          // the talk menu's service r
 constexpr uint32_t kComposer = 0x50015, kResetter = 0x5000F, kReinforcer = 0x50012;
 constexpr uint32_t kTrinityReinforcer = 0x50021;  // job 1057: window 555
 // The merchant (its shop, window 36) and the consigner (the consignment search, 43).
-constexpr uint32_t kMerchant = 0x50003, kConsigner = 0x50020;
-constexpr int kQuestRow = 9;  // a talk menu's quest row
+constexpr uint32_t kMerchant = 0x50003, kConsigner = 0x50020, kBanker = 0x5000C;
+constexpr int kQuestRow = 9, kBankRow = 18;  // a talk menu's quest row and the banker's bank row
 constexpr int kTrinityWindow = 555;
 constexpr int kPointResetWindow = 231, kSkillStatResetWindow = 234, kCardGameWindow = 331;
 constexpr uint8_t kCountDown = 3;  // seconds of the server's count-down
@@ -549,6 +549,29 @@ protected:
             ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(kMerchant, 629)));
             kit::WaitForStillScreen(client, placed, 5000);
         }
+        // The banker's row asks for the bank (0x1D2A); the server's list opens it: its money, a stack of
+        // red potions and a short sword in its cells.
+        {
+            ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kBanker, 630, hereX, hereY, hereZ, 100, 1)));
+            kit::WindowShot placed;
+            kit::WaitForStillScreen(client, placed, 5000);
+            road.server.ClearReceived();
+            std::string why;
+            EXPECT_TRUE(kit::ClickNpcMenuAction(client, kBanker, 0, kBankRow, why)) << why;
+            client.x.MovePointer(client.window.window, 5, 5);
+            EXPECT_TRUE(road.WaitForRequest(0x1D2A, 5000)) << "no bank request";
+            kit::LeBytes list(6599);
+            list.At(0).U8(0).U32(12500).I32(0).U8(54).U8(2);
+            kit::QrItemBytes potions, sword;
+            potions.type = 0x2B0001, potions.id = 9001, potions.inventory = 100, potions.slot = 0, potions.stack = 5;
+            sword.type = 3001, sword.id = 9002, sword.inventory = 100, sword.slot = 1, sword.stack = 1;
+            list.At(11).Bytes(potions.Bytes()).At(11 + 61).Bytes(sword.Bytes());
+            ASSERT_TRUE(road.server.SendFrame(0x1D2A, kit::BytesOf(list)));
+            EXPECT_TRUE(Shoot(316));
+            Key("Escape");
+            ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(kBanker, 630)));
+            kit::WaitForStillScreen(client, placed, 5000);
+        }
         Key("i");
         openService(kConsigner, 627, 43);
 
@@ -683,7 +706,7 @@ protected:
 
 // The windows each step pictures with their content.
 const std::vector<int> kPlayersWindows = {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299, 464};
-const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, 36, 139, 43, kCardGameWindow};
+const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, 36, 139, 316, 43, kCardGameWindow};
 const std::vector<int> kDungeonWindows = {428, 502};
 
 // Every window of the registry opened alone. For the sheets (KAVEL_WINDOW_SHEETS, scripts/window-shots.sh)
