@@ -656,6 +656,9 @@ TEST_F(DemoFiguresRoadClient, EveryRaceAndSexShowsItsFigureAndAMadeOneIsListedEn
     const int w = client.window.width, h = client.window.height;
     ASSERT_TRUE(client.process.WaitForStderr(std::string("character ") + kMade[1] + " entered the game", kStepWaitMs))
         << client.Stderr();
+    // New, he is shown the getting-started help over the middle of the screen: closed as a person does.
+    std::string why;
+    ASSERT_TRUE(kit::CloseGettingStartedHelp(client, why)) << why;
     int seen = 0;
     kit::Eventually([&] {
         kit::WindowShot shot;
