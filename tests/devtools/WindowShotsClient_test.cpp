@@ -629,6 +629,12 @@ protected:
         ASSERT_TRUE(road.server.SendFrame(0x1603, kit::SkillCastBody(kArcherType, kArcherId, kAimedShot, 4, road.scene.typeWord,
                                                                      uint32_t(road.scene.characterId))));
         EXPECT_TRUE(Shoot(502));
+        // Last, a level up past 115 (0x180A, level 120): the notice of the levels beyond shows instead.
+        kit::WindowShot hit;
+        kit::WaitForStillScreen(client, hit, 5000);
+        ASSERT_TRUE(road.server.SendFrame(0x180A, kit::LevelNotice(2, road.scene.typeWord, uint32_t(road.scene.characterId), 120,
+                                                                   5, 1, 100, 100, 100, 100)));
+        EXPECT_TRUE(Shoot(570));
     }
 
     // Every window alone: the pass the file "go" starts, to its line "done".
@@ -707,7 +713,7 @@ protected:
 // The windows each step pictures with their content.
 const std::vector<int> kPlayersWindows = {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299, 464};
 const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, 36, 139, 316, 43, kCardGameWindow};
-const std::vector<int> kDungeonWindows = {428, 502};
+const std::vector<int> kDungeonWindows = {428, 502, 570};
 
 // Every window of the registry opened alone. For the sheets (KAVEL_WINDOW_SHEETS, scripts/window-shots.sh)
 // the steps of the suites below come first and the dungeon's after, so that the sheets show those
