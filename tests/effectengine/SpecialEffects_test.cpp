@@ -16,6 +16,12 @@
 #include "effectengine/GameEffectTable.h"
 #include "effectengine/KavelEffectExternModule.h"
 #include "effectengine/WeaponItemEffects.h"
+#include "app/state/ContentsManager.h"
+#include "item/ItemAttributes.h"
+#include "item/ItemScript.h"
+#include "item/NuvorItem.h"
+#include "item/NuvorItemSlotManager.h"
+#include "support/SkillKit.h"
 #include "support/BugReportRecorder.h"
 #include "support/EffectFiles.h"
 #include "support/EngineTestKit.h"
@@ -24,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -237,6 +244,41 @@ TEST_F(SpecialEffects, ElementalBuffEventsStartAndStopTheNoWeaponRow) {
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(ShowElementalEffectWithoutWeapon(other, false), -1);
     EXPECT_EQ(ShowElementalEffectWithoutWeapon(other, true), -1);
+}
+
+TEST_F(SpecialEffects, ASecondHandDaggerTakesTheDivideRowOfTheBuff) {
+    CContentsManager contents;
+    contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
+    contents.RegisterContent(59, 1, TAG_1_0_0_0, -1);
+    auto row = [&](uint32_t id, const char* weapon, int subtype, const char* effect) {
+        GameEffectRow r = CatalogueRow(id, 0, kGameEffectItem, subtype, effect);
+        r.ownerText = weapon;
+        File(r);
+    };
+    row(60, "IT_WEAPON_ONEHAND_CLUB", 28, "Blaze");
+    row(61, "IT_WEAPON_DAGGER", 28, "Hit");  // the main hand's blazing row
+    row(62, "IT_WEAPON_DAGGER", 29, "Hit");  // its second-hand (DIVIDE) row
+    CItemScript club, dagger;
+    club.attributes.Set(IAT_ITEM_TYPE, 3);
+    dagger.attributes.Set(IAT_ITEM_TYPE, 1);
+    NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    ASSERT_NE(slots, nullptr);
+    ASSERT_TRUE(slots->SetItem(NuvorItemSlotManager::kEquipmentInven, 5, new NuvorItem(NuvorID2(0x280001, 1), &club), nullptr));
+    ASSERT_TRUE(slots->SetItem(NuvorItemSlotManager::kEquipmentInven, 6, new NuvorItem(NuvorID2(0x280002, 2), &dagger), nullptr));
+    ASSERT_TRUE(player->skillSlots.AddAffect(kit::MakeAffect(19073)));
+    CEntityEffectList* list = player->GetEffectList();
+    auto groups = [&] {
+        std::set<int> out;
+        for (unsigned i = 0; i < list->GetCount(); ++i) out.insert(list->GetAt(i)->handle >> 16);
+        return out;
+    };
+    // The refresh and the buff's start both light the club's row and the dagger's DIVIDE row.
+    list->Clear();
+    UpdateElementalWeaponEffect(player, false);
+    EXPECT_EQ(groups(), (std::set<int>{60, 62}));
+    list->Clear();
+    EXPECT_TRUE(ApplyElementalSkillEvent({player->key, 19073, 4}));
+    EXPECT_EQ(groups(), (std::set<int>{60, 62}));
 }
 
 }  // namespace
