@@ -105,6 +105,24 @@ TEST_F(Manager, OpeningAnOpenWindowOnlyRaisesIt) {
     EXPECT_EQ(OpenIds(), (std::vector<int>{5}));
 }
 
+// Two window objects of one id (the window pictures make another service's): its id opens the first,
+// the second opens as itself and closes by the id.
+TEST_F(Manager, ASecondWindowOfAnIdOpensAsItself) {
+    WindowDouble* first = Add(257);
+    WindowDouble* second = Add(257);
+    ui.OpenWindowObject(second, 2);
+    EXPECT_EQ(second->activations, 1);
+    EXPECT_EQ(first->activations, 0);
+    EXPECT_EQ(second->GetOpenParam(), 2);
+    ui.OpenWindowObject(second, 0);
+    EXPECT_EQ(second->activations, 1) << "opened twice";
+    ui.CloseWindow(257);
+    EXPECT_TRUE(OpenIds().empty());
+    ui.OpenWindow(257, 0);
+    EXPECT_EQ(first->activations, 1);
+    EXPECT_EQ(second->activations, 1);
+}
+
 TEST_F(Manager, PendingListsCloseBeforeTheyOpenAndInfoBoxesLiveOneFrame) {
     Add(5);
     Add(87);
