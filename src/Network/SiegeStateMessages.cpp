@@ -37,8 +37,10 @@ void ApplyLoginCastleRecord(const MessageBody& body, int32_t at) {
         const int32_t state = body.U8(entry + 8);
         SiegeCastleStatusSlot out;
         int castleIndex = 0, index = 0;
-        if (!Absent(state) && kindOf(key, castleIndex, index))
-            out = SiegeCastleStatusSlot{1, index, key.type, state};
+        // A building of state 0 or 7 keeps its index as an absent slot, so a gate destroyed while
+        // the player was away goes at login.
+        if (kindOf(key, castleIndex, index))
+            out = SiegeCastleStatusSlot{uint8_t(Absent(state) ? 0 : 1), index, key.type, state};
         return out;
     };
     for (int i = 0; i < kGateEntries; ++i) record.doors[i] = slot(i, SiegeBuildings::GetCastleDoorIndex);

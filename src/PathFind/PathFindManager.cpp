@@ -11,6 +11,7 @@
 #include "app/state/DeveloperTrace.h"
 #include "app/base/ConsoleVariables.h"
 #include "app/base/TamFileSystem.h"
+#include "rules/PortalRules.h"
 #include "tables/QuestSignMgr.h"
 #include "tables/RegionMgr.h"
 #include "tables/RegionTable.h"
@@ -99,10 +100,8 @@ bool PathFindManager::IsWorldMapReady() {
 }
 
 bool PathFindManager::RequestFishZonePortal(bool enter) {
-    // The fishing-zone portal's request needs the portal data of the game rules, which the client
-    // does not load yet: the trip cannot go on.
-    (void)enter;
-    return false;
+    // The same warps as the fishing characters' menu entries; a refused one ends the trip.
+    return enter ? PortalRules::EnterRefine() : PortalRules::MoveKind6();
 }
 
 bool PathFindManager::JumpInsteadOfTrip() const {

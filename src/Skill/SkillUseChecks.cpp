@@ -11,6 +11,7 @@
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
+#include "EntityObject/PvPLevels.h"
 #include "EntityObject/TargetSelect.h"
 #include "utility/ScreenPort.h"
 #include "Guild/GuildDataManager.h"
@@ -54,6 +55,12 @@ int g_quietChecks = 0;
 
 bool Refuse(int number, int type) {
     if (g_quietChecks == 0) ChatText(number, type);
+    return false;
+}
+
+// A level below the lowest of player combat: the level, then the text.
+bool RefuseBelowLevel(int minimum, int number) {
+    if (g_quietChecks == 0) Chat(std::to_string(minimum) + Text(number), 10);
     return false;
 }
 
@@ -287,6 +294,9 @@ bool CSkillSlotManager::CheckPlayerTarget(SkillSlotEntry* entry, EntityObjectCla
     if (relation == 1) return true;
     if (relation == 2) return false;
     if (InDuelRegion(target) && !HasDuelPass(local)) return Refuse(11534, 6);
+    // Both must have the level of player combat where they stand: "30" and the text that says whose.
+    if (const int minimum = GetPvPMinLevel(local); local->GetLevel() < minimum) return RefuseBelowLevel(minimum, 1628);
+    if (const int minimum = GetPvPMinLevel(target); target->GetLevel() < minimum) return RefuseBelowLevel(minimum, 1622);
     if (CPartyMgr* party = local->GetParty(); party && party->IsMember(key.id)) return RefuseCode(-90);
     if (ContentOn(45)) {
         if (CPlayer::GetRegionTimeLimit(local) < local->zoneTimerElapsed) return true;

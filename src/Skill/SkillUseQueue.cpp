@@ -143,12 +143,11 @@ bool CSkillSlotManager::RequestUseSkill(uint16_t requested) {
         default:
             break;
     }
-    if (aim == kTargetSelfArea) {
+    // Skills without an entity target wait in the queue once the player may use them at all: a ground
+    // skill is not aimed under a seal or a stun.
+    if (aim == kTargetSelfArea || aim == 0 || IsGroundTarget(data->Target) || aim == kTargetSelf ||
+        aim == kTargetNone) {
         if (!CheckUseConditions(entry, player)) return Refused(kind, "use conditions");
-        ReserveSkill(request);
-        return true;
-    }
-    if (aim == 0 || IsGroundTarget(data->Target) || aim == kTargetSelf || aim == kTargetNone) {
         ReserveSkill(request);
         return true;
     }

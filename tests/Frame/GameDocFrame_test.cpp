@@ -24,6 +24,7 @@
 #include "devtools/DevCommandManager.h"
 #include "EntityObject/CharacterInfo.h"
 #include "rules/PortalRules.h"
+#include "PathFind/PathFindManager.h"
 #include "Interface3/NpcService/UINpcMenu.h"
 #include "Interface/UIControlListBox.h"
 #include "EntityManager/EntityScriptManager.h"
@@ -411,6 +412,33 @@ TEST_F(GameFrame, LeavingTheTutorialTakesTheCharacterHomeAndEndsTheManager) {
     EXPECT_EQ(warp[0].body, std::vector<uint8_t>(body.begin(), body.end()));
     player->key.type = typeWord;
     g_CharacterInfo.mapNumber = 0;
+}
+
+// The path finder's jump out of the fishing zone is the fishing character's return: to the bound
+// portal with move kind 6, and only while the fishing content is on.
+TEST_F(GameFrame, ThePathFindersFishingZoneExitTakesThePlayerToItsBoundPortal) {
+    const float homeX = kit::CellCentre(0, 3), homeZ = kit::CellCentre(0, 4);
+    FrameHomeWorld home;
+    ASSERT_TRUE(home.Start(root, homeX, homeZ, "4-1", kit::MakeRdfFile({{2, 2, kit::RegionRoomCell(1, 191)}})));
+    Enter();
+    player->revivePoint = 1;
+    const Vector3 start(kit::CellCentre(4, 2), 50.0f, kit::CellCentre(1, 2));
+    player->position = start;
+    EXPECT_FALSE(PathFindManager::RequestFishZonePortal(false));  // no fishing content
+    EXPECT_FLOAT_EQ(player->position.x, start.x);
+
+    CContentsManager contents;
+    contents.RegisterContent(56, 1, TAG_0_0_0_0, -1);
+    ASSERT_TRUE(PathFindManager::RequestFishZonePortal(false));
+    EXPECT_FLOAT_EQ(player->position.x, homeX);
+    EXPECT_FLOAT_EQ(player->position.z, homeZ);
+    home.core.FlushSend();
+    ASSERT_TRUE(home.server.WaitForFrames(1, 5000));
+    const auto warp = home.server.Received();
+    ASSERT_EQ(warp.size(), 1u);
+    EXPECT_EQ(warp[0].opcode, 0x8002);
+    const std::string body = kit::LeBytes().F32(homeX).F32(50.0f).F32(homeZ).U8(6).U32(1).U32(1).Str();
+    EXPECT_EQ(warp[0].body, std::vector<uint8_t>(body.begin(), body.end()));
 }
 
 // A summon answer and a warp wait for the server with the request-pending flag; the warp's answer

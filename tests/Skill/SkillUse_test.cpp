@@ -118,8 +118,8 @@ protected:
     std::vector<std::unique_ptr<CWeaponScript>> scripts;
     kit::TempDataRoot root;
     kit::ScriptedClock clock;
-    kit::ChatTexts texts{9003, 1637, 1636, 40100, 4342, 1905188, 1905190, 1905171, 6301, 8001, 8003, 8004, 8006,
-                         8007, 8008, 8009, 8010, 8012, 8013, 9009, 9015, 40010, 9006, 9083, 9081};
+    kit::ChatTexts texts{9003, 1637, 1636, 1628, 1622, 9021, 40100, 4342, 1905188, 1905190, 1905171, 6301, 8001, 8003,
+                         8004, 8006, 8007, 8008, 8009, 8010, 8012, 8013, 9009, 9015, 40010, 9006, 9083, 9081};
     CChatWindows chat;
     CContentsManager contents;
     CProtocolDataPool pool{64, 16};
@@ -311,6 +311,41 @@ TEST_F(SkillUse, ChecksRefuseWithTheirMessages) {
     EXPECT_FALSE(Skills().CheckWeaponRequirement(136));
     EXPECT_TRUE(Skills().CheckWeaponRequirement(4000));  // unlisted
     EXPECT_EQ(Lines(), (std::vector<std::string>{"T9009/10", "T9009/10", "T9015/10"}));
+}
+
+// A ground skill is only queued for aiming while the player may use skills: a seal refuses it at
+// once with its text, and without the seal it waits for its point.
+TEST_F(SkillUse, ASealedPlayerDoesNotAimAGroundSkill) {
+    w.Skill(740, 16, "Quake").Number(740, "Target", 5);
+    Load();
+    Learn(740);
+    Skills().AddAffect(kit::MakeAffect(582));
+    EXPECT_FALSE(Skills().RequestUseSkill(740));
+    EXPECT_EQ(Skills().GetQueuedKind(), -1);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"T9021/10"});
+    Skills().RemoveAffectRecord(582, 0, 0);
+    ASSERT_TRUE(Skills().RequestUseSkill(740));
+    EXPECT_TRUE(Skills().IsQueuedGroundSkill());
+}
+
+// A harmful skill on another player needs both at the level of player combat where they stand (30
+// for this service): the caster's own level is named first, then the target's.
+TEST_F(SkillUse, PlayerCombatNeedsBothAtThePlayerCombatLevel) {
+    Load();
+    SkillSlotEntry* bolt = Learn(kBolt);
+    auto* other = static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 2).At(30, 0, 0).Insert(world.Scene()));
+    ASSERT_NE(local->GetStatus(), nullptr);
+    ASSERT_NE(other->GetStatus(), nullptr);
+    local->GetStatus()->level = 29;
+    other->GetStatus()->level = 40;
+    EXPECT_FALSE(Skills().CheckPlayerTarget(bolt, other));
+    local->GetStatus()->level = 30;
+    other->GetStatus()->level = 29;
+    EXPECT_FALSE(Skills().CheckPlayerTarget(bolt, other));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"30T1628/10", "30T1622/10"}));
+    other->GetStatus()->level = 30;
+    Skills().CheckPlayerTarget(bolt, other);
+    for (const std::string& line : Lines()) EXPECT_EQ(line.find("T16"), std::string::npos) << line;
 }
 
 // The bodies of 0x160A and 0x160B as the byte tables lay them out.

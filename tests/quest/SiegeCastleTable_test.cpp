@@ -1,5 +1,8 @@
 #include "quest/SiegeCastleTable.h"
 #include "platform/FileSystem.h"
+#include "Network/MessageBody.h"
+#include "Network/SiegeStateMessages.h"
+#include "support/SentRequests.h"
 #include "support/SiegeKit.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -313,6 +316,36 @@ TEST_F(SiegeCastles, FiveDoorsLeaveEveryDoorAndSubBuildingSlotEmpty) {
     EXPECT_EQ(record.mainStatus, 1);
     for (const SiegeCastleStatusSlot& slot : record.doors) EXPECT_EQ(slot.active, 0);
     for (const SiegeCastleStatusSlot& slot : record.subBuildings) EXPECT_EQ(slot.active, 0);
+}
+
+// The map-login castle record lists its buildings by key: a gate the server reports destroyed
+// (state 7) goes, one in a new state takes it, an add-on is built on its binder.
+TEST_F(SiegeCastles, TheLoginCastleRecordRemovesADestroyedGateAndBuildsItsAddOns) {
+    kit::LeBytes record;
+    record.I32(55).U32(7).U8(1).U8(0).U8(2);  // owner guild, castle 7 of type 1, center state 2
+    auto entry = [&](uint32_t type, int index, uint8_t state) {
+        record.U32(type).U32(SiegeCastle::BuildingId(type, index, 7)).U8(state);
+    };
+    entry(kGate1, 1, 7);
+    entry(kGate2, 2, 5);
+    record.Zeros(2 * 9);
+    entry(kAddOn, 1, 2);
+    record.Zeros(15 * 9);
+    ASSERT_EQ(record.Str().size(), size_t(kCastleRecordSize));
+    const std::vector<uint8_t> bytes = kit::BodyOf(record);
+    ApplyLoginCastleRecord(MessageBody(std::span<const uint8_t>(bytes)), 0);
+
+    SiegeCastle* castle = table.FindCastle(7);
+    ASSERT_NE(castle, nullptr);
+    EXPECT_EQ(castle->ownerGuildId, 55);
+    SiegeBuildingEntry center, door, addOn;
+    ASSERT_TRUE(castle->GetCenter(center));
+    EXPECT_EQ(center.status, 2);
+    EXPECT_EQ(castle->ListDoorIndices(), std::vector<int32_t>{2});
+    ASSERT_TRUE(castle->GetDoorInfo(2, door));
+    EXPECT_EQ(door.status, 5);
+    ASSERT_TRUE(castle->GetAddOnInfo(1, addOn));
+    EXPECT_EQ(addOn.status, 2);
 }
 
 TEST_F(SiegeCastles, NextLevelAndBuildableAddOnsFollowTheCategoriesAndTheTree) {
