@@ -224,6 +224,17 @@ TEST_F(PlayerWorld, ShownNamesFollowTheirOrder) {
     PvPBattlefieldState::SetInBattlefield(true);
     PvPBattlefieldState::SetPlayerTeam(other->key.id, true);
     EXPECT_STREQ(local->GetShownName(other, true), "");
+    PvPBattlefieldState::SetInBattlefield(false);
+    // In the occupation-war rooms a player of another guild goes by race for a local player of war
+    // role 4; the war's phase alone does not hide the name.
+    auto* rival = Add<CPlayer>(kOtherPlayer, 0x800, 8, At(4, 0, 10, 20));
+    rival->name = "Rival";
+    local->occupationWarPhase = 4;
+    EXPECT_STREQ(local->GetShownName(rival, true), "Rival");
+    local->occupationWarRole = 4;
+    EXPECT_STREQ(local->GetShownName(rival, true), "");
+    rival->SetPosition(10, 0, 0);
+    EXPECT_STREQ(local->GetShownName(rival, true), "Rival");
     // A game master sees plain names.
     local->SetAuthorityLevel(50);
     EXPECT_STREQ(local->GetShownName(other, true), "Other");
