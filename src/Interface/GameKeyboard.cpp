@@ -50,7 +50,7 @@ enum WindowId : int {
     kInventory = 1, kQuickSlots = 11, kWorldMap = 13, kSkills = 14, kParty = 15, kOptions = 16, kBasicActions = 17,
     kGuild = 18, kTarget = 20, kRestart = 30, kExit = 42, kTradeSearch = 48, kPlayerFinder = 49,
     kOccupationMap = 78, kRoomMap1 = 79, kGuildNew = 287, kGuide = 312, kMeetPlace = 313, kCharacter = 339,
-    kQuestJournal = 27, kQuestTimer = 28, kQuestTracker = 455, kQuestInfos = 461, kQuestSummaryLarge = 460, kRoomMap2 = 560,
+    kQuestJournal = 27, kQuestTimer = 28, kQuestTracker = 455, kQuestSummarySmall = 461, kQuestSummaryLarge = 460, kRoomMap2 = 560,
 };
 
 constexpr int kSystemMessageType = 12;
@@ -185,7 +185,7 @@ bool QuestInfoKey(GameKeyboardClass& k, bool) {
     CUIMgr* ui = Ui();
     auto* infos = ui ? dynamic_cast<KavelUIHelper::CUIQuestInfos*>(ui->FindWindowById(KavelUIHelper::CUIQuestInfos::kWindowId))
                      : nullptr;
-    return Toggle(k, infos && infos->trackerSummaryLarge ? kQuestSummaryLarge : kQuestInfos);
+    return Toggle(k, infos && infos->trackerSummaryLarge ? kQuestSummaryLarge : kQuestSummarySmall);
 }
 bool FinderKey(GameKeyboardClass& k, bool) { return Toggle(k, kPlayerFinder); }
 bool CharacterKey(GameKeyboardClass& k, bool) { return Toggle(k, kCharacter); }

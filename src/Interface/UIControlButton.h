@@ -30,6 +30,8 @@ public:
 
     bool IsPressed() const { return m_pressed; }
     bool IsRightPressed() const { return m_rightPressed; }
+    // Arms the button as though pressed, so that the next release over it is a click.
+    void SetPressed(bool pressed) { m_pressed = pressed; }
     bool IsHover() const { return m_hover; }
     void SetHighlight(bool on) { m_highlight = on; }
     bool IsHighlight() const { return m_highlight; }

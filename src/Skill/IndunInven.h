@@ -40,6 +40,8 @@ public:
     uint32_t dungeonId = 0;
     int claimCursor[kInventories] = {-1, -1, -1};
     bool claimRunning[kInventories] = {false, false, false};
+    // The general page's slot whose item the page window's tip shows; -1 for none.
+    int hoveredSlot = -1;
 };
 
 // The key of the game frame's current dungeon; 0 outside one.

@@ -45,15 +45,6 @@ NuvorItem* CharacterPageEquipped(int slot) {
     return slots && slot >= 0 ? slots->GetItem(0, slot) : nullptr;
 }
 
-// The carried inventory item's icon follows the cursor.
-void CharacterPageCursorIcon(CMouseHandler& mouse) {
-    NuvorItem* item = mouse.GetPickedItem();
-    NuvorItemManager* items = NuvorItemManager::GetInstance();
-    CursorManagerClass* cursor = CursorManagerClass::GetInstance();
-    if (!item || !items || !cursor) return;
-    if (const ResHandle icon = items->GetItemIconRef(item); !icon.IsNull()) cursor->SetCursorTexture(icon);
-}
-
 // Option 76 bit 0 without bit 1: the item binds when it is equipped.
 bool CharacterPageBindsOnEquip(const NuvorItem& item) {
     const int bits = item.GetOption(76);
@@ -61,6 +52,14 @@ bool CharacterPageBindsOnEquip(const NuvorItem& item) {
 }
 
 }  // namespace
+
+void CharacterPageCursorIcon(CMouseHandler& mouse) {
+    NuvorItem* item = mouse.GetPickedItem();
+    NuvorItemManager* items = NuvorItemManager::GetInstance();
+    CursorManagerClass* cursor = CursorManagerClass::GetInstance();
+    if (!item || !items || !cursor) return;
+    if (const ResHandle icon = items->GetItemIconRef(item); !icon.IsNull()) cursor->SetCursorTexture(icon);
+}
 
 // ---- the shared page ----
 

@@ -9,8 +9,12 @@
 
 class CCharacterWindowManager;
 class CExpTable;
+class CMouseHandler;
 class CPlayer;
 class NuvorItem;
+
+// The carried inventory item's icon follows the cursor over the character window.
+void CharacterPageCursorIcon(CMouseHandler& mouse);
 
 class CCharacterPage : public CUIBase {
 public:

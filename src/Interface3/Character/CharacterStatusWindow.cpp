@@ -8,6 +8,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/Character/CharacterPages.h"
 #include "Interface3/Character/CharacterWindowManager.h"
 #include "Interface3/Character/UISetValueBox.h"
 #include "Interface3/Chat/ChatWindows.h"
@@ -289,7 +290,10 @@ bool CCharacterStatusWindow::OnMouseMove() {
     for (size_t i = 0; i < m_controls.size(); ++i)
         if (m_controls[i]->OnMouseMove() && int(i) >= kFirstValue && int(i) <= kLastBaseValue) m_hoveredStat = int(i);
     CMouseHandler* mouse = CMouseHandler::GetInstance();
-    if (mouse && mouse->GetKind() != 0 && m_owner) m_owner->SetHoveredSlot(-1);
+    if (mouse && mouse->GetKind() != 0) {
+        if (m_owner) m_owner->SetHoveredSlot(-1);
+        CharacterPageCursorIcon(*mouse);
+    }
     return IsMouseInRect();
 }
 

@@ -359,10 +359,13 @@ bool CCompositionWindowMgr::OnCompositionFailed(int code) {
     (void)code;
     if (CCompositionBase* page = RecipeTab(1, 7)) {
         page->OnResultFailed();
-    } else if (hud::ContentOn(39)) {
-        if (CCompositionBase* upgrade = RecipeTab(8, 10)) upgrade->OnResultFailed();
-        else if (m_ascentSkill && m_current == GetTab(11)) m_ascentSkill->ClearAll();
-        else if (m_optionItem && m_current == GetTab(12)) m_optionItem->ClearAll();
+    } else if (CCompositionBase* upgrade = hud::ContentOn(39) ? RecipeTab(8, 10) : nullptr) {
+        upgrade->OnResultFailed();
+    } else if (m_ascentSkill && m_current == GetTab(11)) {
+        // A refused ascent or option request ends its pending composition whatever switch 39 says.
+        m_ascentSkill->ClearAll();
+    } else if (m_optionItem && m_current == GetTab(12)) {
+        m_optionItem->ClearAll();
     }
     return true;
 }

@@ -188,8 +188,9 @@ bool CItemInventory::OnLButtonDblClk() {
 bool CItemInventory::OnMouseMove() {
     SetHoverItem(kNone, kNone);
     if (SendMoneyWindowActive()) return m_sendMoney->OnMouseMove();
+    // An item-open window under the cursor takes the move: the cells beneath it show no tip.
+    if (m_itemOpen && m_itemOpen->IsActive() && m_itemOpen->OnMouseMove()) return true;
     if (m_countInput) m_countInput->OnMouseMove();
-    if (m_itemOpen && m_itemOpen->IsActive()) m_itemOpen->OnMouseMove();
     if (m_current) m_current->OnMouseMove();
     return HitTest();
 }
@@ -241,8 +242,12 @@ bool CItemInventory::LinkItemIntoChat(CUIMgr* manager, const NuvorItem& item) {
     input.GetText(buffer);
     std::string text = buffer;
     const std::string name = item.GetName();
-    // The chat line holds 160 characters and three links.
-    if (text.size() + name.size() + 2 > size_t(CChatWindows::kMaxChatText) || input.GetLinkCount() >= 3) return false;
+    // The chat line holds 160 characters and three links; only the everyday chat types (0-3) and the
+    // whisper (5) carry links.
+    const short type = main->GetChatType();
+    const bool linkingType = (type >= 0 && type <= 3) || type == 5;
+    if (text.size() + name.size() + 2 > size_t(CChatWindows::kMaxChatText) || input.GetLinkCount() >= 3 || !linkingType)
+        return false;
     input.AddItemLink(1, uint16_t(text.size()), uint16_t(text.size() + name.size() + 2), item);
     text += "[" + name + "]";
     input.SetText(text.c_str());

@@ -702,7 +702,11 @@ void CUIMiniMap::PlacePartyMembers() {
         EntityObjectClass* entity = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(member->key.id) : nullptr;
         if (!image) continue;
         image->SetVisible(false);
+        // A member out of sight stands where the party's position notice last put it.
+        const float* known = member->position;
         if (entity) PlaceOnMap(image, entity->position);
+        else if (known[0] != 0.0f || known[1] != 0.0f || known[2] != 0.0f)
+            PlaceOnMap(image, Vector3(known[0], known[1], known[2]));
     }
 }
 

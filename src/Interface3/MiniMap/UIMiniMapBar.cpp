@@ -7,6 +7,7 @@
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/UIMailAlramList.h"
+#include "Interface3/Chat/UIPartyMatchingMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Text/FontClass.h"
@@ -136,7 +137,7 @@ void CUIMiniMapBarBase::DrawPulsing(int index, int& alpha, int& direction) {
 
 namespace {
 
-constexpr int kBarMeetingWindow = 313, kBarMallWindow = 247, kBarMatchingWindow = 315;
+constexpr int kBarMeetingWindow = 313, kBarMallWindow = 247, kBarMatchingWindow = 315, kMatchingContent = 133;
 
 bool PlayerStateIsOneOf(uint32_t state, std::initializer_list<uint32_t> list) {
     for (uint32_t s : list)
@@ -215,6 +216,16 @@ void CUIMiniMapBarBase::CheckMallNotice(int mallIndex) {
     CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
     auto* window = ui ? dynamic_cast<CUIMallItemInvenExt*>(ui->FindWindowById(kBarMallWindow)) : nullptr;
     if (window && window->pageDelay == 10) hud::ChatLine(hud::GameText(1902016), 12);
+}
+
+void CUIMiniMapBarBase::DrawPartyMatchingIcon(int index) {
+    if (!hud::ContentOn(kMatchingContent)) {
+        DrawControl(GetControl(index));
+        return;
+    }
+    if (!m_manager || !m_manager->FindWindowById(kBarMatchingWindow)) return;
+    if (CUIPartyMatchingSystem::GetMatchingRefusal() != 0) DrawDimmed(index);
+    else DrawControl(GetControl(index));
 }
 
 void CUIMiniMapBarBase::DrawIconToolTip(int index) {

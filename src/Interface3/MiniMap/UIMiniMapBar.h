@@ -70,6 +70,9 @@ protected:
     void DrawPulsing(int index, int& alpha, int& direction);
     // The icon's tool tip while the cursor is over it.
     void DrawIconToolTip(int index);
+    // The party matching icon: with party matching on it needs its window, and shows dimmed with
+    // its tool tip while the matching refuses the player where it stands.
+    void DrawPartyMatchingIcon(int index);
     // The mail button: its pulsing picture while mails wait (true when that was drawn).
     bool DrawMailAlarm();
     // The layout holds exactly the bar's controls; the names are those of the layout's controls.

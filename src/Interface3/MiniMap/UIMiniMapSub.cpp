@@ -145,8 +145,7 @@ void CUIMiniMapSub::Show() {
             else DrawControl(GetControl(i));
             break;
         case CO_PARTY_MATCHING_ICON:
-            // With party matching on, the icon needs its window.
-            if (!hud::ContentOn(133) || (m_manager && m_manager->FindWindowById(315))) DrawControl(GetControl(i));
+            DrawPartyMatchingIcon(i);
             break;
         default:
             DrawControl(GetControl(i));

@@ -271,14 +271,16 @@ void CUIMiniMapSubMerge::Show() {
         } else if (i == CO_MALL) {
             if (!map) continue;
             if (tutorial) DrawDimmed(i);
-            else if (map->HasMallNotice() || map->HasEventNotice()) DrawPulsing(i, m_mallAlpha, m_mallDirection);
+            else if (map->HasMallNotice() || map->HasEventNotice()) {
+                DrawPulsing(i, m_mallAlpha, m_mallDirection);
+                DrawIconToolTip(i);
+            }
             else DrawControl(GetControl(i));
         } else if (i == CO_TALK) {
             if (!DrawMailAlarm()) DrawControl(GetControl(i));
             if (CUIMailAlramList* alarm = GetMailAlarm(); alarm && GetControl(i)->IsMouseOver()) alarm->ShowAlarmInfo();
         } else if (i == CO_PARTYMATCHING) {
-            // With party matching on, the icon needs its window.
-            if (!hud::ContentOn(133) || (m_manager && m_manager->FindWindowById(315))) DrawControl(GetControl(i));
+            DrawPartyMatchingIcon(i);
         } else if (i == CO_PCBANG) {
             DrawPcRoomButton();
         } else {

@@ -34,6 +34,10 @@ void CUIWorldMapMemo::SetMemoText(const char* text) {
     if (m_input && text && *text) m_input->SetText(text);
 }
 
+void CUIWorldMapMemo::ClearMemoText() {
+    if (m_input) m_input->ClearText();
+}
+
 bool CUIWorldMapMemo::GetMemoText(std::string& out) const {
     out.clear();
     if (!m_input) return false;

@@ -19,6 +19,8 @@ public:
 
     // An empty text leaves the edit box as it was.
     void SetMemoText(const char* text);
+    // Empties the edit box (a new memo starts without the text of the one edited before).
+    void ClearMemoText();
     // The typed text with listed words filtered; true when the filter found one.
     bool GetMemoText(std::string& out) const;
     EditControlClass* GetInput() const { return m_input; }

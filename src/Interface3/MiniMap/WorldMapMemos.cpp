@@ -84,7 +84,7 @@ bool CWorldMapManager::OnLButtonDblClk() {
             return false;
         }
         pendingMemo = MapMemo();
-        memoWindow->SetMemoText(pendingMemo.text.c_str());
+        memoWindow->ClearMemoText();
         memoWindow->editsExisting = 0;
     } else {
         pendingMemo = m_memos[size_t(selectedMemo)].memo;

@@ -147,6 +147,9 @@ CUIPetKindWindow::CUIPetKindWindow(CUIPetMgr* owner_, PetKindClass kind)
             const size_t order[3] = {0, 2, 1};
             for (int i = 0; i < 3; ++i) iconImages[i] = textures->GetImageRef(templ->GetChildImageId(order[i]));
         }
+    // The automatic use starts unchecked, whatever the layout says; the summon answer turns it on.
+    if (kind == PetKindClass::Healing || kind == PetKindClass::Unicorn)
+        if (auto* box = dynamic_cast<CUIControlCheckBox*>(GetControl(12))) box->SetCheck(false);
 }
 
 CUIControlListBox* CUIPetKindWindow::ListBox() const {

@@ -77,6 +77,7 @@ void CUIIndunVirtualItem::Show() {
         honor::DrawItemInCell(item, cell);
         if (!current || shown || !item || !cell->HitTest(x, y)) continue;
         shown = true;
+        rewards->hoveredSlot = slot;
         if (NuvorItemManager* items = NuvorItemManager::GetInstance())
             items->ShowItemInfo(item, false, false, false, false, -1, 0);
     }

@@ -364,8 +364,13 @@ bool CUIAchieveTitleDlg::OnLButtonUp() {
     if (GetControlCount() != kControls) return false;
     if (GetControl(kTitle)->OnLButtonUp()) return true;
     if (Busy()) return true;
-    for (size_t i = 1; i < m_controls.size(); ++i)
-        if (m_controls[i]->OnLButtonUp()) return ActOn(int(i));
+    for (size_t i = 1; i < m_controls.size(); ++i) {
+        // A release over a row opens its explanation wherever the press began.
+        const int index = int(i);
+        if (index >= kFirstRow && index < kFirstRow + kRowsPerPage)
+            if (auto* row = dynamic_cast<CUIControlButton*>(m_controls[i])) row->SetPressed(true);
+        if (m_controls[i]->OnLButtonUp()) return ActOn(index);
+    }
     return false;
 }
 

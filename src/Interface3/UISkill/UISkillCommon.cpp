@@ -321,7 +321,8 @@ void CUISkillCommon::Show() {
     // The skill being reinforced: its icon's hover image drawn over it three times.
     for (size_t i = 0; i < m_icons.size(); ++i) {
         const int skill = GetSlotSkill(int(i));
-        if (skill != step1 && skill != step2) continue;
+        // A row with no skill (an incomplete extra row) is never the one being reinforced.
+        if (skill == 0 || (skill != step1 && skill != step2)) continue;
         if (CUIControlBase* hover = m_icons[i]->GetChild(1))
             for (int k = 0; k < 3; ++k) hover->Show();
         break;

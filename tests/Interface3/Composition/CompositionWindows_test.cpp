@@ -1049,6 +1049,16 @@ TEST_F(CompositionSubWindows, AscentAnswerAppliedOnCloseAndTheErrorAnswer) {
     EXPECT_EQ(manager->GetGauge(), nullptr);
     EXPECT_EQ(player->GetStatus()->money, 5000 - kAscentFee);
     EXPECT_EQ(slots->CollectItemsByKind(52, nullptr, 0), 5);
+
+    // A cut answer ends the request too, with the upgrade tabs' switch off as well.
+    Content(39, false);
+    Open(11);
+    SetMoney(5000);
+    Press(2);
+    ASSERT_TRUE(ascent.requestPending);
+    Answer(0x1442, {4});
+    EXPECT_FALSE(ascent.requestPending);
+    EXPECT_FALSE(slots->IsRequestPending());
 }
 
 // A 3-material recipe: the box of kind 60, OK sends three records and seven empty ones, the type and

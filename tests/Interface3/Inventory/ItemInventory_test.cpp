@@ -4,10 +4,12 @@
 #include "Interface3/Inventory/Inven.h"
 #include "Interface3/Inventory/ItemExplain.h"
 #include "Interface3/Inventory/ItemInventory.h"
+#include "Interface3/Inventory/UIItemOpen.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UITrinityWeaponGrowth.h"
 #include "Interface3/MainInterface/UIItemCountInput.h"
@@ -248,6 +250,55 @@ TEST_F(Inventory, BodiesFollowTheSlotCountAndAWrongLayoutLeavesOneUnopenable) {
     CItemInventory broken(&ui, 10, 10, 300, 520);
     EXPECT_FALSE(broken.IsOpenable());
     EXPECT_EQ(broken.GetCurrentBody(), nullptr);
+}
+
+// A cell hovered shows its item's tip; the item-open window lying over that cell takes the move, so the
+// item beneath it is no longer the hovered one.
+TEST_F(Inventory, AnItemOpenWindowOverTheCellsTakesTheMouseMove) {
+    kit::UiLayoutFile open;
+    open.width = open.height = 200;
+    for (int i = 0; i < 12; ++i)
+        open.controls.push_back(kit::LayoutControl(i < 4 ? 0 : i < 8 ? 5 : 10, 20 * (i % 4), 30 * (i / 4), 16, 16));
+    images.root.WriteFile("bitmaps/interface4/ui/itemetcdetails_1.ui", open.Bytes());
+    slots->OpenInventory(2, 12);
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    Give(kSword, 7, 2, 3);
+    window.SelectInventory(2);
+    int x = 0, y = 0;
+    CellCentre(window, 3, x, y);
+    cursor.MoveTo(x, y);
+    window.OnMouseMove();
+    EXPECT_EQ(window.GetHoverSlot(), 3);
+    CUIItemOpen* itemOpen = window.OpenItemOpenWindow(3);
+    ASSERT_NE(itemOpen, nullptr);
+    itemOpen->SetPosition(x - 100, y - 100);
+    EXPECT_TRUE(window.OnMouseMove());
+    EXPECT_EQ(window.GetHoverSlot(), CItemInventory::kNone);
+}
+
+TEST_F(Inventory, AShiftReleasedItemLinksIntoTheChatLineOnlyInTheChatTypesThatCarryLinks) {
+    kit::WriteChatTabLayouts(images.root);
+    auto* tabs = new CUIChatWindow2Mgr(&ui);
+    ui.AddWindow(tabs);
+    ASSERT_NE(tabs->CreateTab(0, 63), nullptr);
+    CUIChatWindow2* main = tabs->GetMainChatWindow();
+    ASSERT_TRUE(main->HasInput() || (main->OpenInput(), main->HasInput()));
+    EditControlClass& input = main->Input();
+    NuvorItem* sword = Give(kSword, 7, 1, 3);
+    const struct {
+        short type;
+        bool linked;
+    } cases[] = {{0, true}, {1, true}, {2, true}, {3, true}, {5, true}, {4, false}, {17, false}, {18, false}, {23, false}};
+    for (const auto& c : cases) {
+        input.ResetLinks();
+        input.SetText("see ");
+        main->SetChatType(c.type);
+        EXPECT_EQ(CItemInventory::LinkItemIntoChat(&ui, *sword), c.linked) << c.type;
+        char text[1024] = {};
+        input.GetText(text);
+        EXPECT_EQ(std::string(text), c.linked ? "see [Sword]" : "see ") << c.type;
+        EXPECT_EQ(input.GetLinkCount(), c.linked ? 1 : 0) << c.type;
+    }
 }
 
 TEST_F(Inventory, ACellPressedAndReleasedKeepsTheItemOnTheCursorAndADragMovesIt) {

@@ -559,6 +559,15 @@ TEST_F(MiniMapWar, PartyImagesSkipTheLocalPlayerAndKeepTheirOrder) {
     ASSERT_TRUE(third->IsVisible());
     EXPECT_EQ(third->GetX() + third->GetWidth() / 2, box->GetX() + 65);  // member 23
     EXPECT_FALSE(map->GetControl(CUIMiniMap::kFirstPartyImage + 3)->IsVisible());
+
+    // A member out of sight is shown where the party's position notice last put it.
+    kit::JoinParty(*party, 24u, 3u << 16 | 1);
+    const float seen[3] = {CellX(10), 0.0f, CellZ()};
+    party->UpdateMemberPosition(party->partyId.id, 24u, seen);
+    Frame();
+    const CUIControlBase* fourth = map->GetControl(CUIMiniMap::kFirstPartyImage + 3);
+    ASSERT_TRUE(fourth->IsVisible());
+    EXPECT_EQ(fourth->GetX() + fourth->GetWidth() / 2, box->GetX() + 64);
 }
 
 }  // namespace

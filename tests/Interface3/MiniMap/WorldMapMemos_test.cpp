@@ -196,6 +196,20 @@ TEST_F(WorldMapMemos, AnEditToAnEmptyTextDeletesTheMemo) {
     EXPECT_TRUE(map->GetMemos().empty());
 }
 
+TEST_F(WorldMapMemos, ANewMemoStartsWithAnEmptyEditBox) {
+    ASSERT_EQ(kit::DispatchBody(core, kMemoListOpcode, ListBody(1, 1)), 0);
+    const WorldMapMemo& memo = map->GetMemos()[0];
+    cursor.MoveTo(memo.marker->GetX() + 1, memo.marker->GetY() + 1);
+    ASSERT_TRUE(map->OnLButtonDblClk());
+    std::string text;
+    map->GetMemoWindow()->GetMemoText(text);
+    EXPECT_EQ(text, "m0");
+    map->CloseMemoWindow();
+    ASSERT_TRUE(DoubleClick(300, 300));  // a free point: a new memo
+    map->GetMemoWindow()->GetMemoText(text);
+    EXPECT_EQ(text, "");
+}
+
 TEST_F(WorldMapMemos, AListClaimingSixteenAddsFifteenAndAFullListRefusesOnlyNewMemos) {
     ASSERT_EQ(kit::DispatchBody(core, kMemoListOpcode, ListBody(16, 15)), 0);
     ASSERT_EQ(map->GetMemos().size(), 15u);

@@ -104,6 +104,19 @@ TEST_F(AchieveTitleWindow, ARemovalLeavesTheCompletedRowsWithoutAGap) {
     EXPECT_EQ(window->GetRowLook(0), 2);  // completed
 }
 
+TEST_F(AchieveTitleWindow, AReleaseOverARowOpensItsExplanationWhereverThePressBegan) {
+    auto* explain = new CAchieveExplain(&ui);
+    ui.AddWindow(explain);
+    window->OnLoginListsReady();
+    kit::CursorState cursor;
+    const CUIControlBase* row = window->GetControl(CUIAchieveTitleDlg::kFirstRow + 1);
+    ASSERT_NE(row, nullptr);
+    cursor.MoveTo(row->GetX() + 2, row->GetY() + 2);
+    EXPECT_TRUE(window->OnLButtonUp());  // no press on the row before
+    EXPECT_TRUE(ui.IsWindowOpen(CAchieveExplain::kWindowId));
+    EXPECT_EQ(explain->GetAchievement(), window->GetRecord(0, 1));
+}
+
 TEST_F(AchieveTitleWindow, PopupLayoutsAndAWrongOne) {
     auto* explain = new CAchieveExplain(&ui);
     auto* objective = new CAchieveSubSuccessDlg(&ui);
