@@ -490,14 +490,19 @@ TEST_F(NetCommands, AffectsAndDisablingStates) {
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(given->Duration(), 25000u);
 
-    // A stun on an action-locked local player requests nothing but stops its attack.
+    // A stun on an action-locked local player requests nothing but stops its attack and clears the
+    // target its next action was for; who last pushed it (pendingSkillTarget) stays for the pull report.
     NetEntityClass2* local = Add(kPlayer, 0x100, 9, {0, 0, 100}, 0xE0001);
     g_pPlayerEntity = static_cast<CPlayer*>(local);
     local->GetTargetSelect()->SetAttackTarget(low);
+    local->GetTargetSelect()->SetPendingTarget(low->key);
+    local->pendingSkillTargetKey = caster->key;
     NetCommand* stun = kit::NetCommandBuilder().Attack(caster->key, 130).Mode(1).Target(local->key, 257, 80).Affect(true).Get();
     caster->RequestDisablingStates(stun);
     EXPECT_EQ(local->GetState(), 0xE0001u);
     EXPECT_TRUE(local->GetTargetSelect()->GetAttackTargetId().IsNull());
+    EXPECT_TRUE(local->GetTargetSelect()->GetPendingTarget().IsNull());
+    EXPECT_EQ(local->pendingSkillTargetKey, caster->key);
     GetNetCommandPool().Release(stun);
 }
 
