@@ -484,6 +484,14 @@ TEST_F(SoundSystem, ReverbNeedsDirectSoundEaxAnd25HardwareChannels) {
     EXPECT_EQ(r->flags, 0x3fu);
     ASSERT_TRUE(sound.SetReverbPreset(23));
     EXPECT_EQ(rich.Device().LastReverb()->modulationDepth, 0.348f);
+    // The music manager's dungeon setting is preset 7's diffusion; no preset's room level moves.
+    sound.SetReverbLevel(60);
+    ASSERT_TRUE(sound.SetReverbPreset(7));
+    EXPECT_EQ(rich.Device().LastReverb()->diffusion, 60.0f);
+    EXPECT_EQ(rich.Device().LastReverb()->room, -1000);
+    ASSERT_TRUE(sound.SetReverbPreset(1));
+    EXPECT_EQ(rich.Device().LastReverb()->diffusion, 100.0f);
+    EXPECT_EQ(rich.Device().LastReverb()->room, -1000);
     rich.Stop();
 
     // Fewer than 25 hardware channels: no preset, but reverb off still applies.

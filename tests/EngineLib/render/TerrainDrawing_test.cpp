@@ -350,6 +350,37 @@ TEST_F(DrawingFixture, StreamingBuildsOneBlockPerCallAndGivesFarBlocksBackAfterT
 
 // ---- selection and the horizon ----
 
+TEST_F(DrawingFixture, GroundAcrossThePiecesEdgeIsDrawnFromTheNeighbourPiece) {
+    auto near = Piece(Samples([](int32_t, int32_t) { return uint16_t(100); }));
+    ASSERT_NE(near, nullptr);
+    root.WriteFile("world/1-0/h.hgt", kit::HeightMapHeadered(kSide, kSide, Samples([](int32_t, int32_t) { return uint16_t(100); })));
+    MapSettings s;
+    s.pieceFolder = std::string(engine.root->GetRootPath()) + "\\world\\1-0\\";
+    s.heightMapName = "h.hgt";
+    s.pieceX = 1;
+    auto beyond = manager->LoadPiece(s);
+    ASSERT_NE(beyond, nullptr);
+    // Two leaves short of piece 0's east edge, looking east over it.
+    const float edge = 32.0f * kLeaf;
+    engine.Camera().SetLookAt(edge - 1.5f * kLeaf, 2000.0f, 16.5f * kLeaf, edge + 8.0f * kLeaf, 100.0f, 16.5f * kLeaf);
+    for (int i = 0; i < 40; ++i) manager->Update();  // one block a piece a call
+    EXPECT_EQ(manager->RenderGround(), 2);
+    // The neighbour's leaves are measured from the eye's own leaf (-1 in its frame), not from its edge:
+    // within the draw distance of 4 none lies past leaf column 3.
+    bool across = false;
+    int32_t farthest = 0;
+    for (const NuvorTerrainQNode* leaf : beyond->GetTree()->GetVisible()) {
+        across |= leaf->leafX <= 1;
+        farthest = std::max<int32_t>(farthest, leaf->leafX);
+    }
+    EXPECT_TRUE(across);
+    EXPECT_EQ(farthest, 3);
+    // Far from every edge only the camera's piece is drawn.
+    engine.Camera().SetLookAt(8.5f * kLeaf, 2000.0f, 16.5f * kLeaf, 20.0f * kLeaf, 100.0f, 16.5f * kLeaf);
+    EXPECT_EQ(manager->RenderGround(), 1);
+}
+
+
 TEST(OcclusionHorizon, EdgesAreClippedToTheScreenAndTheLastColumnIsNeverRaised) {
     NuvorOcclusionHorizon horizon(800, 600);
     // From x = -50 to 10, y 0 to 60: starts at column 0 with y = 50.

@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/gfx/TextureFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -124,9 +125,14 @@ void NuvorMapPiece::UpdateStreaming(float x, float y, float z, int32_t blockSize
 bool NuvorMapPiece::Render(float x, float z) {
     if (!m_tree || !m_manager) return false;
     const float cell = m_manager->GetCellSize();
-    const int32_t leafX = CellIndex(x / cell) / NuvorTerrainManager::kCellsPerLeaf;
-    const int32_t leafZ = CellIndex(z / cell) / NuvorTerrainManager::kCellsPerLeaf;
-    m_tree->ProcessAndRender(leafX, leafZ, 0, 0);
+    // The eye's own leaf, also outside the piece (a neighbour's ground is drawn from where the eye
+    // stands, not from the piece's nearest edge); kept in range for far or broken values.
+    const auto leaf = [cell](float at) {
+        const float cells = at / cell;
+        const float bounded = cells == cells ? std::clamp(cells, -1.0e6f, 1.0e6f) : 0.0f;
+        return int32_t(bounded) / NuvorTerrainManager::kCellsPerLeaf;
+    };
+    m_tree->ProcessAndRender(leaf(x), leaf(z), 0, 0);
     return true;
 }
 

@@ -537,11 +537,8 @@ bool NuvorSoundSystem::GetReverbPreset(int index, plat::SoundReverb& out) const 
 bool NuvorSoundSystem::ApplyReverb(int index) {
     plat::SoundReverb reverb;
     if (!m_device || !GetReverbPreset(index, reverb)) return false;
-    if (m_reverbLevel != kNoReverbLevel) reverb.room = m_reverbLevel;
     return m_device->SetReverb(reverb);
 }
-
-void NuvorSoundSystem::SetReverbLevel(int level) { m_reverbLevel = level; }
 
 bool NuvorSoundSystem::ResetReverb() {
     if (!m_enabled || !m_device) return false;

@@ -98,13 +98,12 @@ public:
     bool IsListenerFollowsCamera() const { return m_listenerFollowsCamera; }
     bool SetReverbPreset(int index);
     void SetReverbOff();
-    // The room level (millibels) the next preset takes in place of its own; kNoReverbLevel: its own.
-    static constexpr int kNoReverbLevel = -1;
-    void SetReverbLevel(int level);
-    int GetReverbLevel() const { return m_reverbLevel; }
     // Takes the room reverb away (no preset applies until the next SetReverbPreset).
     bool ResetReverb();
+    // The diffusion preset 7 (the dungeons' auditorium) takes; the music manager sets it by the name
+    // SetReverbLevel from its reserved setting. No other preset reads it.
     void SetReverbDiffusion(int diffusion) { m_reverbDiffusion = float(diffusion); }
+    void SetReverbLevel(int level) { SetReverbDiffusion(level); }
     // Preset index filled as the device takes it (preset 7 with the current diffusion).
     bool GetReverbPreset(int index, plat::SoundReverb& out) const;
     static gfx::Vector3 ToSoundUnits(const gfx::Vector3& world);
@@ -169,7 +168,6 @@ private:
     bool m_eax2 = false;
     bool m_eax3 = false;
     bool m_softwareReverb = false;  // the device mixes room reverb itself (EFX)
-    int m_reverbLevel = kNoReverbLevel;
 
     std::string m_root;
     std::unique_ptr<plat::SoundDevice> m_device;

@@ -414,13 +414,22 @@ int32_t NuvorTerrainManager::RenderGround() {
     NuvorCamera* camera = GetCamera();
     if (!camera || !m_leafStrips.buffer || m_cellSize < 1.0f) return 0;
     const gfx::Vector3 eye = camera->GetPosition();
-    int32_t x, z;
-    GetPieceIndex(eye.x, eye.z, x, z);
-    const std::shared_ptr<NuvorMapPiece> piece = FindPiece(x, z);
-    if (!piece) return 0;
-    float ox, oz;
-    GetPieceOrigin(x, z, ox, oz);
-    return piece->Render(eye.x - ox, eye.z - oz) ? 1 : 0;
+    const auto draw = [&](int32_t x, int32_t z, const std::shared_ptr<NuvorMapPiece>& piece) {
+        float ox, oz;
+        GetPieceOrigin(x, z, ox, oz);
+        return piece && piece->Render(eye.x - ox, eye.z - oz) ? 1 : 0;
+    };
+    int32_t cameraX, cameraZ;
+    GetPieceIndex(eye.x, eye.z, cameraX, cameraZ);
+    int32_t drawn = draw(cameraX, cameraZ, FindPiece(cameraX, cameraZ));
+    // A neighbour's leaves within the draw distance are drawn too: near a piece's edge the ground goes
+    // on across it (the meadow's south edge lies 23,000 units from the start, the Hillside beyond it).
+    int32_t xMin, xMax, zMin, zMax;
+    GetPieceRange(eye, xMin, xMax, zMin, zMax);
+    for (int32_t x = xMin; x <= xMax; ++x)
+        for (int32_t z = zMin; z <= zMax; ++z)
+            if (x != cameraX || z != cameraZ) drawn += draw(x, z, PeekPiece(x, z));
+    return drawn;
 }
 
 bool NuvorTerrainManager::UsesLayerIndexLists() const {

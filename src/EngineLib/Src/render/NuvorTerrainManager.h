@@ -176,7 +176,9 @@ public:
     void Update();
     // The frame's ground: the piece under the camera selects and draws its leaves. The pieces drawn.
     int32_t RenderPieces();
-    // The camera's piece's ground and then its water: RenderPieces draws both; 1 when the ground was drawn.
+    // The ground of the camera's piece and of every loaded piece whose leaves the draw distance reaches
+    // (the camera's first, so the nearer ground fills the depth buffer first), then the camera's
+    // piece's water: RenderPieces draws both. RenderGround answers the pieces drawn.
     int32_t RenderGround();
     void RenderGroundWater();
     void RestoreDeviceObjects() override;
