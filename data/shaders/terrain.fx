@@ -4,8 +4,8 @@
 # row 2); the light and alpha maps read the second pair. Without a base texture the ground is gBaseColour
 # (white, or the colour of a base texture that is one colour throughout), without a light map the light
 # is gLightColour (the same for a light map of one colour). The per-layer passes (37-40) draw on the
-# fixed pipeline.
-technique DM1
+# fixed pipeline. The water reflection's ground (DNLM1 to DNLM4) draws as the ground itself.
+technique DM1 DNLM1
   pass
     state ZEnable 1
     state ZWriteEnable 1
@@ -24,7 +24,7 @@ void main() {
     fragColor = vec4(colour, 1.0);
 }
     end
-technique DM2
+technique DM2 DNLM2
   pass
     state ZEnable 1
     state ZWriteEnable 1
@@ -44,7 +44,7 @@ void main() {
     fragColor = vec4(colour, 1.0);
 }
     end
-technique DM3
+technique DM3 DNLM3
   pass
     state ZEnable 1
     state ZWriteEnable 1
@@ -65,7 +65,7 @@ void main() {
     fragColor = vec4(colour, 1.0);
 }
     end
-technique DM4
+technique DM4 DNLM4
   pass
     state ZEnable 1
     state ZWriteEnable 1

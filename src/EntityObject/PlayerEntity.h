@@ -327,13 +327,12 @@ public:
     float combatTimeLimit = 6.0f;
     uint8_t authorityLevel = 0;
     uint8_t seeAll = 0;  // developer builds only: every player is shown
-    // Set by the basic action 21; cleared when a kind-96 item leaves equipment slot 14.
-    uint8_t basicActionFlag = 0;
     // The id of the entity the player is linked to (a boarded vehicle); 0 when none.
     uint32_t linkedEntityId = 0;
     // While 0 every player's aura skills switch its aura effects; set, only the local player's do.
     uint8_t auraFollowFlag = 0;
-    // Set by the mount action, cleared by the dismount action.
+    // Set by the mount action, cleared by the dismount action and when a kind-96 item leaves
+    // equipment slot 14.
     uint8_t mountedFlag = 0;
     EntityKey posePartners[2];
     int32_t guildLevel = 1;

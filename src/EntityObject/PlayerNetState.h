@@ -25,7 +25,6 @@ struct PlayerNetState {
     uint8_t previousStateValues[2] = {};
     double stateValuesChanged = 0.0;
     std::vector<EntityKey> nearbyNpcs;
-    uint32_t shownMeshSlots = 0;
+    uint32_t shownMeshSlots = 0;  // bit n: the item of equipment slot n shows its mesh
     uint8_t standFlag = 1;  // cleared while the player sits
-    uint8_t mountWait = 0;  // the local player waits for its mount to be confirmed  // bit n: the item of equipment slot n shows its mesh
 };

@@ -233,8 +233,8 @@ int Unflat_VehicleState(CProtocolData* packet) {
     if (local) {
         localSlots->request.requestPending = 0;
         localSlots->ridingRequestPending = 0;
-        if (g_pPlayerEntity->netState.mountWait) {
-            g_pPlayerEntity->netState.mountWait = 0;
+        if (g_pPlayerEntity->mountedFlag) {
+            g_pPlayerEntity->mountedFlag = 0;
             if (g_pPlayerEntity->GetState() == 0x60007) g_pPlayerEntity->SetNextState(0x60001);
         }
     }

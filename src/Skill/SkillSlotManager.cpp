@@ -196,7 +196,12 @@ int CSkillSlotManager::ApplyAffectSkill(const AffectSkillRecord& arriving) {
 
     if (IsMovementAffectKind(kind) && m_owner) {
         if (m_owner->GetState() == kStateMoving) m_owner->ChangeAnimation(kStateMoving, 0);
-        if (IsLocalPlayer() && m_owner->GetState() == 0x60007) m_owner->SetNextState(kStateMoving);
+        // A movement affect ends the local player's mount.
+        if (IsLocalPlayer())
+            if (auto* player = dynamic_cast<CPlayer*>(m_owner)) {
+                player->mountedFlag = 0;
+                if (player->GetState() == 0x60007) player->SetNextState(kStateMoving);
+            }
     }
     if (IsDressKind(kind)) RedressOwner(m_owner, true);
     if (IsTransformKind(kind) && stored)

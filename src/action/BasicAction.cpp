@@ -209,10 +209,6 @@ void CBasicAction::DoAction(int action) {
         case kPersonalStore:
             PersonalStore();
             break;
-        case kBasicActionFlag:
-            // Cleared again when the kind-96 item that allows it leaves equipment slot 14.
-            g_pPlayerEntity->basicActionFlag = 1;
-            break;
         case kAutoRun:
             if (PassesLock(false)) screens::ToggleAutoRun();
             break;

@@ -12,7 +12,7 @@ public:
     enum Action : int {
         kAttack = 0, kSitOrStand = 1, kPickUp = 2, kAssist = 3, kTargetPlayer = 4, kTrade = 5, kShowPosition = 6,
         kNextNearby = 7, kNextPlayer = 8, kPersonalStore = 9, kAutoRun = 10, kMount = 11, kDismount = 12,
-        kFirstEmote = 13, kBasicActionFlag = 21, kJukeboxOrDance = 28, kTango = 29, kDance602 = 30, kEmote611 = 31,
+        kFirstEmote = 13, kJukeboxOrDance = 28, kTango = 29, kDance602 = 30, kEmote611 = 31,
         kEmote610 = 32, kEmote612 = 33, kWorldCup1 = 34, kWorldCup2 = 35, kActionCount = 36
     };
     static constexpr uint32_t kSocialActionBodySize = 12;

@@ -375,7 +375,7 @@ int PresentSkillState(const EntityKey& entityKey, const EntityKey& otherKey, uin
                 if (PresentContentOn(85))
                     PlaySkillDataSound(skill, e, kSkillSoundFiring);
                 else
-                    PlayEffectSound(PresentAt(e, 100.0f), AffectVoiceTable.Find(e->key.type, skill), 1.0f);
+                    PlayEffectSound(PresentAt(e, 100.0f), AffectReleaseVoiceTable.Find(e->key.type, skill), 1.0f);
                 break;
             case 1:
                 if (IsSkill32798Or32800(skill)) break;

@@ -296,11 +296,14 @@ void StartEffectAtAnchor(void* owner, int kind, const gfx::Vector3& point, const
 
 int StopEntityEffect(CEntityEffectList* list, int handle, int byGroup) {
     if (!EffectTemplateManager::GetInstance() || !CGameEffectTable::GetInstance() || !list) return 0;
+    // A list whose owner is gone is left alone and answered as a failed probe.
+    if (!CEntityEffectList::IsLive(list)) return 1;
     return list->Stop(handle, byGroup != 0);
 }
 
 int RemoveEntityEffect(CEntityEffectList* list, int handle, int byGroup) {
     if (!EffectTemplateManager::GetInstance() || !CGameEffectTable::GetInstance() || !list) return 0;
+    if (!CEntityEffectList::IsLive(list)) return 1;
     return list->Remove(handle, byGroup != 0);
 }
 

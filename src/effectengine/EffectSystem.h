@@ -65,6 +65,8 @@ int StartTemplateEffect(void* entity, int kind, EntityScriptManager* scripts, ui
 void StartEffectAtAnchor(void* owner, int kind, const gfx::Vector3& point, const std::string& name,
                          CEntityEffectList* list);
 
+// Finish (Stop) or delete at once (Remove) the matching instances; the number matched, 0 without the
+// system or a list, 1 for a list that no longer exists (nothing is touched).
 int StopEntityEffect(CEntityEffectList* list, int handle, int byGroup);
 int RemoveEntityEffect(CEntityEffectList* list, int handle, int byGroup);
 

@@ -70,6 +70,13 @@ int GuarderSubtype(const NuvorItem* item) {
 }
 
 
+// The skill's row of its main-hand or second-hand (DIVIDE) column, whatever the form; 0 for other skills.
+int ElementalColumn(int skill, bool secondHand) {
+    for (int i = 0; i < 4; ++i)
+        if (skill == kElementalSkills[i]) return 28 + 2 * i + (secondHand ? 1 : 0);
+    return 0;
+}
+
 int ElementalSkillOf(const NetEntityClass2* entity) {
     for (int skill : kElementalSkills)
         if (entity->skillSlots.HasAffect(skill)) return skill;
@@ -79,9 +86,7 @@ int ElementalSkillOf(const NetEntityClass2* entity) {
 }  // namespace
 
 int ElementalSubtypeForSkill(int skill, const NetEntityClass2* entity, bool secondHand) {
-    for (int i = 0; i < 4; ++i)
-        if (skill == kElementalSkills[i]) return 28 + 2 * i + (secondHand && UnderDualForm(entity) ? 1 : 0);
-    return 0;
+    return ElementalColumn(skill, secondHand && UnderDualForm(entity));
 }
 
 int GetWeaponEnchantSubtype(const NetEntityClass2* entity, const NuvorItem* item, int slot) {
@@ -180,9 +185,9 @@ int UpdateElementalWeaponEffect(NetEntityClass2* entity, bool keepZenColumn) {
     const NuvorItem* main = entity->GetEquippedItem(kMainHand);
     const NuvorItem* second = entity->GetEquippedItem(kSecondHand);
     const int k1 = Kind(main), k2 = Kind(second);
-    const int mainSubtype = ElementalSubtypeForSkill(skill, entity, false);
+    const int mainSubtype = ElementalColumn(skill, false);
     const GameEffectInfo i1 = ItemRow(k1, mainSubtype);
-    const GameEffectInfo i2 = ItemRow(k2, ElementalSubtypeForSkill(skill, entity, true));
+    const GameEffectInfo i2 = ItemRow(k2, ElementalColumn(skill, true));
     if (ContentOn(59)) {
         bool started = false;
         if (k1 == 2 || k1 == 3 || k1 == 4) started = Start(entity, i1);
@@ -227,7 +232,7 @@ int ShowElementalEffectWithoutWeapon(NetEntityClass2* entity, bool refresh) {
     StopElementalRows(entity);
     const int skill = ElementalSkillOf(entity);
     if (skill == 0) return -1;
-    Start(entity, ItemRow(kNoWeapon, ElementalSubtypeForSkill(skill, entity, false)));
+    Start(entity, ItemRow(kNoWeapon, ElementalColumn(skill, false)));
     return 1;
 }
 
@@ -235,7 +240,7 @@ bool ApplyElementalSkillEvent(const ElementalSkillEvent& event) {
     auto* entity = g_pSceneGraph ? dynamic_cast<NetEntityClass2*>(g_pSceneGraph->FindEntity(event.entity)) : nullptr;
     if (!entity || !entity->IsPlayer() || (event.mode != 1 && event.mode != 4)) return true;
     const bool start = event.mode == 4;
-    const int mainSubtype = ElementalSubtypeForSkill(event.skill, entity, false);
+    const int mainSubtype = ElementalColumn(event.skill, false);
     const NuvorItem* main = entity->GetEquippedItem(kMainHand);
     if (!main) {
         StartOrStopRow(entity, ItemRow(kNoWeapon, mainSubtype), start);
@@ -248,7 +253,7 @@ bool ApplyElementalSkillEvent(const ElementalSkillEvent& event) {
     const int k1 = changedForm ? kNoWeapon : Kind(main);
     const int k2 = second ? (changedForm ? kNoWeapon : Kind(second)) : -1;
     const GameEffectInfo i1 = ItemRow(k1, mainSubtype);
-    const GameEffectInfo i2 = ItemRow(k2, ElementalSubtypeForSkill(event.skill, entity, true));
+    const GameEffectInfo i2 = ItemRow(k2, ElementalColumn(event.skill, true));
     if (start && ContentOn(59)) {
         bool mainStarted = false;
         if (k1 == 2 || k1 == 3 || k1 == 4) mainStarted = Start(entity, i1);

@@ -30,6 +30,8 @@ int BankItemTable::CountItems() const {
     return n;
 }
 
+void BankItemTable::ForgetReports() { g_slotReported = g_itemReported = false; }
+
 void BankItemTable::SetBankItem(NuvorItem* item, int slot, int info) {
     if (!item) return;
     char body[256];

@@ -26,6 +26,9 @@ public:
     // item, is reported once per run; the outside item is deleted, an occupied slot's old item is
     // deleted and the new one kept. Only the slot number is written into the item.
     void SetBankItem(NuvorItem* item, int slot, int info);
+    // Starts the run's reports over: the next outside slot and occupied slot are reported again
+    // (each test is a run of its own).
+    static void ForgetReports();
     // The first of the usable entries holding the item lets go of it (the caller owns it from then
     // on); its index, or the slot count when the table does not hold it.
     int RemoveItem(const NuvorItem* item);

@@ -140,11 +140,11 @@ void NuvorItemSlotManager::ResumeAttack() {
     resumeAttack = false;
 }
 
-// A kind-96 item left slot 14: the basic action ends and the position goes out when it moved.
+// A kind-96 item left slot 14: the mount ends and the position goes out when it moved.
 void NuvorItemSlotManager::ResetBasicAction() {
     auto* player = dynamic_cast<CPlayer*>(m_owner);
     if (!player) return;
-    player->basicActionFlag = 0;
+    player->mountedFlag = 0;
     if (player->GetState() == 0x60007) player->SetNextState(0x60001);
     const Vector3& at = player->position;
     const Vector3& sent = player->serverPosition;

@@ -6,23 +6,48 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace plat {
 
-bool ListFilesRecursive(const std::string& realFolder, std::vector<std::string>& relativePaths) {
+namespace {
+
+// The files below folder, named as they stand there (prefix and the names on the way): a linked
+// file or folder counts under its name in the folder, wherever it leads. A folder link back to one
+// of the folders on the way (a loop) is left out, and so is a link that leads nowhere.
+bool ListBelow(const std::filesystem::path& folder, const std::string& prefix, std::vector<std::pair<dev_t, ino_t>>& above,
+               std::vector<std::string>& found) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path root(realFolder);
-    if (!fs::is_directory(root, ec)) return false;
-    fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
+    fs::directory_iterator it(folder, ec), end;
     if (ec) return false;
-    std::vector<std::string> found;
     for (; it != end; it.increment(ec)) {
         if (ec) return false;
-        if (!it->is_regular_file(ec)) continue;
-        found.push_back(fs::relative(it->path(), root, ec).generic_string());
-        if (ec) return false;
+        const std::string name = prefix + it->path().filename().string();
+        struct stat st{};
+        if (::stat(it->path().c_str(), &st) != 0) continue;
+        if (S_ISREG(st.st_mode)) found.push_back(name);
+        if (!S_ISDIR(st.st_mode)) continue;
+        const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+        if (std::find(above.begin(), above.end(), id) != above.end()) continue;
+        above.push_back(id);
+        const bool listed = ListBelow(it->path(), name + "/", above, found);
+        above.pop_back();
+        if (!listed) return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool ListFilesRecursive(const std::string& realFolder, std::vector<std::string>& relativePaths) {
+    struct stat st{};
+    if (::stat(realFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    std::vector<std::pair<dev_t, ino_t>> above{{st.st_dev, st.st_ino}};
+    std::vector<std::string> found;
+    if (!ListBelow(realFolder, "", above, found)) return false;
     std::sort(found.begin(), found.end());
     relativePaths.insert(relativePaths.end(), found.begin(), found.end());
     return true;

@@ -8,7 +8,8 @@
 namespace plat {
 
 // Every regular file below a real folder, as paths relative to it with '/' separators, sorted by
-// byte order. False when the folder cannot be read.
+// byte order; linked files and folders under their names there (a link back up the way and one that
+// leads nowhere left out). False when the folder cannot be read.
 bool ListFilesRecursive(const std::string& realFolder, std::vector<std::string>& relativePaths);
 
 // Writes bytes to a real path (parent folders created), replacing the file through a temporary

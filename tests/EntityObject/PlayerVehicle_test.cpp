@@ -215,6 +215,17 @@ TEST_F(PlayerVehicle, TheRidingMessageMountsALoadingPlayerOnceItsActorIsThere) {
     EXPECT_EQ(p->GetRidingItem(), nullptr);
 }
 
+TEST_F(PlayerVehicle, TheLocalPlayersRidingMessageEndsItsWaitingMount) {
+    CPlayer* me = AddPlayer(0x30100, 1);
+    g_pPlayerEntity = me;
+    GiveMount(me, 1);
+    me->mountedFlag = 1;
+    me->currentState = StateId(0x60007);
+    const std::string mounted = kit::LeBytes().U32(me->key.type).U32(me->key.id).U32(kRidingItemId).U8(2).Str();
+    EXPECT_EQ(Dispatch(Unflat_VehicleState, mounted), 0);
+    EXPECT_EQ(me->mountedFlag, 0);  // then the riding state takes over from the walking mount
+}
+
 TEST_F(PlayerVehicle, OnlyTheClassWithItsOwnSecondModelIsRebuiltOnAClassChange) {
     world.AddTemplate(0x34036, 50.0f, 0, "two.qbf");
     // The players start with a test actor of no parts; a rebuilt actor asks the cache for its one.

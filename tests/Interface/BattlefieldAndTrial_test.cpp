@@ -29,6 +29,7 @@
 #include "support/ProtocolDispatch.h"
 #include "support/TimeZoneKit.h"
 #include "support/GameServerDouble.h"
+#include "support/HonorBodies.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/TimerKit.h"
@@ -48,18 +49,7 @@ using Frames = std::vector<std::pair<int, std::vector<uint8_t>>>;
 Vector3 Cell(int tx, int tz, int cx, int cz) { return Vector3(CellCentre(tx, cx), 0.0f, CellCentre(tz, cz)); }
 
 // The server clock at a time value (synchronised just now).
-void ServerNow(int64_t t) {
-    plat::LocalTime f{};
-    ASSERT_TRUE(plat::TimeToLocalCalendar(t, f));
-    ServerTimeRecord record{};
-    record.second = f.second;
-    record.minute = f.minute;
-    record.hour = f.hour;
-    record.dayOfMonth = f.day;
-    record.month = f.month - 1;
-    record.yearsSince1900 = f.year - 1900;
-    g_ServerTime.Sync(record, 0);
-}
+void ServerNow(int64_t t) { ASSERT_TRUE(kit::SetServerClock(t)); }
 
 int64_t LocalDate(int year, int month, int day, int hour, int minute) {
     plat::LocalTime f{year, month, day, hour, minute, 0, 0, 0};
@@ -109,6 +99,23 @@ protected:
         return out;
     }
     void StandIn(Vector3 at) { local->position = at; }
+    // The quest file of the quests first..last (their ids alone), for a quest manager made after it.
+    void WriteQuests(int first, int last) {
+        kit::QuestFile file;
+        for (int id = first; id <= last; ++id) {
+            kit::QuestRecord quest;
+            quest.questId = id;
+            file.records.push_back(quest);
+        }
+        root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    }
+    // The server's list of completed quests: first..last.
+    static void CompleteQuests(QuestSystemManager& quests, int first, int last) {
+        kit::LeBytes done;
+        for (int id = first; id <= last; ++id) done.I32(id).U8(1);
+        const std::string bytes = done.Str();
+        quests.OnCompletedQuestList(reinterpret_cast<const uint8_t*>(bytes.data()), last - first + 1);
+    }
     static std::string BoxText(const CUIBase& window, int index) {
         auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(index));
         return box ? box->GetText() : "<none>";
@@ -339,18 +346,9 @@ TEST_F(FrameSteps, TheTrialGuidesThroughItsQuestsInsideTheArea) {
     EXPECT_EQ(trial.GetState(), CMersTrialMgr::kIdle);
 
     kit::BugReportRecorder bugs;
-    kit::QuestFile file;
-    for (int id = 2089; id <= 2119; ++id) {
-        kit::QuestRecord quest;
-        quest.questId = id;
-        file.records.push_back(quest);
-    }
-    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    WriteQuests(2089, 2119);
     QuestSystemManager quests(root.Path());
-    kit::LeBytes done;
-    for (int id = 2105; id <= 2111; ++id) done.I32(id).U8(1);
-    const std::string doneBytes = done.Str();
-    quests.OnCompletedQuestList(reinterpret_cast<const uint8_t*>(doneBytes.data()), 7);
+    CompleteQuests(quests, 2105, 2111);
 
     // A second-class character that has done its chain: the welcome, then a reminder every 20 s.
     trial.Start(CMersTrialMgr::kSecondClass);
@@ -423,18 +421,9 @@ TEST_F(FrameSteps, TheTrialGuidesThroughItsQuestsInsideTheArea) {
 // On the sixth step, in progress, the quest's dialog state gives its notice: the accept step one,
 // the restored talk another.
 TEST_F(FrameSteps, TheTrialsSixthStepFollowsItsQuestsDialogState) {
-    kit::QuestFile file;
-    for (int id = 2089; id <= 2101; ++id) {
-        kit::QuestRecord quest;
-        quest.questId = id;
-        file.records.push_back(quest);
-    }
-    root.WriteFile("data/quest.bin", kit::MakeQuestFile(file));
+    WriteQuests(2089, 2101);
     QuestSystemManager quests(root.Path());
-    kit::LeBytes done;
-    for (int id = 2089; id <= 2094; ++id) done.I32(id).U8(1);
-    const std::string doneBytes = done.Str();
-    quests.OnCompletedQuestList(reinterpret_cast<const uint8_t*>(doneBytes.data()), 6);
+    CompleteQuests(quests, 2089, 2094);
     uint8_t progress[58] = {};
     progress[0] = uint8_t(2095 & 0xFF);
     progress[1] = uint8_t(2095 >> 8);

@@ -6,6 +6,7 @@
 #include "support/ChatKit.h"
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
+#include "support/RoadFixture.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,13 @@
 #include <algorithm>
 #include <chrono>
 #include <initializer_list>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+class ChatTypingClient : public kit::GameFrameTest {};
 
 bool SentBodyHolds(kit::GameServerDouble& server, const std::string& text) {
     for (const auto& frame : server.Received()) {
@@ -39,14 +41,8 @@ std::vector<kit::GameServerDouble::Frame> ChatFrames(kit::GameServerDouble& serv
 // Hot keys open and close windows (inventory, character, skills) and Shift+3 shows another quick-slot
 // bar; the chat lines typed after them, and after each other, still go out as the normal chat the
 // player has chosen (0x1F03), never as shouts.
-TEST(ChatTypingClient, TheChatLineKeepsItsKindAcrossHotKeysAndWindows) {
-    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
-    kit::TempDataRoot root;
-    kit::GameRoad road;
-    std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
-    ASSERT_TRUE(road.OpenInterface(why)) << why;
-    kit::ShownClient& client = road.client;
+TEST_F(ChatTypingClient, TheChatLineKeepsItsKindAcrossHotKeysAndWindows) {
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
     const auto hotKeys = [&] {
         const char* const keys[3][2] = {{"i", "0x17"}, {"c", "0x2E"}, {"s", "0x1F"}};
         for (const auto& key : keys)
@@ -74,7 +70,6 @@ TEST(ChatTypingClient, TheChatLineKeepsItsKindAcrossHotKeysAndWindows) {
                                  .U8(0)
                                  .Bytes("again")
                                  .Data());
-    road.client.process.Kill();
 }
 
 // A plain line, then a whisper by its slash command, typed faster than the client's frames: in one
@@ -82,13 +77,8 @@ TEST(ChatTypingClient, TheChatLineKeepsItsKindAcrossHotKeysAndWindows) {
 // person's typing falls across slow frames); and at 20 ms a key. The space that ends the whisper's
 // name is read in the frame's update: the name is the whole typed word, never a letter of what came
 // after it, and every letter reaches the line, in order.
-TEST(ChatTypingClient, ALineAndAWhisperTypedFasterThanTheFramesArriveWholeAndInOrder) {
-    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
-    kit::TempDataRoot root;
-    kit::GameRoad road;
-    std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
-    kit::ShownClient& client = road.client;
+TEST_F(ChatTypingClient, ALineAndAWhisperTypedFasterThanTheFramesArriveWholeAndInOrder) {
+    ASSERT_NO_FATAL_FAILURE(EnterGame({}, kNoInterface));
     const unsigned long window = client.window.window;
     const uint32_t me = uint32_t(road.scene.characterId);
     const auto plainBody = [&](const std::string& text) {
@@ -143,17 +133,10 @@ TEST(ChatTypingClient, ALineAndAWhisperTypedFasterThanTheFramesArriveWholeAndInO
         ASSERT_TRUE(road.TypeChatLine("/all ")) << client.Stderr();
         std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     }
-    road.client.process.Kill();
 }
 
-TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-    kit::TempDataRoot root;
-    kit::GameRoad road;
-    std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
-    kit::ShownClient& client = road.client;
+TEST_F(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
+    ASSERT_NO_FATAL_FAILURE(EnterGame({}, kNoInterface));
     const unsigned long window = client.window.window;
     ASSERT_FALSE(SentBodyHolds(road.server, "kavel"));
 
@@ -165,13 +148,7 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
     // The line goes out exactly as the chat core packs a normal line: own id, length, no links.
     const std::vector<uint8_t> golden =
         kit::ChatBody().U32(uint32_t(road.scene.characterId)).U16(5).U16(0).U8(0).U8(0).U8(0).Bytes("kavel").Data();
-    const auto chatFrames = [&] {
-        std::vector<kit::GameServerDouble::Frame> found;
-        for (const auto& frame : road.server.Received())
-            if (frame.opcode >= 0x1F03 && frame.opcode <= 0x1F29) found.push_back(frame);
-        return found;
-    };
-    auto lines = chatFrames();
+    auto lines = ChatFrames(road.server);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().opcode, 0x1F03);
     EXPECT_EQ(lines.back().body, golden);
@@ -198,7 +175,7 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
     typeLine({"d", "o", "n", "e"});
     EXPECT_TRUE(kit::Eventually([&] { return SentBodyHolds(road.server, "done"); })) << client.Stderr();
     EXPECT_FALSE(SentBodyHolds(road.server, "zzz"));
-    lines = chatFrames();
+    lines = ChatFrames(road.server);
     ASSERT_GE(lines.size(), 2u);
     const auto& last = lines.back();
     EXPECT_EQ(std::string(last.body.end() - 4, last.body.end()), "done");
@@ -207,6 +184,7 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
 
     // The party row's colour (0xFF42C762) counted over the whole window before and after the line,
     // with the game screen's windows open.
+    std::string why;
     ASSERT_TRUE(road.OpenInterface(why)) << why;
     constexpr uint32_t kPartyGreen = 0x42C762;
     kit::WindowShot shot;
@@ -249,19 +227,12 @@ TEST(ChatTypingClient, KeysTypedOnTheWindowReachTheChatInputAndItsLineIsSent) {
         return whisperAfter > whisperBefore + 40;
     })) << whisperBefore << " -> " << whisperAfter << "\n" << client.Stderr();
     shot.SaveIfAsked("chat-whisper-line");
-    road.client.process.Kill();
 }
 
 // An item named in a chat line by its link stands in the line in its grade's colour (the Rare Sword,
 // class 3: orange), and the pointer resting on it opens the item's description beside it.
-TEST(ChatTypingClient, AnItemLinkInTheChatIsColouredAndDescribesTheItemUnderThePointer) {
-    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
-    kit::TempDataRoot root;
-    kit::GameRoad road;
-    std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
-    ASSERT_TRUE(road.OpenInterface(why)) << why;
-    kit::ShownClient& client = road.client;
+TEST_F(ChatTypingClient, AnItemLinkInTheChatIsColouredAndDescribesTheItemUnderThePointer) {
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
     constexpr uint32_t kOrange = 0xFF8000;
     // The picture before the line, once the interface stands drawn (a starved client draws its bars'
     // orange texts a few frames after it opened them).
@@ -299,7 +270,6 @@ TEST(ChatTypingClient, AnItemLinkInTheChatIsColouredAndDescribesTheItemUnderTheP
         return changed > 60;
     })) << changed << "\n" << client.Stderr();
     hovered.SaveIfAsked("chat-item-link-hovered");
-    road.client.process.Kill();
 }
 
 }  // namespace

@@ -26,14 +26,10 @@ double Differing(const kit::WindowShot& a, const kit::WindowShot& b, int x, int 
     return all ? double(differ) / all : 0.0;
 }
 
-TEST(ClosedWindowClient, TheTipOfAClosedWindowsButtonGoesWithTheWindow) {
-    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
-    kit::TempDataRoot root;
-    kit::GameRoad road;
-    std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
-    ASSERT_TRUE(road.OpenInterface(why)) << why;
-    kit::ShownClient& client = road.client;
+class ClosedWindowClient : public kit::GameFrameTest {};
+
+TEST_F(ClosedWindowClient, TheTipOfAClosedWindowsButtonGoesWithTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
     const unsigned long window = client.window.window;
     const int W = client.window.width;
     // The inventory's close button: the window stands at the right edge, its "X" 15 px in, 131 down.
@@ -67,7 +63,6 @@ TEST(ClosedWindowClient, TheTipOfAClosedWindowsButtonGoesWithTheWindow) {
     shot.SaveIfAsked("closed-window-corner");
     EXPECT_LT(Differing(before, shot, tipX, tipY, tipW, tipH), 0.02)
         << "something of the closed inventory is still drawn at its close button";
-    client.process.Kill();
 }
 
 // The tip's body colour (the nine-part frame's fill), and the band of it above the text: the tip
@@ -75,14 +70,8 @@ TEST(ClosedWindowClient, TheTipOfAClosedWindowsButtonGoesWithTheWindow) {
 constexpr uint32_t kTipBody = 0x1A1F2A;
 constexpr int kTipBandTop = 35, kTipBandWidth = 12, kTipBandHeight = 6;
 
-class ClosedWindowTipClient : public kit::RoadTest {
+class ClosedWindowTipClient : public kit::GameFrameTest {
 protected:
-    void Enter() {
-        if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
-        std::string why;
-        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
-        ASSERT_TRUE(road.OpenInterface(why)) << why;
-    }
     double TipBody(const kit::WindowShot& shot, int x, int y) const {
         return double(shot.CountIn(kTipBody, 6, x + 3, y - kTipBandTop, kTipBandWidth, kTipBandHeight)) /
                (kTipBandWidth * kTipBandHeight);
@@ -90,7 +79,6 @@ protected:
     // The button at (x, y) of the open window `id` hovered until its tip shows, then clicked: the
     // window closes, and with the pointer left on the button's place no tip is drawn there.
     void ExpectTheTipGoesWithTheWindow(int id, int x, int y, const std::string& name) {
-        kit::ShownClient& client = road.client;
         const unsigned long window = client.window.window;
         // A move over the drawn window is what makes the button hovered.
         ASSERT_TRUE(client.x.MovePointer(window, x - 150, y + 150));
@@ -115,9 +103,7 @@ protected:
 
 // G without a guild opens the guild window on its help page (400 x 440, centred), its "X" 380 in.
 TEST_F(ClosedWindowTipClient, TheGuildHelpsClose) {
-    Enter();
-    if (IsSkipped() || HasFatalFailure()) return;
-    kit::ShownClient& client = road.client;
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
     const size_t opens = client.process.CountInStderr("window 287 open");
     kit::PressKey(client, "g");
     ASSERT_TRUE(client.process.WaitForMoreInStderr("window 287 open", opens, 10000)) << client.Stderr();
@@ -130,9 +116,7 @@ TEST_F(ClosedWindowTipClient, TheGuildHelpsClose) {
 TEST_F(ClosedWindowTipClient, TheRespawnWindowsRevive) {
     // A man of the first race: the sample model falls to the death state.
     road.scene.typeWord = 0x30180;
-    Enter();
-    if (IsSkipped() || HasFatalFailure()) return;
-    kit::ShownClient& client = road.client;
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
     const size_t opens = client.process.CountInStderr("window 85 open");
     ASSERT_TRUE(road.server.SendFrame(0x180D, kit::BodyOf(kit::LeBytes(5).At(0).U8(0).I32(613))));
     const auto life = kit::LeBytes(29).At(0).U32(50000).U8(0).U32(road.scene.typeWord)
@@ -150,9 +134,7 @@ TEST_F(ClosedWindowTipClient, AQuestWindowsClose) {
     constexpr uint32_t kRed = 0xFF0000;  // a quest above the player's level
     road.scene.level = 1;
     road.scene.acceptedQuests = {2};
-    Enter();
-    if (IsSkipped() || HasFatalFailure()) return;
-    kit::ShownClient& client = road.client;
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
     const int top = client.window.height / 2 - 160;
     kit::PressKey(client, "q");
     int rowX = -1, rowY = -1;

@@ -19,6 +19,7 @@
 #include "Network/ProtocolData.h"
 #include "Network/TimedEventMessages.h"
 #include "app/state/ContentsManager.h"
+#include "MiniGame/BaccaratData.h"
 #include "Frame/GameDocFrame.h"
 #include "app/GameClientManager.h"
 #include "app/state/ServerTime.h"
@@ -301,6 +302,35 @@ TEST_F(Manager, TheCardGameCapturesClicksWhilePlayed) {
     EXPECT_TRUE(ui.OnLButtonDown());
     ui.RemoveWindow(game);
     delete game;
+}
+
+// A baccarat round keeps the presses and double clicks to its table (window 240): other windows get
+// none while the table is open; with the table closed a press ends the round and reaches its window.
+TEST_F(Manager, ABaccaratRoundKeepsTheClicksToItsTable) {
+    CContentsManager contents;
+    contents.RegisterContent(30, 1, TAG_0_0_0_0, -1);
+    contents.SetServiceTag(ServiceTagTable[TAG_0_0_0_0]);
+    CUIBaccaratData hall;
+    hall.hallOpen = 1;
+    WindowDouble* table = Add(240);
+    WindowDouble* other = Add(5);
+    ui.OpenWindow(240, 0);
+    ui.OpenWindow(5, 0);
+    other->hit = other->takes = true;
+    Take();
+    EXPECT_FALSE(ui.OnLButtonDown());
+    EXPECT_FALSE(ui.OnLButtonDblClk());
+    EXPECT_EQ(Take(), "");
+    other->hit = false;
+    table->hit = table->takes = true;
+    EXPECT_TRUE(ui.OnLButtonDown());
+    EXPECT_NE(Take(), "");
+    EXPECT_EQ(hall.hallOpen, 1);
+    table->hit = false;
+    other->hit = true;
+    ui.CloseWindow(240);
+    EXPECT_TRUE(ui.OnLButtonDown());
+    EXPECT_EQ(hall.hallOpen, 0);
 }
 
 TEST_F(Manager, TheCloseKeyPassesOverFixedAndBusyWindowsAndClosesPairs) {

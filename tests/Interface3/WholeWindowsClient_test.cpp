@@ -3,11 +3,11 @@
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/RoadChecks.h"
+#include "support/RoadFixture.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace whole_windows {
@@ -26,31 +26,18 @@ int LongestRun(const kit::WindowShot& shot, uint32_t colour, int x, int y0, int 
     return best;
 }
 
-class WholeWindowsClient : public ::testing::Test {
+class WholeWindowsClient : public kit::GameFrameTest {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-        std::string why;
-        ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
-        ASSERT_TRUE(road.OpenInterface(why)) << why;
+        kit::GameFrameTest::SetUp();
+        if (!IsSkipped()) ASSERT_NO_FATAL_FAILURE(EnterGame());
     }
-    kit::WindowShot Shot(const std::string& name) {
-        kit::WindowShot shot;
-        shot.Read(road.client.x, road.client.window);
-        shot.SaveIfAsked(name);
-        return shot;
-    }
-    bool Click(int x, int y) { return road.client.x.Click(road.client.window.window, x, y, 1); }
-    kit::TempDataRoot root;
-    kit::GameRoad road;
 };
 
 // The chat's scroll bar, which had none of its parts, is drawn beside the lines and scrolls them:
 // forty lines leave the thumb at the bottom of its track, the track's sunken column above it; each
 // click on the up arrow over the track moves the thumb up and shows earlier lines.
 TEST_F(WholeWindowsClient, TheChatsScrollBarIsDrawnAndItsArrowShowsEarlierLines) {
-    kit::ShownClient& client = road.client;
     const int H = client.window.height;
     const uint8_t none[3] = {0, 0, 0};
     for (int k = 1; k <= 40; ++k)
@@ -96,7 +83,6 @@ TEST_F(WholeWindowsClient, TheChatsScrollBarIsDrawnAndItsArrowShowsEarlierLines)
         below += kit::WindowShot::Near(after.At(barX, y), kTrack, 2);
     EXPECT_GT(below, 0);
     EXPECT_GT(kit::ChangedIn(after, before, textX, textY, textW, textH), 50) << client.Stderr();
-    client.process.Kill();
 }
 
 // The character mini status draws the player's own portrait at its corner (the frame at 4, 47, 36
@@ -113,7 +99,6 @@ TEST_F(WholeWindowsClient, TheMiniStatusShowsThePlayersFaceAndHair) {
         hair = shot.CountIn(kHair, 4, 4, 47, 36, 36);
         return skin > 150 && backdrop > 200 && hair > 20;
     }, 10000)) << skin << " skin, " << backdrop << " backdrop, " << hair << " hair pixels\n" << road.client.Stderr();
-    road.client.process.Kill();
 }
 
 }  // namespace whole_windows
@@ -123,16 +108,11 @@ namespace assassin_points {
 // The assassin mode a server turns on for a Dan (type 0x30898): the client
 // opens the kill points window (375, at 0, 102; 240 x 160), which draws its ground and its title bar
 // only while the mode stands.
-TEST(AssassinPointsClient, TheModesNoticeOpensTheKillPointsWindowDrawnWhole) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-    kit::TempDataRoot root;
-    kit::GameRoad road;
+class AssassinPointsClient : public kit::GameFrameTest {};
+
+TEST_F(AssassinPointsClient, TheModesNoticeOpensTheKillPointsWindowDrawnWhole) {
     road.scene.typeWord = 0x30898;
-    std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperContentSwitches 198\n")) << why;
-    ASSERT_TRUE(road.OpenInterface(why)) << why;
-    kit::ShownClient& client = road.client;
+    ASSERT_NO_FATAL_FAILURE(EnterGame("setvariable DeveloperContentSwitches 198\n"));
     kit::WindowShot before;
     ASSERT_TRUE(kit::WaitForStillScreen(client, before));
     const size_t opened = client.process.CountInStderr(kit::WindowOpenTrace(375));
@@ -149,7 +129,6 @@ TEST(AssassinPointsClient, TheModesNoticeOpensTheKillPointsWindowDrawnWhole) {
         return changed > 240 * 160 * 3 / 4;
     }, 10000)) << changed << " pixels changed\n" << client.Stderr();
     shot.SaveIfAsked("assassin-points");
-    client.process.Kill();
 }
 
 }  // namespace assassin_points

@@ -43,7 +43,7 @@ protected:
         w.Skill(1070, 16).Level(1070, 0, {.duration = 10000, .param = {0, 0, 0, 500, 0}});
         w.Skill(8100, 128).Skill(8200, 1).Skill(36922, 1).Skill(264, 1).Skill(1028, 1).Skill(566, 1);
         w.Skill(36900, 1).Skill(36899, 1).Skill(36871, 1).Skill(36935, 1);
-        w.Skill(36877, 1).Level(36877, 2, {.param = {0, 20, 0, 0, 0}}).Skill(16406, 16);
+        w.Skill(36877, 1).Level(36877, 2, {.param = {0, 20, 0, 0, 0}}).Skill(16406, 16).Skill(1032, 16);
         ASSERT_TRUE(w.Load(root));
         texts.AddTextRecord(902, "is on you", "", "", 0.0f);
         texts.AddTextRecord(903, "has worn off", "", "", 0.0f);
@@ -293,6 +293,21 @@ TEST_F(AffectTiming, ALearnedSkillRemovedReachesTheAutoControlByItsIdentity) {
     ASSERT_EQ(kept.size(), 8u);
     EXPECT_EQ(le::U32(kept.data()), 0x90001u);
     EXPECT_EQ(le::U32(kept.data() + 4), 77u);
+}
+
+TEST_F(AffectTiming, AMovementAffectEndsTheLocalPlayersMount) {
+    player->mountedFlag = 1;
+    player->currentState = StateId(0x60007);
+    ASSERT_EQ(Slots().ApplyAffectSkill(kit::MakeAffect(1032, 0, 0, 60000)), 1);
+    EXPECT_EQ(player->mountedFlag, 0);
+    EXPECT_EQ(player->nextState.code, 0x60001u);
+    // Another player's affect leaves the local player's mount alone.
+    std::unique_ptr<CPlayer> other(static_cast<CPlayer*>(kit::EntityBuilder(3, 0x100, 2).Build()));
+    player->mountedFlag = 1;
+    other->mountedFlag = 1;
+    other->skillSlots.ApplyAffectSkill(kit::MakeAffect(1032, 0, 0, 60000));
+    EXPECT_EQ(player->mountedFlag, 1);
+    EXPECT_EQ(other->mountedFlag, 1);
 }
 
 }  // namespace

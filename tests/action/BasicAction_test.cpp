@@ -66,7 +66,7 @@ TEST_F(BasicActions, EmotesSendTheTargetAndTheAnimationInTwelveBytes) {
     player->GetTargetSelect()->SelectTarget(wolf);
     struct Case {
         int action, animation;
-    } cases[] = {{13, 500}, {14, 505}, {27, 527}, {32, 610}};
+    } cases[] = {{13, 500}, {14, 505}, {21, 521}, {27, 527}, {32, 610}};
     for (const Case& c : cases) {
         player->currentState = StateId(0x60006);
         actions.DoAction(c.action);

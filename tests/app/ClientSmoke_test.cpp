@@ -30,13 +30,19 @@ std::vector<std::pair<std::string, std::string>> ClientEnv(const kit::TempDataRo
             {"XDG_CONFIG_HOME", root.UserConfigDir()}};
 }
 
+// A folder of the client program, its config (a window, with the lines given) and the item data it
+// needs to start; no window layouts.
+void LayOutClientFolder(const kit::TempDataRoot& root, const std::string& config = {}) {
+    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\n" + config);
+    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
+    kit::WriteRequiredItemData(root);
+}
+
 TEST(ClientSmoke, ShowsItsWindowRunsAndEndsInOrderWhenTheWindowIsClosed) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
-    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\n");
-    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
-    kit::WriteRequiredItemData(root);
+    LayOutClientFolder(root);
     // The login window's layout: without one the game ends with its box, naming the file.
     ASSERT_TRUE(kit::WriteWindowLayouts(root));
 
@@ -86,9 +92,7 @@ TEST(ClientSmoke, ABareFolderEndsAtTheBoxSayingTheGameCannotGoOn) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
-    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\n");
-    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
-    kit::WriteRequiredItemData(root);
+    LayOutClientFolder(root);
     for (int run = 0; run < 3; ++run) {
         kit::ClientProcess client;
         ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
@@ -114,9 +118,7 @@ TEST(ClientSmoke, EveryRunEndsAtItsFirstCloseRequest) {
     const char* wanted = std::getenv("KAVEL_CLOSE_RUNS");
     const int runs = wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 3;
     kit::TempDataRoot root;
-    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\n");
-    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
-    kit::WriteRequiredItemData(root);
+    LayOutClientFolder(root);
     kit::X11Session x;
     ASSERT_TRUE(x.IsOpen());
     for (int run = 0; run < runs; ++run) {
@@ -139,9 +141,7 @@ TEST(ClientSmoke, EndsPromptlySayingWhyWhenItsXServerGoesAway) {
     kit::XServer server;
     if (!server.Start()) GTEST_SKIP() << "no Xvfb";
     kit::TempDataRoot root;
-    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\n");
-    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
-    kit::WriteRequiredItemData(root);
+    LayOutClientFolder(root);
     auto env = ClientEnv(root);
     env.emplace_back("DISPLAY", server.Name());
     kit::ClientProcess client;
@@ -168,12 +168,9 @@ TEST(ClientSmoke, GateFrameConnectsGreetsAndWalksTheGateRoad) {
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
     kit::GameServerDouble gate;
-    root.WriteFile("config.cfg",
-                   "setvariable WINDOWMODE 1\nsetvariable DeveloperTraceLevel 1\n" + kit::GateConfig(gate.HostPort()));
+    LayOutClientFolder(root, "setvariable DeveloperTraceLevel 1\n" + kit::GateConfig(gate.HostPort()));
     // Service 4 reads "Monster_Drop.bin" in place of "Monster.bin".
     kit::WriteServiceVariantPair(root, MonsterTableLayout(), "Monster", "_Drop", 1, 2);
-    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
-    kit::WriteRequiredItemData(root);
     kit::WriteStartupCraftTables(root);
     root.WriteFile("Tam.cfg", "");
     kit::ClientProcess client;
@@ -208,9 +205,7 @@ TEST(ClientSmoke, StartsAndShutsDownItsServicesInOrder) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
-    root.WriteFile("config.cfg", "setvariable WINDOWMODE 1\nsetvariable StartupTrace 1\n");
-    std::filesystem::copy_file(kit::ClientProgram(), root.Path() + "/KavelClient");
-    kit::WriteRequiredItemData(root);
+    LayOutClientFolder(root, "setvariable StartupTrace 1\n");
     kit::ClientProcess client;
     ASSERT_TRUE(client.Start(root.Path() + "/KavelClient", {"http://127.0.0.1/&0&JP"}, root.Path(), ClientEnv(root)));
     kit::X11Session x;

@@ -71,7 +71,9 @@ protected:
     void SetUp() override {
         contents.SetServiceTag(ServiceTagTable[TAG_1_0_0_0]);
         kit::SoundFolderBuilder folders(root);
-        for (const char* name : {"weapon/dagger_01.wav", "weapon/dagger_02.wav", "weapon/dagger_cr.wav"}) folders.Entity(name);
+        for (const char* name : {"weapon/dagger_01.wav", "weapon/dagger_02.wav", "weapon/dagger_cr.wav",
+                                 "spell/3211_wm_manashield_f_mv.wav", "spell/1207_k_recoveryaura_f_mv.wav"})
+            folders.Entity(name);
         std::vector<kit::EffectRecord> effects;
         for (const char* name : {"Crit", "Ice", "Swing", "Bite", "Howl", "Fire", "End", "Active"})
             effects.push_back(LongEffect(name));
@@ -221,6 +223,29 @@ TEST_F(CombatPresentation, TheEndOf16405StartsItsEffectWhereOtherSkillsStopTheir
         player->GetEffectList()->Update(1.0f);
     }
     EXPECT_EQ(player->GetEffectList()->GetCount(), 0u);
+}
+
+TEST_F(CombatPresentation, AReleasedSkillStatePlaysTheReleaseVoiceAndNotTheBeginningsVoice) {
+    CGameEffectTable* table = CGameEffectTable::GetInstance();
+    ASSERT_TRUE(table->FileRow(Row(73, 281, kGameEffectSkill, 12, "Active")));
+    ASSERT_TRUE(table->FileRow(Row(74, 170, kGameEffectSkill, 12, "Active")));
+    ASSERT_TRUE(table->FileRow(Row(75, 170, kGameEffectSkill, 14, "Active")));
+    auto* priest = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 0x280, 5).Insert(world.Scene()));
+    auto* knight = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 0x180, 6).Insert(world.Scene()));
+    ASSERT_TRUE(priest && knight);
+    contents.RegisterContent(85, 0, TAG_1_0_0_0, -1);  // the built-in voice tables
+    GiveModel(priest);
+    GiveModel(knight);
+    Restart();
+    PresentSkillState(priest->key, EntityKey(), 281, 4);
+    EXPECT_EQ(PlayedSince(), (std::vector<std::string>{"spell\\3211_wm_manashield_f_mv.wav"}));
+    // Skill 170's voice belongs to its affect's beginning (phase 6), not to its release.
+    Restart();
+    PresentSkillState(knight->key, EntityKey(), 170, 4);
+    EXPECT_TRUE(PlayedSince().empty());
+    Restart();
+    PresentSkillState(knight->key, EntityKey(), 170, 6);
+    EXPECT_EQ(PlayedSince(), (std::vector<std::string>{"spell\\1207_k_recoveryaura_f_mv.wav"}));
 }
 
 }  // namespace

@@ -256,6 +256,11 @@ TEST_F(EffectSystemTest, StopByGroupLeavesOtherGroupsRunning) {
     EXPECT_EQ(RemoveEntityEffect(&list, 10012 << 16, 1), 1);
     EXPECT_EQ(list.GetCount(), 2u);
     EXPECT_EQ(StopEntityEffect(nullptr, -1, 0), 0);
+    // A list that is gone is not touched: the request answers as a failed probe.
+    auto* gone = new CEntityEffectList(nullptr);
+    delete gone;
+    EXPECT_EQ(StopEntityEffect(gone, -1, 0), 1);
+    EXPECT_EQ(RemoveEntityEffect(gone, -1, 0), 1);
 }
 
 TEST_F(EffectSystemTest, AnchorPointStaysWithItsInstance) {

@@ -431,17 +431,17 @@ TEST_F(EquipRequests, TakingOffTheBasicActionItemEndsTheActionAndReportsThePosit
         const uint32_t id = confirmed ? 0x72 : 0x71;
         const uint8_t target = confirmed ? 1 : 0;
         NuvorItem* rod = Give(kRodType, 96, "Rod", id, 0, 14);
-        player->basicActionFlag = 1;
+        player->mountedFlag = 1;
         player->currentState.code = 0x60007;
         player->serverPosition = Vector3(0, 0, 0);
         player->position = Vector3(40, 0, 0);
         ASSERT_TRUE(slots->TryUnEquip(14, 1, target));
         auto request = Sent(1);
         ASSERT_EQ(request[0].opcode, 0x150D);
-        EXPECT_EQ(player->basicActionFlag, 1) << "ended before the answer";
+        EXPECT_EQ(player->mountedFlag, 1) << "ended before the answer";
         Answer(0x150D, EquipAnswerBody(0, kRodType, id, 1, target));
         EXPECT_EQ(slots->GetItem(1, target), rod);
-        EXPECT_EQ(player->basicActionFlag, 0);
+        EXPECT_EQ(player->mountedFlag, 0);
         EXPECT_EQ(player->nextState.code, 0x60001u);
         auto moved = Sent(1);
         ASSERT_EQ(moved.size(), 1u);
@@ -453,11 +453,11 @@ TEST_F(EquipRequests, TakingOffTheBasicActionItemEndsTheActionAndReportsThePosit
     }
     // Unmoved, nothing more goes out.
     Give(kRodType, 96, "Rod", 0x73, 0, 14);
-    player->basicActionFlag = 1;
+    player->mountedFlag = 1;
     ASSERT_TRUE(slots->TryUnEquip(14, 1, 2));
     Sent(1);
     Answer(0x150D, EquipAnswerBody(0, kRodType, 0x73, 1, 2));
-    EXPECT_EQ(player->basicActionFlag, 0);
+    EXPECT_EQ(player->mountedFlag, 0);
     EXPECT_TRUE(NothingSent());
 }
 

@@ -267,13 +267,14 @@ inline bool UsedAndClosed(DemoGameClient& game, const UsedItemWindow& window, ui
     const int w = client.window.width, h = client.window.height;
     const int left = w / 2 - window.width / 2 + 4, top = h / 2 - window.height / 2 + window.faceY;
     const int faceWidth = window.width - 8;
-    // Looked at after each of the client's ticks, not for a time: a starved client shows the change
-    // when its frames come (on two busy cores 15 s of the clock once fell short after the answer).
-    return WithinTicks(client, [&] {
+    // Looked at after each of the client's ticks and for a time, both: a starved client shows the
+    // change when its frames come (on two busy cores 15 s of the clock once fell short after the
+    // answer), and one behind on the world's messages reaches the answer ticks later.
+    return WithinTicksAndTime(client, [&] {
         WindowShot shot;
         if (!shot.Read(client.x, client.window) || window.useIcon->ShowsIn(shot, w - 301, 0, 301, h)) return false;
         return shot.CountIn(face, 0, left, top, faceWidth, window.faceHeight) < faceWidth * window.faceHeight / 2;
-    }, 150);
+    }, 150, 60000);
 }
 
 // The meadow's grass, however lit: green clearly leads.

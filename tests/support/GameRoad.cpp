@@ -161,6 +161,17 @@ bool WithinTicks(ShownClient& client, const std::function<bool()>& seen, int tic
     return seen();
 }
 
+bool WithinTicksAndTime(ShownClient& client, const std::function<bool()>& seen, int ticks, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int tick = 0;
+    for (bool taken = true;;) {
+        if (seen()) return true;
+        if ((tick >= ticks || !taken) && std::chrono::steady_clock::now() >= end) return false;
+        taken = LetATickPass(client);
+        tick += taken ? 1 : 0;
+    }
+}
+
 bool ReadDrawnShot(ShownClient& client, WindowShot& shot) {
     return LetATickPass(client) && LetATickPass(client) && shot.Read(client.x, client.window);
 }

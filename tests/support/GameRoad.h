@@ -149,6 +149,11 @@ private:
 // when it never held or the client stopped taking keys. For what the client shows a frame or two after
 // its cause (a drop's picture, a list's rows).
 bool WithinTicks(ShownClient& client, const std::function<bool()>& seen, int ticks = 20);
+// The same for what the client shows of a server's answer or after a time of its own (a dice roll, a
+// rest): false only once both the ticks and timeoutMs have gone. A tick a starved client is slow to
+// take (longer than LetATickPass waits) does not end the look, as it ends WithinTicks; a client that
+// takes ticks fast still has the time.
+bool WithinTicksAndTime(ShownClient& client, const std::function<bool()>& seen, int ticks = 20, int timeoutMs = 30000);
 // A shot of a frame the client drew after everything it took before the call (two input ticks passed):
 // for a screen that never stands still (the town's residents walk), in place of waiting until it does.
 // False when the client took no key or the window could not be read.

@@ -24,6 +24,7 @@
 #include "Network/WindowFeedMessages.h"
 #include "Network/WorldStateMessages.h"
 #include "Text/FontClass.h"
+#include "app/state/ServerTime.h"
 #include "support/ClientLink.h"
 #include "support/ClientProcess.h"
 #include "support/GameServerDouble.h"
@@ -69,6 +70,8 @@ protected:
     void TearDown() override {
         for (CUIBase* w : added) ui.RemoveWindow(w);
         g_pPlayerEntity = nullptr;
+        // The window manager's timed-event watcher runs the process's server clock on.
+        g_ServerTime.Clear();
     }
     template <typename W>
     W* Make() {

@@ -46,4 +46,26 @@ protected:
     GameRoad road;
 };
 
+// A suite whose tests each begin in the game frame against the server double: a test without a
+// display is skipped; a test sets road.scene as it needs, then enters under
+// ASSERT_NO_FATAL_FAILURE(EnterGame(...)), with the laid-out interface on the screen unless it asks
+// for none.
+//
+//   class ChatTypingClient : public kit::GameFrameTest {};
+//   TEST_F(ChatTypingClient, ...) { ASSERT_NO_FATAL_FAILURE(EnterGame()); client.x.SendKey(...); }
+class GameFrameTest : public RoadTest {
+protected:
+    void SetUp() override {
+        if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    }
+    void EnterGame(const std::string& extraConfig = {}, bool withInterface = true) {
+        std::string why;
+        ASSERT_TRUE(road.EnterGameFrame(root, why, extraConfig)) << why;
+        if (withInterface) ASSERT_TRUE(road.OpenInterface(why)) << why;
+    }
+    static constexpr bool kNoInterface = false;
+
+    ShownClient& client = road.client;
+};
+
 }  // namespace kit

@@ -14,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
+#include <unistd.h>
+
 namespace {
 
 struct ToolRun {
@@ -58,6 +63,34 @@ TEST(TamPack, PackedFoldersReadBackThroughThePackedFileSystem) {
     EXPECT_EQ(fs.GetStartupResult(), 0);
     EXPECT_EQ(fs.GetFileSize((root.Path() + "\\sound\\interface\\click.wav").c_str()), 5);
     EXPECT_EQ(fs.GetFileSize((root.Path() + "\\world\\region\\1-1.rdf").c_str()), 5);
+}
+
+// Game data laid out as links (a file and a folder kept elsewhere) packs under the names the folder
+// gives them: the file had been named by the path to its target ("..\..\elsewhere\b.wav") and the
+// linked folder left out, so the client read both as missing. A link back up the way and one that
+// leads nowhere are left out.
+TEST(TamPack, LinkedFilesAndFoldersPackUnderTheirNamesInTheFolder) {
+    kit::TempDataRoot root;
+    root.WriteFile("elsewhere/b.wav", "beep");
+    root.WriteFile("elsewhere/voices/c.wav", "voice");
+    root.WriteFile("sound/a.wav", "own");
+    for (auto [target, link] : {std::pair<std::string, std::string>{"elsewhere/b.wav", "sound/b.wav"},
+                                {"elsewhere/voices", "sound/voices"}, {"sound", "sound/voices2/up"},
+                                {"elsewhere/none.wav", "sound/gone.wav"}}) {
+        std::filesystem::create_directories(std::filesystem::path(root.Path() + "/" + link).parent_path());
+        ASSERT_EQ(::symlink((root.Path() + "/" + target).c_str(), (root.Path() + "/" + link).c_str()), 0) << link;
+    }
+    const ToolRun run = RunTool("kavel-tampack", {root.Path(), "sound"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    CTamFileSystem fs(true, true, (root.Path() + "/").c_str(), true);
+    EXPECT_EQ(fs.GetStartupResult(), 0);
+    for (auto [name, size] : {std::pair<const char*, int32_t>{"a.wav", 3}, {"b.wav", 4}, {"voices\\c.wav", 5}})
+        EXPECT_EQ(fs.GetFileSize((root.Path() + "\\sound\\" + name).c_str()), size) << name;
+    TamArchiveSlot* slot = fs.AcquireArchive("sound\\");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(slot->archive, nullptr);
+    EXPECT_EQ(slot->archive->entries.size(), 3u);
+    fs.ReleaseArchive(slot);
 }
 
 TEST(MakeData, WritesEveryValueTheFieldsHold) {

@@ -109,7 +109,7 @@ class DemoFirstFightRoadClient : public FirstHourRoad {
 protected:
     // The life bar's width for the life left of the maximum, within a pixel or two of its drawing.
     bool LifeBarShows(int life, int maxLife, int& width) {
-        return kit::WithinTicks(Client(), [&] {
+        return kit::WithinTicksAndTime(Client(), [&] {
             kit::WindowShot shot;
             if (!shot.Read(Client().x, Client().window)) return false;
             width = LifeBarWidth(shot);
@@ -137,7 +137,7 @@ protected:
         LastLifeLeft(&bites);
         if (bites == m_bitesSeen) return;
         int left = 0, width = -1;
-        const bool shown = kit::WithinTicks(Client(), [&] {
+        const bool shown = kit::WithinTicksAndTime(Client(), [&] {
             left = LastLifeLeft(&m_bitesSeen);
             kit::WindowShot shot;
             if (left <= 0 || !shot.Read(Client().x, Client().window)) return left <= 0;
@@ -274,8 +274,8 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
         ASSERT_TRUE(Shot(shot, "fight-cast-" + std::to_string(cast)));
         if (cast == 2) break;
         // The slot shows its rest, then the skill ready again.
-        EXPECT_TRUE(kit::WithinTicks(Client(), [&] { return !ready(); }, 40)) << "no sweep on the slot";
-        ASSERT_TRUE(kit::WithinTicks(Client(), ready, 400)) << "the slot's rest never ended\n" << Log();
+        EXPECT_TRUE(kit::WithinTicksAndTime(Client(), [&] { return !ready(); }, 40)) << "no sweep on the slot";
+        ASSERT_TRUE(kit::WithinTicksAndTime(Client(), ready, 400, 60000)) << "the slot's rest never ended\n" << Log();
         ExpectTheBarFollowsTheBites();
         if (demo.process.CountInStderr("wolf " + picked + " died") > 0) {
             // Once its body has left: Home would take the body again.

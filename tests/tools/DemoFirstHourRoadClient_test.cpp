@@ -251,7 +251,8 @@ TEST_F(DemoGroundDropRoadClient, ABoxAsksBeforeABagItemGoesOnTheGroundAndTheBags
     const size_t grounds = Client().process.CountInStderr("ground item ");
     ASSERT_TRUE(game.Press(okX, okY));
     ASSERT_TRUE(kit::DemoAnswered(demo, "drop")) << Logs();
-    EXPECT_TRUE(kit::WithinTicks(Client(), [&] { return game.BagIcons(kRedPotionIcon).empty(); }, 150)) << "still in the bags";
+    EXPECT_TRUE(kit::WithinTicksAndTime(Client(), [&] { return game.BagIcons(kRedPotionIcon).empty(); }, 150, 60000))
+        << "still in the bags";
     ASSERT_TRUE(Client().process.WaitForMoreInStderr("ground item ", grounds, kStepWaitMs)) << Logs();
     // The box went, and its OK's tool tip (a dark box at the pointer) with it.
     kit::WindowShot after;
@@ -263,7 +264,7 @@ TEST_F(DemoGroundDropRoadClient, ABoxAsksBeforeABagItemGoesOnTheGroundAndTheBags
     game.Type({"space"});
     ASSERT_TRUE(kit::DemoAnswered(demo, "pick up")) << Logs();
     std::vector<std::pair<int, int>> cell;
-    ASSERT_TRUE(kit::WithinTicks(Client(), [&] { return (cell = game.BagIcons(kRedPotionIcon)).size() == 1; }, 150))
+    ASSERT_TRUE(kit::WithinTicksAndTime(Client(), [&] { return (cell = game.BagIcons(kRedPotionIcon)).size() == 1; }, 150, 60000))
         << "not picked up";
     // The bags still answer: a double click on the potions drinks one.
     const size_t drunk = demo.process.CountInStderr(") potion (");

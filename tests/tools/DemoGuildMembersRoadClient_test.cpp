@@ -169,14 +169,14 @@ TEST_F(DemoGuildWarehouseRoadClient, APotionCarriedIntoTheWarehouseIsKeptThereAn
     std::this_thread::sleep_until(openedAt + std::chrono::milliseconds(5000));
     ASSERT_TRUE(game.Carry(potionX, potionY, slotX, slotY));
     ASSERT_TRUE(DemoAnswered(demo, "guild warehouse deposit")) << demo.process.Stderr();
-    EXPECT_TRUE(kit::WithinTicks(client, slotShows)) << "the potions do not show in the warehouse";
-    EXPECT_TRUE(kit::WithinTicks(client, [&] { return game.BagIcons().size() + 1 == bags.size(); })) << "still in the bags";
+    EXPECT_TRUE(kit::WithinTicksAndTime(client, slotShows)) << "the potions do not show in the warehouse";
+    EXPECT_TRUE(kit::WithinTicksAndTime(client, [&] { return game.BagIcons().size() + 1 == bags.size(); })) << "still in the bags";
     game.SaveShot("guild-warehouse-deposited");
 
     // Back onto the bags where they lay: the first free bag slot takes them.
     ASSERT_TRUE(game.Carry(slotX, slotY, potionX, potionY));
     ASSERT_TRUE(DemoAnswered(demo, "guild warehouse take")) << demo.process.Stderr();
-    EXPECT_TRUE(kit::WithinTicks(client, [&] { return !slotShows() && game.BagIcons().size() == bags.size(); }))
+    EXPECT_TRUE(kit::WithinTicksAndTime(client, [&] { return !slotShows() && game.BagIcons().size() == bags.size(); }))
         << "the potions did not come back";
     game.SaveShot("guild-warehouse-taken");
     ExpectEveryRequestAnswered();

@@ -265,7 +265,7 @@ TEST_F(DemoSkillResetRoadClient, PowerStrikeCarriedBackFromTheSkillWindowOntoThe
     ASSERT_TRUE(kit::CentredDialogOk(client, before, okX, okY, 10000)) << "no dialog\n" << client.Stderr();
     ASSERT_TRUE(game.Press(okX, okY));
     ASSERT_TRUE(kit::DemoAnswered(demo, "skill reset")) << demo.process.Stderr() << client.Stderr();
-    ASSERT_TRUE(kit::WithinTicks(client, [&] { return !onTheBar(); })) << "the reset left Power Strike on the bar";
+    ASSERT_TRUE(kit::WithinTicksAndTime(client, [&] { return !onTheBar(); })) << "the reset left Power Strike on the bar";
     ASSERT_TRUE(kit::Eventually([&] { return (icons = game.BagIcons()).size() == 2; }, 15000)) << client.Stderr();
 
     ASSERT_TRUE(kit::PressKeyAndWaitTaken(client, "s", "raw key DIK 0x1F down")) << client.Stderr();
@@ -314,7 +314,7 @@ TEST_F(DemoSkillResetRoadClient, PowerStrikeCarriedBackFromTheSkillWindowOntoThe
     EXPECT_TRUE(client.process.WaitForStderr("chat line 9: Power Strike: Wolf takes ", 30000)) << client.Stderr();
     // The bar falls with the blow: 32 of the wolf's 60.
     int bar = 0;
-    EXPECT_TRUE(kit::WithinTicks(client, [&] { return (bar = targetBar()) > 0 && bar < full * 3 / 4; }, 60))
+    EXPECT_TRUE(kit::WithinTicksAndTime(client, [&] { return (bar = targetBar()) > 0 && bar < full * 3 / 4; }, 60))
         << bar << " of " << full << " pixels red\n" << client.Stderr();
     game.SaveShot("demo-skill-reset-struck");
     EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr();

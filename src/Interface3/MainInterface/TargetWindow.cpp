@@ -390,9 +390,8 @@ void CTargetWindow::DrawDeveloperOverlay(NetEntityClass2& target) {
     line(x + 200, y + 330, x + 600, y + 350, text);
     if (NuvorMultiRender* batcher = NuvorMultiRender::GetInstance()) {
         auto box = [&](const Vector3& at, uint32_t argb) {
-            const uint8_t colour[4] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
             batcher->DrawDebugBox(gfx::Vector3{at.x - 15.0f, at.y - 15.0f, at.z - 15.0f},
-                                  gfx::Vector3{at.x + 15.0f, at.y + 15.0f, at.z + 15.0f}, colour,
+                                  gfx::Vector3{at.x + 15.0f, at.y + 15.0f, at.z + 15.0f}, argb,
                                   gfx::Matrix4::Identity());
         };
         box(ts, 0xFF0000FFu);

@@ -43,6 +43,9 @@ void CUICoolingTimeImage::DrawSlotCooldown(const SkillSlotEntry& slot, int x, in
 
 int CUICoolingTimeImage::FrameOf(float total, float elapsed, bool& soundArmed, bool& playSound) const {
     playSound = false;
+    // A start stamped a moment after the clock's now (a float time rounded up) has only just begun:
+    // a cooldown of nothing (a full reduction) is over at once.
+    if (elapsed < 0.0f) elapsed = 0.0f;
     const float remaining = total - elapsed;
     if (!(remaining > 0.0f)) return -1;
     if (remaining < m_lastPhase) {

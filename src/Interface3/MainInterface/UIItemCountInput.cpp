@@ -3,7 +3,9 @@
 #include "EngineLib/Src/render/NuvorException.h"
 #include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlBase.h"
+#include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "tables/TextIds.h"
 
 #include <cstdio>
 
@@ -17,7 +19,8 @@ void MarkClickTaken() {
 
 CUIItemCountInput::CUIItemCountInput(CUIBase* ownerWindow, int x, int y, int w, int h, uint16_t length,
                                      bool hasPresetButton, int presetValue)
-    : CUIBase(kWindowId, x, y, w, h), owner(ownerWindow), maxLength(length) {
+    : CUIBase(kWindowId, x, y, w, h), owner(ownerWindow), maxLength(length),
+      m_moneyExplain(std::make_unique<CMoneyExplain>()) {
     m_dialog = std::make_unique<CUIChildDlg>(kDialogId, x, y, w, h, prompt.c_str(), 0.0f, true, true, true, true,
                                              maxLength, hasPresetButton, presetValue);
     m_dialog->Activate();
@@ -129,7 +132,11 @@ void CUIItemCountInput::Update(float seconds) {
 void CUIItemCountInput::Show() {
     if (!active || !m_dialog) return;
     m_dialog->Show();
-    if (moneyMode) m_dialog->amountColouring = true;
+    if (!moneyMode) return;
+    // The amount typed so far, in words.
+    const int64_t amount = m_dialog->GetEditNumber();
+    m_moneyExplain->ShowAmountTip(tipX, tipY, uint64_t(amount < 0 ? 0 : amount), hud::GameText(texts::kMoneyUnit));
+    m_dialog->amountColouring = true;
 }
 
 void CUIItemCountInput::Activate() {

@@ -3,6 +3,7 @@
 // money to give): one child dialog with a digits-only entry and OK and Cancel. Its owner forwards
 // input, Update and Show, polls GetResult and reads okValue or cancelValue.
 #include "Interface/UIBase.h"
+#include "Interface3/Inventory/MoneyExplain.h"
 #include "Interface3/MainInterface/UIChildDlg.h"
 
 #include <array>
@@ -58,4 +59,6 @@ private:
     bool ReportMissingDialog() const;
 
     std::unique_ptr<CUIChildDlg> m_dialog;
+    // Spells a money amount in words below the input.
+    std::unique_ptr<CMoneyExplain> m_moneyExplain;
 };

@@ -1068,24 +1068,28 @@ RenderDevice::PlacedVertex RenderDevice::PlaceVertex(const DrawCall& c, const Ve
     return out;
 }
 
-bool RenderDevice::BoxOfPlaced(const PlacedVertex* vertices, uint32_t count, float box[4]) const {
+template <class VertexAt>
+bool RenderDevice::BoxOfVertices(uint32_t count, VertexAt&& vertexAt, float box[4]) const {
     const float vx = float(m_viewport.x), vy = float(m_viewport.y), vw = float(m_viewport.width), vh = float(m_viewport.height);
     float left = vx + vw, top = vy + vh, right = vx, bottom = vy;
-    bool whole = false;
-    for (uint32_t i = 0; i < count && !whole; ++i) {
-        const PlacedVertex& v = vertices[i];
+    for (uint32_t i = 0; i < count; ++i) {
+        const PlacedVertex v = vertexAt(i);
         if (v.state == PlacedVertex::kUnreadable) return false;
         if (v.state == PlacedVertex::kBehind) {
-            whole = true;
+            // The later vertices need no placing: the primitive may cover the whole viewport.
+            left = vx, top = vy, right = vx + vw, bottom = vy + vh;
             break;
         }
         left = std::min(left, v.x), right = std::max(right, v.x);
         top = std::min(top, v.y), bottom = std::max(bottom, v.y);
     }
-    if (whole) left = vx, top = vy, right = vx + vw, bottom = vy + vh;
     box[0] = std::max(left, vx), box[1] = std::max(top, vy);
     box[2] = std::min(right, vx + vw), box[3] = std::min(bottom, vy + vh);
     return true;
+}
+
+bool RenderDevice::BoxOfPlaced(const PlacedVertex* vertices, uint32_t count, float box[4]) const {
+    return BoxOfVertices(count, [vertices](uint32_t i) { return vertices[i]; }, box);
 }
 
 uint32_t RenderDevice::DrawVertexAt(const DrawCall& c, uint32_t i) {
@@ -1097,23 +1101,7 @@ uint32_t RenderDevice::DrawVertexAt(const DrawCall& c, uint32_t i) {
 bool RenderDevice::DrawBox(const DrawCall& c, float box[4]) const {
     VertexPlacing placing;
     if (!PrepareVertexPlacing(c, placing)) return false;
-    const float vx = float(m_viewport.x), vy = float(m_viewport.y), vw = float(m_viewport.width), vh = float(m_viewport.height);
-    float left = vx + vw, top = vy + vh, right = vx, bottom = vy;
-    bool whole = false;
-    for (uint32_t i = 0; i < c.vertexCount && !whole; ++i) {
-        const PlacedVertex v = PlaceVertex(c, placing, DrawVertexAt(c, i));
-        if (v.state == PlacedVertex::kUnreadable) return false;
-        if (v.state == PlacedVertex::kBehind) {
-            whole = true;
-            break;
-        }
-        left = std::min(left, v.x), right = std::max(right, v.x);
-        top = std::min(top, v.y), bottom = std::max(bottom, v.y);
-    }
-    if (whole) left = vx, top = vy, right = vx + vw, bottom = vy + vh;
-    box[0] = std::max(left, vx), box[1] = std::max(top, vy);
-    box[2] = std::min(right, vx + vw), box[3] = std::min(bottom, vy + vh);
-    return true;
+    return BoxOfVertices(c.vertexCount, [&](uint32_t i) { return PlaceVertex(c, placing, DrawVertexAt(c, i)); }, box);
 }
 
 void RenderDevice::CountDraw(const DrawCall& c) {

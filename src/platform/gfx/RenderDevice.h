@@ -542,6 +542,9 @@ protected:
     bool PrepareVertexPlacing(const DrawCall& call, VertexPlacing& placing) const;
     PlacedVertex PlaceVertex(const DrawCall& call, const VertexPlacing& placing, uint32_t vertex) const;
     bool BoxOfPlaced(const PlacedVertex* vertices, uint32_t count, float box[4]) const;
+    // The box of count vertices, the i-th given by vertexAt(i): DrawBox and BoxOfPlaced share it.
+    template <class VertexAt>
+    bool BoxOfVertices(uint32_t count, VertexAt&& vertexAt, float box[4]) const;
     // The vertex the draw's i-th element (index or vertex) names.
     static uint32_t DrawVertexAt(const DrawCall& call, uint32_t i);
     // How many of the palette's first matrices a skinned draw's vertices (count of them from first)

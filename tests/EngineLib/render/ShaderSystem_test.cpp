@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -44,7 +46,7 @@ TEST(ShaderSystemFiles, AHandWrittenFileGivesTechniquesPassesAndParameters) {
         "technique DFirst\n"
         "  pass\n"
         "    state ZWriteEnable 0   # no depth\n"
-        "technique DTwoPass\n"
+        "technique DTwoPass DTwoPassAgain\n"
         "  pass\n"
         "    state AlphaBlendEnable 0\n"
         "  pass\n"
@@ -58,7 +60,7 @@ TEST(ShaderSystemFiles, AHandWrittenFileGivesTechniquesPassesAndParameters) {
     effect.SetDevice(engine.device);
     std::string error;
     ASSERT_TRUE(effect.Parse(text, error)) << error;
-    EXPECT_EQ(effect.GetTechniqueNames(), (std::vector<std::string>{"DFirst", "DTwoPass"}));
+    EXPECT_EQ(effect.GetTechniqueNames(), (std::vector<std::string>{"DFirst", "DTwoPass", "DTwoPassAgain"}));
     EXPECT_TRUE(effect.HasParameter(0));
     EXPECT_TRUE(effect.HasParameter(89));
     EXPECT_FALSE(effect.HasParameter(38));
@@ -71,6 +73,9 @@ TEST(ShaderSystemFiles, AHandWrittenFileGivesTechniquesPassesAndParameters) {
     engine.device->calls.clear();
     EXPECT_EQ(effect.BeginTechnique("DTWOPASS"), 2);  // already begun: nothing happens
     EXPECT_TRUE(engine.device->calls.empty());
+    EXPECT_EQ(effect.BeginTechnique("DTwoPassAgain"), 2);  // the same passes under its second name
+    effect.Pass(1);
+    EXPECT_EQ(engine.device->GetRenderState(gfx::rs::SrcBlend), 5u);
     // No such technique and no "DM1": the first one.
     EXPECT_EQ(effect.BeginTechnique("DMissing2020"), 1);
     EXPECT_EQ(engine.device->GetRenderState(gfx::rs::ZWriteEnable), 0u);
@@ -79,6 +84,37 @@ TEST(ShaderSystemFiles, AHandWrittenFileGivesTechniquesPassesAndParameters) {
     ShaderEffect fallback(8);
     ASSERT_TRUE(fallback.Parse("technique DA\n pass\ntechnique DM1\n pass\n pass\n", error)) << error;
     EXPECT_EQ(fallback.BeginTechnique("DNothing"), 2);  // "DM1"
+}
+
+// While the water reflection draws, the ground asks for its reflection technique, which the game's
+// terrain effect names beside the plain one.
+TEST(ShaderSystemFiles, TheWaterReflectionsGroundHasATechniqueOfItsOwnName) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    NuvorDevice& device = engine.Device();
+    ShaderSystem& shaders = ShaderSystem::Instance();
+    EXPECT_FALSE(shaders.CurrentContext().waterReflectionPass);
+    device.reflectionPass = true;
+    const TechniqueContext reflecting = shaders.CurrentContext();
+    device.reflectionPass = false;
+    ASSERT_TRUE(reflecting.waterReflectionPass);
+    EXPECT_EQ(ShaderSystem::TechniqueName(7, nullptr, 3, "", reflecting).substr(0, 3), "DNL");
+
+    std::ifstream file(std::string(KAVEL_SOURCE_DIR) + "/data/shaders/terrain.fx");
+    ASSERT_TRUE(file);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ShaderEffect terrain(7);
+    std::string error;
+    ASSERT_TRUE(terrain.Parse(text, error)) << error;
+    const std::vector<std::string> names = terrain.GetTechniqueNames();
+    for (int layers = 1; layers <= 4; ++layers) {
+        TechniqueContext plain = reflecting;
+        plain.waterReflectionPass = false;
+        for (const TechniqueContext& c : {plain, reflecting}) {
+            const std::string name = ShaderSystem::TechniqueName(7, nullptr, layers, "", c);
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+        }
+    }
 }
 
 // The effects' matrices follow the camera; with the reflection clip on, the kinds drawn into the
@@ -237,6 +273,13 @@ TEST(ShaderBinding, ADeviceResetEndsBegunTechniquesAndForgetsTheCurrentEffect) {
     ASSERT_TRUE(shaders.SelectEffect(3));
     EXPECT_GT(shaders.SelectTechnique(material, 0, ""), 0);
     EXPECT_FALSE(effect->GetTechniqueName().empty());
+    // Ending the effect gives the fixed pipeline back its fog as the device keeps it.
+    engine.device->SetRenderState(gfx::rs::FogTableMode, gfx::fog::Exp2);
+    engine.device->SetRenderState(gfx::rs::FogVertexMode, gfx::fog::None);
+    shaders.EndEffect();
+    EXPECT_EQ(engine.device->GetRenderState(gfx::rs::FogTableMode), gfx::fog::None);
+    EXPECT_EQ(engine.device->GetRenderState(gfx::rs::FogVertexMode), uint32_t(engine.Device().GetFogMode()));
+    EXPECT_EQ(engine.Device().GetFogMode(), 3);
     shaders.OnResetDevice();
 }
 

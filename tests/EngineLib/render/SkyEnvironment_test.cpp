@@ -353,6 +353,7 @@ TEST(CloudTextures, SlotsLoadAndTheCloudEffectBindsThem) {
     ASSERT_EQ(engine.device->CreateTexture(4, 4, 1, 0, gfx::fmt::A8R8G8B8, gfx::pool::Managed, &fresh), gfx::result::Ok);
     clouds->SetReplacement(0, fresh);
     clouds->StartTextureFade(0.2f);
+    EXPECT_TRUE(ShaderSystem::Instance().CurrentContext().cloudBlend);  // a fade due names the blending technique
     bind();
     EXPECT_EQ(engine.device->GetTexture(1), fresh);
     EXPECT_FLOAT_EQ(value(effectparam::CloudScale)[1], 0.25f);

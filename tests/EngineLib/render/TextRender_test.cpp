@@ -439,6 +439,55 @@ TEST_F(TextRenderTest, AStageTextureOfAnUnknownHandleIsReported) {
     EXPECT_EQ(engine.device->GetTexture(1), nullptr);
 }
 
+TEST_F(TextRenderTest, DebugShapesBlendTheirColourAndPutTheDeviceStatesBack) {
+    NuvorMultiRender& shapes = queue->Sprites();
+    shapes.Setup();
+    gfx::RecordingDevice& d = *engine.device;
+    d.SetRenderState(gfx::rs::AlphaBlendEnable, 0);
+    d.SetRenderState(gfx::rs::TextureFactor, 0x12345678u);
+    d.SetTextureStageState(0, gfx::tss::ColorOp, gfx::tss::OpModulate);
+    d.SetTextureStageState(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture);
+    d.SetTexture(0, picture);
+    d.draws.clear();
+    const uint8_t boxColour[4] = {123, 255, 0, 0};  // alpha, red, green, blue
+    shapes.DrawDebugBox({0, 0, 0}, {10, 10, 10}, boxColour, gfx::Matrix4::Identity());
+    shapes.DrawDebugTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, boxColour, true);
+    shapes.DrawLine3D({0, 0, 0}, {5, 5, 5}, 0x80FFFFFFu);
+    ASSERT_EQ(d.draws.size(), 3u);
+    const uint32_t expected[3] = {0x7BFF0000u, 0x7BFF0000u, 0x80FFFFFFu};
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& draw = d.draws[i];
+        EXPECT_EQ(draw.rs[gfx::rs::AlphaBlendEnable], 1u) << i;
+        EXPECT_EQ(draw.rs[gfx::rs::SrcBlend], gfx::blend::SrcAlpha) << i;
+        EXPECT_EQ(draw.rs[gfx::rs::DestBlend], gfx::blend::InvSrcAlpha) << i;
+        EXPECT_EQ(draw.rs[gfx::rs::TextureFactor], expected[i]) << i;
+        EXPECT_EQ(draw.colorOp0, gfx::tss::OpSelectArg1) << i;
+        EXPECT_EQ(draw.colorArg1_0, gfx::tss::ArgTFactor) << i;
+        EXPECT_EQ(draw.alphaArg1_0, gfx::tss::ArgTFactor) << i;
+        EXPECT_EQ(draw.texture0, nullptr) << i;
+    }
+    EXPECT_EQ(d.draws[0].primitiveCount, 12u);
+    EXPECT_EQ(d.GetRenderState(gfx::rs::AlphaBlendEnable), 0u);
+    EXPECT_EQ(d.GetRenderState(gfx::rs::TextureFactor), 0x12345678u);
+    EXPECT_EQ(d.GetTextureStageState(0, gfx::tss::ColorOp), gfx::tss::OpModulate);
+    EXPECT_EQ(d.GetTextureStageState(0, gfx::tss::ColorArg1), gfx::tss::ArgTexture);
+    EXPECT_EQ(d.GetTexture(0), picture);
+    // A packed colour (the target window's developer boxes) keeps its channels.
+    shapes.DrawDebugBox({0, 0, 0}, {30, 30, 30}, 0xFF0000FFu, gfx::Matrix4::Identity());
+    ASSERT_EQ(d.draws.size(), 4u);
+    EXPECT_EQ(d.draws[3].rs[gfx::rs::TextureFactor], 0xFF0000FFu);
+    // A filled triangle is drawn through its three corners.
+    shapes.DrawDebugTriangle({1, 2, 3}, {4, 5, 6}, {7, 8, 9}, boxColour, false);
+    ASSERT_EQ(d.draws.size(), 5u);
+    ASSERT_EQ(d.draws[4].type, gfx::prim::TriangleList);
+    ASSERT_EQ(d.draws[4].vertices.size(), 3 * d.draws[4].stride);
+    for (int corner = 0; corner < 3; ++corner) {
+        float x = 0;
+        std::memcpy(&x, d.draws[4].vertices.data() + corner * d.draws[4].stride, sizeof x);
+        EXPECT_FLOAT_EQ(x, 1.0f + 3.0f * float(corner)) << corner;
+    }
+}
+
 TEST(FontLayout, WrapsAlignsAndClips) {
     kit::RecordingEngine engine;
     ASSERT_TRUE(engine.Start());

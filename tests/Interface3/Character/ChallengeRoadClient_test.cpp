@@ -2,13 +2,13 @@
 // opens window 257 with the picture, tinted; the typed answer and Enter send 0x1420.
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
+#include "support/RoadFixture.h"
 #include "support/TestKit.h"
 #include "support/TextureFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,17 +32,12 @@ bool Tinted(uint32_t rgb) {
     return true;
 }
 
-TEST(ChallengeRoadClient, TheNoticeShowsThePictureAndEnterSendsTheAnswer) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-    kit::TempDataRoot root;
-    kit::GameRoad road;
+class ChallengeRoadClient : public kit::GameFrameTest {};
+
+TEST_F(ChallengeRoadClient, TheNoticeShowsThePictureAndEnterSendsTheAnswer) {
     road.scene.characterId = 4242;
-    std::string why;
     // The test service has switch 138 on: the newer form of window 257.
-    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\n")) << why;
-    ASSERT_TRUE(road.OpenInterface(why)) << why;
-    kit::ShownClient& client = road.client;
+    ASSERT_NO_FATAL_FAILURE(EnterGame("setvariable DeveloperServiceTag KV_9.9.9.9\n"));
     const int W = client.window.width, H = client.window.height;
     // "Auto_2_New.ui" (280 x 240) opens 50 px from the right edge, centred in height; the picture
     // stands at (12, 30).
@@ -85,7 +80,6 @@ TEST(ChallengeRoadClient, TheNoticeShowsThePictureAndEnterSendsTheAnswer) {
     std::vector<uint8_t> expected = {0x04, 0x03, 0x02, 0x01, 0x92, 0x10, 0x00, 0x00, 'a', 'b', 'c', '7'};  // id, 4242
     expected.resize(169, 0);
     EXPECT_EQ(FirstRequest(road, 0x1420), expected);
-    client.process.Kill();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "Actor/SceneGraph.h"
 #include "app/state/ContentsManager.h"
 #include "app/state/NuvorSystem.h"
+#include "item/BankItemTable.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -61,6 +62,7 @@ class BankWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPerformanceTimer();
+        BankItemTable::ForgetReports();
         ASSERT_TRUE(images.Add(kIconImage, 32, 32));
         kit::TempDataRoot& root = images.root;
         kit::WriteRequiredItemData(root);

@@ -22,6 +22,7 @@
 #include "app/state/ContentsManager.h"
 #include "app/state/NuvorSystem.h"
 #include "app/state/ServerTime.h"
+#include "item/BankItemTable.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/ItemScriptManager.h"
@@ -83,6 +84,7 @@ class Inventory : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPerformanceTimer();
+        BankItemTable::ForgetReports();
         SetServiceIndex(0);
         ASSERT_TRUE(images.Add(kIconImage, 32, 32));
         ASSERT_TRUE(images.Add(5, 32, 32));

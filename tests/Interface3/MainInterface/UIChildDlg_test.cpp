@@ -1,5 +1,11 @@
 #include "Interface3/MainInterface/UIChildDlg.h"
 
+#include "Interface3/Inventory/MoneyExplain.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
+#include "Interface3/MainInterface/UIItemCountInput.h"
+#include "app/state/ContentsManager.h"
+#include "tables/TextMgr.h"
+
 #include "Interface/EditControl.h"
 #include "Interface/UIControlButton.h"
 #include "Text/FontClass.h"
@@ -184,6 +190,31 @@ TEST_F(ChildDialog, CountInputReadsOkAndCancelValues) {
     EXPECT_EQ(input.GetResult(), 2);
     EXPECT_EQ(input.cancelValue, 42);
     EXPECT_EQ(input.okValue, 0);
+}
+
+TEST_F(ChildDialog, AMoneyCountSpellsTheTypedAmountBelowTheInput) {
+    CContentsManager contents;
+    contents.RegisterContent(CMoneyExplain::kContent, 1, TAG_0_0_0_0, -1);
+    CTextMgr texts("/nonexistent-money-texts");
+    texts.AddTextRecord(4900, "d1d2d3d4d5d6d7d8d9", "", "", 0.0f);
+    texts.AddTextRecord(4901, "p1p2p3", "", "", 0.0f);
+    texts.AddTextRecord(4902, "g1g2g3g4g5g6g7g8g9", "", "", 0.0f);
+    texts.AddTextRecord(205, "gold", "", "", 0.0f);
+    CUIToolTipBox tip;
+    CUIItemCountInput input(nullptr, 0, 0, 32, 32, 19, false, 0);
+    input.ShowAtCursor("How much?");
+    input.SetOptions(0, true, 0, 0, 0, 0, 0);
+    input.SetNumber(7);
+    input.Show();
+    ASSERT_EQ(tip.Lines().size(), 1u);
+    EXPECT_EQ(tip.Lines()[0].text, "d7 gold");
+    EXPECT_TRUE(tip.IsActive());
+    // A count of items spells nothing.
+    CMoneyExplain::HideAmountTip();
+    input.ShowAtCursor("How many?");
+    input.SetNumber(7);
+    input.Show();
+    EXPECT_FALSE(tip.IsActive());
 }
 
 }  // namespace

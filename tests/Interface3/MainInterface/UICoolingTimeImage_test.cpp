@@ -55,6 +55,11 @@ TEST_F(Overlays, CooldownFramesSweepThenRunTheLastPhaseWithOneSound) {
     EXPECT_FALSE(play);
     // Exactly the last phase: no cooling span, nothing drawn.
     EXPECT_EQ(overlay.FrameOf(500, 0, armed, play), -1);
+    // No cooldown at all (a full reduction) started a moment after the clock's now (the slot's float
+    // time rounded up): nothing drawn, no sound.
+    ASSERT_TRUE(armed);
+    EXPECT_EQ(overlay.FrameOf(0, -0.01f, armed, play), -1);
+    EXPECT_FALSE(play);
 
     overlay.DrawItemCooldown(3000, 1250, 40, 50);
     ASSERT_EQ(queue.Sprites().Queued(2).size(), 1u);

@@ -8,16 +8,18 @@
 #include "support/IconPictures.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/RoadFixture.h"
 #include "support/StallBodies.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 namespace stall_client_test {
+
+class StallClient : public kit::GameFrameTest {};
 
 constexpr uint32_t kItemType = 3001, kItemId = 0x51;
 const kit::IconPicture kIcon("icon_sword.qtx");  // the sample short sword's icon
@@ -60,11 +62,7 @@ const kit::GameServerDouble::Frame* LastStallFrame(const std::vector<kit::GameSe
     return found;
 }
 
-TEST(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInventory) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-    kit::TempDataRoot root;
-    kit::GameRoad road;
+TEST_F(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInventory) {
     road.scene.level = 20;
     kit::QrItemBytes sword;
     sword.type = kItemType;
@@ -72,10 +70,7 @@ TEST(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInvent
     sword.inventory = 1;
     sword.slot = 0;
     road.scene.items.push_back(sword.Bytes());
-    std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
-    ASSERT_TRUE(road.OpenInterface(why)) << why;
-    kit::ShownClient& client = road.client;
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
     const int W = client.window.width, H = client.window.height;
 
     // The inventory (at the right edge) with the sword in its first cell.
@@ -149,19 +144,12 @@ TEST(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInvent
     }, 10000);
     shot.SaveIfAsked("stall-sold");
     EXPECT_TRUE(sold) << inInventory << " " << stillListed << "\n" << client.Stderr();
-    client.process.Kill();
 }
 
 // F opens the trade search; the server's answer of two offers fills the rows: each row's seller
 // column (a button, so that a click selects the row) shows the seller's name, beside the item's.
-TEST(StallClient, TheTradeSearchShowsEachOffersSellerInItsColumn) {
-    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
-    kit::TempDataRoot root;
-    kit::GameRoad road;
-    std::string why;
-    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
-    ASSERT_TRUE(road.OpenInterface(why)) << why;
-    kit::ShownClient& client = road.client;
+TEST_F(StallClient, TheTradeSearchShowsEachOffersSellerInItsColumn) {
+    ASSERT_NO_FATAL_FAILURE(EnterGame());
     const int x = (client.window.width - 460) / 2, y = (client.window.height - 300) / 2;
     kit::PressKeyAndWaitTaken(client, "f", "raw key DIK 0x21 down");
     ASSERT_TRUE(kit::LetATickPass(client) && kit::LetATickPass(client)) << client.Stderr();
@@ -185,7 +173,6 @@ TEST(StallClient, TheTradeSearchShowsEachOffersSellerInItsColumn) {
     shot.SaveIfAsked("trade-search-sellers");
     EXPECT_TRUE(filled) << client.Stderr();
     EXPECT_GT(StallLight(shot, x + 52, y + 88, 120, 16), 10) << "the item's name";
-    client.process.Kill();
 }
 
 }  // namespace stall_client_test

@@ -7,13 +7,13 @@
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/RoadFixture.h"
 #include "support/SentRequests.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,17 +46,12 @@ int WidestRun(const kit::WindowShot& shot, int x, int y, int w, int h) {
     return best;
 }
 
-TEST(PartyClient, TheMemberRowTheFunctionKeyAndThePartyWindow) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-    kit::TempDataRoot root;
-    kit::GameRoad road;
+class PartyClient : public kit::GameFrameTest {};
+
+TEST_F(PartyClient, TheMemberRowTheFunctionKeyAndThePartyWindow) {
     road.scene.typeWord = 0x30180;
-    std::string why;
     // The developer test service: its switch 206 brings the loot division window.
-    ASSERT_TRUE(road.EnterGameFrame(root, why, "setvariable DeveloperServiceTag KV_9.9.9.9\n")) << why;
-    ASSERT_TRUE(road.OpenInterface(why)) << why;
-    kit::ShownClient& client = road.client;
+    ASSERT_NO_FATAL_FAILURE(EnterGame("setvariable DeveloperServiceTag KV_9.9.9.9\n"));
     const uint32_t selfId = uint32_t(road.scene.characterId);
 
     // A member standing next to the player, then the party list: the player leads.
@@ -147,7 +142,6 @@ TEST(PartyClient, TheMemberRowTheFunctionKeyAndThePartyWindow) {
     }, 8000)) << cards << "\n" << client.Stderr();
     shot.SaveIfAsked("party-loot-division");
 
-    client.process.Kill();
 }
 
 }  // namespace

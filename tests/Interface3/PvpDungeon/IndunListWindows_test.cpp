@@ -25,6 +25,7 @@
 #include "Network/ProtocolRegistration.h"
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
+#include "app/state/ServerTime.h"
 #include "app/state/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/NuvorItem.h"
@@ -112,6 +113,8 @@ protected:
         if (slots) slots->Reset();
         g_pPlayerEntity = nullptr;
         sound.Stop();
+        // The window manager's timed-event watcher runs the process's server clock on.
+        g_ServerTime.Clear();
     }
     // Items 4010-4012 (kind 24) for the mall, the restriction item for the reset.
     void WriteItems() {

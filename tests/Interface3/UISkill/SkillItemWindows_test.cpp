@@ -56,6 +56,8 @@ constexpr uint16_t kHeroic = 139;           // a knight skill no reinforce butto
 class SkillItemWindows : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process's server clock: other suites' windows run it on.
+        g_ServerTime.Clear();
         ASSERT_TRUE(kit::WriteWindowLayouts(root));
         w.Skill(kBash, 8, "Bash").Skill(kHeroic, 8, "Heroic").TreeRecord(1, kBash, 0).TreeRecord(1, kHeroic, 0);
         w.Skill(4133, 16, "Erase").Skill(4152, 16, "Erase more").Skill(4115, 16, "Warp");
@@ -75,6 +77,7 @@ protected:
     }
     void TearDown() override {
         g_pPlayerEntity = nullptr;
+        g_ServerTime.Clear();
         ClearSkillTables();
         ClearSkillTrees();
     }
@@ -221,7 +224,6 @@ TEST_F(SkillItemWindows, StepTwoKeepsTheExpiryOfAFailureAndWarnsADayAhead) {
     bash->extraWord = uint32_t(now + 86401);
     Dispatch(0x1A23, kit::BodyOf(time));
     EXPECT_TRUE(Lines().empty());
-    g_ServerTime.Clear();
 }
 
 TEST_F(SkillItemWindows, AFailedStepOneKeepsTheStageAndRefusalsShowOnlyTheirCode) {

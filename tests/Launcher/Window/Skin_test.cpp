@@ -56,6 +56,18 @@ public:
     TestDialog() : CSkinDialog(1, nullptr, 120, 80, true) {}
     std::function<void(TestDialog&)> init;
     std::vector<uint32_t> commands;
+    // Starts on the background picture with button 77 at (100, 60) showing its pictures (disabled:
+    // the normal one).
+    void StartWithButton(CBmpButton& button, const std::string& back, const std::string& normal, const std::string& click,
+                         const std::string& hover, bool dragByBackground = false) {
+        init = [&button, back, normal, click, hover, dragByBackground](TestDialog& d) {
+            ASSERT_TRUE(d.SetBackgroundFromFile(back));
+            ASSERT_TRUE(button.Create(&d, 77, {0, 0, 1, 1}));
+            button.LoadImages(normal, click, hover, normal);
+            button.MoveTo(100, 60);
+            if (dragByBackground) d.SetDragByBackground(true);
+        };
+    }
 
 protected:
     bool OnInitDialog() override {
@@ -210,13 +222,7 @@ TEST(SkinWindow, ShowsBackgroundAndButtonsAndFollowsTheMouse) {
     const std::string hover = kit::WriteSkinBmp(root, "skin/h.bmp", 40, 20, 0x0000C0);
     TestDialog dialog;
     CBmpButton button;
-    dialog.init = [&](TestDialog& d) {
-        ASSERT_TRUE(d.SetBackgroundFromFile(back));
-        ASSERT_TRUE(button.Create(&d, 77, {0, 0, 1, 1}));
-        button.LoadImages(normal, click, hover, normal);
-        button.MoveTo(100, 60);
-        d.SetDragByBackground(true);
-    };
+    dialog.StartWithButton(button, back, normal, click, hover, true);
     std::vector<uint32_t> shown, hovered, left;
     int w = 0, h = 0;
     bool readOk = false;
@@ -257,12 +263,7 @@ TEST(SkinWindow, AHiddenDisabledDialogTakesNoClicksUntilEnabledAgain) {
     const std::string normal = kit::WriteSkinBmp(root, "skin/n.bmp", 40, 20, 0xC00000);
     TestDialog dialog;
     CBmpButton button;
-    dialog.init = [&](TestDialog& d) {
-        ASSERT_TRUE(d.SetBackgroundFromFile(back));
-        ASSERT_TRUE(button.Create(&d, 77, {0, 0, 1, 1}));
-        button.LoadImages(normal, normal, normal, normal);
-        button.MoveTo(100, 60);
-    };
+    dialog.StartWithButton(button, back, normal, normal, normal);
     const auto click = [&] {
         dialog.InjectEvent(SkinMouse(plat::SkinWindowEvent::MouseMove, 110, 70));
         dialog.InjectEvent(SkinMouse(plat::SkinWindowEvent::ButtonDown, 110, 70, 1));

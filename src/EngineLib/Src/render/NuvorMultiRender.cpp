@@ -104,6 +104,48 @@ struct DebugVertex {
 uint32_t DebugColour(const uint8_t c[4]) {
     return uint32_t(c[0]) << 24 | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | uint32_t(c[3]);
 }
+
+// The debug draws blend their colour, given as the texture factor, over the scene (a box of alpha
+// 123 shows what lies inside it), and put back every state they changed: the other drawers of the
+// frame set only what they need.
+class DebugDrawStates {
+public:
+    DebugDrawStates(gfx::RenderDevice& d, uint32_t colour) : m_d(d) {
+        for (size_t i = 0; i < std::size(kStates); ++i) m_rs[i] = d.GetRenderState(kStates[i]);
+        for (size_t i = 0; i < std::size(kStageStates); ++i) m_tss[i] = d.GetTextureStageState(0, kStageStates[i]);
+        m_textures[0] = d.GetTexture(0);
+        m_textures[1] = d.GetTexture(1);
+        d.SetTexture(0, nullptr);
+        d.SetTexture(1, nullptr);
+        d.SetRenderState(gfx::rs::AlphaBlendEnable, 1);
+        d.SetRenderState(gfx::rs::SrcBlend, gfx::blend::SrcAlpha);
+        d.SetRenderState(gfx::rs::DestBlend, gfx::blend::InvSrcAlpha);
+        d.SetRenderState(gfx::rs::TextureFactor, colour);
+        d.SetTextureStageState(0, gfx::tss::ColorOp, gfx::tss::OpSelectArg1);
+        d.SetTextureStageState(0, gfx::tss::ColorArg1, gfx::tss::ArgTFactor);
+        d.SetTextureStageState(0, gfx::tss::AlphaArg1, gfx::tss::ArgTFactor);
+        d.SetTextureStageState(0, gfx::tss::AlphaOp, gfx::tss::OpSelectArg1);
+        d.SetFVF(gfx::fvf::XYZ | gfx::fvf::Diffuse);
+    }
+    ~DebugDrawStates() {
+        for (size_t i = 0; i < std::size(kStates); ++i) m_d.SetRenderState(kStates[i], m_rs[i]);
+        for (size_t i = 0; i < std::size(kStageStates); ++i) m_d.SetTextureStageState(0, kStageStates[i], m_tss[i]);
+        m_d.SetTexture(0, m_textures[0]);
+        m_d.SetTexture(1, m_textures[1]);
+    }
+    DebugDrawStates(const DebugDrawStates&) = delete;
+    DebugDrawStates& operator=(const DebugDrawStates&) = delete;
+
+private:
+    static constexpr uint32_t kStates[] = {gfx::rs::AlphaBlendEnable, gfx::rs::SrcBlend, gfx::rs::DestBlend,
+                                           gfx::rs::TextureFactor};
+    static constexpr uint32_t kStageStates[] = {gfx::tss::ColorOp, gfx::tss::ColorArg1, gfx::tss::AlphaOp,
+                                                gfx::tss::AlphaArg1};
+    gfx::RenderDevice& m_d;
+    uint32_t m_rs[std::size(kStates)] = {};
+    uint32_t m_tss[std::size(kStageStates)] = {};
+    gfx::Texture* m_textures[2] = {};
+};
 }  // namespace
 
 void NuvorMultiRender::DrawDebugTriangle(const gfx::Vector3& p0, const gfx::Vector3& p1, const gfx::Vector3& p2,
@@ -113,30 +155,34 @@ void NuvorMultiRender::DrawDebugTriangle(const gfx::Vector3& p0, const gfx::Vect
     const uint32_t c = DebugColour(colour);
     const DebugVertex v[6] = {{p0.x, p0.y, p0.z, c}, {p1.x, p1.y, p1.z, c}, {p1.x, p1.y, p1.z, c},
                               {p2.x, p2.y, p2.z, c}, {p2.x, p2.y, p2.z, c}, {p0.x, p0.y, p0.z, c}};
-    m_device->SetTexture(0, nullptr);
-    m_device->SetFVF(gfx::fvf::XYZ | gfx::fvf::Diffuse);
+    const DebugDrawStates states(*m_device, c);
     m_device->SetTransform(gfx::ts::World, gfx::Matrix4::Identity());
-    if (wire)
+    if (wire) {
         m_device->DrawPrimitiveUP(gfx::prim::LineList, 3, v, sizeof(DebugVertex));
-    else
-        m_device->DrawPrimitiveUP(gfx::prim::TriangleList, 1, v, sizeof(DebugVertex));
+    } else {
+        const DebugVertex filled[3] = {v[0], v[1], v[3]};
+        m_device->DrawPrimitiveUP(gfx::prim::TriangleList, 1, filled, sizeof(DebugVertex));
+    }
 }
 
 void NuvorMultiRender::DrawLine3D(const gfx::Vector3& from, const gfx::Vector3& to, uint32_t colour) {
     ++m_lineDraws;
     if (!m_device) return;
     const DebugVertex v[2] = {{from.x, from.y, from.z, colour}, {to.x, to.y, to.z, colour}};
-    m_device->SetTexture(0, nullptr);
-    m_device->SetFVF(gfx::fvf::XYZ | gfx::fvf::Diffuse);
+    const DebugDrawStates states(*m_device, colour);
     m_device->SetTransform(gfx::ts::World, gfx::Matrix4::Identity());
     m_device->DrawPrimitiveUP(gfx::prim::LineList, 1, v, sizeof(DebugVertex));
 }
 
 void NuvorMultiRender::DrawDebugBox(const gfx::Vector3& minimum, const gfx::Vector3& maximum,
                                     const uint8_t colour[4], const gfx::Matrix4& world) {
+    DrawDebugBox(minimum, maximum, DebugColour(colour), world);
+}
+
+void NuvorMultiRender::DrawDebugBox(const gfx::Vector3& minimum, const gfx::Vector3& maximum, uint32_t c,
+                                    const gfx::Matrix4& world) {
     ++m_debugDraws;
     if (!m_device) return;
-    const uint32_t c = DebugColour(colour);
     gfx::Vector3 k[8];
     for (int i = 0; i < 8; ++i)
         k[i] = gfx::Vector3(i & 1 ? maximum.x : minimum.x, i & 2 ? maximum.y : minimum.y, i & 4 ? maximum.z : minimum.z);
@@ -148,8 +194,7 @@ void NuvorMultiRender::DrawDebugBox(const gfx::Vector3& minimum, const gfx::Vect
             const gfx::Vector3& p = k[kEdges[e][j]];
             v[e * 2 + j] = {p.x, p.y, p.z, c};
         }
-    m_device->SetTexture(0, nullptr);
-    m_device->SetFVF(gfx::fvf::XYZ | gfx::fvf::Diffuse);
+    const DebugDrawStates states(*m_device, c);
     m_device->SetTransform(gfx::ts::World, world);
     m_device->DrawPrimitiveUP(gfx::prim::LineList, 12, v, sizeof(DebugVertex));
 }

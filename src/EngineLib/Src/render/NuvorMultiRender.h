@@ -76,6 +76,8 @@ public:
                            const uint8_t colour[4], bool wire);
     void DrawDebugBox(const gfx::Vector3& minimum, const gfx::Vector3& maximum, const uint8_t colour[4],
                       const gfx::Matrix4& world);
+    // The same in a packed ARGB colour.
+    void DrawDebugBox(const gfx::Vector3& minimum, const gfx::Vector3& maximum, uint32_t argb, const gfx::Matrix4& world);
     size_t DebugDrawCount() const { return m_debugDraws; }
     // A line in the world (a fishing line), drawn at once with the device's current view.
     void DrawLine3D(const gfx::Vector3& from, const gfx::Vector3& to, uint32_t colour);

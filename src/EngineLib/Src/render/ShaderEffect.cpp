@@ -281,6 +281,7 @@ int32_t ShaderEffect::RegistryKey(const std::string& name) {
 
 bool ShaderEffect::Parse(const std::string& text, std::string& error) {
     std::vector<Technique> techniques;
+    std::vector<std::pair<size_t, std::string>> aliases;
     std::vector<bool> declared(kRegistrySize, false);
     size_t at = 0;
     int line = 0;
@@ -322,8 +323,10 @@ bool ShaderEffect::Parse(const std::string& text, std::string& error) {
         };
         const std::string& word = words[0];
         if (word == "technique") {
-            if (words.size() != 2) return fail("a technique takes one name");
+            // Further names draw the same passes (a pass of the water reflection named apart).
+            if (words.size() < 2) return fail("a technique takes a name");
             techniques.push_back(Technique{words[1], {}});
+            for (size_t n = 2; n < words.size(); ++n) aliases.emplace_back(techniques.size() - 1, words[n]);
         } else if (word == "pass") {
             if (words.size() != 1 || techniques.empty()) return fail("a pass belongs to a technique");
             techniques.back().passes.emplace_back();
@@ -354,7 +357,9 @@ bool ShaderEffect::Parse(const std::string& text, std::string& error) {
             if (words.size() != 2) return fail("a parameter takes one name");
             const int32_t key = RegistryKey(words[1]);
             if (key < 0) return fail("unknown parameter");
-            declared[size_t(key)] = true;
+            // The sky's and the terrain's own names are registered by their effect alone.
+            const bool sky = key == 10 || (key >= 46 && key <= 54), layers = key >= 23 && key <= 34;
+            if ((!sky || GetNumber() == 10) && (!layers || GetNumber() == 7)) declared[size_t(key)] = true;
         } else {
             return fail("unknown word");
         }
@@ -368,6 +373,7 @@ bool ShaderEffect::Parse(const std::string& text, std::string& error) {
             error = "technique " + technique.name + " has no pass";
             return false;
         }
+    for (const auto& [index, name] : aliases) techniques.push_back(Technique{name, techniques[index].passes});
     m_techniques = std::move(techniques);
     m_declared = std::move(declared);
     m_begunTechnique = nullptr;

@@ -187,9 +187,10 @@ TechniqueContext ShaderSystem::CurrentContext() const {
         c.quadro = device->IsQuadro();
         c.maxVertexConstants = device->GetMaxVertexShaderConstants();
         c.night = device->IsNight();
+        c.waterReflectionPass = device->reflectionPass;
     }
     NuvorMainRender* render = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
-    if (NuvorCloudLayer* clouds = render ? render->GetCloudLayer() : nullptr) c.cloudBlend = clouds->GetBlend() != 0.0f;
+    if (NuvorCloudLayer* clouds = render ? render->GetCloudLayer() : nullptr) c.cloudBlend = clouds->GetBlend() != 0.0f || clouds->IsTextureFading();
     return c;
 }
 
@@ -769,6 +770,9 @@ void ShaderSystem::BindCloudLayer() {
         m_current->SetTexture(effectparam::Tex0 + 3, noise);
         d->SetTexture(3, noise);
     }
+    // The night's two star pictures, for an effect whose pass samples them.
+    if (g_pNuvorDevice && g_pNuvorDevice->IsNight())
+        for (int i = 0; i < 2; ++i) m_current->SetTexture(effectparam::Tex0 + 1 + i, render->GetStarTexture(i));
     const float fog[4] = {clouds->GetSkyFogStart(), clouds->GetSkyFogEnd(), 0.0f, 0.0f};
     m_current->SetValue(effectparam::FogStartEnd, fog, 1);
     // The darkness rides in the tint's fourth component.
@@ -828,6 +832,9 @@ void ShaderSystem::EndEffect() {
             d->SetTransform(ts::View, camera->GetView());
         d->SetFVF(0);
         d->SetRenderState(rs::Lighting, 1);
+        // The fixed pipeline's fog comes back as the device keeps it, whatever a pass set.
+        d->SetRenderState(rs::FogTableMode, fog::None);
+        if (g_pNuvorDevice) d->SetRenderState(rs::FogVertexMode, uint32_t(g_pNuvorDevice->GetFogMode()));
         Tell("end effect");
     }
     m_techniqueName.clear();

@@ -117,9 +117,9 @@ bool CPolygonShape::Update(float dt, float timeScale) {
     if (m_started) {
         if (m_color.a == 0) m_animator.RestartAtFirst();
         m_animator.Advance(dt);
-        // As for every textured element the shape ends when its keys are finished, not on a step
-        // that found no key yet (a first step of no time before the loop keys).
-        UpdateKeys(dt);
+        // The shape ends with its keys: once its end keys have run (or when it has none left). A step
+        // that found no key yet (a first step of no time before the loop keys) does not end it.
+        if (!UpdateKeys(dt) && m_phase == 2) return false;
         ApplyScroll();
     }
     if (IsFinished()) return false;

@@ -266,6 +266,18 @@ TEST_F(ShapeFixture, EqualCylindersShareOneBufferPairAndDrawWithTheirStates) {
     EXPECT_EQ(store.GetRecordCount(), 0u);
 }
 
+TEST_F(ShapeFixture, AStoppedShapeEndsAfterItsLastEndKey) {
+    CEffectTemplate& effect = Template("SEP_Quad", QuadBlock(10, 4, 0, 1));
+    effect.polygonDefs[0]->AddKey(2)->duration = 0.5f;
+    CPolygonShape* shape = Start(effect);
+    shape->Finish();
+    EXPECT_TRUE(shape->Update(0.1f, 1.0f));  // the end key runs
+    int steps = 0;
+    while (steps < 20 && shape->Update(0.1f, 1.0f)) ++steps;
+    EXPECT_LT(steps, 20) << "the shape held on its last end key";
+    EXPECT_GE(steps, 3);
+}
+
 TEST_F(ShapeFixture, ParameterBlocksAreCutOrPaddedAndBadCountsEndTheShape) {
     std::string longBlock = QuadBlock(10, 4, 0.5f, 7) + std::string(40, '\x7f');
     CPolygonShape* quad = Start(Template("SEP_Quad", longBlock));

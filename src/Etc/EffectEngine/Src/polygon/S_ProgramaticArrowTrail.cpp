@@ -1,4 +1,5 @@
 #include "Etc/EffectEngine/Src/polygon/S_ProgramaticArrowTrail.h"
+#include "Etc/EffectEngine/Src/polygon/S_ProgramaticEffect.h"
 
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorException.h"
@@ -11,8 +12,7 @@
 #include <vector>
 
 S_ProgramaticArrowTrail::S_ProgramaticArrowTrail() : m_texture(EffectResourceMgr::kNullHandle) {
-    const std::string root = g_pNuvor3D && g_pNuvor3D->GetRootPath() ? g_pNuvor3D->GetRootPath() : "";
-    const std::string path = root + "\\bitmaps\\effect\\" + kTexture;
+    const std::string path = S_ProgramaticEffect::TexturePath(kTexture);
     if (g_pNuvor3D) {
         m_texture = EffectResourceMgr::LoadTextureFile(path);
         if (EffectResourceMgr::IsNullHandle(m_texture))

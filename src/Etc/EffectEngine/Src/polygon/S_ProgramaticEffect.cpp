@@ -56,9 +56,7 @@ void S_ProgramaticEffect::Init(ProgramaticEffectDef* definition, const char* tex
     if (!definition || definition->effectKind != 0) return;
     Reset();
     m_definition = definition;
-    const std::string root = g_pNuvor3D && g_pNuvor3D->GetRootPath() ? g_pNuvor3D->GetRootPath() : "";
-    std::string path = root + "\\bitmaps\\effect\\" + (texture && *texture ? std::string(texture) : definition->texts[2]);
-    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string path = TexturePath(texture && *texture ? std::string(texture) : definition->texts[2]);
     m_texture = EffectResourceMgr::LoadTextureFile(path);
     if (EffectResourceMgr::IsNullHandle(m_texture)) {
         NuvorException(0, "Invalid Handle res : " + path, "S_ProgramaticEffect::Init",
@@ -66,6 +64,13 @@ void S_ProgramaticEffect::Init(ProgramaticEffectDef* definition, const char* tex
         return;
     }
     m_frames.Setup(definition->GetFrameColumns(), definition->GetFrameRows(), definition->GetFrameTime(), -1, -1);
+}
+
+std::string S_ProgramaticEffect::TexturePath(const std::string& file) {
+    const std::string root = g_pNuvor3D && g_pNuvor3D->GetRootPath() ? g_pNuvor3D->GetRootPath() : "";
+    std::string path = root + "\\bitmaps\\effect\\" + file;
+    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return path;
 }
 
 void S_ProgramaticEffect::Sample() {

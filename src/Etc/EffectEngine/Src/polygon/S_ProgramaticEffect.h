@@ -9,6 +9,7 @@
 
 #include <array>
 #include <deque>
+#include <string>
 
 class EntityObjectClass;
 
@@ -34,6 +35,8 @@ public:
     void Update();
     // Draws the eight quads while active and built; the number drawn.
     int Render();
+    // The lower-cased path of a trail texture under the data root's effect pictures.
+    static std::string TexturePath(const std::string& file);
 
     void SetActive(bool on) { m_active = on ? 1 : 0; }
     bool IsActive() const { return m_active != 0; }
