@@ -763,6 +763,9 @@ EntityObjectClass* SceneGraphClass::NextPlayerForCycling() {
         auto* living = dynamic_cast<CBiotic*>(player);
         if (living && player != g_pPlayerEntity && living->skillSlots.IsHidden() && !living->skillSlots.revealed)
             continue;
+        // A player its condition flags keep from being shown is passed over too.
+        if (auto* other = dynamic_cast<CPlayer*>(player); other && other != g_pPlayerEntity && other->shownFlag == 0)
+            continue;
         return player;
     }
 }

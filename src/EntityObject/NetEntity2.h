@@ -14,6 +14,7 @@
 
 struct NetCommand;
 class UFO_Entity;
+class CPlayer;
 class CEffectInstance;
 class NuvorItem;
 class CItemScript;
@@ -255,6 +256,7 @@ public:
     // The server's answers to the gathering start (0x2302) and end (0x2303) of the local player.
     void OnGatherStartAnswer(int result);
     void OnGatherEndAnswer(int result, int16_t proficiency);
+    void RaiseGatheringToolUses(CPlayer& player) const;
     void FishingTempo();
 
     // ---- push-apart ----

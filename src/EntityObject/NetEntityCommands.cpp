@@ -164,7 +164,8 @@ bool NetEntityClass2::StartCastCommand(NetCommand* command) {
                 SetNextState(IsRidingPlayer() ? 0x6001D : 0x6001C);
             else if (disabling == 0 && skill != 4132)
                 SetNextState(0x60006);
-            if (IsLocalPlayer() && targetSelect) targetSelect->StopAttack();
+            // An instant skill leaves the attack on: only the action the player asked for next is done.
+            if (IsLocalPlayer() && targetSelect) targetSelect->ClearPendingTarget();
             ReleaseCommand(command);
             return true;
         }

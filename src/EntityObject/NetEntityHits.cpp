@@ -80,9 +80,10 @@ bool NetEntityClass2::CheckCommandTargets(NetCommand* command) {
         if (IsPlayer() && !IsLocalPlayer() && targetSelect) targetSelect->SetAttackTarget(target);
         return true;
     }
-    if (targetSelect) targetSelect->StopAttack();
-    pendingSkillTargetKey = EntityKey();
-    pendingSkillTargetSkill = 0;
+    if (targetSelect) {
+        targetSelect->StopAttack();
+        targetSelect->ClearPendingTarget();
+    }
     if (IsLocalPlayer() && NetCommand::IsSkillCode(command->skillId)) skillSlots.ClearCastKind(command->skillId);
     ReleaseCommand(command);
     return false;
@@ -145,8 +146,7 @@ void NetEntityClass2::ApplyFatalHit(NetEntityClass2* target) {
         if (target->IsLocalPlayer() && target->targetSelect) target->targetSelect->ClearTargetId();
         // The blow can land frames after the server told it: the loot asked for meanwhile is still taken.
         if (targetSelect && !(IsLocalPlayer() && targetSelect->HasWalkOrder())) targetSelect->StopAttack();
-        pendingSkillTargetKey = EntityKey();
-        pendingSkillTargetSkill = 0;
+        if (targetSelect) targetSelect->ClearPendingTarget();
     }
 }
 
@@ -335,7 +335,7 @@ void NetEntityClass2::StartTargetAffect(NetCommand* command, int index, NetEntit
     if (!ActionLocked(target)) SendState(target, key, state);
     if (target->IsLocalPlayer() && target->targetSelect) {
         target->targetSelect->StopAttack();
-        target->pendingSkillTargetKey = EntityKey();
+        target->targetSelect->ClearPendingTarget();
     }
 }
 
@@ -345,11 +345,12 @@ void NetEntityClass2::RequestDisablingStates(NetCommand* command) {
     auto idleReset = [skill](NetEntityClass2* receiver) {
         if (receiver->IsLocalPlayer() && !CSkillSlotManager::IsBeneficialKind(skill)) receiver->combatIdleCounter = 0;
     };
+    // The pending target is the target selection's (the local player's next action); the
+    // entity's pendingSkillTarget (who pushed or pulled it) stays for the pull report.
     auto localRule = [](NetEntityClass2* receiver) {
-        if (!receiver->IsLocalPlayer()) return;
-        if (receiver->targetSelect) receiver->targetSelect->StopAttack();
-        receiver->pendingSkillTargetKey = EntityKey();
-        receiver->pendingSkillTargetSkill = 0;
+        if (!receiver->IsLocalPlayer() || !receiver->targetSelect) return;
+        receiver->targetSelect->StopAttack();
+        receiver->targetSelect->ClearPendingTarget();
     };
     auto request = [this](NetEntityClass2* receiver, uint32_t s, uint32_t riding) {
         if (!ActionLocked(receiver)) SendState(receiver, key, receiver->IsRidingPlayer() ? riding : s);
@@ -401,14 +402,15 @@ void NetEntityClass2::RequestDisablingStates(NetCommand* command) {
             } else {
                 request(receiver, 0x120001, 0x12000A);
                 if (receiver->targetSelect) receiver->targetSelect->StopAttack();
-                if (receiver->IsLocalPlayer()) receiver->pendingSkillTargetKey = EntityKey();
+                if (receiver->IsLocalPlayer() && receiver->targetSelect) receiver->targetSelect->ClearPendingTarget();
             }
         } else if (HoldClass(skill)) {
             if (!Protected(receiver)) {
                 request(receiver, 0x120002, 0x12000C);
                 if (receiver->IsLocalPlayer()) {
                     if (receiver->targetSelect) receiver->targetSelect->StopAttack();
-                    if (skill != 172 && skill != 187 && skill != 567) receiver->pendingSkillTargetKey = EntityKey();
+                    if (skill != 172 && skill != 187 && skill != 567 && receiver->targetSelect)
+                        receiver->targetSelect->ClearPendingTarget();
                 }
             }
         } else if (ThirdClass(skill)) {

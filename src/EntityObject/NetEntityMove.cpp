@@ -29,6 +29,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "platform/Random.h"
+#include "tables/CraftSystemMgr.h"
 #include "tables/RegionMgr.h"
 
 #include <algorithm>
@@ -674,6 +675,20 @@ void NetEntityClass2::EndGathering() {
     }
 }
 
+// A gathering done from an object of the player's own gathering kind counts a use on each worn
+// gathering tool that keeps a count (slots 18..22, attribute 129 positive; option 'T').
+void NetEntityClass2::RaiseGatheringToolUses(CPlayer& player) const {
+    EntityScriptManager* scripts = EntityScriptManager::GetInstance();
+    const CEntityScript* script = scripts && gatheringTarget ? scripts->FindScript(gatheringTarget->key.type) : nullptr;
+    const int kind = script ? script->GatheringToolKind : 0;
+    if (kind < 1 || kind > 3 || kind != player.gatheringKind) return;
+    NuvorItemSlotManager* slots = player.GetItemSlotManager();
+    if (!slots) return;
+    for (int slot = 18; slot <= 22; ++slot)
+        if (NuvorItem* tool = slots->GetItem(0, slot); tool && tool->GetAttribute(129) > 0)
+            tool->SetOption(kOptionUseCount, tool->GetOption(kOptionUseCount) + 1);
+}
+
 void NetEntityClass2::OnGatherStartAnswer(int result) {
     if (NetLocker* locker = g_pNetLocker) locker->Unlock(kGatherStartOpcode);
     EntityScriptManager* scripts = EntityScriptManager::GetInstance();
@@ -703,9 +718,15 @@ void NetEntityClass2::OnGatherEndAnswer(int result, int16_t proficiency) {
         if (targetSelect) targetSelect->StopAttack();
     } else {
         if (auto* player = dynamic_cast<CPlayer*>(this)) {
+            const CCraftSystemMgr* crafts = CCraftSystemMgr::GetInstance();
+            const CCollectGradeTable* grades = crafts ? crafts->GetCollectGradeTable() : nullptr;
+            const bool gradeUp = grades && grades->GradeOf(proficiency) > grades->GradeOf(player->gatherProficiency);
             player->gatherProficiency = proficiency;
+            if (gradeUp) player->ShowProcessingLevelUp();
             // The character window's gathering gauge and grade follow the proficiency.
             if (player == g_pPlayerEntity) screens::TellWindow(screens::kCharacterWindow, character::kGatherProficiency);
+            if (g_pSceneGraph) g_pSceneGraph->RefreshNpcQuestMarks();
+            RaiseGatheringToolUses(*player);
         }
         if (gatheringTarget && gatheringTarget->GetKind() == EntityKinds::kMarkedItem2)
             if (auto* object = dynamic_cast<NetEntityClass2*>(gatheringTarget)) object->SetNextState(0xD0001);

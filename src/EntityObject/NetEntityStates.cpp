@@ -356,10 +356,13 @@ int NetEntityClass2::CheckAttackTarget() {
         const int relation = PvPBattlefieldState::GetPlayerRelation(target->GetId());
         if (relation == 1) return 0;
         if (relation == 2) return 37;
-        if (GetLevel() < GetPvPMinLevel(this)) return 20;
+        // The PvP level rules read the status records' levels: the weapon-level affect's bonus
+        // (GetLevel) does not count here.
+        const auto recordLevel = [](const CBiotic* living) { return living->status ? int(living->status->level) : 0; };
+        if (recordLevel(this) < GetPvPMinLevel(this)) return 20;
         if (local->GetParty() && local->GetParty()->IsMember(target->GetId())) return 6;
         if (const auto* living = dynamic_cast<const CBiotic*>(target);
-            living && living->GetLevel() < GetPvPMinLevel(const_cast<CPlayer*>(player)))
+            living && recordLevel(living) < GetPvPMinLevel(const_cast<CPlayer*>(player)))
             return 11;
         const float elapsed = local->zoneTimerElapsed;
         if (elapsed == -1.0f && guilds && guilds->IsMyGuild(targetGuild)) return 21;

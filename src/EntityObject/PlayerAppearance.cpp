@@ -311,11 +311,13 @@ void CPlayer::SetCraftLevel(int level, bool levelUp) {
     craftLevel = level;
 }
 
+void CPlayer::ShowProcessingLevelUp() {
+    StartCatalogEffect(3, 109);
+    OpenNoticeWindow(screens::kProcessingLevelUpEffect);
+}
+
 void CPlayer::SetValueWithNoticeB(int value, bool notice) {
-    if (notice) {
-        StartCatalogEffect(3, 109);
-        OpenNoticeWindow(screens::kProcessingLevelUpEffect);
-    }
+    if (notice) ShowProcessingLevelUp();
     noticeValueB = value;
     uint8_t values[8];
     le::PutU32(values, uint32_t(noticeValueA));

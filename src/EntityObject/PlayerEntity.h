@@ -244,6 +244,9 @@ public:
     // (display mode 0 for A, 2 for B; B also refreshes the character window's page).
     void SetValueWithNoticeA(int value, bool notice);
     void SetValueWithNoticeB(int value, bool notice);
+    // The processing level-up's effect (3, 109) and the congratulation picture (372, mode 2); also
+    // a gathering grade's rise.
+    void ShowProcessingLevelUp();
     // The craft level a production answer brings; a level-up plays its effect and shows the
     // congratulation window (kind 0).
     void SetCraftLevel(int level, bool levelUp);

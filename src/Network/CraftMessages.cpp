@@ -220,7 +220,7 @@ int Unflat_ProductionResult(CProtocolData* packet) {
         if (NuvorItemSlotManager* slots = g_pPlayerEntity ? g_pPlayerEntity->GetItemSlotManager() : nullptr)
             for (int slot = 23; slot <= 27; ++slot)
                 if (NuvorItem* tool = slots->GetItem(0, slot); tool && tool->GetAttribute(129) > 0)
-                    tool->SetOption(84, tool->GetOption(84) + 1);
+                    tool->SetOption(kOptionUseCount, tool->GetOption(kOptionUseCount) + 1);
         screens::Deliver(screens::kProductionItemWindow, craft::kProductionResult, in.Bytes(0), size_t(kCraftResultAnswerSize));
     }
     EndWorkingAnimation();

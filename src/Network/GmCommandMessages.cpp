@@ -346,7 +346,7 @@ int Unflat_GmTargetValue(CProtocolData* packet) {
 
 int Unflat_GmBlackPoint(CProtocolData* packet) {
     MessageBody body(packet);
-    if (GmShort(body, kGmTargetValueOpcode, 5) || body.U8(0) != 0) return 0;
+    if (GmShort(body, kGmBlackPointOpcode, 5) || body.U8(0) != 0) return 0;
     screens::Deliver(screens::kGmBlackPointWindow, gm::kBlackPoints, int(body.U32(1)));
     return 0;
 }

@@ -360,9 +360,9 @@ int Unflat_Relations(CProtocolData* packet) {
     const MessageBody body(packet);
     GuildDataManager* m = Model();
     if (!m || GuildShort(body, kGuildRelationsOpcode, 1)) return 0;
+    // A refusal only frees the next request: the player entity asked, not the player.
     if (body.U8(0) != 0 || GuildShort(body, kGuildRelationsOpcode, 331)) {
         m->ApplyRelations(body.U8(0) ? body.U8(0) : 1, 0, {}, 0, {});
-        if (body.U8(0) != 0) m->ShowGuildResult(body.U8(0));
         return 0;
     }
     const int first = std::min<int>(body.U8(5), guildmsg::kRelationsMax);

@@ -32,6 +32,10 @@ int Unflat_IndunMemberState(CProtocolData* packet) {
     MessageBody body(packet);
     if (MessageBodyTooShort(body, kIndunMemberStateOpcode, kIndunMemberStateSize, "RCM_INDUN_MEMBER_STATE"))
         return kIndunMemberStateFailure;
+    // The member's state is taken whatever the result: a refusal names the member's new state too.
+    CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
+    if (CPartyMember* member = party ? party->FindMember(body.U32(2)) : nullptr) member->dungeonState = body.U8(1);
+    screens::TellWindow(screens::kIndunPartyListWindow, screens::kPartyChanged);
     const int result = body.U8(0);
     if (result == 2) {
         screens::CloseBoxes(0, 21);
@@ -41,9 +45,6 @@ int Unflat_IndunMemberState(CProtocolData* packet) {
         ShowIndunError(result);
         return kIndunMemberStateFailure;
     }
-    CPartyMgr* party = g_pPlayerEntity ? g_pPlayerEntity->GetParty() : nullptr;
-    if (CPartyMember* member = party ? party->FindMember(body.U32(2)) : nullptr) member->dungeonState = body.U8(1);
-    screens::TellWindow(screens::kIndunPartyListWindow, screens::kPartyChanged);
     return 0;
 }
 

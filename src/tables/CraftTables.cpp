@@ -78,3 +78,9 @@ int CCollectGradeTable::GetProficiencyMax(int grade) const {
     auto it = m_grades.find(grade);
     return it == m_grades.end() ? -1 : it->second;
 }
+
+int CCollectGradeTable::GradeOf(int proficiency) const {
+    for (int grade = 2; grade <= 6; ++grade)
+        if (proficiency < GetProficiencyMax(grade)) return grade - 1;
+    return 0;
+}

@@ -73,6 +73,9 @@ public:
     int Load(const char* path);
     // -1 for a grade not in the table.
     int GetProficiencyMax(int grade) const;
+    // The gathering grade of a proficiency: n - 1 for the first grade n of 2..6 whose maximum is
+    // above it, 0 when none is.
+    int GradeOf(int proficiency) const;
     int GetCount() const { return int(m_grades.size()); }
 
 private:

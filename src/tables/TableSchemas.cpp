@@ -38,7 +38,7 @@ const TableLayout& RoomTableLayout() {
                                           .Text("Region", 154, 50)
                                           .Text("BGM", 204, 50)
                                           .Text("AmbientBGM", 254, 50)
-                                          .Text("ZoneChangeMusic", 304, 52)
+                                          .Text("ZoneChangeMusic", 304, 50)
                                           .Int32("MapIndex", 356)
                                           .UInt8("Town", 360)
                                           .UInt8("Dungeon", 361)

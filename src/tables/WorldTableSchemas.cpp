@@ -25,7 +25,7 @@ const TableLayout& IndunMapTableLayout() {
                                           .Int32("FieldType", 12)
                                           .Text("Name", 16, 50)
                                           .Text("LocalName", 66, 50)
-                                          .Text("DirectoryName", 116, 52)
+                                          .Text("DirectoryName", 116, 50)
                                           .Build();
     return layout;
 }
@@ -89,8 +89,8 @@ const TableLayout& IndunStageTableLayout() {
 }
 
 const TableLayout& IndunDiceTableLayout() {
-    // The columns go by entry (goods type, item, info); the record keeps each array whole. The last
-    // text reaches to the end of the record.
+    // The columns go by entry (goods type, item, info); the record keeps each array whole, then two
+    // bytes of padding.
     static const TableLayout layout = [] {
         LayoutBuilder b("IndunDice.bin", 184);
         b.Int32("IndunType", 0).Int32("ItemRate", 4);
@@ -98,7 +98,7 @@ const TableLayout& IndunDiceTableLayout() {
             const std::string n = std::to_string(k);
             b.Int32("ItemGoodsType" + n, 8 + uint32_t(k) * 4);
             b.Int32("Item" + n, 20 + uint32_t(k) * 4);
-            b.Text("ItemInfo" + n, 32 + uint32_t(k) * 50, k == 2 ? 52 : 50);
+            b.Text("ItemInfo" + n, 32 + uint32_t(k) * 50, 50);
         }
         return b.Build();
     }();

@@ -205,6 +205,10 @@ TEST_F(SceneGraphTest, PlayersInDistanceOrderWithinTwoThousand) {
     EXPECT_EQ(Scene().PlayerAt(1), far);
     EXPECT_EQ(Scene().NextPlayerForCycling(), local);
     EXPECT_EQ(Scene().NextPlayerForCycling(), far);
+    // A player its condition flags hide is passed over.
+    static_cast<CPlayer*>(mid)->SetConditionFlags(CPlayer::kHidden);
+    EXPECT_EQ(Scene().NextPlayerForCycling(), near);
+    EXPECT_EQ(Scene().NextPlayerForCycling(), nullptr);
 }
 
 TEST_F(SceneGraphTest, QuestMarksAreRefreshedOnStandingNpcsOnly) {

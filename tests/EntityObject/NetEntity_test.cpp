@@ -13,6 +13,7 @@
 #include "Interface/UIMgr.h"
 #include "EntityObject/TargetSelect.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Composition/UIProductEffect.h"
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
@@ -30,6 +31,10 @@
 #include "effectengine/EffectServices.h"
 #include "effectengine/WeaponItemEffects.h"
 #include "support/ChatKit.h"
+#include "support/TableKit.h"
+#include "support/UiLayoutFile.h"
+#include "tables/CraftSystemMgr.h"
+#include "tables/RuleTableSchemas.h"
 #include "support/ClientLink.h"
 #include "support/CollisionKit.h"
 #include "support/BugReportRecorder.h"
@@ -146,6 +151,45 @@ TEST_F(NetEntityWorld, GatheringAnswersStartAndEndIt) {
     EXPECT_EQ(local->gatherProficiency, 250);
     EXPECT_EQ(herb->nextState, StateId(0xD0001));
     EXPECT_EQ(local->nextState, StateId(0x60006));
+
+    // A gathering that lifts the proficiency over a grade's maximum shows the level-up picture; the
+    // worn gathering tools that count their uses count one for an object of the player's own kind.
+    kit::TempDataRoot root;
+    kit::RecordFileBuilder grades(CollectGradeTableLayout());
+    grades.Add().Set("ProficiencyMax", 300).Set("GradeName", 2);
+    grades.Add().Set("ProficiencyMax", 600).Set("GradeName", 3);
+    grades.WriteTo(root, "data/CollectGrade.bin");
+    CCraftSystemMgr crafts;
+    crafts.Load(root.Path().c_str());
+    ASSERT_EQ(crafts.GetCollectGradeTable()->GradeOf(250), 1);
+    ASSERT_EQ(crafts.GetCollectGradeTable()->GradeOf(700), 0);
+    kit::UiLayoutFile pictures;
+    for (int i = 0; i < 3; ++i) pictures.images.push_back(kit::LayoutControl(1, 0, 0, 256, 64));
+    root.WriteFile("bitmaps/interface4/ui/uieffect_4.ui", pictures.Bytes());
+    CUIMgr ui{false};
+    auto* notices = new CUIProductEffect(&ui);
+    ui.AddWindow(notices);
+    static CWeaponScript counting, plain;  // outlive the items, which go with the player
+    counting.attributes.Set(129, 5);
+    NuvorItem* tool = new NuvorItem(NuvorID2(0x280001, 118), &counting);
+    NuvorItem* bare = new NuvorItem(NuvorID2(0x280001, 119), &plain);
+    NuvorItem* processing = new NuvorItem(NuvorID2(0x280001, 123), &counting);
+    ASSERT_TRUE(local->GetItemSlotManager()->SetItem(0, 18, tool, nullptr));
+    ASSERT_TRUE(local->GetItemSlotManager()->SetItem(0, 19, bare, nullptr));
+    ASSERT_TRUE(local->GetItemSlotManager()->SetItem(0, 23, processing, nullptr));
+    local->gatheringKind = 2;
+    local->OnGatherEndAnswer(0, 290);  // the same grade; another kind of object
+    EXPECT_FALSE(ui.IsWindowOpen(CUIProductEffect::kWindowId));
+    EXPECT_EQ(tool->GetOption(kOptionUseCount), 0);
+    local->gatheringKind = 3;
+    local->OnGatherEndAnswer(0, 310);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIProductEffect::kWindowId));
+    EXPECT_EQ(notices->GetEffectKind(), 2);
+    EXPECT_EQ(tool->GetOption(kOptionUseCount), 1);
+    EXPECT_EQ(bare->GetOption(kOptionUseCount), 0);
+    EXPECT_EQ(processing->GetOption(kOptionUseCount), 0);
+    local->OnGatherEndAnswer(4, 900);  // refused: nothing counted
+    EXPECT_EQ(tool->GetOption(kOptionUseCount), 1);
 
     // Refused: the error line, and the step that ends the gathering settles to none.
     local->gatheringPhase = 1;
@@ -446,14 +490,19 @@ TEST_F(NetCommands, AffectsAndDisablingStates) {
     ASSERT_NE(given, nullptr);
     EXPECT_EQ(given->Duration(), 25000u);
 
-    // A stun on an action-locked local player requests nothing but stops its attack.
+    // A stun on an action-locked local player requests nothing but stops its attack and clears the
+    // target its next action was for; who last pushed it (pendingSkillTarget) stays for the pull report.
     NetEntityClass2* local = Add(kPlayer, 0x100, 9, {0, 0, 100}, 0xE0001);
     g_pPlayerEntity = static_cast<CPlayer*>(local);
     local->GetTargetSelect()->SetAttackTarget(low);
+    local->GetTargetSelect()->SetPendingTarget(low->key);
+    local->pendingSkillTargetKey = caster->key;
     NetCommand* stun = kit::NetCommandBuilder().Attack(caster->key, 130).Mode(1).Target(local->key, 257, 80).Affect(true).Get();
     caster->RequestDisablingStates(stun);
     EXPECT_EQ(local->GetState(), 0xE0001u);
     EXPECT_TRUE(local->GetTargetSelect()->GetAttackTargetId().IsNull());
+    EXPECT_TRUE(local->GetTargetSelect()->GetPendingTarget().IsNull());
+    EXPECT_EQ(local->pendingSkillTargetKey, caster->key);
     GetNetCommandPool().Release(stun);
 }
 

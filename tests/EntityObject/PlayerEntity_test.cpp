@@ -13,6 +13,7 @@
 #include "Network/EntityRequests.h"
 #include "Network/ProtocolData.h"
 #include "Skill/PartyMgr.h"
+#include "Skill/SkillData.h"
 #include "app/state/ContentsManager.h"
 #include "app/state/NuvorSystem.h"
 #include "Etc/EffectEngine/Src/polygon/S_ProgramaticEffect.h"
@@ -21,6 +22,7 @@
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/SkillKit.h"
 #include "support/TableKit.h"
 #include "tables/RegionMgr.h"
 
@@ -224,6 +226,17 @@ TEST_F(PlayerWorld, ShownNamesFollowTheirOrder) {
     PvPBattlefieldState::SetInBattlefield(true);
     PvPBattlefieldState::SetPlayerTeam(other->key.id, true);
     EXPECT_STREQ(local->GetShownName(other, true), "");
+    PvPBattlefieldState::SetInBattlefield(false);
+    // In the occupation-war rooms a player of another guild goes by race for a local player of war
+    // role 4; the war's phase alone does not hide the name.
+    auto* rival = Add<CPlayer>(kOtherPlayer, 0x800, 8, At(4, 0, 10, 20));
+    rival->name = "Rival";
+    local->occupationWarPhase = 4;
+    EXPECT_STREQ(local->GetShownName(rival, true), "Rival");
+    local->occupationWarRole = 4;
+    EXPECT_STREQ(local->GetShownName(rival, true), "");
+    rival->SetPosition(10, 0, 0);
+    EXPECT_STREQ(local->GetShownName(rival, true), "Rival");
     // A game master sees plain names.
     local->SetAuthorityLevel(50);
     EXPECT_STREQ(local->GetShownName(other, true), "Other");
@@ -311,6 +324,28 @@ TEST_F(PlayerWorld, AttackPermissionRulesGiveTheirCodesInOrder) {
         aim(target);
         EXPECT_EQ(local->CheckAttackTarget(), code) << target->GetKind();
     }
+}
+
+// The PvP level rules (own level 20, the target's 11) read the status records' levels; the
+// weapon-level affect (1099) lifting GetLevel over the minimum does not let the attack through.
+TEST_F(PlayerWorld, PvPLevelRulesIgnoreTheWeaponLevelBonus) {
+    kit::SkillTableWriter skills;
+    skills.Skill(1099, 2).Param(1099, 0, 0, 10);
+    ASSERT_TRUE(skills.Load(root));
+    CPlayer* local = Local(0x100, Vector3(0, 0, 0));
+    auto* player = Add<CPlayer>(kOtherPlayer, 0x800, 22, Vector3(100, 0, 0));
+    TargetSelectClass* select = local->GetTargetSelect();
+    select->SetAttackTarget(player);
+    select->SetAttackMode(TargetSelectClass::kModeAttack);
+    ASSERT_EQ(local->CheckAttackTarget(), 14);  // both at the minimum: an ordinary player
+    for (CPlayer* lifted : {local, player}) {
+        lifted->GetStatus()->level = 25;
+        ASSERT_TRUE(lifted->skillSlots.AddAffect(kit::MakeAffect(1099, 0)));
+        ASSERT_GE(lifted->GetLevel(), 30);
+        EXPECT_EQ(local->CheckAttackTarget(), lifted == local ? 20 : 11);
+        lifted->GetStatus()->level = 30;
+    }
+    ClearSkillTables();
 }
 
 TEST_F(PlayerWorld, AttackRequestReachesTheServerAs25Bytes) {

@@ -161,6 +161,25 @@ TEST_F(SkillStates, ASkillReleaseFacesItsPointAttacksOnAndAppliesItsSkillWhenCut
     EXPECT_EQ(select->GetAttackMode(), TargetSelectClass::kModeAttack);  // not stunned or pulled: attacks on
 }
 
+// A skill released without an animation acts at once: the local player's attack goes on and only its
+// pending target is dropped.
+TEST_F(SkillStates, AnInstantSkillReleaseKeepsTheLocalPlayersAttack) {
+    auto* monster = Add(kSkillMonster, 1, 20, {0, 0, 300});
+    auto* player = Add<CPlayer>(kSkillPlayer, 0x100, 2);
+    g_pPlayerEntity = player;
+    TargetSelectClass* select = player->GetTargetSelect();
+    ASSERT_NE(select, nullptr);
+    select->SetAttackTarget(monster);
+    select->SetAttackMode(TargetSelectClass::kModeAttack);
+    select->SetPendingTarget(monster->key);
+    Cast(player->key, 32977, player->key, 4);  // no release animation
+    ASSERT_TRUE(player->ProcessNetCommands());
+    EXPECT_EQ(player->currentNetCommand, nullptr);
+    EXPECT_EQ(select->GetAttackTargetId(), monster->key);
+    EXPECT_EQ(select->GetAttackMode(), TargetSelectClass::kModeAttack);
+    EXPECT_TRUE(select->GetPendingTarget().IsNull());
+}
+
 TEST_F(SkillStates, ChargesEndAfterTwoSecondsAndTwoSkillsStrikeAfterwards) {
     auto* monster = Add(kSkillMonster, 1, 20, {60, 0, 0});
     auto* player = Add<CPlayer>(kSkillPlayer, 0x100, 2);

@@ -620,8 +620,9 @@ TEST_F(MsgBoxItemActions, MallBoxOpensItsAddressOrTheLoginPage) {
 }
 
 // 0x2502: a refusal of kind 2 closes every summon question (kind 21); other refusals name the
-// dungeon's reason; an accepted state goes to the party member.
+// dungeon's reason; the state goes to the party member whatever the result.
 TEST_F(MsgBoxActions, DungeonMemberStateAnswerClosesTheSummonQuestions) {
+    kit::JoinParty(*local->GetParty(), kOther, 3);
     Box(21);
     Box(21);
     Box(15);
@@ -632,12 +633,15 @@ TEST_F(MsgBoxActions, DungeonMemberStateAnswerClosesTheSummonQuestions) {
         return boxes.GetBoxes().size() == 1u;
     }, 3000));
     EXPECT_FALSE(boxes.HasBoxOfKind(21));
-    ASSERT_TRUE(server.SendFrame(0x2502, kit::BodyOf(kit::LeBytes().U8(5).U8(0).U32(kOther))));
+    ASSERT_NE(local->GetParty()->FindMember(kOther), nullptr);
+    EXPECT_EQ(local->GetParty()->FindMember(kOther)->dungeonState, 0);
+    ASSERT_TRUE(server.SendFrame(0x2502, kit::BodyOf(kit::LeBytes().U8(5).U8(3).U32(kOther))));
     ASSERT_TRUE(kit::Eventually([&] {
         core.ProcessNetwork(kFrameGame);
         return !chat.lines.empty();
     }, 3000));
     EXPECT_EQ(Lines(), std::vector<std::string>{"T11778"});
+    EXPECT_EQ(local->GetParty()->FindMember(kOther)->dungeonState, 3);
 }
 
 }  // namespace

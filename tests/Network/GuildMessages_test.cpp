@@ -211,7 +211,7 @@ TEST_F(GuildMessages, RelationsAnswerAndTheHostilityRule) {
     Dispatch(0x1C25, big);
     EXPECT_EQ(guild.FindGuild(80)->hostileGuilds, (std::vector<int32_t>{81}));
 
-    // A refused request frees the next one and says why; nothing is stored.
+    // A refused request frees the next one and says nothing (the player did not ask); nothing is stored.
     EXPECT_TRUE(Lines().empty());
     guild.relationRequestPending = 1;
     auto refused = kit::GuildRelationsBody(90, {{91, 0}}, 0, {});
@@ -219,7 +219,7 @@ TEST_F(GuildMessages, RelationsAnswerAndTheHostilityRule) {
     Dispatch(0x1C25, refused);
     EXPECT_EQ(guild.relationRequestPending, 0);
     EXPECT_EQ(guild.FindGuild(90), nullptr);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"T7604"}));
+    EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(GuildMessages, DissolutionsAndAllianceEnds) {

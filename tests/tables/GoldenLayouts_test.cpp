@@ -161,7 +161,7 @@ const std::vector<Case>& Cases() {
         {"room.bin", 372, RoomTableLayout,
          std::vector<Row>{Row{0, T::I32, "ID", 0}, Txt(4, 50, "Name", 1), Txt(54, 50, "KoreanName", 2),
                           Txt(104, 50, "RoomDescriptionFile", 3), Txt(154, 50, "Region", 4), Txt(204, 50, "BGM", 5),
-                          Txt(254, 50, "AmbientBGM", 6), Txt(304, 52, "ZoneChangeMusic", 7),
+                          Txt(254, 50, "AmbientBGM", 6), Txt(304, 50, "ZoneChangeMusic", 7),
                           Row{356, T::I32, "MapIndex", 8}, Row{360, T::U8, "Town", 9}, Row{361, T::U8, "Dungeon", 10},
                           Row{362, T::U8, "bNeutrality", 11}} +
              I32s(364, 12, {"BindingPortalOfAdele", "BindingPortalOfHellya"})},
@@ -187,7 +187,7 @@ const std::vector<Case>& Cases() {
              Row{196, T::U8, "DeleteAble", 26}},
         {"indunmap.bin", 168, IndunMapTableLayout,
          I32s(0, 0, {"Release", "ContentsType", "ElementalType", "FieldType"}) + Txt(16, 50, "Name", 4) +
-             Txt(66, 50, "LocalName", 5) + Txt(116, 52, "DirectoryName", 6)},
+             Txt(66, 50, "LocalName", 5) + Txt(116, 50, "DirectoryName", 6)},
         {"indunreward.bin", 168, IndunRewardTableLayout,
          I32s(0, 0, {"IndunType", "RewardType", "Stage", "DistributionType", "MaxItem", "Crone", "IndunPoint"}) +
              Row{32, T::I64, "EXP", 7} + Arr(40, T::I32, "Item%d", 8, 16, 4, 0, 2) +
@@ -195,7 +195,7 @@ const std::vector<Case>& Cases() {
         {"IndunDice.bin", 184, IndunDiceTableLayout,
          {Row{0, T::I32, "IndunType", 0}, Row{4, T::I32, "ItemRate", 1},
           Arr(8, T::I32, "ItemGoodsType%d", 2, 3, 4, 0, 3), Arr(20, T::I32, "Item%d", 3, 3, 4, 0, 3),
-          Arr(32, T::Text, "ItemInfo%d", 4, 2, 50, 0, 3, 50), Txt(132, 52, "ItemInfo2", 10)}},
+          Arr(32, T::Text, "ItemInfo%d", 4, 3, 50, 0, 3, 50)}},
         {"indunelement.bin", 32, IndunElementTableLayout,
          I32s(0, 0, {"IndunType", "StageElemental", "SignType", "PartyElemental"}) +
              Arr(16, T::I32, "FieldAttributeType%d", 4, 2, 8, 1, 2) +

@@ -92,6 +92,12 @@ void CChatWindows::ShowGuildRequestResult(int code) {
     if (!text.empty()) AddMessage(text, 12);
 }
 
+// The general result table serves both names the callers use.
+void CChatWindows::ShowErrorCode(int code) { ShowServiceResult(code); }
+
+// A typed name's check code reads the guild request's table.
+void CChatWindows::ShowNameCheckError(int code) { ShowGuildRequestResult(code); }
+
 void CChatWindows::ShowServiceResult(int code) {
     const ResultRow* row = Find(kServiceResults, code);
     if (!row) return;

@@ -15,7 +15,6 @@
 #include "Interface3/MainInterface/EntityInfoSpriteInWorldMgr.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Network/ChatProtocols.h"
-#include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "app/state/ContentsManager.h"
 #include "app/state/DeveloperTrace.h"
 #include "app/GameClientManager.h"
@@ -124,32 +123,6 @@ void CChatWindows::AddMessageF(short type, const char* format, ...) {
     size_t length = std::min(size_t(wanted), sizeof buffer - 1);
     if (size_t(wanted) > length) length = WholeCharacters(buffer, length);
     AddMessage(std::string(buffer, length), type);
-}
-
-void CChatWindows::ShowErrorCode(int code) {
-    struct CodeText { int code, textId; };
-    static constexpr CodeText kTexts[] = {{8, 5101}, {12, 5102}, {13, 5103}, {21, 1905303}, {24, 60071},
-                                          {31, 7768}, {41, 7774}, {42, 7775}, {54, 1931070}, {64, 15002}};
-    CTextMgr* texts = CTextMgr::GetInstance();
-    for (const CodeText& entry : kTexts) {
-        if (entry.code != code) continue;
-        if (texts) AddMessage(texts->GetText(entry.textId), 12);
-        if (code == 8)
-            if (NuvorSoundSystem* sound = NuvorSoundSystem::GetInstance())
-                sound->PlaySound("SystemVoice\\sys_voice23.wav", false, 0.0f);
-        return;
-    }
-}
-
-void CChatWindows::ShowNameCheckError(int code) {
-    int textId = 1000008;
-    if (code == 1 || code == 2) textId = 1000002;
-    else if (code == 3 || code == 4) textId = 1000007;
-    else if (code == 5) textId = 1000004;
-    else if (code == 6) textId = 1000009;
-    CTextMgr* texts = CTextMgr::GetInstance();
-    const char* text = texts ? texts->GetText(textId) : nullptr;
-    AddMessage(text ? text : "", 12);
 }
 
 void CChatWindows::BroadcastToWindows(short type, const std::string& text, int style, const uint8_t* linkKinds,

@@ -43,9 +43,9 @@ public:
 #endif
         ;
     // A general result code's text as message type 12 (code 8 also plays its system voice); a code
-    // outside the table posts nothing.
+    // outside the table posts nothing. The same table as ShowServiceResult.
     void ShowErrorCode(int code);
-    // The refusal of a typed name by its check code, as message type 12.
+    // The refusal of a typed name by its check code, as message type 12 (ShowGuildRequestResult's table).
     void ShowNameCheckError(int code);
     void BroadcastToWindows(short type, const std::string& text, int style, const uint8_t* linkKinds,
                             CChattingLinkInfo* linkInfo, int linkCount);

@@ -24,7 +24,7 @@ namespace {
 
 std::vector<int> AllChatTexts() {
     std::vector<int> n = {35, 36, 43, 44, 45, 46, 47, 49, 67, 69, 70, 87, 9000013, 1304, 1626, 1000002, 1000008,
-                          6432, 200016, 1615, 100061, 100062, 100063, 100064, 100065, 100066, 100077, 100078, 13048, 13049};
+                          1000004, 15002, 5101, 6432, 200016, 1615, 100061, 100062, 100063, 100064, 100065, 100066, 100077, 100078, 13048, 13049};
     for (int i = 100002; i <= 100027; ++i) n.push_back(i);
     for (int i = 100067; i <= 100083; ++i) n.push_back(i);
     return n;
@@ -374,9 +374,15 @@ TEST_F(ChatSink, ResultTexts) {
     sink.ShowGuildRequestResult(0);
     sink.ShowGuildRequestResult(7);
     sink.ShowGuildRequestResult(2);
+    sink.ShowNameCheckError(5);
+    // The general table, by either name; a code outside it posts nothing.
+    sink.ShowErrorCode(64);
+    sink.ShowServiceResult(8);
+    sink.ShowErrorCode(9);
     std::vector<std::string> got;
     for (const auto& l : first.lines) got.push_back(l.text);
-    EXPECT_EQ(got, (std::vector<std::string>{"T1304", "T1626", "T1000008", "T1000008", "T1000002"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"T1304", "T1626", "T1000008", "T1000008", "T1000002", "T1000004",
+                                             "T15002", "T5101"}));
 
     // At the baccarat table a whisper's refusal reaches the table's chat too (type 19).
     first.lines.clear();
