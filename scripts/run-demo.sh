@@ -33,7 +33,11 @@ fresh=()
 [ -n "${KAVEL_DEMO_CHARACTER:-}" ] && fresh+=(--developer-gate)
 # The password goes by the environment (KAVEL_DEMO_PASSWORD, read and dropped by the server), not the
 # command line, which every user's process list shows.
-"$server" --id "${KAVEL_DEMO_ID:-demo}" "${fresh[@]}" >"$work/lines" &
+# The server ends with this script however the script ends: one killed outright runs no trap, and the
+# server stayed behind on its ports.
+with_script=()
+command -v setpriv >/dev/null 2>&1 && with_script=(setpriv --pdeathsig TERM)
+"${with_script[@]}" "$server" --id "${KAVEL_DEMO_ID:-demo}" "${fresh[@]}" >"$work/lines" &
 pid=$!
 # Asked often: the server is ready in a few tenths of a second and the client waits on it.
 for _ in $(seq 1000); do

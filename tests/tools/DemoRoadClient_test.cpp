@@ -528,6 +528,23 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
     ExpectEveryRequestAnswered();
 }
 
+// A script killed outright (a test's kill, a person's kill -9) runs none of its traps: its server goes
+// with it all the same, rather than staying on its ports with nothing to serve.
+TEST_F(DemoRoadClient, AScriptKilledOutrightTakesItsServerAlong) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(StartTheScript(server, 2));
+    client.process.Kill();
+    // Ended: gone, or a zombie nobody reaps yet.
+    const auto ended = [&] {
+        std::ifstream stat("/proc/" + std::to_string(server) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return true;
+        const size_t close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+    };
+    EXPECT_TRUE(kit::Eventually(ended, 10000)) << "the demo server outlived its script";
+}
+
 TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEntersTheWorld) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(server, [&] {
