@@ -42,14 +42,14 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
         // the status exchange also its "Group1" row; the etc items last the transcendence stone, the ancient ring and the herb, the potions last the great potion, the
         // transcendence recipes the practice blade's, the weapons last the ancient blade, the socket and
         // star swords and the warding and gale swords; the etc items after them the protection charm, the linen, the leather and the change
-        // stone, the accessories last the plain ring and the wanderer's ring, the sockets after the ruby
+        // stone and the war keeper's three siege charges, the accessories last the plain ring and the wanderer's ring, the sockets after the ruby
         // booster the town's six slot boosters.
         const std::string name = file;
         const char* records = name == "ItemWeapon.bin"                                                     ? ": 18 records"
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin" || name == "ItemPotion.bin" ||
                                         name == "ItemAccessory.bin"
                                   ? ": 4 records"
-                              : name == "ItemEtc.bin"                                                      ? ": 48 records"
+                              : name == "ItemEtc.bin"                                                      ? ": 51 records"
                               : name == "ItemScroll.bin"                                                   ? ": 9 records"
                               : name == "ItemArmor.bin"                                                    ? ": 8 records"
                               : name == "ItemCostume.bin"                                                  ? ": 5 records"
