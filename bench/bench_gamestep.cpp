@@ -8,6 +8,7 @@
 // 25.5 and 143 ms a step (31, 33 and 36 times the plain way); now 0.11, 0.38 and 1.0 ms.
 #include "Actor/CollisionBase.h"
 #include "Actor/Physics.h"
+#include "Actor/SpherePack.h"
 #include "Actor/SurfaceWalker.h"
 #include "Actor/TrianglePools.h"
 #include "BenchPairs.h"
@@ -30,7 +31,8 @@ const Vector3 kMiddle(20000.0f, 100.0f, 20000.0f);
 
 // The world of one crowd: the physics with a flat terrain of 512-unit cells (the sample map's).
 struct CrowdWorld {
-    explicit CrowdWorld(size_t runners) : scope(physics, terrain), crowd(world, runners, kMiddle, kSpread) {
+    explicit CrowdWorld(size_t runners, float spread = kSpread)
+        : scope(physics, terrain), crowd(world, runners, kMiddle, spread) {
         // Past the crowd's first steps (the runners spread from where they stood).
         for (int i = 0; i < 20; ++i) crowd.Step(kStepSeconds);
     }
@@ -48,6 +50,24 @@ void BM_GameStepCrowd(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_GameStepCrowd)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A crowd spread as it grows, at the density of 100 within 500 (a town's or a hunting ground's people
+// over the map): each runner meets as many others at every size, and the step should grow with the
+// runners alone. The crowd shares one leaf group of the scene's sphere tree (its groups are up to
+// 15,000 across), whose children the range query found by walking all of them before the group kept
+// them by cell (the cells off: as before).
+void SpreadCrowd(benchmark::State& state, bool cells) {
+    const size_t runners = size_t(state.range(0));
+    CrowdWorld w(runners, kSpread * std::sqrt(float(runners) / 100.0f));
+    SphereChildGrid::SetEnabled(cells);
+    for (auto _ : state) w.crowd.Step(kStepSeconds);
+    SphereChildGrid::SetEnabled(true);
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+void BM_GameStepSpreadCrowd(benchmark::State& state) { SpreadCrowd(state, true); }
+void BM_GameStepSpreadCrowdWholeGroup(benchmark::State& state) { SpreadCrowd(state, false); }
+BENCHMARK(BM_GameStepSpreadCrowd)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameStepSpreadCrowdWholeGroup)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 // The same crowd as plain records.
 struct PlainRunner {
@@ -139,5 +159,13 @@ BENCHMARK(BM_GameStepPlain)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicro
 KAVEL_BENCH_PAIR("BM_GameStepCrowd/50", "BM_GameStepPlain/50", 2.2);
 KAVEL_BENCH_PAIR("BM_GameStepCrowd/100", "BM_GameStepPlain/100", 1.5);
 KAVEL_BENCH_PAIR("BM_GameStepCrowd/200", "BM_GameStepPlain/200", 0.75);
+// The spread crowd's range queries through the leaf group's cells replace the walk over its 800
+// children (each runner's query meets some 35 of them): the step at most 1x the walk's (0.83-0.94x
+// measured on two loaded cores: the query is a tenth of a runner's step there, whose gathering and
+// sweep read each met box's triangles wherever they lie in memory, 8-13 us a runner against 4-5 among
+// 100).
+// Among 100 within 500 the cells would cost more than the walk (a query meets a third of the crowd), and
+// the walk is kept there.
+KAVEL_BENCH_PAIR("BM_GameStepSpreadCrowd/800", "BM_GameStepSpreadCrowdWholeGroup/800", 1.0);
 
 }  // namespace bench_gamestep

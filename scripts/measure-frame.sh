@@ -13,7 +13,8 @@
 # (DeveloperFrameRateTrace) and prints the processor milliseconds a frame and the frames a second.
 # KAVEL_FRAME_COUNTS=1 also prints the renderer's counts of the last traced second (draws, clears,
 # pixels filled, texture uploads, target switches: DeveloperFrameRateTrace 2, how many windows were
-# drawn from their still pictures, and how many other characters were in view and drawn); KAVEL_FRAME_PASSES=1
+# drawn from their still pictures, how many other characters were in view and drawn, and the pointer's
+# hover pick's time a frame and the figures whose triangles it tested); KAVEL_FRAME_PASSES=1
 # also where each frame's processor time went, pass by pass (DeveloperFrameRateTrace 3, the mean of the
 # measured seconds: each pass closed by a one-pixel read, so the frame costs a little more that way).
 # KAVEL_FRAME_PLACES chooses the places (default "login characters game moving crowd crowd-moving");
@@ -63,6 +64,7 @@ measure() {
     grep "frame counts: " "$log" | tail -1 | sed 's/^.*frame counts: /                 /'
     grep "window pictures: " "$log" | tail -1 | sed 's/^.*window pictures: /                 windows: /'
     grep "other characters: " "$log" | tail -1 | sed 's/^.*other characters: /                 other characters: /'
+    grep "pointer pick: " "$log" | tail -1 | sed 's/^.*pointer pick: /                 pointer pick: /'
   fi
   if [ "$level" = 3 ]; then
     grep "frame passes: " "$log" | tail -n "$seconds" | sed 's/^.*frame passes: //; s/;.*$//' |

@@ -22,7 +22,13 @@ bool BeyondRange(const Vector3& centre, float radius, const SpherePack* sphere, 
 
 }  // namespace
 
+SpherePack::~SpherePack() = default;
+
 void SpherePack::Reset() {
+    childGrid.reset();
+    cellKey = 0;
+    cellSlot = cellIndex = 0;
+    ordinal = lastOrdinal = 0;
     centre = Vector3();
     radius = radius2 = 0.0f;
     parent = firstChild = next = prev = nullptr;
@@ -45,6 +51,7 @@ void SpherePack::SetCentre(const Vector3& newCentre) {
         parent->childSumZ += double(newCentre.z) - double(centre.z);
     }
     centre = newCentre;
+    if (parent && parent->childGrid) parent->childGrid->Move(this);
 }
 
 void SpherePack::MoveSphere(const Vector3& newCentre) {
@@ -421,6 +428,7 @@ void SpherePackFactory::GiveBack(SpherePack* sphere) {
     m_handedOut[slot] = last;
     last->handedSlot = slot;
     m_handedOut.pop_back();
+    sphere->childGrid.reset();
     m_store.Give(sphere);
 }
 
@@ -436,6 +444,7 @@ SpherePack* SpherePackFactory::CreateSphere(const Vector3& centre, float radius,
 }
 
 void SpherePackFactory::AddChild(SpherePack* parent, SpherePack* child) {
+    child->ordinal = ++parent->lastOrdinal;
     child->parent = parent;
     child->prev = nullptr;
     child->next = parent->firstChild;
@@ -445,6 +454,33 @@ void SpherePackFactory::AddChild(SpherePack* parent, SpherePack* child) {
     parent->childSumX += double(child->centre.x);
     parent->childSumY += double(child->centre.y);
     parent->childSumZ += double(child->centre.z);
+    FileChild(parent, child);
+}
+
+void SpherePackFactory::FileChild(SpherePack* parent, SpherePack* child) {
+    if (parent->childGrid) parent->childGrid->Add(child);
+}
+
+bool SpherePackFactory::CellsWouldServe(SpherePack* group, float radius) {
+    // Only a leaf group's children: their radii stay as made (a link's follows its group). The cells are
+    // made for the first query that would read few of them (a walker's, in a crowd spread wider than
+    // its reach): a group no such query asks keeps no cells, and its children's moves cost nothing more.
+    if (group->childCount < SphereChildGrid::kMadeAt || !group->HasFlag(SpherePack::kLeafTree) ||
+        group->HasFlag(SpherePack::kRootSphere))
+        return false;
+    const auto across = [](float reach) {
+        const float cells = 2.0f * reach / SphereChildGrid::kCellSize + 1.0f;
+        return cells * cells;
+    };
+    return 4.0f * across(radius + SphereChildGrid::kCellSize) <= across(group->radius);
+}
+
+void SpherePackFactory::UnfileChild(SpherePack* parent, SpherePack* child) {
+    if (!parent->childGrid) return;
+    if (parent->childCount - 1 < SphereChildGrid::kDroppedBelow)
+        parent->childGrid.reset();
+    else
+        parent->childGrid->Remove(child);
 }
 
 void SpherePackFactory::SetLeeway(SpherePack* child, const SpherePack* parent) {
@@ -487,6 +523,7 @@ void SpherePackFactory::Detach(SpherePack* sphere) {
     if (sphere->gridded) GridOf(sphere).Remove(sphere);
     SpherePack* parent = sphere->parent;
     if (!parent) return;
+    UnfileChild(parent, sphere);
     if (sphere->prev)
         sphere->prev->next = sphere->next;
     else
@@ -723,6 +760,13 @@ void SpherePackFactory::VisitRange(SpherePack* sphere, const Vector3& centre, fl
 
 void SpherePackFactory::VisitRangeChildren(SpherePack* group, const Vector3& centre, float radius,
                                            SpherePackCallback* callback, int state) {
+    if (state == 1 && SphereChildGrid::Enabled() && (group->childGrid || CellsWouldServe(group, radius))) {
+        if (!group->childGrid) {
+            group->childGrid = std::make_unique<SphereChildGrid>();
+            for (SpherePack* c = group->firstChild; c; c = c->next) group->childGrid->Add(c);
+        }
+        if (VisitRangeByCells(group, centre, radius, callback)) return;
+    }
     // Each child tested here as its own visit would test it, in the same order: a crowd's leaf group
     // holds some hundred spheres, and a call for each cost more than its test.
     for (SpherePack* c = group->firstChild; c; c = c->next) {
@@ -732,6 +776,94 @@ void SpherePackFactory::VisitRangeChildren(SpherePack* group, const Vector3& cen
         else
             callback->OnRangeHit(centre, radius, c, state);
     }
+}
+
+bool SpherePackFactory::VisitRangeByCells(SpherePack* group, const Vector3& centre, float radius,
+                                          SpherePackCallback* callback) {
+    // A leaf group's children are spheres, not groups. Those within range are told as the list
+    // walk would tell them: the later joined first.
+    const size_t base = m_nearChildren.size();
+    if (!group->childGrid->ForNear(centre, radius, [&](SpherePack* c) {
+            if (!BeyondRange(centre, radius, c, 1)) m_nearChildren.emplace_back(c->ordinal, c);
+        }))
+        return false;
+    std::sort(m_nearChildren.begin() + long(base), m_nearChildren.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    // By index: a callback's own query may add to the list behind these.
+    const size_t end = m_nearChildren.size();
+    for (size_t i = base; i < end; ++i) callback->OnRangeHit(centre, radius, m_nearChildren[i].second, 1);
+    m_nearChildren.resize(base);
+    return true;
+}
+
+namespace {
+bool g_childGrids = true;
+}
+
+void SphereChildGrid::SetEnabled(bool on) { g_childGrids = on; }
+bool SphereChildGrid::Enabled() { return g_childGrids; }
+
+SphereChildGrid::SphereChildGrid() : m_slots(64) {}
+
+uint32_t SphereChildGrid::SlotOf(uint64_t key) {
+    if (2 * (m_used + 1) > m_slots.size()) Grow();
+    const size_t mask = m_slots.size() - 1;
+    size_t at = Hash(key) & mask;
+    for (; m_slots[at].key != key; at = (at + 1) & mask)
+        if (m_slots[at].key == kNoKey) {
+            m_slots[at].key = key;
+            ++m_used;
+            break;
+        }
+    return uint32_t(at);
+}
+
+void SphereChildGrid::Grow() {
+    // Emptied cells are dropped; the table doubles while a quarter of it would stay taken.
+    std::vector<Slot> old = std::move(m_slots);
+    size_t kept = 0;
+    for (const Slot& slot : old) kept += slot.children.empty() ? 0 : 1;
+    size_t size = old.size();
+    while (4 * (kept + 1) > size) size *= 2;
+    m_slots.assign(size, Slot{});
+    m_used = 0;
+    const size_t mask = size - 1;
+    for (Slot& slot : old) {
+        if (slot.children.empty()) continue;
+        size_t at = Hash(slot.key) & mask;
+        while (m_slots[at].key != kNoKey) at = (at + 1) & mask;
+        for (SpherePack* c : slot.children) c->cellSlot = uint32_t(at);
+        m_slots[at] = std::move(slot);
+        ++m_used;
+    }
+}
+
+void SphereChildGrid::Add(SpherePack* child) {
+    if (child->radius > kCellSize) {
+        child->cellSlot = kWideSlot;
+    } else {
+        m_reach = std::max(m_reach, child->radius);
+        child->cellKey = Key(Cell(child->centre.x), Cell(child->centre.z));
+        child->cellSlot = SlotOf(child->cellKey);
+    }
+    std::vector<SpherePack*>& list = ListOf(child);
+    child->cellIndex = uint32_t(list.size());
+    list.push_back(child);
+}
+
+void SphereChildGrid::Remove(SpherePack* child) {
+    std::vector<SpherePack*>& list = ListOf(child);
+    const uint32_t at = child->cellIndex;
+    if (at >= list.size() || list[at] != child) return;
+    list[at] = list.back();
+    list[at]->cellIndex = at;
+    list.pop_back();
+}
+
+void SphereChildGrid::Move(SpherePack* child) {
+    if (child->cellSlot == kWideSlot || child->cellKey == Key(Cell(child->centre.x), Cell(child->centre.z))) return;
+    Remove(child);
+    Add(child);
 }
 
 void SpherePackFactory::VisitLine(SpherePack* sphere, const SphereSegment& line, SpherePackCallback* callback) {

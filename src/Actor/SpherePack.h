@@ -8,13 +8,16 @@
 #include "EngineLib/Src/actor/PoolTemplate.h"
 #include "Network/NuvorID.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class NuvorFrustum;
 class SpherePack;
 class SpherePackFactory;
+class SphereChildGrid;
 struct SphereBlock;
 
 struct SphereSegment {
@@ -52,6 +55,7 @@ public:
 
 class SpherePack : public Sphere {
 public:
+    ~SpherePack() override;
     enum Flags : uint32_t {
         kGroup = 0x01,
         kRootTree = 0x02,
@@ -75,10 +79,12 @@ public:
     SpherePack* GetNextSibling() const { return next; }
     int GetChildCount() const { return childCount; }
     float GetLeeway() const { return leeway; }
+    bool HasChildGrid() const { return childGrid != nullptr; }
 
 private:
     friend class SpherePackFactory;
     friend class SphereGroupGrid;
+    friend class SphereChildGrid;
     friend class SphereStore;
     void Reset();
     // Moves the centre and keeps the parent's sum of its children's centres.
@@ -107,6 +113,91 @@ private:
     uint32_t handedSlot = 0;
     // The store's block it was made in; kept across uses.
     SphereBlock* block = nullptr;
+    // Its place in its parent's child list, counted as children join at the front: the later, the
+    // earlier in the list.
+    uint64_t ordinal = 0;
+    uint64_t lastOrdinal = 0;  // a group's: the last given to a child
+    // A crowded leaf group's children by cell, and a child's links in its cell (or the wide list's place).
+    std::unique_ptr<SphereChildGrid> childGrid;
+    uint64_t cellKey = 0;
+    uint32_t cellSlot = 0;
+    uint32_t cellIndex = 0;
+};
+
+// The children of a crowded leaf group by the cell of their centre on the ground plane, so that a
+// range query inside the group reads the children of the cells around its centre, not every child:
+// each walking character asks for the characters around it, and a crowd shares one leaf group (the
+// tree's groups are thousands of units wide). Children wider than a cell are kept apart and always
+// looked at. A move within its cell costs a comparison of the cell's key (a crowd moves every step,
+// and its spheres lie side by side in the store's blocks, where a query reads them). The cells are
+// an open-addressed table (linear probing, at most half full); a cell that empties keeps its slot
+// until the table is made again.
+class SphereChildGrid {
+public:
+    static constexpr float kCellSize = 256.0f;
+    // Made for groups of at least kMadeAt children, at the first query that would read few of its
+    // cells; dropped below kDroppedBelow children.
+    static constexpr int kMadeAt = 32, kDroppedBelow = 16;
+    SphereChildGrid();
+    void Add(SpherePack* child);
+    void Remove(SpherePack* child);
+    // After the child's centre changed.
+    void Move(SpherePack* child);
+    // Calls visit(child) for every child that may lie within radius + its own radius of the point
+    // (and for some beyond), the caller making the exact test; false, with nothing visited, when the
+    // cells to read are more than a quarter of those filed: the walk over every child costs less then
+    // (its test is a few instructions a child, in order; the cells' reads and the sort into the list's
+    // order cost more than it for a crowd of 100 within 500, whose queries meet a third of it).
+    template <class Visit>
+    bool ForNear(const Vector3& point, float radius, Visit&& visit) const {
+        const float reach = radius + m_reach;
+        const int64_t x0 = Cell(point.x - reach), x1 = Cell(point.x + reach);
+        const int64_t z0 = Cell(point.z - reach), z1 = Cell(point.z + reach);
+        if (4 * (x1 - x0 + 1) * (z1 - z0 + 1) > int64_t(m_used)) return false;
+        for (int64_t z = z0; z <= z1; ++z)
+            for (int64_t x = x0; x <= x1; ++x)
+                if (const Slot* slot = Find(Key(x, z)))
+                    for (SpherePack* c : slot->children) visit(c);
+        for (SpherePack* c : m_wide) visit(c);
+        return true;
+    }
+    // Off: range queries scan every child as before (a test's comparison).
+    static void SetEnabled(bool on);
+    static bool Enabled();
+
+private:
+    static constexpr uint64_t kNoKey = ~uint64_t(0);
+    static constexpr uint32_t kWideSlot = 0xFFFFFFFFu;
+    struct Slot {
+        uint64_t key = kNoKey;
+        std::vector<SpherePack*> children;
+    };
+    // floor(v / kCellSize) without a call (the cell size is a power of two: the product is exact).
+    static int64_t Cell(float v) {
+        const float q = v * (1.0f / kCellSize);
+        const int64_t c = int64_t(q);
+        return float(c) > q ? c - 1 : c;
+    }
+    static uint64_t Key(int64_t x, int64_t z) { return (uint64_t(uint32_t(int32_t(x))) << 32) | uint32_t(int32_t(z)); }
+    static size_t Hash(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 20); }
+    const Slot* Find(uint64_t key) const {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+            const Slot& slot = m_slots[at];
+            if (slot.key == key) return &slot;
+            if (slot.key == kNoKey) return nullptr;
+        }
+    }
+    // The slot of the key, taken when new.
+    uint32_t SlotOf(uint64_t key);
+    void Grow();
+    std::vector<SpherePack*>& ListOf(const SpherePack* child) {
+        return child->cellSlot == kWideSlot ? m_wide : m_slots[child->cellSlot].children;
+    }
+    std::vector<Slot> m_slots;  // a power of two long
+    uint32_t m_used = 0;        // slots with a key
+    float m_reach = 0.0f;       // the widest child filed in a cell (never narrows)
+    std::vector<SpherePack*> m_wide;
 };
 
 // The spheres of one factory, made a block of 200 at a time: a crowd's spheres then lie side by
@@ -330,7 +421,7 @@ private:
     void QueueIntegration(SpherePack* sphere);
     void QueueRecompute(SpherePack* group);
     void Detach(SpherePack* sphere);
-    static void AddChild(SpherePack* parent, SpherePack* child);
+    void AddChild(SpherePack* parent, SpherePack* child);
     static void SetLeeway(SpherePack* child, const SpherePack* parent);
     bool Refit(SpherePack* group);
     void Place(SpherePack* sphere, SpherePack* treeRoot, float groupLimit);
@@ -344,6 +435,13 @@ private:
     void VisitRange(SpherePack* sphere, const Vector3& centre, float radius, SpherePackCallback* callback, int state);
     void VisitRangeChildren(SpherePack* group, const Vector3& centre, float radius, SpherePackCallback* callback,
                             int state);
+    // A crowded leaf group's children within range found through its cells, told in its list's order;
+    // false, with nothing told, when its cells would cost more than its list.
+    bool VisitRangeByCells(SpherePack* group, const Vector3& centre, float radius, SpherePackCallback* callback);
+    void FileChild(SpherePack* parent, SpherePack* child);
+    // Whether a query of the radius inside the crowded leaf group would read few of its cells.
+    static bool CellsWouldServe(SpherePack* group, float radius);
+    void UnfileChild(SpherePack* parent, SpherePack* child);
     void VisitLine(SpherePack* sphere, const SphereSegment& line, SpherePackCallback* callback);
 
     // Every sphere taken from the pool and not given back; each knows its place, so taking and
@@ -361,6 +459,8 @@ private:
     float m_slack;
     SphereGroupGrid m_rootGrid;
     SphereGroupGrid m_leafGrid;
+    // What visits by cells found (list place, sphere), a visit's after those of the visits it is nested in.
+    std::vector<std::pair<uint64_t, SpherePack*>> m_nearChildren;
 
     SphereGroupGrid& GridOf(const SpherePack* sphere) {
         return sphere->HasFlag(SpherePack::kRootTree) ? m_rootGrid : m_leafGrid;

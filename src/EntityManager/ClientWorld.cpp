@@ -223,7 +223,8 @@ void WorldTerrainHolder::RenderReflectedScene(NuvorTerrainManager& terrain) {
 }
 
 void WorldTerrainHolder::UpdateSky() {
-    // The reflection pass: the mirrored sky and ground drawn into the water texture.
+    // The reflection pass: the mirrored sky drawn into the water texture, and the mirrored ground and
+    // figures while the options' water reflection is on (off, the water shows the sky alone).
     NuvorTerrainManager* terrain = GetTerrainManager();
     if (terrain && m_dome) {
         const bool visible = terrain->IsWaterVisible();
@@ -231,7 +232,8 @@ void WorldTerrainHolder::UpdateSky() {
             FramePassClock::Switch(FramePassClock::kSky);
             m_dome->RenderSky(0.05f);
             FramePassClock::Switch(FramePassClock::kWater);
-            RenderReflectedScene(*terrain);
+            const NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
+            if (device && device->IsReflectionOn()) RenderReflectedScene(*terrain);
             terrain->EndReflection(visible);
         }
     }

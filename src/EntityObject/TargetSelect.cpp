@@ -198,6 +198,8 @@ EntityKey TargetSelectClass::GetValidAttackTarget() const {
             return EntityKey();
         if (m_owner->GetLevel() < GetPvPMinLevel(m_owner) || !other) return EntityKey();
         if (other->GetLevel() < GetPvPMinLevel(other)) return EntityKey();
+        // Players of mode bytes 11 to 13 (the game's staff) are never fought.
+        if (other->authorityLevel >= 11 && other->authorityLevel <= 13) return EntityKey();
     }
     if (ownerIsPlayer) {
         if (target.Kind() != kKind27) return target;

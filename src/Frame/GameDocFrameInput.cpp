@@ -51,6 +51,7 @@
 #include "item/NuvorItemSlotManager.h"
 #include "platform/Clock.h"
 #include "quest/QuestSystemManager.h"
+#include "quest/SiegeBuildingTypes.h"
 #include "tables/RegionMgr.h"
 #include "tables/TextMgr.h"
 
@@ -349,7 +350,7 @@ void GameDocFrameClass::OnLButtonUp(uintptr_t, intptr_t) {
 void GameDocFrameClass::OnLButtonDblClk(uintptr_t wParam, intptr_t) {
     if (!g_pPlayerEntity) return;
     EndTypingUnlessShift(wParam);
-    if (GuardMouse(true)) return;
+    if (GuardMouse(true) || HandsHeld()) return;
     ClearTookClick();
     if (m_mainInterface && m_mainInterface->OnLButtonDblClk()) MarkTookClick();
     if (WindowTookClick()) {
@@ -367,7 +368,11 @@ void GameDocFrameClass::OnLButtonDblClk(uintptr_t wParam, intptr_t) {
 void GameDocFrameClass::OnRButtonDown(uintptr_t, intptr_t) {
     m_rightClickPick = nullptr;
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (boxes && boxes->IsBlocking()) return;
+    if (boxes && boxes->IsBlocking()) {
+        // A critical box takes the press as the pointer's move over it.
+        boxes->RouteMouseMove();
+        return;
+    }
     ClearTookClick();
     if (m_mainInterface && m_mainInterface->OnRButtonDown()) MarkTookClick();
     if (WindowTookClick()) return;
@@ -447,8 +452,8 @@ void GameDocFrameClass::TalkToNpc(EntityObjectClass* npc) {
 }
 
 void GameDocFrameClass::OnRButtonDblClk(uintptr_t, intptr_t) {
-    if (!g_pPlayerEntity) return;
     EndTypingUnlessShift(0);
+    if (!g_pPlayerEntity || HandsHeld()) return;
     ClearTookClick();
     if (m_mainInterface) m_mainInterface->OnRButtonDblClk();
 }
@@ -566,7 +571,8 @@ int GameDocFrameClass::OnWorldClick(EntityObjectClass* picked, Vector3 ground) {
             return 1;
         default: break;
     }
-    if (!selected) {
+    // A siege building is struck at the first click, without being selected first.
+    if (!selected && !SiegeBuildings::IsSiegeBuilding(picked->key)) {
         targets->SelectTarget(picked);
         OpenWindow(kTargetWindow);
         return 1;

@@ -374,7 +374,8 @@ intptr_t EditInputWndProc(plat::WindowHandle hwnd, uint32_t message, uintptr_t w
     EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
     if (!pool || !InputDeviceClass::GetInstance() || !KeyboardManagerClass::GetInstance()) return 0;
     switch (message) {
-    case plat::WM_KILLFOCUS: break;
+    // A composition in progress is completed into the input that loses the keyboard.
+    case plat::WM_KILLFOCUS: plat::MainWindow::CompleteComposition(hwnd); break;
     case plat::WM_INPUTLANGCHANGE: OnInputLangChange(hwnd, uint32_t(lParam)); break;
     case plat::EM_CANUNDO:
     case plat::EM_UNDO:

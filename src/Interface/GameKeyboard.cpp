@@ -562,6 +562,11 @@ bool GameKeyboardClass::ProcessEvent(uint8_t key, bool pressed, bool focused) {
     if (g_pPlayerEntity) {
         CSkillSlotManager& slots = g_pPlayerEntity->GetSkillSlots();
         if (slots.IsAffectedBy32977() || slots.IsAffectedBy32986()) return true;
+        // Escape, either edge, cancels a gathering under way; its state update sends the cancel.
+        if (key == dik::kEscape && g_pPlayerEntity->gatheringPhase == 3) {
+            g_pPlayerEntity->gatheringPhase = 4;
+            return false;
+        }
     }
     // The arrows turn the camera (any edge); in the minimap-adjust mode they move the minimap's
     // image frame, the keypad its second corner.

@@ -29,6 +29,7 @@
 #include "app/base/ConsoleVariables.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -59,79 +60,101 @@ bool MostlyVertical(const gfx::Vector3& n) {
     return std::fabs(n.y) >= std::fabs(n.x) && std::fabs(n.y) >= std::fabs(n.z);
 }
 
-// Where the segment from-to enters the box (its parameter along the segment and the face's axis
-// and side), when it does.
-bool EntersBox(const gfx::Vector3& from, const gfx::Vector3& to, const gfx::Vector3& lo, const gfx::Vector3& hi,
-               float& t, int& axis, float& side) {
+// Where the segment from-to runs through the box: its parameters in and out, when it does.
+bool SpanInBox(const gfx::Vector3& from, const gfx::Vector3& to, const gfx::Vector3& lo, const gfx::Vector3& hi,
+               float& enter, float& leave) {
     const float a[3] = {from.x, from.y, from.z}, d[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
     const float mn[3] = {lo.x, lo.y, lo.z}, mx[3] = {hi.x, hi.y, hi.z};
-    float enter = 0.0f, leave = 1.0f;
-    axis = -1, side = 0.0f;
+    enter = 0.0f, leave = 1.0f;
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(d[i]) < 1e-9f) {
             if (a[i] < mn[i] || a[i] > mx[i]) return false;
             continue;
         }
-        float t0 = (mn[i] - a[i]) / d[i], t1 = (mx[i] - a[i]) / d[i];
-        const float s = t0 > t1 ? 1.0f : -1.0f;
-        if (t0 > t1) std::swap(t0, t1);
-        if (t0 > enter) enter = t0, axis = i, side = s;
-        leave = std::min(leave, t1);
+        const float t0 = (mn[i] - a[i]) / d[i], t1 = (mx[i] - a[i]) / d[i];
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
         if (enter > leave) return false;
     }
-    t = enter;
     return true;
 }
 
-// The figure's drawn body met by the segment: the triangles its model is drawn with, posed as it
-// now stands (looked at only when the segment passes through the boxes of its model's parts, grown by
-// half for the limbs' play), the nearest meeting's distance from the start, its point and the face's
-// normal. drawn is false when the model has no triangles to go by (a figure without model parts, or
-// parts the reader cannot pose): its collision shape answers then.
-bool MeetsDrawnBody(const EntityObjectClass* entity, const gfx::Vector3& from, const gfx::Vector3& to, float& distance,
-                    gfx::Vector3& point, gfx::Vector3& normal, bool& drawn) {
-    drawn = false;
+// What the bounds of a figure's model parts say of the segment, before any triangle: whether it can
+// meet the drawn body at all, and the span of the segment within the parts' bounds (grown by half for
+// the limbs' play), where a meeting is looked for.
+struct BodyReach {
+    bool model = false;    // placed with a renderer: its triangles are what is met
+    bool hasParts = false; // an actor with parts (for a model still on its way)
+    bool bounded = false;  // the parts have bounds
+    bool near = false;     // the segment passes through one part's bounds
+    float enter = 0.0f, leave = 1.0f;
+};
+
+BodyReach ReachOf(const EntityObjectClass* entity, const gfx::Vector3& from, const gfx::Vector3& to) {
+    BodyReach reach;
     const NuvorActorClass* actor = entity->GetActor();
     const NuvorActorInstance* instance = actor ? actor->GetActorInstance() : nullptr;
     NuvorRenderer* renderer = instance && instance->IsPlaced() && instance->GetModel() ? instance->GetModel()->GetRenderer()
                                                                                        : nullptr;
     NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
-    if (!renderer || !resources) {
+    reach.hasParts = actor && !actor->GetParts().empty();
+    reach.model = renderer && resources;
+    if (!reach.model) return reach;
+    // The instance's world stands a z-up model up first; the part bounds are already upright.
+    static gfx::Matrix4 up;
+    static const bool upright = gfx::Inverse(up, NuvorActorInstance::ModelUpAxis());
+    gfx::Matrix4 inverse;
+    const bool framed = upright && gfx::Inverse(inverse, up * instance->GetWorld());
+    reach.near = !framed;
+    if (!framed) return reach;
+    const gfx::Vector3 a = gfx::TransformCoord(from, inverse), b = gfx::TransformCoord(to, inverse);
+    gfx::Vector3 allLo(1e30f, 1e30f, 1e30f), allHi(-1e30f, -1e30f, -1e30f);
+    for (NuvorMesh* mesh : renderer->GetMeshes()) {
+        const auto* core = mesh ? dynamic_cast<const NuvorCoreMesh*>(resources->GetMeshResource(mesh->GetCoreMeshHandle()))
+                                : nullptr;
+        if (!core) continue;
+        const gfx::Vector3& p = core->GetBoundsFirst();
+        const gfx::Vector3& q = core->GetBoundsSecond();
+        gfx::Vector3 lo(std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z));
+        gfx::Vector3 hi(std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z));
+        if (hi.x - lo.x <= 0.0f || hi.y - lo.y <= 0.0f || hi.z - lo.z <= 0.0f) continue;
+        reach.bounded = true;
+        const gfx::Vector3 grow = (hi - lo) * 0.5f;
+        lo = lo - grow, hi = hi + grow;
+        allLo = gfx::Vector3(std::min(allLo.x, lo.x), std::min(allLo.y, lo.y), std::min(allLo.z, lo.z));
+        allHi = gfx::Vector3(std::max(allHi.x, hi.x), std::max(allHi.y, hi.y), std::max(allHi.z, hi.z));
+        float enter = 0.0f, leave = 0.0f;
+        reach.near = reach.near || SpanInBox(a, b, lo, hi, enter, leave);
+    }
+    // Passing through a part's bounds, the segment is within the bounds of them all.
+    if (reach.bounded && reach.near) SpanInBox(a, b, allLo, allHi, reach.enter, reach.leave);
+    return reach;
+}
+
+// The figure's drawn body met by the segment, within the span its reach gives: the triangles its
+// model is drawn with, posed as it now stands, the nearest meeting's distance from the start, its
+// point and the face's normal. drawn is false when the model has no triangles to go by (a figure
+// without model parts, or parts the reader cannot pose): its collision shape answers then, within the
+// same span. So nothing of a figure is met before the distance its span starts at, which lets a sweep
+// over a crowd take the figures nearest first and stop where none behind can be nearer.
+bool MeetsDrawnBody(const EntityObjectClass* entity, const BodyReach& reach, const gfx::Vector3& from,
+                    const gfx::Vector3& to, float& distance, gfx::Vector3& point, gfx::Vector3& normal, bool& drawn) {
+    drawn = false;
+    if (!reach.model) {
         // A model still on its way is not drawn yet: nothing of the figure lies under the pointer, and
         // its collision box, standing where it will be, named it where the screen shows only ground.
-        drawn = actor && !actor->GetParts().empty();
+        drawn = reach.hasParts;
         return false;
     }
-    // The instance's world stands a z-up model up first; the part bounds are already upright.
-    gfx::Matrix4 up, inverse;
-    const bool framed = gfx::Inverse(up, NuvorActorInstance::ModelUpAxis()) && gfx::Inverse(inverse, up * instance->GetWorld());
-    bool near = !framed, bounded = false;
-    if (framed) {
-        const gfx::Vector3 a = gfx::TransformCoord(from, inverse), b = gfx::TransformCoord(to, inverse);
-        for (NuvorMesh* mesh : renderer->GetMeshes()) {
-            const auto* core = mesh ? dynamic_cast<const NuvorCoreMesh*>(resources->GetMeshResource(mesh->GetCoreMeshHandle()))
-                                    : nullptr;
-            if (!core) continue;
-            const gfx::Vector3& p = core->GetBoundsFirst();
-            const gfx::Vector3& q = core->GetBoundsSecond();
-            gfx::Vector3 lo(std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z));
-            gfx::Vector3 hi(std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z));
-            if (hi.x - lo.x <= 0.0f || hi.y - lo.y <= 0.0f || hi.z - lo.z <= 0.0f) continue;
-            bounded = true;
-            const gfx::Vector3 grow = (hi - lo) * 0.5f;
-            lo = lo - grow, hi = hi + grow;
-            float t = 0.0f, side = 0.0f;
-            int axis = -1;
-            near = near || EntersBox(a, b, lo, hi, t, axis, side);
-        }
-    }
-    if (bounded && !near) {
+    if (reach.bounded && !reach.near) {
         drawn = true;  // the figure is drawn elsewhere: nothing of it lies on the segment
         return false;
     }
+    const gfx::Vector3 along = to - from;
+    const gfx::Vector3 a = from + along * reach.enter, b = from + along * reach.leave;
     float t = 0.0f;
-    if (!ShaderMesh::FirstMeeting(*instance, from, to, t, normal, drawn)) return false;
-    point = from + (to - from) * t;
+    if (!ShaderMesh::FirstMeeting(*entity->GetActor()->GetActorInstance(), a, b, t, normal, drawn)) return false;
+    point = a + (b - a) * t;
     distance = (point - from).Length();
     return true;
 }
@@ -182,28 +205,70 @@ EntityObjectClass* MousePickerClass::FigureOnRay(const gfx::Vector3& start, cons
                                                  gfx::Vector3& hit, float& distance, gfx::Vector3& normal) const {
     if (!g_pSceneGraph) return nullptr;
     g_pSceneGraph->CollectInRangeAll(Vector3(start.x, start.y, start.z), (end - start).Length());
+    const float length = (end - start).Length();
     struct Met {
         EntityObjectClass* entity = nullptr;
         float distance = 1.0e9f;
+        size_t order = 0;  // in the range query's: of two at one distance the first wins
         gfx::Vector3 hit, normal;
+        bool Beats(const Met& other) const {
+            return distance < other.distance || (distance == other.distance && order < other.order);
+        }
     } nearest, item;
-    for (EntityObjectClass* candidate : g_pSceneGraph->GetRangeResults()) {
-        if (!FigureCandidate(candidate)) continue;
-        if (interactiveOnly ? !IsInteractiveNetKind(candidate->key) && candidate->GetKind() != 65
-                            : !CollisionTemplate(candidate))
-            continue;
+    const auto consider = [&](EntityObjectClass* candidate, const BodyReach& reach, size_t order) {
+        if (reach.model && (!reach.bounded || reach.near)) ++m_counts.bodies;
         gfx::Vector3 p, n;
         float d = 0.0f;
         bool drawn = false;
-        bool met = MeetsDrawnBody(candidate, start, end, d, p, n, drawn);
+        bool met = MeetsDrawnBody(candidate, reach, start, end, d, p, n, drawn);
         if (!drawn) {
-            // No part bounds to go by: the collision shape (its box or model) is what must be met.
+            // No triangles to go by: the collision shape (its box or model) is what must be met.
+            const gfx::Vector3 along = end - start;
+            const gfx::Vector3 a = start + along * reach.enter;
             EntityCollisionBase* shape = candidate->GetCollisionBase();
-            met = shape && shape->IntersectSegment(start, end, kUnitMin, kUnitMax, candidate, &p, &n, &d);
+            met = shape && shape->IntersectSegment(a, start + along * reach.leave, kUnitMin, kUnitMax, candidate, &p, &n, &d);
+            if (met) d += length * reach.enter;
         }
-        if (!met) continue;
-        if (d < nearest.distance) nearest = Met{candidate, d, p, n};
-        if (candidate->key.type == 0x000B0000u && d < item.distance) item = Met{candidate, d, p, n};
+        if (!met) return;
+        const Met m{candidate, d, order, p, n};
+        if (m.Beats(nearest)) nearest = m;
+        if (candidate->key.type == 0x000B0000u && m.Beats(item)) item = m;
+    };
+    // The figures the segment reaches, with the distance before which none of it can be met.
+    struct Reached {
+        EntityObjectClass* entity;
+        BodyReach reach;
+        float from;  // where its span starts, from the segment's start
+        size_t order;
+    };
+    static std::vector<Reached> reached;  // kept for its room: the picks of every frame
+    reached.clear();
+    const std::vector<EntityObjectClass*>& inRange = g_pSceneGraph->GetRangeResults();
+    const bool plain = GetCVarValue("DeveloperPlainPick") != 0.0;
+    for (size_t i = 0; i < inRange.size(); ++i) {
+        EntityObjectClass* candidate = inRange[i];
+        if (!candidate || (interactiveOnly && !IsInteractiveNetKind(candidate->key) && candidate->GetKind() != 65) ||
+            !FigureCandidate(candidate) || (!interactiveOnly && !CollisionTemplate(candidate)))
+            continue;
+        const BodyReach reach = ReachOf(candidate, start, end);
+        if (plain) {
+            consider(candidate, reach, i);  // 1: every figure's triangles tested, for a comparison
+            continue;
+        }
+        if (reach.model && reach.bounded && !reach.near) continue;  // drawn elsewhere
+        reached.push_back(Reached{candidate, reach, length * reach.enter, i});
+    }
+    // Nearest first: a figure whose span starts beyond the nearest meeting cannot be nearer, and a
+    // heap of money only counts within 200 behind it.
+    std::sort(reached.begin(), reached.end(), [](const Reached& x, const Reached& y) {
+        return x.from < y.from || (x.from == y.from && x.order < y.order);
+    });
+    for (const Reached& r : reached) {
+        const float from = r.from - 0.01f - r.from * 1e-5f;  // the span's start, less its rounding
+        if (from > nearest.distance + 200.0f) break;
+        const bool money = r.entity->key.type == 0x000B0000u;
+        if (from > nearest.distance && (!money || from > item.distance)) continue;
+        consider(r.entity, r.reach, r.order);
     }
     // A dropped heap of money a little behind what was met is what the player meant.
     const Met& chosen = item.entity && item.distance < nearest.distance + 200.0f ? item : nearest;
@@ -381,7 +446,21 @@ void MousePickerClass::DrawCollisionDebug(double showCollision) {
                           double(base->boundingRadius));
 }
 
+MousePickerClass::PickCounts MousePickerClass::TakePickCounts() {
+    const PickCounts taken = m_counts;
+    m_counts = PickCounts();
+    return taken;
+}
+
 EntityObjectClass* MousePickerClass::PickEntityUnderCursor() {
+    struct Timed {
+        PickCounts& counts;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        ~Timed() {
+            ++counts.picks;
+            counts.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    } timed{m_counts};
     gfx::Vector3 moved, end, direction, start;
     if (!CursorRay(moved, end, direction, start) || !g_pSceneGraph) return nullptr;
     // The figure a click there picks: met from the camera by its drawn body, or named under the

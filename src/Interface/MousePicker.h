@@ -8,6 +8,8 @@
 #include "app/base/Singleton.h"
 #include "platform/gfx/Math.h"
 
+#include <cstdint>
+
 class EntityObjectClass;
 
 class MousePickerClass : public Singleton<MousePickerClass> {
@@ -26,6 +28,14 @@ public:
     // The hover pick of every tick: the nearest entity whose bounds the ray meets, among the
     // entities within the ray's length of its start; no key or point is stored.
     virtual EntityObjectClass* PickEntityUnderCursor();
+
+    // The hover picks since the last call: their time, and how many figures' triangles they tested.
+    struct PickCounts {
+        double seconds = 0.0;
+        int64_t picks = 0;
+        int64_t bodies = 0;
+    };
+    PickCounts TakePickCounts();
 
     // With "SHOW_COLLISION" on, the last picked entity's template name, kind, sub-type and collision
     // radius over it; off, the kept entity is dropped.
@@ -78,4 +88,5 @@ private:
     Vector3 m_pickPoint;
     // Found again by key for each label: the entity may be gone by then.
     EntityKey m_debugKey;
+    mutable PickCounts m_counts;
 };

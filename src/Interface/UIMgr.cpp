@@ -148,8 +148,13 @@ int CUIMgr::ChooseTargetWindow() {
 void CUIMgr::OpenWindow(int id, int param) {
     if (id == 20) id = ChooseTargetWindow();
     if (BringToTop(id)) return;
-    CUIBase* window = FindWindowById(id);
+    OpenWindowObject(FindWindowById(id), param);
+}
+
+void CUIMgr::OpenWindowObject(CUIBase* window, int param) {
     if (!window || !window->IsOpenable() || !window->CanOpen()) return;
+    if (std::find(m_openWindows.begin(), m_openWindows.end(), window) != m_openWindows.end()) return;
+    const int id = window->GetId();
     window->SetOpenParam(param);
     m_openWindows.push_back(window);
     // Leaving the game (exit dialog or restart window) saves the character's set file.

@@ -59,6 +59,9 @@ public:
     void GetControlPosition(int id, const char* controlName, bool centre, int& x, int& y) const;
 
     void OpenWindow(int id, int param);
+    // Opens this window object: the same as OpenWindow for the window its id finds; the window
+    // pictures open a second object of an id (one another service's switches made) this way.
+    void OpenWindowObject(CUIBase* window, int param);
     void CloseWindow(int id);
     void ToggleWindow(int id);
     void ToggleMainMenuBar() { ToggleWindow(0); }

@@ -9,6 +9,10 @@
 #include "Interface/UIWindowRules.h"
 #include "Interface3/Character/UIOptionMgr.h"
 #include "Interface3/Quest/UINpcQuest.h"
+#include "Interface3/MiniGame/UIBaccaratMgr.h"
+#include "EntityObject/PlayerEntity.h"
+#include "MiniGame/BaccaratData.h"
+#include "item/NuvorItemSlotManager.h"
 #include "app/state/ContentsManager.h"
 
 #include <algorithm>
@@ -20,6 +24,12 @@ constexpr int kRaisedOnBlockedPress[] = {348, 42, 30};
 constexpr int kTransientWindows[] = {180, 44, 45, 46};
 constexpr int kSkillStateWindow = 26;
 constexpr int kCarriedItemCursor = 19;
+
+// A window's release or double click may have moved an item: the carried weight follows.
+void RecountWeight() {
+    if (g_pPlayerEntity)
+        if (NuvorItemSlotManager* slots = g_pPlayerEntity->GetItemSlotManager()) slots->UpdateWeight(true);
+}
 
 }  // namespace
 
@@ -82,6 +92,19 @@ bool CUIMgr::OnLButtonDown() {
             return true;
         }
     }
+    // A baccarat round keeps the presses to its table; with the table closed the round is over.
+    if (BaccaratGameInProgress()) {
+        if (window->GetId() == CUIBaccaratMgr::kWindowId) {
+            if (window->OnLButtonDown()) {
+                MarkTaken();
+                return true;
+            }
+        } else if (IsWindowOpen(CUIBaccaratMgr::kWindowId)) {
+            return false;
+        } else if (CUIBaccaratData* model = BaccaratData()) {
+            model->hallOpen = 0;
+        }
+    }
     if (IsBlocked()) {
         RaiseModalWindows();
         MarkTaken();
@@ -122,7 +145,7 @@ void LeaveCarriedItemCursor() {
 bool CUIMgr::OnLButtonUp() {
     LeaveCarriedItemCursor();
     if (!FocusStep()) return false;
-    if (!IsBlocked()) m_windowUnderCursor->OnLButtonUp();
+    if (!IsBlocked() && m_windowUnderCursor->OnLButtonUp()) RecountWeight();
     MarkTaken();
     DropCarried();
     m_windowUnderCursor = nullptr;
@@ -146,6 +169,10 @@ bool CUIMgr::OnLButtonDblClk() {
         if (window != cardGame) return false;
         if (cardGame->OnLButtonDblClk()) return true;
     }
+    if (BaccaratGameInProgress()) {
+        if (window->GetId() != CUIBaccaratMgr::kWindowId) return false;
+        if (window->OnLButtonDblClk()) return true;
+    }
     if (CUIBase* skillState = FindWindowById(kSkillStateWindow))
         if (skillState->OnLButtonDblClk()) {
             MarkTaken();
@@ -153,7 +180,9 @@ bool CUIMgr::OnLButtonDblClk() {
         }
     MarkTaken();
     if (IsBlocked()) return true;
-    return window->OnLButtonDblClk();
+    if (!window->OnLButtonDblClk()) return false;
+    RecountWeight();
+    return true;
 }
 
 bool CUIMgr::OnRButtonDblClk() {

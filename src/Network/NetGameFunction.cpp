@@ -64,6 +64,8 @@ int32_t AliveCallCounter = 0;
 namespace {
 
 constexpr int kSendReportCode = 33;
+// The map number of the tutorial's room: a character that begins there plays the tutorial.
+constexpr int32_t kTutorialMapNumber = 191;
 
 struct StepName {
     uint32_t opcode;
@@ -396,7 +398,10 @@ int Unflat_GetCharacter(CProtocolData* packet) {
     if (!player) ApplicationStopFlag = true;
     // The character answer's second byte is the server-given authority of the player.
     if (player) player->SetAuthorityLevel(info.authorityLevel);
-    if (window311 == 1 && LoginContentOn(117) && !LoginContentOn(158)) ShowWindow(311);
+    // The getting-started help gives way to the tutorial only where the character begins in it: every
+    // service has the tutorial, so a beginner who starts in the world would never be shown the help.
+    const bool inTutorial = info.mapNumber == kTutorialMapNumber && LoginContentOn(158);
+    if (window311 == 1 && LoginContentOn(117) && !inTutorial) ShowWindow(311);
     if (player) {
         player->characterOptions = info.displayFlags;
         if (CClientPvPSystem* pvp = player->GetPvP()) {
@@ -407,8 +412,7 @@ int Unflat_GetCharacter(CProtocolData* packet) {
             if (body.U8(96) == 3) pvp->timer.Set(3, body.I32(109));
         }
         player->SetAuraGrade(auraGrade);
-        if (info.mapNumber == 191 && LoginContentOn(158))
-            screens::StartTutorial();
+        if (inTutorial) screens::StartTutorial();
         if (info.mapNumber == 446) screens::StartTrial(player->GetTypeWord());
         if (CharacterStatusRecord* status = player->GetStatus())
             for (int i = 0; i < 6; ++i) status->baseValues[i] = info.baseAttributes[i];

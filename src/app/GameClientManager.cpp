@@ -228,6 +228,12 @@ void TraceFrameRate() {
                 leftOutBefore = leftOut;
                 DeveloperTrace(line);
             }
+            if (MousePickerClass* picker = MousePickerClass::GetInstance()) {
+                const MousePickerClass::PickCounts k = picker->TakePickCounts();
+                std::snprintf(line, sizeof line, "pointer pick: %.3f ms a frame, %.1f figures' triangles tested a pick",
+                              k.seconds * 1000.0 / n, k.picks ? double(k.bodies) / double(k.picks) : 0.0);
+                DeveloperTrace(line);
+            }
             if (ShaderMesh* meshes = ShaderMesh::GetInstance()) {
                 const ShaderMesh::BatchCounts b = meshes->TakeBatchCounts();
                 std::snprintf(line, sizeof line, "figure batches: %.1f records drawn in %.1f draws a frame",

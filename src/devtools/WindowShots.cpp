@@ -6,6 +6,9 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/NpcTrade/NpcTrade.h"
+#include "Interface3/NpcTrade/NpcTradeBase.h"
+#include "Interface3/NpcTrade/NpcTrader.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "Interface3/Chat/UIOneToOneChatMgr.h"
@@ -207,6 +210,11 @@ CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested
         const int half = CSkillIcon_Direct::kIconHalf;
         return {CUIBase::GetScreenWidth() / 2 - half, CUIBase::GetScreenHeight() / 2 - half, 2 * half, 2 * half};
     }
+    // A shop shows the current page of its NPC's kind of shop, the container its talk menu chose.
+    if (const auto* trade = dynamic_cast<const CNpcTrade*>(&window))
+        if (const auto* shop = dynamic_cast<const CNpcTrader*>(trade->GetActiveContainer()))
+            if (const CUIBase* page = shop->GetCurrentPage(); page && page->GetWidth() > 0 && page->GetHeight() > 0)
+                return {page->GetX(), page->GetY(), page->GetWidth(), page->GetHeight()};
     Rect rect{window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight()};
     if (!rect.Empty()) return rect;
     const CUIBase* page = PageOf(window);
@@ -233,6 +241,14 @@ CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested
     return rect;
 }
 
+std::string CWindowShots::PictureName(const CUIBase& window) {
+    // A second window of an id keeps its own picture beside the first one's.
+    CUIMgr* ui = CUIMgr::GetInstance();
+    const CUIBase* first = ui ? ui->FindWindowById(window.GetId()) : nullptr;
+    const std::string id = std::to_string(window.GetId());
+    return first && first != &window ? id + "-" + window.GetName() + ".ppm" : id + ".ppm";
+}
+
 void CWindowShots::Picture(gfx::RenderDevice& device, const std::string& folder, const CUIBase& window, Rect rect) {
     const gfx::PresentParams& pp = device.GetPresentParameters();
     const int left = std::max(0, rect.x), top = std::max(0, rect.y);
@@ -240,7 +256,7 @@ void CWindowShots::Picture(gfx::RenderDevice& device, const std::string& folder,
     const int bottom = std::min(int(pp.backBufferHeight), rect.y + rect.height);
     std::vector<uint32_t> pixels;
     if (right > left && bottom > top && device.ReadBackBuffer(left, top, right - left, bottom - top, pixels) == gfx::result::Ok) {
-        std::ofstream out(folder + "/" + std::to_string(window.GetId()) + ".ppm", std::ios::binary | std::ios::trunc);
+        std::ofstream out(folder + "/" + PictureName(window), std::ios::binary | std::ios::trunc);
         out << "P6\n" << (right - left) << " " << (bottom - top) << "\n255\n";
         for (uint32_t p : pixels) out.put(char(p >> 16)).put(char(p >> 8)).put(char(p));
     }
@@ -348,7 +364,8 @@ void CWindowShots::AfterFrame(gfx::RenderDevice* device, bool gameFrame) {
         ui->CloseAllWindows();
         // A box the window before opened (a question, a countdown) is not this window's.
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseAllBoxes();
-        ui->OpenWindow(window->GetId(), 0);
+        // This object: a second window of an id (another service's) is not the one its id finds.
+        ui->OpenWindowObject(window, 0);
         if (ui->IsWindowOpen(window->GetId())) {
             shots.m_shown = window;
             shots.m_frames = 0;

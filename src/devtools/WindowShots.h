@@ -54,6 +54,8 @@ private:
     bool NextService(CUIMgr& ui);
     // The switches of the rows no service makes, on (true) or off again for the session's own tag.
     int SwitchUnmadeRows(CUIMgr& ui, bool on);
+    // The file of the window's picture: "ID.ppm", or "ID-NAME.ppm" for a second window of its id.
+    static std::string PictureName(const CUIBase& window);
     // Where the window shows: its rectangle; else its current page, child dialog, controls, or the
     // message box it asked with. requested: a picture the test asked for.
     static Rect SubjectOf(const CUIBase& window, bool requested);

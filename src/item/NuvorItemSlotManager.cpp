@@ -15,6 +15,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/RidingRequest.h"
+#include "effectengine/WeaponItemEffects.h"
 
 #include "Actor/SceneGraph.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
@@ -574,7 +575,14 @@ void NuvorItemSlotManager::ClearSlotItem(NuvorItem* item, int line, const char* 
     }
     if (held && inven == kEquipmentInven) CEquipManager::ApplyEquipMeshOnActor(m_owner, nullptr, item, slot);
     if (held) ClearSlot(inven, slot);
+    // Only the equipment changes what the hands show; an effect restarted for a used potion would flicker.
+    if (held && inven == kEquipmentInven) RefreshHandLooks();
     UpdateWeight();
+}
+
+void NuvorItemSlotManager::RefreshHandLooks() {
+    if (auto* entity = dynamic_cast<NetEntityClass2*>(m_owner)) UpdateElementalWeaponEffect(entity, false);
+    if (auto* player = dynamic_cast<CPlayer*>(m_owner)) player->UpdateWeaponAnimationSet();
 }
 
 void NuvorItemSlotManager::ReleaseFromHuntingAssistant(const NuvorItem* item) {
@@ -659,6 +667,7 @@ void NuvorItemSlotManager::TakeOffEquipment(int equipSlot) {
     if (!item) return;
     CEquipManager::ApplyEquipMeshOnActor(m_owner, nullptr, item, equipSlot);
     ClearSlot(kEquipmentInven, equipSlot);
+    if (auto* entity = dynamic_cast<NetEntityClass2*>(m_owner)) UpdateElementalWeaponEffect(entity, false);
     delete item;
     UpdateWeight();
 }
@@ -1049,9 +1058,18 @@ void NuvorItemSlotManager::MergeStackResult(bool ok, const ItemPart& source, con
 }
 
 bool NuvorItemSlotManager::SwapSlotsLogged(int inven, int slotA, int slotB, const char* tag) {
+    // Both items as they lay before the swap.
+    const NuvorItem* first = GetItem(inven, slotA);
+    const NuvorItem* second = GetItem(inven, slotB);
     const bool swapped = SwapSlots(inven, slotA, slotB);
-    if (tag && IsLocalOwner(m_owner))
-        WriteItemLog("SwapSlots Ret:%d Inven:%d, slot:%d <-> slot:%d [%s] \n", int(swapped), inven, slotA, slotB, tag);
+    if (!tag || !IsLocalOwner(m_owner)) return swapped;
+    if (first && second)
+        WriteItemLog("ExchangeItem Ret:%d InvenItem1 %s id:%u inven:%d, slot:%d, Item2 %s id:%u slot2:%d [%s] \n",
+                     int(swapped), first->GetName(), first->GetId().id, inven, slotA, second->GetName(),
+                     second->GetId().id, slotB, tag);
+    else
+        WriteItemLog("ExchangeItem Ret:%d  Inven:%d  Slot1:%d Slot2:%d Item NULL [%s]\n", int(swapped), inven, slotA,
+                     slotB, tag);
     return swapped;
 }
 

@@ -417,6 +417,8 @@ public:
     EntityObjectClass* GetOwner() const { return m_owner; }
     // The owner's look after an equipment move: the meshes of the slot and the weapon stance.
     void ShowLook(NuvorItem* shown, NuvorItem* removed, int equipSlot);
+    // What the hands show once an equipment slot emptied: the elemental buff's row, the attack set.
+    void RefreshHandLooks();
 
     static constexpr int kCoolDownKindCount = 15;
     static const int kCoolDownKinds[kCoolDownKindCount];

@@ -126,6 +126,14 @@ uint32_t KeyFlags(const InputEvent& e) {
 
 }  // namespace
 
+bool InputTranslator::CompleteComposition() {
+    if (!m_composing) return false;
+    m_result = m_composition;
+    m_composition.clear();
+    m_composing = false;
+    return true;
+}
+
 void InputTranslator::Translate(const InputEvent& e, WindowHandle w, uint32_t time, std::vector<WindowMessage>& out) {
     auto emit = [&](uint32_t message, uintptr_t wParam, intptr_t lParam) {
         out.push_back(WindowMessage{w, message, wParam, lParam, time});
@@ -899,6 +907,18 @@ void MainWindow::SetProcedure(WindowProcedure procedure) { State().procedure = p
 WindowProcedure MainWindow::Procedure() { return State().procedure; }
 void MainWindow::SetCharCodePage(int codePage) { State().translator.SetCodePage(codePage); }
 const InputTranslator& MainWindow::Translator() { return State().translator; }
+
+void MainWindow::CompleteComposition(WindowHandle window) {
+    WindowState& s = State();
+    if (!s.translator.CompleteComposition()) return;
+    // Stopping and starting text input drops what the input method still holds.
+    if (s.backend && !s.headless) {
+        SDL_StopTextInput();
+        SDL_StartTextInput();
+    }
+    SendWindowMessage(window, WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
+    SendWindowMessage(window, WM_IME_ENDCOMPOSITION, 0, 0);
+}
 void MainWindow::UseHeadless(bool headless) { State().headlessRequested = headless; }
 
 void MainWindow::ShowCursor(bool show) {

@@ -178,6 +178,8 @@ public:
     int CodePage() const { return m_codePage; }
     void Translate(const InputEvent& e, WindowHandle window, uint32_t time, std::vector<WindowMessage>& out);
     bool Composing() const { return m_composing; }
+    // Ends a composition in progress, its text becoming the result; false when none was going on.
+    bool CompleteComposition();
     // The composition text and the last result, in the character code page.
     const std::string& CompositionText() const { return m_composition; }
     const std::string& ResultText() const { return m_result; }
@@ -277,6 +279,9 @@ public:
     // Code page of the WM_CHAR bytes (932 by default).
     static void SetCharCodePage(int codePage);
     static const InputTranslator& Translator();
+    // A composition in progress is completed into the window (its text arrives there as the result)
+    // and the input method starts afresh, so the text is not committed again elsewhere.
+    static void CompleteComposition(WindowHandle window);
     // The system (hardware) cursor over the window.
     static void ShowCursor(bool show);
     static bool IsCursorShown();

@@ -313,6 +313,7 @@ void COptionConfig::RestoreDisplay() {
 bool COptionConfig::SetWaterReflection(bool on) {
     NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
     waterReflection = on && device && device->CanRenderToTexture();
+    if (device) device->reflectionSwitch = waterReflection;
     return waterReflection == on;
 }
 

@@ -284,4 +284,68 @@ TEST(SphereTree, RandomRunsMatchTestingEverySphere) {
     }
 }
 
+// The walkers' range queries inside a crowded group read its cells: the same spheres, in the order the
+// walk over the group's children tells them, as the crowd walks, joins and leaves.
+TEST(SphereTree, ACrowdsRangeQueriesByCellsTellWhatTheWholeGroupTells) {
+    struct Sequence : SpherePackCallback {
+        void OnRangeHit(const Vector3&, float, SpherePack* sphere, int) override { hits.push_back(sphere->GetUserData()); }
+        std::vector<void*> hits;
+    };
+    const auto inRange = [](SpherePackFactory& f, const Vector3& centre, float radius, bool cells) {
+        SphereChildGrid::SetEnabled(cells);
+        Sequence s;
+        f.CollectInRange(centre, radius, &s);
+        SphereChildGrid::SetEnabled(true);
+        return s.hits;
+    };
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const Vector3 middle(20000.0f, 100.0f, 20000.0f);
+    const auto near = [&](float spread) {
+        return Vector3(middle.x + unit(random) * spread, middle.y + unit(random) * 20.0f, middle.z + unit(random) * spread);
+    };
+    SpherePackFactory f(Vector3(), 400, 108140.0f, 15000.0f, 500.0f);
+    std::vector<Object> crowd(200);
+    // Spread as a town's people are: a query's cells are a few of the crowd's.
+    for (Object& o : crowd) {
+        o.centre = near(2000.0f);
+        // Most of the characters' size, a few wider than a cell (a building among them).
+        o.radius = random() % 20 == 0 ? 400.0f + 300.0f * unit(random) : 60.0f + 40.0f * unit(random);
+        o.sphere = f.CreateSphere(o.centre, o.radius, &o, SpherePack::kLeafTree);
+    }
+    f.Update();
+    size_t compared = 0, found = 0;
+    for (int round = 0; round < 60; ++round) {
+        for (Object& o : crowd) {
+            const unsigned action = random() % 20;
+            if (action < 12 && o.sphere) {
+                o.centre = Vector3(o.centre.x + unit(random) * 40.0f, o.centre.y, o.centre.z + unit(random) * 40.0f);
+                o.sphere->MoveSphere(o.centre);
+            } else if (action == 12 && o.sphere) {
+                f.RemoveSphere(o.sphere);
+                o.sphere = nullptr;
+            } else if (action == 13 && !o.sphere) {
+                o.centre = near(round < 30 ? 2000.0f : 4000.0f);
+                o.sphere = f.CreateSphere(o.centre, o.radius, &o, SpherePack::kLeafTree);
+            }
+        }
+        f.Update();
+        for (int query = 0; query < 20; ++query) {
+            const Vector3 centre = near(query % 5 == 0 ? 5000.0f : 2000.0f);
+            const float radius = query % 7 == 0 ? 3000.0f : 10.0f + 300.0f * std::fabs(unit(random));
+            const std::vector<void*> byCells = inRange(f, centre, radius, true);
+            ASSERT_EQ(byCells, inRange(f, centre, radius, false)) << "round " << round << ", query " << query;
+            ++compared;
+            found += byCells.size();
+        }
+        if (round == 0) {
+            size_t gridded = 0;
+            for (const Object& o : crowd) gridded += o.sphere && o.sphere->GetParent()->HasChildGrid() ? 1 : 0;
+            ASSERT_GT(gridded, 150u);
+        }
+    }
+    EXPECT_EQ(compared, 1200u);
+    EXPECT_GT(found, 3000u);  // the queries met the crowd
+}
+
 }  // namespace

@@ -1215,7 +1215,8 @@ TEST(GLDevice, AFiguresTrianglesFacingTheEyeFirstShowTheSamePixels) {
     std::vector<uint32_t> before, after;
     // The program's own variant for this state comes after some draws: both orders draw through it.
     for (int warm = 0; warm < 40; ++warm) ASSERT_NO_FATAL_FAILURE(draw(own, before));
-    int changed = 0;
+    int changed = 0, outline = 0;
+    size_t kept = 0;
     for (int turn = 0; turn < 48; ++turn) {
         const float yaw = 0.37f * float(turn), pitch = 0.53f * float(turn % 7) - 1.5f, roll = 0.21f * float(turn % 5);
         const Matrix4 place = RotationYawPitchRoll(yaw, pitch, roll) * Translation(0.3f, -0.2f, 5.0f);
@@ -1232,8 +1233,27 @@ TEST(GLDevice, AFiguresTrianglesFacingTheEyeFirstShowTheSamePixels) {
         ASSERT_GT(std::count_if(before.begin(), before.end(), [](uint32_t p) { return (p & 0xFFFFFFu) != 0x102030u; }), 500)
             << "turn " << turn;
         ASSERT_EQ(before, after) << "turn " << turn;
+        // Only the sides whose front the eye sees (each box closed, the arm's reaching into the body):
+        // the same pixels from about half the triangles, but for a pixel now and then on the outline,
+        // where a far side drawn after the near one had taken it by the depth's last bit.
+        std::vector<uint8_t> placed;
+        ASSERT_TRUE(ShaderMesh::SkinInto(figure.vertices.data(), vertexCount, ShaderMesh::SkinnedLayout{68, 16, 48, 52},
+                                         palette, 2, placed));
+        std::vector<uint16_t> front;
+        ASSERT_TRUE(ShaderMesh::FrontSides(placed.data(), vertexCount, 68, figure.indices, Vector3(0, 0, 0), front));
+        ASSERT_LT(front.size(), figure.indices.size());
+        kept += front.size();
+        front.resize(indexCount, front.back());  // the draw's count: repeats of the last index draw nothing
+        fill(reordered, front.data(), front.size() * 2);
+        ASSERT_NO_FATAL_FAILURE(draw(reordered, after));
+        int differ = 0;
+        for (size_t i = 0; i < before.size(); ++i) differ += before[i] != after[i];
+        ASSERT_LE(differ, 2) << "turn " << turn << ", front sides only";
+        outline += differ;
     }
     EXPECT_GE(changed, 40);
+    EXPECT_LT(kept, size_t(48) * indexCount * 6 / 10);
+    EXPECT_LE(outline, 8);
     effect.EndTechnique();
     gl.SetRenderState(rs::IndexedVertexBlendEnable, 0);
     gl.SetIndices(nullptr);

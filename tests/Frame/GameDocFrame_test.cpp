@@ -49,6 +49,7 @@
 #include "support/LeBytes.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
+#include "support/SiegeKit.h"
 #include "support/SkillKit.h"
 #include "support/SoundFiles.h"
 #include "support/GameServerDouble.h"
@@ -552,6 +553,46 @@ TEST_F(GameFrame, ClicksGoToTheBoxesAndWindowsFirst) {
     frame->UpdateCursor();
     EXPECT_EQ(cursor.GetCursorKind(), 0);
     EXPECT_EQ(frame->GetHovered(), monster->key);
+}
+
+// Affects 32977 and 32986 hold the player's hands: neither a click nor a double click reaches the
+// world.
+TEST_F(GameFrame, HeldHandsTakeNoClickOrDoubleClickOnTheWorld) {
+    Enter();
+    CUIMgr ui(false);
+    InputDeviceClass input;
+    EntityObjectClass* monster = Add(4, 43);
+    picker.under = monster;
+    for (uint16_t affect : {32977, 32986}) {
+        ASSERT_TRUE(player->skillSlots.AddAffect(kit::MakeAffect(affect)));
+        frame->OnLButtonDown(0, 0);
+        frame->OnLButtonDblClk(0, 0);
+        EXPECT_EQ(picker.picks, 0) << affect;
+        EXPECT_TRUE(player->GetTargetSelect()->GetTargetId().IsNull()) << affect;
+        ASSERT_TRUE(player->skillSlots.RemoveAffectRecord(affect, 0, 0));
+    }
+    frame->OnLButtonDblClk(0, 0);
+    EXPECT_EQ(player->GetTargetSelect()->GetTargetId(), monster->key);
+}
+
+// A siege building needs no selecting click: the first click strikes it; another building of its
+// kind is selected first.
+TEST_F(GameFrame, TheFirstClickOnASiegeBuildingStrikesIt) {
+    Enter();
+    CUIMgr ui(false);
+    InputDeviceClass input;
+    kit::AddSiegeTemplate(world.Templates(), 0x320004, 4);
+    kit::AddSiegeTemplate(world.Templates(), 0x320005, 0);
+    TargetSelectClass& targets = *player->GetTargetSelect();
+    EntityObjectClass* plain = kit::EntityBuilder(50, 5, 61).At(1100, 10, 1000).Insert(world.Scene());
+    picker.under = plain;
+    frame->OnLButtonDown(0, 0);
+    EXPECT_EQ(targets.GetTargetId(), plain->key);
+    EXPECT_TRUE(targets.GetAttackTargetId().IsNull());
+    EntityObjectClass* gate = kit::EntityBuilder(50, 4, 60).At(1100, 10, 1000).Insert(world.Scene());
+    picker.under = gate;
+    frame->OnLButtonDown(0, 0);
+    EXPECT_EQ(targets.GetAttackTargetId(), gate->key);
 }
 
 TEST_F(GameFrame, WorldClicks) {

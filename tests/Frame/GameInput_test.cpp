@@ -374,6 +374,24 @@ TEST_F(GameInput, NumLockRunsEscapeDropsAWaitingSkillAndTheZoneWaitRefusesBuildi
               (std::vector<std::string>{"T70312/6", "T70313/6"}));
 }
 
+// Escape while a gathering runs cancels it, pressed or released, and ends the tick: the window it
+// would close stays, and the keys after it wait for the next tick.
+TEST_F(GameInput, EscapeCancelsARunningGatheringAndEndsTheTick) {
+    windows.Add(1);
+    windows.Add(14);
+    ui.OpenWindow(14, 0);
+    player->gatheringPhase = 3;
+    Tick({{dik::kEscape, true}, {dik::kI, true}, {dik::kI, false}});
+    EXPECT_EQ(player->gatheringPhase, 4);
+    EXPECT_TRUE(ui.IsWindowOpen(14));
+    EXPECT_FALSE(ui.IsWindowOpen(1));
+    frame->GetKeyboard()->ProcessKeys();
+    EXPECT_TRUE(ui.IsWindowOpen(1));
+    player->gatheringPhase = 3;
+    Tick({{dik::kEscape, false}});
+    EXPECT_EQ(player->gatheringPhase, 4);
+}
+
 TEST_F(GameInput, ForceAttackByCtrlAndByPlace) {
     GameKeyboardClass& keyboard = *frame->GetKeyboard();
     EXPECT_FALSE(keyboard.IsForceAttack());

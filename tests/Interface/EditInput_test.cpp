@@ -476,6 +476,26 @@ TEST_F(EditInput, LinksFollowTheTextOrAreCutOutWhole) {
     EXPECT_EQ(chat.GetLinkCount(), 3);
 }
 
+// An input that loses the keyboard in the middle of a composition keeps the composed text; the next
+// input starts without it.
+TEST_F(EditInput, ALostKeyboardCompletesTheCompositionIntoItsInput) {
+    EditControlClass first(0, 0, 0, 400, 20, 160, 0), second(0, 0, 30, 400, 20, 160, 0);
+    first.BeginInput();
+    InputInjector::Composition("\xE3\x81\x82");
+    InputInjector::Pump();
+    ASSERT_TRUE(plat::MainWindow::Translator().Composing());
+    EXPECT_EQ(Text(first), "");
+    second.BeginInput();
+    EXPECT_EQ(Text(first), "\x82\xA0");
+    EXPECT_FALSE(plat::MainWindow::Translator().Composing());
+    InputInjector::Type("x");
+    EXPECT_EQ(Text(second), "x");
+    EXPECT_EQ(Text(first), "\x82\xA0");
+    // Without a composition a change of the keyboard adds nothing.
+    first.BeginInput();
+    EXPECT_EQ(Text(second), "x");
+}
+
 TEST_F(EditInput, LinksAreWrittenAfterTheTextInSlotOrder) {
     EditControlClass chat(0, 0, 0, 400, 20, 160, 0);
     QR_ITEM item;

@@ -99,6 +99,19 @@ TEST_F(Targets, SelectingAttackingAndStopping) {
     EXPECT_FALSE(targets->HasAttackTarget());
 }
 
+// A player of mode byte 11, 12 or 13 is no attack target of another player; the bytes around them
+// leave the target as it is.
+TEST_F(Targets, PlayersOfModeBytesElevenToThirteenAreNoAttackTargets) {
+    auto* other = dynamic_cast<CPlayer*>(kit::EntityBuilder(3, 1, 501).At(1050, 10, 1000).Insert(world.Scene()));
+    ASSERT_NE(other, nullptr);
+    targets->SetAttackTarget(other);
+    ASSERT_EQ(targets->GetAttackTargetId(), other->key);
+    for (const int mode : {0, 10, 11, 12, 13, 14}) {
+        other->SetAuthorityLevel(mode);
+        EXPECT_EQ(targets->GetValidAttackTarget().IsNull(), mode >= 11 && mode <= 13) << mode;
+    }
+}
+
 // Walking with the keyboard there is no click to attack with: a new target is attacked as it comes.
 TEST_F(Targets, UnderKeyboardWalkingANewTargetIsAttackedAtOnce) {
     kit::ScreenPortRecorder screen;

@@ -19,6 +19,7 @@
 #include "Network/ProtocolData.h"
 #include "Network/TimedEventMessages.h"
 #include "app/state/ContentsManager.h"
+#include "MiniGame/BaccaratData.h"
 #include "Frame/GameDocFrame.h"
 #include "app/GameClientManager.h"
 #include "app/state/ServerTime.h"
@@ -102,6 +103,24 @@ TEST_F(Manager, OpeningAnOpenWindowOnlyRaisesIt) {
     EXPECT_EQ(OpenIds(), (std::vector<int>{5, 6}));
     ui.ToggleWindow(6);
     EXPECT_EQ(OpenIds(), (std::vector<int>{5}));
+}
+
+// Two window objects of one id (the window pictures make another service's): its id opens the first,
+// the second opens as itself and closes by the id.
+TEST_F(Manager, ASecondWindowOfAnIdOpensAsItself) {
+    WindowDouble* first = Add(257);
+    WindowDouble* second = Add(257);
+    ui.OpenWindowObject(second, 2);
+    EXPECT_EQ(second->activations, 1);
+    EXPECT_EQ(first->activations, 0);
+    EXPECT_EQ(second->GetOpenParam(), 2);
+    ui.OpenWindowObject(second, 0);
+    EXPECT_EQ(second->activations, 1) << "opened twice";
+    ui.CloseWindow(257);
+    EXPECT_TRUE(OpenIds().empty());
+    ui.OpenWindow(257, 0);
+    EXPECT_EQ(first->activations, 1);
+    EXPECT_EQ(second->activations, 1);
 }
 
 TEST_F(Manager, PendingListsCloseBeforeTheyOpenAndInfoBoxesLiveOneFrame) {
@@ -301,6 +320,35 @@ TEST_F(Manager, TheCardGameCapturesClicksWhilePlayed) {
     EXPECT_TRUE(ui.OnLButtonDown());
     ui.RemoveWindow(game);
     delete game;
+}
+
+// A baccarat round keeps the presses and double clicks to its table (window 240): other windows get
+// none while the table is open; with the table closed a press ends the round and reaches its window.
+TEST_F(Manager, ABaccaratRoundKeepsTheClicksToItsTable) {
+    CContentsManager contents;
+    contents.RegisterContent(30, 1, TAG_0_0_0_0, -1);
+    contents.SetServiceTag(ServiceTagTable[TAG_0_0_0_0]);
+    CUIBaccaratData hall;
+    hall.hallOpen = 1;
+    WindowDouble* table = Add(240);
+    WindowDouble* other = Add(5);
+    ui.OpenWindow(240, 0);
+    ui.OpenWindow(5, 0);
+    other->hit = other->takes = true;
+    Take();
+    EXPECT_FALSE(ui.OnLButtonDown());
+    EXPECT_FALSE(ui.OnLButtonDblClk());
+    EXPECT_EQ(Take(), "");
+    other->hit = false;
+    table->hit = table->takes = true;
+    EXPECT_TRUE(ui.OnLButtonDown());
+    EXPECT_NE(Take(), "");
+    EXPECT_EQ(hall.hallOpen, 1);
+    table->hit = false;
+    other->hit = true;
+    ui.CloseWindow(240);
+    EXPECT_TRUE(ui.OnLButtonDown());
+    EXPECT_EQ(hall.hallOpen, 0);
 }
 
 TEST_F(Manager, TheCloseKeyPassesOverFixedAndBusyWindowsAndClosesPairs) {

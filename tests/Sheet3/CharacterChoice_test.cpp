@@ -2,6 +2,7 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "Frame/DocFrameManager.h"
 #include "Interface/UIControlButton.h"
+#include "Interface/UIControlListBox.h"
 #include "Interface3/MainInterface/BeginAdviser.h"
 #include "Interface3/MainInterface/PlayerDisplay.h"
 #include "Network/Disposer.h"
@@ -27,6 +28,7 @@
 #include "support/TableKit.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
+#include "support/UiLayoutFile.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
 
@@ -38,7 +40,7 @@
 
 namespace {
 
-TEST(BeginAdviser, ListsTheNonEmptyHelpTextsOfBothRanges) {
+TEST(BeginAdviser, ListsTheNonEmptyHelpTextsOfBothRangesInItsTwoListBoxes) {
     kit::TempDataRoot root;
     kit::RecordFileBuilder text(TextTableLayout());
     for (int id : {6100000, 6100001, 6100150, 6100199, 6100200, 6100201, 6100399, 6100400})
@@ -48,10 +50,20 @@ TEST(BeginAdviser, ListsTheNonEmptyHelpTextsOfBothRanges) {
     kit::RecordFileBuilder ui(UITextTableLayout());
     ui.Add().Set("ID", 1).Set("Text", "OK");
     ui.WriteTo(root, "data/UIText.bin");
+    kit::UiLayoutFile layout;
+    layout.width = 540, layout.height = 320;
+    for (int type : {0, 0, 3, 3}) layout.controls.push_back(kit::LayoutControl(type, 10, 30, 200, 200));
+    root.WriteFile("bitmaps/interface4/ui/start_help.ui", layout.Bytes());
     CTextMgr texts((root.Path() + "\\data").c_str());
     CBeginAdviser adviser(nullptr);
-    EXPECT_EQ(adviser.GetHelpList(0), (std::vector<std::string>{"t6100001", "t6100150", "t6100199"}));
-    EXPECT_EQ(adviser.GetHelpList(1), (std::vector<std::string>{"t6100201", "t6100399"}));
+    auto rows = [&](int control) {
+        std::vector<std::string> out;
+        auto* list = dynamic_cast<CUIControlListBox*>(adviser.GetControl(control));
+        for (int i = 0; list && i < list->GetCount(); ++i) out.emplace_back(list->GetItemText(i));
+        return out;
+    };
+    EXPECT_EQ(rows(CBeginAdviser::kFirstSteps), (std::vector<std::string>{"t6100001", "t6100150", "t6100199"}));
+    EXPECT_EQ(rows(CBeginAdviser::kKeys), (std::vector<std::string>{"t6100201", "t6100399"}));
 }
 
 TEST(CharacterChoice, LevelTexts) {

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -39,6 +40,12 @@ struct Shot {
     int width = 0, height = 0;
     std::string images, texts;
 };
+
+// A window's picture: "ID.ppm", or "ID-NAME.ppm" for a second window of its id (another service's).
+std::string ShotFile(const std::string& shots, const Shot& shot) {
+    const std::string own = shots + "/" + std::to_string(shot.id) + "-" + shot.name + ".ppm";
+    return std::filesystem::exists(own) ? own : shots + "/" + std::to_string(shot.id) + ".ppm";
+}
 
 using kit::Picture;
 using kit::ReadPpm;
@@ -109,7 +116,7 @@ void WriteSheets(const std::string& shots, const std::vector<Shot>& windows, con
     };
     for (const Shot& shot : windows) {
         Picture full, picture;
-        if (!ReadPpm(shots + "/" + std::to_string(shot.id) + ".ppm", full) || full.width <= 0 || full.height <= 0) {
+        if (!ReadPpm(ShotFile(shots, shot), full) || full.width <= 0 || full.height <= 0) {
             full.width = full.height = 0;
         }
         picture.width = std::min(full.width, kSheetW - 2 * kGap);
@@ -168,6 +175,9 @@ constexpr uint32_t kServiceRow = 0xFFFF00;          // the talk menu's service r
 // services of content switch 80), the reinforcer (job 1053: window 392) and the Trinity reinforcer.
 constexpr uint32_t kComposer = 0x50015, kResetter = 0x5000F, kReinforcer = 0x50012;
 constexpr uint32_t kTrinityReinforcer = 0x50021;  // job 1057: window 555
+// The merchant (its shop, window 36) and the consigner (the consignment search, 43).
+constexpr uint32_t kMerchant = 0x50003, kConsigner = 0x50020, kBanker = 0x5000C;
+constexpr int kQuestRow = 9, kBankRow = 18;  // a talk menu's quest row and the banker's bank row
 constexpr int kTrinityWindow = 555;
 constexpr int kPointResetWindow = 231, kSkillStatResetWindow = 234, kCardGameWindow = 331;
 constexpr uint8_t kCountDown = 3;  // seconds of the server's count-down
@@ -452,6 +462,11 @@ protected:
                     differing += !kit::WindowShot::Near(now.At(x, y), unasked.At(x, y), 8);
             return differing < 220 * 80 / 10;
         }, 5000)) << "the guild skill's dialog stayed";
+
+        // A level up (0x180A for the player, level 11): the level notice counts its digits up across the
+        // top of the screen and names the quests of the new level.
+        ASSERT_TRUE(road.server.SendFrame(0x180A, kit::LevelNotice(1, selfType, selfId, 11, 5, 1, 100, 100, 100, 100)));
+        EXPECT_TRUE(Shoot(464));
     }
 
     // The NPCs' services, each met as a player meets it, and the card games' hall.
@@ -518,6 +533,47 @@ protected:
         openService(kReinforcer, 622, 392);
         openService(kTrinityReinforcer, 624, kTrinityWindow);
         openService(kComposer, 620, 38);
+        // The merchant's shop with its goods (the bag stays open beside it); the consignment search, wider,
+        // with the bag closed (I).
+        openService(kMerchant, 625, 36);
+        // The merchant's quest row ("A letter for the gate") opens its offer with the quest's lines.
+        {
+            ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kMerchant, 629, hereX, hereY, hereZ, 100, 1)));
+            kit::WindowShot placed;
+            kit::WaitForStillScreen(client, placed, 5000);
+            std::string why;
+            EXPECT_TRUE(kit::ClickNpcMenuAction(client, kMerchant, 0, kQuestRow, why)) << why;
+            client.x.MovePointer(client.window.window, 5, 5);
+            EXPECT_TRUE(Shoot(139));
+            Key("Escape");
+            ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(kMerchant, 629)));
+            kit::WaitForStillScreen(client, placed, 5000);
+        }
+        // The banker's row asks for the bank (0x1D2A); the server's list opens it: its money, a stack of
+        // red potions and a short sword in its cells.
+        {
+            ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kBanker, 630, hereX, hereY, hereZ, 100, 1)));
+            kit::WindowShot placed;
+            kit::WaitForStillScreen(client, placed, 5000);
+            road.server.ClearReceived();
+            std::string why;
+            EXPECT_TRUE(kit::ClickNpcMenuAction(client, kBanker, 0, kBankRow, why)) << why;
+            client.x.MovePointer(client.window.window, 5, 5);
+            EXPECT_TRUE(road.WaitForRequest(0x1D2A, 5000)) << "no bank request";
+            kit::LeBytes list(6599);
+            list.At(0).U8(0).U32(12500).I32(0).U8(54).U8(2);
+            kit::QrItemBytes potions, sword;
+            potions.type = 0x2B0001, potions.id = 9001, potions.inventory = 100, potions.slot = 0, potions.stack = 5;
+            sword.type = 3001, sword.id = 9002, sword.inventory = 100, sword.slot = 1, sword.stack = 1;
+            list.At(11).Bytes(potions.Bytes()).At(11 + 61).Bytes(sword.Bytes());
+            ASSERT_TRUE(road.server.SendFrame(0x1D2A, kit::BytesOf(list)));
+            EXPECT_TRUE(Shoot(316));
+            Key("Escape");
+            ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(kBanker, 630)));
+            kit::WaitForStillScreen(client, placed, 5000);
+        }
+        Key("i");
+        openService(kConsigner, 627, 43);
 
         // The card games (switch 153, which no service has on): the server's open answer (0x0328) brings
         // the hall's channel page with the character's money.
@@ -573,6 +629,12 @@ protected:
         ASSERT_TRUE(road.server.SendFrame(0x1603, kit::SkillCastBody(kArcherType, kArcherId, kAimedShot, 4, road.scene.typeWord,
                                                                      uint32_t(road.scene.characterId))));
         EXPECT_TRUE(Shoot(502));
+        // Last, a level up past 115 (0x180A, level 120): the notice of the levels beyond shows instead.
+        kit::WindowShot hit;
+        kit::WaitForStillScreen(client, hit, 5000);
+        ASSERT_TRUE(road.server.SendFrame(0x180A, kit::LevelNotice(2, road.scene.typeWord, uint32_t(road.scene.characterId), 120,
+                                                                   5, 1, 100, 100, 100, 100)));
+        EXPECT_TRUE(Shoot(570));
     }
 
     // Every window alone: the pass the file "go" starts, to its line "done".
@@ -632,8 +694,10 @@ protected:
         if (const char* folder = std::getenv("KAVEL_TEST_SHOTS"); folder && *folder)
             for (const Shot& shot : lines.windows)
                 if (shot.width > 0)
-                    std::ofstream(std::string(folder) + "/window-" + std::to_string(shot.id) + ".ppm", std::ios::binary)
-                        << std::ifstream(shots + "/" + std::to_string(shot.id) + ".ppm", std::ios::binary).rdbuf();
+                    std::ofstream(std::string(folder) + "/window-" + std::to_string(shot.id) +
+                                      (ShotFile(shots, shot) != shots + "/" + std::to_string(shot.id) + ".ppm" ? "-" + shot.name : std::string()) + ".ppm",
+                                  std::ios::binary)
+                        << std::ifstream(ShotFile(shots, shot), std::ios::binary).rdbuf();
         EXPECT_EQ(missingImages, "");
         EXPECT_EQ(missingTexts, "");
     }
@@ -647,9 +711,9 @@ protected:
 };
 
 // The windows each step pictures with their content.
-const std::vector<int> kPlayersWindows = {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299};
-const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, kCardGameWindow};
-const std::vector<int> kDungeonWindows = {428, 502};
+const std::vector<int> kPlayersWindows = {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299, 464};
+const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, 36, 139, 316, 43, kCardGameWindow};
+const std::vector<int> kDungeonWindows = {428, 502, 570};
 
 // Every window of the registry opened alone. For the sheets (KAVEL_WINDOW_SHEETS, scripts/window-shots.sh)
 // the steps of the suites below come first and the dungeon's after, so that the sheets show those

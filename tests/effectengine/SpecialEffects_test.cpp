@@ -10,27 +10,30 @@
 #include "Etc/EffectEngine/Src/HighResTimer.h"
 #include "Etc/EffectEngine/Src/UFO_Entity.h"
 #include "Network/NetCommand.h"
+#include "app/state/ContentsManager.h"
 #include "effectengine/CommandEffects.h"
 #include "effectengine/EffectSynthesizer.h"
 #include "effectengine/EffectSystem.h"
 #include "effectengine/GameEffectTable.h"
 #include "effectengine/KavelEffectExternModule.h"
 #include "effectengine/WeaponItemEffects.h"
-#include "app/state/ContentsManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemSlotManager.h"
-#include "support/SkillKit.h"
 #include "support/BugReportRecorder.h"
 #include "support/EffectFiles.h"
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
+#include "support/SkillKit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -244,6 +247,56 @@ TEST_F(SpecialEffects, ElementalBuffEventsStartAndStopTheNoWeaponRow) {
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(ShowElementalEffectWithoutWeapon(other, false), -1);
     EXPECT_EQ(ShowElementalEffectWithoutWeapon(other, true), -1);
+}
+
+// A weapon leaving the hands under an elemental buff, removed from its slot or taken off by another
+// player's equipment change, gives the bare hands' row of the buff in place of the weapon's.
+TEST_F(SpecialEffects, AWeaponLeavingTheHandsUnderAnElementalBuffShowsTheBareHandsRow) {
+    GameEffectRow bare = CatalogueRow(50, 0, kGameEffectItem, 28, "Blaze");
+    bare.ownerText = "IT_WEAPON_NO";
+    File(bare);
+    GameEffectRow sword = CatalogueRow(51, 0, kGameEffectItem, 28, "Hit");
+    sword.ownerText = "IT_WEAPON_TWOHAND_SWORD";
+    File(sword);
+    ASSERT_TRUE(player->skillSlots.AddAffect(kit::MakeAffect(19073)));
+    CWeaponScript script;
+    script.attributes.Set(IAT_ITEM_TYPE, 5);
+    NuvorItemSlotManager* slots = player->GetItemSlotManager();
+    ASSERT_NE(slots, nullptr);
+    CEntityEffectList* list = player->GetEffectList();
+    // The names of the effects still running once the stopped ones had time to end.
+    auto running = [&] {
+        for (int frame = 0; frame < 10; ++frame) {
+            clock.Advance(0.2);
+            list->Update(1.0f);
+        }
+        std::vector<std::string> names;
+        for (unsigned i = 0; i < list->GetCount(); ++i) names.push_back(list->GetAt(i)->effectTemplate->name);
+        return names;
+    };
+    using Names = std::vector<std::string>;
+
+    auto* removed = new NuvorItem(NuvorID2(0x280001, 1), &script);
+    ASSERT_TRUE(slots->SetItem(NuvorItemSlotManager::kEquipmentInven, 5, removed, nullptr));
+    UpdateElementalWeaponEffect(player, false);
+    EXPECT_EQ(running(), Names{"Hit"});
+    slots->ClearSlotItem(removed, __LINE__, __FILE__, nullptr);
+    std::unique_ptr<NuvorItem> gone(removed);
+    EXPECT_EQ(running(), Names{"Blaze"});
+
+    ASSERT_TRUE(slots->SetItem(NuvorItemSlotManager::kEquipmentInven, 5, new NuvorItem(NuvorID2(0x280001, 2), &script),
+                               nullptr));
+    UpdateElementalWeaponEffect(player, false);
+    EXPECT_EQ(running(), Names{"Hit"});
+    slots->TakeOffEquipment(5);
+    EXPECT_EQ(running(), Names{"Blaze"});
+    // An item leaving the bags leaves the hands' row as it runs.
+    auto* potion = new NuvorItem(NuvorID2(0x280003, 3), &script);
+    ASSERT_TRUE(slots->SetItem(NuvorItemSlotManager::kMainInven, 0, potion, nullptr));
+    const CEffectInstance* shown = list->GetAt(0);
+    slots->DeleteSlotItem(potion, __LINE__, __FILE__, nullptr);
+    ASSERT_EQ(list->GetCount(), 1u);
+    EXPECT_EQ(list->GetAt(0), shown);
 }
 
 TEST_F(SpecialEffects, ASecondHandDaggerTakesTheDivideRowOfTheBuff) {

@@ -9,6 +9,7 @@
 #include "Skill/SkillData.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "app/state/ContentsManager.h"
+#include "app/state/DebugLogs.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
 #include "support/SkillKit.h"
@@ -36,6 +37,33 @@ TEST(NuvorItemSlotManager, OpenWindowsLockBeforeTheInteractionState) {
         slots.SetInteractionState(row.state);
         EXPECT_EQ(slots.GetItemLockReason(), row.reason) << row.state;
     }
+}
+
+// A logged swap of the local player's bag names both items as they lay before it, or says that one
+// of the two places was empty.
+TEST(NuvorItemSlotManager, ALoggedSwapNamesBothItemsAsTheyLayBeforeIt) {
+    kit::TempDataRoot root;
+    CContentsManager::GetInstance()->SetServiceTag("KV_1.1.0.0");  // content 7, the item log
+    CPlayerEntity player;
+    g_pPlayerEntity = &player;
+    NuvorItemSlotManager slots;
+    slots.SetOwner(&player);
+    CItemScript sword, shield;
+    sword.displayName = "Sword";
+    shield.displayName = "Shield";
+    const int bag = NuvorItemSlotManager::kMainInven;
+    ASSERT_TRUE(slots.SetItem(bag, 2, new NuvorItem(NuvorID2(0x280001, 11), &sword), nullptr));
+    ASSERT_TRUE(slots.SetItem(bag, 5, new NuvorItem(NuvorID2(0x280002, 12), &shield), nullptr));
+    EXPECT_TRUE(slots.SwapSlotsLogged(bag, 2, 5, "Try Move Exchange"));
+    EXPECT_FALSE(slots.SwapSlotsLogged(bag, 2, 7, "Try Move Exchange"));
+    EXPECT_TRUE(slots.SwapSlotsLogged(bag, 2, 5, nullptr));  // no tag: no line
+    EXPECT_EQ(root.ReadFile("user/data/KavelItem.log"),
+              "ExchangeItem Ret:1 InvenItem1 Sword id:11 inven:1, slot:2, Item2 Shield id:12 slot2:5 [Try Move Exchange] \n"
+              "ExchangeItem Ret:0  Inven:1  Slot1:2 Slot2:7 Item NULL [Try Move Exchange]\n");
+    ResetItemLog();
+    CloseItemLog();
+    CContentsManager::GetInstance()->SetServiceTag("KV_0.0.0.0");
+    g_pPlayerEntity = nullptr;
 }
 
 TEST(NuvorItemSlotManager, CoolDownsOfTheFifteenKindsAndThePetRule) {

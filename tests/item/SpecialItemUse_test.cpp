@@ -485,9 +485,13 @@ TEST_F(SpecialItemUse, TheStatueWindowRegistersItsItem) {
     statueWindow->OnStatueClicked(kStatueType, 0x0909);
     EXPECT_TRUE(window.lines.empty());
     EXPECT_EQ(statueWindow->targetType, 0u);
+    // The figure's state is not the statue's state word: only the word the war gives it opens the window.
     statue->currentState = StateId(CUIAreaOccupyGuildWarItemRegister::kRegisterableState);
+    statueWindow->OnStatueClicked(kStatueType, 0x0909);
+    EXPECT_EQ(statueWindow->targetType, 0u);
     auto* owned = dynamic_cast<CNuvorStatue*>(statue);
     ASSERT_NE(owned, nullptr);
+    owned->statueValue = CUIAreaOccupyGuildWarItemRegister::kRegisterableState;
     player->SetGuildId(77);
     owned->ownerGuildKey = 77;
     statueWindow->OnStatueClicked(kStatueType, 0x0909);

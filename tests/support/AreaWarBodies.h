@@ -47,6 +47,12 @@ inline std::vector<uint8_t> AreaWarOwnersAnswer(uint8_t result, const std::vecto
     return BytesOf(b);
 }
 
+// 0x220D (62 bytes): an item registered on a war object: the result (0 registered, else an
+// area-occupation result) and the item's record, its stack what is left (0: used up).
+inline std::vector<uint8_t> AreaWarRegisterAnswer(uint8_t result, const QrItemBytes& item) {
+    return BytesOf(LeBytes(62).At(0).U8(result).Bytes(item.Bytes()));
+}
+
 // 0x222C (673 bytes): the war NPC's reward: the result (0 given, else an area-occupation result), the
 // reward's item record (a refusal's is empty: inventory and slot 255), then ten records the client
 // does not read.

@@ -273,11 +273,13 @@ public:
         if (!Ask(0xA002, std::vector<uint8_t>(body.begin(), body.end()), answer) || answer.size() != 4) return 9999;
         return LeView(answer).I32(0);
     }
-    // The map login's first and last steps for the character; the money the game then shows.
-    bool Enter(int32_t id, int64_t& money) {
+    // The map login's first and last steps for the character; the money the game then shows (and
+    // the character answer in character when given).
+    bool Enter(int32_t id, int64_t& money, std::vector<uint8_t>* character = nullptr) {
         std::vector<uint8_t> answer;
         const std::string body = LeBytes().I32(id).Str();
         if (!Ask(0xD101, std::vector<uint8_t>(body.begin(), body.end()), answer) || answer.empty() || answer[0] != 0) return false;
+        if (character) *character = answer;
         if (!Ask(0xD10E, {}, answer) || !Next(0x1506, answer) || answer.size() != 17) return false;
         money = LeView(answer).I64(9);
         return true;

@@ -176,9 +176,23 @@ bool StartByHand(ShownClient& client, std::string& why) {
     return true;
 }
 
+bool CloseGettingStartedHelp(ShownClient& client, std::string& why) {
+    if (!client.process.WaitForStderr("window 311 open", kHandStepWaitMs)) return why = "no getting-started help\n" + client.Stderr(), false;
+    const GettingStartedHelp help(client);
+    // A click the first frames of the game take before the window is on screen is clicked again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!client.x.Click(client.window.window, help.CloseX(), help.CloseY(), 1)) return why = "no click", false;
+        if (client.process.WaitForStderr("window 311 closed", 15000)) return true;
+    }
+    return why = "the getting-started help did not close\n" + client.Stderr(), false;
+}
+
 bool HandWalk::Begin(const std::string& name, std::string& why, const std::string& account) {
-    return StartDemoWalk(client, root, why, 0) && LogInByHand(client, account, account, why) &&
-           CreateCharacterByHand(client, name, why) && StartByHand(client, why);
+    if (!StartDemoWalk(client, root, why, 0) || !LogInByHand(client, account, account, why) ||
+        !CreateCharacterByHand(client, name, why) || !StartByHand(client, why))
+        return false;
+    // The demo's line comes before the map login's answer, so it is in the log by now.
+    return client.process.CountInStderr("is shown the getting-started help") == 0 || CloseGettingStartedHelp(client, why);
 }
 
 std::string HandWalk::Unanswered() {

@@ -51,6 +51,16 @@ bool LogInByHand(ShownClient& client, const std::string& account, const std::str
 bool CreateCharacterByHand(ShownClient& client, const std::string& name, std::string& why, const std::string& refusedFirst = {});
 // The character screen's Start with the character chosen: true once the game screen is laid out.
 bool StartByHand(ShownClient& client, std::string& why);
+// A new character's first entry shows the getting-started help, in the middle of the screen 140 below
+// its top (above the chat windows): its X clicked as a person closes it; true once it is closed.
+struct GettingStartedHelp {
+    static constexpr int kWidth = 540, kHeight = 320, kTop = 140;
+    int x = 0, y = 0;  // its top left on a screen of the client's size
+    explicit GettingStartedHelp(const ShownClient& client) : x(client.window.width / 2 - kWidth / 2), y(kTop) {}
+    int CloseX() const { return x + 526; }
+    int CloseY() const { return y + 12; }
+};
+bool CloseGettingStartedHelp(ShownClient& client, std::string& why);
 // A window come over the rectangle (most of it changed from before) and done fading in (four reads
 // a frame or more apart alike), within the wait.
 bool SettledOver(ShownClient& client, int x, int y, int width, int height, const WindowShot& before, int timeoutMs = 15000);
@@ -61,7 +71,8 @@ struct ShopAt {
 };
 
 struct HandWalk : DemoGameClient {
-    // The game with a character made by hand (name: lower-case letters and digits) on the account.
+    // The game with a character made by hand (name: lower-case letters and digits) on the account, its
+    // getting-started help closed (unless it began in the tutorial, which shows none).
     bool Begin(const std::string& name, std::string& why, const std::string& account = "demo");
     // A line of the client's or the demo's (the script passes both) within the wait; LoggedMore: one
     // more than count.

@@ -106,6 +106,7 @@ std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int
             b.At(80).F32(s.x).F32(s.y).F32(s.z);
             b.At(113).I32(s.mapNumber);
             b.At(153).U8(3).U8(4).U8(s.aliveSeed);
+            b.At(188).I32(s.beginnerHelp);
             b.At(192).U8(s.auraGrade);
             return Bytes(b, 193);
         case 0xD102: {

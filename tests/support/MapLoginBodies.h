@@ -33,6 +33,7 @@ struct MapLoginScene {
     uint8_t authorityLevel = 0;
     uint8_t auraGrade = 2;
     int32_t mapNumber = 1;
+    int32_t beginnerHelp = 0;  // 1 opens the getting-started help (window 311)
     std::vector<uint16_t> skills = {101, 102};
     // The points byte of a listed skill's record (a guild skill's use state: 1 held, 2 usable).
     std::map<uint16_t, uint8_t> skillPoints;

@@ -411,7 +411,9 @@ TEST_F(SampleDataReferences, AGreetingLineEndingInABareLineFeedFails) {
 
 // The texts the code shows, against the sample tables: a text taken away, a text that leaves out a
 // field its code fills, a printf field where the code fills placeholders, and one where the code
-// shows the text as it stands, each fail and name the text and the code that shows it.
+// shows the text as it stands, each fail and name the text and the code that shows it. A run the
+// code shows those of it that are there (the getting-started help's first steps) fails only when
+// none is left.
 TEST_F(SampleDataReferences, AShownTextThatIsMissingOrWhoseFieldsDisagreeFails) {
     std::ifstream in(std::string(KAVEL_SOURCE_DIR) + "/data/text/Text.tsv");
     ASSERT_TRUE(in);
@@ -421,6 +423,7 @@ TEST_F(SampleDataReferences, AShownTextThatIsMissingOrWhoseFieldsDisagreeFails) 
     for (std::string line; std::getline(in, line);) {
         const std::string number = line.substr(0, line.find('\t'));
         if (number == "1006") continue;  // the trade's completion
+        if (number.size() == 7 && number >= "6100001" && number <= "6100199") continue;
         if (auto it = changed.find(number); it != changed.end()) {
             const size_t text = line.find('\t') + 1;
             line = line.substr(0, text) + it->second + line.substr(line.find('\t', text));
@@ -434,9 +437,12 @@ TEST_F(SampleDataReferences, AShownTextThatIsMissingOrWhoseFieldsDisagreeFails) 
     for (const char* line : {"text 1006 shown here: no text in data/Text.bin",
                              "leaves out {1}, a field the code fills: \"{0} strikes.\"",
                              "holds a printf field; the code fills placeholders: \"Conqueror level %d\"",
-                             "holds a printf field the code does not fill: \"%s fell.\""})
+                             "holds a printf field the code does not fill: \"%s fell.\"",
+                             "the run of texts from 6100001 shown here: none of its texts"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     EXPECT_NE(run.out.find("src/Interface3/MainInterface/UIClientTrade.cpp:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("src/Interface3/MainInterface/BeginAdviser.cpp:"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("from 6100201"), std::string::npos) << run.out;
     game.WriteFile("data/Text.bin", original);
     EXPECT_EQ(RunCheck(game).code, 0);
 }

@@ -7,6 +7,7 @@
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
+#include "support/DemoWalk.h"
 #include "support/FigureBodies.h"
 #include "support/GameRoad.h"
 #include "support/IconPictures.h"
@@ -175,6 +176,9 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
         ASSERT_EQ(link.Create("Lark", id, kHumanWoman), 0) << Log();
     }
     ASSERT_NO_FATAL_FAILURE(Enter(3));
+    // She is new: the getting-started help stands in the middle of the screen until she closes it.
+    std::string why;
+    ASSERT_TRUE(kit::CloseGettingStartedHelp(Client(), why)) << why;
     const int w = Client().window.width, h = Client().window.height;
     kit::WindowShot shot;
     ASSERT_TRUE(Shot(shot, "fight-start"));

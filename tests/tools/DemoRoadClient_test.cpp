@@ -12,6 +12,7 @@
 #include "support/DemoWalk.h"
 #include "support/FigureBodies.h"
 #include "support/GameRoad.h"
+#include "support/IconPictures.h"
 #include "support/TestKit.h"
 #include "platform/WebView.h"
 #include "utility/ScreenIds.h"
@@ -655,6 +656,9 @@ TEST_F(DemoFiguresRoadClient, EveryRaceAndSexShowsItsFigureAndAMadeOneIsListedEn
     const int w = client.window.width, h = client.window.height;
     ASSERT_TRUE(client.process.WaitForStderr(std::string("character ") + kMade[1] + " entered the game", kStepWaitMs))
         << client.Stderr();
+    // New, he is shown the getting-started help over the middle of the screen: closed as a person does.
+    std::string why;
+    ASSERT_TRUE(kit::CloseGettingStartedHelp(client, why)) << why;
     int seen = 0;
     kit::Eventually([&] {
         kit::WindowShot shot;
@@ -991,9 +995,11 @@ TEST_F(DemoPostRoadClient, ALetterWithPotionsGoesToMiraAndHerAnswerIsReadAndItsP
 TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
-    // The consigner's row opens window 43 (566 x 400, centred) on its search page: its right part,
-    // beside the talk menu, changes.
-    const Rect page = Centred(566, 400, 0, 0, 566, 400);
+    // The consigner's row opens window 43 (566 x 400, centred) on its search page, with the bags at the
+    // right edge (301 wide): it moves left to end where they begin when the two would meet. Its right
+    // part, beside the talk menu, changes.
+    Rect page = Centred(566, 400, 0, 0, 566, 400);
+    page.x = std::min(page.x, client.window.width - 301 - page.w);
     const Rect side{page.x + 430, page.y + 60, 120, 300};
     const auto before = Picture(client, side);
     // The window's part beside the menu covers the meadow there: most of its green is gone (a wolf
@@ -1004,14 +1010,24 @@ TEST_F(DemoMarketRoadClient, ATownScrollListedOnConsignmentIsFoundByItsName) {
     Tick();
     SaveShot("demo-consign-search");
 
-    // The registration tab asks for the player's listings. The inventory stands at the right edge;
-    // the window covers its first bag cell (the potions), and the scroll of the second shows beside
-    // it: onto the item cell, a price typed, Register.
+    // The registration tab asks for the player's listings. The inventory stands at the right edge,
+    // beside the window: the town scroll of its second cell onto the item cell, a price typed, Register.
     Press(Rect{page.x + 200, page.y + 26, 80, 20});
     ASSERT_TRUE(client.process.WaitForStderr("bytes) consignment list (", kStepWaitMs)) << client.Stderr();
+    const kit::IconPicture scroll("icon_scroll.qtx");
     int scrollX = 0, scrollY = 0;
-    if (!FirstBagIcon(scrollX, scrollY, page.x + page.w)) Type(client, {"i"});
-    ASSERT_TRUE(FirstBagIcon(scrollX, scrollY, page.x + page.w)) << client.Stderr();
+    const auto scrollShown = [&] {
+        return kit::Eventually([&] {
+            kit::WindowShot shot;
+            if (!shot.Read(client.x, client.window)) return false;
+            const auto icons = kit::FindIcons(shot, {&scroll}, page.x + page.w, 0, client.window.width - page.x - page.w, client.window.height);
+            if (icons.empty()) return false;
+            scrollX = icons[0].first, scrollY = icons[0].second;
+            return true;
+        }, 5000);
+    };
+    if (!scrollShown()) Type(client, {"i"});
+    ASSERT_TRUE(scrollShown()) << client.Stderr();
     ASSERT_NO_FATAL_FAILURE(Carry(scrollX, scrollY, page.x + 20 + 16, page.y + 60 + 16));
     Press(Rect{page.x + 60, page.y + 66, 120, 18});
     Tick();

@@ -235,10 +235,14 @@ TEST(DemoServer, CharactersMadeAndGoodsBoughtAreThereAfterARestartAndFreshBegins
         EXPECT_EQ(link.Delete(guest), -3);
         EXPECT_EQ(link.Delete(123456), -3);
         ASSERT_TRUE(link.Ask(0xE002, {}, answer));
-        // In the game: the new character buys two goods.
+        // In the game: the new character, shown the getting-started help at this first entry, buys
+        // two goods.
         int64_t money = 0;
-        ASSERT_TRUE(link.Enter(hero, money)) << demo.process.Stderr();
+        std::vector<uint8_t> character;
+        ASSERT_TRUE(link.Enter(hero, money, &character)) << demo.process.Stderr();
         EXPECT_EQ(money, 10000);
+        ASSERT_GE(character.size(), 192u);
+        EXPECT_EQ(kit::LeView(character).I32(188), 1);
         ASSERT_TRUE(link.Ask(0x1513, BuyBody(kKnives, 2), answer));
         EXPECT_EQ(answer.at(0), 0);
         EXPECT_EQ(kit::LeView(answer).I64(62), 9980);
@@ -273,6 +277,8 @@ TEST(DemoServer, CharactersMadeAndGoodsBoughtAreThereAfterARestartAndFreshBegins
         std::vector<uint8_t> answer;
         std::string body = kit::LeBytes().I32(hero).Str();
         ASSERT_TRUE(link.Ask(0xD101, std::vector<uint8_t>(body.begin(), body.end()), answer));
+        ASSERT_GE(answer.size(), 192u);
+        EXPECT_EQ(kit::LeView(answer).I32(188), 0) << "the help again at a later entry";
         // The first item page: the two potions and the scroll each character starts with, the two
         // goods bought (the sword in the bank is not carried).
         body = kit::LeBytes().U8(0).Str();

@@ -117,6 +117,8 @@ std::vector<Finding> CheckShownTexts(const std::string& game, const textscan::Sc
     std::vector<Finding> findings;
     std::set<std::pair<int, int>> reportedMissing;
     std::set<std::tuple<int, int, int, int, std::string>> formsDone;
+    // The "any of" runs by their site and first number, with whether one of their texts is there.
+    std::map<std::pair<std::string, int>, bool> anyOfRuns;
     for (const textscan::Use& use : scan.uses) {
         const bool layout = use.table == textscan::Table::kLayout;
         const std::string table = layout ? "data/UIText.bin" : "data/Text.bin";
@@ -125,6 +127,8 @@ std::vector<Finding> CheckShownTexts(const std::string& game, const textscan::Sc
         const char* found = layout ? texts.GetUIText(use.number) : texts.GetText(use.number);
         const std::string text = found ? found : "";
         ++checked;
+        if (use.anyOf) anyOfRuns[{shownBy, use.run}] |= !text.empty();
+        if (text.empty() && use.anyOf) continue;
         if (text.empty()) {
             if (reportedMissing.insert({int(use.table), use.number}).second)
                 findings.push_back({shownBy, what + " shown here", "no text in " + table});
@@ -134,6 +138,10 @@ std::vector<Finding> CheckShownTexts(const std::string& game, const textscan::Sc
         const std::string why = FieldsWhy(text, use);
         if (!why.empty()) findings.push_back({table, what + " (shown " + FormName(use) + " by " + shownBy + ") " + why, Quoted(text)});
     }
+    for (const auto& [run, any] : anyOfRuns)
+        if (!any)
+            findings.push_back({run.first, "the run of texts from " + std::to_string(run.second) + " shown here",
+                                "none of its texts in data/Text.bin or data/UIText.bin"});
     return findings;
 }
 

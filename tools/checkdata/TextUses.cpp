@@ -984,8 +984,10 @@ private:
         return best;
     }
 
-    // The numbers a directive comment names: "text N", "texts N to M", "texts N, M and K".
-    std::optional<Numbers> Directive(const SourceFile& file, int line) const {
+    // The numbers a directive comment names: "text N", "texts N to M", "texts N, M and K"; anyOf
+    // tells "any of texts ...", and runs gives each number the first of its "N to M".
+    std::optional<Numbers> Directive(const SourceFile& file, int line, bool& anyOf, std::map<long long, long long>& runs) const {
+        static const std::regex any(R"(\bany of texts?\b)", std::regex::icase);
         static const std::regex texts(R"(\btexts? ((?:\d+)(?:(?:\s*,\s*|\s+and\s+|\s+to\s+)\d+)*))", std::regex::icase);
         // The comment on the line, or the block of comment lines just above it.
         std::vector<std::string> blocks;
@@ -1008,10 +1010,11 @@ private:
                 for (auto it = std::sregex_iterator(list.begin(), list.end(), piece); it != std::sregex_iterator(); ++it) {
                     const long long first = std::stoll((*it)[1].str());
                     const long long last = (*it)[2].matched ? std::stoll((*it)[2].str()) : first;
-                    for (long long n = first; n <= last && n - first < 1000; ++n) numbers.insert(n);
+                    for (long long n = first; n <= last && n - first < 1000; ++n) numbers.insert(n), runs[n] = first;
                 }
             }
             if (numbers.empty()) continue;
+            anyOf = std::regex_search(text, any);
             return numbers;
         }
         return std::nullopt;
@@ -1941,7 +1944,9 @@ private:
             Numbers numbers;
             std::string problem;
             const Site site{file.relative, t[i].line};
-            if (auto named = Directive(file, t[i].line)) {
+            bool anyOf = false;
+            std::map<long long, long long> runs;
+            if (auto named = Directive(file, t[i].line, anyOf, runs)) {
                 numbers = *named;
             } else if (inWrapper) {
                 for (Range branch : ownBranches)
@@ -1967,6 +1972,8 @@ private:
                 use.fields = form.fields;
                 use.kinds = form.kinds;
                 use.site = site;
+                use.anyOf = anyOf;
+                use.run = anyOf ? int(runs[number]) : 0;
                 scan.uses.push_back(use);
             }
         }

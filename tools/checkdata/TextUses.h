@@ -30,11 +30,15 @@ struct Use {
     int fields = 0;     // placeholders or format arguments
     std::string kinds;  // a format's arguments: 's' text, 'd' number, '?' unknown, one a field
     Site site;
+    // Named by a comment as "any of texts N to M": the code shows those the table holds and skips
+    // the rest, so a missing one is no fault, but a site none of whose texts is there shows nothing.
+    bool anyOf = false;
+    int run = 0;  // such a use's run: the first number of the comment's "N to M"
 };
 
 // A lookup whose number the scan cannot tell: a number from a data table or a run the code does
 // not bound. A comment on its line or the line before naming "text N", "texts N to M" or
-// "texts N, M" gives its numbers; one saying the lookup "shows no text" (or "show no text") (it only compares, or
+// "texts N, M" gives its numbers ("any of texts N to M" those of them the table holds); one saying the lookup "shows no text" (or "show no text") (it only compares, or
 // shows a number a person types) gives none.
 struct Unread {
     Site site;

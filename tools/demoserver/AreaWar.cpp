@@ -333,7 +333,7 @@ void ShowStatue(Session& s, int area) {
 }
 
 // Why the player may not strike the area's statue now (nullptr: it may); its guild and the holder.
-const char* WhyNoStrike(Session& s, int area, uint32_t& guild, uint32_t& holder) {
+const char* WhyNoStrike(Session& s, int area, uint32_t& guild, uint32_t& holder, float reach = rules::kAttackRange) {
     guild = OwnGuild(s);
     holder = area >= 1 && area <= rules::kAreaCount ? Holders(s.store)[size_t(area - 1)] : 0;
     if (area < 1 || area > rules::kAreaCount) return "no such statue";
@@ -346,15 +346,15 @@ const char* WhyNoStrike(Session& s, int area, uint32_t& guild, uint32_t& holder)
     if (s.Dead()) return "dead";
     float x = 0, z = 0;
     StatueAt(area, x, z);
-    if (std::hypot(x - s.me.x, z - s.me.z) > rules::kAttackRange) return "out of reach";
+    if (std::hypot(x - s.me.x, z - s.me.z) > reach) return "out of reach";
     return nullptr;
 }
 
 // One blow on the statue (one transaction): its life left; at 0 it falls to the guild, which holds
 // the area from now on and scores the fall's points, and the statue stands again at full life.
-bool StrikeStatue(WorldStore& store, int area, uint32_t guild, int32_t& dealt, int32_t& left) {
+bool StrikeStatue(WorldStore& store, int area, uint32_t guild, int32_t blow, int32_t& dealt, int32_t& left) {
     const int32_t life = StatueLife(store, area);
-    dealt = std::min(life, rules::kStatueStrike);
+    dealt = std::min(life, blow);
     left = life - dealt;
     return store.InTransaction([&](sqlite3* db) {
         Statement put(db, "INSERT OR REPLACE INTO area_war_statues (area, life) VALUES (?1, ?2)");
@@ -370,21 +370,22 @@ bool StrikeStatue(WorldStore& store, int area, uint32_t guild, int32_t& dealt, i
     });
 }
 
-// The player's blow: the combat result to the striker, the statue's state to the area; the holders
-// hear of the attack, and at the fall the area hears the statue's new owner.
-void StatueBlow(Session& s, int area, uint32_t guild) {
+// The player's blow (a charge's when charge is set): the combat result to the striker, the statue's
+// state to the area; the holders hear of the attack, and at the fall the area hears the statue's new
+// owner. False when it was not struck.
+bool StatueBlow(Session& s, int area, uint32_t guild, bool charge = false) {
     std::lock_guard<std::mutex> lock(g_warLock);
     // Another's blow may have felled it since.
     const uint32_t holder = Holders(s.store)[size_t(area - 1)];
-    if (holder == guild) return void(s.areaWar.striking = false);
+    if (holder == guild) return s.areaWar.striking = false;
     int32_t dealt = 0, left = 0;
-    if (!StrikeStatue(s.store, area, guild, dealt, left)) {
+    if (!StrikeStatue(s.store, area, guild, charge ? rules::kSiegeChargeBlow : rules::kStatueStrike, dealt, left)) {
         s.areaWar.striking = false;
         Log("%s's strike on the statue of area %d was not kept", s.me.name.c_str(), area);
-        return;
+        return false;
     }
     const uint32_t id = StatueId(area);
-    s.Send(0x1301, kit::AttackResultBody(s.me.type, uint32_t(s.me.id), rules::kStatueType, id, 257, dealt, left));
+    if (!charge) s.Send(0x1301, kit::AttackResultBody(s.me.type, uint32_t(s.me.id), rules::kStatueType, id, 257, dealt, left));
     const bool fell = left == 0;
     TellArea(s, area, 0x221C,
              kit::AreaWarObjectStateNotice(rules::kStatueType, id, fell ? rules::kStatueLife : left, 0,
@@ -396,8 +397,9 @@ void StatueBlow(Session& s, int area, uint32_t guild) {
         const auto body = kit::AreaWarAttackedNotice(uint8_t(area), guild, rules::kStatueType, id);
         for (const GuildMember& m : GuildMembers(s.store, int32_t(holder))) s.hub.SendTo(m.id, 0x222A, body);
     }
-    Log("%s strikes the statue of area %d for %d (%d left)", s.me.name.c_str(), area, dealt, left);
-    if (!fell) return;
+    Log(charge ? "%s's charge strikes the statue of area %d for %d (%d left)" : "%s strikes the statue of area %d for %d (%d left)",
+        s.me.name.c_str(), area, dealt, left);
+    if (!fell) return true;
     s.areaWar.striking = false;
     TellArea(s, area, 0x221B, kit::AreaWarDestroyedNotice(rules::kStatueType, id, guild, holder));
     TellArea(s, area, 0x2222, kit::AreaWarOwnerNotice({id, 0, guild}));
@@ -405,6 +407,7 @@ void StatueBlow(Session& s, int area, uint32_t guild) {
     Guild taker;
     Log("the statue of area %d falls to %s", area,
         FindGuild(s.store, int32_t(guild), taker) ? taker.name.c_str() : "?");
+    return true;
 }
 
 // 0x1307 on a statue: struck a blow a second until it falls or the player leaves off; a refused strike
@@ -428,6 +431,46 @@ const char* StrikeRequest(Session& s, const kit::LeView& in) {
     s.areaWar.striking = true;
     s.attackTarget = 0;
     return "statue strike";
+}
+
+// 0x220D {statue key, item key, inventory, slot}: a guild master registers a siege charge of the
+// statue's area on it while the war runs; the charge is used and strikes the statue.
+const char* RegisterRequest(Session& s, const kit::LeView& in) {
+    const uint32_t type = in.U32(0), id = in.U32(4);
+    const int area = type == rules::kStatueType && id > rules::kStatueIdBase &&
+                             id <= rules::kStatueIdBase + uint32_t(rules::kAreaCount)
+                         ? int(id - rules::kStatueIdBase)
+                         : 0;
+    Item* item = in.Has(0, 18) ? s.me.FindItem(in.U32(12)) : nullptr;
+    Guild guild;
+    uint8_t grade = 0;
+    uint32_t own = 0, holder = 0;
+    const char* why = !in.Has(0, 18) ? "short" : WhyNoStrike(s, area, own, holder, rules::kRegisterReach);
+    if (!why && (!GuildOf(s.store, s.me.id, guild, grade) || grade != kGradeMaster)) why = "not the guild master";
+    if (!why && (!item || item->type != in.U32(8) || item->place != kBag || item->place != in.U8(16) || item->slot != in.U8(17)))
+        why = "no such item in the bags";
+    if (!why && rules::SiegeChargeArea(item->type) != area) why = "not a charge of the area";
+    kit::QrItemBytes record;
+    if (item) record.type = item->type, record.id = item->id, record.inventory = item->place, record.slot = item->slot, record.stack = item->stack;
+    if (why) {
+        s.Send(0x220D, kit::AreaWarRegisterAnswer(rules::kAreaWarRefused, record));
+        Log("%s's war item registration refused: %s", s.me.name.c_str(), why);
+        return "war item registration refused";
+    }
+    const Character before = s.me;
+    record.stack = uint8_t(item->stack - 1);
+    if (record.stack) item->stack = record.stack;
+    else s.me.items.erase(s.me.items.begin() + (item - s.me.items.data()));
+    if (!Commit(s, before)) {
+        s.me = before;
+        record.stack = uint8_t(record.stack + 1);
+        s.Send(0x220D, kit::AreaWarRegisterAnswer(rules::kAreaWarRefused, record));
+        return "war item registration refused: not kept";
+    }
+    s.Send(0x220D, kit::AreaWarRegisterAnswer(0, record));
+    Log("%s registered a siege charge on the statue of area %d", s.me.name.c_str(), area);
+    StatueBlow(s, area, own, true);
+    return "war item registration";
 }
 
 // 0x2202 {u16 area bits, i32}: a master applies its guild while applications are open, once a war;
@@ -754,6 +797,7 @@ const char* HandleAreaWarRequest(Session& s, uint16_t opcode, const std::vector<
         case 0x2223: return Owners(s, in);
         case 0x2218: return Points(s, in);
         case 0x222C: return Reward(s, in);
+        case 0x220D: return RegisterRequest(s, in);
         case 0x1307:
             return in.Has(0, 25) && in.U32(0) >> 16 == rules::kStatueType >> 16 ? StrikeRequest(s, in) : nullptr;
         case 0x1308:

@@ -66,6 +66,19 @@ constexpr int32_t kStatueLife = 1000, kStatueStrike = 250;
 constexpr uint32_t kStatueFallPoints = 100;
 // The statue's display value while the war runs (the client's own for state 3), and before it.
 constexpr int32_t kStatueWarValue = 4097, kStatueCalmValue = 0;
+// The siege charges (ItemEtc.tsv 0x2F1301-0x2F1303: kind 108, attribute 79 their area), the guild war
+// keeper's goods (its shop's guild-war page) for 500, five a stack. In the war a guild master whose
+// guild fights in the area and does not hold it registers one of the area's on its statue (0x220D,
+// within 1,000 of it): the charge goes and strikes the statue for 500.
+constexpr uint32_t kSiegeChargeType = 0x2F1301;
+constexpr int64_t kSiegeChargePrice = 500;
+constexpr uint8_t kSiegeChargeStack = 5;
+constexpr int32_t kSiegeChargeBlow = 500;
+constexpr float kRegisterReach = 1000.0f;
+// The area a siege charge is for (0: none).
+constexpr int SiegeChargeArea(uint32_t type) {
+    return type >= kSiegeChargeType && type < kSiegeChargeType + 3 ? int(type - kSiegeChargeType) + 1 : 0;
+}
 // The holders hear that their statue is under attack at most once in the attack's flash (20 s).
 constexpr int kStatueAttackedSeconds = 20;
 // Refusals: the client's "The request was refused." (result 142); the own application of a guild that

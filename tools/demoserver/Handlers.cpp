@@ -2,6 +2,7 @@
 // ids first; a request it cannot take is refused with its answer's error (or dropped when the
 // request has no answer) and changes nothing.
 #include "CostumeBank.h"
+#include "AreaWarRules.h"
 #include "CraftRules.h"
 #include "DemoRules.h"
 #include "Events.h"
@@ -9,6 +10,7 @@
 #include "FishingRules.h"
 #include "Session.h"
 #include "Social.h"
+#include "SocialRules.h"
 #include "Gm.h"
 #include "Town.h"
 #include "TownKit.h"
@@ -119,9 +121,20 @@ const char* NpcTalk(Session& s, const kit::LeView& in) {
     return "npc menu";
 }
 
+// The guild war keeper's goods: the siege charges.
+const rules::MerchantGood* FindWarKeeperGood(uint32_t type) {
+    static const rules::MerchantGood charges[] = {{rules::kSiegeChargeType, rules::kSiegeChargePrice, rules::kSiegeChargeStack},
+                                                  {rules::kSiegeChargeType + 1, rules::kSiegeChargePrice, rules::kSiegeChargeStack},
+                                                  {rules::kSiegeChargeType + 2, rules::kSiegeChargePrice, rules::kSiegeChargeStack}};
+    for (const rules::MerchantGood& g : charges)
+        if (g.type == type) return &g;
+    return nullptr;
+}
+
 // What a shop of the demo asks for an item, kBuyPrice for what none sells.
 int64_t ShopPriceOf(uint32_t type) {
     if (const rules::MerchantGood* good = rules::FindMerchantGood(type)) return good->price;
+    if (const rules::MerchantGood* good = FindWarKeeperGood(type)) return good->price;
     for (const rules::GoodsRule& g : rules::TravelGoods())
         if (g.type == type) return g.price;
     return type == rules::kBaitType ? rules::kBaitPrice : rules::kBuyPrice;
@@ -134,9 +147,11 @@ const char* Buy(Session& s, uint16_t opcode, const kit::LeView& in) {
     const bool atMerchant = in.U32(0) == kMerchantType && in.U32(4) == kMerchantId;
     const bool atArmourer = in.U32(0) == rules::kArmourerType && in.U32(4) == rules::kArmourerId &&
                             AtTownNpc(s, rules::kArmourerType);
-    const rules::MerchantGood* good = atMerchant   ? rules::FindMerchantGood(goods)
-                                    : atArmourer ? rules::FindArmourerGood(goods)
-                                                 : nullptr;
+    const bool atWarKeeper = in.U32(0) == rules::kWarKeeperType && in.U32(4) == rules::kWarKeeperId;
+    const rules::MerchantGood* good = atMerchant    ? rules::FindMerchantGood(goods)
+                                    : atArmourer  ? rules::FindArmourerGood(goods)
+                                    : atWarKeeper ? FindWarKeeperGood(goods)
+                                                  : nullptr;
     int64_t price = (good ? good->price : rules::kBuyPrice) * count;
     // The shop's third trade mode (the client's shop shows the price times the factor, cut).
     if (in.Has(19, 1) && in.U8(19) == 1) price = int64_t(static_cast<long double>(price) * static_cast<long double>(rules::kModeTwoFactor));

@@ -218,6 +218,7 @@ void Session::CreateCharacter(const std::vector<uint8_t>& body) {
         c.x = rules::kTutorialX, c.z = rules::kTutorialZ;
         if (!store.Save(c)) result = -100;
     }
+    if (result == 0) store.MarkNew(c.id);
     Log("character creation %s -> %d", c.name.c_str(), result);
     Send(0xA001, kit::CreateCharacterAnswer(result, result == 0 ? c.id : 0));
 }
@@ -346,6 +347,12 @@ bool Session::MapLogin() {
     scene.experience = me.experience;
     scene.x = me.x, scene.y = me.y, scene.z = me.z;
     if (rules::OnTutorialPiece(me.x, me.z)) scene.mapNumber = rules::kTutorialMap;
+    // A new character is shown the getting-started help as it first enters the world (the tutorial
+    // teaches one that begins there; it meets the help at its next entry).
+    else if (store.TakeNew(me.id)) {
+        scene.beginnerHelp = 1;
+        Log("character %s is shown the getting-started help", me.name.c_str());
+    }
     scene.completedQuests.clear();
     scene.skills.clear();
     for (const auto& [kind, level] : me.skills) scene.skills.push_back(kind);

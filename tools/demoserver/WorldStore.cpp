@@ -364,6 +364,20 @@ void WorldStore::SetLastPlayed(const std::string& account, int32_t characterId) 
     s.Run();
 }
 
+void WorldStore::MarkNew(int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "INSERT OR IGNORE INTO meta VALUES (?1, 1)");
+    s.Bind(1, "new:" + std::to_string(characterId));
+    s.Run();
+}
+
+bool WorldStore::TakeNew(int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "DELETE FROM meta WHERE key = ?1");
+    s.Bind(1, "new:" + std::to_string(characterId));
+    return s.Run() && sqlite3_changes(m_db) > 0;
+}
+
 std::string WorldStore::LastError() {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     return m_error;

@@ -57,6 +57,9 @@ public:
     // The character the account played last (0: none yet).
     int32_t LastPlayed(const std::string& account);
     void SetLastPlayed(const std::string& account, int32_t characterId);
+    // A character made at the gate is new until its first entry into the world takes the mark.
+    void MarkNew(int32_t characterId);
+    bool TakeNew(int32_t characterId);
     // The id of the character of the name (in any case); 0 when there is none.
     int32_t IdOf(const std::string& name);
     // Friends and blocks: added (or its memo replaced), removed (false when there was none).

@@ -249,16 +249,12 @@ void CCompositionWindowMgr::KeepClearOfBags() {
     const CUIBase* bags = ui && ui->IsWindowOpen(screens::kItemInventoryWindow)
                               ? ui->FindWindowById(screens::kItemInventoryWindow)
                               : nullptr;
-    // The bags the service opens may show a frame or more after the page: wait for them.
-    if (!m_current || !bags) return;
-    m_clearOfBags = false;
     // The centred page of a narrow screen reached under the bags the service opens beside it, its
     // close button among them: it ends where the bags begin.
-    const int left = m_current->GetX(), right = left + m_current->GetWidth();
-    const bool overlaps = right > bags->GetX() && left < bags->GetX() + bags->GetWidth() &&
-                          m_current->GetY() < bags->GetY() + bags->GetHeight() &&
-                          m_current->GetY() + m_current->GetHeight() > bags->GetY();
-    if (overlaps && left < bags->GetX()) MoveAllWindows(std::max(0, bags->GetX() - m_current->GetWidth()), m_current->GetY());
+    int left = 0;
+    if (!m_current || !hud::LeftClearOfBags(*m_current, bags, bags != nullptr, left)) return;
+    m_clearOfBags = false;
+    if (left != m_current->GetX()) MoveAllWindows(left, m_current->GetY());
 }
 
 void CCompositionWindowMgr::Deactivate() {

@@ -55,7 +55,9 @@ void CUIAreaOccupyGuildWarItemRegister::OnStatueClicked(uint32_t typeWord, uint3
     if (player->guildLevel != kGuildMasterGrade) return refuse(70255);
     const auto* owned = dynamic_cast<const CNuvorStatue*>(statue);
     if (owned && owned->ownerGuildKey > 0 && uint32_t(owned->ownerGuildKey) == player->GetGuildId()) return refuse(70303);
-    if (statue->currentState.code != kRegisterableState) return refuse(0);
+    // The statue's state word is what the war's notices and its appear give it (4097 while the war
+    // runs), not the state of its figure.
+    if (!owned || owned->statueValue != kRegisterableState) return refuse(0);
     if (TargetSelectClass* select = player->GetTargetSelect()) {
         select->SelectTarget(statue);
         select->SetTargetId(EntityKey(typeWord, id));

@@ -9,6 +9,7 @@
 #include "app/state/ContentsManager.h"
 #include "tables/TextMgr.h"
 
+#include <algorithm>
 #include <string>
 
 namespace hud {
@@ -55,6 +56,19 @@ inline bool HeldDragPosition(const CUIBase& window, size_t dragControl, int drag
     x -= dragX;
     y -= dragY;
     SnapToScreenEdges(x, y, window.GetWidth(), window.GetHeight());
+    return true;
+}
+
+// A window an NPC opens with the bags beside it, centred on a narrow screen, reaches under them: the
+// left it takes to end where they begin (its own left when they do not meet it). False while the bags
+// are not open yet (they may show a frame or more after the window).
+inline bool LeftClearOfBags(const CUIBase& window, const CUIBase* bags, bool bagsOpen, int& left) {
+    if (!bags || !bagsOpen) return false;
+    left = window.GetX();
+    const int right = left + window.GetWidth();
+    const bool overlaps = right > bags->GetX() && left < bags->GetX() + bags->GetWidth() &&
+                          window.GetY() < bags->GetY() + bags->GetHeight() && window.GetY() + window.GetHeight() > bags->GetY();
+    if (overlaps && left < bags->GetX()) left = std::max(0, bags->GetX() - window.GetWidth());
     return true;
 }
 

@@ -24,7 +24,7 @@ void CUIHelpForItemReuse2::Fill() {
     for (int id = kFirstText; texts && id < kEndText; ++id) {
         const char* line = texts->GetText(id);
         if (!line || !*line || std::strcmp(line, "PAGE_END") == 0) break;  // a missing text ends the page too
-        list->AddString(line, 13, false, 0, 0, 2);
+        list->AddString(line, 13, false, 15, 0, 0, 2);
         ++m_rows;
     }
     list->Relayout();

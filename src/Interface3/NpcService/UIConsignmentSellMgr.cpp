@@ -93,6 +93,25 @@ bool CUIConsignmentSellMgr::HitTest() { return m_current && m_current->HitTest()
 
 void CUIConsignmentSellMgr::Update(float seconds) {
     KeepInRange();
+    if (m_clearOfBags) {
+        // The consigner opens the bags beside the search: on a narrow screen its price column and its
+        // buttons lay under them.
+        CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+        const CUIBase* bags = ui ? ui->FindWindowById(screens::kItemInventoryWindow) : nullptr;
+        int left = 0;
+        if (m_current && hud::LeftClearOfBags(*m_current, bags, ui && ui->IsWindowOpen(screens::kItemInventoryWindow), left)) {
+            m_clearOfBags = false;
+            const int top = m_current->GetY();
+            if (left != m_current->GetX()) {
+                m_x = left, m_y = top;
+                for (CUIBase* page : {static_cast<CUIBase*>(m_search), static_cast<CUIBase*>(m_register),
+                                      static_cast<CUIBase*>(m_storage)}) {
+                    page->SetPosition(left, top);
+                    page->UpdateChildPositions();
+                }
+            }
+        }
+    }
     if (m_current) m_current->Update(seconds);
 }
 
@@ -105,6 +124,7 @@ void CUIConsignmentSellMgr::Activate() {
     m_current = m_search;
     hud::PlayUiSound("openwindow.wav");
     m_search->Activate();
+    m_clearOfBags = true;
 }
 
 void CUIConsignmentSellMgr::Deactivate() {

@@ -108,6 +108,7 @@ private:
     CUIConsignmentRegisteItem* m_register = nullptr;
     CUIConsignmentStorage* m_storage = nullptr;
     CUIBase* m_current = nullptr;
+    bool m_clearOfBags = false;  // set as it opens: the next updates move it clear of the bags opened with it
     CConsignWebBrowser* m_browser = nullptr;
     CMoneyExplain* m_money = nullptr;
 };

@@ -142,6 +142,48 @@ TEST(ShaderMeshFacing, TrianglesFacingTheEyeComeFirstInTheirOwnOrder) {
     EXPECT_TRUE(order.empty());
 }
 
+// A closed surface (its seams' split vertices joined by place) keeps the triangles whose front the eye
+// sees, in their order, whichever way round it is wound; an open or doubled surface is not closed, and
+// an eye within the bounds or a flat surface keeps everything.
+TEST(ShaderMeshFacing, AClosedSurfaceKeepsOnlyTheSidesTheEyeSeesTheFrontOf) {
+    const kit::SkinnedBox box = kit::MakeSkinnedBox(gfx::Vector3(0, 0, 0), 1.0f, 1);
+    const uint8_t* vertices = box.vertices.data();
+    const std::vector<uint16_t>& indices = box.indices;
+    EXPECT_TRUE(ShaderMesh::ClosedSurface(vertices, 24, 68, indices.data(), 36));
+    EXPECT_FALSE(ShaderMesh::ClosedSurface(vertices, 24, 68, indices.data(), 33));  // a triangle missing
+    std::vector<uint16_t> doubled = indices;
+    doubled.insert(doubled.end(), indices.begin(), indices.begin() + 3);
+    EXPECT_FALSE(ShaderMesh::ClosedSurface(vertices, 24, 68, doubled.data(), 39));
+    EXPECT_FALSE(ShaderMesh::ClosedSurface(vertices, 23, 68, indices.data(), 36));  // index 23 past the vertices
+    std::vector<uint16_t> reversed = indices;
+    for (size_t t = 0; t < reversed.size(); t += 3) std::swap(reversed[t + 1], reversed[t + 2]);
+    EXPECT_TRUE(ShaderMesh::ClosedSurface(vertices, 24, 68, reversed.data(), 36));
+    struct Case {
+        const char* name;
+        gfx::Vector3 eye;
+        std::vector<int> front;  // faces in the box's order: +x, -x, +y, -y, +z, -z
+    };
+    const Case cases[] = {
+        {"before -z", {0, 0, -10}, {5}},
+        {"beyond +z", {0, 0, 10}, {4}},
+        {"off +x", {5, 0, 0}, {0}},
+        {"off a corner", {-5, 6, 7}, {1, 2, 4}},
+    };
+    for (const Case& c : cases)
+        for (const std::vector<uint16_t>* wound : {&indices, static_cast<const std::vector<uint16_t>*>(&reversed)}) {
+            std::vector<uint16_t> kept, expected;
+            ASSERT_TRUE(ShaderMesh::FrontSides(vertices, 24, 68, *wound, c.eye, kept)) << c.name;
+            for (int face : c.front) expected.insert(expected.end(), wound->begin() + face * 6, wound->begin() + face * 6 + 6);
+            EXPECT_EQ(kept, expected) << c.name << (wound == &reversed ? ", wound the other way" : "");
+        }
+    std::vector<uint16_t> kept{7};
+    EXPECT_FALSE(ShaderMesh::FrontSides(vertices, 24, 68, indices, gfx::Vector3(0.2f, -0.3f, 0.1f), kept));  // within
+    std::vector<uint8_t> flat = box.vertices;
+    for (size_t v = 0; v < 24; ++v) std::memset(flat.data() + v * 68 + 8, 0, 4);  // every z 0
+    EXPECT_FALSE(ShaderMesh::FrontSides(flat.data(), 24, 68, indices, gfx::Vector3(0, 0, -10), kept));
+    EXPECT_EQ(kept, std::vector<uint16_t>{7});
+}
+
 struct ShaderMeshFixture : ::testing::Test {
     kit::TempDataRoot root;
     kit::EngineReportRecorder reports;

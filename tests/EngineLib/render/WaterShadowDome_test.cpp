@@ -24,6 +24,7 @@
 #include "support/TestKit.h"
 
 #include "EntityManager/ClientWorld.h"
+#include "utility/OptionConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,61 @@ TEST_F(WaterFixture, TheWorldsReflectionIsCutAtTheWaterUnderTheCamera) {
     EXPECT_EQ(device.GetRenderState(gfx::rs::ClipPlaneEnable), 0u);
 }
 
+// The options' water reflection decides what the world's reflection pass draws: on, the mirrored
+// ground and figures (cut at the water) after the sky; off, the sky alone, so the water shows no
+// mirrored world and the frame saves that drawing.
+TEST_F(WaterFixture, TheReflectionPassFollowsTheOptionsWaterReflection) {
+    manager.reset();
+    root.WriteFile("shaderbin/skydome.x", kTextMesh);
+    root.WriteFile("shaderbin/cloud.x", kTextMesh);
+    WorldTerrainHolder holder(engine.root.get(), nullptr);
+    holder.CreateSky(MapPrefClass{});
+    NuvorTerrainManager* terrain = holder.GetTerrainManager();
+    ASSERT_NE(terrain, nullptr);
+    terrain->SetCellSize(kDomeCell);
+    terrain->SetHeightRange(0.0f, 65535.0f);
+    terrain->SetDrawDistance(4);
+    const std::string rootPath = engine.root->GetRootPath();
+    terrain->SetFolders(rootPath, rootPath + "\\world\\developtexture\\", rootPath + "\\world\\texture\\");
+    terrain->SetPieceBounds(4, 4);
+    // A pond: ground at 0 with its base layer, water at 300.
+    root.WriteFile("world/0-0/h.hgt",
+                   kit::HeightMapHeadered(kDomeSide, kDomeSide, std::vector<uint16_t>(size_t(kDomeSide) * kDomeSide, 0)));
+    kit::LayerDesc base;
+    base.alphaFileName = "a.qtx";
+    root.WriteFile("world/0-0/t.lay", kit::LayerFile(3.0f, 32, {base}));
+    MapSettings s;
+    s.pieceFolder = rootPath + "\\world\\0-0\\";
+    s.heightMapName = "h.hgt";
+    s.layerFileName = "t.lay";
+    s.hasWater = 1;
+    s.waterLevel = 300.0f;
+    ASSERT_TRUE(terrain->LoadPiece(s));
+    NuvorCamera& camera = engine.Camera();
+    camera.SetProjection(0.7f, 1024, 768, 50.0f, 100000.0f);
+    camera.SetLookAt(4000.0f, 2000.0f, 4000.0f, 9000.0f, 300.0f, 9000.0f);
+    for (int i = 0; i < 80; ++i) terrain->Update();  // one block a piece a call
+    gfx::RecordingDevice& device = *engine.device;
+    COptionConfig options(false, false);
+    // The pass's draws: all of them, and those cut at the water (the mirrored ground and figures).
+    auto pass = [&](bool on) {
+        EXPECT_TRUE(options.SetWaterReflection(on));
+        EXPECT_EQ(engine.root->GetDevice()->IsReflectionOn(), on);
+        const size_t before = device.draws.size();
+        holder.UpdateSky();
+        size_t cut = 0;
+        for (size_t i = before; i < device.draws.size(); ++i) cut += device.draws[i].rs[gfx::rs::ClipPlaneEnable] != 0;
+        return std::pair{device.draws.size() - before, cut};
+    };
+    const auto [onDraws, onCut] = pass(true);
+    const auto [offDraws, offCut] = pass(false);
+    EXPECT_GT(onCut, 0u);
+    EXPECT_EQ(offCut, 0u);
+    EXPECT_EQ(offDraws, onDraws - onCut);
+    EXPECT_GT(offDraws, 0u);  // the sky is still mirrored into the water
+    EXPECT_EQ(pass(true), std::pair(onDraws, onCut));
+}
+
 TEST_F(WaterFixture, ScreenQuadCoversTheBackBuffer) {
     gfx::VertexBuffer* quad = manager->GetScreenQuad();
     ASSERT_NE(quad, nullptr);
@@ -237,6 +293,12 @@ TEST_F(NoTargetFixture, WithoutRenderTargetsThereIsNoReflectionAndNoReport) {
     EXPECT_FALSE(manager->HasReflectionTarget());
     EXPECT_FALSE(manager->BeginReflection(true));
     EXPECT_FALSE(reports.Any("watersurface"));
+    // The options' water reflection cannot take, and the device's query stays off with its switch on.
+    COptionConfig options(false, false);
+    EXPECT_FALSE(options.SetWaterReflection(true));
+    EXPECT_FALSE(options.waterReflection);
+    engine.root->GetDevice()->reflectionSwitch = true;
+    EXPECT_FALSE(engine.root->GetDevice()->IsReflectionOn());
 }
 
 // ---- projected shadows ----

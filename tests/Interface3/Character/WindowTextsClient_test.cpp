@@ -112,7 +112,7 @@ TEST_F(WindowTextsClient, CharacterLabelsOptionCaptionsAndToolTipRowsAreDrawn) {
 
     // The option window (300 x 300, centred) on its video page: switch and slider captions.
     const int ox = W / 2 - 150, oy = H / 2 - 150;
-    const std::vector<Box> captions = {{ox + 30, oy + 90, 100, 16, "Hardware device"},
+    const std::vector<Box> captions = {{ox + 30, oy + 90, 100, 16, "Water reflection"},
                                        {ox + 30, oy + 110, 100, 16, "Post effects"},
                                        {ox + 10, oy + 148, 126, 16, "Visible objects"},
                                        {ox + 10, oy + 228, 126, 16, "Effect strength"},

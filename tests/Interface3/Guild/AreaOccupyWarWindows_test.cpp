@@ -448,7 +448,7 @@ TEST_F(AreaWarWindows, StatueRegistration) {
     local->zoneTimerElapsed = 100.0f;
     auto* statue = dynamic_cast<CNuvorStatue*>(kit::EntityBuilder(0x47, 1, 9).At(100, 0, 0).Insert(world.Scene()));
     ASSERT_NE(statue, nullptr);
-    statue->currentState.code = 0x1001;
+    statue->statueValue = 0x1001;
     statue->ownerGuildKey = int32_t(kMe);
     registering->OnStatueClicked(0x470001, 9);
     EXPECT_EQ(Lines(), std::vector<std::string>{"T70303/12"});

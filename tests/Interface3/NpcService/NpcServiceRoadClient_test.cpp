@@ -213,7 +213,11 @@ protected:
 };
 
 TEST_F(ConsignmentRoad, TheSearchReadsTheServicePageAndDrawsItsOffers) {
-    const Box window = Centred(566, 400);  // Trade_Consignment_1.ui
+    // Trade_Consignment_1.ui, centred; it moves left to end where the bags it opens beside it begin
+    // (301 wide at the right edge) when the two would meet.
+    Box window = Centred(566, 400);
+    const int clear = road.client.window.width - 301 - 566;
+    if (window.left > clear) window.right -= window.left - clear, window.left = clear;
     OpenServiceRow(kConsigner, 613, kConsignRow, window, kConsignFrame);
     if (HasFatalFailure()) return;
     // The talk menu's greeting stood in rows of its own, one a line (one row would have drawn its

@@ -4,6 +4,7 @@
 #include "Actor/SceneGraph.h"
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/MouseHandler.h"
+#include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
@@ -465,6 +466,20 @@ TEST_F(Recycling, HelpWithPageEndFirstStaysEmpty) {
     CUIHelpForItemReuse2 window(&ui);
     EXPECT_TRUE(window.IsOpenable());
     EXPECT_EQ(window.RowCount(), 0);
+}
+
+// The help rows are drawn like the other help lists: shadow 2 and no row flag.
+TEST_F(Recycling, HelpRowsStopBeforePageEndAndDrawWithTheHelpShadow) {
+    texts.Texts().AddTextRecord(1940001, "first", "", "", 0);
+    texts.Texts().AddTextRecord(1940002, "second", "", "", 0);
+    texts.Texts().AddTextRecord(1940003, "PAGE_END", "", "", 0);
+    texts.Texts().AddTextRecord(1940004, "never shown", "", "", 0);
+    CUIHelpForItemReuse2 window(&ui);
+    auto* list = dynamic_cast<CUIControlListBox*>(window.GetControl(2));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(window.RowCount(), 2);
+    EXPECT_EQ(list->GetItemShadow(0), 2);
+    EXPECT_EQ(list->GetItemShadow(1), 2);
 }
 
 // ---------------------------------------------------------------- the status exchange

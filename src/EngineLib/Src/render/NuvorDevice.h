@@ -156,6 +156,10 @@ public:
     bool noDraw = false;
     // Set while the water reflection pass draws the mirrored scene.
     bool reflectionPass = false;
+    // The video options' water-reflection switch (the option store writes it).
+    bool reflectionSwitch = false;
+    // The mirrored ground and figures are drawn into the water only while this holds.
+    bool IsReflectionOn() const { return reflectionSwitch && CanRenderToTexture(); }
     // The sun test: daylight on and the sky's sun below -0.1.
     bool IsSunDown() const;
     // Managed resources are let go so the next use reloads them; the GL backend keeps nothing

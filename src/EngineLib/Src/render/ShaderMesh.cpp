@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -471,8 +472,20 @@ bool ShaderMesh::FirstMeeting(const NuvorActorInstance& instance, const gfx::Vec
                     }
                 }
                 const auto* list = reinterpret_cast<const uint16_t*>(indices->Data()) + part->startIndex;
+                // Each vertex is posed once, when a triangle first names it (some six triangles share
+                // one): the same arithmetic as posing it for every triangle, so the same meetings.
+                uint16_t lowest = 0xFFFF, highest = 0;
+                for (int32_t k = 0; k < part->indexCount; ++k) {
+                    lowest = std::min(lowest, list[k]);
+                    highest = std::max(highest, list[k]);
+                }
+                if (lowest > highest) continue;
+                static std::vector<gfx::Vector3> posed;
+                static std::vector<uint8_t> known;  // 0 not yet, 1 posed, 2 cannot be
+                posed.resize(size_t(highest - lowest) + 1);
+                known.assign(posed.size(), 0);
                 // A vertex posed as the vertex stage poses it: through each of its bones by its weight.
-                const auto pose = [&](uint16_t v, gfx::Vector3& out) {
+                const auto poseOnce = [&](uint16_t v, gfx::Vector3& out) {
                     if (v >= count) return false;
                     const uint8_t* at = base + size_t(v) * stride;
                     float position[3];
@@ -492,6 +505,13 @@ bool ShaderMesh::FirstMeeting(const NuvorActorInstance& instance, const gfx::Vec
                         out += RowTransform(position, palette[bones[j]]) * weights[j];
                     }
                     return true;
+                };
+                const auto pose = [&](uint16_t v, gfx::Vector3& out) {
+                    uint8_t& state = known[size_t(v - lowest)];
+                    gfx::Vector3& at = posed[size_t(v - lowest)];
+                    if (state == 0) state = poseOnce(v, at) ? 1 : 2;
+                    out = at;
+                    return state == 1;
                 };
                 drawn = true;
                 for (int32_t k = 0; k + 2 < part->indexCount; k += 3) {
@@ -594,6 +614,91 @@ bool ShaderMesh::SkinInto(const uint8_t* vertices, uint32_t count, const Skinned
     return true;
 }
 
+namespace {
+
+gfx::Vector3 PositionAt(const uint8_t* vertices, uint32_t stride, uint16_t v) {
+    float p[3];
+    std::memcpy(p, vertices + size_t(v) * stride, sizeof p);
+    return gfx::Vector3(p[0], p[1], p[2]);
+}
+
+// Whether a part's triangles close a surface, by a key of its indices and positions: asked once a
+// part, not once a frame.
+bool KnownClosed(const uint8_t* vertices, uint32_t count, uint32_t stride, const uint16_t* indices, uint32_t indexCount) {
+    static std::unordered_map<uint64_t, bool> known;
+    uint64_t key = gfx::MixBytes(0x9E3779B97F4A7C15ull, indices, size_t(indexCount) * 2);
+    for (uint32_t v = 0; v < count; ++v) key = gfx::MixBytes(key, vertices + size_t(v) * stride, 12);
+    const auto found = known.find(key);
+    if (found != known.end()) return found->second;
+    // Parts come and go with the figures' models; a handful of bytes each.
+    if (known.size() > 4096) known.clear();
+    return known[key] = ShaderMesh::ClosedSurface(vertices, count, stride, indices, indexCount);
+}
+
+}  // namespace
+
+bool ShaderMesh::ClosedSurface(const uint8_t* vertices, uint32_t vertexCount, uint32_t stride, const uint16_t* indices,
+                               uint32_t indexCount) {
+    if (!vertices || !indices || stride < 12 || indexCount == 0 || indexCount % 3 != 0) return false;
+    // Each vertex named after the first vertex at its place.
+    std::unordered_map<uint64_t, uint32_t> places;
+    std::vector<uint32_t> place(vertexCount, ~0u);
+    const auto placeOf = [&](uint16_t v) {
+        if (place[v] == ~0u) {
+            uint32_t bits[3];
+            std::memcpy(bits, vertices + size_t(v) * stride, sizeof bits);
+            const uint64_t key = gfx::MixBytes(0, bits, sizeof bits);
+            place[v] = places.try_emplace(key, uint32_t(places.size())).first->second;
+        }
+        return place[v];
+    };
+    std::unordered_map<uint64_t, uint32_t> edges;  // each directed edge's count
+    for (uint32_t t = 0; t < indexCount; t += 3) {
+        uint32_t p[3];
+        for (int k = 0; k < 3; ++k) {
+            if (indices[t + uint32_t(k)] >= vertexCount) return false;
+            p[k] = placeOf(indices[t + uint32_t(k)]);
+        }
+        if (p[0] == p[1] || p[1] == p[2] || p[2] == p[0]) return false;
+        for (int k = 0; k < 3; ++k) ++edges[uint64_t(p[k]) << 32 | p[(k + 1) % 3]];
+    }
+    for (const auto& [edge, n] : edges) {
+        const auto back = edges.find(edge << 32 | edge >> 32);
+        if (n != 1 || back == edges.end() || back->second != 1) return false;
+    }
+    return true;
+}
+
+bool ShaderMesh::FrontSides(const uint8_t* vertices, uint32_t vertexCount, uint32_t stride,
+                            const std::vector<uint16_t>& indices, const gfx::Vector3& eye, std::vector<uint16_t>& out) {
+    if (!vertices || stride < 12 || indices.size() % 3 != 0) return false;
+    gfx::Vector3 low(1e30f, 1e30f, 1e30f), high(-1e30f, -1e30f, -1e30f);
+    double volume = 0.0;  // six times the enclosed volume, signed by the way round
+    for (size_t t = 0; t < indices.size(); t += 3) {
+        if (indices[t] >= vertexCount || indices[t + 1] >= vertexCount || indices[t + 2] >= vertexCount) return false;
+        const gfx::Vector3 a = PositionAt(vertices, stride, indices[t]), b = PositionAt(vertices, stride, indices[t + 1]),
+                           c = PositionAt(vertices, stride, indices[t + 2]);
+        volume += double(gfx::Dot(a, gfx::Cross(b, c)));
+        for (const gfx::Vector3& p : {a, b, c}) {
+            low = gfx::Vector3(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+            high = gfx::Vector3(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        }
+    }
+    const bool within = eye.x >= low.x && eye.x <= high.x && eye.y >= low.y && eye.y <= high.y && eye.z >= low.z &&
+                        eye.z <= high.z;
+    const gfx::Vector3 size = high - low;
+    if (within || !(std::fabs(volume) > 1e-6 * double(size.x) * double(size.y) * double(size.z))) return false;
+    const float outward = volume > 0.0 ? 1.0f : -1.0f;
+    out.clear();
+    for (size_t t = 0; t < indices.size(); t += 3) {
+        const gfx::Vector3 a = PositionAt(vertices, stride, indices[t]), b = PositionAt(vertices, stride, indices[t + 1]),
+                           c = PositionAt(vertices, stride, indices[t + 2]);
+        if (gfx::Dot(gfx::Cross(b - a, c - a), eye - a) * outward < 0.0f) continue;
+        out.insert(out.end(), indices.begin() + long(t), indices.begin() + long(t) + 3);
+    }
+    return true;
+}
+
 bool ShaderMesh::Batchable(const NuvorRenderRecord& record, const NuvorCoreSubmesh& submesh) const {
     (void)submesh;
     gfx::RenderDevice* d = ShaderDevice();
@@ -681,6 +786,17 @@ bool ShaderMesh::DrawBatched(const std::vector<NuvorRenderRecord*>& run, NuvorCo
     for (const PartDraw& p : parts) {
         const uint32_t stride = p.layout.stride, span = uint32_t(p.highest - p.lowest) + 1;
         const auto* first = reinterpret_cast<const uint16_t*>(p.indices);
+        bool closed = false;
+        if (unordered && eyeKnown) {
+            m_recordIndices.resize(size_t(p.part->indexCount));
+            for (int32_t i = 0; i < p.part->indexCount; ++i) {
+                uint16_t v;
+                std::memcpy(&v, first + i, 2);
+                m_recordIndices[size_t(i)] = uint16_t(v - p.lowest);
+            }
+            closed = KnownClosed(p.vertices + size_t(p.lowest) * stride, span, stride, m_recordIndices.data(),
+                                 uint32_t(m_recordIndices.size()));
+        }
         m_batchVertices.clear();
         m_batchIndices.clear();
         const auto flush = [&]() -> bool {
@@ -746,9 +862,15 @@ bool ShaderMesh::DrawBatched(const std::vector<NuvorRenderRecord*>& run, NuvorCo
                 m_recordIndices[size_t(i)] = uint16_t(v - p.lowest);
             }
             const std::vector<uint16_t>* local = &m_recordIndices;
-            if (unordered && eyeKnown &&
-                FacingFirst(m_batchVertices.data() + size_t(base) * stride, span, p.layout, m_recordIndices.data(),
-                            uint32_t(m_recordIndices.size()), &identity, 1, eye, m_reordered))
+            const uint8_t* placed = m_batchVertices.data() + size_t(base) * stride;
+            // A closed part's far side is hidden by its near side: left out (a crowd's figures near the
+            // camera filled twice their pixels, half of them dropped by depth). Otherwise each part's
+            // facing triangles go first.
+            if (unordered && eyeKnown && closed && FrontSides(placed, span, stride, m_recordIndices, eye, m_reordered))
+                local = &m_reordered;
+            else if (unordered && eyeKnown &&
+                     FacingFirst(placed, span, p.layout, m_recordIndices.data(), uint32_t(m_recordIndices.size()),
+                                 &identity, 1, eye, m_reordered))
                 local = &m_reordered;
             for (uint16_t v : *local) m_batchIndices.push_back(uint16_t(base + v));
         }

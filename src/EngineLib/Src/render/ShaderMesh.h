@@ -94,6 +94,19 @@ public:
                             const gfx::Matrix4* palette, int paletteCount, const gfx::Vector3& eye,
                             std::vector<uint16_t>& out);
 
+    // Whether the triangles (16-bit indices into vertices of the stride, each a position at its start)
+    // close a surface: with the vertices at one place taken as one, every edge is met once each way
+    // (a seam's split vertices join again), so the surface has an inside and is wound one way round.
+    static bool ClosedSurface(const uint8_t* vertices, uint32_t vertexCount, uint32_t stride, const uint16_t* indices,
+                              uint32_t indexCount);
+    // The triangles of a closed surface placed in the world (as ClosedSurface's) that the eye sees the
+    // front of, in their order: a triangle whose plane has the eye behind it is hidden by the surface's
+    // nearer side wherever it lies on the screen (the way round comes from the surface's enclosed volume,
+    // so a mirrored placing is taken as it is), and it is left out before the rasteriser fills its pixels
+    // only to drop them by depth. False (out as it was) with the eye within the surface's bounds, or for
+    // a surface that encloses no volume, whose triangles are all kept.
+    static bool FrontSides(const uint8_t* vertices, uint32_t vertexCount, uint32_t stride, const std::vector<uint16_t>& indices,
+                           const gfx::Vector3& eye, std::vector<uint16_t>& out);
     // The vertices [0, count) of a skinned part skinned on the processor by the palette, each vertex's
     // bones blended by its weights as the vertex stage blends them, appended to out in the same layout
     // with every vertex bound wholly to bone 0: drawn through an identity palette they give the

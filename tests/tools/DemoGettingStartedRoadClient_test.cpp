@@ -1,0 +1,73 @@
+// The getting-started help as a new player meets it on the README's run command: a character made on
+// the character screen and Start; the help stands in the middle above the chat (540 x 320), its first
+// steps on the left and its keys on the right, each a list over its own dark field. The first list
+// is longer than its field: its scroll bar's down arrow shows its later lines. The X closes it.
+#include "support/DemoWalk.h"
+#include "support/GameRoad.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace demo_getting_started_road {
+
+constexpr uint32_t kFrame = 0x283454;  // the window's frame colour (40, 52, 84)
+constexpr uint32_t kField = 0x181E30;  // each list's field (24, 30, 48)
+// Each list's field in the window: 254 x 258 at 10, 52 and 276, 52.
+constexpr int kFieldTop = 52, kFieldWidth = 254, kFieldHeight = 258, kFirstLeft = 10, kKeysLeft = 276;
+
+TEST(DemoGettingStartedRoadClient, ANewCharacterReadsItsFirstStepsAndKeysScrollsTheStepsAndClosesIt) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::HandWalk walk;
+    kit::ShownClient& client = walk.client;
+    std::string why;
+    ASSERT_TRUE(kit::StartDemoWalk(client, walk.root, why, 0)) << why;
+    ASSERT_TRUE(kit::LogInByHand(client, "demo", "demo", why)) << why;
+    ASSERT_TRUE(kit::CreateCharacterByHand(client, "sorrel", why)) << why;
+    ASSERT_TRUE(kit::StartByHand(client, why)) << why;
+    ASSERT_TRUE(walk.Logged("character sorrel is shown the getting-started help")) << client.Stderr();
+    ASSERT_TRUE(walk.Logged("window 311 open")) << client.Stderr();
+
+    const kit::GettingStartedHelp help(client);
+    kit::WindowShot shot;
+    // Drawn whole: its frame round it, both fields, and lines of light letters in each list and in
+    // the title bar.
+    ASSERT_TRUE(kit::Eventually([&] {
+        return kit::ReadDrawnShot(client, shot) && shot.CountIn(kFrame, 6, help.x + 266, help.y + 60, 8, 240) > 1000 &&
+               shot.CountLightIn(help.x + kKeysLeft, help.y + kFieldTop, kFieldWidth, kFieldHeight) > 400;
+    }, 20000)) << "no help drawn";
+    shot.SaveIfAsked("getting-started");
+    EXPECT_GT(shot.CountIn(kField, 8, help.x + kFirstLeft, help.y + kFieldTop, kFieldWidth, kFieldHeight), 20000);
+    EXPECT_GT(shot.CountIn(kField, 8, help.x + kKeysLeft, help.y + kFieldTop, kFieldWidth, kFieldHeight), 20000);
+    const int steps = shot.CountLightIn(help.x + kFirstLeft, help.y + kFieldTop, kFieldWidth - 14, kFieldHeight);
+    EXPECT_GT(steps, 600) << "no first steps";
+    EXPECT_GT(shot.CountLightIn(help.x + 150, help.y + 2, 240, 20), 60) << "no title";
+
+    // The down arrow of the first list's scroll bar (its last 12 pixels, right in the field).
+    const kit::WindowShot before = shot;
+    for (int click = 0; click < 6; ++click)
+        ASSERT_TRUE(client.x.Click(client.window.window, help.x + kFirstLeft + 248, help.y + kFieldTop + kFieldHeight - 6, 1));
+    int changed = 0;
+    ASSERT_TRUE(kit::Eventually([&] {
+        if (!kit::ReadDrawnShot(client, shot)) return false;
+        changed = 0;
+        for (int y = help.y + kFieldTop; y < help.y + kFieldTop + kFieldHeight; ++y)
+            for (int x = help.x + kFirstLeft; x < help.x + kFirstLeft + kFieldWidth - 14; ++x) changed += shot.At(x, y) != before.At(x, y);
+        return changed > 500;
+    }, 10000)) << "the first steps did not scroll (" << changed << " pixels changed)";
+    shot.SaveIfAsked("getting-started-scrolled");
+    EXPECT_GT(shot.CountLightIn(help.x + kFirstLeft, help.y + kFieldTop, kFieldWidth - 14, kFieldHeight), 600) << "no later steps";
+    EXPECT_EQ(walk.Count("window 311 closed"), 0u) << "a click on its list closed it";
+
+    // The X closes it: the world shows where it stood.
+    ASSERT_TRUE(kit::CloseGettingStartedHelp(client, why)) << why;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return kit::ReadDrawnShot(client, shot) &&
+               shot.CountIn(kField, 8, help.x + kKeysLeft, help.y + kFieldTop, kFieldWidth, kFieldHeight) < 2000;
+    }, 10000)) << "the help stayed on screen";
+    shot.SaveIfAsked("getting-started-closed");
+    EXPECT_EQ(walk.Unanswered(), "");
+}
+
+}  // namespace demo_getting_started_road
