@@ -30,7 +30,6 @@ namespace {
 
 constexpr uint32_t kStateMovingAlt = 0x60008, kStateCasting = 0xE0001;
 constexpr double kRequestSeconds = 1.0, kPendingSeconds = 4.0, kLearnAnswerSeconds = 10.0;
-constexpr double kWatchdogGraceMs = 5000.0;
 constexpr int kItemPetCooldownKind = 23;
 
 using contents::ContentOn;
@@ -290,7 +289,7 @@ bool CSkillSlotManager::CooldownWatchdog() {
         for (SkillSlotEntry* entry : m_active) {
             if (entry->state != kSkillCooling) continue;
             const double cooling = CooldownFactor(entry->cooldownReduction) * entry->GetCooldownTime();
-            if (cooling + kWatchdogGraceMs < (now - double(entry->stateTime)) * 1000.0) {
+            if (cooling + kCooldownGraceMs < (now - double(entry->stateTime)) * 1000.0) {
                 due = entry;
                 break;
             }

@@ -193,7 +193,10 @@ public:
     void SetCooldownReduction(SkillSlotEntry* entry);
     // 1 without reduction, (100 - r) / 100 for 1-99, 0 from 100.
     static double CooldownFactor(int32_t reduction);
-    // Releases the first cooldown the server left running 5 s past its local end; one per frame.
+    // How long past its local end a cooldown waits for the server's end of the rest.
+    static constexpr double kCooldownGraceMs = 5000.0;
+    // Releases the first cooldown the server left running kCooldownGraceMs past its local end; one
+    // per frame.
     bool CooldownWatchdog();
     // The state the cast marker of the entity's state machine follows.
     void ClearCastKind(uint16_t kind) {

@@ -1321,6 +1321,10 @@ constexpr int kUntakenTicksToGiveUp = 6;
 // not seconds: each look waits for the client's own ticks, so a starved client's search takes as long
 // as the client takes (a fixed 40 s failed four copies in six of a suite run six at once on two cores).
 constexpr int kSearchPasses = 3;
+// The rings of the first pass (26 px apart), and of the later ones, which look further out: a figure
+// standing just past the first pass's reach (the view a camera step or a walk's end otherwise) is not
+// missed three times over.
+constexpr int kFirstPassRings = 10, kLaterPassRings = 14;
 
 // Where the client last traced what the trace names before the search, from the end of its line ("at
 // X, Y"); false when it never did.
@@ -1362,7 +1366,7 @@ bool PointAtTrace(ShownClient& client, const std::string& trace, int& x, int& y,
     // The rings again until the figure shows: a person keeps looking, and one built late (its model
     // read on a starved client) is not there on the first pass, which takes a few seconds.
     for (int pass = 0; pass < kSearchPasses; ++pass) {
-        for (int ring = 0; ring <= 10; ++ring)
+        for (int ring = 0; ring <= (pass == 0 ? kFirstPassRings : kLaterPassRings); ++ring)
             for (int i = 0; i < std::max(1, ring * 8); ++i) {
                 const double angle = 2 * 3.14159265 * i / std::max(1, ring * 8);
                 x = w / 2 + dx + int(ring * 26 * std::cos(angle)), y = h / 2 + dy + int(ring * 26 * std::sin(angle));

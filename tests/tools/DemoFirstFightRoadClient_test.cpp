@@ -259,20 +259,15 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
     for (int cast = 1; cast <= 2; ++cast) {
         const std::string strike = "Lark strikes wolf " + picked + " for ";
         const size_t struck = demo.process.CountInStderr(strike);
-        // 1, and again while the client answers that the skill is not ready yet: the slot may show it
-        // ready a moment before the demo's end of the rest has come (the slot times the rest itself). A
-        // few presses, each taken on a tick of its own: a rest held to the client's own release, 5 s
-        // after the slot's sweep, is a skill a person cannot use again.
-        const size_t skills = demo.process.CountInStderr("bytes) skill (");
-        for (int press = 0; press < 10 && demo.process.CountInStderr("bytes) skill (") == skills; ++press) {
-            const std::string refused = "skill use " + std::to_string(kPowerStrike) + " refused";
-            const size_t refusals = Client().process.CountInStderr(refused);
-            kit::TypeKeys(Client(), {"1"});
-            ASSERT_TRUE(Client().process.WaitUntil([&] {
-                return demo.process.CountInStderr("bytes) skill (") > skills ||
-                       Client().process.CountInStderr(refused) > refusals;
-            }, kStepWaitMs)) << Log();
-        }
+        // 1, once: the slot shows the skill ready only once the client takes a press of it (the
+        // demo's end of the rest come), so a person's press is never told the skill is not ready.
+        const std::string refused = "skill use " + std::to_string(kPowerStrike) + " refused";
+        const size_t skills = demo.process.CountInStderr("bytes) skill ("), refusals = Client().process.CountInStderr(refused);
+        kit::TypeKeys(Client(), {"1"});
+        ASSERT_TRUE(Client().process.WaitUntil([&] {
+            return demo.process.CountInStderr("bytes) skill (") > skills || Client().process.CountInStderr(refused) > refusals;
+        }, kStepWaitMs)) << Log();
+        ASSERT_EQ(Client().process.CountInStderr(refused), refusals) << "cast " << cast << " refused\n" << Log();
         ASSERT_GT(demo.process.CountInStderr("bytes) skill ("), skills) << "cast " << cast << " sent nothing\n" << Log();
         ASSERT_TRUE(demo.process.WaitForMoreInStderr(strike, struck, kStepWaitMs)) << "cast " << cast << "\n" << Log();
         ASSERT_TRUE(Shot(shot, "fight-cast-" + std::to_string(cast)));

@@ -82,7 +82,9 @@ TEST(DemoFishingRoadClient, AtThePondTheBaitIsCastTheFishBitesAndTheHookCatchesA
     ASSERT_TRUE(walk.TurnCamera(false, 6));
     for (int step = 0; step < 2; ++step) ASSERT_TRUE(walk.WalkTo(w / 2 - 60, h - 80, why)) << why;
     walk.SaveShot("hand-fishing-back");
-    ASSERT_TRUE(walk.WalkUpTo(kAngler, 0, -h / 10, why)) << why;
+    // The angler stands at the row's far end, right of the middle (at 234 px of a 1024 wide view, near
+    // the edge of what a search from the middle reaches): the eye starts there.
+    ASSERT_TRUE(walk.WalkUpTo(kAngler, w * 23 / 100, -h / 10, why)) << why;
     // Its "Buy and sell": the bait, three of them (the count typed).
     ASSERT_TRUE(walk.OpenShop(kAngler, 0, shop, why, -h / 10)) << why;
     walk.SaveShot("hand-fishing-angler");

@@ -38,7 +38,12 @@ CUICoolingTimeImage* CUICoolingTimeImage::Find() {
 void CUICoolingTimeImage::DrawSlotCooldown(const SkillSlotEntry& slot, int x, int y) {
     if (slot.state != kSkillCooling) return;
     const double total = slot.GetCooldownTime() * CSkillSlotManager::CooldownFactor(slot.cooldownReduction);
-    DrawSkillCooldown(float(total), float((FrameClockNow() - slot.stateTime) * 1000.0), x, y);
+    double elapsed = (FrameClockNow() - slot.stateTime) * 1000.0;
+    // The skill is refused until the server ends its rest, which on a slow link or a starved frame
+    // comes after the local time: the slot holds its last frame until then (or until the watchdog
+    // gives up on it), so that it never shows ready a skill a press would be told is not ready.
+    if (total > 0.0 && elapsed >= total && elapsed < total + CSkillSlotManager::kCooldownGraceMs) elapsed = total - 1.0;
+    DrawSkillCooldown(float(total), float(elapsed), x, y);
 }
 
 int CUICoolingTimeImage::FrameOf(float total, float elapsed, bool& soundArmed, bool& playSound) const {

@@ -260,8 +260,12 @@ TEST_F(GuildSkillPage, CoolingUsableSkillDrawsTheCooldownSweep) {
         float secondsOn;
         int drawn;
     };
-    // A 60 s cooldown 40 s on still sweeps; halved by the reduction it is over.
+    // A 60 s cooldown 40 s on still sweeps; halved by the reduction it is over. Past its time while the
+    // server's end has not come (a press is still refused) the slot still shows it resting, until the
+    // watchdog releases it.
     for (const Case& c : {Case{"cooling", kMaster, 2, kSkillCooling, 0, 40, 1}, Case{"halved", kMaster, 2, kSkillCooling, 50, 40, 0},
+                          Case{"past its time, not ended", kMaster, 2, kSkillCooling, 0, 61, 1},
+                          Case{"past the watchdog's wait", kMaster, 2, kSkillCooling, 0, 66, 0},
                           Case{"halved, fresh", kMaster, 2, kSkillCooling, 50, 0, 1},
                           Case{"full reduction", kMaster, 2, kSkillCooling, 100, 0, 0}, Case{"idle", kMaster, 2, kSkillIdle, 0, 0, 0},
                           Case{"held only", kMaster, 1, kSkillCooling, 0, 0, 0}, Case{"member", 555, 2, kSkillCooling, 0, 0, 0}}) {
