@@ -229,7 +229,11 @@ TEST_F(BankRoad, ABankItemsTipOverASkillsIconIsTheItemsAlone) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         const Rect before = BankCell(0);
         if (std::abs(before.x - skillX) <= 2 && std::abs(before.y - skillY) <= 2) break;
-        Drag(bank.x + 150, bank.y + 10, bank.x + 150 + skillX - before.x, bank.y + 10 + skillY - before.y);
+        // The pointer stays on the title until the bank stands at the release: a window follows the
+        // pointer where it is when the client reads a move, and a starved client read the move away
+        // before the drag's last move, carrying the bank off the screen.
+        ASSERT_TRUE(x.Drag(window, bank.x + 150, bank.y + 10, bank.x + 150 + skillX - before.x,
+                           bank.y + 10 + skillY - before.y, 5));
         ASSERT_TRUE(FindBank()) << road.client.Stderr();
     }
     ASSERT_NEAR(BankCell(0).x, skillX, 2);
