@@ -9,6 +9,7 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
+#include "EntityObject/NetEntity2.h"
 #include "support/BugReportRecorder.h"
 #include "support/CollisionKit.h"
 #include "support/EngineTestKit.h"
@@ -16,6 +17,7 @@
 #include "EngineLib/Src/render/ProjectedShadow.h"
 #include "support/EntityKit.h"
 #include "support/TestKit.h"
+#include "support/UiKit.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,32 @@ TEST_F(PhysicsWorld, AModelShapeAsksTheActorCacheAndStopsAtTheSegmentEnd) {
     model.RenderBox(nullptr);
     ASSERT_EQ(reports.Reports().size(), 1u);
     EXPECT_EQ(reports.Reports()[0].subject, "actor null");
+}
+
+// The collision display's boxes: a monster's where it stands and where the server last put it, a
+// building's once.
+TEST_F(PhysicsWorld, AServerMovedFiguresSecondBoxStandsWhereTheServerPutIt) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    kit::TextQueue batcher;
+    batcher.Sprites().Setup();
+    EntityObjectClass* wolf = Box(EntityKinds::kMonster, 1, 7, {1000, 0, 0}, {-10, 0, -10}, {10, 20, 10}, true);
+    auto* moved = dynamic_cast<NetEntityClass2*>(wolf);
+    ASSERT_NE(moved, nullptr);
+    moved->serverPosition = Vector3(1300, 0, 50);
+    EntityObjectClass* hall = Box(6, 1, 8, {0, 0, 0}, {-10, 0, -5}, {10, 20, 5});
+    auto& draws = engine.device->draws;
+    draws.clear();
+    wolf->GetCollisionBase()->RenderBox(wolf);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].world._41, 1000.0f);
+    EXPECT_EQ(draws[0].rs[gfx::rs::TextureFactor], 0x7B00007Au);
+    EXPECT_EQ(draws[1].world._41, 1300.0f);
+    EXPECT_EQ(draws[1].world._43, 50.0f);
+    EXPECT_EQ(draws[1].rs[gfx::rs::TextureFactor], 0x7B7A0000u);
+    draws.clear();
+    hall->GetCollisionBase()->RenderBox(hall);
+    EXPECT_EQ(draws.size(), 1u);
 }
 
 // A caster's shadow also falls on the ground of collision models near it: their upward-facing
