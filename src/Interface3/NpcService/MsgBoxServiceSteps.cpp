@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* kTicketTag = "Used Remote BankItem";
-
 // The local player's PvP state (3: at war), 0 without one.
 uint8_t OwnPvPState(CPlayer* player) {
     CClientPvPSystem* pvp = player ? player->GetPvP() : nullptr;
@@ -69,26 +67,17 @@ void CUITradeSearch::OnRemoteTicketResult(const storemsg::RemoteTicketAnswer& an
     const RemoteStallTicket used = m_ticket;
     m_ticket = RemoteStallTicket{};
     if (!slots) return;
-    if (answer.result != 0) {
-        ShowSearchError(answer.result);
-        // The remembered ticket is let go, wherever the answer says it lies.
-        if (NuvorItem* ticket = slots->FindItem(used.ticket)) ticket->inUse = false;
-        slots->ClearPendingRequest();
+    if (answer.result == 0 && slots->GetItem(answer.inventory, answer.slot)) {
+        // The stack left on the ticket (deleted at 0), the weight; then the seller's stall comes,
+        // and the stall window follows that seller from afar.
+        slots->RemoteBankItemResult(answer.inventory, answer.slot, answer.stackLeft, false);
+        EntityObjectClass* seller = g_pSceneGraph ? g_pSceneGraph->FindPlayerByName(used.seller) : nullptr;
+        auto* stall = m_manager ? dynamic_cast<CUIOtherClientStore*>(m_manager->FindWindowById(CUIOtherClientStore::kWindowId)) : nullptr;
+        if (seller && stall) stall->VisitFromAfar(seller->GetId());
         return;
     }
-    NuvorItem* ticket = slots->GetItem(answer.inventory, answer.slot);
-    if (!ticket) {
-        if (NuvorItem* remembered = slots->FindItem(used.ticket)) remembered->inUse = false;
-        slots->ClearPendingRequest();
-        return;
-    }
-    ticket->inUse = false;
+    if (answer.result != 0) ShowSearchError(answer.result);
+    // The remembered ticket is let go, wherever the answer says it lies.
+    if (NuvorItem* ticket = slots->FindItem(used.ticket)) ticket->inUse = false;
     slots->ClearPendingRequest();
-    if (answer.stackLeft > 0) ticket->SetCurStack(answer.stackLeft, kTicketTag);
-    else slots->DeleteSlotItem(ticket, __LINE__, __FILE__, kTicketTag);
-    slots->UpdateWeight(true);
-    // The seller's stall comes next: the stall window follows that seller from afar.
-    EntityObjectClass* seller = g_pSceneGraph ? g_pSceneGraph->FindPlayerByName(used.seller) : nullptr;
-    if (auto* stall = m_manager ? dynamic_cast<CUIOtherClientStore*>(m_manager->FindWindowById(CUIOtherClientStore::kWindowId)) : nullptr)
-        if (seller) stall->VisitFromAfar(seller->GetId());
 }
