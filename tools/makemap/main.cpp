@@ -274,7 +274,7 @@ Foam FoamAt(uint32_t x, uint32_t y) {
     const double a = 2.0 * 3.14159265358979 * double(x) / kFoamSide, t = double(y) / kFoamSide;
     const double front = 0.12 + 0.06 * std::sin(2.0 * a) + 0.035 * std::sin(5.0 * a + 1.3);
     const double d = t - front;
-    if (d < 0.0) return {0.95 * std::clamp(1.0 + d / 0.03, 0.0, 1.0), 1.0};
+    if (d < 0.0) return {0.95 * std::clamp(1.0 + d / 0.1, 0.0, 1.0) * std::min(1.0, t / 0.04), 1.0};
     uint32_t h = (x + 1) * 0x9E3779B1u ^ (y + 1) * 0x85EBCA77u;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
