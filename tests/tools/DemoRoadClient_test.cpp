@@ -13,6 +13,7 @@
 #include "support/FigureBodies.h"
 #include "support/GameRoad.h"
 #include "support/IconPictures.h"
+#include "support/RoadChecks.h"
 #include "support/TestKit.h"
 #include "platform/WebView.h"
 #include "utility/ScreenIds.h"
@@ -298,11 +299,7 @@ protected:
 
     // Every line the chat sink was given reads as a sentence: none is empty, none begins or ends
     // with a blank, and none holds two blanks together.
-    void ExpectEveryChatLineTidy() {
-        const std::string log = client.Stderr();
-        std::smatch untidy;
-        EXPECT_FALSE(std::regex_search(log, untidy, std::regex(R"(chat line \d+: ( .*|.* |.*  .*)?\n)"))) << untidy.str();
-    }
+    void ExpectEveryChatLineTidy() { EXPECT_EQ(kit::UnreadableChatLines(client.Stderr()), ""); }
     // The chat line of a message type reads text, the whole line.
     bool WaitForChatLine(int type, const std::string& text) {
         return WaitForTrace("chat line " + std::to_string(type) + ": " + text + "\n");
