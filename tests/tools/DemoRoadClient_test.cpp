@@ -936,7 +936,14 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     // The reward's money line has no blank before it.
     EXPECT_TRUE(WaitForChatLine(6, "50 gold received.")) << client.Stderr();
     SaveShot("demo-quest-rewarded");
+    // Its 120 experience take the new character to level 2: the level's lines and its notice.
+    EXPECT_TRUE(WaitForChatLine(12, "[2] You reached a new level!")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(12, "You received 5 stat points.")) << client.Stderr();
+    EXPECT_TRUE(WaitForTrace(kit::WindowOpenTrace(464))) << client.Stderr();
+    for (int tick = 0; tick < 10; ++tick) kit::LetATickPass(client);
+    SaveShot("demo-quest-level");
     ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
 }
 
 // Mail by clicks and keys: the red potions every character starts with are carried from the bags
