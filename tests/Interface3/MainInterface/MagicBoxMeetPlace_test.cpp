@@ -452,11 +452,8 @@ TEST_F(PeripheryWindows, TheJukeBoxDancesTellsTheServerThenPlaysAndOtherwiseOnly
 // At the bottom of the screen, or above the bottom quick-slot bar as in the game (it stood on the
 // chat's tabs there), the notice stands twenty above the main chat window's top.
 TEST_F(PeripheryWindows, TheLevelUpNoticeStandsTwentyAboveTheMainChatWindow) {
-    kit::WriteChatTabLayouts(root);
-    auto* tabs = new CUIChatWindow2Mgr(&ui);
-    ui.AddWindow(tabs);
-    ASSERT_NE(tabs->CreateTab(0, 63), nullptr);
-    CUIChatWindow2* main = tabs->GetMainChatWindow();
+    CUIChatWindow2* main = kit::OpenMainChatWindow(root, ui);
+    ASSERT_NE(main, nullptr);
     const int H = CUIBase::GetScreenHeight();
     auto* notice = new CUILevelUp(&ui);
     ui.AddWindow(notice);
