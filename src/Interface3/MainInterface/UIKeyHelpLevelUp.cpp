@@ -44,7 +44,12 @@ void CUILevelUp::PlaceAboveChat() {
     m_width = m_layoutWidth;
     m_height = m_layoutHeight;
     m_layoutX = kLeft;
-    m_layoutY = main->GetHeight() + kAboveChat;
+    // 20 above the chat window's top edge: its height from the bottom when it stands there, more when
+    // it stands higher (above the menu bar), where its height alone put the button on its tabs. A chat
+    // window too high for the button to fit above it keeps the height's offset.
+    const int fromBottom = GetScreenHeight() - main->GetY();
+    const bool fitsAbove = fromBottom > main->GetHeight() && fromBottom + kAboveChat + m_layoutHeight <= GetScreenHeight();
+    m_layoutY = (fitsAbove ? fromBottom : main->GetHeight()) + kAboveChat;
     ApplyAnchor(m_anchorKind);
     SetPosition(m_x, m_y);
     UpdateChildPositions();

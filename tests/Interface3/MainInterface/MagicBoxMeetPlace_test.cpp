@@ -455,13 +455,20 @@ TEST_F(PeripheryWindows, TheLevelUpNoticeStandsTwentyAboveTheMainChatWindow) {
     ui.AddWindow(tabs);
     ASSERT_NE(tabs->CreateTab(0, 63), nullptr);
     CUIChatWindow2* main = tabs->GetMainChatWindow();
-    main->SetRect(main->GetX(), main->GetY(), main->GetWidth(), 200);
+    const int H = CUIBase::GetScreenHeight();
+    main->SetRect(main->GetX(), H - 200, main->GetWidth(), 200);
     auto* notice = new CUILevelUp(&ui);
     ui.AddWindow(notice);
     ui.OpenWindow(CUILevelUp::kWindowId, 0);
     EXPECT_EQ(notice->GetVerticalOffset(), 220);
     EXPECT_EQ(notice->GetX(), 20);
-    EXPECT_EQ(notice->GetY(), CUIBase::GetScreenHeight() - 220 - notice->GetHeight());
+    EXPECT_EQ(notice->GetY(), H - 220 - notice->GetHeight());
+    // A chat window standing 40 above the bottom (over the menu bar): the notice stays 20 above its top
+    // edge, not on its tabs.
+    ui.CloseWindow(CUILevelUp::kWindowId);
+    main->SetRect(main->GetX(), H - 240, main->GetWidth(), 200);
+    ui.OpenWindow(CUILevelUp::kWindowId, 0);
+    EXPECT_EQ(notice->GetY() + notice->GetHeight(), main->GetY() - 20);
 }
 
 // ---------------------------------------------------------------- home portal window
