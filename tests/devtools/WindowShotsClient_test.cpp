@@ -769,7 +769,8 @@ protected:
         NpcGoes(kWarGate, 642);
     }
 
-    // The stylist's, the refiner's and the area war's windows, each met as above.
+    // The stylist's, the refiner's and the area war's windows, each met as above (the war's entry
+    // moves the player: it comes last).
     void MeetTheCraftAndWarWindows() {
         ASSERT_NO_FATAL_FAILURE(MeetTheStylist());
         ASSERT_NO_FATAL_FAILURE(MeetTheRefiner());
