@@ -305,7 +305,10 @@ void NuvorWaterQuadTree::DrawLeaves() {
     const float time[4] = {m_time, 0.0f, 0.0f, 0.0f};
     shaders.GetCurrent()->SetVector(ShaderEffect::ParameterOf("time_0_X"), time);
     device->SetIndices(strips.buffer->GetBuffer());
-    const int32_t passes = std::max(shaders.GetCurrent()->Begin(), 1);
+    // The effect's technique carries the pass states, the reflection's sampler and its program.
+    ShaderEffect* effect = shaders.GetCurrent();
+    const int32_t passes = std::max(
+        effect->BeginTechnique(ShaderSystem::TechniqueName(kWaterEffect, nullptr, 0, "", shaders.CurrentContext())), 1);
     for (const NuvorWaterQNode* leaf : m_visible) {
         if (!leaf->vertexBuffer || !leaf->vertexBuffer->buffer) continue;
         device->SetStreamSource(0, leaf->vertexBuffer->buffer->GetBuffer(), 0, kStride);
