@@ -796,14 +796,10 @@ protected:
         kit::WindowShot still;
         kit::WaitForStillScreen(dan.client, still, 15000);
         const uint32_t self = uint32_t(dan.scene.characterId);
-        // The server's clock first (its answer to the time the game frame asked for): the mode's time
-        // left is counted on it.
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        ASSERT_TRUE(dan.server.SendFrame(0x1A23, kit::ServerTimeAnswer(local)));
         ASSERT_TRUE(dan.server.SendFrame(0x180F, kit::BytesOf(kit::LeBytes().U32(kDanType).U32(self).U8(0x01))));
-        ASSERT_TRUE(dan.server.SendFrame(0x1311, kit::BytesOf(kit::LeBytes().I32(int32_t(now)).I32(4).I32(1).I32(120).I32(35))));
+        // The mode began now by the server's clock (the map login's timer): the window counts its time
+        // left on that clock.
+        ASSERT_TRUE(dan.server.SendFrame(0x1311, kit::BytesOf(kit::LeBytes().I32(kit::kMapLoginClockSeconds).I32(4).I32(1).I32(120).I32(35))));
         kit::LeBytes marked;
         for (int grade = 1; grade <= 3; ++grade) marked.U8(uint8_t(grade)).I32(700 + grade).I32(10 * grade).I32(5 * grade);
         ASSERT_TRUE(dan.server.SendFrame(0x1312, kit::BytesOf(marked)));
