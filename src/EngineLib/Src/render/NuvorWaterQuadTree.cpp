@@ -276,18 +276,18 @@ void NuvorWaterQuadTree::SelectNodes(NuvorWaterQNode* node) {
     for (int32_t k : kWaterChildOrder) SelectNodes(node->children[k]);
 }
 
-void NuvorWaterQuadTree::AdvanceAndRender(float dt) {
+void NuvorWaterQuadTree::AdvanceAndRender(float dt, bool tint) {
     m_time += dt;
-    Render();
+    Render(tint);
 }
 
-void NuvorWaterQuadTree::Render() {
+void NuvorWaterQuadTree::Render(bool tint) {
     if (m_visible.empty()) return;
     NuvorCamera* camera = m_manager->GetCamera();
     m_underwater = camera && camera->GetPosition().y < m_level ? 1 : 0;
     DrawLeaves();
     if (NuvorTerrainQuadTree* ground = m_piece->GetTree()) ground->RenderShore();
-    if (m_underwater) DrawUnderwaterTint();
+    if (m_underwater && tint) DrawUnderwaterTint();
 }
 
 void NuvorWaterQuadTree::DrawLeaves() {
