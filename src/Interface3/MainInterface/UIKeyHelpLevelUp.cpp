@@ -44,12 +44,9 @@ void CUILevelUp::PlaceAboveChat() {
     m_width = m_layoutWidth;
     m_height = m_layoutHeight;
     m_layoutX = kLeft;
-    // 20 above the chat window's top edge: its height from the bottom when it stands there, more when
-    // it stands higher (above the menu bar), where its height alone put the button on its tabs. A chat
-    // window too high for the button to fit above it keeps the height's offset.
-    const int fromBottom = GetScreenHeight() - main->GetY();
-    const bool fitsAbove = fromBottom > main->GetHeight() && fromBottom + kAboveChat + m_layoutHeight <= GetScreenHeight();
-    m_layoutY = (fitsAbove ? fromBottom : main->GetHeight()) + kAboveChat;
+    // Twenty above the main chat window's top, wherever it stands: its height alone put the notice over
+    // the chat's tabs when the window stands above the bottom quick-slot bar, as it does in the game.
+    m_layoutY = GetScreenHeight() - main->GetY() + kAboveChat;
     ApplyAnchor(m_anchorKind);
     SetPosition(m_x, m_y);
     UpdateChildPositions();

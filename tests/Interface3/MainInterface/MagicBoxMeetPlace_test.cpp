@@ -449,23 +449,22 @@ TEST_F(PeripheryWindows, TheJukeBoxDancesTellsTheServerThenPlaysAndOtherwiseOnly
     world.Scene().RemoveEntity(banker);
 }
 
+// At the bottom of the screen, or above the bottom quick-slot bar as in the game (it stood on the
+// chat's tabs there), the notice stands twenty above the main chat window's top.
 TEST_F(PeripheryWindows, TheLevelUpNoticeStandsTwentyAboveTheMainChatWindow) {
     CUIChatWindow2* main = kit::OpenMainChatWindow(root, ui);
     ASSERT_NE(main, nullptr);
     const int H = CUIBase::GetScreenHeight();
-    main->SetRect(main->GetX(), H - 200, main->GetWidth(), 200);
     auto* notice = new CUILevelUp(&ui);
     ui.AddWindow(notice);
-    ui.OpenWindow(CUILevelUp::kWindowId, 0);
-    EXPECT_EQ(notice->GetVerticalOffset(), 220);
-    EXPECT_EQ(notice->GetX(), 20);
-    EXPECT_EQ(notice->GetY(), H - 220 - notice->GetHeight());
-    // A chat window standing 40 above the bottom (over the menu bar): the notice stays 20 above its top
-    // edge, not on its tabs.
-    ui.CloseWindow(CUILevelUp::kWindowId);
-    main->SetRect(main->GetX(), H - 240, main->GetWidth(), 200);
-    ui.OpenWindow(CUILevelUp::kWindowId, 0);
-    EXPECT_EQ(notice->GetY() + notice->GetHeight(), main->GetY() - 20);
+    for (const int above : {0, 42}) {
+        main->SetRect(main->GetX(), H - above - 200, main->GetWidth(), 200);
+        ui.CloseWindow(CUILevelUp::kWindowId);
+        ui.OpenWindow(CUILevelUp::kWindowId, 0);
+        EXPECT_EQ(notice->GetVerticalOffset(), 220 + above);
+        EXPECT_EQ(notice->GetX(), 20);
+        EXPECT_EQ(notice->GetY() + notice->GetHeight(), main->GetY() - 20) << above;
+    }
 }
 
 // ---------------------------------------------------------------- home portal window
