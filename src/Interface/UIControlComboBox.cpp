@@ -13,7 +13,12 @@ CUIControlListBox* CUIControlComboBox::GetListBox() const {
 
 int CUIControlComboBox::AddString(const char* text, int colour) {
     CUIControlListBox* list = GetListBox();
-    return list ? list->AddString(text, colour, false, 15, 0, 0, 2) : 0;
+    if (!list) return 0;
+    // Every row of a drop list is a choice. A window that filled one without making its rows
+    // selectable left a list that took no click: it stayed dropped, its rows drawn under the face,
+    // and the face never showed a choice.
+    list->SetAllSelectable(true);
+    return list->AddString(text, colour, false, 15, 0, 0, 2);
 }
 
 void CUIControlComboBox::SetItemData(int index, intptr_t value) {

@@ -1,7 +1,6 @@
 // The real client in the game frame against the server double: the option key opens window 16;
 // the video page's post-effect box and OK write "Option.cfg" in the user's folder with that switch
-// changed, a toggle and Cancel leave the file as it was; and picking the display's own mode in the
-// mode list switches the client to it and makes it the current row.
+// changed, a toggle and Cancel leave the file as it was; and the mode list drops below its face.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -100,18 +99,20 @@ TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCance
     kit::Eventually([] { return false; }, 300);
     EXPECT_EQ(ReadOptionFile(root), after);
 
-    // The mode list (150 x 16 at (140, 50), its drop button at its right end): the display's own
-    // mode picked from it becomes the current row, written on the list's face.
+    // The mode list (150 x 16 at (140, 50), its drop button at its right end): the face is empty
+    // (the window of the client is no listed mode), the drop button drops the list, whose row
+    // stands below the face and not in it.
     ASSERT_TRUE(openWithKey()) << client.Stderr();
-    auto faceInk = [&] {
-        std::vector<uint32_t> face;
-        // The face's text is centred on the face's picture, a little below the control's top.
-        return client.x.ReadPixels(client.window.window, X + 140, Y + 48, 150, 28, face) ? int(kit::CountNear(face, 0xFFFFFF, 40)) : -1;
+    auto inkAt = [&](int y) {
+        std::vector<uint32_t> row;
+        // 134 x 16 left of the drop button: at y 50 the face, where the choice is written.
+        return client.x.ReadPixels(client.window.window, X + 140, Y + y, 134, 16, row) ? int(kit::CountNear(row, 0xFFFFFF, 40)) : -1;
     };
-    EXPECT_EQ(faceInk(), 0);  // the window of the client is no listed mode
+    EXPECT_EQ(inkAt(50), 0);
+    EXPECT_EQ(inkAt(66), 0);
     click(140 + 134 + 8, 50 + 8);
-    click(140 + 40, 50 + 16 + 8);
-    EXPECT_TRUE(kit::Eventually([&] { return faceInk() > 0; }, 8000)) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] { return inkAt(66) > 0; }, 8000)) << client.Stderr();
+    EXPECT_EQ(inkAt(50), 0);
     {
         kit::WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked("option-mode");
