@@ -103,16 +103,25 @@ TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCance
     // (the window of the client is no listed mode), the drop button drops the list, whose row
     // stands below the face and not in it.
     ASSERT_TRUE(openWithKey()) << client.Stderr();
-    auto inkAt = [&](int y) {
-        std::vector<uint32_t> row;
+    auto rowAt = [&](int y) {
         // 134 x 16 left of the drop button: at y 50 the face, where the choice is written.
-        return client.x.ReadPixels(client.window.window, X + 140, Y + y, 134, 16, row) ? int(kit::CountNear(row, 0xFFFFFF, 40)) : -1;
+        std::vector<uint32_t> row;
+        client.x.ReadPixels(client.window.window, X + 140, Y + y, 134, 16, row);
+        return row;
     };
-    EXPECT_EQ(inkAt(50), 0);
-    EXPECT_EQ(inkAt(66), 0);
+    EXPECT_EQ(kit::CountNear(rowAt(50), 0xFFFFFF, 40), 0u);
+    // Below the face the detail row's captions stand; the dropped row is drawn over them.
+    const std::vector<uint32_t> underFace = rowAt(66);
+    ASSERT_FALSE(underFace.empty());
     click(140 + 134 + 8, 50 + 8);
-    EXPECT_TRUE(kit::Eventually([&] { return inkAt(66) > 0; }, 8000)) << client.Stderr();
-    EXPECT_EQ(inkAt(50), 0);
+    auto changed = [&] {
+        const std::vector<uint32_t> now = rowAt(66);
+        size_t n = 0;
+        for (size_t i = 0; i < now.size() && i < underFace.size(); ++i) n += now[i] != underFace[i];
+        return n;
+    };
+    EXPECT_TRUE(kit::Eventually([&] { return changed() > 50; }, 8000)) << client.Stderr();
+    EXPECT_EQ(kit::CountNear(rowAt(50), 0xFFFFFF, 40), 0u);
     {
         kit::WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked("option-mode");
