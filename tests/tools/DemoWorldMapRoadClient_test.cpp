@@ -57,15 +57,14 @@ TEST(DemoWorldMapRoadClient, TheHillsideTilesGoButtonTakesThePlayerFromTheMeadow
         return kit::Eventually([&] { return demo.process.Stderr().find(line) != std::string::npos; }, 30000);
     };
     const int wx = client.window.width / 2 - 320, wy = client.window.height / 2 - 310;  // the world map, centred
+    kit::WindowShot shot;
     auto mapShows = [&](uint32_t colour) {
         return kit::Eventually([&] {
-            kit::WindowShot shot;
             return shot.Read(client.x, client.window) && shot.CountIn(colour, kTolerance, wx + 4, wy + 620 - 84, 80, 80) >= 80 * 80 / 2;
         }, 10000);
     };
 
     // The bags (I); the scroll double-clicked there opens the world map on the whole world.
-    kit::WindowShot shot;
     std::vector<std::pair<int, int>> scroll;
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
