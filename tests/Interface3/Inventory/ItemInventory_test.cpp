@@ -279,13 +279,10 @@ TEST_F(Inventory, AnItemOpenWindowOverTheCellsTakesTheMouseMove) {
 }
 
 TEST_F(Inventory, AShiftReleasedItemLinksIntoTheChatLineOnlyInTheChatTypesThatCarryLinks) {
-    kit::WriteChatTabLayouts(images.root);
-    auto* tabs = new CUIChatWindow2Mgr(&ui);
-    ui.AddWindow(tabs);
-    ASSERT_NE(tabs->CreateTab(0, 63), nullptr);
-    CUIChatWindow2* main = tabs->GetMainChatWindow();
-    ASSERT_TRUE(main->HasInput() || (main->OpenInput(), main->HasInput()));
-    EditControlClass& input = main->Input();
+    CUIChatWindow2* main = nullptr;
+    EditControlClass* line = kit::MainChatInput(images.root, ui, &main);
+    ASSERT_NE(line, nullptr);
+    EditControlClass& input = *line;
     NuvorItem* sword = Give(kSword, 7, 1, 3);
     const struct {
         short type;
