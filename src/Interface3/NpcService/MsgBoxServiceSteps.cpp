@@ -66,8 +66,14 @@ void CUITradeSearch::OnRemoteTicketResult(const storemsg::RemoteTicketAnswer& an
     NuvorItemSlotManager* slots = worldmsg::LocalSlots();
     const RemoteStallTicket used = m_ticket;
     m_ticket = RemoteStallTicket{};
-    if (!slots) return;
-    if (answer.result == 0 && slots->GetItem(answer.inventory, answer.slot)) {
+    // An answer no purchase of ours awaits touches nothing (another request may be pending).
+    if (!slots || used.ticket.IsNull()) return;
+    // Only the ticket this purchase used, where the answer says it lies, is lowered: the server's
+    // place never reaches another item.
+    NuvorItem* ticket = slots->FindItem(used.ticket);
+    const bool named = ticket && NuvorID2(answer.type, answer.id) == used.ticket &&
+                       slots->GetItem(answer.inventory, answer.slot) == ticket;
+    if (answer.result == 0 && named) {
         // The stack left on the ticket (deleted at 0), the weight; then the seller's stall comes,
         // and the stall window follows that seller from afar.
         slots->RemoteBankItemResult(answer.inventory, answer.slot, answer.stackLeft, false);
@@ -78,6 +84,6 @@ void CUITradeSearch::OnRemoteTicketResult(const storemsg::RemoteTicketAnswer& an
     }
     if (answer.result != 0) ShowSearchError(answer.result);
     // The remembered ticket is let go, wherever the answer says it lies.
-    if (NuvorItem* ticket = slots->FindItem(used.ticket)) ticket->inUse = false;
+    if (ticket) ticket->inUse = false;
     slots->ClearPendingRequest();
 }
