@@ -24,7 +24,16 @@ uint8_t OwnPvPState(CPlayer* player) {
 }  // namespace
 
 bool CUITradeSearch::UseSearchTicket() {
-    if (m_selectedOffer < 0 || m_selectedRow < 0 || m_selectedOffer >= m_offerCount) {
+    // The box's OK buys from the seller the box named while the list still offers that seller's goods,
+    // whatever row was chosen or sorted there since; without a named seller, from the selected offer's.
+    std::string seller;
+    if (!m_askedSeller.empty()) {
+        for (int i = 0; i < m_offerCount && seller.empty(); ++i)
+            if (m_sellers[size_t(i)] == m_askedSeller) seller = m_askedSeller;
+    } else if (m_selectedOffer >= 0 && m_selectedRow >= 0 && m_selectedOffer < m_offerCount) {
+        seller = m_sellers[size_t(m_selectedOffer)];
+    }
+    if (seller.empty()) {
         hud::ChatLine(hud::GameText(kNoOfferText), 12);
         return false;
     }
@@ -51,7 +60,7 @@ bool CUITradeSearch::UseSearchTicket() {
         return false;
     }
     if (slots->IsRequestPending() || ticket->inUse) return false;
-    const RemoteStallTicket request{m_sellers[size_t(m_selectedOffer)], ticket->GetId(), uint8_t(ticket->inven),
+    const RemoteStallTicket request{seller, ticket->GetId(), uint8_t(ticket->inven),
                                     uint8_t(ticket->slot)};
     if (SendRemoteStallBuy(request) != 0) return false;
     slots->request.requestPending = 1;

@@ -667,6 +667,8 @@ TEST_F(StreetStall, ATicketOpensAListedSellersStallFromAfar) {
     doubleClickSeller(1);
     EXPECT_EQ(search->GetSelectedOffer(), 1);
     ASSERT_TRUE(boxes.HasBoxOfKind(CUITradeSearch::kTicketBoxKind));
+    // Another row chosen while the box stands: its OK still buys from the seller it names.
+    ASSERT_TRUE(search->SelectRow(0));
 
     player->conditionWord |= CPlayer::kAssassinMode;
     EXPECT_FALSE(search->UseSearchTicket());
