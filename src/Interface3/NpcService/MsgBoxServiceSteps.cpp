@@ -13,16 +13,6 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 
-namespace {
-
-// The local player's PvP state (3: at war), 0 without one.
-uint8_t OwnPvPState(CPlayer* player) {
-    CClientPvPSystem* pvp = player ? player->GetPvP() : nullptr;
-    return pvp ? pvp->GetState() : 0;
-}
-
-}  // namespace
-
 bool CUITradeSearch::UseSearchTicket() {
     // The box's OK buys from the seller the box named while the list still offers that seller's goods,
     // whatever row was chosen or sorted there since; without a named seller, from the selected offer's.
@@ -46,7 +36,8 @@ bool CUITradeSearch::UseSearchTicket() {
         hud::ChatLine(hud::GameText(2314), 12);
         return false;
     }
-    if (player->IsAssassinMode() || (worldmsg::ContentOn(26) && OwnPvPState(player) == 3)) {
+    if (player->IsAssassinMode() ||
+        (worldmsg::ContentOn(26) && CClientPvPSystem::StateOf(player) == PvPStateTimer::kLasting)) {
         hud::ChatLine(hud::GameText(993), 12);
         return false;
     }
