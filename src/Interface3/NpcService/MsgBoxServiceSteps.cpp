@@ -12,6 +12,7 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "tables/TextIds.h"
 
 bool CUITradeSearch::UseSearchTicket() {
     // The box's OK buys from the seller the box named while the list still offers that seller's goods,
@@ -33,12 +34,12 @@ bool CUITradeSearch::UseSearchTicket() {
     NuvorItem* tickets[1] = {};
     const int ticketCount = slots->CollectItemsByKind(kTicketItemKind, tickets, 1);
     if (NuvorItemSlotManager::IsTradeWindowOpen()) {
-        hud::ChatLine(hud::GameText(2314), 12);
+        hud::ChatLine(hud::GameText(texts::kCannotTradeNow), 12);
         return false;
     }
     if (player->IsAssassinMode() ||
         (worldmsg::ContentOn(26) && CClientPvPSystem::StateOf(player) == PvPStateTimer::kLasting)) {
-        hud::ChatLine(hud::GameText(993), 12);
+        hud::ChatLine(hud::GameText(texts::kNotInAssassinMode), 12);
         return false;
     }
     NuvorItem* ticket = ticketCount > 0 ? tickets[0] : nullptr;
