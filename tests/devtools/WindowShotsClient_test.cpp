@@ -4,7 +4,9 @@
 #include "devtools/WindowShots.h"
 #include "support/GameRoad.h"
 #include "support/CardGameBodies.h"
+#include "support/BaccaratBodies.h"
 #include "support/EntityMessageBodies.h"
+#include "support/GuildBodies.h"
 #include "support/IconPictures.h"
 #include "support/IndunBodies.h"
 #include "support/ItemKit.h"
@@ -183,6 +185,29 @@ constexpr int kPointResetWindow = 231, kSkillStatResetWindow = 234, kCardGameWin
 constexpr uint8_t kCountDown = 3;  // seconds of the server's count-down
 constexpr int kPointResetCloseX = 195, kPointResetCloseY = 195;  // its page's Close (160, 184, 70 x 22)
 constexpr int kIconHalf = 16;                       // the bag's icons are 32 x 32
+
+// The bank's list (0x1D2A) as the server answers a banker's row: 12,500 in money, a stack of five red
+// potions and a short sword in the first two of 54 slots.
+std::vector<uint8_t> BankList() {
+    kit::LeBytes list(6599);
+    list.At(0).U8(0).U32(12500).I32(0).U8(54).U8(2);
+    kit::QrItemBytes potions, sword;
+    potions.type = 0x2B0001, potions.id = 9001, potions.inventory = 100, potions.slot = 0, potions.stack = 5;
+    sword.type = 3001, sword.id = 9002, sword.inventory = 100, sword.slot = 1, sword.stack = 1;
+    list.At(11).Bytes(potions.Bytes()).At(11 + 61).Bytes(sword.Bytes());
+    return kit::BytesOf(list);
+}
+
+// The older bank (window 32, content switch 139 off), the guild warehouse (202), the war statue's item
+// registration (216) and the baccarat table (240): the guild the player founds (the server's notices
+// of it, as after a founding), its warehouse keeper (job 7), a war statue (0x47) waiting for items
+// (state 0x1001), the card hall's baccarat button.
+constexpr uint32_t kWarehouseKeeper = 0x5001E, kWarehousePage = 151;
+constexpr int kWarehouseRow = 46;
+constexpr const char* kOwnGuild = "Oaks";
+constexpr uint8_t kMasterGrade = 5;
+constexpr uint32_t kStatueType = 0x470001, kStatueId = 0x40002;
+constexpr int kOlderBankWindow = 32, kWarehouseWindow = 202, kStatueRegisterWindow = 216, kBaccaratWindow = 240;
 
 // The session of the pictures' steps (the sample character with a sword in the bag), each step giving
 // windows their content as a player meets it and asking for their pictures.
@@ -560,13 +585,7 @@ protected:
             EXPECT_TRUE(kit::ClickNpcMenuAction(client, kBanker, 0, kBankRow, why)) << why;
             client.x.MovePointer(client.window.window, 5, 5);
             EXPECT_TRUE(road.WaitForRequest(0x1D2A, 5000)) << "no bank request";
-            kit::LeBytes list(6599);
-            list.At(0).U8(0).U32(12500).I32(0).U8(54).U8(2);
-            kit::QrItemBytes potions, sword;
-            potions.type = 0x2B0001, potions.id = 9001, potions.inventory = 100, potions.slot = 0, potions.stack = 5;
-            sword.type = 3001, sword.id = 9002, sword.inventory = 100, sword.slot = 1, sword.stack = 1;
-            list.At(11).Bytes(potions.Bytes()).At(11 + 61).Bytes(sword.Bytes());
-            ASSERT_TRUE(road.server.SendFrame(0x1D2A, kit::BytesOf(list)));
+            ASSERT_TRUE(road.server.SendFrame(0x1D2A, BankList()));
             EXPECT_TRUE(Shoot(316));
             Key("Escape");
             ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(kBanker, 630)));
@@ -635,6 +654,158 @@ protected:
         ASSERT_TRUE(road.server.SendFrame(0x180A, kit::LevelNotice(2, road.scene.typeWord, uint32_t(road.scene.characterId), 120,
                                                                    5, 1, 100, 100, 100, 100)));
         EXPECT_TRUE(Shoot(570));
+    }
+
+    // An NPC comes to stand at x, y, z and its talk menu's row of the action is clicked; it has asked with
+    // the opcode once the row is taken.
+    void OpenNpcRow(uint32_t type, uint32_t id, float x, float y, float z, int action, uint16_t opcode) {
+        kit::ShownClient& client = road.client;
+        ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, x, y, z, 100, 1)));
+        kit::WindowShot placed;
+        kit::WaitForStillScreen(client, placed, 5000);
+        road.server.ClearReceived();
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(client, type, 0, action, why)) << why;
+        client.x.MovePointer(client.window.window, 5, 5);
+        ASSERT_TRUE(road.WaitForRequest(opcode, 10000)) << "no request " << std::hex << opcode << " from the row of " << type;
+    }
+    // Escape closes what the step opened, and the NPC (or the statue) goes.
+    void CloseAndLeave(uint32_t type, uint32_t id) {
+        Key("Escape");
+        ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(type, id)));
+        kit::WindowShot gone;
+        kit::WaitForStillScreen(road.client, gone, 5000);
+    }
+
+    // The older bank: under a service with content switch 139 off the banker's row opens window 32, which
+    // the server's list (0x1D2A) fills as it fills the newer one.
+    void MeetTheOlderBank(float x, float y, float z) {
+        ASSERT_TRUE(Switch("-139"));
+        ASSERT_NO_FATAL_FAILURE(OpenNpcRow(kBanker, 640, x, y, z, kBankRow, 0x1D2A));
+        ASSERT_TRUE(road.server.SendFrame(0x1D2A, BankList()));
+        EXPECT_TRUE(Shoot(kOlderBankWindow));
+        ASSERT_NO_FATAL_FAILURE(CloseAndLeave(kBanker, 640));
+        ASSERT_TRUE(Switch("139"));
+    }
+
+    // The player founds a guild: the server tells the client the player's guild, his grade (the master),
+    // the guild's information, its record and its member list, as it does after a founding.
+    void FoundTheGuild() {
+        const uint32_t self = uint32_t(road.scene.characterId);
+        ASSERT_TRUE(road.server.SendFrame(0x210A, kit::PlayerGuildNotice(self, int32_t(self), kOwnGuild)));
+        ASSERT_TRUE(road.server.SendFrame(0x1C15, {kMasterGrade}));
+        kit::GuildInfoRecordBytes info;
+        info.masterId = int32_t(self), info.name = kOwnGuild, info.master = road.scene.name, info.members = 1;
+        info.notice = "Meet at the mill at dusk.";
+        ASSERT_TRUE(road.server.SendFrame(0x1C03, info.Bytes()));
+        ASSERT_TRUE(road.server.SendFrame(0x2103, kit::FullGuildRecordBody(int32_t(self), kOwnGuild, info.notice)));
+        ASSERT_TRUE(road.server.SendFrame(0x2104, kit::GuildMemberListBody({kit::GuildMemberRecordBytes(
+                                                                               self, road.scene.typeWord, self, road.scene.name, 10,
+                                                                               kMasterGrade, 0xFF, true)},
+                                                                           true)));
+    }
+
+    // The guild warehouse keeper's row opens the warehouse's first page, which asks for its items
+    // (0x1D20); the server's page: the guild's money, red potions, a short sword and a reset scroll.
+    void MeetTheGuildWarehouse(float x, float y, float z) {
+        ASSERT_NO_FATAL_FAILURE(OpenNpcRow(kWarehouseKeeper, 641, x, y, z, kWarehouseRow, 0x1D20));
+        kit::LeBytes page;
+        page.U8(0).U32(250000).U32(0).U8(uint8_t(kWarehousePage)).U8(3);
+        uint8_t slot = 0;
+        for (const auto& [type, stack] : std::vector<std::pair<uint32_t, uint8_t>>{{0x2B0001, 5}, {kSword, 1}, {kResetScroll, 1}}) {
+            kit::QrItemBytes item;
+            item.type = type, item.id = 9100 + slot, item.inventory = kWarehousePage, item.slot = slot * 11, item.stack = stack;
+            page.Bytes(item.Bytes());
+            ++slot;
+        }
+        ASSERT_TRUE(road.server.SendFrame(0x1D20, kit::BytesOf(page)));
+        EXPECT_TRUE(Shoot(kWarehouseWindow));
+        ASSERT_NO_FATAL_FAILURE(CloseAndLeave(kWarehouseKeeper, 641));
+    }
+
+    // The guild master right-clicks a war statue that waits for items: the registration window opens
+    // with its slot for the area's item.
+    void MeetTheStatueRegistration(float x, float y, float z) {
+        kit::ShownClient& client = road.client;
+        ASSERT_TRUE(road.server.SendFrame(0x120C, kit::StatueAppearBody(kStatueType, kStatueId, x, y, z, 1000, 1000, 0, 0x1001)));
+        kit::WindowShot placed;
+        kit::WaitForStillScreen(client, placed, 5000);
+        char hover[48];
+        std::snprintf(hover, sizeof hover, " 0x%08X %u at ", unsigned(kStatueType), unsigned(kStatueId));
+        int px = 0, py = 0;
+        ASSERT_TRUE(kit::PointAtTrace(client, hover, px, py)) << hover;
+        ASSERT_TRUE(client.x.Click(client.window.window, px, py, 3));
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(Shoot(kStatueRegisterWindow));
+        ASSERT_NO_FATAL_FAILURE(CloseAndLeave(kStatueType, kStatueId));
+    }
+
+    // The card hall and baccarat (switches 153 and 30 on for the step: no service has both) and its baccarat button: the server's hall answer
+    // (0x0301) opens the channel page; the first table and Enter seat the player (0x0307), and the
+    // table's values (0x0305) fill it.
+    void MeetTheBaccaratTable() {
+        kit::ShownClient& client = road.client;
+        const int W = client.window.width, H = client.window.height;
+        ASSERT_TRUE(Switch("30,153"));
+        // The card hall's channel page (420 x 300, centred), its baccarat button at 20, 200 (120 x 24).
+        ASSERT_TRUE(road.server.SendFrame(0x0328, kit::CardOpenAnswer(0, 5000, 700)));
+        const int gx = W / 2 - 210, gy = H / 2 - 150;
+        kit::WindowShot now;
+        ASSERT_TRUE(kit::Eventually([&] {
+            return now.Read(client.x, client.window) && now.CountIn(0x163C28, 10, gx, gy, 420, 300) > 420 * 300 / 3;
+        }, 8000)) << "no card hall";
+        road.server.ClearReceived();
+        client.x.MovePointer(client.window.window, gx + 80, gy + 212);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ASSERT_TRUE(client.x.Click(client.window.window, gx + 80, gy + 212));
+        ASSERT_TRUE(road.WaitForRequest(0x0301, 5000)) << "no baccarat hall request";
+        ASSERT_TRUE(road.server.SendFrame(0x0301, kit::BaccaratOpenAnswer(0, 3, 4, 5, 1000000)));
+        // Its channel page (500 x 300, centred): the first table's row (10, 30), then Enter (250, 190).
+        const int cx = W / 2 - 250, cy = H / 2 - 150;
+        ASSERT_TRUE(kit::Eventually([&] {
+            return now.Read(client.x, client.window) && now.CountIn(0x145A28, 10, cx, cy, 500, 300) > 500 * 300 / 3;
+        }, 8000)) << "no baccarat hall";
+        ASSERT_TRUE(client.x.Click(client.window.window, cx + 60, cy + 38));
+        kit::WaitForStillScreen(client, now, 5000);
+        road.server.ClearReceived();
+        ASSERT_TRUE(client.x.Click(client.window.window, cx + 305, cy + 202));
+        client.x.MovePointer(client.window.window, 5, 5);
+        ASSERT_TRUE(road.WaitForRequest(0x0307, 5000)) << "no seat request";
+        ASSERT_TRUE(road.server.SendFrame(0x0307, {0, 2}));
+        const kit::BaccaratArea areas[3] = {{240000, 0, 100000000}, {120000, 0, 100000000}, {60000, 0, 100000000}};
+        ASSERT_TRUE(road.server.SendFrame(0x0305, kit::BaccaratTick(20000, areas)));
+        EXPECT_TRUE(Shoot(kBaccaratWindow));
+        // The table's Leave (340, 530; 90 x 24) asks to leave (0x0308); its answer brings the channel
+        // page back, whose Exit (370, 190; 110 x 24) closes the hall.
+        road.server.ClearReceived();
+        const int tx = W / 2 - 400, ty = H / 2 - 300;
+        client.x.MovePointer(client.window.window, tx + 385, ty + 542);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ASSERT_TRUE(client.x.Click(client.window.window, tx + 385, ty + 542));
+        ASSERT_TRUE(road.WaitForRequest(0x0308, 5000)) << "no leave request";
+        ASSERT_TRUE(road.server.SendFrame(0x0308, {0}));
+        ASSERT_TRUE(kit::Eventually([&] {
+            return now.Read(client.x, client.window) && now.CountIn(0x145A28, 10, cx, cy, 500, 300) > 500 * 300 / 3;
+        }, 8000)) << "no channel page after leaving";
+        client.x.MovePointer(client.window.window, cx + 425, cy + 202);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ASSERT_TRUE(client.x.Click(client.window.window, cx + 425, cy + 202));
+        client.x.MovePointer(client.window.window, 5, 5);
+        ASSERT_TRUE(kit::Eventually([&] {
+            return now.Read(client.x, client.window) && now.CountIn(0x145A28, 10, cx, cy, 500, 300) < 500 * 300 / 10;
+        }, 8000)) << "the baccarat hall stayed";
+        ASSERT_TRUE(Switch("-30,-153"));
+    }
+
+    // The older bank, the guild warehouse, the statue's registration and the baccarat table, the player
+    // standing at x, y, z.
+    void MeetTheGuildAndTables(float x, float y, float z) {
+        if (std::getenv("XX_FIRST")) ASSERT_NO_FATAL_FAILURE(MeetTheBaccaratTable());
+        ASSERT_NO_FATAL_FAILURE(MeetTheOlderBank(x, y, z));
+        ASSERT_NO_FATAL_FAILURE(FoundTheGuild());
+        ASSERT_NO_FATAL_FAILURE(MeetTheGuildWarehouse(x, y, z));
+        ASSERT_NO_FATAL_FAILURE(MeetTheStatueRegistration(x, y, z));
+        ASSERT_NO_FATAL_FAILURE(MeetTheBaccaratTable());
     }
 
     // Every window alone: the pass the file "go" starts, to its line "done".
@@ -714,6 +885,7 @@ protected:
 const std::vector<int> kPlayersWindows = {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299, 464};
 const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, 36, 139, 316, 43, kCardGameWindow};
 const std::vector<int> kDungeonWindows = {428, 502, 570};
+const std::vector<int> kGuildAndTableWindows = {kOlderBankWindow, kWarehouseWindow, kStatueRegisterWindow, kBaccaratWindow};
 
 // Every window of the registry opened alone. For the sheets (KAVEL_WINDOW_SHEETS, scripts/window-shots.sh)
 // the steps of the suites below come first and the dungeon's after, so that the sheets show those
@@ -721,6 +893,7 @@ const std::vector<int> kDungeonWindows = {428, 502, 570};
 class WindowShotsClient : public WindowShotsSession {};
 class WindowPlayShotsClient : public WindowShotsSession {};
 class WindowServiceShotsClient : public WindowShotsSession {};
+class WindowGuildShotsClient : public WindowShotsSession {};
 
 TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureItsLayoutNames) {
     const char* folder = std::getenv("KAVEL_WINDOW_SHEETS");
@@ -731,13 +904,14 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     }
     ASSERT_NO_FATAL_FAILURE(WalkEveryWindow());
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheDungeon());
+    if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheGuildAndTables(kHallX, kHallY, kHallZ));
     Lines lines;
     ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
     EXPECT_GT(lines.windows.size(), 200u);
     const int opened = int(std::count_if(lines.windows.begin(), lines.windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
     if (sheets) {
-        for (const std::vector<int>* ids : {&kPlayersWindows, &kServiceWindows, &kDungeonWindows})
+        for (const std::vector<int>* ids : {&kPlayersWindows, &kServiceWindows, &kDungeonWindows, &kGuildAndTableWindows})
             ExpectPicturedWithContent(lines, *ids);
         WriteSheets(shots, lines.windows, lines.absent, folder);
     }
@@ -760,6 +934,14 @@ TEST_F(WindowServiceShotsClient, TheNpcServicesCardHallAndDungeonWindowsShowWhat
     ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
     ExpectPicturedWithContent(lines, kServiceWindows);
     ExpectPicturedWithContent(lines, kDungeonWindows);
+    ExpectNothingMissing(lines);
+}
+
+TEST_F(WindowGuildShotsClient, TheOlderBankGuildWarehouseStatueRegistrationAndBaccaratTableShowWhatAPlayerMeetsThere) {
+    EXPECT_NO_FATAL_FAILURE(MeetTheGuildAndTables(hereX, hereY, hereZ));
+    Lines lines;
+    ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
+    ExpectPicturedWithContent(lines, kGuildAndTableWindows);
     ExpectNothingMissing(lines);
 }
 
