@@ -140,6 +140,13 @@ EntityObjectClass* SceneGraphClass::FindNetEntityById(uint32_t id) const { retur
 
 EntityObjectClass* SceneGraphClass::FindPlayerById(uint32_t id) const { return m_maps[kMapPlayers].FindById(id); }
 
+EntityObjectClass* SceneGraphClass::FindPlayerByName(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    for (const auto& [key, entity] : m_maps[kMapPlayers].GetEntities())
+        if (entity && entity->GetName() == name) return entity;
+    return nullptr;
+}
+
 EntityManagerClass* SceneGraphClass::GetEntityMap(const EntityObjectClass* entity) {
     const int kind = entity->key.Kind();
     if (kind == EntityKinds::kPlayer) return &m_maps[kMapPlayers];
