@@ -800,7 +800,6 @@ protected:
     // The older bank, the guild warehouse, the statue's registration and the baccarat table, the player
     // standing at x, y, z.
     void MeetTheGuildAndTables(float x, float y, float z) {
-        if (std::getenv("XX_FIRST")) ASSERT_NO_FATAL_FAILURE(MeetTheBaccaratTable());
         ASSERT_NO_FATAL_FAILURE(MeetTheOlderBank(x, y, z));
         ASSERT_NO_FATAL_FAILURE(FoundTheGuild());
         ASSERT_NO_FATAL_FAILURE(MeetTheGuildWarehouse(x, y, z));
