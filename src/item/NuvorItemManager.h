@@ -111,9 +111,9 @@ public:
     // without one.
     gfx::Texture* GetSpecialPetIcon(const NuvorItemBase* item);
     // The handle of that pet picture; the null handle without one.
-    ResHandle LoadPetPicture(const CItemScript& script, int number);
-    // The resource handle of that picture (the null handle without a script, an icon name or an
-    // engine); the carried item's cursor is made from it.
+    ResHandle LoadPetPicture(const CItemScript& script, int number) const;
+    // The resource handle of the item's picture (the null handle without a script, an icon name or an
+    // engine); the carried item's cursor is made from it. A pet's is its level's picture.
     ResHandle GetItemIconRef(const NuvorItemBase* item) const;
     static constexpr int kMissingIconImage = 61954;
     // The icon of an item type from its script alone; null without a script or an icon name (the
@@ -242,11 +242,11 @@ private:
     std::map<int, std::string> m_nameByKind;
     int m_infoItemType = 0;
     std::map<uint32_t, SocketRecord> m_sockets;
-    // The icons' resource handles, not their device textures: the resource manager unloads an icon no
-    // one holds when textures run over their budget and loads it again, as a new device texture, when
-    // the handle is next drawn.
+    // The icons' resource handles, not their device textures: the resource manager releases an icon
+    // no one holds (a purge, a trim over the budget) and makes a new device texture for it when the
+    // handle is next drawn.
     std::map<uint32_t, ResHandle> m_icons;  // by item type
-    std::map<std::pair<uint32_t, int>, ResHandle> m_petIcons;  // by (type, icon number 1-5); null: none
+    mutable std::map<std::pair<uint32_t, int>, ResHandle> m_petIcons;  // by (type, icon number 1-5); null: none
     std::map<uint32_t, uint32_t> m_socketOwners;
 };
 
