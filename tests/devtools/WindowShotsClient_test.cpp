@@ -737,12 +737,20 @@ protected:
         ASSERT_TRUE(client.x.Click(client.window.window, px, py, 3));
         client.x.MovePointer(client.window.window, 5, 5);
         EXPECT_TRUE(Shoot(kStatueRegisterWindow));
+        // Its slot (74, 36; 32 x 32) is an empty cell: the window's ground shows inside its frame, as
+        // beside it (20, 52), with no face drawn over it.
+        Picture picture;
+        ASSERT_TRUE(ReadPpm(shots + "/" + std::to_string(kStatueRegisterWindow) + ".ppm", picture));
+        ASSERT_GE(picture.width, 180);
+        const auto at = [&](int px, int py) { return picture.rgb[size_t(py) * size_t(picture.width) + size_t(px)]; };
+        EXPECT_TRUE(kit::WindowShot::Near(at(74 + 16, 36 + 16), at(20, 52), 16))
+            << std::hex << at(74 + 16, 36 + 16) << " in the slot, " << at(20, 52) << " beside it";
         ASSERT_NO_FATAL_FAILURE(CloseAndLeave(kStatueType, kStatueId));
     }
 
-    // The card hall and baccarat (switches 153 and 30 on for the step: no service has both) and its baccarat button: the server's hall answer
-    // (0x0301) opens the channel page; the first table and Enter seat the player (0x0307), and the
-    // table's values (0x0305) fill it.
+    // The card hall and baccarat (switches 153 and 30 on for the step: no service has both): the hall's
+    // baccarat button, the server's answer (0x0301) opens the channel page; the first table and Enter
+    // seat the player (0x0307), and the table's values (0x0305) fill the table.
     void MeetTheBaccaratTable() {
         kit::ShownClient& client = road.client;
         const int W = client.window.width, H = client.window.height;
@@ -941,6 +949,8 @@ TEST_F(WindowGuildShotsClient, TheOlderBankGuildWarehouseStatueRegistrationAndBa
     Lines lines;
     ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
     ExpectPicturedWithContent(lines, kGuildAndTableWindows);
+    // Baccarat is pictured by the table it shows, not by the channel list's smaller rectangle it keeps.
+    if (lines.where.count(kBaccaratWindow)) EXPECT_EQ(lines.windows[lines.where.at(kBaccaratWindow)].width, 800);
     ExpectNothingMissing(lines);
 }
 
