@@ -97,8 +97,14 @@ void CLoadingSheet::LoginFail(int protocol, int err) {
 void CLoadingSheet::TakeSavedDisplayMode() {
     COptionConfig* options = COptionConfig::GetInstance();
     if (!options || GetCVarValue("WINDOWMODE") != 0.0) return;
+    const int width = options->screenWidth, height = options->screenHeight, bits = options->colorBits;
     if (!contents::ContentOn(kKeepDisplayModeContent)) options->RestoreFileResolution();
-    options->ApplyResolution();
+    // A saved mode the display refuses leaves the options naming the mode in force.
+    if (!options->ApplyResolution()) {
+        options->screenWidth = width;
+        options->screenHeight = height;
+        options->colorBits = bits;
+    }
 }
 
 void CLoadingSheet::EnterGame() {

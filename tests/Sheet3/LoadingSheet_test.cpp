@@ -189,8 +189,9 @@ public:
     void SetVoicesOn(bool) override {}
     bool ChangeDisplayMode(bool windowed, int width, int height, int depth, bool) override {
         asked.push_back({windowed, width, height, depth});
-        return true;
+        return accept;
     }
+    bool accept = true;
     void SetPendingWarp(float, float, float) override {}
     std::vector<Change> asked;
 };
@@ -230,6 +231,14 @@ TEST(LoadingDisplayMode, FullScreenTakesTheSavedModeBackUnlessSwitch71KeepsTheOn
     EXPECT_EQ(app.asked[0].height, 600);
     EXPECT_EQ(app.asked[0].depth, bits);
     EXPECT_EQ(options.screenWidth, 800);
+    // A saved mode the display refuses: the options keep naming the mode in force.
+    inForce();
+    app.accept = false;
+    CLoadingSheet::TakeSavedDisplayMode();
+    app.accept = true;
+    ASSERT_EQ(app.asked.size(), 1u);
+    EXPECT_EQ(options.screenWidth, 1024);
+    EXPECT_EQ(options.screenHeight, 768);
 
     contents.RegisterContent(CLoadingSheet::kKeepDisplayModeContent, 1, TAG_0_0_0_0, -1);
     inForce();

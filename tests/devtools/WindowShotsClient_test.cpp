@@ -3,16 +3,19 @@
 // docs/windows) the run also writes contact sheets of the windows' pictures and their list there.
 #include "devtools/WindowShots.h"
 #include "support/GameRoad.h"
-#include "support/CardGameBodies.h"
-#include "support/BaccaratBodies.h"
-#include "support/EntityMessageBodies.h"
+#include "support/AreaWarBodies.h"
+#include "support/CraftBodies.h"
 #include "support/GuildBodies.h"
+#include "support/BaccaratBodies.h"
+#include "support/CardGameBodies.h"
+#include "support/EntityMessageBodies.h"
 #include "support/IconPictures.h"
 #include "support/IndunBodies.h"
 #include "support/ItemKit.h"
 #include "support/MapLoginBodies.h"
 #include "support/PartyBodies.h"
 #include "support/PictureFiles.h"
+#include "support/RoadChecks.h"
 #include "support/SkillBodies.h"
 #include "support/TravelBodies.h"
 #include "support/TestKit.h"
@@ -185,6 +188,18 @@ constexpr int kPointResetWindow = 231, kSkillStatResetWindow = 234, kCardGameWin
 constexpr uint8_t kCountDown = 3;  // seconds of the server's count-down
 constexpr int kPointResetCloseX = 195, kPointResetCloseY = 195;  // its page's Close (160, 184, 70 x 22)
 constexpr int kIconHalf = 16;                       // the bag's icons are 32 x 32
+// The stylist (job 261's row: the costume bank, 547), the refiner (row 114: the miner's processing
+// list, 360, and its recipes, 359) and the war gate (the area war's entrance) of NPC.tsv; the
+// stylist's costumes (ItemCostume.tsv) lie in the costume bank's inventory 101.
+constexpr uint32_t kStylist = 0x50005, kRefiner = 0x5000E, kWarGate = 0x5001B;
+constexpr int kCostumeBankRow = 261, kProcessingRow = 114;
+constexpr uint8_t kCostumeBank = 101, kCostumeSlots = 54, kMiner = 1;
+constexpr uint32_t kFestivalRobe = 3101, kFestivalRibbons = 3103;
+// The player's guild (he is its master) and the two others of the war's points.
+constexpr int32_t kOwnGuild = 4001, kElmGuild = 4002, kPineGuild = 4003;
+constexpr const char* kOwnGuildName = "Oaks";
+constexpr uint8_t kMasterGrade = 5;
+constexpr uint32_t kDanType = 0x30898;  // assassin mode is the Dan's (window 375)
 
 // The bank's list (0x1D2A) as the server answers a banker's row: 12,500 in money, a stack of five red
 // potions and a short sword in the first two of 54 slots.
@@ -199,13 +214,10 @@ std::vector<uint8_t> BankList() {
 }
 
 // The older bank (window 32, content switch 139 off), the guild warehouse (202), the war statue's item
-// registration (216) and the baccarat table (240): the guild the player founds (the server's notices
-// of it, as after a founding), its warehouse keeper (job 7), a war statue (0x47) waiting for items
-// (state 0x1001), the card hall's baccarat button.
+// registration (216) and the baccarat table (240): the guild warehouse keeper (job 7) of the player's
+// guild, a war statue (0x47) waiting for items (state 0x1001), the card hall's baccarat button.
 constexpr uint32_t kWarehouseKeeper = 0x5001E, kWarehousePage = 151;
 constexpr int kWarehouseRow = 46;
-constexpr const char* kOwnGuild = "Oaks";
-constexpr uint8_t kMasterGrade = 5;
 constexpr uint32_t kStatueType = 0x470001, kStatueId = 0x40002;
 constexpr int kOlderBankWindow = 32, kWarehouseWindow = 202, kStatueRegisterWindow = 216, kBaccaratWindow = 240;
 
@@ -622,6 +634,7 @@ protected:
         ASSERT_TRUE(road.server.SendFrame(0x2506, kit::IndunStageAnswer(0, kElemental, kHallX, kHallY, kHallZ)));
         ASSERT_TRUE(road.WaitForRequest(0x2513, 30000)) << "the hall did not load";
         ASSERT_TRUE(road.server.SendFrame(0x2513, kit::IndunAck()));
+        hereX = kHallX, hereY = kHallY, hereZ = kHallZ;  // the later NPCs come to stand in the hall
         ASSERT_TRUE(road.server.SendFrame(0x250B, kit::IndunStageInfoBody(1, 3, 1, kMissionStage, 3, 0)));
         ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kArcherType, kArcherId, kHallX, kHallY, kHallZ + 400, 12, 5)));
         // The stage's time runs short (event 2): the dungeon's message box says how long is left.
@@ -656,13 +669,31 @@ protected:
         EXPECT_TRUE(Shoot(570));
     }
 
+    // A click as a person's: the pointer there a moment first, then away.
+    void ClickAt(int x, int y) {
+        road.client.x.MovePointer(road.client.window.window, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        road.client.x.Click(road.client.window.window, x, y, 1);
+        road.client.x.MovePointer(road.client.window.window, 5, 5);
+    }
+    // An NPC comes to stand where the player stands (or at x, y, z), drawn before the pointer looks for it.
+    void NpcComes(uint32_t type, uint32_t id) { NpcComesAt(type, id, hereX, hereY, hereZ); }
+    void NpcComesAt(uint32_t type, uint32_t id, float x, float y, float z) {
+        ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, x, y, z, 100, 1)));
+        kit::WindowShot placed;
+        kit::WaitForStillScreen(road.client, placed, 5000);
+    }
+    void NpcGoes(uint32_t type, uint32_t id) {
+        ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(type, id)));
+        kit::WindowShot gone;
+        kit::WaitForStillScreen(road.client, gone, 5000);
+    }
+
     // An NPC comes to stand at x, y, z and its talk menu's row of the action is clicked; it has asked with
     // the opcode once the row is taken.
     void OpenNpcRow(uint32_t type, uint32_t id, float x, float y, float z, int action, uint16_t opcode) {
         kit::ShownClient& client = road.client;
-        ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, x, y, z, 100, 1)));
-        kit::WindowShot placed;
-        kit::WaitForStillScreen(client, placed, 5000);
+        ASSERT_NO_FATAL_FAILURE(NpcComesAt(type, id, x, y, z));
         road.server.ClearReceived();
         std::string why;
         ASSERT_TRUE(kit::ClickNpcMenuAction(client, type, 0, action, why)) << why;
@@ -672,43 +703,41 @@ protected:
     // Escape closes what the step opened, and the NPC (or the statue) goes.
     void CloseAndLeave(uint32_t type, uint32_t id) {
         Key("Escape");
-        ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(type, id)));
-        kit::WindowShot gone;
-        kit::WaitForStillScreen(road.client, gone, 5000);
+        NpcGoes(type, id);
     }
 
     // The older bank: under a service with content switch 139 off the banker's row opens window 32, which
     // the server's list (0x1D2A) fills as it fills the newer one.
     void MeetTheOlderBank(float x, float y, float z) {
         ASSERT_TRUE(Switch("-139"));
-        ASSERT_NO_FATAL_FAILURE(OpenNpcRow(kBanker, 640, x, y, z, kBankRow, 0x1D2A));
+        ASSERT_NO_FATAL_FAILURE(OpenNpcRow(kBanker, 650, x, y, z, kBankRow, 0x1D2A));
         ASSERT_TRUE(road.server.SendFrame(0x1D2A, BankList()));
         EXPECT_TRUE(Shoot(kOlderBankWindow));
-        ASSERT_NO_FATAL_FAILURE(CloseAndLeave(kBanker, 640));
+        ASSERT_NO_FATAL_FAILURE(CloseAndLeave(kBanker, 650));
         ASSERT_TRUE(Switch("139"));
     }
 
     // The player founds a guild: the server tells the client the player's guild, his grade (the master),
-    // the guild's information, its record and its member list, as it does after a founding.
+    // the guild's information, its record and its member list, as the demo does after a founding.
     void FoundTheGuild() {
         const uint32_t self = uint32_t(road.scene.characterId);
-        ASSERT_TRUE(road.server.SendFrame(0x210A, kit::PlayerGuildNotice(self, int32_t(self), kOwnGuild)));
+        ASSERT_TRUE(road.server.SendFrame(0x210A, kit::PlayerGuildNotice(self, kOwnGuild, kOwnGuildName)));
         ASSERT_TRUE(road.server.SendFrame(0x1C15, {kMasterGrade}));
         kit::GuildInfoRecordBytes info;
-        info.masterId = int32_t(self), info.name = kOwnGuild, info.master = road.scene.name, info.members = 1;
-        info.notice = "Meet at the mill at dusk.";
+        info.masterId = int32_t(self), info.name = kOwnGuildName, info.master = road.scene.name, info.members = 1;
+        info.notice = "Hold the statues.";
         ASSERT_TRUE(road.server.SendFrame(0x1C03, info.Bytes()));
-        ASSERT_TRUE(road.server.SendFrame(0x2103, kit::FullGuildRecordBody(int32_t(self), kOwnGuild, info.notice)));
+        ASSERT_TRUE(road.server.SendFrame(0x2103, kit::FullGuildRecordBody(kOwnGuild, kOwnGuildName, info.notice)));
         ASSERT_TRUE(road.server.SendFrame(0x2104, kit::GuildMemberListBody({kit::GuildMemberRecordBytes(
-                                                                               self, road.scene.typeWord, self, road.scene.name, 10,
-                                                                               kMasterGrade, 0xFF, true)},
+                                                                               uint32_t(kOwnGuild), road.scene.typeWord, self,
+                                                                               road.scene.name, 10, kMasterGrade, 0xFF, true)},
                                                                            true)));
     }
 
     // The guild warehouse keeper's row opens the warehouse's first page, which asks for its items
     // (0x1D20); the server's page: the guild's money, red potions, a short sword and a reset scroll.
     void MeetTheGuildWarehouse(float x, float y, float z) {
-        ASSERT_NO_FATAL_FAILURE(OpenNpcRow(kWarehouseKeeper, 641, x, y, z, kWarehouseRow, 0x1D20));
+        ASSERT_NO_FATAL_FAILURE(OpenNpcRow(kWarehouseKeeper, 651, x, y, z, kWarehouseRow, 0x1D20));
         kit::LeBytes page;
         page.U8(0).U32(250000).U32(0).U8(uint8_t(kWarehousePage)).U8(3);
         uint8_t slot = 0;
@@ -720,7 +749,7 @@ protected:
         }
         ASSERT_TRUE(road.server.SendFrame(0x1D20, kit::BytesOf(page)));
         EXPECT_TRUE(Shoot(kWarehouseWindow));
-        ASSERT_NO_FATAL_FAILURE(CloseAndLeave(kWarehouseKeeper, 641));
+        ASSERT_NO_FATAL_FAILURE(CloseAndLeave(kWarehouseKeeper, 651));
     }
 
     // The guild master right-clicks a war statue that waits for items: the registration window opens
@@ -763,9 +792,7 @@ protected:
             return now.Read(client.x, client.window) && now.CountIn(0x163C28, 10, gx, gy, 420, 300) > 420 * 300 / 3;
         }, 8000)) << "no card hall";
         road.server.ClearReceived();
-        client.x.MovePointer(client.window.window, gx + 80, gy + 212);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        ASSERT_TRUE(client.x.Click(client.window.window, gx + 80, gy + 212));
+        ClickAt(gx + 80, gy + 212);
         ASSERT_TRUE(road.WaitForRequest(0x0301, 5000)) << "no baccarat hall request";
         ASSERT_TRUE(road.server.SendFrame(0x0301, kit::BaccaratOpenAnswer(0, 3, 4, 5, 1000000)));
         // Its channel page (500 x 300, centred): the first table's row (10, 30), then Enter (250, 190).
@@ -773,11 +800,10 @@ protected:
         ASSERT_TRUE(kit::Eventually([&] {
             return now.Read(client.x, client.window) && now.CountIn(0x145A28, 10, cx, cy, 500, 300) > 500 * 300 / 3;
         }, 8000)) << "no baccarat hall";
-        ASSERT_TRUE(client.x.Click(client.window.window, cx + 60, cy + 38));
+        ClickAt(cx + 60, cy + 38);
         kit::WaitForStillScreen(client, now, 5000);
         road.server.ClearReceived();
-        ASSERT_TRUE(client.x.Click(client.window.window, cx + 305, cy + 202));
-        client.x.MovePointer(client.window.window, 5, 5);
+        ClickAt(cx + 305, cy + 202);
         ASSERT_TRUE(road.WaitForRequest(0x0307, 5000)) << "no seat request";
         ASSERT_TRUE(road.server.SendFrame(0x0307, {0, 2}));
         const kit::BaccaratArea areas[3] = {{240000, 0, 100000000}, {120000, 0, 100000000}, {60000, 0, 100000000}};
@@ -787,18 +813,13 @@ protected:
         // page back, whose Exit (370, 190; 110 x 24) closes the hall.
         road.server.ClearReceived();
         const int tx = W / 2 - 400, ty = H / 2 - 300;
-        client.x.MovePointer(client.window.window, tx + 385, ty + 542);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        ASSERT_TRUE(client.x.Click(client.window.window, tx + 385, ty + 542));
+        ClickAt(tx + 385, ty + 542);
         ASSERT_TRUE(road.WaitForRequest(0x0308, 5000)) << "no leave request";
         ASSERT_TRUE(road.server.SendFrame(0x0308, {0}));
         ASSERT_TRUE(kit::Eventually([&] {
             return now.Read(client.x, client.window) && now.CountIn(0x145A28, 10, cx, cy, 500, 300) > 500 * 300 / 3;
         }, 8000)) << "no channel page after leaving";
-        client.x.MovePointer(client.window.window, cx + 425, cy + 202);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        ASSERT_TRUE(client.x.Click(client.window.window, cx + 425, cy + 202));
-        client.x.MovePointer(client.window.window, 5, 5);
+        ClickAt(cx + 425, cy + 202);
         ASSERT_TRUE(kit::Eventually([&] {
             return now.Read(client.x, client.window) && now.CountIn(0x145A28, 10, cx, cy, 500, 300) < 500 * 300 / 10;
         }, 8000)) << "the baccarat hall stayed";
@@ -813,6 +834,137 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MeetTheGuildWarehouse(x, y, z));
         ASSERT_NO_FATAL_FAILURE(MeetTheStatueRegistration(x, y, z));
         ASSERT_NO_FATAL_FAILURE(MeetTheBaccaratTable());
+    }
+
+    // The stylist's costume row asks for the costume bank (0x1D2F, the stylist's key); the server's list
+    // opens it with the festival robe and five ribbons in its first cells.
+    void MeetTheStylist() {
+        NpcComes(kStylist, 640);
+        road.server.ClearReceived();
+        std::string why;
+        EXPECT_TRUE(kit::ClickNpcMenuAction(road.client, kStylist, 0, kCostumeBankRow, why)) << why;
+        road.client.x.MovePointer(road.client.window.window, 5, 5);
+        EXPECT_TRUE(road.WaitForRequest(0x1D2F, 5000)) << "no costume bank request";
+        kit::QrItemBytes robe, ribbons;
+        robe.type = kFestivalRobe, robe.id = 9101, robe.inventory = kCostumeBank, robe.slot = 0;
+        ribbons.type = kFestivalRibbons, ribbons.id = 9102, ribbons.inventory = kCostumeBank, ribbons.slot = 1, ribbons.stack = 5;
+        ASSERT_TRUE(road.server.SendFrame(0x1D2F, kit::BytesOf(kit::LeBytes().U8(0).U8(kCostumeSlots).U8(2)
+                                                                   .Bytes(robe.Bytes()).Bytes(ribbons.Bytes()))));
+        EXPECT_TRUE(Shoot(547));
+        Key("Escape");
+        NpcGoes(kStylist, 640);
+    }
+
+    // A miner (the server's gathering kind, 0x2301, as it comes at the game's entry): the refiner's
+    // processing row opens the miner's processing list; its first recipe's row, then OK, the recipe.
+    void MeetTheRefiner() {
+        ASSERT_TRUE(road.server.SendFrame(0x2301, kit::GatherKindAnswer(0, kMiner, 0)));
+        NpcComes(kRefiner, 641);
+        std::string why;
+        EXPECT_TRUE(kit::ClickNpcMenuAction(road.client, kRefiner, 0, kProcessingRow, why)) << why;
+        road.client.x.MovePointer(road.client.window.window, 5, 5);
+        EXPECT_TRUE(Shoot(360));
+        // The list (320 x 300): the first row at 44, 100 (240 x 26), OK at 8, 272 (70 x 22).
+        int lx = 0, ly = 0;
+        if (ShotPlace(360, lx, ly)) {
+            ClickAt(lx + 100, ly + 112);
+            kit::LetATickPass(road.client);
+            ClickAt(lx + 40, ly + 283);
+            EXPECT_TRUE(Shoot(359));
+        }
+        Key("Escape");
+        NpcGoes(kRefiner, 641);
+    }
+
+    // A guild master at the area war (its state 3, the guild fighting for area 1): the war gate opens
+    // the entrance, its OK the spawn points, the second point asks to enter (0x2209); the server lets
+    // the player in, and at the spawn point the war's information (218) and score (308) open and ask for
+    // the points (0x2218, 0x2223). The server's points of three guilds (0x2220) fill the information's
+    // rows; the two other guilds are named by the server's answers (0x212A).
+    void MeetTheAreaWar() {
+        kit::ShownClient& client = road.client;
+        ASSERT_NO_FATAL_FAILURE(FoundTheGuild());
+        ASSERT_TRUE(road.server.SendFrame(0x2201, kit::AreaWarStateNotice(3, 5)));
+        ASSERT_TRUE(road.server.SendFrame(0x2219, kit::AreaWarFlagsNotice(1)));
+        NpcComes(kWarGate, 642);
+        const size_t entrances = client.process.CountInStderr(kit::WindowOpenTrace(217));
+        std::string why;
+        ASSERT_TRUE(kit::RightClickEntity(client, kWarGate, why)) << why;
+        client.x.MovePointer(client.window.window, 5, 5);
+        ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(217), entrances, 10000)) << client.Stderr();
+        kit::LetATickPass(client);
+        // The entrance (240 x 180, centred): OK at 80, 148 (80 x 22); the spawn points (240 x 150,
+        // centred): point 2 at 124, 40 (96 x 40).
+        const int w = client.window.width, h = client.window.height;
+        const size_t spawns = client.process.CountInStderr(kit::WindowOpenTrace(219));
+        ClickAt((w - 240) / 2 + 80 + 40, (h - 180) / 2 + 148 + 11);
+        ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(219), spawns, 10000)) << client.Stderr();
+        kit::LetATickPass(client);
+        road.server.ClearReceived();
+        ClickAt((w - 240) / 2 + 124 + 48, (h - 150) / 2 + 40 + 20);
+        ASSERT_TRUE(road.WaitForRequest(0x2209, 5000)) << "no entry request";
+        ASSERT_TRUE(road.server.SendFrame(0x2209, kit::AreaWarEnterAnswer(0, 3)));
+        EXPECT_TRUE(road.WaitForRequest(0x2218, 10000)) << "no points request";
+        ASSERT_TRUE(road.server.SendFrame(0x2218, kit::AreaWarPointsAnswer(0, 300, 0, 1, kOwnGuildName)));
+        road.server.ClearReceived();
+        ASSERT_TRUE(road.server.SendFrame(0x2220, kit::AreaWarScoresNotice(1500, {{uint32_t(kOwnGuild), 300},
+                                                                                 {uint32_t(kElmGuild), 200},
+                                                                                 {uint32_t(kPineGuild), 100}})));
+        EXPECT_TRUE(road.WaitForRequest(0x212A, 5000)) << "the other guilds were not asked for";
+        ASSERT_TRUE(road.server.SendFrame(0x212A, kit::GuildSummaryBody(kElmGuild, 0, "Elms", "Eve", 12)));
+        ASSERT_TRUE(road.server.SendFrame(0x212A, kit::GuildSummaryBody(kPineGuild, 0, "Pines", "Pat", 8)));
+        // The region's name, shown large on arrival, passes over the information window (made at 100, 100;
+        // 212 x 179): pictured once the window stands still.
+        kit::WindowShot last, now;
+        EXPECT_TRUE(kit::Eventually([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const bool still = now.Read(client.x, client.window) && last.width == now.width &&
+                               kit::ChangedIn(now, last, 100, 100, 212, 179) == 0;
+            last = now;
+            return still;
+        }, 15000)) << "the information window never stood still";
+        now.SaveIfAsked("shots-area-war");
+        EXPECT_TRUE(Shoot(218));
+        EXPECT_TRUE(Shoot(308));
+        NpcGoes(kWarGate, 642);
+    }
+
+    // The stylist's, the refiner's and the area war's windows, each met as above (the war's entry
+    // moves the player: it comes last).
+    void MeetTheCraftAndWarWindows() {
+        ASSERT_NO_FATAL_FAILURE(MeetTheStylist());
+        ASSERT_NO_FATAL_FAILURE(MeetTheRefiner());
+        ASSERT_NO_FATAL_FAILURE(MeetTheAreaWar());
+    }
+
+    // Assassin mode is a Dan's, and the session's character is a human: once this session's client is
+    // done, a Dan's client (content switch 198, whose service makes the window) pictures into the same
+    // folder. The server turns the mode on (0x180F), which opens the kill points window (375), then
+    // sends its points (0x1311) and the three marked players (0x1312).
+    void MeetTheAssassinMode() {
+        road.client.process.Kill();
+        // The pass's "go" taken away: the Dan's client only serves the request.
+        std::filesystem::remove(shots + "/go");
+        kit::TempDataRoot danRoot;
+        kit::GameRoad dan;
+        dan.scene.typeWord = kDanType;
+        std::string why;
+        ASSERT_TRUE(dan.EnterGameFrame(danRoot, why, std::string("setvariable ") + CWindowShots::kVariable + " " + shots +
+                                                         "\nsetvariable DeveloperContentSwitches 198\n"))
+            << why;
+        ASSERT_TRUE(dan.OpenInterface(why)) << why;
+        kit::WindowShot still;
+        kit::WaitForStillScreen(dan.client, still, 15000);
+        const uint32_t self = uint32_t(dan.scene.characterId);
+        ASSERT_TRUE(dan.server.SendFrame(0x180F, kit::BytesOf(kit::LeBytes().U32(kDanType).U32(self).U8(0x01))));
+        // The mode began now by the server's clock (the map login's timer): the window counts its time
+        // left on that clock.
+        ASSERT_TRUE(dan.server.SendFrame(0x1311, kit::BytesOf(kit::LeBytes().I32(kit::kMapLoginClockSeconds).I32(4).I32(1).I32(120).I32(35))));
+        kit::LeBytes marked;
+        for (int grade = 1; grade <= 3; ++grade) marked.U8(uint8_t(grade)).I32(700 + grade).I32(10 * grade).I32(5 * grade);
+        ASSERT_TRUE(dan.server.SendFrame(0x1312, kit::BytesOf(marked)));
+        EXPECT_TRUE(kit::ShootWindow(root, "shots", dan.client, 375));
+        dan.client.process.Kill();
     }
 
     // Every window alone: the pass the file "go" starts, to its line "done".
@@ -892,6 +1044,7 @@ protected:
 const std::vector<int> kPlayersWindows = {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299, 464};
 const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, 36, 139, 316, 43, kCardGameWindow};
 const std::vector<int> kDungeonWindows = {428, 502, 570};
+const std::vector<int> kCraftAndWarWindows = {547, 360, 359, 218, 308};
 const std::vector<int> kGuildAndTableWindows = {kOlderBankWindow, kWarehouseWindow, kStatueRegisterWindow, kBaccaratWindow};
 
 // Every window of the registry opened alone. For the sheets (KAVEL_WINDOW_SHEETS, scripts/window-shots.sh)
@@ -901,6 +1054,14 @@ class WindowShotsClient : public WindowShotsSession {};
 class WindowPlayShotsClient : public WindowShotsSession {};
 class WindowServiceShotsClient : public WindowShotsSession {};
 class WindowGuildShotsClient : public WindowShotsSession {};
+// A character of level 40: the war gate lets only players of level 30 and over through.
+class WindowCraftAndWarShotsClient : public WindowShotsSession {
+protected:
+    void SetUp() override {
+        road.scene.level = 40;
+        WindowShotsSession::SetUp();
+    }
+};
 
 TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureItsLayoutNames) {
     const char* folder = std::getenv("KAVEL_WINDOW_SHEETS");
@@ -912,14 +1073,18 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     ASSERT_NO_FATAL_FAILURE(WalkEveryWindow());
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheDungeon());
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheGuildAndTables(kHallX, kHallY, kHallZ));
+    if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheCraftAndWarWindows());
+    if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheAssassinMode());
     Lines lines;
     ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
     EXPECT_GT(lines.windows.size(), 200u);
     const int opened = int(std::count_if(lines.windows.begin(), lines.windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
     if (sheets) {
-        for (const std::vector<int>* ids : {&kPlayersWindows, &kServiceWindows, &kDungeonWindows, &kGuildAndTableWindows})
+        for (const std::vector<int>* ids :
+             {&kPlayersWindows, &kServiceWindows, &kDungeonWindows, &kCraftAndWarWindows, &kGuildAndTableWindows})
             ExpectPicturedWithContent(lines, *ids);
+        ExpectPicturedWithContent(lines, {375});
         WriteSheets(shots, lines.windows, lines.absent, folder);
     }
     ExpectNothingMissing(lines);
@@ -941,6 +1106,14 @@ TEST_F(WindowServiceShotsClient, TheNpcServicesCardHallAndDungeonWindowsShowWhat
     ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
     ExpectPicturedWithContent(lines, kServiceWindows);
     ExpectPicturedWithContent(lines, kDungeonWindows);
+    ExpectNothingMissing(lines);
+}
+
+TEST_F(WindowCraftAndWarShotsClient, TheStylistRefinerAndWarGateWindowsShowWhatAPlayerMeetsThere) {
+    ASSERT_NO_FATAL_FAILURE(MeetTheCraftAndWarWindows());
+    Lines lines;
+    ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
+    ExpectPicturedWithContent(lines, kCraftAndWarWindows);
     ExpectNothingMissing(lines);
 }
 

@@ -13,6 +13,7 @@
 #include "support/FigureBodies.h"
 #include "support/GameRoad.h"
 #include "support/IconPictures.h"
+#include "support/RoadChecks.h"
 #include "support/TestKit.h"
 #include "platform/WebView.h"
 #include "utility/ScreenIds.h"
@@ -298,11 +299,7 @@ protected:
 
     // Every line the chat sink was given reads as a sentence: none is empty, none begins or ends
     // with a blank, and none holds two blanks together.
-    void ExpectEveryChatLineTidy() {
-        const std::string log = client.Stderr();
-        std::smatch untidy;
-        EXPECT_FALSE(std::regex_search(log, untidy, std::regex(R"(chat line \d+: ( .*|.* |.*  .*)?\n)"))) << untidy.str();
-    }
+    void ExpectEveryChatLineTidy() { EXPECT_EQ(kit::UnreadableChatLines(client.Stderr()), ""); }
     // The chat line of a message type reads text, the whole line.
     bool WaitForChatLine(int type, const std::string& text) {
         return WaitForTrace("chat line " + std::to_string(type) + ": " + text + "\n");
@@ -939,7 +936,14 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     // The reward's money line has no blank before it.
     EXPECT_TRUE(WaitForChatLine(6, "50 gold received.")) << client.Stderr();
     SaveShot("demo-quest-rewarded");
+    // Its 120 experience take the new character to level 2: the level's lines and its notice.
+    EXPECT_TRUE(WaitForChatLine(12, "[2] You reached a new level!")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(12, "You received 5 stat points.")) << client.Stderr();
+    EXPECT_TRUE(WaitForTrace(kit::WindowOpenTrace(464))) << client.Stderr();
+    for (int tick = 0; tick < 10; ++tick) kit::LetATickPass(client);
+    SaveShot("demo-quest-level");
     ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
 }
 
 // Mail by clicks and keys: the red potions every character starts with are carried from the bags
@@ -1982,6 +1986,28 @@ TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideAndTheTown
     const auto hillsideUsed = std::chrono::steady_clock::now();  // the scroll's cool-down runs from before this
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ arrived on the Hillside \(portal 2\))")));
     SaveShot("travel-hillside");
+    // The travel merchant left of the portal sells the town scroll: a player whose own was used up is
+    // not stranded there. Its shop's Close.
+    {
+        Rect shop{};
+        ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(kTravelMerchant, -1, kShopRow, [&] { return ShopShown(shop, 10000); }, "the shop"));
+        // Its scroll page (its goods show from the second page button on), the town scroll beside the
+        // Hillside scroll, and Buy.
+        for (int turn = 0; turn < 3 && !kit::Eventually([&] { return ItemShows(Rect{shop.x + 16, shop.y + 44, 24, 24}); }, 2000); ++turn)
+            ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38 + 58 * turn, shop.y + 273, 1));
+        ASSERT_TRUE(kit::Eventually([&] { return ItemShows(Rect{shop.x + 16 + 38, shop.y + 44, 24, 24}); }, 5000));
+        const size_t buys = client.process.CountInStderr("travel merchant: buy (");
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28 + 38, shop.y + 56, 1));
+        Tick();
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
+        if (!kit::Eventually([&] { return client.process.CountInStderr("travel merchant: buy (") > buys; }, 1500))
+            Type(client, {"1", "Return"});
+        ASSERT_TRUE(WaitForMore("travel merchant: buy (", buys)) << client.Stderr();
+        SaveShot("travel-hillside-shop");
+        EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(bought 1 of 0x2e0001 for 100)"))) << client.Stderr();
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 220, shop.y + 311, 1));
+        Tick();
+    }
     // The world map there shows the Hillside's tile (its map area at (92, 70)): its hills. The click that
     // gives the keys to the game lands on the Hillside's ground just left of the player: one higher up
     // can reach the meadow's piece beyond the horizon, a walk the demo refuses.

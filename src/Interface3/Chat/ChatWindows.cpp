@@ -259,7 +259,7 @@ void CChatWindows::SendChatLine(short type, const std::string& text, const std::
     }
     // The window takes the type of a line its request table sends; a whisper or a type without a
     // request leaves it.
-    if (!whisper && fromWindow && ChatRequestOpcode(type) != 0) fromWindow->SetChatType(type);
+    if (!whisper && fromWindow && HasChatRequest(type)) fromWindow->SetChatType(type);
     // The links typed into the line go with the request and with the echo.
     CChattingLinkInfo* echoLinks = LinksOfInput(linkSource);
     const bool sent = SendChatRequest(type, text, whisperName, echoLinks);
