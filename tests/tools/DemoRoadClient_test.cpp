@@ -814,6 +814,26 @@ TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSold
     Rect shop{}, blade{}, sword{};
     ASSERT_NO_FATAL_FAILURE(OpenTheShop(shop));
     ASSERT_NO_FATAL_FAILURE(BuyGoods(shop, 1, blade));
+    // The selected blade's price stands in a framed field (104 x 20 at 54, 234: a bronze rim round
+    // its sunken inside) beside the coin of the shop's trade mode (16 x 16 at 160, 180 or 200, 236:
+    // gold, green or red, a darker rim and sign), neither a flat block.
+    {
+        kit::WindowShot s;
+        ASSERT_TRUE(s.Read(client.x, client.window));
+        EXPECT_GE(s.CountIn(kit::kSkinCheckInside, 6, shop.x + 56, shop.y + 236, 100, 16), 100 * 16 / 2) << "no sunken price field";
+        EXPECT_GE(s.CountIn(0xC8B478, 10, shop.x + 54, shop.y + 234, 104, 1), 90) << "the price field has no rim";
+        EXPECT_GE(s.CountLightIn(shop.x + 56, shop.y + 236, 100, 16), 10) << "no price in the field";
+        int face = 0, rim = 0;
+        for (const auto& [coin, edge] : {std::pair{0xDCB43Cu, 0x966E1Eu}, {0x5AC85Au, 0x287828u}, {0xD25046u, 0x82281Eu}}) {
+            face = std::max(face, s.CountIn(coin, 16, shop.x + 160, shop.y + 236, 56, 16));
+            rim = std::max(rim, s.CountIn(edge, 16, shop.x + 160, shop.y + 236, 56, 16));
+        }
+        EXPECT_GE(face, 30) << "no coin beside the price";
+        EXPECT_GE(rim, 30) << "the coin beside the price has no rim or sign";
+        // The main chat's menu and key help buttons (14 x 14 beside its list's scroll bar, at the
+        // bottom-left tab's left edge) carry their light symbols, three bars and a question mark.
+        EXPECT_GE(s.CountIn(0xF0E0B0, 16, 0, s.height - 280, 40, 280), 60) << "the chat's buttons show no symbol";
+    }
     // The double click on the blade: the demo answers the equip, and its bag cell shows empty again.
     const Rect bladeCell{blade.x + blade.w / 2 - 8, blade.y + blade.h / 2 - 8, 16, 16};
     const auto withBlade = Picture(client, bladeCell);

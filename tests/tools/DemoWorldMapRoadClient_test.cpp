@@ -59,15 +59,14 @@ TEST(DemoWorldMapRoadClient, TheHillsideTilesGoButtonTakesThePlayerFromTheMeadow
         return kit::Eventually([&] { return demo.process.Stderr().find(line) != std::string::npos; }, 30000);
     };
     const int wx = client.window.width / 2 - 320, wy = client.window.height / 2 - 310;  // the world map, centred
+    kit::WindowShot shot;
     auto mapShows = [&](uint32_t colour) {
         return kit::Eventually([&] {
-            kit::WindowShot shot;
             return shot.Read(client.x, client.window) && shot.CountIn(colour, kTolerance, wx + 4, wy + 620 - 84, 80, 80) >= 80 * 80 / 2;
         }, 10000);
     };
 
     // The bags (I); the scroll double-clicked there opens the world map on the whole world.
-    kit::WindowShot shot;
     std::vector<std::pair<int, int>> scroll;
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -155,6 +154,21 @@ TEST(DemoWorldMapRoadClient, TheNpcSearchFindsTheMerchantTypedAsItsTagReadsIt) {
         EXPECT_TRUE(lightIn(sx + x, sy + y, width, 16, 20)) << "no label at " << x << ", " << y;
     shot.SaveIfAsked("demo-npcsearch-open");
     EXPECT_EQ(LightPixels(shot, sx + 80, sy + 60, 200, 16), 0) << "a title before the search";
+    // The guide check box (16 x 16 at 80, 108), checked when the search opens, shows its yellow tick
+    // on a sunken box, not a yellow block; clicked, the tick goes and the box stays.
+    const auto boxShown = [&](const kit::WindowShot& s) {
+        return s.CountIn(kit::kSkinCheckInside, 6, sx + 81, sy + 109, 14, 14) +
+               s.CountIn(kit::kSkinCheckHover, 6, sx + 81, sy + 109, 14, 14);
+    };
+    const auto tick = [&](const kit::WindowShot& s) { return s.CountIn(kit::kSkinMark, 40, sx + 80, sy + 108, 16, 16); };
+    EXPECT_GE(tick(shot), 10) << "no tick in the checked guide box";
+    EXPECT_LE(tick(shot), 16 * 16 / 3) << "the checked guide box is a yellow block";
+    EXPECT_GE(boxShown(shot), 14 * 14 / 3) << "the checked guide box hides its box";
+    ASSERT_TRUE(client.x.Click(client.window.window, sx + 88, sy + 116, 1));
+    EXPECT_TRUE(kit::WithinTicksAndTime(client, [&] { return shot.Read(client.x, client.window) && tick(shot) == 0; }, 100, 15000))
+        << "the guide box keeps its tick when clicked";
+    shot.SaveIfAsked("demo-npcsearch-guide-unchecked");
+    EXPECT_GE(boxShown(shot), 14 * 14 * 3 / 4) << "the unchecked guide box is not drawn as a box";
     // The name box clicked, "Merchant" typed (its capital with Shift) and Enter: the title and the region.
     ASSERT_TRUE(client.x.Click(client.window.window, sx + 180, sy + 42, 1));
     ASSERT_TRUE(kit::LetATickPass(client));
