@@ -125,10 +125,17 @@ public:
     void Clear();
     size_t Size() const { return m_commands.size(); }
     bool Empty() const { return m_commands.empty(); }
-    const ActionCommand* At(size_t index) const { return m_commands[index]; }
+    const ActionCommand* At(size_t index) const { return m_commands[index].command; }
 
 private:
-    std::vector<const ActionCommand*> m_commands;
+    // Each command's time and kind beside it: the steps' scans and the sort read the queue alone,
+    // not each command's record.
+    struct Entry {
+        float time;
+        int32_t kind;
+        const ActionCommand* command;
+    };
+    std::vector<Entry> m_commands;
 };
 
 class CActionMaster : public Singleton<CActionMaster> {
