@@ -105,10 +105,24 @@ ActionCommandList* FindActionByName(const std::vector<std::unique_ptr<ActionComm
 
 // ---- the queue ----
 
+const std::vector<ActionQueueEntry>& ActionCommandList::ByTime() const {
+    // Commands are only ever added, which moves or grows the array: either tells the order is old.
+    if (m_byTimeOf != commands.data() || m_byTime.size() != commands.size()) {
+        m_byTime.clear();
+        for (const ActionCommand& command : commands) m_byTime.push_back({command.time, command.kind, &command});
+        std::stable_sort(m_byTime.begin(), m_byTime.end(),
+                         [](const ActionQueueEntry& a, const ActionQueueEntry& b) { return a.time < b.time; });
+        m_byTimeOf = commands.data();
+    }
+    return m_byTime;
+}
+
 void ActionCommandQueue::Assign(const ActionCommandList& list) {
-    m_commands.reserve(m_commands.size() + list.commands.size());
-    for (const ActionCommand& command : list.commands) m_commands.push_back({command.time, command.kind, &command});
-    std::sort(m_commands.begin(), m_commands.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+    const std::vector<Entry>& byTime = list.ByTime();
+    const bool wasEmpty = m_commands.empty();
+    m_commands.insert(m_commands.end(), byTime.begin(), byTime.end());
+    if (!wasEmpty)
+        std::stable_sort(m_commands.begin(), m_commands.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
 }
 
 int ActionCommandQueue::CountCommands(int32_t kind) const {
