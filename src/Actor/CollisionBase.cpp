@@ -6,11 +6,13 @@
 #include "Actor/PointCells.h"
 #include "Actor/SurfaceWalker.h"
 #include "Actor/TrianglePools.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/Biotic.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
+#include "EntityObject/NetEntity2.h"
 #include "EntityObject/PlayerEntity.h"
 #include "app/base/BugReport.h"
 
@@ -377,6 +379,15 @@ void CBoxCollisionBase::RenderBox(EntityObjectClass* entity) {
             colour[0] = 223, colour[1] = 255, colour[2] = 0, colour[3] = 0;
         }
     render->DrawDebugBox(m_box->Min(), m_box->Max(), colour, EntityWorld(entity->position, entity->angles));
+    // A figure the server moves shows a second box where the server last put it: the gap between
+    // the two is how far the drawn figure runs behind or ahead.
+    const int kind = entity->key.Kind();
+    const bool otherPlayer = kind == EntityKinds::kPlayer && entity != static_cast<EntityObjectClass*>(g_pPlayerEntity);
+    if (otherPlayer || kind == EntityKinds::kMonster || kind == 27 || kind == 65 || kind == 71)
+        if (const auto* moved = dynamic_cast<const NetEntityClass2*>(entity)) {
+            const uint8_t server[4] = {123, 122, 0, 0};
+            render->DrawDebugBox(m_box->Min(), m_box->Max(), server, EntityWorld(moved->serverPosition, entity->angles));
+        }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -438,5 +449,15 @@ void CModelCollisionBase::RenderBox(EntityObjectClass* entity) {
         SendBugReport(123, "actor null", "CModelCollisionBase::RenderBox");
         return;
     }
-    if (entity->GetActor()->IsLoaded()) mesh->Render();
+    NuvorActorClass* actor = entity->GetActor();
+    if (!actor->IsLoaded()) return;
+    NuvorMultiRender* render = NuvorMultiRender::GetInstance();
+    gfx::Vector3 lo, hi;
+    gfx::Matrix4 world;
+    if (const NuvorActorInstance* instance = actor->GetActorInstance();
+        render && instance && instance->GetModelBounds(lo, hi, world)) {
+        const uint8_t colour[4] = {123, 125, 0, 122};
+        render->DrawDebugBox(lo, hi, colour, world);
+    }
+    mesh->Render();
 }

@@ -140,6 +140,13 @@ EntityObjectClass* SceneGraphClass::FindNetEntityById(uint32_t id) const { retur
 
 EntityObjectClass* SceneGraphClass::FindPlayerById(uint32_t id) const { return m_maps[kMapPlayers].FindById(id); }
 
+EntityObjectClass* SceneGraphClass::FindPlayerByName(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    for (const auto& [key, entity] : m_maps[kMapPlayers].GetEntities())
+        if (entity && entity->GetName() == name) return entity;
+    return nullptr;
+}
+
 EntityManagerClass* SceneGraphClass::GetEntityMap(const EntityObjectClass* entity) {
     const int kind = entity->key.Kind();
     if (kind == EntityKinds::kPlayer) return &m_maps[kMapPlayers];
@@ -478,6 +485,8 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
     NuvorCamera* camera = m_root ? m_root->GetCamera() : nullptr;
     const NuvorFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
     const int limit = PlayerDrawLimit();
+    // The developer's collision display ("/sbbox"): every drawn figure's collision shape over it.
+    const bool showBoxes = GetCVarValue("SHOW_COLLISION") > 0.0;
     int counted = 0, othersDrawn = 0;
     for (EntityObjectClass* entity : m_visible) {
         if (entity->secondPass || !entity->collisionBase || !InFrustum(frustum, entity)) continue;
@@ -486,14 +495,14 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
             if (entity != g_pPlayerEntity && (entity->categoryMask & kCategoryCharacter) &&
                 othersDrawn++ >= m_otherBudget && !ActsOnPlayer(entity))
                 continue;
-            entity->Render(true, false, 0, false);
+            entity->Render(true, showBoxes, 0, false);
             continue;
         }
         if (counted < limit) {
-            entity->Render(true, false, 0, false);
+            entity->Render(true, showBoxes, 0, false);
             if (IsShownToLocalPlayer(entity)) ++counted;
         } else if (IsShownToLocalPlayer(entity)) {
-            if (ActsOnPlayer(entity)) entity->Render(true, false, 0, false);
+            if (ActsOnPlayer(entity)) entity->Render(true, showBoxes, 0, false);
             else m_infoOnlyPlayers.push_back(entity);
         }
     }
@@ -533,7 +542,7 @@ void SceneGraphClass::RenderScene(const std::function<void()>& drawGround, const
     FramePassClock::Switch(FramePassClock::kEffects);
     for (EntityObjectClass* entity : m_visible)
         if (entity->secondPass && entity->collisionBase && InFrustum(frustum, entity) && secondPassDrawing == 1)
-            entity->Render(false, false, 0, false);
+            entity->Render(false, showBoxes, 0, false);
     if (ProjectileControllerManager* projectiles = ProjectileControllerManager::GetInstance()) projectiles->Render();
     EffectSynthesizer::RenderArrows();
     // The effect lists the entities registered while they were drawn.

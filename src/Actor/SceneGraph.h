@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Nuvor3D;
@@ -37,6 +38,8 @@ public:
     EntityObjectClass* FindEntityByType(uint32_t typeWord) const;
     EntityObjectClass* FindNetEntityById(uint32_t id) const;
     EntityObjectClass* FindPlayerById(uint32_t id) const;
+    // The player of that name in the scene (byte comparison of the whole name); null when none.
+    EntityObjectClass* FindPlayerByName(const std::string& name) const;
     EntityManagerClass* GetEntityMap(const EntityObjectClass* entity);
     // Server-announced entities of the group now filed (ground items are counted by their buffer).
     size_t AnnouncedCount(AnnouncedLimits::Group group) const;

@@ -306,6 +306,8 @@ public:
     EntityObjectClass* gatheringTarget = nullptr;
     EntityKey pendingSkillTargetKey;
     uint16_t pendingSkillTargetSkill = 0;
+    // Cleared by the end of a hold (1071, 1092) and set again when that end succeeded.
+    bool heldFlag = false;
     uint8_t catchUpFlag = 0;
     float catchUpFactor = 1.0f;
     PushState pushState;

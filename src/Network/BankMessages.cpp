@@ -6,6 +6,7 @@
 #include "Network/MessageBody.h"
 #include "Network/ProtocolRegistration.h"
 #include "Network/SharedPackers.h"
+#include "Network/StoreMessages.h"
 #include "Network/WorldMessageKit.h"
 #include "app/state/ClientApplication.h"
 #include "item/NuvorItemSlotManager.h"
@@ -184,10 +185,16 @@ int Unflat_CostumeTimeCheck(CProtocolData* packet) {
     return 0;
 }
 
-// The trade search's ticket: the used item's place and what is left of its stack.
+// The trade search's ticket: the used item's place and what is left of its stack, for the search
+// window (48), which ends the purchase; without it the ticket is only let go.
 int Unflat_RemoteBankTicket(CProtocolData* packet) {
     const MessageBody body(packet);
     if (MessageBodyTooShort(body, kMsgBoxTradeSearchTicketOpcode, 12, "Bank Answer Error")) return 1;
+    if (screens::WindowExists(screens::kTradeSearchWindow)) {
+        storemsg::GetBoard().ticket = {body.U8(0), body.U32(1), body.U32(5), body.U8(9), body.U8(10), body.U8(11)};
+        screens::TellWindow(screens::kTradeSearchWindow, storemsg::kRemoteTicketAnswered);
+        return 0;
+    }
     if (NuvorItemSlotManager* slots = BankSlots())
         slots->RemoteBankItemResult(body.U8(9), body.U8(10), body.U8(11), body.U8(0) != 0);
     return 0;

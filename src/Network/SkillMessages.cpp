@@ -324,6 +324,8 @@ void EndAffect(NetEntityClass2* entity, const MessageBody& body, const AffectSki
         EndGatheringOnTransformation(g_pPlayerEntity);
     if (kind == 2067) entity->SetRateFactor(1.0f);
     // The end of a hold lets the entity go: the affect and the target it was about to strike.
+    // Nothing reads the held flag today; it is kept as the entity's record has it.
+    if (kind == 1071 || kind == 1092) entity->heldFlag = result == 0;
     if ((kind == 1071 || kind == 1092) && result == 0) {
         slots.RemoveAffectSkill(record);
         entity->pendingSkillTargetKey = EntityKey();

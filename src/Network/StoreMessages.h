@@ -137,11 +137,20 @@ enum Change : int {
     kConsignBought,
     kConsignMoneyTakeAnswered,
     kTradeSearchAnswered,
+    kRemoteTicketAnswered,  // the ticket purchase's answer on the board
+};
+// The answer 0x144A to the trade search's ticket purchase: the result and the used ticket's identity,
+// place and what is left of its stack.
+struct RemoteTicketAnswer {
+    uint8_t result = 0;
+    uint32_t type = 0, id = 0;
+    uint8_t inventory = 0, slot = 0, stackLeft = 0;
 };
 struct Board {
     ConsignListAnswer list;
     ConsignBuyAnswer buy;
     TradeSearchList search;
+    RemoteTicketAnswer ticket;
 };
 Board& GetBoard();
 }  // namespace storemsg

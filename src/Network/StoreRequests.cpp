@@ -66,7 +66,8 @@ int SendConsignBuy(const NuvorID2& item, uint32_t sellerId, int64_t price, const
 
 int SendRemoteStallBuy(const RemoteStallTicket& ticket) {
     constexpr size_t kNameField = 21;
-    const size_t kept = std::min(ticket.seller.size(), kNameField);
+    // The name keeps its terminator inside the field.
+    const size_t kept = std::min(ticket.seller.size(), kNameField - 1);
     return worldmsg::Request()
         .Bytes(reinterpret_cast<const uint8_t*>(ticket.seller.data()), kept)
         .Zeros(kNameField - kept)

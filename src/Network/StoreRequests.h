@@ -42,7 +42,7 @@ int SendTradeSearch(const std::string& text);
 // 0x1D1C, 30 bytes: the offer's item key, u32 the seller's id, i64 the price, the discount coupon's
 // reference or ten zero bytes (the consignment market's buy).
 int SendConsignBuy(const NuvorID2& item, uint32_t sellerId, int64_t price, const NuvorItem* coupon);
-// 0x144A, 31 bytes: the seller's name (at most 21 bytes, zero-padded), the search ticket's key, u8 its
+// 0x144A, 31 bytes: the seller's name (at most 20 bytes, zero-terminated in its 21), the search ticket's key, u8 its
 // inventory, u8 its slot (the trade search's remote purchase).
 struct RemoteStallTicket {
     std::string seller;

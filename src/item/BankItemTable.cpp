@@ -39,7 +39,7 @@ void BankItemTable::SetBankItem(NuvorItem* item, int slot, int info) {
         if (!g_slotReported) {
             g_slotReported = true;
             std::snprintf(body, sizeof body,
-                          "Add Item To Bank Error(SLOT) Slot:%d not Empty..ItemName: %s(%u) errinfoORdeposit:(%d)", slot,
+                          "Add Item To Bank Error(SLOT) Slot:%d not Empty..ItemName: %s(%u) errinfoORdeposiTab: (%d)", slot,
                           item->GetName(), item->GetId().id, info);
             SendBugReport(kBankReportCode, "Add Item To Bank Error", body);
         }
@@ -51,8 +51,8 @@ void BankItemTable::SetBankItem(NuvorItem* item, int slot, int info) {
         if (!g_itemReported) {
             g_itemReported = true;
             std::snprintf(body, sizeof body,
-                          "Add Item To Bank Error(ITEM) Slot:%d not Empty..NewItemName: %s(%u)  OldItemName: %s(%u) "
-                          "errinfoORdeposit:(%d)",
+                          "Add Item To Bank Error(ITEM) Slot:%d not Empty..NewItemName: %s(%u)  OldItemName: %s(%u)  "
+                          "errinfoORdeposiTab: (%d)",
                           slot, item->GetName(), item->GetId().id, entry->GetName(), entry->GetId().id, info);
             SendBugReport(kBankReportCode, "Add Item To Bank Error", body);
         }

@@ -101,9 +101,8 @@ bool CStyleShopMgr::Load(const char* path) {
 int CStyleShopMgr::GetStyleCount(int type) {
     // A negative type is never a type: it would otherwise be filed as a new empty one.
     if (type < 0 || type > int(m_typedStyles.size()) - 1) return -1;
-    // A look-up only: a type without rows answers 0 and is not filed.
-    auto it = m_typedStyles.find(type);
-    return it == m_typedStyles.end() ? 0 : int(it->second.size());
+    // A type within the range that has no rows is filed empty: the number of types grows by one.
+    return int(m_typedStyles[type].size());
 }
 
 const StyleRecord* CStyleShopMgr::FindRow(int type, int index) const {

@@ -1,4 +1,13 @@
 // Entity collision shapes (box and model) and the physics service's queries.
+#include "EngineLib/Src/actor/NuvorActorCoreClass.h"
+#include "EngineLib/Src/actor/NuvorActorInstance.h"
+#include "EngineLib/Src/actor/NuvorCoreMesh.h"
+#include "EngineLib/Src/actor/NuvorMesh.h"
+#include "EngineLib/Src/actor/NuvorModel.h"
+#include "EngineLib/Src/actor/NuvorRenderer.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "support/EngineReports.h"
+#include "support/ModelFiles.h"
 #include "Actor/ActorCacheManager.h"
 #include "Actor/CollisionBase.h"
 #include "Actor/CollisionMesh.h"
@@ -9,6 +18,7 @@
 #include "EntityManager/EntityScriptManager.h"
 #include "EntityObject/EntityKinds.h"
 #include "EntityObject/EntityObject.h"
+#include "EntityObject/NetEntity2.h"
 #include "support/BugReportRecorder.h"
 #include "support/CollisionKit.h"
 #include "support/EngineTestKit.h"
@@ -16,6 +26,7 @@
 #include "EngineLib/Src/render/ProjectedShadow.h"
 #include "support/EntityKit.h"
 #include "support/TestKit.h"
+#include "support/UiKit.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +162,79 @@ TEST_F(PhysicsWorld, AModelShapeAsksTheActorCacheAndStopsAtTheSegmentEnd) {
     model.RenderBox(nullptr);
     ASSERT_EQ(reports.Reports().size(), 1u);
     EXPECT_EQ(reports.Reports()[0].subject, "actor null");
+}
+
+// The collision display's boxes: a monster's where it stands and where the server last put it, a
+// building's once.
+TEST_F(PhysicsWorld, AServerMovedFiguresSecondBoxStandsWhereTheServerPutIt) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    kit::TextQueue batcher;
+    batcher.Sprites().Setup();
+    EntityObjectClass* wolf = Box(EntityKinds::kMonster, 1, 7, {1000, 0, 0}, {-10, 0, -10}, {10, 20, 10}, true);
+    auto* moved = dynamic_cast<NetEntityClass2*>(wolf);
+    ASSERT_NE(moved, nullptr);
+    moved->serverPosition = Vector3(1300, 0, 50);
+    EntityObjectClass* hall = Box(6, 1, 8, {0, 0, 0}, {-10, 0, -5}, {10, 20, 5});
+    auto& draws = engine.device->draws;
+    draws.clear();
+    wolf->GetCollisionBase()->RenderBox(wolf);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].world._41, 1000.0f);
+    EXPECT_EQ(draws[0].rs[gfx::rs::TextureFactor], 0x7B00007Au);
+    EXPECT_EQ(draws[1].world._41, 1300.0f);
+    EXPECT_EQ(draws[1].world._43, 50.0f);
+    EXPECT_EQ(draws[1].rs[gfx::rs::TextureFactor], 0x7B7A0000u);
+    draws.clear();
+    hall->GetCollisionBase()->RenderBox(hall);
+    EXPECT_EQ(draws.size(), 1u);
+}
+
+// A collision model's display: the box around its figure's model parts, where the figure is drawn,
+// then the collision mesh itself.
+TEST_F(PhysicsWorld, ACollisionModelsDisplayDrawsItsFiguresBoundsThenItsMesh) {
+    kit::TempDataRoot root;
+    kit::EngineReportRecorder reports;
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+    kit::TextQueue batcher;
+    batcher.Sprites().Setup();
+    for (const auto& [file, bytes] : kit::TwoBoneModelFiles()) root.WriteFile("model/two/" + file, bytes);
+    std::string folder = root.Path() + "/model/two";
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    NuvorActorCoreClass core("two.qbf", folder, engine.root.get(), 30, true);
+    ASSERT_NE(core.GetCoreModel(), nullptr);
+    NuvorActorInstance model;
+    ASSERT_TRUE(model.Create(&core, 0x30001));
+    model.Place(gfx::Vector3(500, 0, 500), gfx::Vector3(0, 1.0f, 0), 20.0f);
+    model.Update(0.0, true);
+    for (NuvorMesh* mesh : model.GetModel()->GetRenderer()->GetMeshes())
+        if (auto* part = dynamic_cast<NuvorCoreMesh*>(NuvorResourceManager::GetInstance()->GetMeshResource(mesh->GetCoreMeshHandle())))
+            part->SetBounds(gfx::Vector3(-1, 0, -1), gfx::Vector3(1, 10, 1));
+    EntityObjectClass* hall = kit::EntityBuilder(6, 1, 9).At(500, 0, 500).Insert(world.Scene());
+    kit::GiveLoadedModel(hall, &model);
+    const std::string path = root.WriteFile("collision/wall.col", kit::CollisionFileBytes({{100, 100, 0, 100, -100, 0, 100, 100, 100}}));
+    ActorCacheManager cache(false);
+    cache.SetSynchronous(true);
+    auto shape = std::make_unique<CModelCollisionBase>();
+    shape->Load(path, {}, {});
+    ASSERT_NE(shape->GetMesh(), nullptr);
+    CModelCollisionBase* drawn = shape.get();
+    hall->collisionBase = std::move(shape);
+    auto& draws = engine.device->draws;
+    draws.clear();
+    drawn->RenderBox(hall);
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(draws[0].primitiveCount, 12u);
+    EXPECT_EQ(draws[0].rs[gfx::rs::TextureFactor], 0x7B7D007Au);
+    // The parts' top corner, drawn where the placed figure has it.
+    gfx::Matrix4 down;
+    ASSERT_TRUE(gfx::Inverse(down, NuvorActorInstance::ModelUpAxis()));
+    const gfx::Vector3 expected = gfx::TransformCoord(gfx::Vector3(1, 10, 1), down * model.GetWorld());
+    const gfx::Vector3 seen = gfx::TransformCoord(gfx::Vector3(1, 10, 1), draws[0].world);
+    EXPECT_NEAR((seen - expected).Length(), 0.0f, 1e-3f);
+    EXPECT_NEAR(gfx::TransformCoord(gfx::Vector3(0, 0, 0), draws[0].world).x, 500.0f, 1e-3f);
+    hall->actor.reset();
 }
 
 // A caster's shadow also falls on the ground of collision models near it: their upward-facing

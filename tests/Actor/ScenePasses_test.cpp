@@ -2,6 +2,10 @@
 // with the player-draw limit, and the reports of characters leaving view without an actor.
 #include "Actor/SceneGraph.h"
 
+#include "Actor/CollisionBase.h"
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "app/base/ConsoleVariables.h"
+
 #include "EntityObject/EntityClasses.h"
 #include "EntityObject/NetCommandManager.h"
 #include "EntityObject/PlayerEntity.h"
@@ -12,6 +16,7 @@
 #include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 #include "support/TestKit.h"
+#include "support/UiKit.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +71,28 @@ TEST_F(ScenePasses, ThePlayerDrawLimitGivesTheNearestShownPlayersTheirModels) {
     // The visible list is now nearest first.
     EXPECT_EQ(Scene().GetVisible().front(), local);
     EXPECT_EQ(Scene().GetVisible()[1], players[0]);
+}
+
+// The developer's collision display ("/sbbox" sets SHOW_COLLISION): while it is on every drawn figure
+// draws its collision box too, a monster the server moves a second one where the server put it.
+TEST_F(ScenePasses, TheCollisionDisplayDrawsTheBoxesOfTheFiguresDrawn) {
+    kit::TextQueue batcher;
+    EntityObjectClass* wolf = Character(4, 300, 200.0f);
+    auto box = std::make_unique<CBoxCollisionBase>();
+    wolf->categoryMask |= 0x20;
+    box->SetBox({-30, 0, -30}, {30, 60, 30}, wolf);
+    box->boundingRadius = 60.0f;
+    wolf->collisionBase = std::move(box);
+    Scene().UpdateVisibility();
+    CVariableManagerClass variables;
+    Scene().RenderScene();
+    EXPECT_EQ(batcher.Sprites().DebugDrawCount(), 0u);
+    variables.SetVariable("SHOW_COLLISION", "1");
+    Scene().RenderScene();
+    EXPECT_EQ(batcher.Sprites().DebugDrawCount(), 2u);
+    variables.SetVariable("SHOW_COLLISION", "0");
+    Scene().RenderScene();
+    EXPECT_EQ(batcher.Sprites().DebugDrawCount(), 2u);
 }
 
 // A server that announces thousands of monsters around the player gets only the nearest of them drawn;

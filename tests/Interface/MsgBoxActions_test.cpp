@@ -332,7 +332,12 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
     composition->SetCurrentPage(&page);
     // Mode 0 without a material: zero item fields and stat code 120.
     const std::vector<uint8_t> exchangeBody = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 120, 0, 0, 0};
-    const std::vector<uint8_t> ticket(CUITradeSearch::kTicketRequestSize, 0x5A);
+    // The search's one offer, selected: the ticket purchase names its seller.
+    TradeSearchList offers;
+    offers.entries.push_back(TradeSearchEntry{"Mira", QR_ITEM{}, 90, 0});
+    search->FillResults(offers);
+    ASSERT_TRUE(search->SelectRow(0));
+    const std::vector<uint8_t> ticket = kit::BodyOf(kit::LeBytes().Text("Mira", 21).U32(kItemType).U32(kItemId).U8(1).U8(3));
 
     struct Case {
         int kind, answer;
@@ -378,9 +383,12 @@ TEST_F(MsgBoxItemActions, EachItemOrWindowKindRunsItsStep) {
         {62, 0, waiting, 0, {}, [&] { return !item->inUse; }},
         {61, 0, waiting, 0, {}, [&] { return !item->inUse; }},
         // Windows.
-        {59, 1, [&] { search->ticketRequest = RemoteStallTicket{std::string(21, 'Z'), NuvorID2(0x5A5A5A5A, 0x5A5A5A5A), 0x5A, 0x5A}; },
-         0x144A, ticket, [&] { return search->ticketPending; }},
-        {59, 1, none, 0, {}, yes},  // the ticket's search was sent once
+        {59, 1, [&] { item->SetAttribute(IAT_ITEM_TYPE, CUITradeSearch::kTicketItemKind); }, 0x144A, ticket,
+         [&] {
+             item->SetAttribute(IAT_ITEM_TYPE, kind);
+             return item->inUse && slots->IsRequestPending();
+         }},
+        {59, 1, none, 0, {}, yes},  // no ticket in the bags
         {60, 1, none, 0, {}, [&] { return page.ok == 1 && page.cancel == 0; }},
         {60, 0, none, 0, {}, [&] { return page.ok == 1 && page.cancel == 1; }},
         {70, 1, none, 0, {}, [&] {

@@ -178,6 +178,13 @@ TEST_F(SkillMessages, TheEndOfAHoldDropsThePendingTarget) {
     EXPECT_FALSE(local->skillSlots.HasAffect(1071));
     EXPECT_TRUE(local->pendingSkillTargetKey.IsNull());
     EXPECT_EQ(local->pendingSkillTargetSkill, 0);
+    EXPECT_TRUE(local->heldFlag);
+    // A refused end clears the held flag and keeps the target.
+    local->pendingSkillTargetKey = monster->key;
+    Dispatch(kSkillAffectOpcode, AffectBody(6, local->key, 1071, 0));
+    Dispatch(kSkillAffectOpcode, AffectBody(7, local->key, 1071, 2));
+    EXPECT_FALSE(local->heldFlag);
+    EXPECT_EQ(local->pendingSkillTargetKey, monster->key);
 }
 
 TEST_F(SkillMessages, AffectResultsKillReportAndQueue) {

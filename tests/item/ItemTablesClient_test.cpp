@@ -49,7 +49,7 @@ TEST(ItemTablesClient, TheItemManagerReadsTheGeneratedTablesInOrderAtStartUp) {
                               : name == "ItemPet.bin" || name == "ItemRecipe.bin" || name == "ItemPotion.bin" ||
                                         name == "ItemAccessory.bin"
                                   ? ": 4 records"
-                              : name == "ItemEtc.bin"                                                      ? ": 51 records"
+                              : name == "ItemEtc.bin"                                                      ? ": 52 records"
                               : name == "ItemScroll.bin"                                                   ? ": 9 records"
                               : name == "ItemArmor.bin"                                                    ? ": 8 records"
                               : name == "ItemCostume.bin"                                                  ? ": 5 records"

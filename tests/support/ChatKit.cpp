@@ -1,7 +1,9 @@
 #include "support/ChatKit.h"
 
 #include "Interface/EditTextInput.h"
+#include "Interface/UIMgr.h"
 #include "Interface3/Chat/ChatWindows.h"
+#include "Interface3/Chat/UIChatWindow2Mgr.h"
 #include "support/ItemKit.h"
 #include "support/UiLayoutFile.h"
 
@@ -195,6 +197,21 @@ void WriteChatTabLayouts(const TempDataRoot& root, const ChatLayoutCounts& count
     UiLayoutFile size = Layout(40, 110);
     for (int i = 0; i < 5; ++i) size.controls.push_back(ButtonRecord(0, 22 * i, 40, 20, true));
     Write(root, "sizewindow.ui", size, counts.size);
+}
+
+CUIChatWindow2* OpenMainChatWindow(const TempDataRoot& root, CUIMgr& ui) {
+    WriteChatTabLayouts(root);
+    auto* tabs = new CUIChatWindow2Mgr(&ui);
+    ui.AddWindow(tabs);
+    return tabs->CreateTab(0, 63) ? tabs->GetMainChatWindow() : nullptr;
+}
+
+EditControlClass* MainChatInput(const TempDataRoot& root, CUIMgr& ui, CUIChatWindow2** window) {
+    CUIChatWindow2* main = OpenMainChatWindow(root, ui);
+    if (window) *window = main;
+    if (!main) return nullptr;
+    if (!main->HasInput()) main->OpenInput();
+    return main->HasInput() ? &main->Input() : nullptr;
 }
 
 }  // namespace kit

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+class CUIChatWindow2;
+class CUIMgr;
+class EditControlClass;
+
 namespace kit {
 
 class RecordingChatWindow : public CUIChatBaseWindow {
@@ -88,6 +92,12 @@ struct ChatLayoutCounts {
     size_t tab = 24, option = 9, setting = 68, colour = 22, remove = 2, reset = 2, title = 4, size = 5;
 };
 void WriteChatTabLayouts(const TempDataRoot& root, const ChatLayoutCounts& counts = {});
+// The main chat window as the game makes it: those layouts written below root, a tab manager that ui
+// registers and owns, and its tab 0 taking every chat type. Null when the tab is not made.
+CUIChatWindow2* OpenMainChatWindow(const TempDataRoot& root, CUIMgr& ui);
+// That window's input line, opened (and the window in *window when asked); null when the window or
+// its input is not made.
+EditControlClass* MainChatInput(const TempDataRoot& root, CUIMgr& ui, CUIChatWindow2** window = nullptr);
 // Where the tab layout puts things (window at its layout origin 0, 0): the tab strip's buttons are
 // 54 x 18 at x = 16 + 56 * position, y 0; the chat list 340 x 172 at (16, 22); the input at (16, 220).
 constexpr int kChatTabWidth = 360, kChatTabHeight = 240;

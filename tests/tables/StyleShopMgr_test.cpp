@@ -71,17 +71,17 @@ TEST_F(StyleShopTest, FilesEnabledRowsByTypeSortedById) {
     EXPECT_EQ(styles.GetUntypedStylePrice(2), 0);
 }
 
-TEST_F(StyleShopTest, StyleCountLooksATypeUpWithoutFilingIt) {
+TEST_F(StyleShopTest, StyleCountFilesATypeWithinTheRangeThatHasNoRows) {
     CStyleShopMgr styles(FakeScripts());
     ASSERT_TRUE(styles.Load(path.c_str()));
     EXPECT_EQ(styles.GetStyleCount(1), 3);
     EXPECT_EQ(styles.GetStyleCount(2), -1);  // equal to the number of types
     EXPECT_EQ(styles.GetTypeCount(), 2);
     EXPECT_EQ(styles.GetStyleCount(0), 0);   // within range, no rows
-    EXPECT_EQ(styles.GetTypeCount(), 2);     // and not filed
-    EXPECT_EQ(styles.GetStyleCount(2), -1);
+    EXPECT_EQ(styles.GetTypeCount(), 3);     // and filed: the range grows by one
+    EXPECT_EQ(styles.GetStyleCount(2), 0);
     EXPECT_EQ(styles.GetStyleCount(-1), -1);
-    EXPECT_EQ(styles.GetTypeCount(), 2);
+    EXPECT_EQ(styles.GetTypeCount(), 4);
 }
 
 TEST_F(StyleShopTest, RaceAndPetValuesComeFromTheirColumns) {

@@ -13,6 +13,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,17 +98,18 @@ TEST(DemoDungeon, TheKeepersRowLeadsIntoTheHallWhoseGuardsClearTheMissionForARew
         ASSERT_TRUE(link.Next(0x250C, b, 3000)) << game.demo.process.Stderr();
         EXPECT_EQ(kit::LeView(b).U32(0), ++count);
     }
-    // The reward: 500 money, a potion, the pet revival and the release scroll (in bag slots of their
-    // own), the clear named, the reward window's score.
+    // The reward: 500 money, a potion, the pet revival and the release scroll and the remote trade
+    // ticket (in bag slots of their own), the clear named, the reward window's score.
     ASSERT_TRUE(link.Next(0x1506, b, 3000, [](const kit::LeView& v) { return v.I64(1) == 500; }));
     EXPECT_EQ(kit::LeView(b).I64(9), 10500);
     std::vector<uint8_t> slots;
-    for (uint32_t type : {0x2B0001u, 0x2F1003u, 0x2F1007u}) {
+    for (uint32_t type : {0x2B0001u, 0x2F1003u, 0x2F1007u, 0x2F1009u}) {
         ASSERT_TRUE(link.Next(0x1504, b)) << std::hex << type;
         EXPECT_EQ(kit::LeView(b).U32(5), type);
         slots.push_back(b.at(5 + 51));
     }
-    EXPECT_TRUE(slots[0] != slots[1] && slots[1] != slots[2] && slots[0] != slots[2]) << "two in one slot";
+    std::sort(slots.begin(), slots.end());
+    EXPECT_EQ(std::adjacent_find(slots.begin(), slots.end()), slots.end()) << "two in one slot";
     ASSERT_TRUE(link.Next(0x2529, b));
     EXPECT_EQ(kit::LeView(b).Text(0, 21), "Delver");
     ASSERT_TRUE(link.Next(0x250E, b));

@@ -296,6 +296,34 @@ TEST_F(DemoTrade, StallsAreSeenViewedSearchedAndBoughtFromAndBramBuysByHisRule) 
     EXPECT_TRUE(anna.items.empty());
 }
 
+// The remote trade ticket: a seller with no open stall is not found and the ticket kept, a ticket that
+// is not where the request says is refused, and Mira's name uses one of the stack and sends her goods.
+TEST_F(DemoTrade, ARemoteTradeTicketShowsAnOpenStallFromAfarAndIsKeptWhenThereIsNone) {
+    constexpr uint32_t kTravelMerchant = 0x50066, kTravelMerchantId = 660, kTicket = 0x2F1009;
+    ASSERT_TRUE(berit.MoveTo(-220, -20));
+    ASSERT_TRUE(berit.link->Ask(0x1513, BytesOf(LeBytes(20).At(0).U32(kTravelMerchant).U32(kTravelMerchantId).U32(kTicket).At(16).U8(2)), b));
+    ASSERT_EQ(b.at(0), 0) << demo.process.Stderr();
+    const uint32_t ticket = LeView(b).U32(5);
+    const uint8_t place = b.at(1 + 50), slot = b.at(1 + 51);
+    ASSERT_TRUE(berit.MoveTo(3000, 0));
+    auto visit = [&](const std::string& seller, uint32_t id) {
+        return berit.link->Ask(0x144A, BytesOf(LeBytes().Text(seller, 21).U32(kTicket).U32(id).U8(place).U8(slot)), b);
+    };
+    const std::vector<uint8_t> kept = BytesOf(LeBytes().U8(23).U32(kTicket).U32(ticket).U8(place).U8(slot).U8(2));
+    ASSERT_TRUE(visit("Anna", ticket));  // no stall open
+    EXPECT_EQ(b, kept);
+    ASSERT_TRUE(visit("Nobody", ticket));
+    EXPECT_EQ(b, kept);
+    ASSERT_TRUE(visit("Mira", ticket + 1000));
+    EXPECT_EQ(b.at(0), 1) << "a ticket not in the bags";
+    ASSERT_TRUE(visit("Mira", ticket));
+    EXPECT_EQ(b, BytesOf(LeBytes().U8(0).U32(kTicket).U32(ticket).U8(place).U8(slot).U8(1)));
+    ASSERT_TRUE(berit.link->Next(0x1D0C, b));
+    EXPECT_EQ(b.at(0), 0);
+    EXPECT_GE(b.at(1), 1) << "her goods";
+    EXPECT_TRUE(Log("Berit used a remote trade ticket on Mira's stall; 1 left"));
+}
+
 TEST_F(DemoTrade, ShortOrForgedRequestsAreRefusedAndALeavingPlayerEndsItsTradeAndItsStall) {
     ASSERT_EQ(anna.Sees("Berit"), uint32_t(berit.id));
     const uint32_t a = uint32_t(anna.id), c = uint32_t(berit.id);

@@ -10,6 +10,7 @@
 // town. No request goes unanswered.
 #include "support/DemoWalk.h"
 #include "support/GameRoad.h"
+#include "support/RoadChecks.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>

@@ -44,11 +44,11 @@ constexpr uint32_t kStageSeconds = 600;  // the stage clock the client counts do
 // The clear reward, once a run (indunreward.tsv's stage 2 row, scaled to the demo's levels): 500
 // money, 200 experience, a red potion, 20 dungeon points; the score is 1,000 less 10 a second taken,
 // never below 100. The character's clears, points and best score are kept (table dungeon_records).
-// With the potion come the two scrolls no shop page of the client can show (their kinds, 107 and 206,
-// are on no page): the pet keeper's revival scroll and the travel merchant's release scroll, each
-// into a free bag slot while there is one.
+// With the potion come the items no shop page of the client can show (their kinds, 107, 206 and 159,
+// are on no page): the pet keeper's revival scroll, the travel merchant's release scroll and its
+// remote trade ticket, each into a free bag slot while there is one.
 constexpr int64_t kClearMoney = 500;
-constexpr uint32_t kClearItems[] = {kPotionType, kPetRevivalScrollType, kReleaseScrollType};
+constexpr uint32_t kClearItems[] = {kPotionType, kPetRevivalScrollType, kReleaseScrollType, kRemoteTradeTicketType};
 constexpr uint64_t kClearExperience = 200;
 constexpr int32_t kClearPoints = 20;
 inline int32_t ClearScore(int64_t seconds) {

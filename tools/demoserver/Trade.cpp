@@ -690,23 +690,67 @@ bool SellingStall(int32_t owner, Stall& out) {
     return true;
 }
 
-// 0x1D0C: the stall owner's id.
-const char* StallView(Session& s, const kit::LeView& in) {
-    const int32_t owner = in.I32(0);
-    std::vector<Goods> goods;
-    bool open = false;
+// The goods of another's open stall (Mira's or a player's); false when it has none open.
+bool OpenStallGoods(Session& s, int32_t owner, std::vector<Goods>& goods) {
     Character mira;
     Stall stall;
-    if (!in.Has(0, 4) || owner == s.me.id) {
-    } else if (owner == TraderId(s) && s.store.Load(owner, mira)) {
+    if (owner == s.me.id) return false;
+    if (owner == TraderId(s) && s.store.Load(owner, mira)) {
         goods = TraderGoods(mira);
-        open = true;
-    } else if (SellingStall(owner, stall)) {
-        goods = stall.goods;
-        open = true;
+        return true;
     }
+    if (!SellingStall(owner, stall)) return false;
+    goods = stall.goods;
+    return true;
+}
+
+// 0x1D0C: the stall owner's id.
+const char* StallView(Session& s, const kit::LeView& in) {
+    std::vector<Goods> goods;
+    const bool open = in.Has(0, 4) && OpenStallGoods(s, in.I32(0), goods);
     s.Send(0x1D0C, kit::StallViewAnswerBytes(open ? 0 : rules::kStallFailed, uint8_t(goods.size()), GoodsRecords(goods)));
     return open ? "stall view" : "stall view refused";
+}
+
+// 0x144A: the seller's name (21 bytes), the ticket's type and id, its bag and slot. One of the
+// ticket is used and the answer names what is left; the seller's goods list follows.
+const char* RemoteStallVisit(Session& s, const kit::LeView& in) {
+    std::string seller;
+    const uint32_t type = in.U32(21), id = in.U32(25);
+    const uint8_t place = in.U8(29), slot = in.U8(30);
+    auto answer = [&](uint8_t code, uint8_t left) {
+        s.Send(0x144A, kit::BytesOf(kit::LeBytes().U8(code).U32(type).U32(id).U8(place).U8(slot).U8(left)));
+    };
+    const Item* ticket = s.me.FindItem(id);
+    if (!in.Has(0, 31) || !TextField(in, 0, 21, seller) || !ticket || ticket->type != rules::kRemoteTradeTicketType ||
+        type != ticket->type || ticket->place != kBag || place != kBag || ticket->slot != slot || ticket->stack == 0) {
+        answer(rules::kStallFailed, 0);
+        return "remote stall visit refused";
+    }
+    int32_t owner = 0;
+    Character mira;
+    Presence p;
+    if (const int32_t miraId = TraderId(s); miraId && s.store.Load(miraId, mira) && mira.name == seller) owner = miraId;
+    else if (s.hub.FindByName(seller, p)) owner = p.id;
+    std::vector<Goods> goods;
+    if (!owner || !OpenStallGoods(s, owner, goods)) {
+        answer(rules::kSearchNothing, ticket->stack);
+        return "remote stall visit: no stall";
+    }
+    const Character before = s.me;
+    Item* used = s.me.FindItem(id);
+    const uint8_t left = uint8_t(used->stack - 1);
+    if (left > 0) used->stack = left;
+    else s.me.items.erase(s.me.items.begin() + (used - s.me.items.data()));
+    if (!s.store.Save(s.me)) {
+        s.me = before;
+        answer(rules::kStallFailed, uint8_t(left + 1));
+        return "remote stall visit not stored";
+    }
+    answer(0, left);
+    s.Send(0x1D0C, kit::StallViewAnswerBytes(0, uint8_t(goods.size()), GoodsRecords(goods)));
+    Log("%s used a remote trade ticket on %s's stall; %u left", s.me.name.c_str(), seller.c_str(), unsigned(left));
+    return "remote stall visit";
 }
 
 // Bram or Mira buys or sells: the resident's part loaded and stored in the transaction with the
@@ -802,13 +846,15 @@ const char* Search(Session& s, const kit::LeView& in) {
     }
     const std::string wanted = Lower(text);
     std::vector<kit::TradeOfferBytes> found;
-    auto consider = [&](const std::string& seller, int32_t owner, const std::vector<Goods>& goods) {
+    // The offer's room: the stalls stand on the meadow, in no room of its region grid (0: the client
+    // leaves the location empty; the owner's id stood there and read as an unknown place).
+    auto consider = [&](const std::string& seller, const std::vector<Goods>& goods) {
         for (const Goods& g : goods)
             if (found.size() < size_t(rules::kSearchOffersMax) && Lower(rules::ItemNameOf(g.item.type)).find(wanted) != std::string::npos)
-                found.push_back(kit::TradeOfferBytes{seller, Record(g.item), g.price, uint32_t(owner)});
+                found.push_back(kit::TradeOfferBytes{seller, Record(g.item), g.price, 0});
     };
     Character mira;
-    if (const int32_t miraId = TraderId(s); miraId && s.store.Load(miraId, mira)) consider(mira.name, miraId, TraderGoods(mira));
+    if (const int32_t miraId = TraderId(s); miraId && s.store.Load(miraId, mira)) consider(mira.name, TraderGoods(mira));
     std::map<int32_t, Stall> stalls;
     {
         Exchange& x = Shared();
@@ -817,7 +863,7 @@ const char* Search(Session& s, const kit::LeView& in) {
     }
     for (const auto& [owner, stall] : stalls) {
         Presence p;
-        if (stall.selling && s.hub.Find(owner, p)) consider(p.name, owner, stall.goods);
+        if (stall.selling && s.hub.Find(owner, p)) consider(p.name, stall.goods);
     }
     s.Send(0x1D0D, kit::TradeSearchAnswerBytes(found.empty() ? rules::kSearchNothing : 0, uint8_t(found.size()), found));
     return found.empty() ? "trade search: nothing" : "trade search";
@@ -906,6 +952,7 @@ const char* HandleTradeRequest(Session& s, uint16_t opcode, const kit::LeView& i
         case 0x1D0B: return StallTakeOff(s, in);
         case 0x1D0C: return StallView(s, in);
         case 0x1D0D: return Search(s, in);
+        case 0x144A: return RemoteStallVisit(s, in);
         default: return nullptr;
     }
 }

@@ -39,6 +39,12 @@ constexpr uint8_t kStallFailed = 1, kStallNoMoney = 3, kStallBadTitle = 5;
 // The trade search: up to 20 offers; none found.
 constexpr int kSearchOffersMax = 20;
 constexpr uint8_t kSearchNothing = 23;
+// The remote trade ticket (ItemEtc.tsv 0x2F1009, kind 159): the trade search sends one with a listed
+// seller's name; one of the stack is used and that seller's stall is shown (its goods list), however
+// far the seller stands, and bought from as at the stall. A seller with no open stall is "not found"
+// (kSearchNothing) and keeps the ticket; a ticket that is not in the bags where the client says is
+// refused (kStallFailed).
+constexpr uint32_t kRemoteTradeTicketType = 0x2F1009;
 
 // A trade of two players completes on the thread of the one whose part is asked (its session
 // holds its character): the asking session waits at most this long for it to be taken.

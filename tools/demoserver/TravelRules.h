@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DemoRules.h"
+#include "TradeRules.h"
 
 namespace demo::rules {
 
@@ -167,7 +168,8 @@ inline const std::vector<GoodsRule>& TravelGoods() {
                                                  {kTravelMerchantType, kPondScrollType, 100},
                                                  {kTravelMerchantType, kWorldMapScrollType, 300},
                                                  {kTravelMerchantType, kTownScrollType, 100},
-                                                 {kTravelMerchantType, kReleaseScrollType, 200}};
+                                                 {kTravelMerchantType, kReleaseScrollType, 200},
+                                                 {kTravelMerchantType, kRemoteTradeTicketType, 100}};
     return goods;
 }
 

@@ -386,12 +386,37 @@ void CItemInventory::AskDestroyItem(NuvorItem* item) {
         Post(Text(3958), 6);
         return;
     }
-    // The box shows the name as text: a "%" in it is written as is.
-    std::string text = item->GetName();
-    text += Text(1900219);
+    const std::string text = DestroyConfirmText(item->GetName(), Text(1900219));
     if (!boxes) return;
     m_confirmBox = boxes->ShowMsgBox(kInnerWindowId, kDestroyBoxKind, 0, 0, 0, 0, 0, 0, text.c_str(), true, true);
     if (m_confirmBox) m_confirmBox->PlaceUpperQuarter();
+}
+
+namespace {
+
+// One formatting pass of a text that is its own format with no arguments: "%%" is one "%", any
+// other "%" is copied as it stands (never read as a conversion).
+std::string FormatWithoutArguments(const std::string& format) {
+    std::string out;
+    out.reserve(format.size());
+    for (size_t i = 0; i < format.size(); ++i) {
+        out += format[i];
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') ++i;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string CItemInventory::DestroyConfirmText(const std::string& name, const std::string& question) {
+    // The name is a format twice over (the line is made from it, then written): "%%%" before each
+    // "%" leaves that "%" after both passes.
+    std::string format;
+    for (char c : name) {
+        if (c == '%') format += "%%%";
+        format += c;
+    }
+    return FormatWithoutArguments(FormatWithoutArguments(format)) + question;
 }
 
 std::string CItemInventory::ShortcutWindowName(int windowId) {

@@ -133,6 +133,9 @@ public:
     void AskDeleteIcon(CIconBase* icon);
     // The name of a shortcut icon's window in that confirmation; empty for windows without one.
     static std::string ShortcutWindowName(int windowId);
+    // The destroy confirmation's line: the item's name made into the line's format (each "%" kept
+    // through the two formatting passes), then the question.
+    static std::string DestroyConfirmText(const std::string& name, const std::string& question);
     void CancelConfirm();
     CUIMsgBox* GetConfirmBox() const { return m_confirmBox; }
     // The player's money in words at the cursor while the cursor is over this window.

@@ -161,13 +161,14 @@ void CUIOtherClientStore::ShowOtherStoreError(int code) { PostStoreError(code, f
 void CUIOtherClientStore::Deactivate() {
     CUIBase::Deactivate();
     ClearGoods();
+    m_fromAfar = false;
 }
 
 void CUIOtherClientStore::Update(float) {
     CPlayer* seller = worldmsg::FindPlayer(sellerId);
     CPlayer* self = g_pPlayerEntity;
     bool far = !seller || !self;
-    if (!far) {
+    if (!far && !m_fromAfar) {
         const double dx = double(seller->position.x) - self->position.x;
         const double dy = double(seller->position.y) - self->position.y;
         const double dz = double(seller->position.z) - self->position.z;
@@ -244,7 +245,10 @@ void CUIOtherClientStore::Show() {
 void CUIOtherClientStore::OnModelChanged(int change) {
     storemsg::StallBoard& board = storemsg::GetStallBoard();
     switch (change) {
-        case screens::kOtherStallSellerChosen: sellerId = uint32_t(screens::KeptValue(kWindowId, change)); break;
+        case screens::kOtherStallSellerChosen:
+            sellerId = uint32_t(screens::KeptValue(kWindowId, change));
+            m_fromAfar = false;
+            break;
         case storemsg::kVisitedStallLeft: CloseIfShowing(uint32_t(screens::KeptValue(kWindowId, change))); break;
         case storemsg::kVisitedStallBought: OnBuyResult(board.boughtSlot, board.bought, board.boughtMoney); break;
         case storemsg::kVisitedStallListed:

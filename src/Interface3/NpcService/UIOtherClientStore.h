@@ -30,6 +30,13 @@ public:
 
     // The seller whose stall the goods request asked for (the player's pending action sets it).
     uint32_t sellerId = 0;
+    // The trade search's ticket opened this seller's stall from afar: the window then stays open
+    // however far the seller stands, while the scene shows the seller, until it closes.
+    void VisitFromAfar(uint32_t seller) {
+        sellerId = seller;
+        m_fromAfar = true;
+    }
+    bool IsVisitFromAfar() const { return m_fromAfar; }
     void OnModelChanged(int change) override;
 
     void FillGoods(const StallGoodsList& list);
@@ -58,4 +65,5 @@ public:
 
 private:
     void DeleteGoods(int slot);
+    bool m_fromAfar = false;
 };

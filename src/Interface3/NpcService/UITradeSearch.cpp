@@ -15,6 +15,8 @@
 #include "Network/StoreRequests.h"
 #include "Network/WorldMessageKit.h"
 #include "Text/FontClass.h"
+#include "Actor/SceneGraph.h"
+#include "EntityObject/PlayerEntity.h"
 #include "app/GameClientManager.h"
 #include "item/ItemAttributes.h"
 #include "item/ItemScript.h"
@@ -306,11 +308,7 @@ bool CUITradeSearch::OnLButtonUp() {
             case kSortPrice: Sort(kByPrice); break;
             default:
                 if (i >= kFirstRow + 2 && i < kFirstRow + kRowStride * kRows && (i - kFirstRow - 2) % kRowStride == 0) {
-                    const int row = (i - kFirstRow - 2) / kRowStride;
-                    if (GetTopRow() + row < m_offerCount) {
-                        m_selectedRow = row;
-                        m_selectedOffer = GetTopRow() + row;
-                    }
+                    SelectRow((i - kFirstRow - 2) / kRowStride);
                 } else if (i >= kFirstMark && i < kFirstMark + kRows) {
                     ToggleMark(i - kFirstMark);
                 }
@@ -319,6 +317,42 @@ bool CUITradeSearch::OnLButtonUp() {
         return true;
     }
     return false;
+}
+
+bool CUITradeSearch::SelectRow(int row) {
+    if (row < 0 || row >= kRows || GetTopRow() + row >= m_offerCount) return false;
+    m_selectedRow = row;
+    m_selectedOffer = GetTopRow() + row;
+    return true;
+}
+
+// A double click on an offer's seller selects the row and offers the remote purchase.
+bool CUITradeSearch::OnLButtonDblClk() {
+    if (!IsLaidOutAsExpected() || !IsMouseInRect()) return false;
+    for (int r = 0; r < kRows; ++r) {
+        CUIControlBase* seller = GetControl(kFirstRow + 2 + kRowStride * r);
+        if (!seller || !seller->IsMouseOver()) continue;
+        MarkSearchClickTaken();
+        if (SelectRow(r)) OfferRemotePurchase();
+        return true;
+    }
+    return OnLButtonDown();
+}
+
+bool CUITradeSearch::OfferRemotePurchase() {
+    if (m_selectedOffer < 0 || m_selectedOffer >= m_offerCount) return false;
+    const std::string& seller = m_sellers[size_t(m_selectedOffer)];
+    // Only a seller the scene shows can be visited: the stall window follows the seller's player.
+    if (!g_pSceneGraph || !g_pSceneGraph->FindPlayerByName(seller) || (g_pPlayerEntity && g_pPlayerEntity->GetName() == seller))
+        return false;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return false;
+    boxes->CloseBoxes(kWindowId, kTicketBoxKind, false);
+    const int w = 300, h = 120;
+    CUIMsgBox* box = boxes->ShowMsgBox(kWindowId, kTicketBoxKind, 0, 0, (GetScreenWidth() - w) / 2, GetScreenHeight() / 4 - h / 2,
+                                       w, h, worldmsg::Format(kRemoteVisitQuestionText, seller).c_str(), true, true);
+    if (box) box->PlaceUpperQuarter();
+    return box != nullptr;
 }
 
 bool CUITradeSearch::OnMouseMove() {
@@ -440,6 +474,10 @@ void CUITradeSearch::Show() {
 }
 
 void CUITradeSearch::OnModelChanged(int change) {
+    if (change == storemsg::kRemoteTicketAnswered) {
+        OnRemoteTicketResult(storemsg::GetBoard().ticket);
+        return;
+    }
     if (change == storemsg::kTradeSearchAnswered) {
         const TradeSearchList& list = storemsg::GetBoard().search;
         if (list.result != 0) ShowSearchError(list.result);

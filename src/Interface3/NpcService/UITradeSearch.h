@@ -64,6 +64,7 @@ public:
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
+    bool OnLButtonDblClk() override;
     bool OnMouseMove() override;
     bool OnMouseWheel(int delta) override;
     void OnEditEnter(int controlId) override;
@@ -73,11 +74,23 @@ public:
     void SetRect(int x, int y, int width, int height) override;
     void ResetPosition() override { ResetToLayout(); }
 
-    // The ticket purchase that waits for box kind 59's confirmation (kept as the box's step).
-    static constexpr int kTicketRequestSize = 31;
-    std::optional<RemoteStallTicket> ticketRequest;
-    bool ticketPending = false;
+    // The remote purchase: a double click on an offer's seller asks (box kind 59) whether to open
+    // that seller's stall from here with a ticket (item kind 159); its OK uses the ticket (0x144A),
+    // whose answer ends the use and lets the stall window (34) show the seller's goods from afar.
+    static constexpr int kTicketBoxKind = 59;
+    static constexpr int kTicketItemKind = 159;
+    static constexpr int kNoOfferText = 4504, kRemoteVisitQuestionText = 4505, kNoTicketText = 4507;
+    // The offer's row selected, as a click on its seller does; false (the selection kept) for a row
+    // without an offer.
+    bool SelectRow(int row);
+    // Box 59 for the selected offer, when its seller is another player in the scene; false when not
+    // offered.
+    bool OfferRemotePurchase();
+    // Box 59's OK: the refusals, then 0x144A with the first ticket; true when it went out.
     bool UseSearchTicket();
+    void OnRemoteTicketResult(const storemsg::RemoteTicketAnswer& answer);
+    // The ticket of the purchase that awaits its answer (its identity zero when none).
+    const RemoteStallTicket& GetPendingTicket() const { return m_ticket; }
     // The older search message 0x1217 (kSearchAnswerSize bytes: result, a 21-byte name, a word that
     // must be 0, x, y, z): kept whole, and a found place gets a map marker of that name.
     static constexpr int kSearchAnswerSize = kOldTradeSearchAnswerSize;
@@ -111,4 +124,5 @@ private:
     NuvorItem* m_hovered = nullptr;
     std::unique_ptr<CMoneyExplain> m_money;
     std::array<bool, 4> m_sortAscending{};
+    RemoteStallTicket m_ticket;
 };

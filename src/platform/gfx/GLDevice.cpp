@@ -109,7 +109,9 @@ out vec4 vColor;
 out vec2 vTex0, vTex1;
 out float vFog;
 out vec3 vWorldPos, vNormal, vViewDir;  // for effect programs: world place, unit normal, eye to vertex
+out vec3 vObjectPos;  // for effect programs: the vertex as given, before the world transform
 void main() {
+    vObjectPos = aPos.xyz;
     vTex0 = uTexTransform0 ? (uTexMatrix0 * vec4(aTex0, 1.0, 0.0)).xy : aTex0;
     vTex1 = aTex1;
     vec4 vertexColor = uHasColor ? aColor : vec4(1.0);
@@ -289,6 +291,7 @@ in vec4 vColor;
 in vec2 vTex0, vTex1;
 in float vFog;
 in vec3 vWorldPos, vNormal, vViewDir;
+in vec3 vObjectPos;
 uniform sampler2D uTex[8];
 uniform sampler3D uVolume[8];
 uniform samplerCube uCube[8];

@@ -190,8 +190,11 @@ struct Caps {
     int32_t maxVertexShaderConst = 0;
     uint32_t maxTextureWidth = 0, maxTextureHeight = 0;
     uint32_t textureCaps = 0;  // texcaps bits
+    uint32_t vertexProcessingCaps = 0;  // vtxpcaps bits
 };
 namespace texcaps { constexpr uint32_t Projected = 0x400, CubeMap = 0x800, VolumeMap = 0x2000; }
+// TexGen: the fixed pipeline makes texture coordinates from camera-space normals and reflections.
+namespace vtxpcaps { constexpr uint32_t TexGen = 0x1; }
 
 struct DisplayMode {
     uint32_t width = 0, height = 0, refreshRate = 0, format = fmt::X8R8G8B8;

@@ -429,6 +429,60 @@ TEST_F(TextRenderTest, ImmediateDrawsShowOnlyTheirVisiblePart) {
     EXPECT_FALSE(queue->Sprites().DrawImage(&empty, 0, 0));
 }
 
+// The fixed-function presets: a few modes read state by state, what each leaves on the device.
+TEST_F(TextRenderTest, RenderModesSetTheirPresetsAndAnUnknownModeOnlyRecordsIt) {
+    NuvorMultiRender& modes = queue->Sprites();
+    modes.Setup();
+    gfx::RecordingDevice& d = *engine.device;
+    namespace t = gfx::tss;
+    struct Case {
+        int mode;
+        uint32_t blend, dest, colourOp0, colourArg2_0, alphaOp0, colourOp1;
+        bool stage1Emptied;
+    };
+    const Case cases[] = {
+        {35, 1, gfx::blend::One, t::OpModulate, t::ArgDiffuse, t::OpModulate, t::OpDisable, true},
+        {2, 0, gfx::blend::One, t::OpSelectArg1, t::ArgDiffuse, t::OpDisable, t::OpDisable, true},
+        {1, 1, gfx::blend::InvSrcAlpha, t::OpModulate, t::ArgDiffuse, t::OpModulate, t::OpDisable, true},
+        {3, 0, gfx::blend::InvSrcAlpha, t::OpModulate, t::ArgDiffuse, t::OpDisable, t::OpModulate2x, false},
+        {7, 1, gfx::blend::One, t::OpSelectArg1, t::ArgDiffuse, t::OpSelectArg1, t::OpDisable, false},
+        // Without camera-space coordinates on the device the cube reflection is the plain texture.
+        {16, 0, gfx::blend::One, t::OpModulate, t::ArgDiffuse, t::OpModulate, t::OpDisable, true},
+        {17, 1, gfx::blend::InvSrcAlpha, t::OpModulate, t::ArgDiffuse, t::OpModulate, t::OpAdd, false},
+    };
+    for (const Case& c : cases) {
+        d.SetTexture(1, picture);
+        modes.SetRenderMode(c.mode, 0);
+        EXPECT_EQ(modes.GetRenderMode(), c.mode);
+        EXPECT_EQ(d.GetRenderState(gfx::rs::AlphaBlendEnable), c.blend) << c.mode;
+        EXPECT_EQ(d.GetRenderState(gfx::rs::DestBlend), c.dest) << c.mode;
+        EXPECT_EQ(d.GetTextureStageState(0, t::ColorOp), c.colourOp0) << c.mode;
+        EXPECT_EQ(d.GetTextureStageState(0, t::ColorArg2), c.colourArg2_0) << c.mode;
+        EXPECT_EQ(d.GetTextureStageState(0, t::AlphaOp), c.alphaOp0) << c.mode;
+        EXPECT_EQ(d.GetTextureStageState(1, t::ColorOp), c.colourOp1) << c.mode;
+        EXPECT_EQ(d.GetTexture(1) == nullptr, c.stage1Emptied) << c.mode;
+    }
+    // Mode 34 takes its texture factor from the call and tests alpha above 20.
+    modes.SetRenderMode(34, 0x40302010u);
+    EXPECT_EQ(d.GetRenderState(gfx::rs::TextureFactor), 0x40302010u);
+    EXPECT_EQ(d.GetRenderState(gfx::rs::AlphaTestEnable), 1u);
+    EXPECT_EQ(d.GetRenderState(gfx::rs::AlphaRef), 20u);
+    EXPECT_EQ(d.GetTextureStageState(0, t::ColorOp), t::OpAdd);
+    // Mode 0 resets the factor and the addressing and turns both stages off.
+    d.SetSamplerState(1, gfx::samp::AddressU, gfx::samp::AddressClamp);
+    modes.SetRenderMode(0, 0);
+    EXPECT_EQ(d.GetRenderState(gfx::rs::TextureFactor), 0xFFFFFFFFu);
+    EXPECT_EQ(d.GetSamplerState(1, gfx::samp::AddressU), gfx::samp::AddressWrap);
+    EXPECT_EQ(d.GetTextureStageState(1, t::TexCoordIndex), 1u);
+    EXPECT_EQ(d.GetTextureStageState(0, t::ColorOp), t::OpDisable);
+    // An unlisted mode changes nothing.
+    d.SetRenderState(gfx::rs::AlphaBlendEnable, 1);
+    modes.SetRenderMode(4, 0);
+    EXPECT_EQ(modes.GetRenderMode(), 4);
+    EXPECT_EQ(d.GetRenderState(gfx::rs::AlphaBlendEnable), 1u);
+    EXPECT_EQ(d.GetTextureStageState(0, t::ColorOp), t::OpDisable);
+}
+
 TEST_F(TextRenderTest, AStageTextureOfAnUnknownHandleIsReported) {
     kit::EngineReportRecorder reports;
     queue->Sprites().Setup();

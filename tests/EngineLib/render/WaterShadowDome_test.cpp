@@ -22,6 +22,7 @@
 #include "support/EngineTestKit.h"
 #include "support/TerrainFiles.h"
 #include "support/TestKit.h"
+#include "support/UiKit.h"
 
 #include "EntityManager/ClientWorld.h"
 #include "utility/OptionConfig.h"
@@ -449,6 +450,14 @@ TEST_F(WaterFixture, DomeLoadsItsMeshAndKeepsTheProjection) {
     EXPECT_EQ(flare.GetElement(11).position, -1.3f);
     EXPECT_GE(flare.GetRandomFactor(), 0.5f);
     EXPECT_LE(flare.GetRandomFactor(), 1.0f);
+    // The flare's hook is drawn in the batcher's mode 35, and the device is left in mode 2.
+    kit::TextQueue batcher;
+    batcher.Sprites().Setup();
+    engine.device->SetRenderState(gfx::rs::AlphaBlendEnable, 1);
+    dome.RenderFlare();
+    EXPECT_EQ(batcher.Sprites().GetRenderMode(), 2);
+    EXPECT_EQ(engine.device->GetRenderState(gfx::rs::AlphaBlendEnable), 0u);
+    EXPECT_EQ(engine.device->GetTextureStageState(0, gfx::tss::ColorOp), gfx::tss::OpSelectArg1);
 }
 
 // Far from the origin (a tile 1.6 million units out) the dome still lies around the eye: its vertices
@@ -927,6 +936,32 @@ TEST_F(WaterTreeFixture, APieceAwayFromTheOriginDrawsItsSelectedLeavesInItsPlace
     water->SetBlockTime(0, 0, NuvorPerformanceTime() - 31.0);
     water->UpdateStreaming(7.5f * kDomeBlock, 0.0f, 7.5f * kDomeBlock, kDomeBlock, 1, 1);
     EXPECT_TRUE(water->GetVisible().empty());
+}
+
+// Near a piece's edge the neighbour's water is drawn as its ground is; the underwater tint, which
+// covers the screen, only once: by the camera's piece.
+TEST_F(WaterTreeFixture, TheNeighboursWaterIsDrawnAcrossThePiecesEdge) {
+    auto near = FlatPiece(0, 0, 1000.0f);
+    auto beyond = FlatPiece(1, 0, 1000.0f);
+    ASSERT_TRUE(near && beyond && near->GetWater() && beyond->GetWater());
+    const float edge = 512.0f * kDomeCell, leaf = 16.0f * kDomeCell;
+    engine.Camera().SetProjection(0.7f, 1024, 768, 50.0f, 100000.0f);
+    engine.Camera().SetLookAt(edge - 3.0f * leaf, 3000.0f, 16.5f * leaf, edge + 6.0f * leaf, 1000.0f, 16.5f * leaf);
+    for (int i = 0; i < 40; ++i) manager->Update();  // one block a piece a call
+    ASSERT_TRUE(manager->IsWaterVisible());
+    ASSERT_FALSE(beyond->GetWater()->GetVisible().empty());
+    manager->RenderGroundWater();
+    EXPECT_GT(near->GetWater()->leafDraws, 0);
+    EXPECT_EQ(beyond->GetWater()->leafDraws, int32_t(beyond->GetWater()->GetVisible().size()));
+    // Under the water, looking across the edge: both surfaces drawn, one tint.
+    engine.Camera().SetLookAt(edge - 3.0f * leaf, 500.0f, 16.5f * leaf, edge + 6.0f * leaf, 600.0f, 16.5f * leaf);
+    ASSERT_TRUE(manager->IsWaterVisible());
+    const int32_t drawnBeyond = beyond->GetWater()->leafDraws;
+    manager->RenderGroundWater();
+    EXPECT_GT(beyond->GetWater()->leafDraws, drawnBeyond);
+    EXPECT_TRUE(beyond->GetWater()->IsUnderwater());
+    EXPECT_EQ(near->GetWater()->tintDraws, 1);
+    EXPECT_EQ(beyond->GetWater()->tintDraws, 0);
 }
 
 TEST_F(WaterTreeFixture, ABlockOnTheShoreBuildsAndDrawsItsStrips) {

@@ -441,6 +441,7 @@ TEST_F(BankWindows, ListAnswersFillTheBankAndABadSlotIsReportedOncePerRun) {
     ASSERT_EQ(after.size(), before + 1);
     EXPECT_EQ(after.back().key, 3962);
     EXPECT_EQ(after.back().subject, "Add Item To Bank Error");
+    EXPECT_EQ(after.back().body, "Add Item To Bank Error(SLOT) Slot:60 not Empty..ItemName: Sword(96) errinfoORdeposiTab: (1)");
     EXPECT_EQ(Dispatch(0x1D2A, BankList(0, 0, 54, {Record(kSword, 0x62, 61)})), 0);
     EXPECT_EQ(reports.Reports().size(), before + 1);
 

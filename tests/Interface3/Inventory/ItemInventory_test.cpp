@@ -209,7 +209,7 @@ protected:
     kit::ChatTexts texts{{3020, 3044, 1107, 3028, 200012, 200018, 200046, 200010, 1102, 1657, 1658, 2101, 2321,
                           2322, 4004, 4005, 5503, 6549, 61501, 1606, 1607, 3103, 90003, 90004, 7619, 7759, 7760,
                           6455, 6617, 200023, 14000, 6701, 6702, 9000001, 9000002, 9000009, 5050, 5056, 5057, 200064, 1100004, 3025,
-                          3026, 3036, 3037, 3041, 3042, 8011, 8012, 200029, 200055, 200056, 200057, 9000003, 200000, 8001, 8003, 8004, 8006, 8007, 8008, 8013, 8005, 8211, 8212, 8010, 46001, 1101}};
+                          3026, 3036, 3037, 3041, 3042, 8011, 8012, 200029, 200055, 200056, 200057, 9000003, 200000, 8001, 8003, 8004, 8006, 8007, 8008, 8013, 8005, 8211, 8212, 8010, 46001, 1101, 1900219}};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr ui{false};
@@ -279,13 +279,10 @@ TEST_F(Inventory, AnItemOpenWindowOverTheCellsTakesTheMouseMove) {
 }
 
 TEST_F(Inventory, AShiftReleasedItemLinksIntoTheChatLineOnlyInTheChatTypesThatCarryLinks) {
-    kit::WriteChatTabLayouts(images.root);
-    auto* tabs = new CUIChatWindow2Mgr(&ui);
-    ui.AddWindow(tabs);
-    ASSERT_NE(tabs->CreateTab(0, 63), nullptr);
-    CUIChatWindow2* main = tabs->GetMainChatWindow();
-    ASSERT_TRUE(main->HasInput() || (main->OpenInput(), main->HasInput()));
-    EditControlClass& input = main->Input();
+    CUIChatWindow2* main = nullptr;
+    EditControlClass* line = kit::MainChatInput(images.root, ui, &main);
+    ASSERT_NE(line, nullptr);
+    EditControlClass& input = *line;
     NuvorItem* sword = Give(kSword, 7, 1, 3);
     const struct {
         short type;
@@ -876,6 +873,26 @@ TEST_F(Inventory, EquipmentComesOffIntoACellAtOnceAndARefusalPutsItBack) {
     EXPECT_TRUE(window.DropOnTab(2, 15));
     f = Sent(1);
     EXPECT_EQ(f[0].body, kit::BodyOf(kit::LeBytes().U32(kSword).U32(0x55).U8(0).U8(5).U8(2).U8(3)));
+}
+
+// The destroy box: the item's name made into the line's format keeps every "%" of it through the two
+// formatting passes, so the player reads the name as it is, then the question.
+TEST_F(Inventory, TheDestroyBoxShowsANameHoldingPercentSignsAsItIs) {
+    CUIMsgBoxMgr boxes;
+    CItemInventory window(&ui, 10, 10, 300, 520);
+    NuvorItem* sword = Give(kSword, 9, 1, 2);
+    CItemScript* script = items->GetItemScriptManager()->Find(int(kSword));
+    for (const std::string name : {"Sword", "Sword +50%", "100%% Blade", "%s%d%n% %"}) {
+        SCOPED_TRACE(name);
+        script->displayName = name;
+        window.AskDestroyItem(sword);
+        CUIMsgBox* box = boxes.FindBoxByKind(9);
+        ASSERT_NE(box, nullptr);
+        std::string shown;
+        for (const MsgBoxLine& line : box->GetLines()) shown += line.text;
+        EXPECT_EQ(shown, name + "T1900219");
+        window.CancelConfirm();
+    }
 }
 
 TEST_F(Inventory, ShortcutIconsOfWindow30AreNamedRestartAndUnknownWindowsHaveNoName) {

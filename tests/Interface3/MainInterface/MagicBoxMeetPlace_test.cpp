@@ -450,11 +450,8 @@ TEST_F(PeripheryWindows, TheJukeBoxDancesTellsTheServerThenPlaysAndOtherwiseOnly
 }
 
 TEST_F(PeripheryWindows, TheLevelUpNoticeStandsTwentyAboveTheMainChatWindow) {
-    kit::WriteChatTabLayouts(root);
-    auto* tabs = new CUIChatWindow2Mgr(&ui);
-    ui.AddWindow(tabs);
-    ASSERT_NE(tabs->CreateTab(0, 63), nullptr);
-    CUIChatWindow2* main = tabs->GetMainChatWindow();
+    CUIChatWindow2* main = kit::OpenMainChatWindow(root, ui);
+    ASSERT_NE(main, nullptr);
     main->SetRect(main->GetX(), main->GetY(), main->GetWidth(), 200);
     auto* notice = new CUILevelUp(&ui);
     ui.AddWindow(notice);

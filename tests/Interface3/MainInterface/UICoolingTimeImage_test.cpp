@@ -1,10 +1,19 @@
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 
+#include "EngineLib/Src/render/NuvorMultiRender.h"
+#include "platform/gfx/RenderDevice.h"
+#include "support/ClientProcess.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
+#include "utility/ImageRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -123,6 +132,65 @@ TEST_F(Overlays, GaugeCountsTheClocksSecondsNotTheFramesSteps) {
         gauge.Update(c.step);
         EXPECT_EQ(gauge.elapsed, 0.0f) << c.what;
     }
+}
+
+// The darkened pixels (black, at least half opaque; not the bronze ring) of a picture's top level; -1
+// when it cannot be read.
+int DarkPixels(const gfx::Texture* texture) {
+    if (!texture || texture->Format() != gfx::fmt::A8R8G8B8) return -1;
+    const std::vector<uint8_t>& bytes = texture->LevelData(0);
+    int dark = 0;
+    for (uint32_t y = 0; y < texture->Height(); ++y)
+        for (uint32_t x = 0; x < texture->Width(); ++x) {
+            const size_t at = size_t(y) * texture->LevelPitch(0) + size_t(x) * 4;
+            if (at + 3 < bytes.size() && bytes[at + 3] >= 0x80 && bytes[at] < 0x20 && bytes[at + 1] < 0x20 &&
+                bytes[at + 2] < 0x20)
+                ++dark;
+        }
+    return dark;
+}
+
+// The overlay as the game folder has it, its layout over the sweep pictures the skin's tool draws: as
+// a cooldown runs out, the darkened part of the frame drawn never grows back, and the frame before
+// nothing is drawn is a sliver.
+TEST(CooldownSweepPictures, TheDarkPartRunsDownToNothing) {
+    kit::UiImages images;
+    kit::TextQueue queue;
+    // The skin's sweep lines alone, drawn by kavel-maketex into the folder.
+    std::ifstream faces(std::string(KAVEL_SOURCE_DIR) + "/data/textures/bitmaps/interface4/skin/faces.skin");
+    std::string line, sweep;
+    while (std::getline(faces, line))
+        if (line.rfind("sweep_", 0) == 0) sweep += line + "\n";
+    ASSERT_FALSE(sweep.empty());
+    images.root.WriteFile("source/textures/bitmaps/interface4/skin/sweep.skin", sweep);
+    const std::string make = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-maketex '" + images.root.Path() +
+                             "/source' '" + images.root.Path() + "' > /dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    ASSERT_TRUE(kit::WriteWindowLayouts(images.root));
+    ASSERT_GE(images.Registry().LoadRegistry(std::string(images.engine.root->GetRootPath()) + "\\" +
+                                             CUITextureMgr::kRegistryFile), 52);
+    CUICoolingTimeImage overlay(nullptr);
+    ASSERT_TRUE(overlay.IsOpenable());
+
+    constexpr float kTotal = 3000.0f;
+    int before = 32 * 32;
+    std::ostringstream seen;
+    for (float elapsed = 0.0f; elapsed < kTotal; elapsed += 10.0f) {
+        queue.Sprites().Clear();
+        overlay.DrawSkillCooldown(kTotal, elapsed, 0, 0);
+        const auto& drawn = queue.Sprites().Queued(2);
+        ASSERT_EQ(drawn.size(), 1u) << elapsed;
+        const int dark = DarkPixels(drawn[0].texture);
+        ASSERT_GE(dark, 0) << elapsed;
+        if (dark != before) seen << " " << elapsed << ":" << dark;
+        EXPECT_LE(dark, before) << "at " << elapsed << " ms of " << kTotal << ";" << seen.str();
+        before = dark;
+    }
+    EXPECT_GT(before, 0);
+    EXPECT_LT(before, 32 * 32 / 20) << seen.str();
+    queue.Sprites().Clear();
+    overlay.DrawSkillCooldown(kTotal, kTotal, 0, 0);
+    EXPECT_TRUE(queue.Sprites().Queued(2).empty());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "Interface3/NpcService/UIOtherClientStore.h"
 #include "Interface3/NpcService/UITradeSearch.h"
 #include "Network/Disposer.h"
+#include "Network/MsgBoxRequestMessages.h"
 #include "Network/ProtocolData.h"
 #include "Network/StoreMessages.h"
 #include "app/state/ContentsManager.h"
@@ -59,7 +60,7 @@ constexpr uint32_t kSelf = 77, kSeller = 601;
 
 std::vector<int> StallTexts() {
     return {205, 942, 1004, 1107, 1905211, 2116, 2300, 2302, 2303, 2306, 2322, 2323, 2324, 2325, 2326, 2327, 2328,
-            2330, 2333, 2335, 2336, 4001, 4011, 6118, 90000, 1500320};
+            2330, 2333, 2335, 2336, 4001, 4011, 6118, 90000, 1500320, 993, 2314, 4504, 4505, 4507};
 }
 
 class StreetStall : public ::testing::Test {
@@ -639,6 +640,92 @@ TEST_F(StreetStall, ThreeMarksAtMostAndAMarkedSellerStaysHighlighted) {
     EXPECT_TRUE(search->IsMarkedSeller("S0"));
     Notice(RCM_TRADE_SEARCH, kit::TradeSearchAnswerBytes(0, 7, offers));
     EXPECT_EQ(search->GetMarkCount(), 0);
+}
+
+// The remote purchase: a double click on a listed seller the scene shows asks (box 59); its OK
+// refuses without a selection, in assassin mode and without a ticket (item kind 159), then sends the
+// seller's name with the first ticket once. The answer lowers the ticket to the stack left (deleting
+// it at 0) and lets the stall window show that seller's goods however far away; an error answer
+// shows the search's line and lets the ticket go.
+TEST_F(StreetStall, ATicketOpensAListedSellersStallFromAfar) {
+    RegisterMsgBoxRequestProtocols(core);
+    ui.OpenWindow(CUITradeSearch::kWindowId, 0);
+    Notice(RCM_TRADE_SEARCH, kit::TradeSearchAnswerBytes(0, 2, {{"Nobody", Record(kSword, 1), 5, 0}, {"Ann", Record(kSword, 2), 5, 0}}));
+    EXPECT_FALSE(search->UseSearchTicket());
+    EXPECT_EQ(LastLine(), "T4504");
+    // Offered only for a seller the scene shows: row 0's is nowhere, row 1's is Ann.
+    auto doubleClickSeller = [&](int row) {
+        const CUIControlBase* c = search->GetControl(CUITradeSearch::kFirstRow + 2 + CUITradeSearch::kRowStride * row);
+        cursor.MoveTo(c->GetX() + c->GetWidth() / 2, c->GetY() + c->GetHeight() / 2);
+        ui.OnMouseMove();
+        ui.OnLButtonDblClk();
+        ui.OnLButtonUp();
+    };
+    doubleClickSeller(0);
+    EXPECT_EQ(search->GetSelectedOffer(), 0);
+    EXPECT_FALSE(boxes.HasBoxOfKind(CUITradeSearch::kTicketBoxKind));
+    doubleClickSeller(1);
+    EXPECT_EQ(search->GetSelectedOffer(), 1);
+    ASSERT_TRUE(boxes.HasBoxOfKind(CUITradeSearch::kTicketBoxKind));
+
+    player->conditionWord |= CPlayer::kAssassinMode;
+    EXPECT_FALSE(search->UseSearchTicket());
+    EXPECT_EQ(LastLine(), "T993");
+    player->conditionWord &= ~CPlayer::kAssassinMode;
+    Give(0x51, 4);  // a sword: no ticket
+    EXPECT_FALSE(search->UseSearchTicket());
+    EXPECT_EQ(LastLine(), "T4507");
+    NuvorItem* ticket = Give(0x52, 9);
+    ticket->SetAttribute(IAT_ITEM_TYPE, CUITradeSearch::kTicketItemKind);
+    ticket->SetAttribute(IAT_CUR_STACK, 2);
+    boxes.FindBoxByKind(CUITradeSearch::kTicketBoxKind)->OnResult(1);
+    auto frames = Sent(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].opcode, 0x144Au);
+    EXPECT_EQ(frames[0].body, kit::ToVector(kit::LeBytes().Text("Ann", 21).U32(kSword).U32(0x52).U8(1).U8(9).Str()));
+    EXPECT_TRUE(ticket->inUse);
+    EXPECT_TRUE(slots->IsRequestPending());
+    EXPECT_FALSE(search->UseSearchTicket());  // once until the answer
+    EXPECT_TRUE(Sent(0).empty());
+
+    // One used: the stack left; the stall window then stays open however far Ann stands.
+    auto answer = [&](uint8_t result, uint8_t left) {
+        Notice(0x144A, kit::ToVector(kit::LeBytes().U8(result).U32(kSword).U32(0x52).U8(1).U8(9).U8(left).Str()));
+    };
+    answer(0, 1);
+    EXPECT_FALSE(ticket->inUse);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_EQ(ticket->GetAttribute(IAT_CUR_STACK), 1);
+    EXPECT_TRUE(other->IsVisitFromAfar());
+    EXPECT_EQ(other->sellerId, kSeller);
+    Notice(RCM_STORE_VIEW, kit::StallViewAnswerBytes(0, 1, {{Record(kSword, 0xA0), 2, 10}}));
+    ASSERT_TRUE(ui.IsWindowOpen(CUIOtherClientStore::kWindowId));
+    seller->position = {30000, 0, 0};
+    ui.Update(0.0f);
+    ui.Update(0.0f);
+    EXPECT_TRUE(ui.IsWindowOpen(CUIOtherClientStore::kWindowId));
+    // Closed, the next visit is by the stall's reach again.
+    ui.CloseWindow(CUIOtherClientStore::kWindowId);
+    EXPECT_FALSE(other->IsVisitFromAfar());
+
+    // A refusal: the search's line, the list cleared, the ticket let go and kept.
+    Notice(RCM_TRADE_SEARCH, kit::TradeSearchAnswerBytes(0, 1, {{"Ann", Record(kSword, 3), 5, 0}}));
+    ASSERT_TRUE(search->SelectRow(0));
+    ASSERT_TRUE(search->UseSearchTicket());
+    Sent(1);
+    answer(23, 1);
+    EXPECT_EQ(LastLine(), "T2323");
+    EXPECT_FALSE(search->HasResults());
+    EXPECT_FALSE(ticket->inUse);
+    EXPECT_FALSE(slots->IsRequestPending());
+    EXPECT_EQ(slots->GetItem(1, 9), ticket);
+    // The last one used: the ticket goes.
+    Notice(RCM_TRADE_SEARCH, kit::TradeSearchAnswerBytes(0, 1, {{"Ann", Record(kSword, 3), 5, 0}}));
+    ASSERT_TRUE(search->SelectRow(0));
+    ASSERT_TRUE(search->UseSearchTicket());
+    Sent(1);
+    answer(0, 0);
+    EXPECT_EQ(slots->GetItem(1, 9), nullptr);
 }
 
 TEST_F(StreetStall, ALayoutWithoutItsControlCountLeavesTheSearchUnopenable) {

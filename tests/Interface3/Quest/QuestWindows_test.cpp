@@ -809,13 +809,10 @@ TEST_F(QuestWindows, TrackerTickBoxFollowsTheQuestAndOpensWhereTheScreenSays) {
 }
 
 TEST_F(QuestWindows, QuestLinksFitTheChatLineAndItsThreeLinks) {
-    kit::WriteChatTabLayouts(images.root);
-    auto* tabs = new CUIChatWindow2Mgr(&ui);
-    ui.AddWindow(tabs);
-    ASSERT_NE(tabs->CreateTab(0, 63), nullptr);
-    CUIChatWindow2* main = tabs->GetMainChatWindow();
-    ASSERT_TRUE(main->HasInput() || (main->OpenInput(), main->HasInput()));
-    EditControlClass& input = main->Input();
+    CUIChatWindow2* main = nullptr;
+    EditControlClass* line = kit::MainChatInput(images.root, ui, &main);
+    ASSERT_NE(line, nullptr);
+    EditControlClass& input = *line;
     const CQuestInfo* letter = quests->GetQuestInfoMap().Find(1);  // "A letter": 8 bytes
     const CQuestInfo* steps = quests->GetQuestInfoMap().Find(20);  // "Three steps": 11 bytes
     // 150 + 8 + 2 = 160 is taken; 9 bytes more would not be.

@@ -4,6 +4,7 @@
 #include "EngineLib/Src/actor/NuvorActorCoreClass.h"
 #include "EngineLib/Src/actor/NuvorCoreMaterial.h"
 #include "EngineLib/Src/actor/NuvorAnimationController.h"
+#include "EngineLib/Src/actor/NuvorCoreMesh.h"
 #include "EngineLib/Src/actor/NuvorCoreModel.h"
 #include "EngineLib/Src/actor/NuvorMesh.h"
 #include "EngineLib/Src/actor/NuvorModel.h"
@@ -310,4 +311,27 @@ void NuvorActorInstance::SetUvShift(const std::string& meshName, float u, float 
     if (!meshName.empty() && wanted.IsNull()) return;
     for (NuvorMesh* mesh : renderer->GetMeshes())
         if (wanted.IsNull() || mesh->GetCoreMeshHandle() == wanted) mesh->SetUvShift(ResHandle::Null(), u, v);
+}
+
+bool NuvorActorInstance::GetModelBounds(gfx::Vector3& lo, gfx::Vector3& hi, gfx::Matrix4& world) const {
+    NuvorRenderer* renderer = m_model ? m_model->GetRenderer() : nullptr;
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+    gfx::Matrix4 down;
+    if (!renderer || !resources || !gfx::Inverse(down, ModelUpAxis())) return false;
+    bool bounded = false;
+    for (NuvorMesh* mesh : renderer->GetMeshes()) {
+        const auto* core = mesh ? dynamic_cast<const NuvorCoreMesh*>(resources->GetMeshResource(mesh->GetCoreMeshHandle()))
+                                : nullptr;
+        if (!core) continue;
+        const gfx::Vector3& p = core->GetBoundsFirst();
+        const gfx::Vector3& q = core->GetBoundsSecond();
+        const gfx::Vector3 a(std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z));
+        const gfx::Vector3 b(std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z));
+        if (b.x - a.x <= 0.0f || b.y - a.y <= 0.0f || b.z - a.z <= 0.0f) continue;
+        lo = bounded ? gfx::Vector3(std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)) : a;
+        hi = bounded ? gfx::Vector3(std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)) : b;
+        bounded = true;
+    }
+    if (bounded) world = down * m_world;
+    return bounded;
 }

@@ -84,6 +84,9 @@ public:
     // The per-object bloom value the effects read.
     float bloom = 0.0f;
     const gfx::Matrix4& GetWorld() const { return m_world; }
+    // The box around every attached part's bounds, in the upright frame that ModelUpAxis turns the
+    // model into, and the world it is drawn with there; false while no part has bounds.
+    bool GetModelBounds(gfx::Vector3& lo, gfx::Vector3& hi, gfx::Matrix4& world) const;
     // World position and world matrix of a named bone of the last pose; false when the model has
     // no skeleton or no such bone (out untouched). The position takes the bone's x mirrored, as
     // the exported skeletons keep it.

@@ -8,6 +8,7 @@
 #include "EngineLib/Src/render/NuvorImageTexture.h"
 #include "EngineLib/Src/render/NuvorMainRender.h"
 #include "platform/gfx/Sprite.h"
+#include "platform/gfx/TextureTransform.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -277,6 +278,159 @@ bool NuvorMultiRender::DrawImageNow(NuvorImageTexture* image, const gfx::Rect* s
 
 bool NuvorMultiRender::DrawImage(NuvorImageTexture* image, int x, int y) {
     return DrawImageNow(image, nullptr, x, y, 255, 255, 255, 255, 0.0f, 1.0f);
+}
+
+namespace {
+// One state a preset sets: a render state, a stage state, a sampler state, a stage emptied, or the
+// texture factor from the call's value.
+struct ModeStep {
+    enum Kind : uint8_t { kRs, kTss, kSamp, kNoTexture, kFactor } kind;
+    uint8_t stage;
+    uint32_t state, value;
+};
+constexpr uint32_t kTciCameraSpaceNormal = 0x10000, kTciCameraSpaceReflection = 0x30000, kTtffCount3 = 3;
+
+constexpr ModeStep ModeRs(uint32_t state, uint32_t value) { return {ModeStep::kRs, 0, state, value}; }
+constexpr ModeStep ModeT(uint8_t stage, uint32_t state, uint32_t value) { return {ModeStep::kTss, stage, state, value}; }
+constexpr ModeStep ModeS(uint8_t sampler, uint32_t state, uint32_t value) { return {ModeStep::kSamp, sampler, state, value}; }
+constexpr ModeStep ModeNone(uint8_t stage) { return {ModeStep::kNoTexture, stage, 0, 0}; }
+constexpr ModeStep kBlendOn = ModeRs(gfx::rs::AlphaBlendEnable, 1), kBlendOff = ModeRs(gfx::rs::AlphaBlendEnable, 0),
+             kTestOff = ModeRs(gfx::rs::AlphaTestEnable, 0), kSrcAlpha = ModeRs(gfx::rs::SrcBlend, gfx::blend::SrcAlpha),
+             kInvSrcAlpha = ModeRs(gfx::rs::DestBlend, gfx::blend::InvSrcAlpha), kDestOne = ModeRs(gfx::rs::DestBlend, gfx::blend::One),
+             kT0Coords = ModeT(0, gfx::tss::TexCoordIndex, 0), kT1Coords = ModeT(1, gfx::tss::TexCoordIndex, 1),
+             kT1AlphaOff = ModeT(1, gfx::tss::AlphaOp, gfx::tss::OpDisable), kT1ColourOff = ModeT(1, gfx::tss::ColorOp, gfx::tss::OpDisable),
+             kT0AlphaOff = ModeT(0, gfx::tss::AlphaOp, gfx::tss::OpDisable);
+
+// Stage 0 modulates texture and diffuse, colour and alpha.
+#define KAVEL_T0_MODULATED                                                                                         \
+    ModeT(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture), ModeT(0, gfx::tss::ColorOp, gfx::tss::OpModulate), ModeT(0, gfx::tss::ColorArg2, gfx::tss::ArgDiffuse),  \
+        ModeT(0, gfx::tss::AlphaArg1, gfx::tss::ArgTexture), ModeT(0, gfx::tss::AlphaArg2, gfx::tss::ArgDiffuse), ModeT(0, gfx::tss::AlphaOp, gfx::tss::OpModulate)
+
+const std::vector<ModeStep>* ModeSteps(int mode, bool cubeReflection) {
+    static const std::vector<ModeStep> k0 = {
+        ModeRs(gfx::rs::TextureFactor, 0xFFFFFFFFu), kBlendOff, kTestOff, ModeS(0, gfx::samp::AddressU, gfx::samp::AddressWrap),
+        ModeS(0, gfx::samp::AddressV, gfx::samp::AddressWrap), ModeS(0, gfx::samp::AddressW, gfx::samp::AddressWrap), kT0Coords,
+        ModeT(0, gfx::tss::TextureTransformFlags, 0), ModeS(1, gfx::samp::AddressU, gfx::samp::AddressWrap),
+        ModeS(1, gfx::samp::AddressV, gfx::samp::AddressWrap), ModeS(1, gfx::samp::AddressW, gfx::samp::AddressWrap), kT1Coords,
+        ModeT(1, gfx::tss::TextureTransformFlags, 0), kT0AlphaOff, ModeT(0, gfx::tss::ColorOp, gfx::tss::OpDisable), kT1AlphaOff, kT1ColourOff};
+    static const std::vector<ModeStep> k1 = {ModeNone(1), kBlendOn, kSrcAlpha, kInvSrcAlpha, kTestOff, kT0Coords,
+                                             KAVEL_T0_MODULATED, kT1AlphaOff, kT1ColourOff,
+                                             ModeT(0, gfx::tss::TextureTransformFlags, 0), ModeT(1, gfx::tss::TextureTransformFlags, 0)};
+    static const std::vector<ModeStep> k2 = {ModeNone(1), kTestOff, kBlendOff, kT0Coords, ModeT(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture),
+                                             ModeT(0, gfx::tss::ColorOp, gfx::tss::OpSelectArg1), ModeT(0, gfx::tss::ColorArg2, gfx::tss::ArgDiffuse),
+                                             kT0AlphaOff, kT1AlphaOff, kT1ColourOff};
+    static const std::vector<ModeStep> k3 = {
+        kTestOff, kBlendOff, kT0Coords, ModeT(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture), ModeT(0, gfx::tss::ColorOp, gfx::tss::OpModulate),
+        ModeT(0, gfx::tss::ColorArg2, gfx::tss::ArgDiffuse), kT0AlphaOff, kT1Coords, ModeT(1, gfx::tss::ColorArg1, gfx::tss::ArgTexture),
+        ModeT(1, gfx::tss::ColorOp, gfx::tss::OpModulate2x), ModeT(1, gfx::tss::ColorArg2, gfx::tss::ArgCurrent), kT1AlphaOff};
+    static const std::vector<ModeStep> k5 = {
+        kBlendOn, kSrcAlpha, kInvSrcAlpha, kT0Coords, ModeT(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture),
+        ModeT(0, gfx::tss::ColorArg2, gfx::tss::ArgDiffuse), ModeT(0, gfx::tss::ColorOp, gfx::tss::OpModulate), kT0AlphaOff, kT1Coords,
+        ModeT(1, gfx::tss::ColorArg1, gfx::tss::ArgTexture), ModeT(1, gfx::tss::ColorArg2, gfx::tss::ArgCurrent), ModeT(1, gfx::tss::ColorOp, gfx::tss::OpModulate),
+        kT1AlphaOff};
+    static const std::vector<ModeStep> k6 = {
+        ModeNone(1), kBlendOn, kSrcAlpha, kInvSrcAlpha, kTestOff, kT0Coords, ModeT(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture),
+        ModeT(0, gfx::tss::ColorOp, gfx::tss::OpSelectArg1), ModeT(0, gfx::tss::AlphaArg1, gfx::tss::ArgTexture), ModeT(0, gfx::tss::AlphaOp, gfx::tss::OpSelectArg1),
+        kT1AlphaOff, kT1ColourOff};
+    static const std::vector<ModeStep> k7 = {
+        kBlendOn, kSrcAlpha, kDestOne, kTestOff, kT0Coords, ModeT(0, gfx::tss::ColorArg1, gfx::tss::ArgDiffuse),
+        ModeT(0, gfx::tss::ColorOp, gfx::tss::OpSelectArg1), ModeT(0, gfx::tss::AlphaArg1, gfx::tss::ArgTexture), ModeT(0, gfx::tss::AlphaOp, gfx::tss::OpSelectArg1),
+        kT1AlphaOff, kT1ColourOff};
+    static const std::vector<ModeStep> k8 = {
+        ModeNone(0), ModeNone(1), kBlendOn, kSrcAlpha, kInvSrcAlpha, kTestOff, ModeT(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture),
+        ModeT(0, gfx::tss::ColorOp, gfx::tss::OpSelectArg2), ModeT(0, gfx::tss::ColorArg2, gfx::tss::ArgDiffuse), ModeT(0, gfx::tss::AlphaArg1, gfx::tss::ArgTexture),
+        ModeT(0, gfx::tss::AlphaArg2, gfx::tss::ArgDiffuse), ModeT(0, gfx::tss::AlphaOp, gfx::tss::OpSelectArg2), kT1AlphaOff, kT1ColourOff};
+    static const std::vector<ModeStep> k10 = {ModeNone(1),     kBlendOn,           kSrcAlpha,   ModeRs(gfx::rs::DestBlend, gfx::blend::DestAlpha),
+                                              kTestOff,    kT0Coords,          KAVEL_T0_MODULATED,
+                                              kT1AlphaOff, kT1ColourOff};
+    static const std::vector<ModeStep> k13 = {
+        ModeNone(1), kBlendOff, ModeRs(gfx::rs::SrcBlend, gfx::blend::One), ModeRs(gfx::rs::DestBlend, gfx::blend::Zero),
+        ModeRs(gfx::rs::AlphaTestEnable, 1), ModeRs(gfx::rs::AlphaFunc, gfx::cmp::Greater), ModeRs(gfx::rs::AlphaRef, 30), kT0Coords,
+        ModeT(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture), ModeT(0, gfx::tss::ColorOp, gfx::tss::OpSelectArg1), ModeT(0, gfx::tss::ColorArg2, gfx::tss::ArgDiffuse),
+        kT0AlphaOff, ModeT(0, gfx::tss::AlphaOp, gfx::tss::OpModulate), kT1AlphaOff, kT1ColourOff};
+    static const std::vector<ModeStep> k14 = {ModeNone(1), kTestOff, kBlendOff, kT0Coords, ModeT(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture),
+                                              ModeT(0, gfx::tss::ColorOp, gfx::tss::OpModulate), ModeT(0, gfx::tss::ColorArg2, gfx::tss::ArgDiffuse),
+                                              kT0AlphaOff, kT1AlphaOff, kT1ColourOff};
+    static const std::vector<ModeStep> k15 = {
+        ModeNone(1), kTestOff, kBlendOn, kSrcAlpha, kInvSrcAlpha, kT0Coords, ModeT(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture),
+        ModeT(0, gfx::tss::ColorOp, gfx::tss::OpSelectArg1), ModeT(0, gfx::tss::ColorArg2, gfx::tss::ArgDiffuse), ModeT(0, gfx::tss::AlphaArg1, gfx::tss::ArgTexture),
+        ModeT(0, gfx::tss::AlphaArg2, gfx::tss::ArgDiffuse), ModeT(0, gfx::tss::AlphaOp, gfx::tss::OpSelectArg2), kT1AlphaOff, kT1ColourOff};
+    // Mode 16's cube reflection; the lobby cube map itself is bound by the caller of the steps.
+    static const std::vector<ModeStep> k16Cube = {
+        ModeT(0, gfx::tss::TexCoordIndex, kTciCameraSpaceReflection), ModeT(0, gfx::tss::TextureTransformFlags, kTtffCount3),
+        ModeT(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture), ModeT(0, gfx::tss::ColorOp, gfx::tss::OpSelectArg1), ModeRs(gfx::rs::NormalizeNormals, 1),
+        ModeT(1, gfx::tss::TexCoordIndex, kTciCameraSpaceReflection), ModeT(1, gfx::tss::TextureTransformFlags, kTtffCount3),
+        ModeT(1, gfx::tss::ColorArg1, gfx::tss::ArgTexture), ModeT(1, gfx::tss::ColorOp, gfx::tss::OpAdd), ModeT(1, gfx::tss::ColorArg2, gfx::tss::ArgCurrent),
+        ModeS(1, gfx::samp::AddressU, gfx::samp::AddressClamp), ModeS(1, gfx::samp::AddressV, gfx::samp::AddressClamp),
+        ModeS(1, gfx::samp::AddressW, gfx::samp::AddressClamp)};
+    static const std::vector<ModeStep> k16Plain = {ModeNone(1),   kTestOff, kBlendOff, kT0Coords, KAVEL_T0_MODULATED,
+                                                   kT1AlphaOff, kT1ColourOff};
+    static const std::vector<ModeStep> k17 = {
+        kBlendOn, kSrcAlpha, kInvSrcAlpha, kTestOff, kT0Coords, KAVEL_T0_MODULATED, ModeT(1, gfx::tss::TexCoordIndex, 0),
+        ModeT(1, gfx::tss::ColorArg1, gfx::tss::ArgCurrent), ModeT(1, gfx::tss::ColorOp, gfx::tss::OpAdd), ModeT(1, gfx::tss::ColorArg2, gfx::tss::ArgTexture),
+        ModeT(1, gfx::tss::AlphaArg1, gfx::tss::ArgCurrent), ModeT(1, gfx::tss::AlphaOp, gfx::tss::OpSelectArg1)};
+    static const std::vector<ModeStep> k34 = {
+        {ModeStep::kFactor, 0, gfx::rs::TextureFactor, 0}, kBlendOff, ModeRs(gfx::rs::AlphaTestEnable, 1), ModeRs(gfx::rs::AlphaFunc, gfx::cmp::Greater),
+        ModeRs(gfx::rs::AlphaRef, 20), kT0Coords, ModeT(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture), ModeT(0, gfx::tss::ColorOp, gfx::tss::OpAdd),
+        ModeT(0, gfx::tss::ColorArg2, gfx::tss::ArgTFactor), ModeT(0, gfx::tss::AlphaArg1, gfx::tss::ArgTexture), ModeT(0, gfx::tss::AlphaArg2, gfx::tss::ArgTFactor),
+        ModeT(0, gfx::tss::AlphaOp, gfx::tss::OpModulate), ModeT(1, gfx::tss::TexCoordIndex, kTciCameraSpaceNormal),
+        ModeT(1, gfx::tss::TextureTransformFlags, kTtffCount3), ModeT(1, gfx::tss::ColorArg1, gfx::tss::ArgTexture),
+        ModeT(1, gfx::tss::ColorOp, gfx::tss::OpModulate), ModeT(1, gfx::tss::ColorArg2, gfx::tss::ArgCurrent), kT1AlphaOff};
+    static const std::vector<ModeStep> k35 = {ModeNone(1),   kBlendOn,           kSrcAlpha,   kDestOne,
+                                              kTestOff,  kT0Coords,          KAVEL_T0_MODULATED,
+                                              kT1AlphaOff, kT1ColourOff};
+    static const std::vector<ModeStep> k36 = {
+        kBlendOn, kSrcAlpha, kDestOne, kT0Coords, ModeT(0, gfx::tss::ColorArg1, gfx::tss::ArgTexture), ModeT(0, gfx::tss::ColorArg2, gfx::tss::ArgDiffuse),
+        ModeT(0, gfx::tss::ColorOp, gfx::tss::OpModulate), ModeT(0, gfx::tss::AlphaArg1, gfx::tss::ArgTexture), ModeT(0, gfx::tss::AlphaArg2, gfx::tss::ArgDiffuse),
+        ModeT(0, gfx::tss::AlphaOp, gfx::tss::OpModulate), kT1Coords, ModeT(1, gfx::tss::ColorArg1, gfx::tss::ArgTexture),
+        ModeT(1, gfx::tss::ColorArg2, gfx::tss::ArgCurrent), ModeT(1, gfx::tss::ColorOp, gfx::tss::OpModulate), kT1AlphaOff};
+    switch (mode) {
+        case 0: return &k0;
+        case 1: return &k1;
+        case 2: return &k2;
+        case 3: return &k3;
+        case 5: return &k5;
+        case 6: return &k6;
+        case 7: return &k7;
+        case 8: return &k8;
+        case 10: return &k10;
+        case 13: return &k13;
+        case 14: return &k14;
+        case 15: return &k15;
+        case 16: return cubeReflection ? &k16Cube : &k16Plain;
+        case 17: return &k17;
+        case 34: return &k34;
+        case 35: return &k35;
+        case 36: return &k36;
+        default: return nullptr;
+    }
+}
+#undef KAVEL_T0_MODULATED
+}  // namespace
+
+void NuvorMultiRender::SetRenderMode(int mode, uint32_t value) {
+    m_renderMode = mode;
+    if (!m_device) return;
+    // The cube reflection needs the main renderer's cube map and a fixed pipeline that makes
+    // camera-space coordinates; without them mode 16 is the plain modulated texture.
+    NuvorMainRender* main = g_pNuvor3D ? g_pNuvor3D->GetMainRender() : nullptr;
+    const bool cube = mode == 16 && main && main->IsCubeMapEnabled() &&
+                      (m_device->GetDeviceCaps().vertexProcessingCaps & gfx::vtxpcaps::TexGen);
+    const std::vector<ModeStep>* steps = ModeSteps(mode, cube);
+    if (!steps) return;
+    if (cube) {
+        m_device->SetTexture(0, nullptr);
+        m_device->SetTexture(0, main->GetLobbyCubeMap());
+    }
+    for (const ModeStep& step : *steps) {
+        switch (step.kind) {
+            case ModeStep::kRs: m_device->SetRenderState(step.state, step.value); break;
+            case ModeStep::kFactor: m_device->SetRenderState(step.state, value); break;
+            case ModeStep::kTss: m_device->SetTextureStageState(step.stage, step.state, step.value); break;
+            case ModeStep::kSamp: m_device->SetSamplerState(step.stage, step.state, step.value); break;
+            case ModeStep::kNoTexture: SetStageTexture(step.stage, ResHandle::Null()); break;
+        }
+    }
 }
 
 void NuvorMultiRender::SetStageTexture(int stage, const ResHandle& handle) {

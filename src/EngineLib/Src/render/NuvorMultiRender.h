@@ -70,6 +70,11 @@ public:
     void SetStageTexture(int stage, const ResHandle& handle);
     gfx::Texture* GetStageTexture(int stage) const { return stage >= 0 && stage < 3 ? m_stageTextures[stage] : nullptr; }
 
+    // The fixed-function presets: sets the mode's render, stage and sampler states and records the
+    // mode; an unknown mode records it alone. Value is mode 34's texture factor.
+    void SetRenderMode(int mode, uint32_t value);
+    int GetRenderMode() const { return m_renderMode; }
+
     // Debug drawing of collision shapes in the world, drawn at once with the device's current view:
     // colour bytes are alpha, red, green, blue. Counted for the frame (without a device too).
     void DrawDebugTriangle(const gfx::Vector3& p0, const gfx::Vector3& p1, const gfx::Vector3& p2,
@@ -101,4 +106,5 @@ private:
     gfx::RenderDevice* m_device = nullptr;
     size_t m_debugDraws = 0;
     size_t m_lineDraws = 0;
+    int m_renderMode = 0;
 };

@@ -138,6 +138,9 @@ void NuvorSkyDome::RenderFlare() {
     if (!camera || !device) return;
     const gfx::Vector3 eye = camera->GetPosition(), target = camera->GetTarget();
     camera->SetLookAt(0.0f, 0.0f, 0.0f, target.x - eye.x, target.y - eye.y, target.z - eye.z);
+    NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
+    if (batcher) batcher->SetRenderMode(35, 0);
     m_flare.Draw(57.0f, 169.0f, 2533.0f, device->GetBackBufferWidth(), device->GetBackBufferHeight(), 0);
+    if (batcher) batcher->SetRenderMode(2, 0);
     camera->SetLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z);
 }

@@ -404,10 +404,7 @@ int32_t NuvorTerrainManager::RenderPieces() {
 void NuvorTerrainManager::RenderGroundWater() {
     NuvorCamera* camera = GetCamera();
     if (!camera || !m_leafStrips.buffer || m_cellSize < 1.0f) return;
-    const gfx::Vector3 eye = camera->GetPosition();
-    int32_t x, z;
-    GetPieceIndex(eye.x, eye.z, x, z);
-    if (FindPiece(x, z)) RenderWater();
+    RenderWater();
 }
 
 int32_t NuvorTerrainManager::RenderGround() {

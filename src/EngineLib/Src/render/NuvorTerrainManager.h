@@ -177,7 +177,7 @@ public:
     // The frame's ground: the piece under the camera selects and draws its leaves. The pieces drawn.
     int32_t RenderPieces();
     // The ground of the camera's piece and of every loaded piece whose leaves the draw distance reaches
-    // (the camera's first, so the nearer ground fills the depth buffer first), then the camera's
+    // (the camera's first, so the nearer ground fills the depth buffer first), then every loaded
     // piece's water: RenderPieces draws both. RenderGround answers the pieces drawn.
     int32_t RenderGround();
     void RenderGroundWater();
@@ -198,7 +198,8 @@ public:
     int32_t GetUnderwaterState(const gfx::Vector3& position);
     // The first step of the world's reflection pass: whether any piece's water can be seen.
     bool IsWaterVisible();
-    // The camera's piece draws its water surface (after its ground).
+    // Every loaded piece draws its water surface and shore (after the ground); the camera's piece
+    // alone draws the underwater tint.
     void RenderWater();
     // Draws the next scene into the water texture, mirrored about the water level under the camera.
     bool BeginReflection(bool visible);

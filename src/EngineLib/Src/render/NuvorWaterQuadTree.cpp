@@ -276,18 +276,18 @@ void NuvorWaterQuadTree::SelectNodes(NuvorWaterQNode* node) {
     for (int32_t k : kWaterChildOrder) SelectNodes(node->children[k]);
 }
 
-void NuvorWaterQuadTree::AdvanceAndRender(float dt) {
+void NuvorWaterQuadTree::AdvanceAndRender(float dt, bool tint) {
     m_time += dt;
-    Render();
+    Render(tint);
 }
 
-void NuvorWaterQuadTree::Render() {
+void NuvorWaterQuadTree::Render(bool tint) {
     if (m_visible.empty()) return;
     NuvorCamera* camera = m_manager->GetCamera();
     m_underwater = camera && camera->GetPosition().y < m_level ? 1 : 0;
     DrawLeaves();
     if (NuvorTerrainQuadTree* ground = m_piece->GetTree()) ground->RenderShore();
-    if (m_underwater) DrawUnderwaterTint();
+    if (m_underwater && tint) DrawUnderwaterTint();
 }
 
 void NuvorWaterQuadTree::DrawLeaves() {
@@ -305,7 +305,10 @@ void NuvorWaterQuadTree::DrawLeaves() {
     const float time[4] = {m_time, 0.0f, 0.0f, 0.0f};
     shaders.GetCurrent()->SetVector(ShaderEffect::ParameterOf("time_0_X"), time);
     device->SetIndices(strips.buffer->GetBuffer());
-    const int32_t passes = std::max(shaders.GetCurrent()->Begin(), 1);
+    // The effect's technique carries the pass states, the reflection's sampler and its program.
+    ShaderEffect* effect = shaders.GetCurrent();
+    const int32_t passes = std::max(
+        effect->BeginTechnique(ShaderSystem::TechniqueName(kWaterEffect, nullptr, 0, "", shaders.CurrentContext())), 1);
     for (const NuvorWaterQNode* leaf : m_visible) {
         if (!leaf->vertexBuffer || !leaf->vertexBuffer->buffer) continue;
         device->SetStreamSource(0, leaf->vertexBuffer->buffer->GetBuffer(), 0, kStride);

@@ -65,8 +65,9 @@ public:
     void UpdateStreaming(float x, float y, float z, int32_t blockSize, int32_t nearBlocks, int32_t onePerCall);
     // The camera's leaf; true when some selected leaf's centre is nearer than 23000 to the eye.
     bool SelectVisible(int32_t cameraLeafX, int32_t cameraLeafZ);
-    void AdvanceAndRender(float dt);
-    void Render();
+    // The underwater tint covers the whole screen: only the camera's piece's water draws it.
+    void AdvanceAndRender(float dt, bool tint = true);
+    void Render(bool tint = true);
     bool IsPatchExempt(int32_t leafX, int32_t leafZ) const;
     NuvorWaterQNode* GetPatch(int32_t leafX, int32_t leafZ) const;
 

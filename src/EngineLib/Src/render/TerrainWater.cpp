@@ -105,10 +105,18 @@ void NuvorTerrainManager::RenderWater() {
     NuvorDevice* device = DeviceOf(m_root);
     // The mirrored scene of the reflection pass draws into the texture the water reads.
     if (!camera || m_cellSize < 1.0f || (device && device->reflectionPass)) return;
+    // Every loaded piece's water and shore, as its ground: near a piece's edge the neighbour's water
+    // goes on across it. Each draws the leaves IsWaterVisible selected for it this frame.
+    std::vector<std::shared_ptr<NuvorMapPiece>> pieces;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const auto& [key, entry] : m_pieces)
+            if (entry.piece && entry.piece->GetWater()) pieces.push_back(entry.piece);
+    }
     int32_t x, z;
     GetPieceIndex(camera->GetPosition().x, camera->GetPosition().z, x, z);
-    const std::shared_ptr<NuvorMapPiece> piece = FindPiece(x, z);
-    if (piece && piece->GetWater()) piece->GetWater()->AdvanceAndRender(m_waterStep);
+    for (const auto& piece : pieces)
+        piece->GetWater()->AdvanceAndRender(m_waterStep, piece->GetPieceX() == x && piece->GetPieceZ() == z);
 }
 
 void NuvorTerrainManager::MakeScreenQuad() {
