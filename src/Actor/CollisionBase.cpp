@@ -383,7 +383,8 @@ void CBoxCollisionBase::RenderBox(EntityObjectClass* entity) {
     // the two is how far the drawn figure runs behind or ahead.
     const int kind = entity->key.Kind();
     const bool otherPlayer = kind == EntityKinds::kPlayer && entity != static_cast<EntityObjectClass*>(g_pPlayerEntity);
-    if (otherPlayer || kind == EntityKinds::kMonster || kind == 27 || kind == 65 || kind == 71)
+    if (otherPlayer || kind == EntityKinds::kMonster || kind == EntityKinds::kPet || kind == EntityKinds::kTrap ||
+        kind == EntityKinds::kStatue)
         if (const auto* moved = dynamic_cast<const NetEntityClass2*>(entity)) {
             const uint8_t server[4] = {123, 122, 0, 0};
             render->DrawDebugBox(m_box->Min(), m_box->Max(), server, EntityWorld(moved->serverPosition, entity->angles));

@@ -36,9 +36,11 @@ bool CClientPvPSystem::TargetConditionBit1(const EntityKey& key) const {
     return target && (target->conditionWord & 2u);
 }
 
-uint8_t CClientPvPSystem::GetTargetState(const EntityKey& key) const {
-    CPlayer* target = FindPlayer(key);
-    return target && target->GetPvP() ? target->GetPvP()->GetState() : 0;
+uint8_t CClientPvPSystem::GetTargetState(const EntityKey& key) const { return StateOf(FindPlayer(key)); }
+
+uint8_t CClientPvPSystem::StateOf(const CPlayer* player) {
+    CClientPvPSystem* pvp = player ? player->GetPvP() : nullptr;
+    return pvp ? pvp->GetState() : 0;
 }
 
 std::string CClientPvPSystem::GetTargetName(const EntityKey& key) const {

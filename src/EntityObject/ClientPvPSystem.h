@@ -23,6 +23,8 @@ public:
     bool TargetConditionBit1(const EntityKey& key) const override;
     // The target player's state; 0 for an id that names no player in the world.
     uint8_t GetTargetState(const EntityKey& key) const override;
+    // A player's own state (PvPStateTimer's kinds); 0 without a player or its PvP system.
+    static uint8_t StateOf(const CPlayer* player);
     // The target player's name; empty when it is not in the world.
     std::string GetTargetName(const EntityKey& key) const;
     // The owner is a player (kind 3) with race bit 0x0800.

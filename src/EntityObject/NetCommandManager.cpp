@@ -67,9 +67,14 @@ void CNetCommandManager::AddCommand(NetCommand* command) {
     if (!command) return;
     command->textShown = 0;
     QueueFor(command->owner).emplace(command->owner, command);  // equal keys keep arrival order
-    // A strike or cast on the local player: its owner is drawn whatever the draw budgets.
-    if (!g_pSceneGraph || !g_pPlayerEntity) return;
+    if (!g_pPlayerEntity) return;
     const EntityKey& me = g_pPlayerEntity->key;
+    // The local player's kills are counted as they arrive, not when the blow is played: the server's
+    // experience notice that follows a kill carries the count with that kill in it, and reaches the
+    // client before the blow's animation does (counted then, one wolf read "2 /20").
+    if (command->owner == me) g_pPlayerEntity->CountMonsterHits(command);
+    // A strike or cast on the local player: its owner is drawn whatever the draw budgets.
+    if (!g_pSceneGraph) return;
     bool onMe = command->kind == NetCommand::kCast && command->cast.primaryTarget == me;
     for (int i = 0; i < command->TargetCount() && !onMe; ++i) onMe = command->targets[i].target == me;
     for (int i = 0; i < command->ExtraTargetCount() && !onMe; ++i) onMe = command->extraTargets[i] == me;

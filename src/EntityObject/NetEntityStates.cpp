@@ -912,7 +912,6 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     ChangeAnimation(0x20001, 0);
                     if (IsRidingPlayer()) ReportEntityError("Abnormal State!", __LINE__);
                     NotePvPHits(currentNetCommand);
-                    CountMonsterHits(currentNetCommand);
                     if (NetEntityClass2* target = primaryTarget()) {
                         TakeCommandTarget(*this, target);
                         FaceEntity(target);
@@ -984,7 +983,6 @@ bool NetEntityClass2::ProcessCombatState(int event, NuvorMessage* message, State
                     if (!currentNetCommand) return true;
                     if (IsRidingPlayer()) ReportEntityError("Abnormal State!", __LINE__);
                     NotePvPHits(currentNetCommand);
-                    CountMonsterHits(currentNetCommand);
                     if (NetEntityClass2* target = primaryTarget()) {
                         TakeCommandTarget(*this, target);
                         FaceEntity(target);
@@ -1527,7 +1525,6 @@ bool NetEntityClass2::ProcessSkillState(int event, NuvorMessage* message, StateI
                         if (s == 0xE0007 && !CheckCommandTargets(command)) ReportEntityError("Invalid NetCommand!", __LINE__);
                         ridingReport();
                         NotePvPHits(command);
-                        CountMonsterHits(command);
                         if (NetEntityClass2* target = primaryTarget()) {
                             FaceEntity(target);
                             TakeCommandTarget(*this, target);

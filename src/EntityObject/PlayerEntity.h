@@ -145,6 +145,8 @@ public:
     void SetAuthorityLevel(int level);
     // Levels 11..199 are game masters; 200 and above count as ordinary.
     static bool IsGameMasterLevel(int level) { return level >= 11 && level <= 199; }
+    // Modes 11 to 13 (the game's staff at work): no player attacks them or casts on them.
+    static bool IsUntouchableMode(int level) { return level >= 11 && level <= 13; }
     bool IsShownToLocalPlayer();
     int GetRaceSide() const;
     static int GetRaceSexIndex(uint32_t typeWord);

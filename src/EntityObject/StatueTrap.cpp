@@ -312,7 +312,6 @@ bool NuvorTrap::ProcessState(int event, NuvorMessage* message, StateId* state) {
                 case kStateEventEnter: {
                     NetCommand* command = currentNetCommand;
                     if (!command) return true;
-                    CountMonsterHits(command);
                     NotePvPHits(command);
                     EntityObjectClass* target = g_pSceneGraph && command->TargetCount() > 0
                                                     ? g_pSceneGraph->FindEntity(command->targets[0].target)

@@ -199,7 +199,7 @@ EntityKey TargetSelectClass::GetValidAttackTarget() const {
         if (m_owner->GetLevel() < GetPvPMinLevel(m_owner) || !other) return EntityKey();
         if (other->GetLevel() < GetPvPMinLevel(other)) return EntityKey();
         // Players of mode bytes 11 to 13 (the game's staff) are never fought.
-        if (other->authorityLevel >= 11 && other->authorityLevel <= 13) return EntityKey();
+        if (CPlayer::IsUntouchableMode(other->authorityLevel)) return EntityKey();
     }
     if (ownerIsPlayer) {
         if (target.Kind() != kKind27) return target;
@@ -258,6 +258,8 @@ void TargetSelectClass::SelectTarget(EntityObjectClass* entity) {
 }
 
 void TargetSelectClass::SetAttackTarget(EntityObjectClass* entity) {
+    // The local player's new target ends what a ground click that could not walk kept.
+    if (OwnerIsLocal()) screens::DropPendingMove();
     m_groundBlocked = false;
     if (entity && m_mode != kModeNone && entity->key == m_attackTarget) return;
     m_skillTarget = EntityKey();
@@ -338,6 +340,7 @@ void TargetSelectClass::AttackTarget(EntityObjectClass* entity) {
 
 void TargetSelectClass::SetCastTarget(EntityObjectClass* entity) {
     if (!entity) {
+        if (OwnerIsLocal()) screens::DropPendingMove();
         StopAttack();
         return;
     }

@@ -162,6 +162,7 @@ public:
     // A ground click that could not walk (blocked ground, a closed battlefield area, rooms 184-186
     // without the right to move there) keeps its point here.
     bool HasPendingMove() const { return m_movePending; }
+    void DropPendingMove() { m_movePending = false; }
     const Vector3& GetPendingMovePoint() const { return m_pendingMovePoint; }
     // A mini-game being played (card game, baccarat) or a paused tutorial holds the mouse: the
     // world takes no click and no walk meanwhile.

@@ -11,6 +11,7 @@
 #include "Frame/GameFrameKeyState.h"
 #include "Interface/EditTextInput.h"
 #include "Interface/InputDeviceClass.h"
+#include "Interface/InputLanguage.h"
 #include "Interface/InputServices.h"
 #include "EntityObject/TargetSelect.h"
 #include "Interface/UIControlListBox.h"
@@ -517,6 +518,13 @@ void GameKeyboardClass::ProcessKeys() {
     }
     const plat::WindowHandle main = plat::MainWindow::Handle();
     const bool focused = main && plat::GetKeyboardFocus() == main;
+    if (focused) {
+        // With no input box to take it, a composition of the game screen is completed (the main
+        // window drops it) and the input method starts afresh: it would otherwise be committed into
+        // the next box that takes the keyboard. Its candidate list closes with it.
+        plat::MainWindow::CompleteComposition(main);
+        GetIMECompState().candidates.clear();
+    }
     CUIMgr* ui = Ui();
     size_t taken = 0;
     while (taken < m_waiting.size()) {

@@ -8,7 +8,6 @@
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/ShaderMesh.h"
 #include "EngineLib/Src/actor/NuvorActorInstance.h"
-#include "EngineLib/Src/actor/NuvorCoreMesh.h"
 #include "EngineLib/Src/actor/NuvorMesh.h"
 #include "EngineLib/Src/actor/NuvorModel.h"
 #include "EngineLib/Src/actor/NuvorRenderer.h"
@@ -110,14 +109,8 @@ BodyReach ReachOf(const EntityObjectClass* entity, const gfx::Vector3& from, con
     const gfx::Vector3 a = gfx::TransformCoord(from, inverse), b = gfx::TransformCoord(to, inverse);
     gfx::Vector3 allLo(1e30f, 1e30f, 1e30f), allHi(-1e30f, -1e30f, -1e30f);
     for (NuvorMesh* mesh : renderer->GetMeshes()) {
-        const auto* core = mesh ? dynamic_cast<const NuvorCoreMesh*>(resources->GetMeshResource(mesh->GetCoreMeshHandle()))
-                                : nullptr;
-        if (!core) continue;
-        const gfx::Vector3& p = core->GetBoundsFirst();
-        const gfx::Vector3& q = core->GetBoundsSecond();
-        gfx::Vector3 lo(std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z));
-        gfx::Vector3 hi(std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z));
-        if (hi.x - lo.x <= 0.0f || hi.y - lo.y <= 0.0f || hi.z - lo.z <= 0.0f) continue;
+        gfx::Vector3 lo, hi;
+        if (!NuvorActorInstance::PartBounds(mesh, lo, hi)) continue;
         reach.bounded = true;
         const gfx::Vector3 grow = (hi - lo) * 0.5f;
         lo = lo - grow, hi = hi + grow;

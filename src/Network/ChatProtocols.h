@@ -58,6 +58,8 @@ bool ChatContentOn(int content);
 
 // The request opcode of a chat type; 0 for a type that sends nothing.
 uint32_t ChatRequestOpcode(int chatType);
+// Whether a line of that chat type goes out as a request (the windows ask this, never the opcode).
+inline bool HasChatRequest(int chatType) { return ChatRequestOpcode(chatType) != 0; }
 // The longest line a player sends and the longest whisper addressee.
 inline constexpr int kChatSendTextMax = 160, kWhisperNameMax = 20;
 // A name a whisper may go to: 1 to 20 bytes of letters, digits, underscores and double-byte characters (a

@@ -638,6 +638,10 @@ int Unflat_CountedItemUse(CProtocolData* packet) {
     use.record.assign(body.Bytes(0), body.Bytes(0) + EtcUseAnswer::kSize);
     screens::TellWindow(screens::kItemInventoryWindow, itemmsg::kCountedItemUsed);
     use.item = nullptr;
+    // A result page no panel took (no inventory window, or an entry count it cannot show) is counted
+    // now: nothing would count it later.
+    if (answer.resultPage != 0 && !screens::AskWindow(screens::kItemInventoryWindow, screens::kAskUseResultShowing))
+        helper->CountUse();
     helper->CountRequiredItems(answer);
     return 0;
 }

@@ -10,7 +10,9 @@
 #include "Interface3/Character/UIOptionMgr.h"
 #include "Network/SharedPackers.h"
 #include "Sheet3/UILoading.h"
+#include "app/state/ContentsManager.h"
 #include "app/state/LoginSteps.h"
+#include "utility/OptionConfig.h"
 #include "app/base/BugReport.h"
 #include "app/base/ConsoleVariables.h"
 #include "platform/Clock.h"
@@ -36,8 +38,11 @@ void CLoadingSheet::Enter() {
         gate->SetSceneReleased(true);
         gate->ReleaseScene();
     }
-    // Full screen: the loading window follows the display mode in force.
-    if (GetCVarValue("WINDOWMODE") == 0.0) m_window->SetRectAndAnchor(m_window->GetX(), m_window->GetY(), m_window->GetWidth(), m_window->GetHeight(), true);
+    // Full screen: the saved display mode comes back, and the loading window follows the mode in force.
+    if (GetCVarValue("WINDOWMODE") == 0.0) {
+        TakeSavedDisplayMode();
+        m_window->SetRectAndAnchor(m_window->GetX(), m_window->GetY(), m_window->GetWidth(), m_window->GetHeight(), true);
+    }
     // A game frame built by an earlier entry and never adopted goes first.
     DocFrameManagerClass2* frames = DocFrameManagerClass2::GetInstance();
     if (g_pGameDocFrame && !(frames && frames->GetCurrentFrame() == g_pGameDocFrame)) delete g_pGameDocFrame;
@@ -87,6 +92,19 @@ void CLoadingSheet::LoginFail(int protocol, int err) {
     SetLoginStep(0);
     // The box decides what follows; the map-login sends nothing more.
     m_failed = true;
+}
+
+void CLoadingSheet::TakeSavedDisplayMode() {
+    COptionConfig* options = COptionConfig::GetInstance();
+    if (!options || GetCVarValue("WINDOWMODE") != 0.0) return;
+    const int width = options->screenWidth, height = options->screenHeight, bits = options->colorBits;
+    if (!contents::ContentOn(kKeepDisplayModeContent)) options->RestoreFileResolution();
+    // A saved mode the display refuses leaves the options naming the mode in force.
+    if (!options->ApplyResolution()) {
+        options->screenWidth = width;
+        options->screenHeight = height;
+        options->colorBits = bits;
+    }
 }
 
 void CLoadingSheet::EnterGame() {

@@ -47,6 +47,10 @@ public:
 
     // The loading sheet of the current frame, null when none.
     static CLoadingSheet* Find();
+    // Full screen: the display mode the options saved is taken up again (unless content switch 71
+    // keeps the one in force) and applied where it differs from the device's.
+    static void TakeSavedDisplayMode();
+    static constexpr int kKeepDisplayModeContent = 71;
 
 private:
     DocFrameClass* m_owner;  // the gate frame, whose scene goes when the loading starts

@@ -158,6 +158,21 @@ std::string Field(const std::string& value) { return plat::PercentEncode(value);
 
 bool TokenMode() { return ClientLoginInfo.TokenLogin; }
 
+// The security-code request of the login mode: the password goes only in the body, in every form; the
+// token forms name the id in the address, so the body carries it only in the plain form.
+struct CodeRequest {
+    std::string address, body;
+};
+CodeRequest CodeRequestOf(const std::string& base, const std::string& password) {
+    const std::string id = Field(ClientLoginInfo.LoginId);
+    CodeRequest request;
+    if (!TokenMode()) request.address = base + "/KavelAuth/sendcode3.asp";
+    else if (ClientLoginInfo.UseSecureLogin) request.address = base + "/kavelauth/sendcode4.asp?id=" + id;
+    else request.address = base + "/kavelauthjpn/sendcode3.asp?id=" + id;
+    request.body = (TokenMode() ? std::string() : "id=" + id + "&") + "passwd=" + password;
+    return request;
+}
+
 }  // namespace
 
 std::string LoginBaseAddress() {
@@ -286,21 +301,15 @@ void LoginSheetClass3::ShowLoginWindow(int windowId) {
 }
 
 bool LoginSheetClass3::BuildSendCodeRequestText(std::string& out) const {
-    out = LoginBaseAddress() + "/KavelAuth/sendcode3.asp&id=" + Field(ClientLoginInfo.LoginId) + "&passwd=***";
+    const CodeRequest request = CodeRequestOf(LoginBaseAddress(), "***");
+    out = request.address + "&" + request.body;
     return true;
 }
 
 int LoginSheetClass3::SendCodeRequest() {
-    std::string address, body;
-    const std::string base = LoginBaseAddress();
-    const std::string id = Field(ClientLoginInfo.LoginId);
-    const std::string password = Field(ClientLoginInfo.LoginPassword.Get());
-    // The password goes only in the body, in every form; the token forms name the id in the
-    // address, so the body carries it only in the plain form.
-    if (!TokenMode()) address = base + "/KavelAuth/sendcode3.asp";
-    else if (ClientLoginInfo.UseSecureLogin) address = base + "/kavelauth/sendcode4.asp?id=" + id;
-    else address = base + "/kavelauthjpn/sendcode3.asp?id=" + id;
-    body = (TokenMode() ? std::string() : "id=" + id + "&") + "passwd=" + password;
+    CodeRequest request = CodeRequestOf(LoginBaseAddress(), Field(ClientLoginInfo.LoginPassword.Get()));
+    std::string& address = request.address;
+    std::string& body = request.body;
     address.resize(std::min<size_t>(address.size(), kLoginAnswerBufferSize - 1));
     body.resize(std::min<size_t>(body.size(), kLoginAnswerBufferSize - 1));
     char answer[kLoginAnswerBufferSize] = {};

@@ -53,11 +53,6 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-uint8_t PvPStateOf(CPlayer* player) {
-    CClientPvPSystem* pvp = player ? player->GetPvP() : nullptr;
-    return pvp ? pvp->GetState() : 0;
-}
-
 }  // namespace
 
 CPartyMgr::~CPartyMgr() = default;
@@ -106,7 +101,9 @@ void CPartyMgr::InviteTarget(CPlayer* target) {
     if (entity->key.Kind() != 3 || !other) return;
     if (other->IsAssassinMode()) return Refuse(1051);
     if (self->IsAssassinMode()) return;
-    if (ContentOn(26) && (PvPStateOf(other) == 3 || PvPStateOf(self) == 3)) return Refuse(1051);
+    if (ContentOn(26) && (CClientPvPSystem::StateOf(other) == PvPStateTimer::kLasting ||
+                          CClientPvPSystem::StateOf(self) == PvPStateTimer::kLasting))
+        return Refuse(1051);
     CRegionMgr* regions = CRegionMgr::GetInstance();
     if (ContentOn(106) && regions &&
         (regions->IsInOccupationWarArea(self->position) || regions->IsInOccupationWarArea(other->position))) {
@@ -129,7 +126,8 @@ void CPartyMgr::InviteByName(const std::string& name) {
     if (!self) return;
     if (IsInParty() && leaderId.id != self->GetCharacterId()) return;
     if (GetCount() >= kMaxMembers) return Refuse(1047);
-    if (self->IsAssassinMode() || (ContentOn(26) && PvPStateOf(self) == 3)) return Refuse(1051);
+    if (self->IsAssassinMode() || (ContentOn(26) && CClientPvPSystem::StateOf(self) == PvPStateTimer::kLasting))
+        return Refuse(1051);
     // The field holds 20 characters and the zero: a longer name is no character's.
     if (name.empty() || name.size() > size_t(kMaxInviteName)) return;
     std::vector<uint8_t> body;

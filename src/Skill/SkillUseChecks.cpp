@@ -274,6 +274,8 @@ bool CSkillSlotManager::CheckPlayerTarget(SkillSlotEntry* entry, EntityObjectCla
     auto* target = dynamic_cast<CPlayer*>(targetEntity);
     CPlayer* local = g_pPlayerEntity;
     if (!entry || !target || !local) return RefuseCode(-97);
+    // The mode byte is the activity these checks read: staff at work take no skill, kind or harmful.
+    if (CPlayer::IsUntouchableMode(target->authorityLevel)) return RefuseCode(-97);
     if (local->IsActionRestricted()) return Refuse(70396, 12);
     const EntityKey key = target->key;
     CClientPvPSystem* pvp = local->GetPvP();

@@ -403,13 +403,13 @@ void FontClass::DrawTextARGB(int fontIndex, const char* text, const gfx::Rect& r
 }
 
 void FontClass::DrawWorldText(int fontIndex, const gfx::Rect& rect, int alignment, uint32_t colour, const float first[3],
-                              const float second[3], const char* text, void* extra) {
+                              const float second[3], const char* text, void* extra, bool above) {
     gfx::Font* font = GetFont(fontIndex);
     if (!font || !text) return;
     if (NuvorTextRender* texts = NuvorTextRender::GetInstance())
         texts->QueueWorldText(font, text, colour, rect, rect.left, rect.top, AlignmentFlags(alignment),
                               {first[0], first[1], first[2]}, {second[0], second[1], second[2]}, 0.0f, 1.0f,
-                              2u, static_cast<gfx::Texture*>(extra));
+                              above ? textflag::Outline | textflag::Above : textflag::Outline, static_cast<gfx::Texture*>(extra));
 }
 
 void FontClass::DrawTextInEngineFont(const char* text, const gfx::Rect& rect, uint32_t colour, int alignment, int size,

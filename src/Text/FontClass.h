@@ -86,8 +86,9 @@ public:
     // A text hung over a world position (second vector); the first vector goes with it and extra,
     // when given, is the gfx::Texture drawn behind the text. Drawn whatever the text-drawing switch
     // says.
+    // above: drawn after the frame's other world texts.
     void DrawWorldText(int fontIndex, const gfx::Rect& rect, int alignment, uint32_t colour, const float first[3],
-                       const float second[3], const char* text, void* extra);
+                       const float second[3], const char* text, void* extra, bool above = false);
     // A text in one of the engine renderer's own fonts, chosen by the size number.
     void DrawTextInEngineFont(const char* text, const gfx::Rect& rect, uint32_t colour, int alignment, int size,
                               int layer, int extra1, float extra2);

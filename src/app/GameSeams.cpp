@@ -451,6 +451,9 @@ Window* ScreenWindowOf(int windowId) {
     port.toggleAutoRun = [] {
         if (GameDocFrameClass* frame = g_pGameDocFrame) frame->SetAutoRun(!frame->IsAutoRun());
     };
+    port.dropPendingMove = [] {
+        if (GameDocFrameClass* frame = g_pGameDocFrame) frame->DropPendingMove();
+    };
     port.aliveCalls = []() -> AliveCallIndex* {
         GameDocFrameClass* frame = g_pGameDocFrame;
         return frame ? frame->GetAliveCallIndex() : nullptr;

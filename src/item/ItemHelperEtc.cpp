@@ -10,6 +10,7 @@
 #include "item/ItemScriptManager.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
+#include "utility/ScreenIds.h"
 #include "utility/ScreenPort.h"
 
 #include <cinttypes>
@@ -65,7 +66,13 @@ bool EtcUseAnswer::Read(const uint8_t* body, int size) {
 
 bool EIHItemEtc::CanUse() const {
     if (!m_item || m_item->GetAttribute(0) != kCountdownKind) return true;
-    return m_item->GetOption(kOptionUseCount) < m_maxUseCount;
+    if (m_item->GetOption(kOptionUseCount) >= m_maxUseCount) return false;
+    // A use whose result the inventory still shows is not counted yet.
+    if (screens::AskWindow(screens::kItemInventoryWindow, screens::kAskUseResultShowing)) {
+        EtcPost(EtcText(2001011), 6);
+        return false;
+    }
+    return true;
 }
 
 void EIHItemEtc::WriteUseRequest(uint8_t (&block)[kUseRequestSize]) const {
@@ -170,13 +177,15 @@ bool EIHItemEtc::OnUseAnswer(const EtcUseAnswer& answer) {
         std::snprintf(line, sizeof line, "%" PRIu64 " %s", answer.experience, EtcText(2001008));
         EtcPost(line, 12);
     }
-    // No result panel holds the use back: it is counted now.
-    CountUse();
+    // A result page is counted when the inventory's result panel closes.
+    if (answer.resultPage == 0) CountUse();
     return true;
 }
 
 void EIHItemEtc::FinishUse(NuvorItem* box) {
-    if (box) box->inUse = false;
+    if (!box) return;
+    if (auto* counted = dynamic_cast<EIHItemEtc*>(box->GetHelper())) counted->CountUse();
+    else box->inUse = false;
 }
 
 void EIHItemEtc::CountUse() {

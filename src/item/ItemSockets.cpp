@@ -375,14 +375,6 @@ void NuvorItemManager::ShowTextInfoBox(const std::string& text) {
     screens::ShowInfoText(box);
 }
 
-ResHandle NuvorItemManager::GetItemIconRef(const NuvorItemBase* item) const {
-    const CItemScript* script = item ? item->GetScript() : nullptr;
-    Nuvor3D* root = g_pNuvor3D;
-    if (!script || script->imageName.empty() || !root) return ResHandle();
-    std::string path = std::string(root->GetRootPath()) + "\\bitmaps\\item\\" + script->imageName;
-    return textures::Load(path, textures::kImageLoadKind);
-}
-
 gfx::Texture* NuvorItemManager::GetIconTextureByType(uint32_t type) {
     CItemScriptManager* scripts = GetItemScriptManager();
     const CItemScript* script = scripts ? scripts->Find(int(type)) : nullptr;
@@ -459,6 +451,23 @@ gfx::Texture* NuvorItemManager::GetItemIconTexture(const NuvorItemBase* item) {
     return texture;
 }
 
+ResHandle NuvorItemManager::GetItemIconRef(const NuvorItemBase* item) const {
+    const CItemScript* script = item ? item->GetScript() : nullptr;
+    Nuvor3D* root = g_pNuvor3D;
+    if (!script || script->imageName.empty() || !root) return ResHandle();
+    // A pet carried on the cursor shows its level's picture, as its cell does (never the special one);
+    // the main icon where that picture does not load.
+    const std::string* name = &script->imageName;
+    if (ShowsPetPictures(item))
+        if (const int number = PetIconNumber(item, false); number != 0) {
+            auto [at, added] = m_petIcons.try_emplace({uint32_t(script->type), number}, nullptr);
+            if (added) at->second = LoadPetPicture(*script, number);
+            if (at->second) name = &IconNameOf(*script, number);
+        }
+    std::string path = std::string(root->GetRootPath()) + "\\bitmaps\\item\\" + *name;
+    return textures::Load(path, textures::kImageLoadKind);
+}
+
 gfx::Texture* NuvorItemManager::GetSpecialPetIcon(const NuvorItemBase* item) {
     const CItemScript* script = item ? item->GetScript() : nullptr;
     if (!script) return nullptr;
@@ -470,7 +479,7 @@ gfx::Texture* NuvorItemManager::GetSpecialPetIcon(const NuvorItemBase* item) {
 
 // A pet picture is there only when every picture before it in the table loaded (a name shorter than
 // five characters stands for none and is passed over).
-gfx::Texture* NuvorItemManager::LoadPetPicture(const CItemScript& script, int number) {
+gfx::Texture* NuvorItemManager::LoadPetPicture(const CItemScript& script, int number) const {
     if (!LoadItemPicture(script.imageName)) return nullptr;
     for (int n = 1; n <= number; ++n) {
         const std::string& name = IconNameOf(script, n);

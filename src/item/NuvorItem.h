@@ -56,16 +56,19 @@ public:
     // 0 when unlimited, else the use limit minus the uses so far (option 84).
     int GetRemainingUses() const;
 
-    // Whether the item may be used now (always for other kinds); a used-up item says nothing.
+    // Whether the item may be used now (always for other kinds); a used-up item says nothing, and
+    // while the inventory's result panel shows a use the item says so (text 2001011).
     bool CanUse() const;
     // Finds the required items; with them a kind-75 box asks first and its OK sends the request,
     // without them the request goes at once. A missing required item is named and nothing is sent.
     void StartUse();
-    // The answer: its error text, the rewards, the use counted; false for an error.
+    // The answer: its error text, the rewards, the use counted (an answer with a result page is
+    // counted when the inventory's result panel closes); false for an error.
     bool OnUseAnswer(const EtcUseAnswer& answer);
     // Counts a use on the required items of the answer; false when it names none or they are gone.
     bool CountRequiredItems(const EtcUseAnswer& answer);
-    // The box's opening window is done with it: its use ends (the in-use mark goes).
+    // The result panel (the box's opening window) closes: the use it held is counted, which ends it
+    // (the in-use mark goes).
     static void FinishUse(NuvorItem* box);
     // One use more; at the maximum the item leaves through the slot manager's purge queue.
     void CountUse();

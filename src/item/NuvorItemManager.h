@@ -110,9 +110,9 @@ public:
     // A pet item's special picture for its level (the second, fourth or sixth icon name); null
     // without one.
     gfx::Texture* GetSpecialPetIcon(const NuvorItemBase* item);
-    gfx::Texture* LoadPetPicture(const CItemScript& script, int number);
-    // The resource handle of that picture (the null handle without a script, an icon name or an
-    // engine); the carried item's cursor is made from it.
+    gfx::Texture* LoadPetPicture(const CItemScript& script, int number) const;
+    // The resource handle of the item's picture (the null handle without a script, an icon name or an
+    // engine); the carried item's cursor is made from it. A pet's is its level's picture.
     ResHandle GetItemIconRef(const NuvorItemBase* item) const;
     static constexpr int kMissingIconImage = 61954;
     // The icon of an item type from its script alone; null without a script or an icon name (the
@@ -242,7 +242,7 @@ private:
     int m_infoItemType = 0;
     std::map<uint32_t, SocketRecord> m_sockets;
     std::map<uint32_t, gfx::Texture*> m_icons;  // by item type; owned by the resource manager
-    std::map<std::pair<uint32_t, int>, gfx::Texture*> m_petIcons;  // by (type, icon number 1-5); null: none
+    mutable std::map<std::pair<uint32_t, int>, gfx::Texture*> m_petIcons;  // by (type, icon number 1-5); null: none
     std::map<uint32_t, uint32_t> m_socketOwners;
 };
 

@@ -625,11 +625,13 @@ void NuvorItemSlotManager::ForgetItem(const NuvorItem* item) {
     std::erase(purgeQueue, item);
     if (CMouseHandler* mouse = CMouseHandler::GetInstance())
         if (mouse->GetPickedItem() == item) mouse->Clear();
-    // The windows that keep the item itself (the mail being written, the result shown); the quick slots
+    // The windows that keep the item itself (the mail being written, the result shown, the box of the
+    // inventory's result panel); the quick slots
     // and the hunting assistant, which look for another item of its type, are told as it leaves its slot.
     if (IsLocalOwner(m_owner)) {
         screens::LetGoOfItem(screens::kSendMailWindow, item);
         screens::LetGoOfItem(screens::kItemOperationResultWindow, item);
+        screens::LetGoOfItem(screens::kItemInventoryWindow, item);
     }
 }
 

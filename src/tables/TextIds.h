@@ -7,6 +7,7 @@ constexpr int kMoneyUnit = 205;         // the word after an amount of money
 constexpr int kDays = 517, kHours = 600025, kMinutes = 5036, kSeconds = 8012;
 constexpr int kItemNotTradable = 1004;  // an item that may not be traded or sold was offered
 constexpr int kCannotTradeNow = 2314;   // a trade asked for while the player may not trade
+constexpr int kNotInAssassinMode = 993;  // an action refused in assassin mode
 
 constexpr int kCannotBeChosen = 11013;              // after a name that cannot be chosen
 constexpr int kCannotDoThatNow = 70396;             // an action refused at this moment

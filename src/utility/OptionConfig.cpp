@@ -289,18 +289,19 @@ void COptionConfig::RestoreFileResolution() {
     colorBits = savedColorBits;
 }
 
-void COptionConfig::ApplyResolution() {
+bool COptionConfig::ApplyResolution() {
     NuvorDevice* device = g_pNuvor3D ? g_pNuvor3D->GetDevice() : nullptr;
     CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
-    if (!device || screenWidth <= 0 || screenHeight <= 0 || colorBits <= 0) return;
-    if (vars && vars->GetValue("WINDOWMODE") == 1.0) return;
+    if (!device || screenWidth <= 0 || screenHeight <= 0 || colorBits <= 0) return false;
+    if (vars && vars->GetValue("WINDOWMODE") == 1.0) return false;
     if (device->GetBackBufferWidth() == screenWidth && device->GetBackBufferHeight() == screenHeight &&
         device->GetAdapterBitDepth() == colorBits)
-        return;
+        return true;
     ClientApplication* app = ClientApplication::Get();
-    if (!app || !app->ChangeDisplayMode(false, screenWidth, screenHeight, colorBits, false)) return;
+    if (!app || !app->ChangeDisplayMode(false, screenWidth, screenHeight, colorBits, false)) return false;
     g_ScreenWidth = screenWidth;
     g_ScreenHeight = screenHeight;
+    return true;
 }
 
 void COptionConfig::RestoreDisplay() {

@@ -53,8 +53,9 @@ public:
     // ---- display ----
     void SetScreenWidth(int width) { screenWidth = width; }
     void RestoreFileResolution();
-    // Switches the full-screen mode to the stored size and bits when the device's differ.
-    void ApplyResolution();
+    // Switches the full-screen mode to the stored size and bits when the device's differ; true when
+    // the device then shows them (false windowed, without a device or when the display refused).
+    bool ApplyResolution();
     // Back to the desktop's mode and the screen's first gamma ramp.
     void RestoreDisplay();
 

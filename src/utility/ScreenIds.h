@@ -268,6 +268,7 @@ enum WindowQuestion : int {
     kAskWindowActive = 358,         // the window is the active one
     kAskDonationItems = 359,        // the guild window (287) holds items in its donation slots
     kAskWindowBusy = 360,           // the reuse window (477) waits for its own request
+    kAskUseResultShowing = 361,     // the inventory (1) shows a counted item use's result panel
 };
 
 }  // namespace screens

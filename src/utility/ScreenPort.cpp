@@ -224,6 +224,9 @@ void EndTutorial() {
 void ToggleAutoRun() {
     if (g_session.toggleAutoRun) g_session.toggleAutoRun();
 }
+void DropPendingMove() {
+    if (g_session.dropPendingMove) g_session.dropPendingMove();
+}
 AliveCallIndex* AliveCalls() { return g_session.aliveCalls ? g_session.aliveCalls() : nullptr; }
 void StartTrial(uint32_t typeWord) {
     if (g_session.startTrial) g_session.startTrial(typeWord);

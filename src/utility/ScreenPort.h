@@ -388,6 +388,8 @@ struct SessionPort {
     void (*endTutorial)() = nullptr;
     // The player's auto-run turns on or off.
     void (*toggleAutoRun)() = nullptr;
+    // A ground click's kept point is given up (the player took a target).
+    void (*dropPendingMove)() = nullptr;
     // The game frame's index of alive calls (null without it).
     AliveCallIndex* (*aliveCalls)() = nullptr;
     // The trial of a race starts for the player of a type word.
@@ -411,6 +413,7 @@ void EnterWorld(float x, float y, float z);
 void StartTutorial();
 void EndTutorial();
 void ToggleAutoRun();
+void DropPendingMove();
 AliveCallIndex* AliveCalls();
 void StartTrial(uint32_t typeWord);
 void FollowParty();

@@ -18,6 +18,7 @@
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UISkillStateMgr.h"
 #include "EntityManager/EntityScripts.h"
+#include "Network/CharacterLevelMessages.h"
 #include "Network/EntityRequests.h"
 #include "item/ItemScript.h"
 #include "item/NuvorItem.h"
@@ -40,9 +41,11 @@
 #include "support/BugReportRecorder.h"
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
+#include "support/EntityMessageBodies.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/LeBytes.h"
+#include "support/ProtocolDispatch.h"
 #include "support/SkillKit.h"
 #include "support/TestKit.h"
 
@@ -504,6 +507,26 @@ TEST_F(NetCommands, AffectsAndDisablingStates) {
     EXPECT_TRUE(local->GetTargetSelect()->GetPendingTarget().IsNull());
     EXPECT_EQ(local->pendingSkillTargetKey, caster->key);
     GetNetCommandPool().Release(stun);
+}
+
+TEST_F(NetCommands, AKillIsCountedOnceWhenTheExperienceNoticeComesBeforeTheBlowIsPlayed) {
+    // The killing blow's command arrives, then the server's experience notice with the kill counted,
+    // then the blow is played: the mini status's counter reads the one kill (it read two).
+    NetEntityClass2* local = Add(kPlayer, 0x100, 1);
+    auto* player = static_cast<CPlayer*>(local);
+    g_pPlayerEntity = player;
+    NetEntityClass2* wolf = Add(kMonster, 1, 2, {100, 0, 0});
+    Queue(kit::NetCommandBuilder().Attack(local->key).Mode(1).Target(wolf->key, 257, 0).Get());
+    kit::CallUnflat(Unflat_CharacterExp, kit::ExperienceNotice(40, 1));
+    EXPECT_EQ(player->monsterKills, 1);
+    ASSERT_TRUE(local->ProcessNetCommands());
+    MsgRoute::GetInstance()->SendMsg(0.0f, kMsgChangeState, local->key, local->key, StateId(0x20001));
+    ASSERT_EQ(local->GetState(), 0x20001u);
+    EXPECT_EQ(player->monsterKills, 1);
+    // A blow that leaves life counts nothing; another monster's blow on the player neither.
+    Queue(kit::NetCommandBuilder().Attack(local->key).Mode(1).Target(wolf->key, 257, 30).Get());
+    Queue(kit::NetCommandBuilder().Attack(wolf->key).Mode(1).Target(local->key, 257, 0).Get());
+    EXPECT_EQ(player->monsterKills, 1);
 }
 
 TEST_F(NetCommands, TheLocalPlayersAttackPlayedAfterItsPickUpOrderLeavesTheOrder) {

@@ -995,6 +995,19 @@ TEST_F(GameFrame, RefusedGroundKeepsThePendingMovePoint) {
     EXPECT_FLOAT_EQ(player->GetMoveTarget().x, inRoom.x);
     player->occupationWarRole = 0;
 
+    // A target the player takes gives the kept point up; another entity's target leaves it.
+    EXPECT_EQ(frame->IssueWorldClick(nullptr, inRoom), 0);
+    ASSERT_TRUE(frame->HasPendingMove());
+    EntityObjectClass* monster = Add(4, 43);
+    auto* other = dynamic_cast<NetEntityClass2*>(Add(4, 44));
+    ASSERT_NE(other, nullptr);
+    other->GetTargetSelect()->SetAttackTarget(monster);
+    EXPECT_TRUE(frame->HasPendingMove());
+    player->GetTargetSelect()->SetAttackTarget(monster);
+    EXPECT_FALSE(frame->HasPendingMove());
+    EXPECT_EQ(frame->IssueWorldClick(nullptr, inRoom), 0);
+    player->GetTargetSelect()->SetCastTarget(nullptr);
+    EXPECT_FALSE(frame->HasPendingMove());
 }
 
 // Kind 8 players act on nothing they click; kind 18 players select but never act, walk or throw.

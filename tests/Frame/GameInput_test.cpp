@@ -11,6 +11,8 @@
 #include "Interface/GameKeyboard.h"
 #include "Interface/InputDeviceClass.h"
 #include "Interface/InputServices.h"
+#include "Interface/InputLanguage.h"
+#include "Interface/EditControl.h"
 #include "EntityObject/TargetSelect.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
@@ -390,6 +392,26 @@ TEST_F(GameInput, EscapeCancelsARunningGatheringAndEndsTheTick) {
     player->gatheringPhase = 3;
     Tick({{dik::kEscape, false}});
     EXPECT_EQ(player->gatheringPhase, 4);
+}
+
+// A composition begun while no input box has the keyboard is completed at the game screen's tick and
+// its candidate list closed; one in an input box is that box's own.
+TEST_F(GameInput, TheGameScreensTickCompletesACompositionNoBoxTakes) {
+    InputInjector::Composition("\xE3\x81\x82");
+    InputInjector::Pump();
+    ASSERT_TRUE(plat::MainWindow::Translator().Composing());
+    GetIMECompState().candidates.assign(24, 1);
+    Tick({});
+    EXPECT_FALSE(plat::MainWindow::Translator().Composing());
+    EXPECT_EQ(GetIMECompState().GetCandidateCount(), 0);
+
+    EditControlClass box(0, 0, 0, 400, 20, 160, 0);
+    box.BeginInput();
+    InputInjector::Composition("\xE3\x81\x82");
+    InputInjector::Pump();
+    Tick({});
+    EXPECT_TRUE(plat::MainWindow::Translator().Composing());
+    box.EndInput();
 }
 
 TEST_F(GameInput, ForceAttackByCtrlAndByPlace) {

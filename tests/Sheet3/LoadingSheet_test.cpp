@@ -15,6 +15,7 @@
 #include "app/state/LoginSteps.h"
 #include "app/base/ConsoleVariables.h"
 #include "support/BugReportRecorder.h"
+#include "support/EngineTestKit.h"
 #include "support/GameServerDouble.h"
 #include "support/MapLoginBodies.h"
 #include "support/LeBytes.h"
@@ -29,6 +30,10 @@
 #include "support/UiLayoutFile.h"
 #include "tables/TableSchemas.h"
 #include "tables/TextMgr.h"
+#include "app/state/ClientApplication.h"
+#include "app/GameClientManager.h"
+#include "utility/OptionConfig.h"
+#include "EngineLib/Src/render/NuvorDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +178,85 @@ TEST_F(LoadingWindow, InGameLoadingScreenDrawsOnItsThreadAndFinishesWhenStopped)
 }
 
 // The gate frame on a server double with the map-login requests, the loading sheet current.
+// The application object's display changes, as the loading sheet asks for them.
+class DisplayChanges : public ClientApplication {
+public:
+    struct Change {
+        bool windowed;
+        int width, height, depth;
+    };
+    int PlaySystemVoice(const char*) override { return -1; }
+    void SetVoicesOn(bool) override {}
+    bool ChangeDisplayMode(bool windowed, int width, int height, int depth, bool) override {
+        asked.push_back({windowed, width, height, depth});
+        return accept;
+    }
+    bool accept = true;
+    void SetPendingWarp(float, float, float) override {}
+    std::vector<Change> asked;
+};
+
+// Full screen, the game starts in the display mode the options saved; content switch 71 keeps the one
+// in force, and a windowed client changes nothing.
+TEST(LoadingDisplayMode, FullScreenTakesTheSavedModeBackUnlessSwitch71KeepsTheOneInForce) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start());
+    std::unique_ptr<CVariableManagerClass> ownVars;
+    CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
+    if (!vars) vars = (ownVars = std::make_unique<CVariableManagerClass>()).get();
+    const int windowMode = int(vars->GetValue("WINDOWMODE"));
+    CContentsManager& contents = *CContentsManager::GetInstance();
+    contents.SetServiceTag(ServiceTagTable[TAG_0_0_0_0]);
+    ASSERT_EQ(COptionConfig::GetInstance(), nullptr);
+    COptionConfig options(false, false);
+    DisplayChanges app;
+    const int screenWidth = g_ScreenWidth, screenHeight = g_ScreenHeight;
+    const int bits = engine.Device().GetAdapterBitDepth();
+    const auto inForce = [&] {
+        options.screenWidth = 1024;
+        options.screenHeight = 768;
+        options.colorBits = bits;
+        options.savedWidth = 800;
+        options.savedHeight = 600;
+        options.savedColorBits = bits;
+        app.asked.clear();
+    };
+
+    vars->SetVariable("WINDOWMODE", "0");
+    inForce();
+    CLoadingSheet::TakeSavedDisplayMode();
+    ASSERT_EQ(app.asked.size(), 1u);
+    EXPECT_FALSE(app.asked[0].windowed);
+    EXPECT_EQ(app.asked[0].width, 800);
+    EXPECT_EQ(app.asked[0].height, 600);
+    EXPECT_EQ(app.asked[0].depth, bits);
+    EXPECT_EQ(options.screenWidth, 800);
+    // A saved mode the display refuses: the options keep naming the mode in force.
+    inForce();
+    app.accept = false;
+    CLoadingSheet::TakeSavedDisplayMode();
+    app.accept = true;
+    ASSERT_EQ(app.asked.size(), 1u);
+    EXPECT_EQ(options.screenWidth, 1024);
+    EXPECT_EQ(options.screenHeight, 768);
+
+    contents.RegisterContent(CLoadingSheet::kKeepDisplayModeContent, 1, TAG_0_0_0_0, -1);
+    inForce();
+    CLoadingSheet::TakeSavedDisplayMode();
+    EXPECT_TRUE(app.asked.empty());  // the mode in force is the device's
+    EXPECT_EQ(options.screenWidth, 1024);
+    contents.RegisterContent(CLoadingSheet::kKeepDisplayModeContent, 0, TAG_0_0_0_0, -1);
+
+    vars->SetVariable("WINDOWMODE", "1");
+    inForce();
+    CLoadingSheet::TakeSavedDisplayMode();
+    EXPECT_TRUE(app.asked.empty());
+    EXPECT_EQ(options.screenWidth, 1024);
+    vars->SetVariable("WINDOWMODE", std::to_string(windowMode).c_str());
+    g_ScreenWidth = screenWidth;
+    g_ScreenHeight = screenHeight;
+}
+
 class MapLogin : public testing::Test {
 protected:
     void SetUp() override {

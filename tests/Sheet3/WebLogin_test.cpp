@@ -92,6 +92,15 @@ TEST_F(WebLogin, TheBaseAddressAlwaysTakesHttps) {
     std::string text;
     sheet->BuildSendCodeRequestText(text);
     EXPECT_EQ(text, "https://h:81/p/KavelAuth/sendcode3.asp&id=kim&passwd=***");
+    // The token forms: the text names the address the request goes to.
+    ClientLoginInfo.TokenLogin = true;
+    ClientLoginInfo.UseSecureLogin = true;
+    sheet->BuildSendCodeRequestText(text);
+    EXPECT_EQ(text, "https://h:81/p/kavelauth/sendcode4.asp?id=kim&passwd=***");
+    ClientLoginInfo.UseSecureLogin = false;
+    sheet->BuildSendCodeRequestText(text);
+    EXPECT_EQ(text, "https://h:81/p/kavelauthjpn/sendcode3.asp?id=kim&passwd=***");
+    ClientLoginInfo.TokenLogin = false;
     ClientLoginInfo.LoginAddress = "nocolon";
     EXPECT_EQ(LoginBaseAddress(), "");
 }

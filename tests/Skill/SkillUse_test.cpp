@@ -346,6 +346,17 @@ TEST_F(SkillUse, PlayerCombatNeedsBothAtThePlayerCombatLevel) {
     other->GetStatus()->level = 30;
     Skills().CheckPlayerTarget(bolt, other);
     for (const std::string& line : Lines()) EXPECT_EQ(line.find("T16"), std::string::npos) << line;
+
+    // A player of mode byte 11 to 13 takes no skill at all, before any other rule (-97's text).
+    other->GetStatus()->level = 29;
+    for (const int mode : {11, 12, 13}) {
+        other->authorityLevel = uint8_t(mode);
+        EXPECT_FALSE(Skills().CheckPlayerTarget(bolt, other)) << mode;
+        EXPECT_EQ(Lines(), std::vector<std::string>{"T40010/10"}) << mode;
+    }
+    other->authorityLevel = 14;
+    Skills().CheckPlayerTarget(bolt, other);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"30T1622/10"});
 }
 
 // The bodies of 0x160A and 0x160B as the byte tables lay them out.

@@ -3,6 +3,9 @@
 // docs/windows) the run also writes contact sheets of the windows' pictures and their list there.
 #include "devtools/WindowShots.h"
 #include "support/GameRoad.h"
+#include "support/AreaWarBodies.h"
+#include "support/CraftBodies.h"
+#include "support/GuildBodies.h"
 #include "support/CardGameBodies.h"
 #include "support/EntityMessageBodies.h"
 #include "support/IconPictures.h"
@@ -11,6 +14,7 @@
 #include "support/MapLoginBodies.h"
 #include "support/PartyBodies.h"
 #include "support/PictureFiles.h"
+#include "support/RoadChecks.h"
 #include "support/SkillBodies.h"
 #include "support/TravelBodies.h"
 #include "support/TestKit.h"
@@ -183,6 +187,16 @@ constexpr int kPointResetWindow = 231, kSkillStatResetWindow = 234, kCardGameWin
 constexpr uint8_t kCountDown = 3;  // seconds of the server's count-down
 constexpr int kPointResetCloseX = 195, kPointResetCloseY = 195;  // its page's Close (160, 184, 70 x 22)
 constexpr int kIconHalf = 16;                       // the bag's icons are 32 x 32
+// The stylist (job 261's row: the costume bank, 547), the refiner (row 114: the miner's processing
+// list, 360, and its recipes, 359) and the war gate (the area war's entrance) of NPC.tsv; the
+// stylist's costumes (ItemCostume.tsv) lie in the costume bank's inventory 101.
+constexpr uint32_t kStylist = 0x50005, kRefiner = 0x5000E, kWarGate = 0x5001B;
+constexpr int kCostumeBankRow = 261, kProcessingRow = 114;
+constexpr uint8_t kCostumeBank = 101, kCostumeSlots = 54, kMiner = 1;
+constexpr uint32_t kFestivalRobe = 3101, kFestivalRibbons = 3103;
+// The player's guild and the two others of the war's points.
+constexpr int32_t kOwnGuild = 4001, kElmGuild = 4002, kPineGuild = 4003;
+constexpr uint32_t kDanType = 0x30898;  // assassin mode is the Dan's (window 375)
 
 // The session of the pictures' steps (the sample character with a sword in the bag), each step giving
 // windows their content as a player meets it and asking for their pictures.
@@ -603,6 +617,7 @@ protected:
         ASSERT_TRUE(road.server.SendFrame(0x2506, kit::IndunStageAnswer(0, kElemental, kHallX, kHallY, kHallZ)));
         ASSERT_TRUE(road.WaitForRequest(0x2513, 30000)) << "the hall did not load";
         ASSERT_TRUE(road.server.SendFrame(0x2513, kit::IndunAck()));
+        hereX = kHallX, hereY = kHallY, hereZ = kHallZ;  // the later NPCs come to stand in the hall
         ASSERT_TRUE(road.server.SendFrame(0x250B, kit::IndunStageInfoBody(1, 3, 1, kMissionStage, 3, 0)));
         ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kArcherType, kArcherId, kHallX, kHallY, kHallZ + 400, 12, 5)));
         // The stage's time runs short (event 2): the dungeon's message box says how long is left.
@@ -635,6 +650,161 @@ protected:
         ASSERT_TRUE(road.server.SendFrame(0x180A, kit::LevelNotice(2, road.scene.typeWord, uint32_t(road.scene.characterId), 120,
                                                                    5, 1, 100, 100, 100, 100)));
         EXPECT_TRUE(Shoot(570));
+    }
+
+    // A click as a person's: the pointer there a moment first, then away.
+    void ClickAt(int x, int y) {
+        road.client.x.MovePointer(road.client.window.window, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        road.client.x.Click(road.client.window.window, x, y, 1);
+        road.client.x.MovePointer(road.client.window.window, 5, 5);
+    }
+    // An NPC comes to stand where the player stands, drawn before the pointer looks for it.
+    void NpcComes(uint32_t type, uint32_t id) {
+        ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, hereX, hereY, hereZ, 100, 1)));
+        kit::WindowShot placed;
+        kit::WaitForStillScreen(road.client, placed, 5000);
+    }
+    void NpcGoes(uint32_t type, uint32_t id) {
+        ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(type, id)));
+        kit::WindowShot gone;
+        kit::WaitForStillScreen(road.client, gone, 5000);
+    }
+
+    // The stylist's costume row asks for the costume bank (0x1D2F, the stylist's key); the server's list
+    // opens it with the festival robe and five ribbons in its first cells.
+    void MeetTheStylist() {
+        NpcComes(kStylist, 640);
+        road.server.ClearReceived();
+        std::string why;
+        EXPECT_TRUE(kit::ClickNpcMenuAction(road.client, kStylist, 0, kCostumeBankRow, why)) << why;
+        road.client.x.MovePointer(road.client.window.window, 5, 5);
+        EXPECT_TRUE(road.WaitForRequest(0x1D2F, 5000)) << "no costume bank request";
+        kit::QrItemBytes robe, ribbons;
+        robe.type = kFestivalRobe, robe.id = 9101, robe.inventory = kCostumeBank, robe.slot = 0;
+        ribbons.type = kFestivalRibbons, ribbons.id = 9102, ribbons.inventory = kCostumeBank, ribbons.slot = 1, ribbons.stack = 5;
+        ASSERT_TRUE(road.server.SendFrame(0x1D2F, kit::BytesOf(kit::LeBytes().U8(0).U8(kCostumeSlots).U8(2)
+                                                                   .Bytes(robe.Bytes()).Bytes(ribbons.Bytes()))));
+        EXPECT_TRUE(Shoot(547));
+        Key("Escape");
+        NpcGoes(kStylist, 640);
+    }
+
+    // A miner (the server's gathering kind, 0x2301, as it comes at the game's entry): the refiner's
+    // processing row opens the miner's processing list; its first recipe's row, then OK, the recipe.
+    void MeetTheRefiner() {
+        ASSERT_TRUE(road.server.SendFrame(0x2301, kit::GatherKindAnswer(0, kMiner, 0)));
+        NpcComes(kRefiner, 641);
+        std::string why;
+        EXPECT_TRUE(kit::ClickNpcMenuAction(road.client, kRefiner, 0, kProcessingRow, why)) << why;
+        road.client.x.MovePointer(road.client.window.window, 5, 5);
+        EXPECT_TRUE(Shoot(360));
+        // The list (320 x 300): the first row at 44, 100 (240 x 26), OK at 8, 272 (70 x 22).
+        int lx = 0, ly = 0;
+        if (ShotPlace(360, lx, ly)) {
+            ClickAt(lx + 100, ly + 112);
+            kit::LetATickPass(road.client);
+            ClickAt(lx + 40, ly + 283);
+            EXPECT_TRUE(Shoot(359));
+        }
+        Key("Escape");
+        NpcGoes(kRefiner, 641);
+    }
+
+    // A guild master at the area war (its state 3, the guild fighting for area 1): the war gate opens
+    // the entrance, its OK the spawn points, the second point asks to enter (0x2209); the server lets
+    // the player in, and at the spawn point the war's information (218) and score (308) open and ask for
+    // the points (0x2218, 0x2223). The server's points of three guilds (0x2220) fill the information's
+    // rows; the two other guilds are named by the server's answers (0x212A).
+    void MeetTheAreaWar() {
+        kit::ShownClient& client = road.client;
+        const uint32_t self = uint32_t(road.scene.characterId);
+        // The guild founded as the server tells it: the player's guild, its record and its member table.
+        ASSERT_TRUE(road.server.SendFrame(0x210A, kit::PlayerGuildNotice(self, kOwnGuild, "Oaks")));
+        ASSERT_TRUE(road.server.SendFrame(0x2103, kit::FullGuildRecordBody(kOwnGuild, "Oaks", "Hold the statues.")));
+        ASSERT_TRUE(road.server.SendFrame(0x2104, kit::BytesOf(kit::LeBytes().U8(1).U8(0).Bytes(
+                                                      kit::MemberInfoBytes(road.scene.typeWord, self, road.scene.name, 5, 0xFF)))));
+        ASSERT_TRUE(road.server.SendFrame(0x2201, kit::AreaWarStateNotice(3, 5)));
+        ASSERT_TRUE(road.server.SendFrame(0x2219, kit::AreaWarFlagsNotice(1)));
+        NpcComes(kWarGate, 642);
+        const size_t entrances = client.process.CountInStderr(kit::WindowOpenTrace(217));
+        std::string why;
+        ASSERT_TRUE(kit::RightClickEntity(client, kWarGate, why)) << why;
+        client.x.MovePointer(client.window.window, 5, 5);
+        ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(217), entrances, 10000)) << client.Stderr();
+        kit::LetATickPass(client);
+        // The entrance (240 x 180, centred): OK at 80, 148 (80 x 22); the spawn points (240 x 150,
+        // centred): point 2 at 124, 40 (96 x 40).
+        const int w = client.window.width, h = client.window.height;
+        const size_t spawns = client.process.CountInStderr(kit::WindowOpenTrace(219));
+        ClickAt((w - 240) / 2 + 80 + 40, (h - 180) / 2 + 148 + 11);
+        ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(219), spawns, 10000)) << client.Stderr();
+        kit::LetATickPass(client);
+        road.server.ClearReceived();
+        ClickAt((w - 240) / 2 + 124 + 48, (h - 150) / 2 + 40 + 20);
+        ASSERT_TRUE(road.WaitForRequest(0x2209, 5000)) << "no entry request";
+        ASSERT_TRUE(road.server.SendFrame(0x2209, kit::AreaWarEnterAnswer(0, 3)));
+        EXPECT_TRUE(road.WaitForRequest(0x2218, 10000)) << "no points request";
+        ASSERT_TRUE(road.server.SendFrame(0x2218, kit::AreaWarPointsAnswer(0, 300, 0, 1, "Oaks")));
+        road.server.ClearReceived();
+        ASSERT_TRUE(road.server.SendFrame(0x2220, kit::AreaWarScoresNotice(1500, {{uint32_t(kOwnGuild), 300},
+                                                                                 {uint32_t(kElmGuild), 200},
+                                                                                 {uint32_t(kPineGuild), 100}})));
+        EXPECT_TRUE(road.WaitForRequest(0x212A, 5000)) << "the other guilds were not asked for";
+        ASSERT_TRUE(road.server.SendFrame(0x212A, kit::GuildSummaryBody(kElmGuild, 0, "Elms", "Eve", 12)));
+        ASSERT_TRUE(road.server.SendFrame(0x212A, kit::GuildSummaryBody(kPineGuild, 0, "Pines", "Pat", 8)));
+        // The region's name, shown large on arrival, passes over the information window (made at 100, 100;
+        // 212 x 179): pictured once the window stands still.
+        kit::WindowShot last, now;
+        EXPECT_TRUE(kit::Eventually([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const bool still = now.Read(client.x, client.window) && last.width == now.width &&
+                               kit::ChangedIn(now, last, 100, 100, 212, 179) == 0;
+            last = now;
+            return still;
+        }, 15000)) << "the information window never stood still";
+        now.SaveIfAsked("shots-area-war");
+        EXPECT_TRUE(Shoot(218));
+        EXPECT_TRUE(Shoot(308));
+        NpcGoes(kWarGate, 642);
+    }
+
+    // The stylist's, the refiner's and the area war's windows, each met as above (the war's entry
+    // moves the player: it comes last).
+    void MeetTheCraftAndWarWindows() {
+        ASSERT_NO_FATAL_FAILURE(MeetTheStylist());
+        ASSERT_NO_FATAL_FAILURE(MeetTheRefiner());
+        ASSERT_NO_FATAL_FAILURE(MeetTheAreaWar());
+    }
+
+    // Assassin mode is a Dan's, and the session's character is a human: once this session's client is
+    // done, a Dan's client (content switch 198, whose service makes the window) pictures into the same
+    // folder. The server turns the mode on (0x180F), which opens the kill points window (375), then
+    // sends its points (0x1311) and the three marked players (0x1312).
+    void MeetTheAssassinMode() {
+        road.client.process.Kill();
+        // The pass's "go" taken away: the Dan's client only serves the request.
+        std::filesystem::remove(shots + "/go");
+        kit::TempDataRoot danRoot;
+        kit::GameRoad dan;
+        dan.scene.typeWord = kDanType;
+        std::string why;
+        ASSERT_TRUE(dan.EnterGameFrame(danRoot, why, std::string("setvariable ") + CWindowShots::kVariable + " " + shots +
+                                                         "\nsetvariable DeveloperContentSwitches 198\n"))
+            << why;
+        ASSERT_TRUE(dan.OpenInterface(why)) << why;
+        kit::WindowShot still;
+        kit::WaitForStillScreen(dan.client, still, 15000);
+        const uint32_t self = uint32_t(dan.scene.characterId);
+        ASSERT_TRUE(dan.server.SendFrame(0x180F, kit::BytesOf(kit::LeBytes().U32(kDanType).U32(self).U8(0x01))));
+        // The mode began now by the server's clock (the map login's timer): the window counts its time
+        // left on that clock.
+        ASSERT_TRUE(dan.server.SendFrame(0x1311, kit::BytesOf(kit::LeBytes().I32(kit::kMapLoginClockSeconds).I32(4).I32(1).I32(120).I32(35))));
+        kit::LeBytes marked;
+        for (int grade = 1; grade <= 3; ++grade) marked.U8(uint8_t(grade)).I32(700 + grade).I32(10 * grade).I32(5 * grade);
+        ASSERT_TRUE(dan.server.SendFrame(0x1312, kit::BytesOf(marked)));
+        EXPECT_TRUE(kit::ShootWindow(root, "shots", dan.client, 375));
+        dan.client.process.Kill();
     }
 
     // Every window alone: the pass the file "go" starts, to its line "done".
@@ -714,6 +884,7 @@ protected:
 const std::vector<int> kPlayersWindows = {83, 84, 468, 87, 443, 444, 367, 545, 24, 46, 45, 25, 299, 464};
 const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, 36, 139, 316, 43, kCardGameWindow};
 const std::vector<int> kDungeonWindows = {428, 502, 570};
+const std::vector<int> kCraftAndWarWindows = {547, 360, 359, 218, 308};
 
 // Every window of the registry opened alone. For the sheets (KAVEL_WINDOW_SHEETS, scripts/window-shots.sh)
 // the steps of the suites below come first and the dungeon's after, so that the sheets show those
@@ -721,6 +892,14 @@ const std::vector<int> kDungeonWindows = {428, 502, 570};
 class WindowShotsClient : public WindowShotsSession {};
 class WindowPlayShotsClient : public WindowShotsSession {};
 class WindowServiceShotsClient : public WindowShotsSession {};
+// A character of level 40: the war gate lets only players of level 30 and over through.
+class WindowCraftAndWarShotsClient : public WindowShotsSession {
+protected:
+    void SetUp() override {
+        road.scene.level = 40;
+        WindowShotsSession::SetUp();
+    }
+};
 
 TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureItsLayoutNames) {
     const char* folder = std::getenv("KAVEL_WINDOW_SHEETS");
@@ -731,14 +910,17 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     }
     ASSERT_NO_FATAL_FAILURE(WalkEveryWindow());
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheDungeon());
+    if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheCraftAndWarWindows());
+    if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheAssassinMode());
     Lines lines;
     ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
     EXPECT_GT(lines.windows.size(), 200u);
     const int opened = int(std::count_if(lines.windows.begin(), lines.windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
     if (sheets) {
-        for (const std::vector<int>* ids : {&kPlayersWindows, &kServiceWindows, &kDungeonWindows})
+        for (const std::vector<int>* ids : {&kPlayersWindows, &kServiceWindows, &kDungeonWindows, &kCraftAndWarWindows})
             ExpectPicturedWithContent(lines, *ids);
+        ExpectPicturedWithContent(lines, {375});
         WriteSheets(shots, lines.windows, lines.absent, folder);
     }
     ExpectNothingMissing(lines);
@@ -760,6 +942,14 @@ TEST_F(WindowServiceShotsClient, TheNpcServicesCardHallAndDungeonWindowsShowWhat
     ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
     ExpectPicturedWithContent(lines, kServiceWindows);
     ExpectPicturedWithContent(lines, kDungeonWindows);
+    ExpectNothingMissing(lines);
+}
+
+TEST_F(WindowCraftAndWarShotsClient, TheStylistRefinerAndWarGateWindowsShowWhatAPlayerMeetsThere) {
+    ASSERT_NO_FATAL_FAILURE(MeetTheCraftAndWarWindows());
+    Lines lines;
+    ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
+    ExpectPicturedWithContent(lines, kCraftAndWarWindows);
     ExpectNothingMissing(lines);
 }
 

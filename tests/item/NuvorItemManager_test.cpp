@@ -8,6 +8,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "item/QrItem.h"
+#include "utility/TextureHandles.h"
 #include "app/state/ContentsManager.h"
 #include "support/BugReportRecorder.h"
 #include "support/ChatKit.h"
@@ -252,8 +253,21 @@ TEST_F(NuvorItemManagerTest, PetItemsShowTheirLevelsPictureAndAMissingIconTheQui
     EXPECT_EQ(width(kPet, 2, 0), 10);  // no level-2 picture: the main icon
     EXPECT_EQ(width(kPetWithGap, 1, 0), 10);
     EXPECT_EQ(width(kPetWithGap, 0, 1), 10);
+    // The cursor's picture of a carried pet: its level's, never the special one.
+    auto carried = [&](uint32_t type, int level, int special) -> int {
+        NuvorItem pet(NuvorID2(type, 1), items->GetItemScriptManager()->Find(int(type)));
+        pet.SetOption(41, level);
+        pet.SetOption(47, special);
+        gfx::Texture* icon = textures::TextureOf(items->GetItemIconRef(&pet));
+        return icon ? int(icon->Width()) : -1;
+    };
+    EXPECT_EQ(carried(kPet, 0, 0), 10);
+    EXPECT_EQ(carried(kPet, 1, 1), 12);
+    EXPECT_EQ(carried(kPet, 2, 0), 10);
+    EXPECT_EQ(carried(kPetWithGap, 1, 0), 10);
     contents.RegisterContent(4, 0, TAG_0_0_0_0, -1);
     EXPECT_EQ(width(kPet, 1, 1), 10);
+    EXPECT_EQ(carried(kPet, 1, 0), 10);
 
     kit::BugReportRecorder reports;
     EXPECT_EQ(width(kNoFile, 0, 0), 99);

@@ -242,6 +242,8 @@ constexpr uint32_t kFramePictureInside = 0x283246;
 // outer edge is kFramePictureBorder's bronze.
 constexpr uint32_t kSkinFrameInnerEdge = 0x0C0E14;
 constexpr uint32_t kSkinFrameInside = 0x1A1F2A;
+// The sample skin's check box (check.normal, check.hover) inside and its mark's yellow tick.
+constexpr uint32_t kSkinCheckInside = 0x10131A, kSkinCheckHover = 0x283044, kSkinMark = 0xF0D070;
 
 // A whole window's pixels read at once, with the colour searches the screen tests make.
 struct WindowShot {

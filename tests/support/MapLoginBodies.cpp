@@ -169,7 +169,7 @@ std::vector<uint8_t> MapLoginAnswer(uint16_t opcode, const MapLoginScene& s, int
         case 0xD10F:
             return Bytes(b, 1);
         case 0xD111:
-            b.U8(result).I32(600);
+            b.U8(result).I32(kMapLoginClockSeconds);
             return Bytes(b, 5);
         case 0xD112:
             return Bytes(b, 1);

@@ -18,6 +18,9 @@
 
 namespace kit {
 
+// The server's clock the map login's timer step (0xD111) gives, in seconds.
+inline constexpr int32_t kMapLoginClockSeconds = 600;
+
 struct MapLoginScene {
     int32_t characterId = 77;
     std::string name = "Tester";

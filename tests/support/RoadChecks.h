@@ -1,10 +1,14 @@
 #pragma once
 // Checks the real-client road tests share: the requests the server double received and their
-// bodies, how many pixels of a rectangle changed between two screenshots and the box they fill.
+// bodies, how many pixels of a rectangle changed between two screenshots and the box they fill, and
+// whether the chat lines the client printed read as sentences.
 #include "support/GameRoad.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace kit {
@@ -57,6 +61,33 @@ inline size_t ChangedIn(const WindowShot& now, const WindowShot& before, int x, 
     for (int py = y; py < y + h; ++py)
         for (int px = x; px < x + w; ++px) count += !WindowShot::Near(now.At(px, py), before.At(px, py), 24);
     return count;
+}
+
+// The chat lines of the client's log ("chat line TYPE: TEXT", every line the chat windows took) that a
+// player could not read as a sentence, one a line (empty when none): an empty line, a format's
+// placeholder left in ("%d", "{0}"), a bare number, a blank at either end or two in a row, or (for the
+// client's own lines: the system, combat, skill and item lines, not what people say on the chat
+// channels, 0 to 5, or at the baccarat and card tables, 19 and 23) no full stop, "!" or "?" at its end.
+inline std::string UnreadableChatLines(const std::string& log) {
+    static const std::string mark = "chat line ";
+    std::string bad;
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + mark.size())) {
+        const size_t end = log.find('\n', at), colon = log.find(": ", at);
+        if (colon == std::string::npos || colon > end) continue;
+        const int type = std::atoi(log.c_str() + at + mark.size());
+        const std::string text = log.substr(colon + 2, end == std::string::npos ? std::string::npos : end - colon - 2);
+        const bool number = !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+            return std::isdigit(c) || std::isspace(c);
+        });
+        const char last = text.empty() ? '\0' : text.back();
+        const bool peoples = type <= 5 || type == 19 || type == 23;
+        const bool unreadable = text.empty() || number || text.find('%') != std::string::npos ||
+                                text.find('{') != std::string::npos || text.find("  ") != std::string::npos ||
+                                text.front() == ' ' || last == ' ' ||
+                                (!peoples && last != '.' && last != '!' && last != '?');
+        if (unreadable) bad += log.substr(at, end == std::string::npos ? std::string::npos : end - at) + "\n";
+    }
+    return bad;
 }
 
 }  // namespace kit

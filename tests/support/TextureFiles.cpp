@@ -186,6 +186,11 @@ void FailTextureCreations(gfx::RecordingDevice& device, std::initializer_list<gf
 }
 
 std::string EmpFile(uint32_t width, uint32_t height, uint8_t red, uint8_t green, uint8_t blue) {
+    const uint32_t rgb = uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
+    return EmpFile(width, height, [rgb](uint32_t, uint32_t) { return rgb; });
+}
+
+std::string EmpFile(uint32_t width, uint32_t height, const std::function<uint32_t(uint32_t x, uint32_t y)>& pixel) {
     std::string s;
     const auto le32 = [&s](uint32_t v) {
         for (int i = 0; i < 4; ++i) s += char(v >> (8 * i));
@@ -194,11 +199,14 @@ std::string EmpFile(uint32_t width, uint32_t height, uint8_t red, uint8_t green,
     s += "EMP";
     le32(width);
     le32(height);
-    for (uint32_t i = 0; i < width * height; ++i) {
-        s += char(blue);
-        s += char(green);
-        s += char(red);
-    }
+    // Rows bottom first, each pixel blue, green, red.
+    for (uint32_t y = height; y-- > 0;)
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t rgb = pixel(x, y);
+            s += char(rgb & 0xFF);
+            s += char(rgb >> 8 & 0xFF);
+            s += char(rgb >> 16 & 0xFF);
+        }
     return s;
 }
 

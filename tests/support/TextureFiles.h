@@ -6,6 +6,7 @@
 #include "platform/gfx/RecordingDevice.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -69,6 +70,8 @@ void FailTextureCreations(gfx::RecordingDevice& device, std::initializer_list<gf
 // An image map (.emp): the engine string "EMP" (int32 length 3 and the bytes), int32 width and
 // height, then the rows bottom first, 3 bytes a pixel (blue, green, red) all of one colour.
 std::string EmpFile(uint32_t width, uint32_t height, uint8_t red, uint8_t green, uint8_t blue);
+// The same of any picture: pixel(x, y) gives the 0xRRGGBB of column x, row y counted from the top.
+std::string EmpFile(uint32_t width, uint32_t height, const std::function<uint32_t(uint32_t x, uint32_t y)>& pixel);
 
 // DXT1 blocks (8 bytes: two RGB565 end colours, then 2-bit indices, row by row, low bits first)
 // of a width x height level as 0xAARRGGBB pixels, rows top first.

@@ -168,6 +168,18 @@ TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPage
     EXPECT_TRUE(kit::Eventually([&] { return (names = Lettering(namesX, namesY, namesW, namesH)) > emptyNames + 20; }, 15000))
         << names << " against " << emptyNames;
     Share(kit::MeadowGreen, 0, 0, 1, 1, "arena-kills");  // the kill page's shot, when asked
+    // The honor gauge (50, 52 of the page, 130 x 10, drawn in pieces of 20) fills the record's share of
+    // its grade, 10 of 50 points: 26 pixels, none over the "Honor" caption at 184 (a whole picture of
+    // 200 drawn as the first piece ran over it).
+    const auto gaugeYellow = [](uint32_t rgb) { return (rgb >> 16 & 0xFF) > 180 && (rgb >> 8 & 0xFF) > 140 && (rgb & 0xFF) < 80; };
+    kit::WindowShot page;
+    ASSERT_TRUE(page.Read(client.x, client.window));
+    int filled = 0, beyond = 0;
+    for (int row = pageY + 52; row < pageY + 62; ++row)
+        for (int col = pageX + 40; col < pageX + 270; ++col)
+            (col < pageX + 50 + 32 ? filled : beyond) += gaugeYellow(page.At(col, row));
+    EXPECT_GT(filled, 20 * 8) << "the honor gauge shows nothing of the record's 10 points";
+    EXPECT_EQ(beyond, 0) << "the honor gauge runs past its share";
 
     EXPECT_EQ(kit::DemoUnanswered(demo), "");
 }

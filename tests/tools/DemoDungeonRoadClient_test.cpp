@@ -127,6 +127,9 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
     // The mini map (150 wide, 4 in from the top right corner, its disc below the title) is titled
     // with the dungeon and shows the hall's floor around the player.
     EXPECT_TRUE(client.process.WaitForStderr("mini map title: Elemental Dungeon", kDelveWaitMs)) << client.Stderr();
+    // The place's banner names the hall as the player comes into it (the hall's region had no name, so
+    // it kept the meadow's).
+    EXPECT_TRUE(client.process.WaitForStderr("region banner: Elemental Dungeon", kDelveWaitMs)) << client.Stderr();
     double disc = 0.0;
     EXPECT_TRUE(kit::Eventually([&] { return (disc = Share(DungeonTeal, w - 154 + 24, 4 + 18 + 24, 80, 80, "delve-minimap")) > 0.6; },
                                 kDelveWaitMs)) << disc;

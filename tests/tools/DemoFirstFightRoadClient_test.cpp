@@ -11,6 +11,7 @@
 #include "support/FigureBodies.h"
 #include "support/GameRoad.h"
 #include "support/IconPictures.h"
+#include "support/RoadChecks.h"
 #include "support/TestKit.h"
 #include "utility/ScreenIds.h"
 
@@ -286,6 +287,8 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
     ExpectTheBarFollowsTheBites();
     EXPECT_EQ(demo.process.CountInStderr("Lark fell"), 0u) << Log();
     EXPECT_EQ(kit::DemoUnanswered(demo), "");
+    // Every line the fight printed (the blows, the bites, the skills, the loot) reads as a sentence.
+    EXPECT_EQ(kit::UnreadableChatLines(Client().Stderr()), "");
 }
 
 class DemoPickingRoadClient : public FirstHourRoad {};

@@ -130,7 +130,15 @@ TEST(DemoPetFeedRoadClient, FoodCarriedOntoThePetWindowsSlotIsFedWithItsButton) 
     kit::WindowShot slotShot;
     if (slotShot.Read(client.x, client.window)) slotShot.SaveIfAsked("demo-pet-food-slot");
 
-    // Feed (120, 300; 52 x 22).
+    // Feed (120, 300; 52 x 22). The feed line (the pet's feed experience against its next level, 274
+    // below the window's top, left of where Feed's tip shows) as drawn before.
+    const auto feedLine = [&](const kit::WindowShot& shot) {
+        std::vector<uint32_t> row;
+        for (int y = wy + 270; y < wy + 286; ++y)
+            for (int x = wx + 60; x < wx + 145; ++x) row.push_back(shot.At(x, y));
+        return row;
+    };
+    const std::vector<uint32_t> unfed = feedLine(slotShot);
     const size_t infos = demo.process.CountInStderr("pet info (");
     ASSERT_TRUE(client.x.Click(client.window.window, wx + 146, wy + 311, 1));
     ASSERT_TRUE(demoSaid("game 0x0104 (10 bytes) pet fed (")) << demo.process.Stderr() << client.Stderr();
@@ -143,6 +151,9 @@ TEST(DemoPetFeedRoadClient, FoodCarriedOntoThePetWindowsSlotIsFedWithItsButton) 
         return after.Read(client.x, client.window) &&
                !kFoodIcon.ShowsIn(after, client.window.width - 301, 0, 301, client.window.height);
     }, 10000)) << "the food is still in the bags";
+    // The window shows what the pet ate: its feed line is drawn again with the information answer's 45.
+    EXPECT_TRUE(kit::Eventually([&] { return after.Read(client.x, client.window) && feedLine(after) != unfed; }, 10000))
+        << "the pet window's feed line still shows the pet unfed";
     after.SaveIfAsked("demo-pet-fed");
 
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();

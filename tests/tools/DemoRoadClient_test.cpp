@@ -13,6 +13,7 @@
 #include "support/FigureBodies.h"
 #include "support/GameRoad.h"
 #include "support/IconPictures.h"
+#include "support/RoadChecks.h"
 #include "support/TestKit.h"
 #include "platform/WebView.h"
 #include "utility/ScreenIds.h"
@@ -298,11 +299,7 @@ protected:
 
     // Every line the chat sink was given reads as a sentence: none is empty, none begins or ends
     // with a blank, and none holds two blanks together.
-    void ExpectEveryChatLineTidy() {
-        const std::string log = client.Stderr();
-        std::smatch untidy;
-        EXPECT_FALSE(std::regex_search(log, untidy, std::regex(R"(chat line \d+: ( .*|.* |.*  .*)?\n)"))) << untidy.str();
-    }
+    void ExpectEveryChatLineTidy() { EXPECT_EQ(kit::UnreadableChatLines(client.Stderr()), ""); }
     // The chat line of a message type reads text, the whole line.
     bool WaitForChatLine(int type, const std::string& text) {
         return WaitForTrace("chat line " + std::to_string(type) + ": " + text + "\n");
@@ -817,6 +814,26 @@ TEST_F(DemoShopRoadClient, ABladeBoughtIsWornByADoubleClickAndASwordBoughtIsSold
     Rect shop{}, blade{}, sword{};
     ASSERT_NO_FATAL_FAILURE(OpenTheShop(shop));
     ASSERT_NO_FATAL_FAILURE(BuyGoods(shop, 1, blade));
+    // The selected blade's price stands in a framed field (104 x 20 at 54, 234: a bronze rim round
+    // its sunken inside) beside the coin of the shop's trade mode (16 x 16 at 160, 180 or 200, 236:
+    // gold, green or red, a darker rim and sign), neither a flat block.
+    {
+        kit::WindowShot s;
+        ASSERT_TRUE(s.Read(client.x, client.window));
+        EXPECT_GE(s.CountIn(kit::kSkinCheckInside, 6, shop.x + 56, shop.y + 236, 100, 16), 100 * 16 / 2) << "no sunken price field";
+        EXPECT_GE(s.CountIn(0xC8B478, 10, shop.x + 54, shop.y + 234, 104, 1), 90) << "the price field has no rim";
+        EXPECT_GE(s.CountLightIn(shop.x + 56, shop.y + 236, 100, 16), 10) << "no price in the field";
+        int face = 0, rim = 0;
+        for (const auto& [coin, edge] : {std::pair{0xDCB43Cu, 0x966E1Eu}, {0x5AC85Au, 0x287828u}, {0xD25046u, 0x82281Eu}}) {
+            face = std::max(face, s.CountIn(coin, 16, shop.x + 160, shop.y + 236, 56, 16));
+            rim = std::max(rim, s.CountIn(edge, 16, shop.x + 160, shop.y + 236, 56, 16));
+        }
+        EXPECT_GE(face, 30) << "no coin beside the price";
+        EXPECT_GE(rim, 30) << "the coin beside the price has no rim or sign";
+        // The main chat's menu and key help buttons (14 x 14 beside its list's scroll bar, at the
+        // bottom-left tab's left edge) carry their light symbols, three bars and a question mark.
+        EXPECT_GE(s.CountIn(0xF0E0B0, 16, 0, s.height - 280, 40, 280), 60) << "the chat's buttons show no symbol";
+    }
     // The double click on the blade: the demo answers the equip, and its bag cell shows empty again.
     const Rect bladeCell{blade.x + blade.w / 2 - 8, blade.y + blade.h / 2 - 8, 16, 16};
     const auto withBlade = Picture(client, bladeCell);
@@ -939,7 +956,14 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     // The reward's money line has no blank before it.
     EXPECT_TRUE(WaitForChatLine(6, "50 gold received.")) << client.Stderr();
     SaveShot("demo-quest-rewarded");
+    // Its 120 experience take the new character to level 2: the level's lines and its notice.
+    EXPECT_TRUE(WaitForChatLine(12, "[2] You reached a new level!")) << client.Stderr();
+    EXPECT_TRUE(WaitForChatLine(12, "You received 5 stat points.")) << client.Stderr();
+    EXPECT_TRUE(WaitForTrace(kit::WindowOpenTrace(464))) << client.Stderr();
+    for (int tick = 0; tick < 10; ++tick) kit::LetATickPass(client);
+    SaveShot("demo-quest-level");
     ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
 }
 
 // Mail by clicks and keys: the red potions every character starts with are carried from the bags
@@ -1982,6 +2006,28 @@ TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideAndTheTown
     const auto hillsideUsed = std::chrono::steady_clock::now();  // the scroll's cool-down runs from before this
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ arrived on the Hillside \(portal 2\))")));
     SaveShot("travel-hillside");
+    // The travel merchant left of the portal sells the town scroll: a player whose own was used up is
+    // not stranded there. Its shop's Close.
+    {
+        Rect shop{};
+        ASSERT_NO_FATAL_FAILURE(UseNpcRowUntil(kTravelMerchant, -1, kShopRow, [&] { return ShopShown(shop, 10000); }, "the shop"));
+        // Its scroll page (its goods show from the second page button on), the town scroll beside the
+        // Hillside scroll, and Buy.
+        for (int turn = 0; turn < 3 && !kit::Eventually([&] { return ItemShows(Rect{shop.x + 16, shop.y + 44, 24, 24}); }, 2000); ++turn)
+            ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 38 + 58 * turn, shop.y + 273, 1));
+        ASSERT_TRUE(kit::Eventually([&] { return ItemShows(Rect{shop.x + 16 + 38, shop.y + 44, 24, 24}); }, 5000));
+        const size_t buys = client.process.CountInStderr("travel merchant: buy (");
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 28 + 38, shop.y + 56, 1));
+        Tick();
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 40, shop.y + 311, 1));
+        if (!kit::Eventually([&] { return client.process.CountInStderr("travel merchant: buy (") > buys; }, 1500))
+            Type(client, {"1", "Return"});
+        ASSERT_TRUE(WaitForMore("travel merchant: buy (", buys)) << client.Stderr();
+        SaveShot("travel-hillside-shop");
+        EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(bought 1 of 0x2e0001 for 100)"))) << client.Stderr();
+        ASSERT_TRUE(client.x.Click(client.window.window, shop.x + 220, shop.y + 311, 1));
+        Tick();
+    }
     // The world map there shows the Hillside's tile (its map area at (92, 70)): its hills. The click that
     // gives the keys to the game lands on the Hillside's ground just left of the player: one higher up
     // can reach the meadow's piece beyond the horizon, a walk the demo refuses.

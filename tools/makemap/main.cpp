@@ -15,6 +15,7 @@
 #include "support/WorldFiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,8 +50,10 @@ struct Piece {
     // Each texture's colour and, for a speckled one, its second colour.
     std::map<std::string, std::pair<uint32_t, std::optional<uint32_t>>> textures;
     std::vector<Layer> layers;
-    // The header's water: none, or its level (world height) and colour (0xAARRGGBB).
+    // The header's water: none, or its level (world height) and colour (0xAARRGGBB), and the name of
+    // the foam picture its shore's waves draw (none when empty).
     std::optional<std::pair<float, uint32_t>> water;
+    std::string foam;
 };
 
 bool Fail(const std::string& where, const std::string& why) {
@@ -181,8 +184,9 @@ bool ReadPiece(const fs::path& path, Piece& piece, bool instance = false) {
             uint32_t rgb;
             if (!(words >> levelWord >> colour >> alphaWord) || !ParseNumber(levelWord, level, -1e6, 1e6) ||
                 !ParseColour(colour, rgb) || !ParseNumber(alphaWord, alpha, 0, 255))
-                return Fail(where, "water LEVEL r,g,b ALPHA");
+                return Fail(where, "water LEVEL r,g,b ALPHA [FOAM]");
             piece.water = std::make_pair(float(level), uint32_t(alpha) << 24 | rgb);
+            words >> piece.foam;
         } else if (key == "entity" || key == "sound") {
             kit::PlacementDesc record;
             std::string type;
@@ -258,6 +262,33 @@ uint32_t MaskPixels(uint32_t x, uint32_t y, uint32_t) {
                                             Block(g_layer->maskSide, int(x)))];
     return a << 24 | a << 16 | a << 8 | a;
 }
+
+// The shore's foam: row 0 is the wave's front, rows further down lie behind it toward the open water.
+// The front wanders along the shore and the foam thins behind it into the lighter water it stirs up,
+// flecked; the columns repeat (the picture spans two cells of the shore).
+constexpr uint32_t kFoamSide = 64;
+struct Foam {
+    double alpha, foam;  // coverage, and how much of it is white foam rather than stirred water
+};
+Foam FoamAt(uint32_t x, uint32_t y) {
+    const double a = 2.0 * 3.14159265358979 * double(x) / kFoamSide, t = double(y) / kFoamSide;
+    const double front = 0.12 + 0.06 * std::sin(2.0 * a) + 0.035 * std::sin(5.0 * a + 1.3);
+    const double d = t - front;
+    if (d < 0.0) return {0.95 * std::clamp(1.0 + d / 0.1, 0.0, 1.0) * std::min(1.0, t / 0.04), 1.0};
+    uint32_t h = (x + 1) * 0x9E3779B1u ^ (y + 1) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    const double fleck = 0.75 + 0.25 * double(h & 0xFF) / 255.0;
+    const double alpha = (0.95 * std::exp(-d / 0.05) + 0.45 * std::exp(-d / 0.3) * (1.0 - t)) * fleck;
+    return {std::clamp(alpha, 0.0, 1.0), std::exp(-d / 0.08)};
+}
+uint32_t FoamColour(uint32_t x, uint32_t y) {
+    const double f = FoamAt(x, y).foam;
+    const auto mix = [f](double water, double foam) { return uint32_t(water + (foam - water) * f + 0.5); };
+    return mix(150, 236) << 16 | mix(196, 244) << 8 | mix(210, 247);
+}
+uint32_t FoamAlpha(uint32_t x, uint32_t y) { return uint32_t(FoamAt(x, y).alpha * 255.0 + 0.5) << 16; }
 
 // The piece's files in folder, each named name plus its extension.
 bool MakePieceIn(const Piece& piece, const fs::path& game, const fs::path& folder, const std::string& name) {
@@ -362,6 +393,14 @@ bool MakePieceIn(const Piece& piece, const fs::path& game, const fs::path& folde
         header.values[4] = float(colour >> 24);
         header.value6 = piece.water ? piece.water->first : 0.0f;
         header.path1 = header.path2 = "";
+        if (piece.water && !piece.foam.empty()) {
+            // The foam picture and its alpha picture, in the bitmap folder the water surface reads.
+            header.path1 = piece.foam + ".emp";
+            header.path2 = piece.foam + "_alpha.emp";
+            if (!WriteFile(game / "bitmaps" / header.path1, kit::EmpFile(kFoamSide, kFoamSide, FoamColour)) ||
+                !WriteFile(game / "bitmaps" / header.path2, kit::EmpFile(kFoamSide, kFoamSide, FoamAlpha)))
+                return false;
+        }
         header.value7 = header.value8 = 0.0f;
         if (!WriteFile(folder / (name + ".map"), kit::MapHeaderFile(header))) return false;
         if (!piece.entityFile.empty() &&

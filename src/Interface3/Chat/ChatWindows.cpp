@@ -257,7 +257,9 @@ void CChatWindows::SendChatLine(short type, const std::string& text, const std::
         ShowActionResult(12);
         return;
     }
-    if (!whisper && fromWindow) fromWindow->SetChatType(type);
+    // The window takes the type of a line its request table sends; a whisper or a type without a
+    // request leaves it.
+    if (!whisper && fromWindow && HasChatRequest(type)) fromWindow->SetChatType(type);
     // The links typed into the line go with the request and with the echo.
     CChattingLinkInfo* echoLinks = LinksOfInput(linkSource);
     const bool sent = SendChatRequest(type, text, whisperName, echoLinks);

@@ -3,7 +3,10 @@
 #include "Network/AreaOccupationMessages.h"
 #include "Interface/UIControlBase.h"
 #include "Interface/UIMgr.h"
+#include "Interface3/MainInterface/HudHelpers.h"
 #include "app/state/NuvorSystem.h"
+
+#include <vector>
 
 CUIAreaOccupyGuildWarBanner::CUIAreaOccupyGuildWarBanner(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     LoadLayout("GuildWar_Banner.ui");
@@ -39,8 +42,22 @@ void CUIAreaOccupyGuildWarBanner::Update(float) {
     if (CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance()) ui->CloseWindowLater(kWindowId);
 }
 
+void CUIAreaOccupyGuildWarBanner::StandClearOfTheWarWindows() {
+    CUIMgr* ui = m_manager ? m_manager : CUIMgr::GetInstance();
+    if (!ui) return;
+    std::vector<gfx::Rect> windows;
+    for (int id : {screens::kAreaWarScoreWindow, screens::kAreaWarInfoWindow})
+        if (const CUIBase* window = ui->IsWindowOpen(id) ? ui->FindWindowById(id) : nullptr) windows.push_back(hud::ScreenBox(*window));
+    const int top = GetScreenHeight() / 5;
+    const int y = hud::TopBelowCrossedBoxes({m_x, top, m_x + m_width, top + m_height}, windows);
+    if (y == m_y) return;
+    CUIBase::SetRect(m_x, y, m_width, m_height);
+    UpdateChildPositions();
+}
+
 void CUIAreaOccupyGuildWarBanner::Show() {
     if (m_picture < 0) return;
+    StandClearOfTheWarWindows();
     DrawControl(GetImageControl(m_picture));
     if (m_picture != 0) DrawControl(GetImageControl(m_picture + 1));
 }

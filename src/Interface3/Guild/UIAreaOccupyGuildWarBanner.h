@@ -38,6 +38,9 @@ public:
 private:
     // Remembers the time and places the banner: centred, a fifth down the screen.
     void ShowPicture(int picture);
+    // The war's score and information windows open as the war begins, at the banner's height: while
+    // they show, the banner stands below those it would cross (under them it could not be read).
+    void StandClearOfTheWarWindows();
 
     CUIMgr* m_manager;
     int m_picture = -1;

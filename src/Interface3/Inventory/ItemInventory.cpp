@@ -114,18 +114,26 @@ void CItemInventory::OnModelChanged(int change) {
     }
 }
 
-// A box with entries opens its item opening window beside the inventory; the box stays in use until
-// that window is done. A result page comes with the whole record.
+// An answer with a result page opens its item opening window beside the inventory, which opens
+// with it; the use stays held (and the item in use) until that window is done.
 void CItemInventory::TakeCountedUse(const ItemBoard::CountedUse& use) {
     EtcUseAnswer answer;
     const int size = int(use.record.size());
     if (!use.item || size != EtcUseAnswer::kSize || !answer.Read(use.record.data(), size)) return;
-    if (const int entries = use.record[CUIItemOpen::kCountAt]; entries != 0)
-        if (CUIItemOpen* opening = OpenItemOpenWindow(entries)) {
-            opening->SetBoxRecord(use.item, use.record.data(), size_t(size));
-            use.item->inUse = true;
-        }
-    if (answer.resultPage != 0) TakeUseResult(answer.resultPage, use.record.data(), size);
+    if (answer.resultPage == 0) return;
+    CUIItemOpen* opening = OpenItemOpenWindow(answer.resultPage);
+    if (!opening) return;
+    opening->SetBoxRecord(use.item, use.record.data(), size_t(size));
+    use.item->inUse = true;
+    if (m_manager && !m_manager->IsWindowOpen(kWindowId)) m_manager->OpenWindow(kWindowId, 0);
+}
+
+bool CItemInventory::ShowsUseResult() const { return m_itemOpen && m_itemOpen->IsActive() && !m_itemOpenDone; }
+
+bool CItemInventory::LetGo(const NuvorItem* item) {
+    if (!item || !m_itemOpen || m_itemOpen->GetBoxItem() != item) return false;
+    m_itemOpen->ForgetBox();
+    return true;
 }
 
 void CItemInventory::ClearPickState() {
@@ -338,10 +346,10 @@ void CItemInventory::Show() {
 CUIItemOpen* CItemInventory::OpenItemOpenWindow(int count) {
     if (count <= 0 || count > CUIItemOpen::kMaxEntries) return nullptr;
     auto window = std::make_unique<CUIItemOpen>();
-    m_itemOpenDone = false;
     if (!window->SetupLayout(m_manager, count, &m_itemOpenDone, this)) return nullptr;
-    // A window of an earlier box is replaced: its box's use ends with it.
-    if (m_itemOpen) m_itemOpen->FinishUse();
+    // A window of an earlier box is replaced: its box's use ends with it (a window already done ended it).
+    if (m_itemOpen && !m_itemOpenDone) m_itemOpen->FinishUse();
+    m_itemOpenDone = false;
     m_itemOpen = std::move(window);
     m_itemOpen->Activate();
     return m_itemOpen.get();

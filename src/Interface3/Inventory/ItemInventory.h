@@ -28,7 +28,10 @@ class CUINewGuildSendMoney;
 class NuvorItem;
 class NuvorItemSlotManager;
 
-class CItemInventory : public CUIBase, public screens::ModelListener {
+class CItemInventory : public CUIBase,
+                       public screens::ModelListener,
+                       public screens::WindowQuestions,
+                       public screens::ItemHolder {
 public:
     static constexpr int kWindowId = screens::kItemInventoryWindow;
     static constexpr int kBodyCount = 10;
@@ -40,13 +43,6 @@ public:
     CItemInventory(CUIMgr* manager, int x, int y, int width, int height);
     ~CItemInventory() override;
     CUIMgr* GetManager() const { return m_manager; }
-    // The counted item use's result page: its selector and the answer record (0x1459) as it came.
-    void TakeUseResult(int selector, const uint8_t* record, int size) {
-        useResultSelector = selector;
-        useResultRecord.assign(record, record + size);
-    }
-    int useResultSelector = 0;
-    std::vector<uint8_t> useResultRecord;
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
@@ -67,8 +63,16 @@ public:
     int SelectInventory(int inventory);
     // The bag the item model asks to be shown (NuvorItemSlotManager::wantedBagInven).
     void OnModelChanged(int change) override;
-    // The counted item use the model kept: the item opening window or the result page.
+    // The counted item use the model kept: an answer with a result page opens the result panel (the
+    // box's item opening window) with the inventory, and the panel holds the use until it closes.
     void TakeCountedUse(const ItemBoard::CountedUse& use);
+    // Whether the result panel of a counted use shows (the model refuses another use meanwhile).
+    bool ShowsUseResult() const;
+    int AnswerModel(int question) const override {
+        return question == screens::kAskUseResultShowing && ShowsUseResult();
+    }
+    // A deleted item is no longer the result panel's box.
+    bool LetGo(const NuvorItem* item) override;
     CInven* GetCurrentBody() const { return m_current; }
     CInven* GetBody(int index) const { return index >= 0 && index < kBodyCount ? m_bodies[size_t(index)] : nullptr; }
 

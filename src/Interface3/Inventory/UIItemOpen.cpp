@@ -143,7 +143,10 @@ void CUIItemOpen::ShowTakeError(int code) {
 }
 
 void CUIItemOpen::FinishUse() {
-    if (m_box) EIHItemEtc::FinishUse(m_box);
+    if (!m_box) return;
+    NuvorItem* box = m_box;
+    m_box = nullptr;
+    EIHItemEtc::FinishUse(box);
 }
 
 void CUIItemOpen::GiveUp() {

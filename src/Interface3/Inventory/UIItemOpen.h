@@ -48,7 +48,10 @@ public:
     static void ShowTakeError(int code);
     bool AllTaken() const;
     void GiveUp();
+    // The box's use ends, once: the use is counted (the box leaves the window).
     void FinishUse();
+    // The box item was deleted: nothing is left to count.
+    void ForgetBox() { m_box = nullptr; }
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;

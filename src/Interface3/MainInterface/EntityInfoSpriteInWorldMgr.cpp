@@ -202,12 +202,13 @@ void CEntityInfoSpriteInWorldMgr::Anchor::Cover(const gfx::Rect& r) const {
 }
 
 void CEntityInfoSpriteInWorldMgr::QueueText(const Anchor& a, int font, const gfx::Rect& rect, int layout,
-                                            uint32_t colour, const std::string& text, gfx::Texture* background) {
+                                            uint32_t colour, const std::string& text, gfx::Texture* background,
+                                            bool above) {
     FontClass* fonts = FontClass::GetInstance();
     if (!fonts || text.empty()) return;
     a.Cover(rect);
     static const float kNoOffset[3] = {0.0f, 0.0f, 0.0f};
-    fonts->DrawWorldText(font, rect, layout, colour, kNoOffset, a.world, text.c_str(), background);
+    fonts->DrawWorldText(font, rect, layout, colour, kNoOffset, a.world, text.c_str(), background, above);
 }
 
 void CEntityInfoSpriteInWorldMgr::QueueImage(const Anchor& a, gfx::Texture* texture, int width, int height, int x, int y) {
@@ -629,5 +630,5 @@ void CEntityInfoSpriteInWorldMgr::DrawChatBubble(const EntityObjectClass& entity
     const int wc = ControlWidth(control), hc = ControlHeight(control);
     if (lines > 1 && FitTextToLines(kNameFont, wc, lines, text, shown) == 0) return;
     const gfx::Rect rect{a.x - wc / 2 + 1, a.y - hc, a.x - wc / 2 + 1 + wc, a.y};
-    QueueText(a, kNameFont, rect, 3, kWhite, shown, ControlTexture(control));
+    QueueText(a, kNameFont, rect, 3, kWhite, shown, ControlTexture(control), true);
 }

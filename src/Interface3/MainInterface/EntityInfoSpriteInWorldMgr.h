@@ -120,8 +120,10 @@ private:
     void DrawGuildMark(uint32_t guildId, int x, int y, const Anchor& a);
     // One text line above the running bottom; returns the text's width.
     int TextLine(Anchor& a, const std::string& text, uint32_t colour, int font = -1);
+    // above: drawn after the frame's other labels (a speech bubble stays readable over the names of
+    // the figures before its speaker).
     void QueueText(const Anchor& a, int font, const gfx::Rect& rect, int layout, uint32_t colour, const std::string& text,
-                   gfx::Texture* background);
+                   gfx::Texture* background, bool above = false);
     void QueueImage(const Anchor& a, gfx::Texture* texture, int width, int height, int x, int y);
     gfx::Texture* ControlTexture(int control) const;
     int ControlWidth(int control) const;

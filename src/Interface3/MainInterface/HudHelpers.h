@@ -7,14 +7,41 @@
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "Interface3/Chat/ChatWindows.h"
 #include "app/state/ContentsManager.h"
+#include "platform/gfx/GfxTypes.h"
 #include "tables/TextMgr.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace hud {
 
 using contents::ContentOn;
+
+// The top edge for a text or a banner placed at box: below every one of the windows' boxes it would
+// cross, in whatever order they lie (texts drawn over each other cannot be read).
+inline int TopBelowCrossedBoxes(gfx::Rect box, const std::vector<gfx::Rect>& windows) {
+    constexpr int kGap = 6;
+    // Each pass moves the box down past the boxes it crosses; at most one pass a box.
+    for (size_t pass = 0; pass < windows.size(); ++pass) {
+        bool moved = false;
+        for (const gfx::Rect& window : windows) {
+            if (!(window.left < box.right && box.left < window.right && window.top < box.bottom && box.top < window.bottom))
+                continue;
+            const int height = box.bottom - box.top;
+            box.top = window.bottom + kGap;
+            box.bottom = box.top + height;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return box.top;
+}
+
+// A window's box on the screen.
+inline gfx::Rect ScreenBox(const CUIBase& window) {
+    return {window.GetX(), window.GetY(), window.GetX() + window.GetWidth(), window.GetY() + window.GetHeight()};
+}
 
 inline const char* GameText(int number) {
     CTextMgr* texts = CTextMgr::GetInstance();

@@ -1,4 +1,5 @@
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MainInterface/HudHelpers.h"
 #include "Interface3/MiniMap/UIMiniMap.h"
 #include "Interface3/Quest/TutorialMgr.h"
 
@@ -390,11 +391,17 @@ void MainInterfaceClass::DrawZoneCountdown(std::string label, float seconds, flo
     const int left = (SetFileScreenWidth() - size.cx) / 2;
     int top = SetFileScreenHeight() / 5;
     // The war's banner stands at the same height: the countdown steps below it while it shows (the
-    // two texts drawn over each other could not be read).
+    // two texts drawn over each other could not be read), and below the war's score and information
+    // windows where it would cross them.
     if (const CUIBase* banner = m_ui && m_ui->IsWindowOpen(screens::kAreaWarBannerWindow)
                                     ? m_ui->FindWindowById(screens::kAreaWarBannerWindow)
                                     : nullptr)
         top = std::max(top, banner->GetY() + banner->GetHeight() + 6);
+    std::vector<gfx::Rect> windows;
+    for (int id : {screens::kAreaWarScoreWindow, screens::kAreaWarInfoWindow})
+        if (const CUIBase* window = m_ui && m_ui->IsWindowOpen(id) ? m_ui->FindWindowById(id) : nullptr)
+            windows.push_back(hud::ScreenBox(*window));
+    top = hud::TopBelowCrossedBoxes({left, top, left + size.cx, top + size.cy}, windows);
     font->PutStringToRect(0, gfx::Rect{left, top, left + size.cx, top + size.cy}, 3, colour, 3, "%s", text.c_str());
 }
 

@@ -19,6 +19,7 @@
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
 #include "action/BasicAction.h"
+#include "tables/TextIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,7 @@ bool CPlayerFloatMenu::RunEntry(int entry) {
             if (target.Kind() == 3 && self && targets) {
                 EntityObjectClass* player = g_pSceneGraph ? g_pSceneGraph->FindPlayerById(target.id) : nullptr;
                 if (player && player->GetState() == 0xD0006 && !self->IsHostileTo(player)) targets->SetAttackTarget(player);
-                if (self->IsAssassinMode()) hud::ChatLine(hud::GameText(993), 12);
+                if (self->IsAssassinMode()) hud::ChatLine(hud::GameText(texts::kNotInAssassinMode), 12);
                 else if (player) targets->AttackTarget(player);
             }
             break;

@@ -538,4 +538,7 @@ void SetFileManager::ResetToDefaults(CUIMgr* ui) {
 void SetFileManager::OpenStartWindows(CUIMgr* ui) {
     if (!ui) return;
     for (int id : {0, 2, 6, 8, 12, 26, 11, 81, 25, 24}) ui->OpenWindow(id, 0);
+    // The mini map's button bar, opened with the default windows, stays above them: its column runs
+    // down past the chat window's top, which hid its last buttons (the attendance card's among them).
+    ui->BringToTop(kMiniMapBarId);
 }

@@ -21,6 +21,10 @@ CUIAttendanceDlg::CUIAttendanceDlg(CUIMgr* manager) : CUIBase(kWindowId), m_mana
     ApplyAnchor(m_anchorKind);
     SetPosition(m_x, m_y);
     UpdateChildPositions();
+    // Until the server's answer fills it the card shows no day attended: opened from the mini map's
+    // bar before the game's first ask was answered, the layout's stamps stood on all 28 days.
+    for (int d = 0; d < kDays; ++d)
+        if (CUIControlBase* stamp = GetControl(kFirstStamp + d)) stamp->SetVisible(false);
 }
 
 CUIAttendanceDlg::~CUIAttendanceDlg() { ClearItems(); }

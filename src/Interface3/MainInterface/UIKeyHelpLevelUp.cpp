@@ -44,7 +44,9 @@ void CUILevelUp::PlaceAboveChat() {
     m_width = m_layoutWidth;
     m_height = m_layoutHeight;
     m_layoutX = kLeft;
-    m_layoutY = main->GetHeight() + kAboveChat;
+    // Twenty above the main chat window's top, wherever it stands: its height alone put the notice over
+    // the chat's tabs when the window stands above the bottom quick-slot bar, as it does in the game.
+    m_layoutY = GetScreenHeight() - main->GetY() + kAboveChat;
     ApplyAnchor(m_anchorKind);
     SetPosition(m_x, m_y);
     UpdateChildPositions();

@@ -12,19 +12,19 @@
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
-
-namespace {
-
-// The local player's PvP state (3: at war), 0 without one.
-uint8_t OwnPvPState(CPlayer* player) {
-    CClientPvPSystem* pvp = player ? player->GetPvP() : nullptr;
-    return pvp ? pvp->GetState() : 0;
-}
-
-}  // namespace
+#include "tables/TextIds.h"
 
 bool CUITradeSearch::UseSearchTicket() {
-    if (m_selectedOffer < 0 || m_selectedRow < 0 || m_selectedOffer >= m_offerCount) {
+    // The box's OK buys from the seller the box named while the list still offers that seller's goods,
+    // whatever row was chosen or sorted there since; without a named seller, from the selected offer's.
+    std::string seller;
+    if (!m_askedSeller.empty()) {
+        for (int i = 0; i < m_offerCount && seller.empty(); ++i)
+            if (m_sellers[size_t(i)] == m_askedSeller) seller = m_askedSeller;
+    } else if (m_selectedOffer >= 0 && m_selectedRow >= 0 && m_selectedOffer < m_offerCount) {
+        seller = m_sellers[size_t(m_selectedOffer)];
+    }
+    if (seller.empty()) {
         hud::ChatLine(hud::GameText(kNoOfferText), 12);
         return false;
     }
@@ -34,11 +34,12 @@ bool CUITradeSearch::UseSearchTicket() {
     NuvorItem* tickets[1] = {};
     const int ticketCount = slots->CollectItemsByKind(kTicketItemKind, tickets, 1);
     if (NuvorItemSlotManager::IsTradeWindowOpen()) {
-        hud::ChatLine(hud::GameText(2314), 12);
+        hud::ChatLine(hud::GameText(texts::kCannotTradeNow), 12);
         return false;
     }
-    if (player->IsAssassinMode() || (worldmsg::ContentOn(26) && OwnPvPState(player) == 3)) {
-        hud::ChatLine(hud::GameText(993), 12);
+    if (player->IsAssassinMode() ||
+        (worldmsg::ContentOn(26) && CClientPvPSystem::StateOf(player) == PvPStateTimer::kLasting)) {
+        hud::ChatLine(hud::GameText(texts::kNotInAssassinMode), 12);
         return false;
     }
     NuvorItem* ticket = ticketCount > 0 ? tickets[0] : nullptr;
@@ -51,7 +52,7 @@ bool CUITradeSearch::UseSearchTicket() {
         return false;
     }
     if (slots->IsRequestPending() || ticket->inUse) return false;
-    const RemoteStallTicket request{m_sellers[size_t(m_selectedOffer)], ticket->GetId(), uint8_t(ticket->inven),
+    const RemoteStallTicket request{seller, ticket->GetId(), uint8_t(ticket->inven),
                                     uint8_t(ticket->slot)};
     if (SendRemoteStallBuy(request) != 0) return false;
     slots->request.requestPending = 1;
@@ -66,8 +67,14 @@ void CUITradeSearch::OnRemoteTicketResult(const storemsg::RemoteTicketAnswer& an
     NuvorItemSlotManager* slots = worldmsg::LocalSlots();
     const RemoteStallTicket used = m_ticket;
     m_ticket = RemoteStallTicket{};
-    if (!slots) return;
-    if (answer.result == 0 && slots->GetItem(answer.inventory, answer.slot)) {
+    // An answer no purchase of ours awaits touches nothing (another request may be pending).
+    if (!slots || used.ticket.IsNull()) return;
+    // Only the ticket this purchase used, where the answer says it lies, is lowered: the server's
+    // place never reaches another item.
+    NuvorItem* ticket = slots->FindItem(used.ticket);
+    const bool named = ticket && NuvorID2(answer.type, answer.id) == used.ticket &&
+                       slots->GetItem(answer.inventory, answer.slot) == ticket;
+    if (answer.result == 0 && named) {
         // The stack left on the ticket (deleted at 0), the weight; then the seller's stall comes,
         // and the stall window follows that seller from afar.
         slots->RemoteBankItemResult(answer.inventory, answer.slot, answer.stackLeft, false);
@@ -78,6 +85,6 @@ void CUITradeSearch::OnRemoteTicketResult(const storemsg::RemoteTicketAnswer& an
     }
     if (answer.result != 0) ShowSearchError(answer.result);
     // The remembered ticket is let go, wherever the answer says it lies.
-    if (NuvorItem* ticket = slots->FindItem(used.ticket)) ticket->inUse = false;
+    if (ticket) ticket->inUse = false;
     slots->ClearPendingRequest();
 }

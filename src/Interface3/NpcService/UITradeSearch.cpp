@@ -351,8 +351,10 @@ bool CUITradeSearch::OfferRemotePurchase() {
     const int w = 300, h = 120;
     CUIMsgBox* box = boxes->ShowMsgBox(kWindowId, kTicketBoxKind, 0, 0, (GetScreenWidth() - w) / 2, GetScreenHeight() / 4 - h / 2,
                                        w, h, worldmsg::Format(kRemoteVisitQuestionText, seller).c_str(), true, true);
-    if (box) box->PlaceUpperQuarter();
-    return box != nullptr;
+    if (!box) return false;
+    box->PlaceUpperQuarter();
+    m_askedSeller = seller;
+    return true;
 }
 
 bool CUITradeSearch::OnMouseMove() {

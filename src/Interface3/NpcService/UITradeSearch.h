@@ -125,4 +125,5 @@ private:
     std::unique_ptr<CMoneyExplain> m_money;
     std::array<bool, 4> m_sortAscending{};
     RemoteStallTicket m_ticket;
+    std::string m_askedSeller;  // the seller box 59 names
 };

@@ -112,8 +112,14 @@ NuvorItem* CUIIndunPointMall::GoodsAt(int n) const {
 }
 
 void CUIIndunPointMall::EmptyUnusedTabLabels() {
-    for (int t = TabCount(); t < kTabs; ++t)
+    for (int t = TabCount(); t < kTabs; ++t) {
         if (CUIControlTextBox* label = TabLabel(*this, t)) label->SetText("");
+        // A tab of no page is not drawn: a row of blank buttons that do nothing said nothing.
+        if (CUIControlBase* tab = GetControl(kFirstTab + t)) {
+            tab->SetVisible(false);
+            tab->SetEnabled(false);
+        }
+    }
 }
 
 void CUIIndunPointMall::HighlightTab(int control) {

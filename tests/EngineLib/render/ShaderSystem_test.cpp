@@ -52,6 +52,8 @@ TEST(ShaderSystemFiles, AHandWrittenFileGivesTechniquesPassesAndParameters) {
         "  pass\n"
         "    state AlphaBlendEnable 1\n"
         "    state SrcBlend 0x5\n"
+        "  pass like 1\n"
+        "    state DestBlend 2\n"
         "parameter gBones\n"
         "parameter g_PerObjBloomScale\n";
     kit::RecordingEngine engine;
@@ -65,15 +67,22 @@ TEST(ShaderSystemFiles, AHandWrittenFileGivesTechniquesPassesAndParameters) {
     EXPECT_TRUE(effect.HasParameter(89));
     EXPECT_FALSE(effect.HasParameter(38));
 
-    EXPECT_EQ(effect.BeginTechnique("dtwopass"), 2);  // names ignore case
+    EXPECT_EQ(effect.BeginTechnique("dtwopass"), 3);  // names ignore case
     EXPECT_EQ(engine.device->GetRenderState(gfx::rs::AlphaBlendEnable), 0u);
     effect.Pass(1);
     EXPECT_EQ(engine.device->GetRenderState(gfx::rs::AlphaBlendEnable), 1u);
     EXPECT_EQ(engine.device->GetRenderState(gfx::rs::SrcBlend), 5u);
+    // "pass like 1": pass 1's states again, with its own after them.
+    engine.device->SetRenderState(gfx::rs::SrcBlend, 1);
+    engine.device->SetRenderState(gfx::rs::AlphaBlendEnable, 0);
+    effect.Pass(2);
+    EXPECT_EQ(engine.device->GetRenderState(gfx::rs::AlphaBlendEnable), 1u);
+    EXPECT_EQ(engine.device->GetRenderState(gfx::rs::SrcBlend), 5u);
+    EXPECT_EQ(engine.device->GetRenderState(gfx::rs::DestBlend), 2u);
     engine.device->calls.clear();
-    EXPECT_EQ(effect.BeginTechnique("DTWOPASS"), 2);  // already begun: nothing happens
+    EXPECT_EQ(effect.BeginTechnique("DTWOPASS"), 3);  // already begun: nothing happens
     EXPECT_TRUE(engine.device->calls.empty());
-    EXPECT_EQ(effect.BeginTechnique("DTwoPassAgain"), 2);  // the same passes under its second name
+    EXPECT_EQ(effect.BeginTechnique("DTwoPassAgain"), 3);  // the same passes under its second name
     effect.Pass(1);
     EXPECT_EQ(engine.device->GetRenderState(gfx::rs::SrcBlend), 5u);
     // No such technique and no "DM1": the first one.
@@ -295,6 +304,10 @@ TEST(ShaderSystemFiles, MalformedTextFailsWithItsLine) {
         "technique\n pass\n",                        // no name
         "parameter gNothing\n",                      // not in the registry
         "shader main\n",                             // unknown word
+        "technique DM1\n pass like 0\n",             // no earlier pass to repeat
+        "technique DM1\n pass\n pass like 1\n",      // only an earlier one
+        "technique DM1\n pass\n pass as 0\n",
+        "technique DM1\n pass\n pass like -0\n",
     };
     for (const char* text : bad) {
         ShaderEffect effect(1);

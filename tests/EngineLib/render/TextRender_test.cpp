@@ -328,6 +328,27 @@ TEST_F(TextRenderTest, WorldSpritesAndTextsShareADepthOnlyOnFourToThree) {
     EXPECT_EQ(font->drawn[0].colour, 0x88000000u);
 }
 
+// A speech bubble queued before a nearer figure's name tag is drawn after every tag, in a batch of
+// its own without the depth test: the nearer tag hid its words.
+TEST_F(TextRenderTest, TextsQueuedAboveAreDrawnAfterTheOthersWithoutDepth) {
+    engine.Camera().SetLookAt(0, 0, -500, 0, 0, 0);
+    engine.Camera().SetViewportSize(1024, 768);
+    const gfx::Vector3 far{30, 10, 400}, near{30, 10, 100}, zero;
+    Texts().QueueWorldText(font, "bubble", 0xFFFFFFFFu, {0, 0, 60, 20}, 300, 200, 0, zero, far, 0, 1.0f,
+                           textflag::Outline | textflag::Above, picture);
+    Texts().QueueWorldText(font, "tag", 0xFFFFFFFFu, {0, 0, 40, 12}, 300, 200, 0, zero, near, 0, 1.0f,
+                           textflag::Outline, picture);
+    Texts().DrawFrame();
+    EXPECT_EQ(sprite->Of('B').size(), 2u) << sprite->Sequence();
+    ASSERT_EQ(font->drawn.size(), 10u);
+    EXPECT_EQ(font->drawn[4].text, u"tag");
+    EXPECT_EQ(font->drawn[9].text, u"bubble");
+    const auto& draws = engine.device->draws;
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(draws.front().rs[gfx::rs::ZEnable], 1u);
+    EXPECT_EQ(draws.back().rs[gfx::rs::ZEnable], 0u);
+}
+
 // The name tags test and write depth; the screen layers drawn after them neither (nothing depth
 // tested follows them), whatever the device held before the frame.
 TEST_F(TextRenderTest, TheScreenLayersAfterTheWorldPassesDrawWithoutDepth) {

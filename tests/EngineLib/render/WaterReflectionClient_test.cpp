@@ -1,7 +1,7 @@
 // The real client in the game frame against the server double, the player on the pond's shore (map
 // piece 6-0, data/world/6-0.txt): while the video options' "Water reflection" is off (a new player's
 // default) the pond shows the mirrored sky alone; ticked and OK pressed, the mirrored shore beyond the
-// pond shows in the water where the eye meets it.
+// pond shows in the water where the eye meets it. Either way the shore's waves wash in with their foam.
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
 
@@ -35,6 +35,19 @@ Counts CountFarWater(const kit::WindowShot& shot) {
     return c;
 }
 
+// The shore's band of water between the player's feet and the open pond, left of the player and right of
+// the chat window: the whitish foam of the waves coming in over it. Drawn in one flat colour (the water
+// effect's own without its picture), the band holds none.
+int CountShoreFoam(const kit::WindowShot& shot) {
+    int foam = 0;
+    for (int y = shot.height * 46 / 100; y < shot.height * 66 / 100; ++y)
+        for (int x = shot.width * 36 / 100; x < shot.width * 46 / 100; ++x) {
+            const uint32_t p = shot.At(x, y);
+            foam += int(p >> 16 & 0xFF) > 150 && int(p >> 8 & 0xFF) > 170 && int(p & 0xFF) > 170;
+        }
+    return foam;
+}
+
 TEST(WaterReflectionClient, TheOptionMirrorsTheShoreIntoThePond) {
     if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     kit::TempDataRoot root;
@@ -58,6 +71,11 @@ TEST(WaterReflectionClient, TheOptionMirrorsTheShoreIntoThePond) {
         << " of meadow\n" << client.Stderr();
     off.SaveIfAsked("water-reflection-off");
     EXPECT_LT(before.meadow, area / 10) << "mirrored meadow with the option off";
+    // A wave comes in every few seconds: one shows with its foam over the shore's band.
+    int foam = 0;
+    EXPECT_TRUE(kit::Eventually([&] { return off.Read(client.x, client.window) && (foam = CountShoreFoam(off)) > 100; },
+                                kit::kHeavyWorkWaitMs)) << foam << " pixels of foam on the shore's band\n" << client.Stderr();
+    off.SaveIfAsked("water-shore-off");
 
     // The option window (O), its video page's "Water reflection" box and OK.
     const int X = client.window.width / 2 - 150, Y = client.window.height / 2 - 150;
@@ -77,6 +95,10 @@ TEST(WaterReflectionClient, TheOptionMirrorsTheShoreIntoThePond) {
     })) << after.meadow << " of " << area << " pixels of mirrored meadow (off " << before.meadow << "), "
         << after.water << " of water\n" << client.Stderr();
     on.SaveIfAsked("water-reflection-on");
+    EXPECT_TRUE(kit::Eventually([&] { return on.Read(client.x, client.window) && (foam = CountShoreFoam(on)) > 100; },
+                                kit::kHeavyWorkWaitMs)) << foam << " pixels of foam on the shore's band, the option on\n"
+        << client.Stderr();
+    on.SaveIfAsked("water-shore-on");
     client.process.Kill();
 }
 

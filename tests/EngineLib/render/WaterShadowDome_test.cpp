@@ -21,6 +21,7 @@
 #include "support/EngineReports.h"
 #include "support/EngineTestKit.h"
 #include "support/TerrainFiles.h"
+#include "support/TextureFiles.h"
 #include "support/TestKit.h"
 #include "support/UiKit.h"
 
@@ -975,8 +976,14 @@ TEST_F(WaterTreeFixture, ABlockOnTheShoreBuildsAndDrawsItsStrips) {
     s.heightMapName = "h.hgt";
     s.hasWater = 1;
     s.waterLevel = 1000.0f;
+    // The map's two water pictures, the waves' foam: colour and alpha, in the bitmap folder.
+    root.WriteFile("bitmaps/foam.emp", kit::EmpFile(4, 4, 230, 240, 245));
+    root.WriteFile("bitmaps/foam_alpha.emp", kit::EmpFile(4, 4, 128, 0, 0));
+    s.waterTexture1 = std::string(engine.root->GetRootPath()) + "\\foam.emp";
+    s.waterTexture2 = std::string(engine.root->GetRootPath()) + "\\foam_alpha.emp";
     auto piece = manager->LoadPiece(s);
     ASSERT_TRUE(piece && piece->GetWater() && piece->GetTree());
+    ASSERT_NE(piece->GetWater()->GetPicture(), nullptr);
     piece->UpdateStreaming(2000.0f, 0.0f, 6400.0f, kDomeBlock, 1, 0);
     const NuvorTerrainQNode* block = piece->GetTree()->GetBlock(0, 1);
     ASSERT_TRUE(block->HasChildren());
@@ -988,6 +995,9 @@ TEST_F(WaterTreeFixture, ABlockOnTheShoreBuildsAndDrawsItsStrips) {
     ASSERT_TRUE(piece->GetWater()->SelectVisible(1, 6));
     piece->GetWater()->Render();
     EXPECT_GT(piece->GetTree()->shoreDraws, 0);
+    // The strips draw their waves with the piece's water picture (the surface with the reflection).
+    ASSERT_TRUE(ShaderSystem::Instance().SelectEffect(12));
+    EXPECT_EQ(ShaderSystem::Instance().GetCurrent()->GetTexture("Tex0"), piece->GetWater()->GetPicture());
 }
 
 }  // namespace

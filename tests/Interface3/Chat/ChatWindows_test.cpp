@@ -263,6 +263,8 @@ TEST_F(ChatSink, SendingSetsTheWindowsTypeButNotForWhispersOrRefusedNames) {
     sink.SendChatLine(5, "x", std::string(21, 'n'), &first, nullptr);
     EXPECT_EQ(first.GetChatType(), 2);
     EXPECT_TRUE(first.lines.empty());
+    sink.SendChatLine(6, "x", "", &first, nullptr);  // no request of that type: the window keeps its own
+    EXPECT_EQ(first.GetChatType(), 2);
     EXPECT_EQ(sink.FindChatWindowByEditHandle(second.GetInputEditBox()), &second);
     EXPECT_EQ(sink.FindChatWindowByEditHandle(nullptr), nullptr);
 }

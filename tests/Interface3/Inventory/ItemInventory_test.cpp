@@ -187,6 +187,14 @@ protected:
         return window.OnLButtonUp();
     }
     std::string LastLine() const { return chat.lines.empty() ? "" : chat.lines.back().text; }
+    // The item opening window of one to four entries: title, finish, take, take all, check boxes, counts.
+    void WriteItemOpenLayout() {
+        kit::UiLayoutFile open;
+        open.width = open.height = 200;
+        for (int i = 0; i < 12; ++i)
+            open.controls.push_back(kit::LayoutControl(i < 4 ? 0 : i < 8 ? 5 : 10, 20 * (i % 4), 30 * (i / 4), 16, 16));
+        images.root.WriteFile("bitmaps/interface4/ui/itemetcdetails_1.ui", open.Bytes());
+    }
     int Dispatch(uint32_t opcode, const std::vector<uint8_t>& body) {
         return kit::DispatchBody(core, opcode, body);
     }
@@ -257,11 +265,7 @@ TEST_F(Inventory, BodiesFollowTheSlotCountAndAWrongLayoutLeavesOneUnopenable) {
 // A cell hovered shows its item's tip; the item-open window lying over that cell takes the move, so the
 // item beneath it is no longer the hovered one.
 TEST_F(Inventory, AnItemOpenWindowOverTheCellsTakesTheMouseMove) {
-    kit::UiLayoutFile open;
-    open.width = open.height = 200;
-    for (int i = 0; i < 12; ++i)
-        open.controls.push_back(kit::LayoutControl(i < 4 ? 0 : i < 8 ? 5 : 10, 20 * (i % 4), 30 * (i / 4), 16, 16));
-    images.root.WriteFile("bitmaps/interface4/ui/itemetcdetails_1.ui", open.Bytes());
+    WriteItemOpenLayout();
     slots->OpenInventory(2, 12);
     CItemInventory window(&ui, 10, 10, 300, 520);
     Give(kSword, 7, 2, 3);
@@ -1100,6 +1104,78 @@ TEST_F(Inventory, CountedItemsSweepTheirCountdownOnTheServerClockAndWriteTheUses
     g_ServerTime.Clear();
     useAt(counted, 0);
     EXPECT_EQ(draw(counted), idle);
+}
+
+// A counted use answered with a result page is counted when its panel (the item opening window) closes;
+// while the panel shows, the item refuses another use.
+TEST_F(Inventory, ACountedUsesResultPanelHoldsTheCountUntilItCloses) {
+    WriteItemOpenLayout();
+    for (int n : {2001009, 2001010, 2001011}) texts.Texts().AddTextRecord(n, "T" + std::to_string(n), "", "", 0.0f);
+    auto* window = new CItemInventory(&ui, 10, 10, 300, 520);
+    ui.AddWindow(window);
+    NuvorItem* counted = Give(kCounted, 0x40, 1, 0);
+    const auto answer = [&](uint32_t id, uint8_t entries) {
+        kit::LeBytes body(132);
+        body.At(1).U32(kCounted).U32(id);
+        body.At(51).U8(entries).U32(kPotion).U8(2);
+        return kit::BytesOf(body);
+    };
+    const auto use = [&] {
+        EXPECT_TRUE(slots->UseItem(counted));
+        return Sent(1).size() == 1;
+    };
+
+    ASSERT_TRUE(use());
+    Dispatch(0x1459, answer(0x40, 1));
+    ASSERT_NE(window->GetItemOpenWindow(), nullptr);
+    EXPECT_TRUE(window->ShowsUseResult());
+    EXPECT_TRUE(ui.IsWindowOpen(CItemInventory::kWindowId));  // the panel shows with the inventory
+    EXPECT_EQ(counted->GetOption(kOptionUseCount), 0);
+    EXPECT_TRUE(counted->inUse);
+    slots->UseItem(counted);
+    EXPECT_EQ(LastLine(), "T2001011");
+    EXPECT_TRUE(NothingSent());
+    // Giving up the rest closes the panel: the use is counted, the item free again.
+    window->GetItemOpenWindow()->GiveUp();
+    Sent(1);  // the empty take
+    EXPECT_EQ(counted->GetOption(kOptionUseCount), 1);
+    EXPECT_FALSE(counted->inUse);
+    EXPECT_FALSE(window->ShowsUseResult());
+
+    // The last use: out of its slot at the answer, counted and queued away only as its panel closes.
+    // Its panel replaces the one just done, which counts nothing again.
+    counted->SetOption(kOptionUseCount, 4);
+    ASSERT_TRUE(use());
+    Dispatch(0x1459, answer(0x40, 1));
+    EXPECT_EQ(slots->GetItem(1, 0), nullptr);
+    EXPECT_EQ(counted->GetOption(kOptionUseCount), 4);
+    EXPECT_NE(LastLine(), "T2001009");
+    window->GetItemOpenWindow()->GiveUp();
+    Sent(1);
+    EXPECT_EQ(counted->GetOption(kOptionUseCount), 5);
+    EXPECT_EQ(LastLine(), "T2001009");
+    slots->PurgeDeletedItems();
+    EXPECT_EQ(slots->FindItem(NuvorID2(kCounted, 0x40)), nullptr);
+
+    // A box deleted while its panel shows is forgotten there: closing counts nothing.
+    counted = Give(kCounted, 0x41, 1, 1);
+    ASSERT_TRUE(use());
+    Dispatch(0x1459, answer(0x41, 1));
+    ASSERT_TRUE(window->ShowsUseResult());
+    slots->DeleteSlotItem(counted, __LINE__, __FILE__, "test");
+    EXPECT_EQ(window->GetItemOpenWindow()->GetBoxItem(), nullptr);
+    window->GetItemOpenWindow()->GiveUp();
+    Sent(1);
+
+    // A result page no panel can show (17 entries) is counted at once.
+    counted = Give(kCounted, 0x42, 1, 2);
+    ASSERT_TRUE(use());
+    kit::LeBytes body(132);
+    body.At(1).U32(kCounted).U32(0x42);
+    body.At(51).U8(17);
+    Dispatch(0x1459, kit::BytesOf(body));
+    EXPECT_EQ(counted->GetOption(kOptionUseCount), 1);
+    EXPECT_FALSE(window->ShowsUseResult());
 }
 
 // The description window: its line list with the exact layout, an item's lines in order, and the

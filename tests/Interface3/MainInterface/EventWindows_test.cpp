@@ -248,6 +248,13 @@ TEST_F(EventWindows, LayoutsWithAnotherControlCountLeaveTheWindowsUnopenable) {
     EXPECT_FALSE(CUILuckyRewardDlg(&ui).IsOpenable());
 }
 
+// Opened before the game's first ask is answered (the mini map bar's button), the card shows no day
+// attended: the layout's stamps stood on all 28.
+TEST_F(EventWindows, AnEmptyCardShowsNoDayAttended) {
+    EXPECT_FALSE(card561->IsLoaded());
+    EXPECT_EQ(StampCount(), 0);
+}
+
 // (0, 5, 7, 1): the card opens with four stamps; three seconds of open frames later the stamp sound,
 // day 5's stamp and text 19450 naming day 5's reward (coal) as type 6.
 TEST_F(EventWindows, TodaysStampFollowsThreeSecondsAfterTheCardOpens) {

@@ -449,16 +449,22 @@ TEST_F(PeripheryWindows, TheJukeBoxDancesTellsTheServerThenPlaysAndOtherwiseOnly
     world.Scene().RemoveEntity(banker);
 }
 
+// At the bottom of the screen, or above the bottom quick-slot bar as in the game (it stood on the
+// chat's tabs there), the notice stands twenty above the main chat window's top.
 TEST_F(PeripheryWindows, TheLevelUpNoticeStandsTwentyAboveTheMainChatWindow) {
     CUIChatWindow2* main = kit::OpenMainChatWindow(root, ui);
     ASSERT_NE(main, nullptr);
-    main->SetRect(main->GetX(), main->GetY(), main->GetWidth(), 200);
+    const int H = CUIBase::GetScreenHeight();
     auto* notice = new CUILevelUp(&ui);
     ui.AddWindow(notice);
-    ui.OpenWindow(CUILevelUp::kWindowId, 0);
-    EXPECT_EQ(notice->GetVerticalOffset(), 220);
-    EXPECT_EQ(notice->GetX(), 20);
-    EXPECT_EQ(notice->GetY(), CUIBase::GetScreenHeight() - 220 - notice->GetHeight());
+    for (const int above : {0, 42}) {
+        main->SetRect(main->GetX(), H - above - 200, main->GetWidth(), 200);
+        ui.CloseWindow(CUILevelUp::kWindowId);
+        ui.OpenWindow(CUILevelUp::kWindowId, 0);
+        EXPECT_EQ(notice->GetVerticalOffset(), 220 + above);
+        EXPECT_EQ(notice->GetX(), 20);
+        EXPECT_EQ(notice->GetY() + notice->GetHeight(), main->GetY() - 20) << above;
+    }
 }
 
 // ---------------------------------------------------------------- home portal window

@@ -1,4 +1,5 @@
 #include "Interface3/MainInterface/MainInterface3.h"
+#include "Interface3/MainInterface/HudHelpers.h"
 
 #include "EntityObject/PlayerEntity.h"
 #include "EntityObject/PvPBattlefieldState.h"
@@ -69,6 +70,27 @@ TEST(SetFileUpload, A2500ByteFileGoesAsThreePartsWithTheTimeInTheLast) {
     EXPECT_EQ(SplitSetFileForUpload(std::vector<uint8_t>(1001)).size(), 2u);
     EXPECT_TRUE(SplitSetFileForUpload(std::vector<uint8_t>(2501)).empty());  // kept local
     EXPECT_TRUE(SplitSetFileForUpload({}).empty());
+}
+
+// On a 1024 x 768 screen the countdown (50 high, a fifth down) crosses the war's score window (at the
+// top middle) and its information window (100, 100): it steps below whichever it would cross (the
+// war's banner does the same).
+TEST(ZoneCountdown, StandsBelowTheWarWindowsItWouldCross) {
+    const gfx::Rect text{187, 153, 837, 203};
+    const gfx::Rect score{413, 43, 669, 197}, info{100, 100, 312, 279}, aside{900, 100, 1000, 400};
+    struct Case {
+        std::vector<gfx::Rect> windows;
+        int top;
+    };
+    const Case cases[] = {
+        {{}, 153},
+        {{aside}, 153},
+        {{score}, 203},
+        {{score, info}, 285},
+        {{info, score}, 285},
+        {{aside, info}, 285},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hud::TopBelowCrossedBoxes(text, c.windows), c.top) << c.windows.size();
 }
 
 TEST(ZoneCountdown, TextAndColourByTheSecondsLeft) {

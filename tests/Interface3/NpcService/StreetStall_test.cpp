@@ -667,6 +667,8 @@ TEST_F(StreetStall, ATicketOpensAListedSellersStallFromAfar) {
     doubleClickSeller(1);
     EXPECT_EQ(search->GetSelectedOffer(), 1);
     ASSERT_TRUE(boxes.HasBoxOfKind(CUITradeSearch::kTicketBoxKind));
+    // Another row chosen while the box stands: its OK still buys from the seller it names.
+    ASSERT_TRUE(search->SelectRow(0));
 
     player->conditionWord |= CPlayer::kAssassinMode;
     EXPECT_FALSE(search->UseSearchTicket());
@@ -719,6 +721,24 @@ TEST_F(StreetStall, ATicketOpensAListedSellersStallFromAfar) {
     EXPECT_FALSE(ticket->inUse);
     EXPECT_FALSE(slots->IsRequestPending());
     EXPECT_EQ(slots->GetItem(1, 9), ticket);
+    // A success naming another item (the sword's key and place) lowers nothing and lets the ticket
+    // go; an answer no purchase awaits touches nothing, not another request's pending mark.
+    NuvorItem* sword = slots->GetItem(1, 4);
+    ASSERT_NE(sword, nullptr);
+    Notice(RCM_TRADE_SEARCH, kit::TradeSearchAnswerBytes(0, 1, {{"Ann", Record(kSword, 3), 5, 0}}));
+    ASSERT_TRUE(search->SelectRow(0));
+    ASSERT_TRUE(search->UseSearchTicket());
+    Sent(1);
+    Notice(0x144A, kit::ToVector(kit::LeBytes().U8(0).U32(kSword).U32(0x51).U8(1).U8(4).U8(0).Str()));
+    EXPECT_EQ(slots->GetItem(1, 4), sword);
+    EXPECT_EQ(ticket->GetAttribute(IAT_CUR_STACK), 1);
+    EXPECT_FALSE(ticket->inUse);
+    EXPECT_FALSE(slots->IsRequestPending());
+    slots->request.requestPending = 1;
+    answer(0, 0);
+    EXPECT_EQ(slots->GetItem(1, 9), ticket);
+    EXPECT_TRUE(slots->IsRequestPending());
+    slots->ClearPendingRequest();
     // The last one used: the ticket goes.
     Notice(RCM_TRADE_SEARCH, kit::TradeSearchAnswerBytes(0, 1, {{"Ann", Record(kSword, 3), 5, 0}}));
     ASSERT_TRUE(search->SelectRow(0));

@@ -624,6 +624,9 @@ TEST_F(IndunPointMall, TabsPageTheirGoods) {
     EXPECT_EQ(Text(w, Mall::kPageText), "1 / 2");
     EXPECT_EQ(Text(w, Mall::kFirstName), "Goods0");
     EXPECT_EQ(Caption(w, Mall::kFirstTab + 3), "");
+    // The tabs past the mall's three are not drawn.
+    EXPECT_TRUE(w.GetControl(Mall::kFirstTab + 2)->IsVisible());
+    EXPECT_FALSE(w.GetControl(Mall::kFirstTab + 3)->IsVisible());
     Click(w, Mall::kNextPage);
     EXPECT_EQ(Text(w, Mall::kPageText), "2 / 2");
     Click(w, Mall::kNextPage);

@@ -320,18 +320,25 @@ bool NuvorActorInstance::GetModelBounds(gfx::Vector3& lo, gfx::Vector3& hi, gfx:
     if (!renderer || !resources || !gfx::Inverse(down, ModelUpAxis())) return false;
     bool bounded = false;
     for (NuvorMesh* mesh : renderer->GetMeshes()) {
-        const auto* core = mesh ? dynamic_cast<const NuvorCoreMesh*>(resources->GetMeshResource(mesh->GetCoreMeshHandle()))
-                                : nullptr;
-        if (!core) continue;
-        const gfx::Vector3& p = core->GetBoundsFirst();
-        const gfx::Vector3& q = core->GetBoundsSecond();
-        const gfx::Vector3 a(std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z));
-        const gfx::Vector3 b(std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z));
-        if (b.x - a.x <= 0.0f || b.y - a.y <= 0.0f || b.z - a.z <= 0.0f) continue;
+        gfx::Vector3 a, b;
+        if (!PartBounds(mesh, a, b)) continue;
         lo = bounded ? gfx::Vector3(std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)) : a;
         hi = bounded ? gfx::Vector3(std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)) : b;
         bounded = true;
     }
     if (bounded) world = down * m_world;
     return bounded;
+}
+
+bool NuvorActorInstance::PartBounds(const NuvorMesh* mesh, gfx::Vector3& lo, gfx::Vector3& hi) {
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+    const auto* core = mesh && resources
+                           ? dynamic_cast<const NuvorCoreMesh*>(resources->GetMeshResource(mesh->GetCoreMeshHandle()))
+                           : nullptr;
+    if (!core) return false;
+    const gfx::Vector3& p = core->GetBoundsFirst();
+    const gfx::Vector3& q = core->GetBoundsSecond();
+    lo = gfx::Vector3(std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z));
+    hi = gfx::Vector3(std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z));
+    return hi.x - lo.x > 0.0f && hi.y - lo.y > 0.0f && hi.z - lo.z > 0.0f;
 }

@@ -87,6 +87,9 @@ public:
     // The box around every attached part's bounds, in the upright frame that ModelUpAxis turns the
     // model into, and the world it is drawn with there; false while no part has bounds.
     bool GetModelBounds(gfx::Vector3& lo, gfx::Vector3& hi, gfx::Matrix4& world) const;
+    // One attached part's bounds from its core mesh, corners ordered, in that upright frame; false
+    // for a part without a core mesh or with an empty box.
+    static bool PartBounds(const NuvorMesh* mesh, gfx::Vector3& lo, gfx::Vector3& hi);
     // World position and world matrix of a named bone of the last pose; false when the model has
     // no skeleton or no such bone (out untouched). The position takes the bone's x mirrored, as
     // the exported skeletons keep it.

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class Nuvor3D;
 class NuvorMapPiece;
@@ -213,6 +214,8 @@ public:
 private:
     static void SetAlive(bool alive);
     void MakeScreenQuad();
+    // The loaded pieces that have a water surface, taken under the table's lock.
+    std::vector<std::shared_ptr<NuvorMapPiece>> WaterPieces();
     // report: a failure at construction is reported once.
     void MakeReflectionTarget(bool report);
     // Calls ask(piece, localX, localZ) with the piece under a world point and the point in its frame;

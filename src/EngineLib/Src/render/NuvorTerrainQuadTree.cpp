@@ -1109,6 +1109,9 @@ void NuvorTerrainQuadTree::DrawShoreStrips() {
     shaders.SetTransforms(gfx::Translation(m_originX, 0.0f, m_originZ));
     shaders.SetSceneParameters();
     ShaderEffect* effect = shaders.GetCurrent();
+    // The waves' foam is the piece's water picture; the effect keeps none from another piece.
+    NuvorWaterQuadTree* water = m_piece->GetWater();
+    effect->SetTexture("Tex0", water ? water->GetPicture() : nullptr);
     const int32_t passes = std::max(
         effect->BeginTechnique(ShaderSystem::TechniqueName(12, nullptr, 41, "", shaders.CurrentContext())), 1);
     const int32_t uvData = ShaderEffect::ParameterOf("uv_data");

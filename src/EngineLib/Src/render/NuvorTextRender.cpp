@@ -743,10 +743,9 @@ void NuvorTextRender::DrawWorldTexts() {
     const WorldPass& pass = *scope.pass;
     auto setFilters = [&scope](uint32_t filter) { scope.SetFilters(filter); };
     bool linear = false;
-    for (TextRenderRecord* base : m_worldTexts) {
-        auto* r = static_cast<WorldTextRecord*>(base);
+    auto draw = [&](WorldTextRecord* r) {
         std::u16string wide;
-        if (!r->font || !Convert(m_codePage, r->text, wide)) continue;
+        if (!r->font || !Convert(m_codePage, r->text, wide)) return;
         if (r->flags & textflag::HalfScale) {
             r->rect.right = 2 * r->rect.right - r->rect.left;
             r->rect.bottom = 2 * r->rect.bottom - r->rect.top;
@@ -759,7 +758,7 @@ void NuvorTextRender::DrawWorldTexts() {
         const int w = r->rect.right - r->rect.left, h = r->rect.bottom - r->rect.top;
         Matrix4 t;
         if (r->rect.left >= r->rect.right || r->rect.top >= r->rect.bottom || !pass.Place(r->x, r->y, r->world, true, t))
-            continue;
+            return;
         s->SetTransform(t);
         if (r->background) {
             const Rect whole{0, 0, w, h};
@@ -774,6 +773,24 @@ void NuvorTextRender::DrawWorldTexts() {
         copies[count++] = {0, 0, r->colour};
         r->rect = {0, 0, w, h};
         r->font->DrawSpriteTextCopies(s, wide, r->rect, r->format, copies, count);
+    };
+    bool above = false;
+    for (TextRenderRecord* base : m_worldTexts) {
+        auto* r = static_cast<WorldTextRecord*>(base);
+        if (r->flags & textflag::Above) above = true;
+        else draw(r);
+    }
+    // The texts drawn above the others: a batch of their own after the others', without the depth
+    // test (a nearer figure's name tag hid the speech bubble of one behind it).
+    if (above) {
+        s->End();
+        if (s->Begin(sprite::AlphaBlend | sprite::Billboard | sprite::SortDepthBackToFront) != result::Ok) {
+            DiscardWorldTexts();
+            return;
+        }
+        if (scope.device) scope.device->EnableZBuffer(false);
+        for (TextRenderRecord* base : m_worldTexts)
+            if (auto* r = static_cast<WorldTextRecord*>(base); r->flags & textflag::Above) draw(r);
     }
     s->End();
     DiscardWorldTexts();

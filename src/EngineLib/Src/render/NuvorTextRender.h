@@ -29,7 +29,9 @@ struct TextRenderRecord {
 };
 
 // Text flags of the kinds 2, 4 and 5.
-namespace textflag { constexpr uint32_t Shadow = 1, Outline = 2, HalfScale = 4; }
+// Above: a world text drawn after every other world text of the frame (a speech bubble over the
+// name tags of the figures before it).
+namespace textflag { constexpr uint32_t Shadow = 1, Outline = 2, HalfScale = 4, Above = 8; }
 
 struct SpriteRecord : TextRenderRecord {
     SpriteRecord() : TextRenderRecord(kSprite) {}

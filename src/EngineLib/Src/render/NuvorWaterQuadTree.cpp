@@ -72,6 +72,8 @@ NuvorWaterQuadTree::NuvorWaterQuadTree(NuvorMapPiece* piece, float valueA, float
     BuildUpperLevels(m_root);
 }
 
+gfx::Texture* NuvorWaterQuadTree::GetPicture() const { return m_texture ? m_texture->GetTexture() : nullptr; }
+
 NuvorWaterQuadTree::~NuvorWaterQuadTree() {
     // A piece that outlives its manager leaves the nodes: the pool went with the manager.
     if (NuvorTerrainManager::IsAlive()) m_manager->GetWaterNodePool().GiveBack(m_root, m_manager);

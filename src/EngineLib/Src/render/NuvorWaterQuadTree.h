@@ -14,6 +14,9 @@ class NuvorMapPiece;
 class NuvorTerrainManager;
 class NuvorImageTexture;
 struct PooledVertexBuffer;
+namespace gfx {
+class Texture;
+}
 
 struct NuvorWaterQNode {
     PooledVertexBuffer* vertexBuffer = nullptr;
@@ -77,6 +80,9 @@ public:
     NuvorWaterQNode* GetBlock(int32_t i, int32_t j) const { return m_blocks[size_t(j) + size_t(i) * kBlocksPerSide]; }
     double GetBlockTime(int32_t i, int32_t j) const { return m_blockTimes[size_t(j) + size_t(i) * kBlocksPerSide]; }
     void SetBlockTime(int32_t i, int32_t j, double t) { m_blockTimes[size_t(j) + size_t(i) * kBlocksPerSide] = t; }
+    // The picture built from the map's two water pictures (colour and alpha), or none: the surface
+    // draws the reflection, and the shore strips draw their waves with this one.
+    gfx::Texture* GetPicture() const;
     bool IsUnderwater() const { return m_underwater != 0; }
     float GetWaterTime() const { return m_time; }
     int32_t leafDraws = 0, tintDraws = 0;

@@ -328,8 +328,18 @@ bool ShaderEffect::Parse(const std::string& text, std::string& error) {
             techniques.push_back(Technique{words[1], {}});
             for (size_t n = 2; n < words.size(); ++n) aliases.emplace_back(techniques.size() - 1, words[n]);
         } else if (word == "pass") {
-            if (words.size() != 1 || techniques.empty()) return fail("a pass belongs to a technique");
-            techniques.back().passes.emplace_back();
+            if (techniques.empty()) return fail("a pass belongs to a technique");
+            std::vector<PassStates>& passes = techniques.back().passes;
+            if (words.size() == 1) {
+                passes.emplace_back();
+            } else {
+                // "pass like K": the technique's pass K again (the shore's waves draw one program each).
+                char* rest = nullptr;
+                const unsigned long k = words.size() == 3 && words[1] == "like" ? std::strtoul(words[2].c_str(), &rest, 10) : 0;
+                if (!rest || *rest != '\0' || words[2][0] == '-' || k >= passes.size())
+                    return fail("a pass takes nothing, or \"like\" and an earlier pass of its technique");
+                passes.push_back(passes[k]);
+            }
         } else if (word == "state") {
             if (words.size() != 3 || techniques.empty() || techniques.back().passes.empty())
                 return fail("a state belongs to a pass and takes a name and a value");

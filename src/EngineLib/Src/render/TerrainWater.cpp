@@ -78,15 +78,18 @@ int32_t NuvorTerrainManager::GetUnderwaterState(const gfx::Vector3& position) {
     return depth < 100.0f ? 2 : 3;
 }
 
+std::vector<std::shared_ptr<NuvorMapPiece>> NuvorTerrainManager::WaterPieces() {
+    std::vector<std::shared_ptr<NuvorMapPiece>> pieces;
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (const auto& [key, entry] : m_pieces)
+        if (entry.piece && entry.piece->GetWater()) pieces.push_back(entry.piece);
+    return pieces;
+}
+
 bool NuvorTerrainManager::IsWaterVisible() {
     NuvorCamera* camera = GetCamera();
     if (!camera || m_cellSize < 1.0f) return false;
-    std::vector<std::shared_ptr<NuvorMapPiece>> pieces;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        for (const auto& [key, entry] : m_pieces)
-            if (entry.piece && entry.piece->GetWater()) pieces.push_back(entry.piece);
-    }
+    const std::vector<std::shared_ptr<NuvorMapPiece>> pieces = WaterPieces();
     // Every water surface makes its selection, whatever the others answer.
     bool visible = false;
     const gfx::Vector3 eye = camera->GetPosition();
@@ -107,12 +110,7 @@ void NuvorTerrainManager::RenderWater() {
     if (!camera || m_cellSize < 1.0f || (device && device->reflectionPass)) return;
     // Every loaded piece's water and shore, as its ground: near a piece's edge the neighbour's water
     // goes on across it. Each draws the leaves IsWaterVisible selected for it this frame.
-    std::vector<std::shared_ptr<NuvorMapPiece>> pieces;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        for (const auto& [key, entry] : m_pieces)
-            if (entry.piece && entry.piece->GetWater()) pieces.push_back(entry.piece);
-    }
+    const std::vector<std::shared_ptr<NuvorMapPiece>> pieces = WaterPieces();
     int32_t x, z;
     GetPieceIndex(camera->GetPosition().x, camera->GetPosition().z, x, z);
     for (const auto& piece : pieces)
