@@ -74,9 +74,11 @@ void BM_SortedVectorScan(benchmark::State& state) {
 BENCHMARK(BM_SortedVectorScan);
 
 
-// The same work as the sorted vector's scan of the (time, kind) pairs: the queue also sorts what it is given
-// and finds each due command's executor, a lookup a command, each no dearer than the scan's own step: at most
-// 3x (2.7-2.9x measured).
+// The same work as the sorted vector's scan of the (time, kind) pairs: the queue also orders what it is given
+// and finds the due commands' executor, a lookup a step, each no dearer than the scan's own step: at most
+// 3x. 2.7-3.1x measured while the queue held bare pointers (each scan read every command's record, each
+// step's due commands went to a new array and the list was sorted at every fill); 1.5-1.75x since the
+// queue keeps each command's time and kind beside it and copies its list's order.
 KAVEL_BENCH_PAIR("BM_RunDueCommands", "BM_SortedVectorScan", 3.0);
 
 }  // namespace bench_actions

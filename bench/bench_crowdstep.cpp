@@ -12,7 +12,7 @@
 // crowd: every runner's work the same whatever the crowd, with a little room for the crowd's density:
 // 200 players of 80 across within 500 stand closer than shoulder to shoulder, and each meets more
 // boxes than among 100). Before the step gathered only what the walk can meet: 2.7, 27-34 and
-// 191-197 ms.
+// 191-197 ms; on two quiet pinned cores now 1.6, 2.0 and 4.2 ms (1.26x and 2.07x).
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <regex>
@@ -56,6 +57,12 @@ struct CrowdRig {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
     CrowdRig() {
+        // The software rasteriser on the client's own thread, as the tests and the measuring scripts
+        // run it (inherited by the client). With its worker threads on the run's two cores the step
+        // pass, timed in the process's processor time, took in their work and the frames they slowed:
+        // with 200, 7.3-7.7 ms at 16-17 frames a second on two loaded cores, and 2.28x the step with
+        // 100 on two quiet ones, against 4.2 ms at 20 and 2.07x.
+        setenv("LP_NUM_THREADS", "0", 1);
         ready = road.EnterGameFrame(root, why, "setvariable DeveloperFrameRateTrace 3\n") && road.OpenInterface(why);
     }
     float Next() {

@@ -16,6 +16,7 @@
 #include "EntityObject/PlayerEntity.h"
 #include "app/base/BugReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -97,7 +98,8 @@ private:
         uint32_t* link = &m_heads[Bucket(pointcells::CellOf(p))];
         for (uint32_t k = *link; k != kNone; link = &m_entries[k].next, k = *link) {
             Entry& e = m_entries[k];
-            if (e.owner != owner || e.point.x != p.x || e.point.y != p.y || e.point.z != p.z) continue;
+            // Bit for bit: a corner that is not a number is taken out as well.
+            if (e.owner != owner || std::memcmp(&e.point, &p, sizeof p) != 0) continue;
             *link = e.next;
             e.next = m_free;
             e.owner = nullptr;
@@ -145,15 +147,9 @@ CornerFiling& Filing() {
 // Box
 
 CBoxCollisionBase::~CBoxCollisionBase() {
-    GV corners[8];
-    if (m_moving && m_moving->placed.triangles) {
-        Corners(m_moving->triangles, corners);
-        Filing().Unfile(m_moving.get(), corners);
-    }
-    if (m_triangles && m_storedFiled) {
-        Corners(m_triangles->triangles, corners);
-        Filing().Unfile(this, corners);
-    }
+    // The corners as they were filed: an entry left behind would count into a box that is gone.
+    if (m_moving && m_moving->placed.triangles) Filing().Unfile(m_moving.get(), m_moving->filed);
+    if (m_triangles && m_storedFiled) Filing().Unfile(this, m_storedCorners);
     if (m_triangles) PhysicsTrianglePools::Blocks().Release(m_triangles);
 }
 
@@ -192,17 +188,13 @@ void CBoxCollisionBase::Place(const Vector3& min, const Vector3& max, EntityObje
     if (TemplateMoves(entity)) return;  // rebuilt at every test instead
     UpdateMatrices(entity);
     if (!m_triangles) m_triangles = PhysicsTrianglePools::Blocks().Alloc();
-    GV corners[8];
-    if (m_storedFiled) {
-        Corners(m_triangles->triangles, corners);
-        Filing().Unfile(this, corners);
-    }
+    if (m_storedFiled) Filing().Unfile(this, m_storedCorners);
     Triangle* out[12];
     for (int i = 0; i < 12; ++i) out[i] = &m_triangles->triangles[i];
     BuildTriangles(ToGfx(min), ToGfx(max), m_world, TriangleAttr::kFlagged, out);
     m_storedSharedCorners = 0;
-    Corners(m_triangles->triangles, corners);
-    Filing().File(this, corners, &m_storedSharedCorners);
+    Corners(m_triangles->triangles, m_storedCorners);
+    Filing().File(this, m_storedCorners, &m_storedSharedCorners);
     m_storedFiled = true;
 }
 
@@ -260,11 +252,7 @@ CBoxCollisionBase::Placed CBoxCollisionBase::PlaceMovingTriangles(const EntityOb
         return m_moving->placed;
     if (!m_moving) m_moving = std::make_unique<MovingPlacing>();
     MovingPlacing& p = *m_moving;
-    GV corners[8];
-    if (p.placed.triangles) {
-        Corners(p.triangles, corners);
-        Filing().Unfile(&p, corners);
-    }
+    if (p.placed.triangles) Filing().Unfile(&p, p.filed);
     p.position = entity->position;
     p.angles = entity->angles;
     p.margin = margin;
@@ -286,8 +274,10 @@ CBoxCollisionBase::Placed CBoxCollisionBase::PlaceMovingTriangles(const EntityOb
         }
     // The twelve as the walker's stitching links them among themselves, kept as indices: one table
     // for every box whose corners are apart (the layout's), the stitching itself for a flat one.
+    GV corners[8];
     Corners(p.triangles, corners);
     p.sharedCorners = 0;
+    std::copy(corners, corners + 8, p.filed);
     Filing().File(&p, corners, &p.sharedCorners);
     bool apart = true;
     for (int i = 0; i < 8 && apart; ++i)

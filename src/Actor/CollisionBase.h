@@ -151,10 +151,12 @@ private:
         Triangle triangles[12];
         int8_t links[12][3], linkEdges[12][3];
         int sharedCorners = 0;
+        gfx::Vector3 filed[8];  // the corners as filed, taken out as they went in
     };
     std::unique_ptr<MovingPlacing> m_moving;
     // The corners of the stored triangles of a box that never moves, as filed (see sharedCorners).
     int m_storedSharedCorners = 0;
+    gfx::Vector3 m_storedCorners[8];
     bool m_storedFiled = false;
 };
 

@@ -105,16 +105,32 @@ ActionCommandList* FindActionByName(const std::vector<std::unique_ptr<ActionComm
 
 // ---- the queue ----
 
-void ActionCommandQueue::Assign(const ActionCommandList& list) {
-    m_commands.reserve(m_commands.size() + list.commands.size());
-    for (const ActionCommand& command : list.commands) m_commands.push_back(&command);
-    std::sort(m_commands.begin(), m_commands.end(),
-              [](const ActionCommand* a, const ActionCommand* b) { return a->time < b->time; });
+const std::vector<ActionQueueEntry>& ActionCommandList::ByTime() const {
+    // Commands are only ever added, which moves or grows the array: either tells the order is old.
+    if (m_byTimeOf != commands.data() || m_byTime.size() != commands.size()) {
+        m_byTime.clear();
+        for (const ActionCommand& command : commands) m_byTime.push_back({command.time, command.kind, &command});
+        std::stable_sort(m_byTime.begin(), m_byTime.end(),
+                         [](const ActionQueueEntry& a, const ActionQueueEntry& b) { return a.time < b.time; });
+        m_byTimeOf = commands.data();
+    }
+    return m_byTime;
 }
 
-int ActionCommandQueue::CountCommands(int32_t kind) const { return CountActionsOfKind(m_commands, kind); }
+void ActionCommandQueue::Assign(const ActionCommandList& list) {
+    const std::vector<Entry>& byTime = list.ByTime();
+    const bool wasEmpty = m_commands.empty();
+    m_commands.insert(m_commands.end(), byTime.begin(), byTime.end());
+    if (!wasEmpty)
+        std::stable_sort(m_commands.begin(), m_commands.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+}
 
-void ActionCommandQueue::Clear() { std::vector<const ActionCommand*>().swap(m_commands); }
+int ActionCommandQueue::CountCommands(int32_t kind) const {
+    return int(std::count_if(m_commands.begin(), m_commands.end(), [&](const Entry& e) { return e.kind == kind; }));
+}
+
+// The room is kept: the queue is refilled at every animation an entity starts.
+void ActionCommandQueue::Clear() { m_commands.clear(); }
 
 namespace {
 
@@ -146,24 +162,41 @@ void PlayActionSound(const ActionCommand& command, EntityObjectClass* entity) {
 }  // namespace
 
 void ActionCommandQueue::RunDueCommands(int32_t kind, float time, EntityObjectClass* entity) {
+    const auto isDue = [&](const Entry& e) { return e.kind == kind && e.time <= time; };
+    // Most steps of an animation find nothing due: the queue is left as it was.
+    auto it = std::find_if(m_commands.begin(), m_commands.end(), isDue);
+    if (it == m_commands.end()) return;
     // The due commands leave the queue before they run: a command may start a state that refills it.
-    std::vector<const ActionCommand*> due;
-    auto keep = m_commands.begin();
-    for (auto it = m_commands.begin(); it != m_commands.end(); ++it) {
-        if ((*it)->kind == kind && (*it)->time <= time)
-            due.push_back(*it);
-        else
+    // A step's due commands are a few, kept on the stack (an animation step runs for every entity in
+    // view every frame); more than that go to the heap.
+    constexpr size_t kOnStack = 16;
+    const ActionCommand* onStack[kOnStack];
+    std::vector<const ActionCommand*> onHeap;
+    size_t count = 0;
+    auto keep = it;
+    for (; it != m_commands.end(); ++it) {
+        if (!isDue(*it)) {
             *keep++ = *it;
+            continue;
+        }
+        if (count == kOnStack) onHeap.assign(onStack, onStack + kOnStack);
+        if (count < kOnStack)
+            onStack[count] = it->command;
+        else
+            onHeap.push_back(it->command);
+        ++count;
     }
     m_commands.erase(keep, m_commands.end());
-    for (const ActionCommand* command : due) {
-        ActionExcuterFactory* factory = GetActionMaster()->GetFactory();
-        AbstractActionExcuter* excuter = factory ? factory->Find(command->kind) : nullptr;
-        if (!excuter) continue;
+    // Every due command is of that kind: one executor runs them all.
+    ActionExcuterFactory* factory = GetActionMaster()->GetFactory();
+    AbstractActionExcuter* excuter = factory ? factory->Find(kind) : nullptr;
+    if (!excuter) return;
+    const ActionCommand* const* due = count > kOnStack ? onHeap.data() : onStack;
+    for (size_t i = 0; i < count; ++i) {
         if (kind != ActionCommand::kSound)
-            excuter->Execute(command, entity);
+            excuter->Execute(due[i], entity);
         else
-            PlayActionSound(*command, entity);
+            PlayActionSound(*due[i], entity);
     }
 }
 

@@ -91,6 +91,14 @@ private:
     std::map<int32_t, std::unique_ptr<AbstractActionExcuter>> m_excuters;
 };
 
+// A queued command with its time and kind beside it: a queue's scans and sorts read these alone, not
+// each command's record.
+struct ActionQueueEntry {
+    float time;
+    int32_t kind;
+    const ActionCommand* command;
+};
+
 // The commands of one (type word, animation, group), in file order.
 class ActionCommandList {
 public:
@@ -98,6 +106,13 @@ public:
     std::string group;
     uint32_t typeWord = 0;
     std::string animation;
+    // The commands by time (those of one time in file order), as a queue takes them: sorted once, and
+    // again after commands were added (an entity's queue is filled at every animation it starts).
+    const std::vector<ActionQueueEntry>& ByTime() const;
+
+private:
+    mutable std::vector<ActionQueueEntry> m_byTime;
+    mutable const ActionCommand* m_byTimeOf = nullptr;
 };
 
 class ActionAnimationEntry {
@@ -125,10 +140,11 @@ public:
     void Clear();
     size_t Size() const { return m_commands.size(); }
     bool Empty() const { return m_commands.empty(); }
-    const ActionCommand* At(size_t index) const { return m_commands[index]; }
+    const ActionCommand* At(size_t index) const { return m_commands[index].command; }
 
 private:
-    std::vector<const ActionCommand*> m_commands;
+    using Entry = ActionQueueEntry;
+    std::vector<Entry> m_commands;
 };
 
 class CActionMaster : public Singleton<CActionMaster> {

@@ -26,6 +26,7 @@
 #include "Interface3/MainInterface/UICoolingTimeImage.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Interface3/MainInterface/UIInfoBox.h"
+#include "Interface3/MiniGame/UIBaccaratMgr.h"
 #include "Interface3/MiniGame/UICardGame.h"
 #include "Interface3/NpcService/NpcServiceWindow.h"
 #include "Interface3/PvpDungeon/UIHonorWindow.h"
@@ -172,6 +173,7 @@ const CUIBase* CWindowShots::PageOf(const CUIBase& window) {
     const CUIBase* page = nullptr;
     if (const auto* war = dynamic_cast<const CUIObserverGuildWarMgr*>(&window)) page = war->GetCurrentPage();
     if (const auto* cards = dynamic_cast<const CUICardGame*>(&window)) page = cards->GetCurrentPage();
+    if (const auto* baccarat = dynamic_cast<const CUIBaccaratMgr*>(&window)) page = baccarat->GetCurrentPage();
     if (const auto* honor = dynamic_cast<const CUIHonorWindow*>(&window)) page = honor->GetCurrentPage();
     if (const auto* composition = dynamic_cast<const CCompositionWindowMgr*>(&window)) page = composition->GetCurrent();
     if (const auto* chat = dynamic_cast<const CUIChatWindow2Mgr*>(&window)) page = chat->FindTabWindow(0);
@@ -215,6 +217,10 @@ CWindowShots::Rect CWindowShots::SubjectOf(const CUIBase& window, bool requested
         if (const auto* shop = dynamic_cast<const CNpcTrader*>(trade->GetActiveContainer()))
             if (const CUIBase* page = shop->GetCurrentPage(); page && page->GetWidth() > 0 && page->GetHeight() > 0)
                 return {page->GetX(), page->GetY(), page->GetWidth(), page->GetHeight()};
+    // Baccarat keeps the channel list's rectangle while its table (larger) or booth shows.
+    if (const auto* baccarat = dynamic_cast<const CUIBaccaratMgr*>(&window))
+        if (const CUIBase* page = baccarat->GetCurrentPage(); page && page->GetWidth() > 0 && page->GetHeight() > 0)
+            return {page->GetX(), page->GetY(), page->GetWidth(), page->GetHeight()};
     Rect rect{window.GetX(), window.GetY(), window.GetWidth(), window.GetHeight()};
     if (!rect.Empty()) return rect;
     const CUIBase* page = PageOf(window);

@@ -381,10 +381,11 @@ gfx::Texture* NuvorItemManager::GetIconTextureByType(uint32_t type) {
     Nuvor3D* root = g_pNuvor3D;
     if (!script || script->imageName.empty() || !root) return nullptr;
     auto at = m_icons.find(type);
-    if (at != m_icons.end()) return at->second;
+    if (at != m_icons.end()) return textures::TextureOf(at->second);
     std::string path = std::string(root->GetRootPath()) + "\\bitmaps\\item\\" + script->imageName;
-    gfx::Texture* texture = textures::TextureOf(textures::Load(path, textures::kImageLoadKind));
-    if (texture) m_icons[type] = texture;
+    const ResHandle handle = textures::Load(path, textures::kImageLoadKind);
+    gfx::Texture* texture = textures::TextureOf(handle);
+    if (texture) m_icons[type] = handle;
     return texture;
 }
 
@@ -405,11 +406,13 @@ const std::string& IconNameOf(const CItemScript& script, int number) {
     }
 }
 
-gfx::Texture* LoadItemPicture(const std::string& name) {
+// The handle of an item picture that loads; the null handle otherwise.
+ResHandle LoadItemPicture(const std::string& name) {
     Nuvor3D* root = g_pNuvor3D;
-    if (!root || name.empty()) return nullptr;
+    if (!root || name.empty()) return ResHandle::Null();
     std::string path = std::string(root->GetRootPath()) + "\\bitmaps\\item\\" + name;
-    return textures::TextureOf(textures::Load(path, textures::kImageLoadKind));
+    const ResHandle handle = textures::Load(path, textures::kImageLoadKind);
+    return textures::TextureOf(handle) ? handle : ResHandle::Null();
 }
 
 // The icon number of a pet's level: 2 at level 1, 4 at level 2, the main icon's 0 otherwise; one
@@ -432,22 +435,23 @@ gfx::Texture* NuvorItemManager::GetItemIconTexture(const NuvorItemBase* item) {
         if (item->GetOption(kPetSpecialPictureOption) != 0) {
             if (gfx::Texture* special = GetSpecialPetIcon(item)) return special;
         } else if (const int number = PetIconNumber(item, false); number != 0) {
-            auto [at, added] = m_petIcons.try_emplace({uint32_t(script->type), number}, nullptr);
+            auto [at, added] = m_petIcons.try_emplace({uint32_t(script->type), number}, ResHandle::Null());
             if (added) at->second = LoadPetPicture(*script, number);
-            if (at->second) return at->second;
+            if (gfx::Texture* picture = textures::TextureOf(at->second)) return picture;
         }
     }
     auto at = m_icons.find(uint32_t(script->type));
-    if (at != m_icons.end()) return at->second;
-    gfx::Texture* texture = LoadItemPicture(script->imageName);
-    if (!texture && !script->imageName.empty() && g_pNuvor3D) {
+    if (at != m_icons.end()) return textures::TextureOf(at->second);
+    ResHandle handle = LoadItemPicture(script->imageName);
+    if (handle.IsNull() && !script->imageName.empty() && g_pNuvor3D) {
         const std::string path = std::string(g_pNuvor3D->GetRootPath()) + "\\bitmaps\\item\\" + script->imageName;
         SendBugReport(kIconTextureReport, "item texture error", path.c_str());
-        texture = LoadItemPicture("Quick_Item.qtx");
+        handle = LoadItemPicture("Quick_Item.qtx");
     }
-    if (!texture)
-        if (CUITextureMgr* images = CUITextureMgr::GetInstance()) texture = images->GetImageTexture(kMissingIconImage);
-    if (texture) m_icons[uint32_t(script->type)] = texture;
+    if (handle.IsNull())
+        if (CUITextureMgr* images = CUITextureMgr::GetInstance()) handle = images->GetImageRef(kMissingIconImage);
+    gfx::Texture* texture = textures::TextureOf(handle);
+    if (texture) m_icons[uint32_t(script->type)] = handle;
     return texture;
 }
 
@@ -457,14 +461,13 @@ ResHandle NuvorItemManager::GetItemIconRef(const NuvorItemBase* item) const {
     if (!script || script->imageName.empty() || !root) return ResHandle();
     // A pet carried on the cursor shows its level's picture, as its cell does (never the special one);
     // the main icon where that picture does not load.
-    const std::string* name = &script->imageName;
     if (ShowsPetPictures(item))
         if (const int number = PetIconNumber(item, false); number != 0) {
-            auto [at, added] = m_petIcons.try_emplace({uint32_t(script->type), number}, nullptr);
+            auto [at, added] = m_petIcons.try_emplace({uint32_t(script->type), number}, ResHandle::Null());
             if (added) at->second = LoadPetPicture(*script, number);
-            if (at->second) name = &IconNameOf(*script, number);
+            if (!at->second.IsNull()) return at->second;
         }
-    std::string path = std::string(root->GetRootPath()) + "\\bitmaps\\item\\" + *name;
+    std::string path = std::string(root->GetRootPath()) + "\\bitmaps\\item\\" + script->imageName;
     return textures::Load(path, textures::kImageLoadKind);
 }
 
@@ -472,23 +475,23 @@ gfx::Texture* NuvorItemManager::GetSpecialPetIcon(const NuvorItemBase* item) {
     const CItemScript* script = item ? item->GetScript() : nullptr;
     if (!script) return nullptr;
     const int number = ShowsPetPictures(item) ? PetIconNumber(item, true) : 1;
-    auto [at, added] = m_petIcons.try_emplace({uint32_t(script->type), number}, nullptr);
+    auto [at, added] = m_petIcons.try_emplace({uint32_t(script->type), number}, ResHandle::Null());
     if (added) at->second = LoadPetPicture(*script, number);
-    return at->second;
+    return textures::TextureOf(at->second);
 }
 
 // A pet picture is there only when every picture before it in the table loaded (a name shorter than
 // five characters stands for none and is passed over).
-gfx::Texture* NuvorItemManager::LoadPetPicture(const CItemScript& script, int number) const {
-    if (!LoadItemPicture(script.imageName)) return nullptr;
+ResHandle NuvorItemManager::LoadPetPicture(const CItemScript& script, int number) const {
+    if (LoadItemPicture(script.imageName).IsNull()) return ResHandle::Null();
     for (int n = 1; n <= number; ++n) {
         const std::string& name = IconNameOf(script, n);
         if (name.size() < 5) {
-            if (n == number) return nullptr;
+            if (n == number) return ResHandle::Null();
             continue;
         }
-        gfx::Texture* picture = LoadItemPicture(name);
-        if (!picture || n == number) return picture;
+        const ResHandle picture = LoadItemPicture(name);
+        if (picture.IsNull() || n == number) return picture;
     }
-    return nullptr;
+    return ResHandle::Null();
 }

@@ -110,7 +110,8 @@ public:
     // A pet item's special picture for its level (the second, fourth or sixth icon name); null
     // without one.
     gfx::Texture* GetSpecialPetIcon(const NuvorItemBase* item);
-    gfx::Texture* LoadPetPicture(const CItemScript& script, int number) const;
+    // The handle of that pet picture; the null handle without one.
+    ResHandle LoadPetPicture(const CItemScript& script, int number) const;
     // The resource handle of the item's picture (the null handle without a script, an icon name or an
     // engine); the carried item's cursor is made from it. A pet's is its level's picture.
     ResHandle GetItemIconRef(const NuvorItemBase* item) const;
@@ -241,8 +242,11 @@ private:
     std::map<int, std::string> m_nameByKind;
     int m_infoItemType = 0;
     std::map<uint32_t, SocketRecord> m_sockets;
-    std::map<uint32_t, gfx::Texture*> m_icons;  // by item type; owned by the resource manager
-    mutable std::map<std::pair<uint32_t, int>, gfx::Texture*> m_petIcons;  // by (type, icon number 1-5); null: none
+    // The icons' resource handles, not their device textures: the resource manager releases an icon
+    // no one holds (a purge, a trim over the budget) and makes a new device texture for it when the
+    // handle is next drawn.
+    std::map<uint32_t, ResHandle> m_icons;  // by item type
+    mutable std::map<std::pair<uint32_t, int>, ResHandle> m_petIcons;  // by (type, icon number 1-5); null: none
     std::map<uint32_t, uint32_t> m_socketOwners;
 };
 

@@ -60,12 +60,14 @@ TEST_F(WholeWindowsClient, TheChatsScrollBarIsDrawnAndItsArrowShowsEarlierLines)
     EXPECT_GT(before.CountIn(kThumbLit, 2, barX - 6, trackTop + trackLength, 12, 60), 20);
     const int textX = barX + 10, textW = 200, textY = trackTop - 14, textH = trackLength + 40;
 
-    // The up arrow stands at the top of the bar (the chat's room button lies between it and the
-    // track): its light triangle, the topmost above the track. Five clicks, five lines back.
+    // The up arrow stands right above the track (the key help button above it carries a symbol of
+    // the same light colour): its light triangle, the first met going up from the track, clicked near
+    // its top. Five clicks, five lines back.
     int arrowY = -1;
-    for (int y = H - 300; y < trackTop && arrowY < 0; ++y)
+    for (int y = trackTop - 1; y >= H - 300 && arrowY < 0; --y)
         if (kit::WindowShot::Near(before.At(barX + 5, y), kArrow, 2)) arrowY = y;
     ASSERT_GE(arrowY, 0) << "no up arrow above the track";
+    while (arrowY - 1 >= H - 300 && kit::WindowShot::Near(before.At(barX + 5, arrowY - 1), kArrow, 2)) --arrowY;
     for (int k = 0; k < 5; ++k) {
         ASSERT_TRUE(Click(barX + 5, arrowY + 2));
         ASSERT_TRUE(kit::LetATickPass(client));

@@ -6,6 +6,7 @@
 #include "support/AreaWarBodies.h"
 #include "support/CraftBodies.h"
 #include "support/GuildBodies.h"
+#include "support/BaccaratBodies.h"
 #include "support/CardGameBodies.h"
 #include "support/EntityMessageBodies.h"
 #include "support/IconPictures.h"
@@ -194,9 +195,31 @@ constexpr uint32_t kStylist = 0x50005, kRefiner = 0x5000E, kWarGate = 0x5001B;
 constexpr int kCostumeBankRow = 261, kProcessingRow = 114;
 constexpr uint8_t kCostumeBank = 101, kCostumeSlots = 54, kMiner = 1;
 constexpr uint32_t kFestivalRobe = 3101, kFestivalRibbons = 3103;
-// The player's guild and the two others of the war's points.
+// The player's guild (he is its master) and the two others of the war's points.
 constexpr int32_t kOwnGuild = 4001, kElmGuild = 4002, kPineGuild = 4003;
+constexpr const char* kOwnGuildName = "Oaks";
+constexpr uint8_t kMasterGrade = 5;
 constexpr uint32_t kDanType = 0x30898;  // assassin mode is the Dan's (window 375)
+
+// The bank's list (0x1D2A) as the server answers a banker's row: 12,500 in money, a stack of five red
+// potions and a short sword in the first two of 54 slots.
+std::vector<uint8_t> BankList() {
+    kit::LeBytes list(6599);
+    list.At(0).U8(0).U32(12500).I32(0).U8(54).U8(2);
+    kit::QrItemBytes potions, sword;
+    potions.type = 0x2B0001, potions.id = 9001, potions.inventory = 100, potions.slot = 0, potions.stack = 5;
+    sword.type = 3001, sword.id = 9002, sword.inventory = 100, sword.slot = 1, sword.stack = 1;
+    list.At(11).Bytes(potions.Bytes()).At(11 + 61).Bytes(sword.Bytes());
+    return kit::BytesOf(list);
+}
+
+// The older bank (window 32, content switch 139 off), the guild warehouse (202), the war statue's item
+// registration (216) and the baccarat table (240): the guild warehouse keeper (job 7) of the player's
+// guild, a war statue (0x47) waiting for items (state 0x1001), the card hall's baccarat button.
+constexpr uint32_t kWarehouseKeeper = 0x5001E, kWarehousePage = 151;
+constexpr int kWarehouseRow = 46;
+constexpr uint32_t kStatueType = 0x470001, kStatueId = 0x40002;
+constexpr int kOlderBankWindow = 32, kWarehouseWindow = 202, kStatueRegisterWindow = 216, kBaccaratWindow = 240;
 
 // The session of the pictures' steps (the sample character with a sword in the bag), each step giving
 // windows their content as a player meets it and asking for their pictures.
@@ -574,13 +597,7 @@ protected:
             EXPECT_TRUE(kit::ClickNpcMenuAction(client, kBanker, 0, kBankRow, why)) << why;
             client.x.MovePointer(client.window.window, 5, 5);
             EXPECT_TRUE(road.WaitForRequest(0x1D2A, 5000)) << "no bank request";
-            kit::LeBytes list(6599);
-            list.At(0).U8(0).U32(12500).I32(0).U8(54).U8(2);
-            kit::QrItemBytes potions, sword;
-            potions.type = 0x2B0001, potions.id = 9001, potions.inventory = 100, potions.slot = 0, potions.stack = 5;
-            sword.type = 3001, sword.id = 9002, sword.inventory = 100, sword.slot = 1, sword.stack = 1;
-            list.At(11).Bytes(potions.Bytes()).At(11 + 61).Bytes(sword.Bytes());
-            ASSERT_TRUE(road.server.SendFrame(0x1D2A, kit::BytesOf(list)));
+            ASSERT_TRUE(road.server.SendFrame(0x1D2A, BankList()));
             EXPECT_TRUE(Shoot(316));
             Key("Escape");
             ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(kBanker, 630)));
@@ -659,9 +676,10 @@ protected:
         road.client.x.Click(road.client.window.window, x, y, 1);
         road.client.x.MovePointer(road.client.window.window, 5, 5);
     }
-    // An NPC comes to stand where the player stands, drawn before the pointer looks for it.
-    void NpcComes(uint32_t type, uint32_t id) {
-        ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, hereX, hereY, hereZ, 100, 1)));
+    // An NPC comes to stand where the player stands (or at x, y, z), drawn before the pointer looks for it.
+    void NpcComes(uint32_t type, uint32_t id) { NpcComesAt(type, id, hereX, hereY, hereZ); }
+    void NpcComesAt(uint32_t type, uint32_t id, float x, float y, float z) {
+        ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, x, y, z, 100, 1)));
         kit::WindowShot placed;
         kit::WaitForStillScreen(road.client, placed, 5000);
     }
@@ -669,6 +687,153 @@ protected:
         ASSERT_TRUE(road.server.SendFrame(0x1204, kit::EntityGoneBody(type, id)));
         kit::WindowShot gone;
         kit::WaitForStillScreen(road.client, gone, 5000);
+    }
+
+    // An NPC comes to stand at x, y, z and its talk menu's row of the action is clicked; it has asked with
+    // the opcode once the row is taken.
+    void OpenNpcRow(uint32_t type, uint32_t id, float x, float y, float z, int action, uint16_t opcode) {
+        kit::ShownClient& client = road.client;
+        ASSERT_NO_FATAL_FAILURE(NpcComesAt(type, id, x, y, z));
+        road.server.ClearReceived();
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(client, type, 0, action, why)) << why;
+        client.x.MovePointer(client.window.window, 5, 5);
+        ASSERT_TRUE(road.WaitForRequest(opcode, 10000)) << "no request " << std::hex << opcode << " from the row of " << type;
+    }
+    // Escape closes what the step opened, and the NPC (or the statue) goes.
+    void CloseAndLeave(uint32_t type, uint32_t id) {
+        Key("Escape");
+        NpcGoes(type, id);
+    }
+
+    // The older bank: under a service with content switch 139 off the banker's row opens window 32, which
+    // the server's list (0x1D2A) fills as it fills the newer one.
+    void MeetTheOlderBank(float x, float y, float z) {
+        ASSERT_TRUE(Switch("-139"));
+        ASSERT_NO_FATAL_FAILURE(OpenNpcRow(kBanker, 650, x, y, z, kBankRow, 0x1D2A));
+        ASSERT_TRUE(road.server.SendFrame(0x1D2A, BankList()));
+        EXPECT_TRUE(Shoot(kOlderBankWindow));
+        ASSERT_NO_FATAL_FAILURE(CloseAndLeave(kBanker, 650));
+        ASSERT_TRUE(Switch("139"));
+    }
+
+    // The player founds a guild: the server tells the client the player's guild, his grade (the master),
+    // the guild's information, its record and its member list, as the demo does after a founding.
+    void FoundTheGuild() {
+        const uint32_t self = uint32_t(road.scene.characterId);
+        ASSERT_TRUE(road.server.SendFrame(0x210A, kit::PlayerGuildNotice(self, kOwnGuild, kOwnGuildName)));
+        ASSERT_TRUE(road.server.SendFrame(0x1C15, {kMasterGrade}));
+        kit::GuildInfoRecordBytes info;
+        info.masterId = int32_t(self), info.name = kOwnGuildName, info.master = road.scene.name, info.members = 1;
+        info.notice = "Hold the statues.";
+        ASSERT_TRUE(road.server.SendFrame(0x1C03, info.Bytes()));
+        ASSERT_TRUE(road.server.SendFrame(0x2103, kit::FullGuildRecordBody(kOwnGuild, kOwnGuildName, info.notice)));
+        ASSERT_TRUE(road.server.SendFrame(0x2104, kit::GuildMemberListBody({kit::GuildMemberRecordBytes(
+                                                                               uint32_t(kOwnGuild), road.scene.typeWord, self,
+                                                                               road.scene.name, 10, kMasterGrade, 0xFF, true)},
+                                                                           true)));
+    }
+
+    // The guild warehouse keeper's row opens the warehouse's first page, which asks for its items
+    // (0x1D20); the server's page: the guild's money, red potions, a short sword and a reset scroll.
+    void MeetTheGuildWarehouse(float x, float y, float z) {
+        ASSERT_NO_FATAL_FAILURE(OpenNpcRow(kWarehouseKeeper, 651, x, y, z, kWarehouseRow, 0x1D20));
+        kit::LeBytes page;
+        page.U8(0).U32(250000).U32(0).U8(uint8_t(kWarehousePage)).U8(3);
+        uint8_t slot = 0;
+        for (const auto& [type, stack] : std::vector<std::pair<uint32_t, uint8_t>>{{0x2B0001, 5}, {kSword, 1}, {kResetScroll, 1}}) {
+            kit::QrItemBytes item;
+            item.type = type, item.id = 9100 + slot, item.inventory = kWarehousePage, item.slot = slot * 11, item.stack = stack;
+            page.Bytes(item.Bytes());
+            ++slot;
+        }
+        ASSERT_TRUE(road.server.SendFrame(0x1D20, kit::BytesOf(page)));
+        EXPECT_TRUE(Shoot(kWarehouseWindow));
+        ASSERT_NO_FATAL_FAILURE(CloseAndLeave(kWarehouseKeeper, 651));
+    }
+
+    // The guild master right-clicks a war statue that waits for items: the registration window opens
+    // with its slot for the area's item.
+    void MeetTheStatueRegistration(float x, float y, float z) {
+        kit::ShownClient& client = road.client;
+        ASSERT_TRUE(road.server.SendFrame(0x120C, kit::StatueAppearBody(kStatueType, kStatueId, x, y, z, 1000, 1000, 0, 0x1001)));
+        kit::WindowShot placed;
+        kit::WaitForStillScreen(client, placed, 5000);
+        char hover[48];
+        std::snprintf(hover, sizeof hover, " 0x%08X %u at ", unsigned(kStatueType), unsigned(kStatueId));
+        int px = 0, py = 0;
+        ASSERT_TRUE(kit::PointAtTrace(client, hover, px, py)) << hover;
+        ASSERT_TRUE(client.x.Click(client.window.window, px, py, 3));
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(Shoot(kStatueRegisterWindow));
+        // Its slot (74, 36; 32 x 32) is an empty cell: the window's ground shows inside its frame, as
+        // beside it (20, 52), with no face drawn over it.
+        Picture picture;
+        ASSERT_TRUE(ReadPpm(shots + "/" + std::to_string(kStatueRegisterWindow) + ".ppm", picture));
+        ASSERT_GE(picture.width, 180);
+        const auto at = [&](int px, int py) { return picture.rgb[size_t(py) * size_t(picture.width) + size_t(px)]; };
+        EXPECT_TRUE(kit::WindowShot::Near(at(74 + 16, 36 + 16), at(20, 52), 16))
+            << std::hex << at(74 + 16, 36 + 16) << " in the slot, " << at(20, 52) << " beside it";
+        ASSERT_NO_FATAL_FAILURE(CloseAndLeave(kStatueType, kStatueId));
+    }
+
+    // The card hall and baccarat (switches 153 and 30 on for the step: no service has both): the hall's
+    // baccarat button, the server's answer (0x0301) opens the channel page; the first table and Enter
+    // seat the player (0x0307), and the table's values (0x0305) fill the table.
+    void MeetTheBaccaratTable() {
+        kit::ShownClient& client = road.client;
+        const int W = client.window.width, H = client.window.height;
+        ASSERT_TRUE(Switch("30,153"));
+        // The card hall's channel page (420 x 300, centred), its baccarat button at 20, 200 (120 x 24).
+        ASSERT_TRUE(road.server.SendFrame(0x0328, kit::CardOpenAnswer(0, 5000, 700)));
+        const int gx = W / 2 - 210, gy = H / 2 - 150;
+        kit::WindowShot now;
+        ASSERT_TRUE(kit::Eventually([&] {
+            return now.Read(client.x, client.window) && now.CountIn(0x163C28, 10, gx, gy, 420, 300) > 420 * 300 / 3;
+        }, 8000)) << "no card hall";
+        road.server.ClearReceived();
+        ClickAt(gx + 80, gy + 212);
+        ASSERT_TRUE(road.WaitForRequest(0x0301, 5000)) << "no baccarat hall request";
+        ASSERT_TRUE(road.server.SendFrame(0x0301, kit::BaccaratOpenAnswer(0, 3, 4, 5, 1000000)));
+        // Its channel page (500 x 300, centred): the first table's row (10, 30), then Enter (250, 190).
+        const int cx = W / 2 - 250, cy = H / 2 - 150;
+        ASSERT_TRUE(kit::Eventually([&] {
+            return now.Read(client.x, client.window) && now.CountIn(0x145A28, 10, cx, cy, 500, 300) > 500 * 300 / 3;
+        }, 8000)) << "no baccarat hall";
+        ClickAt(cx + 60, cy + 38);
+        kit::WaitForStillScreen(client, now, 5000);
+        road.server.ClearReceived();
+        ClickAt(cx + 305, cy + 202);
+        ASSERT_TRUE(road.WaitForRequest(0x0307, 5000)) << "no seat request";
+        ASSERT_TRUE(road.server.SendFrame(0x0307, {0, 2}));
+        const kit::BaccaratArea areas[3] = {{240000, 0, 100000000}, {120000, 0, 100000000}, {60000, 0, 100000000}};
+        ASSERT_TRUE(road.server.SendFrame(0x0305, kit::BaccaratTick(20000, areas)));
+        EXPECT_TRUE(Shoot(kBaccaratWindow));
+        // The table's Leave (340, 530; 90 x 24) asks to leave (0x0308); its answer brings the channel
+        // page back, whose Exit (370, 190; 110 x 24) closes the hall.
+        road.server.ClearReceived();
+        const int tx = W / 2 - 400, ty = H / 2 - 300;
+        ClickAt(tx + 385, ty + 542);
+        ASSERT_TRUE(road.WaitForRequest(0x0308, 5000)) << "no leave request";
+        ASSERT_TRUE(road.server.SendFrame(0x0308, {0}));
+        ASSERT_TRUE(kit::Eventually([&] {
+            return now.Read(client.x, client.window) && now.CountIn(0x145A28, 10, cx, cy, 500, 300) > 500 * 300 / 3;
+        }, 8000)) << "no channel page after leaving";
+        ClickAt(cx + 425, cy + 202);
+        ASSERT_TRUE(kit::Eventually([&] {
+            return now.Read(client.x, client.window) && now.CountIn(0x145A28, 10, cx, cy, 500, 300) < 500 * 300 / 10;
+        }, 8000)) << "the baccarat hall stayed";
+        ASSERT_TRUE(Switch("-30,-153"));
+    }
+
+    // The older bank, the guild warehouse, the statue's registration and the baccarat table, the player
+    // standing at x, y, z.
+    void MeetTheGuildAndTables(float x, float y, float z) {
+        ASSERT_NO_FATAL_FAILURE(MeetTheOlderBank(x, y, z));
+        ASSERT_NO_FATAL_FAILURE(FoundTheGuild());
+        ASSERT_NO_FATAL_FAILURE(MeetTheGuildWarehouse(x, y, z));
+        ASSERT_NO_FATAL_FAILURE(MeetTheStatueRegistration(x, y, z));
+        ASSERT_NO_FATAL_FAILURE(MeetTheBaccaratTable());
     }
 
     // The stylist's costume row asks for the costume bank (0x1D2F, the stylist's key); the server's list
@@ -718,12 +883,7 @@ protected:
     // rows; the two other guilds are named by the server's answers (0x212A).
     void MeetTheAreaWar() {
         kit::ShownClient& client = road.client;
-        const uint32_t self = uint32_t(road.scene.characterId);
-        // The guild founded as the server tells it: the player's guild, its record and its member table.
-        ASSERT_TRUE(road.server.SendFrame(0x210A, kit::PlayerGuildNotice(self, kOwnGuild, "Oaks")));
-        ASSERT_TRUE(road.server.SendFrame(0x2103, kit::FullGuildRecordBody(kOwnGuild, "Oaks", "Hold the statues.")));
-        ASSERT_TRUE(road.server.SendFrame(0x2104, kit::BytesOf(kit::LeBytes().U8(1).U8(0).Bytes(
-                                                      kit::MemberInfoBytes(road.scene.typeWord, self, road.scene.name, 5, 0xFF)))));
+        ASSERT_NO_FATAL_FAILURE(FoundTheGuild());
         ASSERT_TRUE(road.server.SendFrame(0x2201, kit::AreaWarStateNotice(3, 5)));
         ASSERT_TRUE(road.server.SendFrame(0x2219, kit::AreaWarFlagsNotice(1)));
         NpcComes(kWarGate, 642);
@@ -745,7 +905,7 @@ protected:
         ASSERT_TRUE(road.WaitForRequest(0x2209, 5000)) << "no entry request";
         ASSERT_TRUE(road.server.SendFrame(0x2209, kit::AreaWarEnterAnswer(0, 3)));
         EXPECT_TRUE(road.WaitForRequest(0x2218, 10000)) << "no points request";
-        ASSERT_TRUE(road.server.SendFrame(0x2218, kit::AreaWarPointsAnswer(0, 300, 0, 1, "Oaks")));
+        ASSERT_TRUE(road.server.SendFrame(0x2218, kit::AreaWarPointsAnswer(0, 300, 0, 1, kOwnGuildName)));
         road.server.ClearReceived();
         ASSERT_TRUE(road.server.SendFrame(0x2220, kit::AreaWarScoresNotice(1500, {{uint32_t(kOwnGuild), 300},
                                                                                  {uint32_t(kElmGuild), 200},
@@ -885,6 +1045,7 @@ const std::vector<int> kPlayersWindows = {83, 84, 468, 87, 443, 444, 367, 545, 2
 const std::vector<int> kServiceWindows = {kPointResetWindow, kSkillStatResetWindow, 392, kTrinityWindow, 38, 36, 139, 316, 43, kCardGameWindow};
 const std::vector<int> kDungeonWindows = {428, 502, 570};
 const std::vector<int> kCraftAndWarWindows = {547, 360, 359, 218, 308};
+const std::vector<int> kGuildAndTableWindows = {kOlderBankWindow, kWarehouseWindow, kStatueRegisterWindow, kBaccaratWindow};
 
 // Every window of the registry opened alone. For the sheets (KAVEL_WINDOW_SHEETS, scripts/window-shots.sh)
 // the steps of the suites below come first and the dungeon's after, so that the sheets show those
@@ -892,6 +1053,7 @@ const std::vector<int> kCraftAndWarWindows = {547, 360, 359, 218, 308};
 class WindowShotsClient : public WindowShotsSession {};
 class WindowPlayShotsClient : public WindowShotsSession {};
 class WindowServiceShotsClient : public WindowShotsSession {};
+class WindowGuildShotsClient : public WindowShotsSession {};
 // A character of level 40: the war gate lets only players of level 30 and over through.
 class WindowCraftAndWarShotsClient : public WindowShotsSession {
 protected:
@@ -910,6 +1072,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     }
     ASSERT_NO_FATAL_FAILURE(WalkEveryWindow());
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheDungeon());
+    if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheGuildAndTables(kHallX, kHallY, kHallZ));
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheCraftAndWarWindows());
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheAssassinMode());
     Lines lines;
@@ -918,7 +1081,8 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     const int opened = int(std::count_if(lines.windows.begin(), lines.windows.end(), [](const Shot& s) { return s.width > 0; }));
     EXPECT_GT(opened, 100);
     if (sheets) {
-        for (const std::vector<int>* ids : {&kPlayersWindows, &kServiceWindows, &kDungeonWindows, &kCraftAndWarWindows})
+        for (const std::vector<int>* ids :
+             {&kPlayersWindows, &kServiceWindows, &kDungeonWindows, &kCraftAndWarWindows, &kGuildAndTableWindows})
             ExpectPicturedWithContent(lines, *ids);
         ExpectPicturedWithContent(lines, {375});
         WriteSheets(shots, lines.windows, lines.absent, folder);
@@ -950,6 +1114,16 @@ TEST_F(WindowCraftAndWarShotsClient, TheStylistRefinerAndWarGateWindowsShowWhatA
     Lines lines;
     ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
     ExpectPicturedWithContent(lines, kCraftAndWarWindows);
+    ExpectNothingMissing(lines);
+}
+
+TEST_F(WindowGuildShotsClient, TheOlderBankGuildWarehouseStatueRegistrationAndBaccaratTableShowWhatAPlayerMeetsThere) {
+    EXPECT_NO_FATAL_FAILURE(MeetTheGuildAndTables(hereX, hereY, hereZ));
+    Lines lines;
+    ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
+    ExpectPicturedWithContent(lines, kGuildAndTableWindows);
+    // Baccarat is pictured by the table it shows, not by the channel list's smaller rectangle it keeps.
+    if (lines.where.count(kBaccaratWindow)) EXPECT_EQ(lines.windows[lines.where.at(kBaccaratWindow)].width, 800);
     ExpectNothingMissing(lines);
 }
 

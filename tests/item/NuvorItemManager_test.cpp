@@ -16,6 +16,9 @@
 #include "support/TextureFiles.h"
 #include "support/ItemKit.h"
 #include "tables/DataTableSchemas.h"
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
+#include "utility/TextureHandles.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +279,48 @@ TEST_F(NuvorItemManagerTest, PetItemsShowTheirLevelsPictureAndAMissingIconTheQui
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].key, 348);
     EXPECT_EQ(sent[0].subject, "item texture error");
+}
+
+// An icon the resource manager let go of (a purge or a trim, when nobody holds it) gets a new device
+// texture when it is loaded again: the icons are drawn from that one, not from the texture that went.
+TEST_F(NuvorItemManagerTest, AnIconLoadedAgainIsDrawnFromItsNewTexture) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+    kit::TargaDesc desc;
+    desc.width = 10;
+    root.WriteFile("bitmaps/item/pet_main.qtx", kit::TargaQtxFile(desc));
+    for (int n = 0; n < 2; ++n) {
+        desc.width = 20 + uint32_t(n);
+        root.WriteFile("bitmaps/item/other" + std::to_string(n) + ".qtx", kit::TargaQtxFile(desc));
+    }
+    constexpr uint32_t kPet = 0x3E0001;
+    const TableLayout& layout = ItemPetTableLayout();
+    kit::RecordFileBuilder pets(layout);
+    kit::AddItemRecord(pets, layout, int(kPet), "Pet", 68).Set("ImageName", "pet_main.qtx");
+    kit::AddItemRecord(pets, layout, 0x3E0002, "Other", 68).Set("ImageName", "other0.qtx");
+    kit::AddItemRecord(pets, layout, 0x3E0003, "Another", 68).Set("ImageName", "other1.qtx");
+    pets.WriteTo(root, "data/ItemPet.bin");
+    items = std::make_unique<NuvorItemManager>(root.Path(), 0);
+    NuvorItem pet(NuvorID2(kPet, 1), items->GetItemScriptManager()->Find(int(kPet)));
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+    ASSERT_NE(resources, nullptr);
+    const ResHandle handle = items->GetItemIconRef(&pet);
+    NuvorTexture2* icon = textures::EngineTextureOf(handle);
+    ASSERT_NE(icon, nullptr);
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        gfx::Texture* before = drawn == 0 ? items->GetItemIconTexture(&pet) : items->GetIconTextureByType(kPet);
+        ASSERT_NE(before, nullptr);
+        icon->ReleaseLocked();
+        ASSERT_TRUE(icon->IsEmpty());
+        // Another picture loads meanwhile (it may well take the memory of the texture that went).
+        ASSERT_NE(items->GetIconTextureByType(0x3E0002 + uint32_t(drawn)), nullptr);
+        ASSERT_NE(resources->LoadResource(handle), nullptr);
+        resources->ReleaseResource(handle);
+        gfx::Texture* again = drawn == 0 ? items->GetItemIconTexture(&pet) : items->GetIconTextureByType(kPet);
+        ASSERT_NE(again, nullptr) << "drawn " << drawn;
+        EXPECT_EQ(again, icon->GetTexture()) << "drawn " << drawn;
+        EXPECT_EQ(again->Width(), 10u);
+    }
 }
 
 }  // namespace
