@@ -1,6 +1,7 @@
 // The real client in the game frame against the server double: the option key opens window 16;
 // the video page's post-effect box and OK write "Option.cfg" in the user's folder with that switch
-// changed, a toggle and Cancel leave the file as it was; and the mode list drops below its face.
+// changed, a toggle and Cancel leave the file as it was; the mode list drops below its face, and the
+// display's own mode picked from it switches the client to that size, where it goes on drawing.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -34,7 +35,7 @@ TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCance
     kit::ShownClient& client = road.client;
     const int W = client.window.width, H = client.window.height;
     // "Option_Video.ui": 300 x 300 in the middle of the screen.
-    const int X = W / 2 - 150, Y = H / 2 - 150;
+    int X = W / 2 - 150, Y = H / 2 - 150;
     auto framePixels = [&] {
         kit::WindowShot shot;
         if (!shot.Read(client.x, client.window)) return -1;
@@ -126,6 +127,29 @@ TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCance
         kit::WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked("option-mode");
     }
+    // The display's own mode (the X server's screen, 1280 x 1024) picked from the dropped list: the
+    // client switches to it and goes on drawing at that size. The window takes the mode's size, the
+    // option window keeps its place in proportion to the screen, with the mode on its face, and the
+    // option key closes it there.
+    click(140 + 40, 50 + 16 + 8);
+    int w = 0, h = 0;
+    ASSERT_TRUE(kit::Eventually([&] { return client.x.WindowSize(client.window.window, w, h) && w == 1280 && h == 1024; },
+                                8000))
+        << w << "x" << h << "\n" << client.Stderr();
+    client.window.width = w, client.window.height = h;
+    X = X * w / W, Y = Y * h / H;
+    EXPECT_TRUE(kit::Eventually([&] { return kit::CountNear(rowAt(50), 0xFFFFFF, 40) > 0; }, 8000)) << client.Stderr();
+    {
+        kit::WindowShot shot;
+        if (shot.Read(client.x, client.window)) shot.SaveIfAsked("option-mode-picked");
+    }
+    const int shown = framePixels();
+    ASSERT_GT(shown, 2000) << client.Stderr();
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(client, "o", "raw key DIK 0x18 up")) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] {
+        const int now = framePixels();
+        return now >= 0 && now < shown - 2000;
+    }, 8000)) << client.Stderr();
     client.process.Kill();
 }
 
