@@ -102,7 +102,8 @@ TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCance
 
     // The mode list (150 x 16 at (140, 50), its drop button at its right end): the face is empty
     // (the window of the client is no listed mode), the drop button drops the list, whose row
-    // stands below the face and not in it.
+    // stands below the face and not in it, on the list's own ground (the skin frame's inside) with
+    // its letters light on it: the detail row's captions under it do not show through.
     ASSERT_TRUE(openWithKey()) << client.Stderr();
     auto rowAt = [&](int y) {
         // 134 x 16 left of the drop button: at y 50 the face, where the choice is written.
@@ -111,17 +112,18 @@ TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCance
         return row;
     };
     EXPECT_EQ(kit::CountNear(rowAt(50), 0xFFFFFF, 40), 0u);
-    // Below the face the detail row's captions stand; the dropped row is drawn over them.
-    const std::vector<uint32_t> underFace = rowAt(66);
-    ASSERT_FALSE(underFace.empty());
     click(140 + 134 + 8, 50 + 8);
-    auto changed = [&] {
-        const std::vector<uint32_t> now = rowAt(66);
-        size_t n = 0;
-        for (size_t i = 0; i < now.size() && i < underFace.size(); ++i) n += now[i] != underFace[i];
-        return n;
+    // The first row's band inside the ground's edges, 130 x 12.
+    int ground = 0, letters = 0;
+    auto rowOnGround = [&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        ground = shot.CountIn(kit::kSkinFrameInside, 3, X + 142, Y + 68, 130, 12);
+        letters = shot.CountLightIn(X + 142, Y + 68, 130, 12);
+        return ground > 130 * 12 / 2 && letters > 40;
     };
-    EXPECT_TRUE(kit::Eventually([&] { return changed() > 50; }, 8000)) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually(rowOnGround, 8000))
+        << ground << " pixels of the ground, " << letters << " of letters\n" << client.Stderr();
     EXPECT_EQ(kit::CountNear(rowAt(50), 0xFFFFFF, 40), 0u);
     {
         kit::WindowShot shot;
