@@ -1017,6 +1017,20 @@ private:
             !(swapPresent && *swapPresent == '1'))
             calls.copySubBuffer = copy;
         m_glx = calls;
+        // A new context's buffers are made at its window's size: the first present is a copy too. A
+        // swap there would leave the back buffer's contents unknown, and the still picture's first
+        // restore would copy the whole screen back.
+        m_copyWidth = m_copyHeight = 0;
+        if (m_glx.copySubBuffer) {
+            unsigned long root = 0;
+            int x = 0, y = 0;
+            unsigned width = 0, height = 0, border = 0, depth = 0;
+            if (m_glx.geometry(m_glx.currentDisplay(), m_glx.currentDrawable(), &root, &x, &y, &width, &height,
+                               &border, &depth)) {
+                m_copyWidth = int(width);
+                m_copyHeight = int(height);
+            }
+        }
     }
     // The software rasteriser makes its buffers again at the window's size only after a swap; a copy
     // goes out at the size it is given. After a display change (the window at the new size, its
