@@ -73,8 +73,12 @@ protected:
         return Rect{bank.x + kCellX + kCellPitch * (slot % 9), bank.y + kCellY + kCellPitch * (slot / 9), 32, 32};
     }
     // The bank page by its frame picture's colour: the top-left end of the first run of 300 frame
-    // pixels in a row.
+    // pixels in a row, looked for from a frame drawn after all the client took. A starved client still
+    // shows a dragged bank where one of the drag's moves left it for a frame or two after the release:
+    // a place read from that frame put the next drag's press beside the bank, onto the skill window,
+    // which came on top and hid it.
     bool FindBank() {
+        if (!kit::LetATickPass(road.client) || !kit::LetATickPass(road.client)) return false;
         return kit::Eventually([&] {
             kit::WindowShot shot;
             if (!shot.Read(road.client.x, road.client.window)) return false;
@@ -89,7 +93,7 @@ protected:
                 }
             }
             return false;
-        }, 20000);  // a hang guard: a starved client redraws the moved bank (and drops a tip over its top) late
+        }, 20000);  // a hang guard
     }
     // Presses at one point, moves there in steps and releases at the other.
     void Drag(int fromX, int fromY, int toX, int toY) {
@@ -229,11 +233,14 @@ TEST_F(BankRoad, ABankItemsTipOverASkillsIconIsTheItemsAlone) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         const Rect before = BankCell(0);
         if (std::abs(before.x - skillX) <= 2 && std::abs(before.y - skillY) <= 2) break;
-        // The pointer stays on the title until the bank stands at the release: a window follows the
+        // The pointer stays on the title until the client has taken the release: a window follows the
         // pointer where it is when the client reads a move, and a starved client read the move away
-        // before the drag's last move, carrying the bank off the screen.
+        // before the drag's last move, carrying the bank off the screen. Then it leaves the title,
+        // whose tip would cover the bank's top rows.
         ASSERT_TRUE(x.Drag(window, bank.x + 150, bank.y + 10, bank.x + 150 + skillX - before.x,
                            bank.y + 10 + skillY - before.y, 5));
+        ASSERT_TRUE(kit::LetATickPass(road.client)) << road.client.Stderr();
+        x.MovePointer(window, 5, 5);
         ASSERT_TRUE(FindBank()) << road.client.Stderr();
     }
     ASSERT_NEAR(BankCell(0).x, skillX, 2);
