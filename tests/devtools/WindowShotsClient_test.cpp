@@ -1072,8 +1072,11 @@ protected:
             // The attendance card: each day's number under its cell.
             {561, 14, 68, 36, 12, "day 1's number", text, 3, 1 << 30},
             {561, 278, 218, 36, 12, "day 28's number", text, 6, 1 << 30},
-            // The lucky number windows before the server's numbers: no digit shows; the waiting mark says
-            // WAIT, the countdown has its clock, the reward window's claimed mark says so.
+            // The lucky number windows before the server's numbers: their columns named, no digit shows;
+            // the waiting mark says WAIT, the countdown has its clock, the reward window's claimed mark
+            // says so.
+            {562, 14, 25, 240, 11, "the columns' names", text, 20, 1 << 30},
+            {563, 14, 25, 240, 11, "the columns' names", text, 20, 1 << 30},
             {562, 14, 36, 34, 214, "digits before any number", digit, 0, 0},
             {562, 142, 36, 34, 214, "drawn digits before any number", digit, 0, 0},
             {562, 60, 36, 56, 24, "the first row's WAIT", light, 10, 1 << 30},
