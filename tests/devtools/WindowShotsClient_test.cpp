@@ -1061,6 +1061,9 @@ protected:
             {7, 10, 268, 10, 10, "the fire mark's flame", [&](uint32_t c) { return channel(c, 16) > 0xC0 && channel(c, 0) < 0x60; }, 4, 1 << 30},
             {7, 78, 268, 10, 10, "the water mark's drop", [&](uint32_t c) { return channel(c, 0) > 0xC0 && channel(c, 16) < 0x70; }, 4, 1 << 30},
             {7, 120, 246, 10, 10, "the points button's face", [&](uint32_t c) { return channel(c, 0) > 0x70; }, 0, 0},
+            // Its empty equipment slots show what each takes (the helmet's outline in the first).
+            {7, 10, 300, 32, 32, "the helmet slot's outline",
+             [&](uint32_t c) { return std::abs(channel(c, 16) - 70) < 12 && std::abs(channel(c, 8) - 78) < 12 && std::abs(channel(c, 0) - 100) < 12; }, 60, 1 << 30},
             // The guild formation's master box: the arrow of its button, which asks for that member's chain.
             {18, 210, 76, 20, 20, "the box button's arrow", light, 4, 1 << 30},
             // The theft reel: its window's rim around the picture, no bar across the middle of it.
