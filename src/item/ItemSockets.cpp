@@ -428,20 +428,20 @@ bool ShowsPetPictures(const NuvorItemBase* item) {
 
 }  // namespace
 
-gfx::Texture* NuvorItemManager::GetItemIconTexture(const NuvorItemBase* item) {
+ResHandle NuvorItemManager::GetItemIconHandle(const NuvorItemBase* item) {
     const CItemScript* script = item ? item->GetScript() : nullptr;
-    if (!script) return nullptr;
+    if (!script) return ResHandle::Null();
     if (ShowsPetPictures(item)) {
         if (item->GetOption(kPetSpecialPictureOption) != 0) {
-            if (gfx::Texture* special = GetSpecialPetIcon(item)) return special;
+            if (const ResHandle special = SpecialPetIconHandle(item); textures::TextureOf(special)) return special;
         } else if (const int number = PetIconNumber(item, false); number != 0) {
             auto [at, added] = m_petIcons.try_emplace({uint32_t(script->type), number}, ResHandle::Null());
             if (added) at->second = LoadPetPicture(*script, number);
-            if (gfx::Texture* picture = textures::TextureOf(at->second)) return picture;
+            if (textures::TextureOf(at->second)) return at->second;
         }
     }
     auto at = m_icons.find(uint32_t(script->type));
-    if (at != m_icons.end()) return textures::TextureOf(at->second);
+    if (at != m_icons.end()) return at->second;
     ResHandle handle = LoadItemPicture(script->imageName);
     if (handle.IsNull() && !script->imageName.empty() && g_pNuvor3D) {
         const std::string path = std::string(g_pNuvor3D->GetRootPath()) + "\\bitmaps\\item\\" + script->imageName;
@@ -450,9 +450,13 @@ gfx::Texture* NuvorItemManager::GetItemIconTexture(const NuvorItemBase* item) {
     }
     if (handle.IsNull())
         if (CUITextureMgr* images = CUITextureMgr::GetInstance()) handle = images->GetImageRef(kMissingIconImage);
-    gfx::Texture* texture = textures::TextureOf(handle);
-    if (texture) m_icons[uint32_t(script->type)] = handle;
-    return texture;
+    if (!textures::TextureOf(handle)) return ResHandle::Null();
+    m_icons[uint32_t(script->type)] = handle;
+    return handle;
+}
+
+gfx::Texture* NuvorItemManager::GetItemIconTexture(const NuvorItemBase* item) {
+    return textures::TextureOf(GetItemIconHandle(item));
 }
 
 ResHandle NuvorItemManager::GetItemIconRef(const NuvorItemBase* item) const {
@@ -471,13 +475,17 @@ ResHandle NuvorItemManager::GetItemIconRef(const NuvorItemBase* item) const {
     return textures::Load(path, textures::kImageLoadKind);
 }
 
-gfx::Texture* NuvorItemManager::GetSpecialPetIcon(const NuvorItemBase* item) {
+ResHandle NuvorItemManager::SpecialPetIconHandle(const NuvorItemBase* item) {
     const CItemScript* script = item ? item->GetScript() : nullptr;
-    if (!script) return nullptr;
+    if (!script) return ResHandle::Null();
     const int number = ShowsPetPictures(item) ? PetIconNumber(item, true) : 1;
     auto [at, added] = m_petIcons.try_emplace({uint32_t(script->type), number}, ResHandle::Null());
     if (added) at->second = LoadPetPicture(*script, number);
-    return textures::TextureOf(at->second);
+    return at->second;
+}
+
+gfx::Texture* NuvorItemManager::GetSpecialPetIcon(const NuvorItemBase* item) {
+    return textures::TextureOf(SpecialPetIconHandle(item));
 }
 
 // A pet picture is there only when every picture before it in the table loaded (a name shorter than

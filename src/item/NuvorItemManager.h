@@ -107,9 +107,14 @@ public:
     // once and the quick-item picture drawn; interface image 61954 for an item with no icon name or no
     // picture at all; null without an item or script.
     gfx::Texture* GetItemIconTexture(const NuvorItemBase* item);
+    // The resource handle of that picture (the null handle where none loads). A window that shows an
+    // item's icon for a while keeps this, never the texture: the resource manager may free an icon's
+    // texture and make it again.
+    ResHandle GetItemIconHandle(const NuvorItemBase* item);
     // A pet item's special picture for its level (the second, fourth or sixth icon name); null
     // without one.
     gfx::Texture* GetSpecialPetIcon(const NuvorItemBase* item);
+    ResHandle SpecialPetIconHandle(const NuvorItemBase* item);
     // The handle of that pet picture; the null handle without one.
     ResHandle LoadPetPicture(const CItemScript& script, int number) const;
     // The resource handle of the item's picture (the null handle without a script, an icon name or an

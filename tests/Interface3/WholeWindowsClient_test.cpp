@@ -58,6 +58,15 @@ TEST_F(WholeWindowsClient, TheChatsScrollBarIsDrawnAndItsArrowShowsEarlierLines)
     }, 10000)) << "no track beside the chat's lines\n" << client.Stderr();
     // The thumb lies under the track's free part, at its bottom.
     EXPECT_GT(before.CountIn(kThumbLit, 2, barX - 6, trackTop + trackLength, 12, 60), 20);
+    // The frame's top and bottom edges are whole bands: tiles of the frame's centre width with edge
+    // pictures half as wide left the scene showing through every other 8 pixels of them.
+    for (int y = H - 300; y < H; ++y) {
+        int alternating = 0;
+        for (int x = 44; x < 330; ++x)
+            alternating += !kit::WindowShot::Near(before.At(x, y), before.At(x + 8, y), 8) &&
+                           kit::WindowShot::Near(before.At(x, y), before.At(x + 16, y), 8);
+        EXPECT_LT(alternating, 286 * 3 / 10) << "row " << y << " of the chat alternates every 8 pixels";
+    }
     const int textX = barX + 10, textW = 200, textY = trackTop - 14, textH = trackLength + 40;
 
     // The up arrow stands right above the track (the key help button above it carries a symbol of

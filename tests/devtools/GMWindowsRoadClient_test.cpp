@@ -46,6 +46,10 @@ void ButtonCentre(const Box& box, int index, int& x, int& y) {
     y = box.top + 30 + ((index - 2) / 4) * 26 + 11;
 }
 
+// The main window's Etc (index 9) stands first on its second row: its buttons 6 to 8 have no use and
+// are not drawn.
+void EtcCentre(const Box& main, int& x, int& y) { ButtonCentre(main, 6, x, y); }
+
 constexpr const char* kGamePage = "/mobile/flashgame/game/Tetris.swf";
 
 // The miscellaneous page's game button clicked, no view to show it in: the client says why, the user's
@@ -96,7 +100,7 @@ void OpenTheGamePage(kit::ShownClient& client, kit::WindowShot& shot) {
     ASSERT_TRUE(kit::TypeChatLine(client, "/gmwin"));
     ASSERT_TRUE(frame(88, 15000)) << box.count << "\n" << client.Stderr();
     int x = 0, y = 0;
-    ButtonCentre(box, 9, x, y);
+    EtcCentre(box, x, y);
     client.x.Click(client.window.window, x, y);
     ASSERT_TRUE(frame(114, 9000)) << box.Height() << "\n" << client.Stderr();
     ButtonCentre(box, 8, x, y);
@@ -183,8 +187,11 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
     shot.SaveIfAsked("gmwin-main");
     EXPECT_LT(box.Height(), 120);
     const Box main = box;
-    // The buttons carry their white captions ("Character" on the first).
+    // The buttons carry their white captions ("Character" on the first, "Etc" first on the second row);
+    // the rest of the second row is the window's ground, no button without a use drawn there.
     EXPECT_GT(shot.CountIn(0xFFFFFF, 60, main.left + 10, main.top + 30, 110, 22), 15);
+    EXPECT_GT(shot.CountIn(0xFFFFFF, 60, main.left + 10, main.top + 56, 110, 22), 8);
+    EXPECT_GT(shot.CountIn(kFrameColour, kTolerance, main.left + 124, main.top + 56, 338, 22), 338 * 22 * 9 / 10);
 
     // World (index 4) opens the world page over it (470 x 196).
     int x = 0, y = 0;
@@ -237,7 +244,7 @@ TEST(GMWindowsRoadClient, AGameMasterOpensTheGmWindowTeleportsReadsANoticeAndOpe
                box.Height() < 120;
     }, 9000);
     ASSERT_TRUE(closed) << box.Height() << "\n" << client.Stderr();
-    ButtonCentre(main, 9, x, y);
+    EtcCentre(main, x, y);
     bool etc = false;
     client.x.Click(client.window.window, x, y);
     etc = frame(114, 9000);

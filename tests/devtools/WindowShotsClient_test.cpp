@@ -31,7 +31,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -514,15 +517,8 @@ protected:
         // menu's first service row (service rows are yellow, under the white greeting) opens its window.
         auto openService = [&](uint32_t type, uint32_t id, int window, int closeX = -1, int closeY = -1) {
             ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, hereX, hereY, hereZ, 100, 1)));
-            // Its figure drawn (on a loaded machine its model comes a while after the message) before the eye looks.
-            kit::WindowShot placed;
-            kit::WaitForStillScreen(client, placed, 5000);
-            char hover[48];
-            std::snprintf(hover, sizeof hover, "hover entity 0x%08X %u at ", unsigned(type), unsigned(id));
-            int x = 0, y = 0;
-            ASSERT_TRUE(kit::PointAtTrace(client, hover, x, y)) << hover;
-            ASSERT_TRUE(client.x.Click(client.window.window, x, y, 3));
-            client.x.MovePointer(client.window.window, 5, 5);
+            std::string why;
+            ASSERT_TRUE(kit::RightClickFigure(client, type, id, why)) << why;
             // The first service row: the topmost line of the menu with yellow letters in it.
             auto serviceRow = [](const kit::WindowShot& shot, int l, int t, int r, int b, int& rowX, int& rowY) {
                 for (int py = t; py <= b; ++py)
@@ -757,14 +753,8 @@ protected:
     void MeetTheStatueRegistration(float x, float y, float z) {
         kit::ShownClient& client = road.client;
         ASSERT_TRUE(road.server.SendFrame(0x120C, kit::StatueAppearBody(kStatueType, kStatueId, x, y, z, 1000, 1000, 0, 0x1001)));
-        kit::WindowShot placed;
-        kit::WaitForStillScreen(client, placed, 5000);
-        char hover[48];
-        std::snprintf(hover, sizeof hover, " 0x%08X %u at ", unsigned(kStatueType), unsigned(kStatueId));
-        int px = 0, py = 0;
-        ASSERT_TRUE(kit::PointAtTrace(client, hover, px, py)) << hover;
-        ASSERT_TRUE(client.x.Click(client.window.window, px, py, 3));
-        client.x.MovePointer(client.window.window, 5, 5);
+        std::string why;
+        ASSERT_TRUE(kit::RightClickFigure(client, kStatueType, kStatueId, why)) << why;
         EXPECT_TRUE(Shoot(kStatueRegisterWindow));
         // Its slot (74, 36; 32 x 32) is an empty cell: the window's ground shows inside its frame, as
         // beside it (20, 52), with no face drawn over it.
@@ -1032,6 +1022,105 @@ protected:
         EXPECT_EQ(missingTexts, "");
     }
 
+    // Windows a person once met as flat blocks and unlabelled buttons, read from their pictures of the
+    // pass: each place holds what says what it is (a caption, a name, a picture drawn from shapes).
+    void ExpectTheWindowsToReadAsTheyShould() {
+        std::map<int, Picture> pictures;
+        for (int id : {7, 18, 342, 430, 499, 561, 562, 563}) {
+            ASSERT_TRUE(ReadPpm(shots + "/" + std::to_string(id) + ".ppm", pictures[id])) << id;
+            ASSERT_GT(pictures[id].width, 100) << id;
+        }
+        const auto count = [&](int id, int x, int y, int w, int h, auto&& seen) {
+            const Picture& p = pictures[id];
+            int n = 0;
+            for (int py = std::max(0, y); py < std::min(p.height, y + h); ++py)
+                for (int px = std::max(0, x); px < std::min(p.width, x + w); ++px) n += seen(p.rgb[size_t(py) * size_t(p.width) + size_t(px)]);
+            return n;
+        };
+        const auto channel = [](uint32_t c, int shift) { return int((c >> shift) & 0xFF); };
+        const auto light = [&](uint32_t c) { return channel(c, 16) > 0xD8 && channel(c, 8) > 0xD8 && channel(c, 0) > 0xD8; };
+        const auto text = [&](uint32_t c) { return channel(c, 16) > 0xB0 && channel(c, 8) > 0xB0 && channel(c, 0) > 0xB0; };
+        // Saturated strokes of the lucky digits' pictures (blue and red).
+        const auto digit = [&](uint32_t c) {
+            const int r = channel(c, 16), b = channel(c, 0);
+            return (b > 0xB0 && r < 0x70) || (r > 0xB0 && b < 0x70);
+        };
+        struct Place {
+            int id, x, y, w, h;
+            const char* what;
+            std::function<bool(uint32_t)> seen;
+            int atLeast, atMost;
+        };
+        const std::vector<Place> places = {
+            // The character sheet: the four attributes' names beside their element marks; no bare square
+            // where the points and weight buttons (no use) stood.
+            {7, 22, 266, 34, 14, "the name Fire", text, 8, 1 << 30},
+            {7, 90, 266, 34, 14, "the name Water", text, 8, 1 << 30},
+            {7, 22, 284, 34, 14, "the name Earth", text, 8, 1 << 30},
+            {7, 90, 284, 34, 14, "the name Wind", text, 8, 1 << 30},
+            {7, 10, 268, 10, 10, "the fire mark's flame", [&](uint32_t c) { return channel(c, 16) > 0xC0 && channel(c, 0) < 0x60; }, 4, 1 << 30},
+            {7, 78, 268, 10, 10, "the water mark's drop", [&](uint32_t c) { return channel(c, 0) > 0xC0 && channel(c, 16) < 0x70; }, 4, 1 << 30},
+            {7, 120, 246, 10, 10, "the points button's face", [&](uint32_t c) { return channel(c, 0) > 0x70; }, 0, 0},
+            // Its empty equipment slots show what each takes (the helmet's outline in the first).
+            {7, 10, 300, 32, 32, "the helmet slot's outline",
+             [&](uint32_t c) { return std::abs(channel(c, 16) - 70) < 12 && std::abs(channel(c, 8) - 78) < 12 && std::abs(channel(c, 0) - 100) < 12; }, 60, 1 << 30},
+            // The guild formation's master box: the arrow of its button, which asks for that member's chain.
+            {18, 210, 76, 20, 20, "the box button's arrow", light, 4, 1 << 30},
+            // The theft reel: its window's rim around the picture, no bar across the middle of it.
+            {342, 28, 8, 4, 104, "the reel window's rim", [&](uint32_t c) { return channel(c, 16) > 0x80 && channel(c, 0) < 0x50; }, 200, 1 << 30},
+            {342, 40, 57, 80, 6, "a bar across the reel", [&](uint32_t c) { return channel(c, 16) > 0xD0 && channel(c, 8) > 0xC8 && channel(c, 0) > 0x60 && channel(c, 0) < 0xA0; }, 0, 20},
+            // The kill ranking: its columns' names, a medal (gold on a red ribbon) beside each top-ten row.
+            {499, 26, 46, 420, 14, "the columns' names", text, 40, 1 << 30},
+            {499, 10, 62, 12, 12, "the first row's medal", [&](uint32_t c) { return channel(c, 16) > 0xD0 && channel(c, 8) > 0x90 && channel(c, 0) < 0x60; }, 6, 1 << 30},
+            // The attendance card: each day's number under its cell.
+            {561, 14, 68, 36, 12, "day 1's number", text, 3, 1 << 30},
+            {561, 278, 218, 36, 12, "day 28's number", text, 6, 1 << 30},
+            // The lucky number windows before the server's numbers: their columns named, no digit shows;
+            // the waiting mark says WAIT, the countdown has its clock, the reward window's claimed mark
+            // says so.
+            {562, 14, 25, 240, 11, "the columns' names", text, 20, 1 << 30},
+            {563, 14, 25, 240, 11, "the columns' names", text, 20, 1 << 30},
+            {562, 14, 36, 34, 214, "digits before any number", digit, 0, 0},
+            {562, 142, 36, 34, 214, "drawn digits before any number", digit, 0, 0},
+            {562, 60, 36, 56, 24, "the first row's WAIT", light, 10, 1 << 30},
+            {562, 228, 266, 16, 16, "the countdown's clock face", light, 10, 1 << 30},
+            {563, 14, 36, 34, 214, "digits before any number", digit, 0, 0},
+            {563, 112, 300, 90, 24, "CLAIMED", light, 20, 1 << 30},
+        };
+        for (const Place& place : places) {
+            const int n = count(place.id, place.x, place.y, place.w, place.h, place.seen);
+            EXPECT_GE(n, place.atLeast) << place.id << ": " << place.what;
+            EXPECT_LE(n, place.atMost) << place.id << ": " << place.what;
+        }
+        // The dungeon point mall: its tabs (the runs of their face, 0x505A78, along row 31 above the
+        // letters) carry captions of their own: the letters (pixels far from the face) of the two
+        // unchosen tabs differ, where one word repeated drew the same pixels in each.
+        const Picture& mall = pictures[430];
+        const auto far = [](uint32_t c, uint32_t from, int by) {
+            int d = 0;
+            for (int shift : {16, 8, 0}) d += std::abs(int((c >> shift) & 0xFF) - int((from >> shift) & 0xFF));
+            return d > by;
+        };
+        constexpr uint32_t kTabFace = 0x505A78;
+        std::vector<std::pair<int, int>> tabs;
+        for (int x = 0, start = -1; x <= mall.width; ++x) {
+            const bool face = x < mall.width && !far(mall.rgb[size_t(31) * size_t(mall.width) + size_t(x)], kTabFace, 24);
+            if (face && start < 0) start = x;
+            if (!face && start >= 0) tabs.emplace_back(start, x - 1), start = -1;
+        }
+        ASSERT_GE(tabs.size(), 3u) << "the mall shows fewer than three tabs";
+        std::vector<std::set<std::pair<int, int>>> letters(3);
+        for (size_t t = 0; t < 3; ++t)
+            for (int y = 32; y < 47; ++y)
+                for (int x = tabs[t].first; x <= tabs[t].second; ++x)
+                    if (far(mall.rgb[size_t(y) * size_t(mall.width) + size_t(x)], kTabFace, 60)) letters[t].insert({x - tabs[t].first, y});
+        std::vector<std::pair<int, int>> differing;
+        std::set_symmetric_difference(letters[1].begin(), letters[1].end(), letters[2].begin(), letters[2].end(),
+                                      std::back_inserter(differing));
+        EXPECT_GT(letters[1].size(), 20u);
+        EXPECT_GT(differing.size(), 40u) << "the second and third tabs read the same";
+    }
+
     kit::WindowShot settled;
     // Where the player stands: the count-down's end moves him to his return point.
     float hereX = 0, hereY = 0, hereZ = 0;
@@ -1089,6 +1178,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     }
     ExpectNothingMissing(lines);
     EXPECT_TRUE(lines.unmade.empty()) << lines.unmade.front();
+    ExpectTheWindowsToReadAsTheyShould();
 }
 
 TEST_F(WindowPlayShotsClient, ThePartyBagSkillWhisperAndGuildWindowsShowWhatAPlayerMeetsThere) {

@@ -1403,6 +1403,18 @@ bool RightClickEntity(ShownClient& client, uint32_t type, std::string& why, int 
     return true;
 }
 
+bool RightClickFigure(ShownClient& client, uint32_t type, uint32_t id, std::string& why) {
+    WindowShot placed;
+    WaitForStillScreen(client, placed, 5000);
+    char hover[48];
+    std::snprintf(hover, sizeof hover, " 0x%08X %u at ", unsigned(type), unsigned(id));
+    int x = 0, y = 0;
+    if (!PointAtTrace(client, hover, x, y)) return why = std::string("not found:") + hover, false;
+    if (!client.x.Click(client.window.window, x, y, 3)) return why = "no right click", false;
+    client.x.MovePointer(client.window.window, 5, 5);
+    return true;
+}
+
 std::string NpcMenuRowTrace(int action) { return "npc menu row: action " + std::to_string(action) + " at "; }
 
 bool ClickNpcMenuRow(ShownClient& client, int action, size_t from, std::string& why, int timeoutMs) {

@@ -347,6 +347,11 @@ bool PointAtHover(ShownClient& client, const std::string& what, int& x, int& y, 
 // the search starting dx right of and dy below the middle, and right-clicked once there. False, with
 // why, when it was not found or the click could not be sent.
 bool RightClickEntity(ShownClient& client, uint32_t type, std::string& why, int dy = 0, int dx = 0);
+// One figure of the type and id (an NPC, a war statue) right-clicked once where the hover trace names it
+// (" 0x0005000F 7 at "), once the screen stands still after its appearance (its model is built a while
+// after the message on a loaded machine); the pointer then goes to the corner, off the window it opens.
+// False, with why, when it was not found or the click could not be sent.
+bool RightClickFigure(ShownClient& client, uint32_t type, uint32_t id, std::string& why);
 // What the talk menu traces of the row of an action as it draws it: "npc menu row: action 7 at ".
 std::string NpcMenuRowTrace(int action);
 // The row of the action in a talk menu drawn after the offset `from` of the client's stderr (taken

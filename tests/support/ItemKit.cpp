@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "EngineLib/Src/actor/NuvorResourceManager.h"
+#include "EngineLib/Src/render/Nuvor3D.h"
+#include "EngineLib/Src/render/NuvorTexture2.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -11,6 +14,7 @@
 #include "tables/ItemTableSchemas.h"
 #include "tables/CraftingTableSchemas.h"
 #include "tables/RuleTableSchemas.h"
+#include "utility/TextureHandles.h"
 
 namespace kit {
 
@@ -87,6 +91,24 @@ NuvorItem* PutOnMount(NuvorItemSlotManager& slots, uint32_t type, uint32_t state
     NuvorItem* mount = slots.GetRidingItem();
     if (mount) mount->SetUseState(state);
     return mount;
+}
+
+gfx::Texture* ReloadItemIcon(NuvorItemManager& items, const NuvorItemBase& item, const TempDataRoot& root) {
+    const ResHandle handle = items.GetItemIconRef(&item);
+    NuvorTexture2* icon = textures::EngineTextureOf(handle);
+    NuvorResourceManager* resources = NuvorResourceManager::GetInstance();
+    if (!icon || !resources || !g_pNuvor3D) return nullptr;
+    icon->ReleaseLocked();
+    static int others = 0;
+    TargaDesc desc;
+    desc.width = 24 + uint32_t(others % 8);
+    const std::string name = "kit_other_icon" + std::to_string(others++) + ".qtx";
+    root.WriteFile("bitmaps/item/" + name, TargaQtxFile(desc));
+    std::string path = std::string(g_pNuvor3D->GetRootPath()) + "\\bitmaps\\item\\" + name;
+    textures::TextureOf(textures::Load(path, textures::kImageLoadKind));
+    if (!resources->LoadResource(handle)) return nullptr;
+    resources->ReleaseResource(handle);
+    return icon->GetTexture();
 }
 
 }  // namespace kit

@@ -19,6 +19,8 @@
 class NuvorItem;
 class NuvorItemSlotManager;
 
+namespace gfx { class Texture; }
+
 namespace kit {
 
 // The 61 bytes of a QR_ITEM at their packed offsets (0 type, 4 id, 8 fourteen {kind, i16 value},
@@ -202,6 +204,12 @@ std::string WriteProductReinforceTable(const TempDataRoot& root, const std::stri
 // ends at start-up without them.
 void WriteBitmapFontImages(const TempDataRoot& root);
 void WriteRequiredItemData(const TempDataRoot& root, const std::string& folder = "data");
+
+// The item's icon as the resource manager treats one nobody holds when textures run over their budget:
+// its device texture freed, another picture (written under root's bitmaps/item) loaded meanwhile, which
+// may take the freed memory, and the icon loaded again. Its new device texture; null when the item's
+// icon has no engine texture.
+gfx::Texture* ReloadItemIcon(NuvorItemManager& items, const NuvorItemBase& item, const TempDataRoot& root);
 
 // Mount items as "data/ItemRiding.bin" rows, and an item manager started on them (with the required
 // item data) that makes the mount items of riding players.

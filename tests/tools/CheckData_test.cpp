@@ -390,6 +390,37 @@ TEST_F(SampleDataReferences, ACutGroundOrFaceAndAScrollBarWithoutItsPartsFail) {
     }
 }
 
+// A nine-part frame's top and bottom edges are whole pictures a tile apart, its sides a tile long: the
+// chat frame's 8-pixel pieces under a 16-pixel centre tile are reported, under an 8-pixel one they pass.
+TEST_F(SampleDataReferences, ANinePartFramesEdgeShorterThanItsTileFails) {
+    const auto layout = [](int tile) {
+        kit::UiLayoutFile file;
+        file.width = 200;
+        file.height = 100;
+        for (int k = 0; k < 9; ++k) {
+            kit::UiControlRecord piece;
+            piece.type = 1;
+            piece.version = 1.4f;
+            piece.id = 1 + k;
+            piece.width = piece.height = k == 4 ? tile : 8;
+            piece.pieceWidth = piece.pieceHeight = piece.width;
+            piece.imageId = 0x8500 + k;  // cardgame_chat_0 to _8, 8 x 8 each
+            file.images.push_back(piece);
+        }
+        return file.Bytes();
+    };
+    game.WriteFile("bitmaps/interface4/ui/zz_probe.ui", layout(8));
+    const CheckRun whole = RunCheck(game);
+    EXPECT_EQ(whole.out.find("zz_probe"), std::string::npos) << whole.out;
+    game.WriteFile("bitmaps/interface4/ui/zz_probe.ui", layout(16));
+    const CheckRun gaps = RunCheck(game);
+    EXPECT_EQ(gaps.code, 1);
+    const std::string shown = "bitmaps/interface4/ui/zz_probe.ui: frame piece ";
+    for (const char* line : {"2 is 8 px wide where its frame's tile is 16", "8 is 8 px wide where its frame's tile is 16",
+                             "4 is 8 px tall where its frame's tile is 16", "6 is 8 px tall where its frame's tile is 16"})
+        EXPECT_TRUE(Has(gaps, shown + line + ": edge pictures as long as the centre's tile")) << line << "\n" << gaps.out;
+}
+
 // An NPC's greeting breaks its lines with a carriage return and a line feed, the break the talk menu
 // starts a row at; one bare line feed is reported with its line, a final one is not.
 TEST_F(SampleDataReferences, AGreetingLineEndingInABareLineFeedFails) {

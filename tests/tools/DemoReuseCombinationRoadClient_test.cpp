@@ -49,6 +49,17 @@ TEST(DemoReuseCombinationRoadClient, TheShortSwordAndThePracticeBladeOnTheCombin
         kit::WindowShot shot;
         return shot.Read(client.x, client.window) && shot.CountIn(kServiceFrame, 8, left, top, 300, 264) > 300 * 264 / 3;
     }, 10000)) << "no combination page\n" << client.Stderr();
+    // Each cell is named under it as the help names it: the materials A and B, the correction item C,
+    // and the result (a person found which cell was which by trial).
+    {
+        kit::WindowShot page;
+        ASSERT_TRUE(page.Read(client.x, client.window));
+        const struct {
+            int x, w;
+            const char* caption;
+        } captions[] = {{20, 32, "A"}, {70, 32, "B"}, {120, 32, "C"}, {214, 64, "Result"}};
+        for (const auto& c : captions) EXPECT_GT(page.CountLightIn(left + c.x, top + 76, c.w, 14), 6) << c.caption;
+    }
     // The bags beside it: the potions, the town scroll, the sword and the blade.
     ASSERT_TRUE(client.x.SendKey(client.window.window, "i", true));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));

@@ -1688,8 +1688,9 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
     SaveShot("gm-notice");
 
     // The GM's windows: "/gmwin" opens the main window (470 x 92, its frame 0x702878); its Etc button
-    // (control 9: four columns of 110 x 22 from 10, 30, 26 a row) the miscellaneous page, whose Tetris
-    // button (control 8) opens the help window (31) on the demo's game page, inside the game.
+    // (control 9, first on the second row where buttons 6-8, of no use, are not drawn; four columns of
+    // 110 x 22 from 10, 30, 26 a row) the miscellaneous page, whose Tetris button (control 8) opens the
+    // help window (31) on the demo's game page, inside the game.
     constexpr uint32_t kGmFrame = 0x702878;
     int left = 0, top = 0, right = -1, bottom = -1;
     auto gmFrame = [&](int minHeight) {
@@ -1709,7 +1710,7 @@ TEST_F(DemoGmRoadClient, TheGmsItemSummonAndNoticeCommandsAreAnswered) {
     ASSERT_TRUE(kit::TypeChatLine(client, "/gmwin"));
     ASSERT_TRUE(gmFrame(88)) << "no GM window\n" << client.Stderr();
     SaveShot("gm-window");
-    ASSERT_NO_FATAL_FAILURE(button(9));
+    ASSERT_NO_FATAL_FAILURE(button(6));
     ASSERT_TRUE(gmFrame(114)) << "no miscellaneous page\n" << client.Stderr();
     SaveShot("gm-etc");
     ASSERT_NO_FATAL_FAILURE(button(8));

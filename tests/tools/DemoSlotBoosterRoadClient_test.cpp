@@ -30,7 +30,7 @@ constexpr float kSupplierDx = 380, kSupplierDz = -60;  // from the start point
 const kit::IconPicture kSwordIcon("icon_sword_socket.qtx"), kBoosterIcon("icon_booster_fire.qtx");
 constexpr uint32_t kButtonFace = 0x46505A;                           // the skin's 80 x 20 button, its upper face
 constexpr uint32_t kQuestionButton = 0x46506E;                       // the question's OK and Cancel
-constexpr uint32_t kActiveBooster = 0xC8283C;                         // socket_booster.qtx, image 12 of window 367
+const kit::IconPicture kActiveBooster("bitmaps/interface4/ui/socket_booster.qtx");  // image 12 of window 367: a set gem
 
 // The rows where at least 50 pixels of button face came since before, left of the bags: the socket
 // explanation's Boosters button (80 wide; its close button is 20). Their middle.
@@ -153,7 +153,7 @@ TEST(DemoSlotBoosterRoadClient, AFireBoosterCarriedOntoTheSocketSwordsFirstSocke
         << client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
-        return shot.Read(client.x, client.window) && shot.CountIn(kActiveBooster, 8, 0, 0, w - 301, h) > 36 * 36 / 2;
+        return shot.Read(client.x, client.window) && kActiveBooster.ShowsIn(shot, 0, 0, w - 301, h);
     }, 10000)) << "no active booster in the socket explanation\n" << client.Stderr();
     game.SaveShot("demo-slot-booster-set");
     EXPECT_EQ(kit::DemoUnanswered(demo), "") << demo.process.Stderr();

@@ -172,6 +172,37 @@ void CutFaces(const CUIControlBase* control, const WindowLooksReport& report) {
     for (size_t i = 0; i < control->GetChildCount(); ++i) CutFaces(control->GetChild(i), report);
 }
 
+// Nine consecutive pictures at the window's corner, of one height along the top row and one width
+// down the left column: a nine-part frame, which the window lays out around its content. Its top and
+// bottom edges are drawn as whole pictures one tile (the centre's width) apart, its side edges a tile
+// (the centre's height) long: an edge picture of another size leaves the scene showing between its
+// tiles, or stretches its last row over the gap.
+void NinePartFrames(const std::vector<CUIControlBase*>& list, const WindowLooksReport& report) {
+    for (size_t first = 0; first + 9 <= list.size(); ++first) {
+        bool frame = true;
+        for (size_t k = 0; frame && k < 9; ++k)
+            frame = Shows(list[first + k], report) && list[first + k]->GetOffsetX() == 0 && list[first + k]->GetOffsetY() == 0;
+        if (!frame) continue;
+        const auto piece = [&](size_t k) { return list[first + k]; };
+        if (piece(1)->GetHeight() != piece(0)->GetHeight() || piece(2)->GetHeight() != piece(0)->GetHeight() ||
+            piece(3)->GetWidth() != piece(0)->GetWidth() || piece(6)->GetWidth() != piece(0)->GetWidth())
+            continue;
+        const int tileW = piece(4)->GetWidth(), tileH = piece(4)->GetHeight();
+        for (size_t k : {size_t(1), size_t(7), size_t(3), size_t(5)}) {
+            const LooksPicture* picture = report.picture(static_cast<const CUIControlImage*>(piece(k))->GetImageId());
+            report.checked();
+            if (!picture) continue;
+            const bool across = k == 1 || k == 7;
+            const int size = across ? picture->width : picture->height, tile = across ? tileW : tileH;
+            if (size != tile)
+                report.broken("frame piece " + std::to_string(piece(k)->GetId()) + " is " + std::to_string(size) + " px " +
+                                  (across ? "wide" : "tall") + " where its frame's tile is " + std::to_string(tile),
+                              "edge pictures as long as the centre's tile");
+        }
+        first += 8;
+    }
+}
+
 const char* kScrollBarParts =
     "its seven parts: two arrow buttons, a track holding its picture, a thumb button and the thumb's three pieces";
 
@@ -236,11 +267,13 @@ void CheckWindowLooks(const std::string& layoutFile, const CUIBase& window, cons
         if (!fault.empty())
             report.broken("window's ground " + std::to_string(c->GetId()) + " " + fault, "a picture of the window's own size");
     }
-    for (const auto* list : {&images, &controls})
+    for (const auto* list : {&images, &controls}) {
+        NinePartFrames(*list, report);
         for (const CUIControlBase* c : *list) {
             CutFaces(c, report);
             ScrollBars(c, report);
         }
+    }
 
     std::vector<const CUIControlBase*> edits;
     EditBoxes(controls, edits);

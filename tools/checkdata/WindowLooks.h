@@ -3,7 +3,8 @@
 // every edit box a frame, and no interface picture is one flat colour, but for the layouts and pictures listed
 // in WindowLooks.cpp, each with the reason it is drawn so; a window's ground and a button's faces are
 // drawn whole (an image control draws the top-left of its picture at its own size, so a picture of
-// another size loses its right or bottom rim); every scroll bar has its seven parts.
+// another size loses its right or bottom rim); every scroll bar has its seven parts; a nine-part frame's
+// edge pictures are as long as its centre's tile.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -16,6 +16,7 @@
 #include "platform/CalendarTime.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
+#include "utility/TextureHandles.h"
 
 #include <cmath>
 
@@ -47,7 +48,7 @@ void MailItemCell::Init(CUIControlBase* control, NuvorItem* item, bool owned, bo
         m_item = items ? items->CreateItem(record) : nullptr;
     }
     NuvorItemManager* items = NuvorItemManager::GetInstance();
-    m_icon = items && m_item ? items->GetItemIconTexture(m_item) : nullptr;
+    m_icon = items && m_item ? items->GetItemIconHandle(m_item) : ResHandle::Null();
 }
 
 void MailItemCell::InitFromId(CUIControlBase* control, const NuvorID2& id, bool showInfo, bool pendingMode) {
@@ -58,7 +59,7 @@ void MailItemCell::InitFromId(CUIControlBase* control, const NuvorID2& id, bool 
     m_pendingMode = pendingMode;
     m_control = control;
     m_item = items ? items->CreateItemFromID2(id) : nullptr;
-    m_icon = items && m_item ? items->GetItemIconTexture(m_item) : nullptr;
+    m_icon = items && m_item ? items->GetItemIconHandle(m_item) : ResHandle::Null();
 }
 
 void MailItemCell::InitFromRecord(CUIControlBase* control, const QR_ITEM& record, bool showInfo, bool pendingMode) {
@@ -69,12 +70,13 @@ void MailItemCell::InitFromRecord(CUIControlBase* control, const QR_ITEM& record
     m_pendingMode = pendingMode;
     m_control = control;
     m_item = items ? items->CreateItem(record) : nullptr;
-    m_icon = items && m_item ? items->GetItemIconTexture(m_item) : nullptr;
+    m_icon = items && m_item ? items->GetItemIconHandle(m_item) : ResHandle::Null();
 }
 
 void MailItemCell::Release() {
     if (m_owned) delete m_item;
     m_item = nullptr;
+    m_icon = ResHandle::Null();
 }
 
 void MailItemCell::ClearItemMark() {
@@ -85,11 +87,12 @@ void MailItemCell::Draw(int srcX, int srcY, int srcW, int srcH) {
     if (!m_control) return;
     NuvorMultiRender* render = NuvorMultiRender::GetInstance();
     const float x = float(m_control->GetX()), y = float(m_control->GetY());
-    if (render && m_icon) {
+    gfx::Texture* icon = textures::TextureOf(m_icon);
+    if (render && icon) {
         if (!m_pendingMode)
-            render->DrawTextureRect(m_icon, gfx::Rect{srcX, srcY, srcX + srcW, srcY + srcH}, x, y, 2);
+            render->DrawTextureRect(icon, gfx::Rect{srcX, srcY, srcX + srcW, srcY + srcH}, x, y, 2);
         else if (m_item && m_item->inUse)
-            render->DrawTextureRectColor(m_icon, gfx::Rect{0, 0, 32, 32}, x, y, 2, 0xAA646464u, 0.0f, 1.0f);
+            render->DrawTextureRectColor(icon, gfx::Rect{0, 0, 32, 32}, x, y, 2, 0xAA646464u, 0.0f, 1.0f);
     }
     if (m_showInfo && m_item && m_control->IsMouseOver())
         if (NuvorItemManager* items = NuvorItemManager::GetInstance())

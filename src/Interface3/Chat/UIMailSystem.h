@@ -4,6 +4,7 @@
 // operations every mail window shares (switching the three tabs, closing the mail system, the
 // one-second click guard, the distance rule, refreshing the open list). Also the cell that shows an
 // attached item in a mail window.
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "Network/MailRecords.h"
 #include "Interface/UIHelperBase.h"
 #include "Interface/UIReportCtrl.h"
@@ -42,8 +43,8 @@ public:
     NuvorItem* GetItem() const { return m_item; }
     CUIControlBase* GetControl() const { return m_control; }
     void SetControl(CUIControlBase* control) { m_control = control; }
-    gfx::Texture* GetIcon() const { return m_icon; }
-    void SetIcon(gfx::Texture* icon) { m_icon = icon; }
+    // The picture drawn in place of the item's icon (the several-items and money marks).
+    void SetIcon(const ResHandle& icon) { m_icon = icon; }
 
 private:
     bool m_owned = false;
@@ -51,7 +52,9 @@ private:
     bool m_pendingMode = false;
     NuvorItem* m_item = nullptr;
     CUIControlBase* m_control = nullptr;
-    gfx::Texture* m_icon = nullptr;
+    // The picture by its resource handle, never its texture: the resource manager may free an icon's
+    // texture and make it again.
+    ResHandle m_icon;
 };
 
 class CUIMailSystem : public UIHelperTableWindow<CUIMailSystem>, public UIHelperReportCtrl {

@@ -14,6 +14,7 @@
 #include "item/NuvorItemManager.h"
 #include "Interface/UIHelper.h"
 #include "Network/MailMessages.h"
+#include "utility/ImageRegistry.h"
 
 namespace KavelUIHelper {
 
@@ -24,9 +25,10 @@ constexpr int32_t kNoReturnKind = 0x2605;
 constexpr int kReceiveLabelTexts[5] = {7000070, 7000071, 7000072, 7000073, 7000074};
 
 // The texture of one of the window's hidden images (the attachment icons).
-gfx::Texture* ReceiveImageTexture(CUIBase* window, int index) {
+ResHandle ReceiveImageRef(CUIBase* window, int index) {
     auto* image = dynamic_cast<CUIControlImage*>(window->GetControl(index));
-    return image ? InterfaceImageTexture(image->GetImageId()) : nullptr;
+    CUITextureMgr* images = CUITextureMgr::GetInstance();
+    return image && images ? images->GetImageRef(image->GetImageId()) : ResHandle::Null();
 }
 
 }  // namespace
@@ -153,23 +155,22 @@ void CUIReceiveMail::FillFromPage(const MailListPage& page) {
     for (int i = 0; i < page.Count(); ++i) {
         const MailRecord record = page.Record(i);
         std::string text;
-        gfx::Texture* icon = nullptr;
+        ResHandle image;
         const int32_t n = record.itemCount;
         const int64_t m = record.money;
         if (n >= 2 || (n == 1 && m > 0)) {
             text = hud::GameText(7000052);
-            icon = ReceiveImageTexture(this, kSeveralIcon);
+            image = ReceiveImageRef(this, kSeveralIcon);
         } else if (n == 1) {
             MailItemCell& cell = CellFor(i, record.item);
-            icon = cell.GetIcon();
             if (cell.GetItem()) text = cell.GetItem()->GetName();
         } else if (m > 0) {
             text = hud::GameText(texts::kMoneyUnit);
-            icon = ReceiveImageTexture(this, kMoneyIcon);
+            image = ReceiveImageRef(this, kMoneyIcon);
         }
         if (n >= 1) CellFor(i, record.item);
         FillRow(i, text, page);
-        if (icon) CellFor(i, record.item).SetIcon(icon);
+        if (!image.IsNull()) CellFor(i, record.item).SetIcon(image);
         m_records.push_back(record);
     }
 }

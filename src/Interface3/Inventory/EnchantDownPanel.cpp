@@ -21,6 +21,7 @@
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
 #include "tables/ItemResetTables.h"
+#include "utility/TextureHandles.h"
 
 #include <cstdio>
 #include <string>
@@ -248,7 +249,7 @@ bool CEnchantDownPanel::PlaceBooster(NuvorItem* item) {
         hud::ChatLine(hud::GameText(kEdpNotBoosterText), 6);
         return false;
     }
-    if (NuvorItemManager* items = NuvorItemManager::GetInstance()) boosterIcon = items->GetItemIconTexture(item);
+    if (NuvorItemManager* items = NuvorItemManager::GetInstance()) boosterIcon = items->GetItemIconHandle(item);
     booster = item;
     item->inUse = true;
     if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->Clear();
@@ -259,7 +260,7 @@ bool CEnchantDownPanel::PlaceBooster(NuvorItem* item) {
 void CEnchantDownPanel::RemoveBooster() {
     if (booster) booster->inUse = false;
     booster = nullptr;
-    boosterIcon = nullptr;
+    boosterIcon = ResHandle::Null();
     SetBoosterText(" ");
 }
 
@@ -416,7 +417,7 @@ void CEnchantDownPanel::ApplyAnswer() {
     answerStored[3] = false;
     // The answer handler has already deleted the booster item.
     booster = nullptr;
-    boosterIcon = nullptr;
+    boosterIcon = ResHandle::Null();
     ReleaseBusy();
 }
 
@@ -512,10 +513,10 @@ void CEnchantDownPanel::Show() {
     for (size_t i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(int(i)));
     if (target)
         if (const Cell* cell = CellOfSelection(selectedCell)) EdpDrawIcon(target, GetControl(cell->control));
-    if (booster && boosterIcon)
+    if (gfx::Texture* icon = booster ? textures::TextureOf(boosterIcon) : nullptr)
         if (const CUIControlBase* at = FindControlById(m_shape.boosterId))
             if (NuvorMultiRender* render = NuvorMultiRender::GetInstance())
-                render->DrawTexture(boosterIcon, float(at->GetX()), float(at->GetY()), 2);
+                render->DrawTexture(icon, float(at->GetX()), float(at->GetY()), 2);
     if (hoverItem)
         if (NuvorItemManager* items = NuvorItemManager::GetInstance())
             items->ShowItemInfo(hoverItem, true, true, false, false, -1, 0);

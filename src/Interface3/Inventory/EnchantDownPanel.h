@@ -3,6 +3,7 @@
 // "ItemEnchant.bin", an optional booster, OK that checks the money and sends the request, the
 // manager's 4-second gauge and the progress reel, and the stored answer applied when both ended.
 // The stat panel (CAbilityDown) and the rank panel (CRankDown) differ by the table below.
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "Interface/UIBase.h"
 #include "Network/LoweringMessages.h"
 
@@ -79,7 +80,10 @@ public:
     NuvorItem* target = nullptr;
     NuvorItem* hoverItem = nullptr;
     NuvorItem* booster = nullptr;
-    gfx::Texture* boosterIcon = nullptr;
+    // The booster's icon by its resource handle, never its texture: the resource manager may free an
+    // icon's texture and make it again (and the answer deletes the booster item before the panel lets
+    // go of it).
+    ResHandle boosterIcon;
     // Slots 0-2 the short answers (strength, dexterity, intelligence; the rank panel uses 0), 3 the long one.
     std::array<bool, 4> answerStored{};
     int64_t cost = -1;

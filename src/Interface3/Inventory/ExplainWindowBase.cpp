@@ -55,6 +55,8 @@ int CExplainWindowBase::FitListToLines(int oldListHeight) {
     m_y = GetScreenHeight() / 2 - m_height / 2;
     if (m_frame) m_frame->SetRect(m_x, m_y, m_width, m_height);
     SetRect(m_x, m_y, m_width, m_height);
+    // The window moved to stay centred: its name, icon place, lines and close button go with its frame.
+    UpdateChildPositions();
     return height;
 }
 

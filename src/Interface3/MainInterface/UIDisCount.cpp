@@ -2,6 +2,7 @@
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "utility/TextureHandles.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ void CUIDisCount::Show() {
     DrawControl(GetControl(kOk));
     DrawControl(GetControl(kCancel));
     CUIControlBase* slot = GetControl(kCouponSlot);
-    if (itemImage)
+    if (gfx::Texture* icon = textures::TextureOf(itemImage))
         if (NuvorMultiRender* render = NuvorMultiRender::GetInstance())
-            render->DrawTexture(itemImage, float(slot->GetX()), float(slot->GetY()), 2);
+            render->DrawTexture(icon, float(slot->GetX()), float(slot->GetY()), 2);
     DrawControl(slot);
 }

@@ -3,9 +3,7 @@
 // that shows the coupon the owner put into it. It sends nothing; the owner reads its result.
 #include "Interface/UIBase.h"
 
-namespace gfx {
-class Texture;
-}
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
 
 class CUIDisCount : public CUIBase {
 public:
@@ -28,6 +26,7 @@ public:
 
     bool active = true;
     int result = kNone;
-    // The coupon's icon, drawn over the slot; null for none.
-    gfx::Texture* itemImage = nullptr;
+    // The placed coupon's icon, drawn over the slot; the null handle for none. Kept by its resource
+    // handle, never its texture: the resource manager may free an icon's texture and make it again.
+    ResHandle itemImage;
 };

@@ -395,7 +395,7 @@ void CUIConsignmentSellSearch::PlaceCoupon() {
     if (m_coupon && m_coupon != item) m_coupon->inUse = false;
     m_coupon = item;
     NuvorItemManager* items = NuvorItemManager::GetInstance();
-    if (m_couponDialog) m_couponDialog->itemImage = items ? items->GetItemIconTexture(item) : nullptr;
+    if (m_couponDialog) m_couponDialog->itemImage = items ? items->GetItemIconHandle(item) : ResHandle::Null();
     item->inUse = true;
     mouse->Clear();
 }
@@ -403,7 +403,7 @@ void CUIConsignmentSellSearch::PlaceCoupon() {
 void CUIConsignmentSellSearch::ReleaseCoupon() {
     if (m_coupon) m_coupon->inUse = false;
     m_coupon = nullptr;
-    if (m_couponDialog) m_couponDialog->itemImage = nullptr;
+    if (m_couponDialog) m_couponDialog->itemImage = ResHandle::Null();
     CloseCouponDialog();
 }
 

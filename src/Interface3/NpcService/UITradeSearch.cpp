@@ -133,6 +133,8 @@ void CUITradeSearch::ClearResults(bool clearMarks) {
         for (int column = 1; column <= 4; ++column)
             if (CUIControlTextBox* text = RowText(GetControl(kFirstRow + kRowStride * r + column))) text->SetText("");
         if (CUIControlBase* mark = GetControl(kFirstMark + r)) mark->SetVisible(false);
+        // A row without an offer shows no seller button: an empty button reads as one to press.
+        if (CUIControlBase* seller = GetControl(kFirstRow + kRowStride * r + 2)) seller->SetVisible(false);
     }
     if (clearMarks) {
         m_markCount = 0;
@@ -425,6 +427,7 @@ void CUITradeSearch::DrawRows() {
             if (nameText) nameText->SetText("");
         }
         if (mark) mark->SetVisible(shown);
+        if (CUIControlBase* sellerButton = GetControl(base + 2)) sellerButton->SetVisible(shown);
         if (sellerText) sellerText->SetText(shown ? m_sellers[size_t(offer)] : std::string());
         if (roomText) {
             const uint32_t room = shown ? m_rooms[size_t(offer)] : 0;

@@ -265,7 +265,7 @@ void CNpcTradeBase::PlaceCoupon() {
     if (coupon && coupon != carried) coupon->inUse = false;
     coupon = carried;
     if (NuvorItemManager* items = NuvorItemManager::GetInstance())
-        m_couponDialog->itemImage = items->GetItemIconTexture(carried);
+        m_couponDialog->itemImage = items->GetItemIconHandle(carried);
     carried->inUse = true;
     mouse->Clear();
 }
@@ -314,7 +314,7 @@ void CNpcTradeBase::CloseCouponDialog() {
 
 void CNpcTradeBase::CancelCouponDialog() {
     if (coupon) coupon->inUse = false;
-    if (m_couponDialog) m_couponDialog->itemImage = nullptr;
+    if (m_couponDialog) m_couponDialog->itemImage = ResHandle::Null();
     coupon = nullptr;
     CloseCouponDialog();
 }

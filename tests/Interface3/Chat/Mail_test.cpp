@@ -20,6 +20,8 @@
 #include "Text/FontClass.h"
 #include "app/state/ServerTime.h"
 #include "app/base/ConsoleVariables.h"
+#include "item/ItemScript.h"
+#include "item/ItemScriptManager.h"
 #include "item/NuvorItem.h"
 #include "item/NuvorItemManager.h"
 #include "item/NuvorItemSlotManager.h"
@@ -27,6 +29,7 @@
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
 #include "support/ClientProcess.h"
+#include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
@@ -34,6 +37,7 @@
 #include "support/ProtocolDispatch.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
+#include "support/TextureFiles.h"
 #include "support/UiKit.h"
 #include "tables/EquipItemTableSchemas.h"
 #include "tables/ReservedDef.h"
@@ -262,6 +266,34 @@ TEST(MailRecords, TheTimerRunsOutPastItsLimit) {
 }
 
 // ---- list windows ----
+
+// An attached item's icon is drawn from the texture its icon has at that frame: one the resource
+// manager freed and made again is drawn from the new texture, not from the one that went.
+TEST_F(Mail, AnAttachedItemsIconMadeAgainIsDrawnFromItsNewTexture) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+    kit::TextQueue queue;
+    kit::TargaDesc desc;
+    desc.width = desc.height = 32;
+    root.WriteFile("bitmaps/item/mail_sword.qtx", kit::TargaQtxFile(desc));
+    const_cast<CItemScript*>(items->GetItemScriptManager()->Find(int(kMailSword)))->imageName = "mail_sword.qtx";
+    CUIControlBase* control = receive->GetControl(0);
+    ASSERT_NE(control, nullptr);
+    MailItemCell cell;
+    cell.InitFromId(control, NuvorID2(kMailSword, 9), false, false);
+    ASSERT_NE(cell.GetItem(), nullptr);
+    const auto drawn = [&]() -> gfx::Texture* {
+        queue.Clear();
+        cell.Draw(0, 0, 32, 32);
+        for (const NuvorSpriteRecord& r : queue.Sprites().Queued(2))
+            if (r.x == float(control->GetX()) && r.y == float(control->GetY())) return r.texture;
+        return nullptr;
+    };
+    ASSERT_NE(drawn(), nullptr);
+    gfx::Texture* again = kit::ReloadItemIcon(*items, *cell.GetItem(), root);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(drawn(), again);
+}
 
 TEST_F(Mail, PageCountsLimitsAndTheDaysColours) {
     ASSERT_TRUE(receive->IsOpenable());

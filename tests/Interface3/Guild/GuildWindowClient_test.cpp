@@ -125,8 +125,9 @@ TEST(GuildWindowClient, TheFormationChartAndTheMemberList) {
 
     // The chart area (10, 70) of the page; a member box is 70 x 30, one column 74 px, one row 46
     // px; five columns in view centre column 4, so column c stands at (c - 2) x 74; the rows below
-    // the master's are 4 px lower. Above a box's button (57, 0, 13 x 7) only its picture shows.
-    constexpr uint32_t kBoxPicture = 0x25C95D;  // guild_box.qtx.solid
+    // the master's are 4 px lower. Above a box's button (57, 0, 13 x 7) only its picture shows: its
+    // fill, but for the frame's bevel row and right edge (some 60 of the 91 pixels).
+    constexpr uint32_t kBoxPicture = 0x1C5A38;  // guild_box.qtx.map's fill
     const int ax = px + 10, ay = py + 70;
     auto boxAt = [&](int row, int column) {
         kit::WindowShot shot;
@@ -149,10 +150,10 @@ TEST(GuildWindowClient, TheFormationChartAndTheMemberList) {
     answer.Bytes(entry(603, "Cid", 1, 22)).Zeros(30 * 10);
     ASSERT_EQ(answer.Str().size(), 483u);
     ASSERT_TRUE(road.server.SendFrame(0x1C18, std::vector<uint8_t>(answer.Str().begin(), answer.Str().end())));
-    EXPECT_TRUE(kit::Eventually([&] { return boxAt(2, 2) > 60 && boxAt(2, 3) > 60 && boxAt(2, 4) > 60; }, 5000))
+    EXPECT_TRUE(kit::Eventually([&] { return boxAt(2, 2) > 40 && boxAt(2, 3) > 40 && boxAt(2, 4) > 40; }, 5000))
         << client.Stderr();
     EXPECT_EQ(boxAt(2, 5), 0);  // nothing right of the spine
-    EXPECT_GT(boxAt(1, 4), 60);  // the player below the top
+    EXPECT_GT(boxAt(1, 4), 40);  // the player below the top
     {
         kit::WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked("guild-formation");

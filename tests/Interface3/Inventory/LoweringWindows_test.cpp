@@ -40,6 +40,7 @@
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/TextureFiles.h"
 #include "support/ProtocolDispatch.h"
 #include "support/TableKit.h"
 #include "support/TestKit.h"
@@ -439,6 +440,33 @@ TEST_F(LoweringPanels, RankCellsTakeOnlyTheRankBelowSecondTargetsAndWrongBooster
     EXPECT_EQ(window->GetCurrent(), &Stat());
     EXPECT_FALSE(item->inUse);
     EXPECT_TRUE(Sent(0).empty());
+}
+
+// The booster's icon is drawn from the texture its icon has at that frame: one the resource manager
+// freed and made again is drawn from the new texture, not from the one that went.
+TEST_F(LoweringPanels, ABoosterIconMadeAgainIsDrawnFromItsNewTexture) {
+    kit::TargaDesc desc;
+    desc.width = desc.height = 32;
+    images.root.WriteFile("bitmaps/item/booster_icon.qtx", kit::TargaQtxFile(desc));
+    Script(kBooster).imageName = "booster_icon.qtx";
+    Click(Stat(), 22);
+    NuvorItem* booster = Give(kBooster, 0x303, 5);
+    Drop(Rank(), 23, booster);
+    ASSERT_EQ(Rank().booster, booster);
+    const CUIControlBase* cell = Rank().FindControlById(23);
+    ASSERT_NE(cell, nullptr);
+    const auto drawnOnCell = [&]() -> gfx::Texture* {
+        queue.Clear();
+        Rank().Show();
+        for (const NuvorSpriteRecord& r : queue.Sprites().Queued(2))
+            if (r.x == float(cell->GetX()) && r.y == float(cell->GetY())) return r.texture;
+        return nullptr;
+    };
+    ASSERT_NE(drawnOnCell(), nullptr);
+    gfx::Texture* again = kit::ReloadItemIcon(*items, *booster, images.root);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(drawnOnCell(), again);
+    Click(Rank(), 23);
 }
 
 TEST_F(LoweringPanels, TooLittleMoneyOrAStakedDivisionEmptiesThePanelWithoutSending) {

@@ -112,6 +112,17 @@ TEST(PointResetRoadClient, TheStatResetScrollAsksWaitsThreeSecondsSendsOnceAndPo
     shot.Read(client.x, client.window);
     shot.SaveIfAsked("pointreset-gauge");
     EXPECT_EQ(kit::CountRequests(road.server, 0x1417), 0) << "sent before the gauge ran out";
+    // The gauge (200 x 10) stands at the bottom's middle, 120 px up, clear of the menu bar: its sunken
+    // track at once, its gold fill growing along it (the bar had no track and stood under the menu
+    // bar's buttons).
+    const int barX = client.window.width / 2 - 100, barY = client.window.height - 130;
+    EXPECT_GT(kit::ChangedIn(shot, before, barX, barY, 200, 10), size_t(200 * 10 * 8 / 10)) << "no gauge track";
+    constexpr uint32_t kGaugeFill = 0xDCB428;  // progress_bar.qtx.map
+    int filled = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot now;
+        return now.Read(client.x, client.window) && (filled = now.CountIn(kGaugeFill, 8, barX, barY, 200, 10)) > 200 * 10 / 4;
+    }, 10000)) << filled << " filled pixels\n" << client.Stderr();
     std::vector<uint8_t> body;
     ASSERT_TRUE(kit::Eventually([&] { return kit::CountRequests(road.server, 0x1417, &body) > 0; }, 10000))
         << client.Stderr();

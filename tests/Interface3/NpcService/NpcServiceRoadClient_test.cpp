@@ -231,6 +231,17 @@ TEST_F(ConsignmentRoad, TheSearchReadsTheServicePageAndDrawsItsOffers) {
     ASSERT_TRUE(Shot());
     EXPECT_GT(shot.CountIn(kEditField, 2, fieldX + 4, fieldY + 3, 162, 12), 162 * 12 * 9 / 10);
     EXPECT_LT(shot.CountIn(kEditField, 2, fieldX, fieldY, 1, 18), 4);
+    // The seller field (52, 290; 128 x 18) and the two level fields (44 and 78, 316; 30 x 18) are
+    // sunken fields too, each row's caption ("Seller", "Level") left of it.
+    const struct {
+        int x, y, w, captionW;
+        const char* caption;
+    } fields[] = {{52, 290, 128, 40, "Seller"}, {44, 316, 30, 34, "Level"}, {78, 316, 30, 0, nullptr}};
+    for (const auto& f : fields) {
+        EXPECT_GT(shot.CountIn(kEditField, 2, window.left + f.x + 4, window.top + f.y + 3, f.w - 8, 12), (f.w - 8) * 12 * 8 / 10)
+            << f.x << "," << f.y;
+        if (f.caption) EXPECT_GT(shot.CountLightIn(window.left + 10, window.top + f.y + 1, f.captionW, 16), 10) << f.caption;
+    }
     for (const char* key : {"f", "e", "r", "r", "y"}) kit::PressKey(road.client, key);
     EXPECT_TRUE(kit::Eventually([&] {
         if (!Shot()) return false;

@@ -146,8 +146,17 @@ TEST_F(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInve
     EXPECT_TRUE(sold) << inInventory << " " << stillListed << "\n" << client.Stderr();
 }
 
+// The seller cell of row r (at (176, 88 + 40 r), 90 x 16) shows no button: its pixels are the
+// window's ground, as the empty location cell beside it shows it.
+bool NoSellerButton(const kit::WindowShot& shot, int x, int y, int r) {
+    const int top = y + 88 + 40 * r;
+    const uint32_t ground = shot.At(x + 300, top + 8);
+    return shot.CountIn(ground, 10, x + 176, top, 90, 16) > 90 * 16 * 9 / 10;
+}
+
 // F opens the trade search; the server's answer of two offers fills the rows: each row's seller
 // column (a button, so that a click selects the row) shows the seller's name, beside the item's.
+// A row without an offer draws no seller button.
 TEST_F(StallClient, TheTradeSearchShowsEachOffersSellerInItsColumn) {
     ASSERT_NO_FATAL_FAILURE(EnterGame());
     const int x = (client.window.width - 460) / 2, y = (client.window.height - 300) / 2;
@@ -155,8 +164,9 @@ TEST_F(StallClient, TheTradeSearchShowsEachOffersSellerInItsColumn) {
     ASSERT_TRUE(kit::LetATickPass(client) && kit::LetATickPass(client)) << client.Stderr();
     kit::WindowShot shot;
     ASSERT_TRUE(shot.Read(client.x, client.window));
-    // Rows 0 and 1: the seller cells at (176, 88 + 40 r), 90 x 16, empty before the answer.
+    shot.SaveIfAsked("trade-search-empty");
     for (int r = 0; r < 2; ++r) EXPECT_EQ(StallLight(shot, x + 178, y + 88 + 40 * r, 86, 16), 0) << r;
+    for (int r = 0; r < 5; ++r) EXPECT_TRUE(NoSellerButton(shot, x, y, r)) << "row " << r << " before the answer";
     std::vector<kit::TradeOfferBytes> offers(2);
     offers[0].seller = "Mira";
     offers[1].seller = "Odo";
@@ -173,6 +183,7 @@ TEST_F(StallClient, TheTradeSearchShowsEachOffersSellerInItsColumn) {
     shot.SaveIfAsked("trade-search-sellers");
     EXPECT_TRUE(filled) << client.Stderr();
     EXPECT_GT(StallLight(shot, x + 52, y + 88, 120, 16), 10) << "the item's name";
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(NoSellerButton(shot, x, y, r), r >= 2) << "row " << r;
 }
 
 }  // namespace stall_client_test

@@ -34,12 +34,14 @@
 #include "item/NuvorItemSlotManager.h"
 #include "support/ChatKit.h"
 #include "support/ClientLink.h"
+#include "support/EngineTestKit.h"
 #include "support/EntityKit.h"
 #include "support/GameServerDouble.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
 #include "support/SentRequests.h"
 #include "support/TestKit.h"
+#include "support/TextureFiles.h"
 #include "support/UiKit.h"
 #include "support/UiLayoutFile.h"
 #include "tables/DataTableSchemas.h"
@@ -703,6 +705,50 @@ TEST_F(NpcShop, TheCouponDialogTakesACouponAndOkSendsTheDiscountPurchase) {
     frames = Sent(1);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].opcode, 0x1513);
+}
+
+// The placed coupon's icon is drawn from the texture its icon has at that frame: one the resource
+// manager freed and made again is drawn from the new texture, not from the one that went.
+TEST_F(NpcShop, ACouponIconMadeAgainIsDrawnFromItsNewTexture) {
+    kit::RecordingEngine engine;
+    ASSERT_TRUE(engine.Start(nullptr, (root.Path() + "/client").c_str()));
+    kit::TargaDesc desc;
+    desc.width = desc.height = 32;
+    root.WriteFile("bitmaps/item/coupon_icon.qtx", kit::TargaQtxFile(desc));
+    Script(kPotion).imageName = "coupon_icon.qtx";
+    kit::UiLayoutFile dialog;
+    dialog.width = 200;
+    dialog.height = 120;
+    dialog.controls = {kit::LayoutControl(0, 118, 88, 70, 22), kit::LayoutControl(0, 12, 88, 70, 22),
+                       kit::LayoutControl(0, 84, 40, 32, 32)};
+    root.WriteFile("bitmaps/interface4/ui/Discount.ui", dialog.Bytes());
+    Goods({{kSword, 0}});
+    Open();
+    NuvorItem* coupon = items->CreateItemFromID2(NuvorID2(kPotion, 0x71));
+    coupon->SetAttribute(IAT_ITEM_TYPE, 36);
+    ASSERT_TRUE(slots->SetItem(1, 5, coupon, nullptr));
+    PickCell(0);
+    PressControl(37);
+    CUIDisCount* discount = Page()->GetCouponDialog();
+    ASSERT_NE(discount, nullptr);
+    const CUIControlBase* slot = discount->GetControl(CUIDisCount::kCouponSlot);
+    cursor.MoveTo(slot->GetX() + 4, slot->GetY() + 4);
+    cursor.Mouse().SetPickedItem(coupon);
+    shop->OnLButtonDown();
+    shop->OnLButtonUp();
+    ASSERT_EQ(Page()->coupon, coupon);
+    const auto drawnOnSlot = [&]() -> gfx::Texture* {
+        queue.Clear();
+        discount->Show();
+        for (const NuvorSpriteRecord& r : queue.Sprites().Queued(2))
+            if (r.x == float(slot->GetX()) && r.y == float(slot->GetY())) return r.texture;
+        return nullptr;
+    };
+    ASSERT_NE(drawnOnSlot(), nullptr);
+    gfx::Texture* again = kit::ReloadItemIcon(*items, *coupon, root);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(drawnOnSlot(), again);
+    Page()->CancelCouponDialog();
 }
 
 // A second coupon dropped into the dialog replaces the first, which is free again; a coupon whose

@@ -127,6 +127,26 @@ TEST(SkillWindowClient, TheMenuButtonOpensTheTreeThatLearnsAndGivesItsIcon) {
         kit::WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked("skill-dropped");
     }
+
+    // The right button on the tree's icon: the explanation, centred and as tall as its lines, shows the
+    // icon 8 px inside its frame's upper left, the frame's border (as the tree's) running right and down
+    // from there (the frame moved with the lines; the name, icon and close button had stayed where the
+    // layout's height put them, 32 px below the frame's top).
+    ASSERT_TRUE(client.x.Click(client.window.window, iconX + 16, iconY + 16, 3));
+    int left = -1, top = -1, across = 0, down = 0;
+    kit::WindowShot shot;
+    const bool explained = kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        for (const auto& [x, y] : kShieldBashIcon.Find(shot, 0, 0, W, H))
+            if (std::abs(x - (iconX + 16)) > 4 || std::abs(y - (iconY + 16)) > 4) left = x - 16, top = y - 16;
+        return left >= 0;
+    }, 8000);
+    shot.SaveIfAsked("skill-explained");
+    ASSERT_TRUE(explained) << "no explanation with the skill's icon\n" << client.Stderr();
+    for (int x = left - 8; x < left - 8 + 200; ++x) across += kit::WindowShot::Near(shot.At(x, top - 8), kFrameBorder, 8);
+    for (int y = top - 8; y < top - 8 + 60; ++y) down += kit::WindowShot::Near(shot.At(left - 8, y), kFrameBorder, 8);
+    EXPECT_GT(across, 190) << "no frame top 8 px above the icon";
+    EXPECT_GT(down, 55) << "no frame side 8 px left of the icon";
     client.process.Kill();
 }
 
