@@ -70,6 +70,11 @@ void GameClientManagerClass::RestoreDeviceObjects() {
     if (g_pNuvor3D && g_pNuvor3D->GetMainRender()) g_pNuvor3D->GetMainRender()->RestoreDeviceObjects();
     // A reset device has lost the place's light (a device made anew its very values): they go on again.
     MapPrefClass::ApplyLastAgain();
+    // The glow chain is made anew and off: the options switch it on again, at their strength.
+    if (COptionConfig* options = COptionConfig::GetInstance()) {
+        options->SetPostEffects(options->postEffects);
+        options->SetBloomLevel(options->bloomLevel);
+    }
     // Without memory the cursor manager stays absent.
     if (!CursorManagerClass::HasInstance()) new (std::nothrow) CursorManagerClass();
 }

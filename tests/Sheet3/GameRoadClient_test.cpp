@@ -1,4 +1,5 @@
-// The real client from the character screen into the game frame, against the server double.
+// The real client from its start into the game frame, against the server double: the start screen and
+// the gate's loading picture on the way to the character screen, the loading window on the way in.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -15,8 +16,12 @@
 
 namespace {
 
-constexpr uint32_t kLoadingBack = 0x283C6E;  // loading_back.qtx.solid
-constexpr uint32_t kLoadingBar = 0xE68C14;   // loading_bar.qtx.solid
+constexpr uint32_t kLoadingSky = 0x5C8CCC;   // loading_back.qtx.map: the sky's top band
+constexpr uint32_t kLoadingBand = 0x181C28;  // and the dark band under the town for the tip and gauge
+constexpr uint32_t kLoadingBar = 0xE68C14;   // loading_bar.qtx.map
+constexpr uint32_t kStartSky = 0x0E1230;     // CL_1.emp.map: the start screen's night sky at the top
+constexpr uint32_t kStartTitle = 0xF0C85A;   // its golden title
+constexpr uint32_t kGateSky = 0x466EB0;      // gate_bg_1.qtx.map: the gate picture's sky at the top
 constexpr uint32_t kFrameBorder = 0xC8B478;  // frame.qtx.ppm's border
 constexpr uint32_t kCursorNormal = 0x28D2C8;  // cursor_normal.qtx.solid, image 61954
 constexpr uint32_t kCursorAttack = 0xDC2828;  // cursor_attack.qtx.solid, image 61953
@@ -46,8 +51,37 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     kit::TempDataRoot root;
     kit::GameRoad road;
     road.scene.characterId = 4242;
-    // While the double holds a map-login answer the loading window shows its background and, in
-    // the bar control's rectangle, the bar's left part (the generated solid pictures 0x400, 0x401).
+    // Once the window shows: the start screen (the night sky and the title over the castle) while
+    // the client starts, then the gate's loading picture while the character screen is built. The
+    // start screen lasts as long as the start-up's last steps, a quarter of a second here: small
+    // rectangles are read as fast as the X server gives them.
+    bool startSeen = false, gateSeen = false, gateAfterStart = false;
+    road.afterWindowShown = [&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        std::vector<uint32_t> sky, title, gate;
+        while (!gateSeen && std::chrono::steady_clock::now() < until) {
+            kit::X11Session& x = road.client.x;
+            const unsigned long window = road.client.window.window;
+            // The title's "KA" (its letters' strokes cover about a third of it), the sky left of it.
+            if (!x.ReadPixels(window, 272, 56, 240, 112, title) || !x.ReadPixels(window, 0, 0, 256, 80, sky)) break;
+            const bool start = kit::CountNear(title, kStartTitle, 8) > 240 * 112 / 5 && kit::CountNear(sky, kStartSky, 8) > 256 * 80 * 9 / 10;
+            if (start && !startSeen) {
+                startSeen = true;
+                kit::WindowShot shot;
+                if (shot.Read(x, road.client.window)) shot.SaveIfAsked("road-start-screen");
+            }
+            if (!x.ReadPixels(window, 0, 0, 256, 100, gate)) break;
+            if (kit::CountNear(gate, kGateSky, 8) > 256 * 100 * 9 / 10) {
+                gateSeen = true;
+                gateAfterStart = startSeen;
+                kit::WindowShot shot;
+                if (shot.Read(x, road.client.window)) shot.SaveIfAsked("road-gate-loading");
+            }
+        }
+    };
+    // While the double holds a map-login answer the loading window shows its picture (the town's
+    // gate under a sky, the dark band under it) and, in the bar control's rectangle, the gauge's
+    // left part over its groove.
     bool loadingSeen = false, backgroundSeen = false, barSeen = false;
     kit::WindowShot loading;
     road.beforeStepAnswer = [&](uint16_t opcode) {
@@ -55,11 +89,12 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
         loadingSeen = true;
         kit::Eventually([&] {
             if (!loading.Read(road.client.x, road.client.window)) return false;
-            int left = 0, top = 0, right = 0, bottom = 0, count = 0;
-            backgroundSeen = loading.BoxOf(kLoadingBack, kRoadTolerance, left, top, right, bottom, count) &&
-                             count > loading.width * loading.height / 4;
-            // The bar control sits at (112, 720), 800 x 16, in the 1024 x 768 window centred on screen.
-            const int barX = (loading.width - 1024) / 2 + 112, barY = (loading.height - 768) / 2 + 720;
+            // The picture is 1024 x 768, centred on the screen.
+            const int left = (loading.width - 1024) / 2, top = (loading.height - 768) / 2;
+            backgroundSeen = loading.CountIn(kLoadingSky, 4, left, top, 1024, 60) > 1024 * 60 * 3 / 4 &&
+                             loading.CountIn(kLoadingBand, 4, left, top + 624, 1024, 90) > 1024 * 90 / 2;
+            // The bar control sits at (112, 720), 800 x 16.
+            const int barX = left + 112, barY = top + 720;
             barSeen = kit::WindowShot::Near(loading.At(barX + 1, barY + 8), kLoadingBar, kRoadTolerance) &&
                       !kit::WindowShot::Near(loading.At(barX + 799, barY + 8), kLoadingBar, kRoadTolerance) &&
                       loading.CountIn(kLoadingBar, kRoadTolerance, barX, barY, 800, 16) >= 16 * 8;
@@ -69,6 +104,9 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     };
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why, kServiceLine)) << why;
+    EXPECT_TRUE(startSeen) << "the start screen never showed";
+    EXPECT_TRUE(gateSeen) << "the gate's loading picture never showed";
+    EXPECT_TRUE(gateAfterStart);
     EXPECT_TRUE(loadingSeen);
     EXPECT_TRUE(backgroundSeen);
     EXPECT_TRUE(barSeen);

@@ -5,6 +5,8 @@
 #include "EngineLib/Src/render/Nuvor3D.h"
 #include "EngineLib/Src/render/NuvorCamera.h"
 #include "EngineLib/Src/render/NuvorDevice.h"
+#include "EngineLib/Src/render/NuvorMainRender.h"
+#include "EngineLib/Src/render/NuvorPostProcess.h"
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityManager/D3DTextureDeleter.h"
 #include "EntityManager/EntityFactory.h"
@@ -360,6 +362,11 @@ TEST_F(AppStartup, LostDeviceIsResetOnceTheDriverAllowsItAndTheObjectsComeBack) 
     EXPECT_FALSE(app->HandleDeviceLost());
     EXPECT_TRUE(device->IsDeviceLost());
     EXPECT_TRUE(g_device->resets.empty());
+    // The glow on before the loss.
+    COptionConfig* options = COptionConfig::GetInstance();
+    ASSERT_NE(options, nullptr);
+    options->SetPostEffects(true);
+    ASSERT_TRUE(options->postEffects);
     // Resettable: objects released (managed resources first), device reset, objects restored.
     const uint32_t evictions = g_device->EvictionCount();
     LoseThenAllowReset(*g_device);
@@ -369,6 +376,10 @@ TEST_F(AppStartup, LostDeviceIsResetOnceTheDriverAllowsItAndTheObjectsComeBack) 
     EXPECT_EQ(g_device->resets.size(), 1u);
     EXPECT_TRUE(CursorManagerClass::HasInstance());  // made anew by the restore
     EXPECT_TRUE(FontClass::GetInstance()->HasDeviceObjects());
+    // The renderer's glow chain, made anew off, is on again as the options say.
+    ASSERT_NE(g_pNuvor3D->GetMainRender(), nullptr);
+    EXPECT_TRUE(g_pNuvor3D->GetMainRender()->GetPostProcess()->IsEnabled());
+    EXPECT_TRUE(options->postEffects);
     // Usable again without a reset.
     device->SetDeviceLost(true);
     EXPECT_FALSE(app->HandleDeviceLost());

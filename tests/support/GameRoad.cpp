@@ -41,6 +41,7 @@ bool GameRoad::EnterCharacterChoice(const TempDataRoot& root, std::string& why, 
     if (!MakeGeneratedGameFolder(root, why, config)) return false;
     client.commandLine = ClientCommandLine(showMovie);
     if (!client.Show(root, why)) return false;
+    if (afterWindowShown) afterWindowShown();
     if (!server.WaitForClient(kWindowWaitMs)) {
         why = "the client never connected to the gate\n" + client.Stderr();
         return false;

@@ -91,6 +91,9 @@ public:
     std::vector<uint8_t> gateLoginAnswer = {0, 0, 0, 0, 0};
     // Runs on the character screen just before the list goes out.
     std::function<void()> beforeCharacterList;
+    // Runs once the client's window shows, before the gate is answered: the start screen and the
+    // gate's loading screen show meanwhile.
+    std::function<void()> afterWindowShown;
 
     GameServerDouble server;
     MapLoginScene scene;

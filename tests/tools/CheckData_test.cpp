@@ -238,6 +238,31 @@ TEST_F(SampleDataReferences, AFlatInterfacePictureIsReportedWithTheFileThatNames
     EXPECT_EQ(after.out.find("notice_rule.qtx"), std::string::npos) << after.out;
 }
 
+// The loading screens' pictures are drawings: a start-screen quarter of one colour (as the old sample
+// drew them), a gate background's flat quarter, the start screen's missing word and a background
+// whose list names three quarters of four each fail, naming the screen or the list.
+TEST_F(SampleDataReferences, AFlatOrMissingLoadingScreenPictureFails) {
+    kit::TempDataRoot src;
+    src.WriteFile("textures/interface/InitScreen/CL_2.emp.solid", "512 512 60 90 160\n");
+    src.WriteFile("textures/loading/gate_bg_3.qtx.solid", "512 512 70 130 60\n");
+    const std::string make = std::string(KAVEL_BINARY_DIR) + "/tools/kavel-maketex '" + src.Path() + "' '" + src.Path() + "/game'";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    game.WriteFile("interface/InitScreen/CL_2.emp", src.ReadFile("game/interface/InitScreen/CL_2.emp"));
+    game.WriteFile("loading/gate_bg_3.qtx", src.ReadFile("game/loading/gate_bg_3.qtx"));
+    ASSERT_TRUE(std::filesystem::remove(game.Path() + "/interface/InitScreen/NowLoading.emp"));
+    game.WriteFile("data/EventLoadingImage.rsi", "$ loading\n@ three quarters\ngate_bg_1.qtx\ngate_bg_2.qtx\ngate_bg_4.qtx\n");
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    for (const char* line : {"the start screen: picture CL_2.emp is one flat colour: interface/InitScreen/CL_2.emp",
+                             "the start screen: picture NowLoading.emp: interface/InitScreen/NowLoading.emp",
+                             "data/DefaultLoadingImage.rsi: background 1 picture 3 is one flat colour: loading/gate_bg_3.qtx",
+                             "data/EventLoadingImage.rsi: background 1 picture 4 is not named: its quarter of the screen "
+                             "stays white: EventLoadingImage.rsi"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.out;
+    // The sample's own quarters pass.
+    for (const char* quarter : {"CL_1.emp", "CL_3.emp", "gate_bg_1.qtx"}) EXPECT_EQ(run.out.find(std::string(quarter) + " is one flat"), std::string::npos) << run.out;
+}
+
 // A window drawn whole passes: its ground, a field framed by its three pieces and a field's picture
 // under a second box. Each taken away fails, naming the layout and what is gone: the ground, a
 // frame, and a picture's file.

@@ -44,6 +44,10 @@ TEST(DemoAreaWarRoadClient, TheScoreWindowComesWithTheWarAndGoesAtItsEnd) {
     int shown = 0;
     EXPECT_TRUE(kit::Eventually([&] { return (shown = banner(kBegunBanner)) > 320 * 64 / 2; }, 4000))
         << shown << "\n" << client.Stderr();
+    {
+        kit::WindowShot shot;
+        if (shot.Read(client.x, client.window)) shot.SaveIfAsked("area-war-begun");
+    }
     ASSERT_TRUE(kit::DemoLogged(demo, "the area-occupation war: state 4 for Demo", 12000)) << demo.process.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return (shown = banner(kOverBanner)) > 160 * 64 / 2; }, 4000)) << shown;
     EXPECT_TRUE(kit::DemoAnswered(demo, "social action", 0, 5000)) << demo.process.Stderr();

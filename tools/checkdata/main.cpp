@@ -12,7 +12,9 @@
 // picture a layout or a window names, and every one below bitmaps/interface4, must be a drawing, not
 // one flat colour, whatever the picture says of itself, unless the check's list of plain elements
 // names it (WindowLooks.cpp); every window's layout shows a background picture and every edit box a
-// frame, the listed ones aside, and every NPC greeting breaks its lines as the talk menu does. Item
+// frame, the listed ones aside, and every NPC greeting breaks its lines as the talk menu does. The
+// loading screens' pictures (the start screen's image maps, the gate lists' backgrounds) exist and are
+// drawings too. Item
 // types held by two item tables are reported too, shop goods that no page of their NPC's shop shows, and
 // regions of the world's region grids that Region.bin does not name.
 // Lines listed in FILE (one report line a line, '#' comments) are reported as known and do not fail.
@@ -32,6 +34,9 @@
 #include "Interface/UIControlImage.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface3/UISkill/UISkillCommon.h"
+#include "EngineLib/Src/render/EmpImage.h"
+#include "Sheet3/ScreenBackground.h"
+#include "app/base/TamFileSystem.h"
 #include "MiniGame/CharacterTypeIndex.h"
 #include "Skill/SkillData.h"
 #include "item/ItemScript.h"
@@ -58,6 +63,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -673,6 +679,42 @@ public:
         }
     }
 
+    // The loading screens' pictures: the start screen's four tiles and its blinking word (image maps,
+    // read as the start screen reads them) and every background of the gate's two lists (read by the
+    // client's own list reader). Each exists and is a drawing: a flat quarter says nothing of a game.
+    void LoadingScreens() {
+        const std::string start = m_game + "\\interface\\InitScreen\\";
+        // The image maps are read through the game's file system, loose files below the game folder.
+        std::unique_ptr<CTamFileSystem> files;
+        if (!CTamFileSystem::GetInstance()) files = std::make_unique<CTamFileSystem>(false, true, (m_game + "/").c_str(), false);
+        for (const char* name : {"CL_1", "CL_2", "CL_3", "CL_4", "NowLoading"}) {
+            const std::string path = start + name + ".emp";
+            if (!Exists(path, "the start screen", std::string("picture ") + name + ".emp")) continue;
+            EmpImage image(m_game, 4096);
+            if (!image.Load(path.c_str()) || image.m_Width <= 0 || image.m_Height <= 0) {
+                m_report.Broken("the start screen", "picture cannot be read", Relative(path));
+                continue;
+            }
+            bool flat = true;
+            for (size_t i = 3; flat && i + 3 <= image.m_Data.size(); i += 3) flat = std::memcmp(&image.m_Data[i], &image.m_Data[0], 3) == 0;
+            if (flat) m_report.Broken("the start screen", std::string("picture ") + name + ".emp is one flat colour", Relative(path));
+        }
+        for (const char* list : {"DefaultLoadingImage.rsi", "EventLoadingImage.rsi"}) {
+            const std::string listPath = m_game + "\\data\\" + list;
+            const std::string naming = std::string("data/") + list;
+            if (!Exists(listPath, "the gate loading screen", std::string("background list ") + list)) continue;
+            CScreenBackgroundMgr backgrounds(m_game, listPath);
+            if (backgrounds.GetCount() == 0) m_report.Broken(naming, "no background", list);
+            for (size_t i = 0; i < backgrounds.GetCount(); ++i)
+                for (int n = 0; n < CScreenBackground::kImageCount; ++n) {
+                    const std::string& path = backgrounds.GetBackground(i)->GetImage(n);
+                    const std::string what = "background " + std::to_string(i + 1) + " picture " + std::to_string(n + 1);
+                    if (path.empty()) m_report.Broken(naming, what + " is not named: its quarter of the screen stays white", list);
+                    else if (Exists(path, naming, what)) NotFlat(path, naming, what);
+                }
+        }
+    }
+
     // An interface picture is a drawing: one of a single colour throughout is reported with the file
     // that names it, unless the check's list of plain elements names it (whatever the picture's own
     // comment says). Each picture is read once; one that cannot be read is left to the existence checks.
@@ -940,6 +982,7 @@ int main(int argc, char** argv) {
     checker.Effects();
     checker.ImageRegistry();
     checker.Layouts();
+    checker.LoadingScreens();
     checker.Regions();
     ShownTexts(game, source, report);
     return report.Finish();

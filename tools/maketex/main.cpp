@@ -14,7 +14,8 @@
 // (MapPicture.h), written as an interface image like a <name>.qtx.ppm; one declared "plain" carries
 // its reason in the Targa's comment; each "also W H" line writes the same picture drawn at that size
 // as <name>_<W>x<H>.qtx beside it. Outside the bitmaps folder (the loading screens' tiles) it is
-// written as the DDS bytes of a texture, with its mip chain.
+// written as the DDS bytes of a texture, with its mip chain; a <name>.emp.map as an image map (the
+// start screen's tiles).
 // A <name>.skin file is the interface skin: one picture a line, "FILE STYLE WIDTH HEIGHT", each drawn
 // as an interface image GAME/<folder>/FILE (see PaintSkin for the styles).
 #include "MapPicture.h"
@@ -677,6 +678,8 @@ int main(int argc, char** argv) {
                 gfx::BuildMipChain(image);
                 dds = gfx::WriteDds(image);
             }
+        } else if (target.extension() == ".emp") {
+            dds = WriteEmp(image);
         } else if (target.extension() == ".cube") {
             if (image.height != image.width * 6) {
                 std::fprintf(stderr, "kavel-maketex: %s: a cube picture is six square faces, one under the other\n",

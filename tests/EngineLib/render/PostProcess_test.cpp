@@ -103,13 +103,18 @@ TEST_F(ChainFixture, OnItMakesQuarterTexturesAndRunsThePassesInOrder) {
 
     RecordingDevice& d = *engine.device;
     const size_t clears = d.clears.size();
+    // The back buffer's clear, held by the device's frame start, is dropped: the final pass clears it.
+    d.HoldClear(clear::Target | clear::ZBuffer, 0xFF0A141Eu, 1.0f, 0);
     ASSERT_TRUE(chain->BeginFrame(10, 20, 30));
+    HeldClear held;
+    EXPECT_FALSE(d.TakeHeldClear(held));
     Surface* scene = nullptr;
     chain->GetSceneTexture()->GetSurfaceLevel(0, &scene);
     EXPECT_EQ(d.GetRenderTarget(), scene);
     scene->Release();
+    // The scene starts from the frame's colour (the game's sky), not black.
     ASSERT_EQ(d.clears.size(), clears + 1);
-    EXPECT_EQ(d.clears.back().color, 0u);
+    EXPECT_EQ(d.clears.back().color, 0xFF0A141Eu);
     EXPECT_EQ(d.clears.back().flags, clear::Target | clear::ZBuffer);
 
     d.calls.clear();
@@ -151,8 +156,8 @@ TEST_F(ChainFixture, OnItMakesQuarterTexturesAndRunsThePassesInOrder) {
     }
     // The quad of the first pass covers the quarter target and reads the cropped middle.
     const float* v = reinterpret_cast<const float*>(d.draws[0].vertices.data());
-    EXPECT_FLOAT_EQ(v[0], -0.5f);
-    EXPECT_FLOAT_EQ(v[6], 254.5f);
+    EXPECT_FLOAT_EQ(v[0], 0.0f);
+    EXPECT_FLOAT_EQ(v[6], 255.0f);
     EXPECT_FLOAT_EQ(v[4], 1.0f / 1022.0f);
     EXPECT_FLOAT_EQ(v[5], 1.0f / 767.0f);
     // The glow's parameters reach the effect: vertical taps in the last bloom pass, the scales.
@@ -320,6 +325,11 @@ TEST(PostProcessOnOpenGL, TheSceneComesBackUprightWithItsGlow) {
     EXPECT_LE(Channel(at(40, 40), 8), 2);
     // The white block is white; just outside it the glow lights the black ground.
     EXPECT_EQ(at(160, 190) & 0xFFFFFF, 0xFFFFFFu);
+    // In its own place to the pixel: its corners white, the pixels above and left of it not.
+    EXPECT_EQ(at(120, 160) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(at(199, 219) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_LT(Channel(at(119, 170), 8), 0x80);
+    EXPECT_LT(Channel(at(130, 159), 8), 0x80);
     EXPECT_EQ(at(300, 230) & 0xFFFFFF, 0u);
     EXPECT_GT(Channel(at(160, 226), 8), 0);
     EXPECT_LT(Channel(at(160, 226), 8), 0x40);

@@ -203,3 +203,71 @@ TEST(OptionWindowClient, TheOptionKeyOpenAndClosedLeavesTheNamesOverHeads) {
 }
 
 }  // namespace
+
+namespace {
+// The post-effect box ticked and OK: the glow chain draws the scene into its own target, which starts
+// from the sky's colour as the back buffer does. It started black, and the sky stayed black until the
+// next display change made the device anew.
+TEST(OptionWindowClient, ThePostEffectBoxKeepsTheSkyLight) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    ASSERT_TRUE(road.OpenInterface(why)) << why;
+    kit::ShownClient& client = road.client;
+    const int W = client.window.width, H = client.window.height;
+    const int X = W / 2 - 150, Y = H / 2 - 150;
+    // The sky between the HUD's top and the horizon, left of the sample blocks.
+    const int skyX = W * 5 / 16, skyY = H / 7, skyW = W * 5 / 16, skyH = H / 5;
+    const int skyPixels = skyW * skyH;
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    kit::WindowShot before;
+    ASSERT_TRUE(before.Read(client.x, client.window));
+    before.SaveIfAsked("post-before");
+    const uint32_t sky = before.At(W / 2, H / 5);
+    ASSERT_GT(before.CountIn(sky, 2, skyX, skyY, skyW, skyH), skyPixels * 99 / 100) << std::hex << sky;
+    ASSERT_GT(sky & 0xFF, 0x80u) << "the sky is light to begin with: " << std::hex << sky;
+    auto optionShown = [&] {
+        kit::WindowShot shot;
+        return shot.Read(client.x, client.window) && shot.CountIn(kit::kFramePictureBorder, 8, X, Y, 300, 300) > 1000;
+    };
+    // The video page's post-effect box (10, 110), then OK (160, 270).
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(client, "o", "raw key DIK 0x18 up")) << client.Stderr();
+    ASSERT_TRUE(kit::Eventually(optionShown, 8000)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, X + 18, Y + 118, 1));
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, X + 190, Y + 280, 1));
+    ASSERT_TRUE(kit::Eventually([&] { return !optionShown(); }, 8000)) << client.Stderr();
+    // The record says so (field 13, the post effects, on).
+    ASSERT_TRUE(kit::Eventually([&] { return ReadOptionFile(root).substr(12 * 4, 4) == std::string("\1\0\0\0", 4); }, 4000))
+        << client.Stderr();
+    // The first frame drawn without the window: the same sky, a little brighter for its glow.
+    kit::WindowShot after;
+    ASSERT_TRUE(after.Read(client.x, client.window));
+    after.SaveIfAsked("post-after");
+    const auto light = [&](const kit::WindowShot& shot) {
+        int count = 0;
+        for (int y = skyY; y < skyY + skyH; ++y)
+            for (int x = skyX; x < skyX + skyW; ++x) {
+                const uint32_t c = shot.At(x, y);
+                bool near = true;
+                for (int shift : {16, 8, 0}) {
+                    const int got = int(c >> shift & 0xFF), was = int(sky >> shift & 0xFF);
+                    near = near && got >= was - 4 && got <= was + 0x30;
+                }
+                count += near;
+            }
+        return count;
+    };
+    EXPECT_GT(light(after), skyPixels * 99 / 100) << "sky " << std::hex << sky << ", now " << after.At(W / 2, H / 5);
+    // Frames later it stays so.
+    ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
+    kit::WindowShot later;
+    ASSERT_TRUE(later.Read(client.x, client.window));
+    EXPECT_GT(light(later), skyPixels * 99 / 100) << "now " << std::hex << later.At(W / 2, H / 5);
+    client.process.Kill();
+}
+}  // namespace

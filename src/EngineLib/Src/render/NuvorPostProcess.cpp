@@ -4,6 +4,7 @@
 #include "EngineLib/Src/render/NuvorDevice.h"
 #include "EngineLib/Src/render/ShaderSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -98,10 +99,13 @@ void DrawFullScreenQuad(RenderDevice& d, float left, float top, float right, flo
     const Surface* target = d.GetRenderTarget();
     const float w = float(target ? target->Width() : d.GetPresentParameters().backBufferWidth);
     const float h = float(target ? target->Height() : d.GetPresentParameters().backBufferHeight);
-    const float quad[4][6] = {{-0.5f, -0.5f, 0.5f, 1.0f, left, top},
-                              {w - 0.5f, -0.5f, 0.5f, 1.0f, right, top},
-                              {-0.5f, h - 0.5f, 0.5f, 1.0f, left, bottom},
-                              {w - 0.5f, h - 0.5f, 0.5f, 1.0f, right, bottom}};
+    // The corners on the target's edges: pixel centres lie half a pixel inside them on this
+    // device, so each pixel reads its own texel (a half-pixel pull-back would move every pass's
+    // picture a pixel up and left under the point sampling).
+    const float quad[4][6] = {{0.0f, 0.0f, 0.5f, 1.0f, left, top},
+                              {w, 0.0f, 0.5f, 1.0f, right, top},
+                              {0.0f, h, 0.5f, 1.0f, left, bottom},
+                              {w, h, 0.5f, 1.0f, right, bottom}};
     d.SetRenderState(rs::FogEnable, 0);
     d.SetRenderState(rs::ZEnable, 0);
     d.SetFVF(fvf::XYZRHW | fvf::Tex1);
@@ -162,9 +166,19 @@ void NuvorPostProcess::Release() {
     ReleaseRef(m_bloom[1]);
 }
 
-bool NuvorPostProcess::BeginFrame(int, int, int) { return BeginSceneTarget(); }
+bool NuvorPostProcess::BeginFrame(int r, int g, int b) {
+    NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
+    if (!device || device->IsDeviceLost() || !IsEnabled()) return false;
+    // The frame's clear colour is the game's sky (the fog colour): the scene texture starts from it,
+    // as the back buffer would. The back buffer's held clear is dropped unrun: the final pass clears
+    // it and covers it whole.
+    gfx::HeldClear unused;
+    device->GetD3DDevice()->TakeHeldClear(unused);
+    const auto channel = [](int v) { return uint32_t(std::clamp(v, 0, 255)); };
+    return BeginSceneTarget(0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b));
+}
 
-bool NuvorPostProcess::BeginSceneTarget() {
+bool NuvorPostProcess::BeginSceneTarget(uint32_t colour) {
     NuvorDevice* device = m_root ? m_root->GetDevice() : nullptr;
     if (!device || device->IsDeviceLost() || !IsEnabled()) return false;
     RenderDevice* d = device->GetD3DDevice();
@@ -176,7 +190,7 @@ bool NuvorPostProcess::BeginSceneTarget() {
     if (m_savedDepth) m_savedDepth->AddRef();
     d->SetRenderTarget(0, m_sceneTarget);
     d->SetDepthStencilSurface(m_sceneDepth);
-    d->Clear(clear::Target | clear::ZBuffer, 0, 1.0f, 0);
+    d->Clear(clear::Target | clear::ZBuffer, colour, 1.0f, 0);
     return true;
 }
 

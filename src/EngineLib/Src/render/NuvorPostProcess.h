@@ -41,11 +41,12 @@ public:
     bool CreateTextures();
     // Releases every texture and surface.
     void Release();
-    // Frame start: draws go into the scene texture, cleared; false when the chain is off or the
-    // device is lost. The colour is the frame's own, kept for the root's call.
+    // Frame start: draws go into the scene texture, cleared to the frame's colour (the back buffer's
+    // held clear is dropped); false when the chain is off or the device is lost.
     bool BeginFrame(int r, int g, int b);
-    // Binds the scene target and its depth surface, cleared; false when disabled or the device is lost.
-    bool BeginSceneTarget();
+    // Binds the scene target and its depth surface, cleared to colour; false when disabled or the
+    // device is lost.
+    bool BeginSceneTarget(uint32_t colour = 0);
     // Frame end: the passes into the back buffer.
     void EndFrame();
     // Draws a texture over the current render target.
