@@ -809,11 +809,11 @@ protected:
         const kit::BaccaratArea areas[3] = {{240000, 0, 100000000}, {120000, 0, 100000000}, {60000, 0, 100000000}};
         ASSERT_TRUE(road.server.SendFrame(0x0305, kit::BaccaratTick(20000, areas)));
         EXPECT_TRUE(Shoot(kBaccaratWindow));
-        // The table's Leave (340, 530; 90 x 24) asks to leave (0x0308); its answer brings the channel
-        // page back, whose Exit (370, 190; 110 x 24) closes the hall.
+        // The table's Leave (704, 2; 90 x 20, at the title bar's end) asks to leave (0x0308); its answer
+        // brings the channel page back, whose Exit (370, 190; 110 x 24) closes the hall.
         road.server.ClearReceived();
         const int tx = W / 2 - 400, ty = H / 2 - 300;
-        ClickAt(tx + 385, ty + 542);
+        ClickAt(tx + 749, ty + 12);
         ASSERT_TRUE(road.WaitForRequest(0x0308, 5000)) << "no leave request";
         ASSERT_TRUE(road.server.SendFrame(0x0308, {0}));
         ASSERT_TRUE(kit::Eventually([&] {

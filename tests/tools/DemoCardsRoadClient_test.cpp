@@ -42,8 +42,11 @@ constexpr uint32_t kFrameColour = 0x163C28;  // cardgame_frame.qtx: the hall's p
 constexpr uint32_t kFeltColour = 0x145A32;   // cardtable_felt.qtx: the table page
 constexpr uint32_t kBaccaratFrame = 0x145A28;  // bakara_frame.qtx: the baccarat hall and table
 
-// The colour the sample-data script gives a card face of the table map (suit in red, rank in green).
-uint32_t FaceColour(int suit, int rank) { return uint32_t(40 + 50 * suit) << 16 | uint32_t(18 * rank) << 8 | 160u; }
+// The game folder's picture of a card of the table map: "card_" suit letter, "_", rank part.
+std::string CardPicture(const std::string& game, int suit, int rank) {
+    const std::string part = rank == 1 ? "a" : rank == 11 ? "j" : rank == 12 ? "q" : rank == 13 ? "k" : std::to_string(rank);
+    return game + "/bitmaps/interface4/bakara/card_" + std::string(1, "chds"[suit - 1]) + "_" + part + ".qtx";
+}
 
 // The demo with the client in the game before the dealer (by hand, or at the demo's gate), and the way
 // into the card hall.
@@ -196,13 +199,35 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
         return std::regex_search(dealLog, dealt, std::regex(R"(card round 1 begins: (\d)-(\d+) and (\d)-(\d+) in hand)"));
     }, kWaitMs)) << DemoLog();
     const int suits[2] = {std::stoi(dealt[1]), std::stoi(dealt[3])}, ranks[2] = {std::stoi(dealt[2]), std::stoi(dealt[4])};
+    // Each card lies in its slot (the seat's first two, at 310 and 354, 470) as its own picture: a
+    // white card with its rank and suit, not another card's.
+    double shown[2] = {};
     EXPECT_TRUE(kit::Eventually([&] {
         if (!shot.Read(client.x, client.window)) return false;
         shot.SaveIfAsked("demo-cards-dealt");
         for (int k = 0; k < 2; ++k)
-            if (shot.CountIn(FaceColour(suits[k], ranks[k]), 10, tx, ty + 380, 800, 220) < 600) return false;
-        return true;
-    }, kWaitMs)) << dealt.str() << "\n" << client.Stderr();
+            shown[k] = kit::PictureShownAt(shot, CardPicture(walk.root.Path(), suits[k], ranks[k]), tx + 310 + 44 * k, ty + 470);
+        return shown[0] > 0.99 && shown[1] > 0.99;
+    }, kWaitMs)) << dealt.str() << ": " << shown[0] << ", " << shown[1] << "\n" << client.Stderr();
+    const int other = suits[0] == 4 ? 1 : suits[0] + 1;  // the same rank in another suit is not what lies there
+    EXPECT_LT(kit::PictureShownAt(shot, CardPicture(walk.root.Path(), other, ranks[0]), tx + 310, ty + 470), 0.99);
+    // The hand's name stands in its button right of the cards (400, 470; 180 x 20), a caption on a
+    // face; the owner's banish buttons (50 x 16 at each other seat's second row) read as a word of
+    // six letters, not a bare "Out".
+    constexpr uint32_t kTableButton = 0x96783C;  // cardtable_button.qtx: 150 120 60
+    // A caption's strokes: the pale pixels (red above 190) inside a face, clear of its bevel.
+    const auto caption = [&](int x, int y, int w, int h) {
+        int n = 0;
+        for (int yy = y + 3; yy < y + h - 3; ++yy)
+            for (int xx = x + 3; xx < x + w - 3; ++xx) n += (shot.At(xx, yy) >> 16 & 0xFF) > 190;
+        return n;
+    };
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kTableButton, 12, tx + 400, ty + 470, 180, 20) > 180 * 20 / 3 &&
+               caption(tx + 400, ty + 470, 180, 20) > 20;
+    }, kWaitMs)) << "no hand name beside the cards\n" << client.Stderr();
+    const int banish = caption(tx + 610 + 132, ty + 270 + 16, 50, 16);
+    EXPECT_GT(banish, 40) << "the banish button's caption";
     kit::LetATickPass(client);
     ASSERT_TRUE(client.x.Click(client.window.window, tx + 542, ty + 584, 1));
     ASSERT_TRUE(Logged("bytes) card bet: ping (")) << DemoLog();

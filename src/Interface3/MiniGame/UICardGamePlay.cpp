@@ -412,9 +412,7 @@ void CUICardGamePlay::RefreshSeats() {
     for (int p = 0; p < kSeats; ++p) {
         const CardSeat* seat = rule->turnOrder[p].key.entityId ? rule->SeatAt(p) : nullptr;
         if (seat) {
-            char line[96];
-            std::snprintf(line, sizeof line, "[%u]%s", seat->key.gameNumber, seat->name.c_str());
-            SetSeatName(p, line, seat->owner != 0, seat->lead != 0);
+            SetSeatName(p, cardui::PlayerName(seat->key.gameNumber, seat->name), seat->owner != 0, seat->lead != 0);
             ShowSeatMoney(p, seat->money, seat->bet, seat->key.entityId);
             if (seat->key == local && seat->owner) ShowBanishButtons(true);
         } else {
@@ -798,18 +796,18 @@ void CUICardGameWinLose::ShowGameResult(CCardGameRule* shown) {
             if (!record->winner) {
                 const int64_t gain = record->gain;
                 // The lowest amount has no positive counterpart: its size stops at the top of the range.
-                const std::string amount = (gain ? "- " : "") + cardui::Money(gain < 0 ? SaturatingSub(0, gain) : gain);
-                std::snprintf(line, sizeof line, "[Loser][%u][%s] : %s", record->key.gameNumber, record->name.c_str(),
-                              amount.c_str());
+                const std::string amount = cardui::Money(gain < 0 ? SaturatingSub(0, gain) : gain);
+                std::snprintf(line, sizeof line, "%s %s %s", cardui::PlayerName(record->key.gameNumber, record->name).c_str(),
+                              hud::GameText(19365), amount.c_str());
                 m_window->AddGameText(line, 13);
                 if (p == 0) PlayTableSound("MiniCardGame\\b_youlose.wav");
                 m_window->SetSeatResult(p, m_rule->carryOver ? 3 : 2);
             } else {
-                std::string sign = record->gain < 0 ? "- " : record->gain > 0 ? "+ " : " ";
+                const std::string sign = record->gain < 0 ? "-" : "";
                 if (record->gain < 0) record->gain = SaturatingSub(0, record->gain);
                 const std::string amount = sign + cardui::Money(record->gain);
-                std::snprintf(line, sizeof line, "[winner][%u][%s] : %s", record->key.gameNumber, record->name.c_str(),
-                              amount.c_str());
+                std::snprintf(line, sizeof line, "%s %s %s", cardui::PlayerName(record->key.gameNumber, record->name).c_str(),
+                              hud::GameText(19366), amount.c_str());
                 m_window->AddGameText(line, 17);
                 if (p == 0) PlayTableSound("MiniCardGame\\b_youwin.wav");
                 m_window->SetSeatResult(p, m_rule->carryOver ? 3 : 1);

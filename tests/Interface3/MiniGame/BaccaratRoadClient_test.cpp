@@ -157,8 +157,11 @@ TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
     }, 8000)) << frame << "\n" << client.Stderr();
     now.SaveIfAsked("baccarat-table");
     // The table's chat (box 38 at 440, 436; 350 x 100) says where the player sat, and no button lies on
-    // it: the second Leave stands left of it (340, 530) under the bet and the game money, each captioned.
+    // it; one Leave is drawn, at the title bar's end (704, 2): the second lies under it, none stands
+    // left of the chat (340, 530), under the bet and the game money, each captioned. The chat's input
+    // (its prefix names the table) is a field under the list (446, 536; 338 x 16), not a bare line.
     constexpr uint32_t kButtonFace = 0x967828;  // bakara_button.qtx: 150 120 40
+    constexpr uint32_t kInputField = 0x10131A;  // hpart_1.qtx, the middle of an edit field
     // The chat's lines are yellow or white: their strokes are the pixels red and green above 0xA0.
     const auto strokes = [&](int x, int y, int w, int h) {
         int n = 0;
@@ -172,7 +175,9 @@ TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
         return said > 60;
     }, 8000)) << said << "\n" << client.Stderr();
     EXPECT_EQ(now.CountIn(kButtonFace, 6, tx + 440, ty + 436, 350, 100), 0);
-    EXPECT_GT(now.CountIn(kButtonFace, 6, tx + 340, ty + 530, 90, 24), 90 * 24 / 2);
+    EXPECT_EQ(now.CountIn(kButtonFace, 6, tx + 340, ty + 530, 90, 24), 0);
+    EXPECT_GT(now.CountIn(kButtonFace, 6, tx + 704, ty + 2, 90, 20), 90 * 20 / 2);
+    EXPECT_GT(now.CountIn(kInputField, 8, tx + 446, ty + 536, 338, 16), 338 * 16 / 2) << "the chat's input field";
     EXPECT_GT(strokes(tx + 4, ty + 506, 52, 16), 10) << "the bet's caption";
     EXPECT_GT(strokes(tx + 240, ty + 506, 88, 16), 20) << "the game money's caption";
     EXPECT_EQ(strokes(tx + 580, ty + 540, 200, 16), 0) << "the shown amount nothing sets, a bare 0";
