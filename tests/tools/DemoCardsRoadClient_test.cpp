@@ -209,6 +209,13 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
             shown[k] = kit::PictureShownAt(shot, CardPicture(walk.root.Path(), suits[k], ranks[k]), tx + 310 + 44 * k, ty + 470);
         return shown[0] > 0.99 && shown[1] > 0.99;
     }, kWaitMs)) << dealt.str() << ": " << shown[0] << ", " << shown[1] << "\n" << client.Stderr();
+    // A card a player reads: a white face with its rank and suit in the suit's ink (red hearts and
+    // diamonds, black spades and clubs).
+    for (int k = 0; k < 2; ++k) {
+        const uint32_t ink = suits[k] == 2 || suits[k] == 3 ? 0xC8141E : 0x19191E;
+        EXPECT_GT(shot.CountIn(0xFAFAF5, 8, tx + 310 + 44 * k, ty + 470, 40, 56), 40 * 56 / 2) << "card " << k;
+        EXPECT_GT(shot.CountIn(ink, 12, tx + 310 + 44 * k, ty + 470, 40, 56), 120) << "card " << k;
+    }
     const int other = suits[0] == 4 ? 1 : suits[0] + 1;  // the same rank in another suit is not what lies there
     EXPECT_LT(kit::PictureShownAt(shot, CardPicture(walk.root.Path(), other, ranks[0]), tx + 310, ty + 470), 0.99);
     // The hand's name stands in its button right of the cards (400, 470; 180 x 20), a caption on a
