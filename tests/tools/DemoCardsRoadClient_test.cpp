@@ -218,7 +218,7 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
     }
     const int other = suits[0] == 4 ? 1 : suits[0] + 1;  // the same rank in another suit is not what lies there
     EXPECT_LT(kit::PictureShownAt(shot, CardPicture(walk.root.Path(), other, ranks[0]), tx + 310, ty + 470), 0.99);
-    // The hand's name stands in its button right of the cards (400, 470; 180 x 20), a caption on a
+    // The hand's name stands in its button right of the cards (456, 470; 180 x 20), a caption on a
     // face; the owner's banish buttons (50 x 16 at each other seat's second row) read as a word of
     // six letters, not a bare "Out".
     constexpr uint32_t kTableButton = 0x96783C;  // cardtable_button.qtx: 150 120 60
@@ -230,8 +230,8 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
         return n;
     };
     EXPECT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && shot.CountIn(kTableButton, 12, tx + 400, ty + 470, 180, 20) > 180 * 20 / 3 &&
-               caption(tx + 400, ty + 470, 180, 20) > 20;
+        return shot.Read(client.x, client.window) && shot.CountIn(kTableButton, 12, tx + 456, ty + 470, 180, 20) > 180 * 20 / 3 &&
+               caption(tx + 456, ty + 470, 180, 20) > 20;
     }, kWaitMs)) << "no hand name beside the cards\n" << client.Stderr();
     const int banish = caption(tx + 610 + 132, ty + 270 + 16, 50, 16);
     EXPECT_GT(banish, 40) << "the banish button's caption";

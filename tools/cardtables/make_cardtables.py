@@ -13,11 +13,12 @@ PICTURES = os.path.join(ROOT, "data/textures/bitmaps/interface4")
 # Seat panels by turn position (0 the local seat at the bottom), table 800 x 600. A panel: the name
 # line, the timer, the owner's and the lead's marks on its first row; the money and the banish button
 # on the second; the hand's name; the cards; the seat's bet with its exchange mark right of it; the
-# four- and three-card tables' exchange counts below.
-SEATS = [(310, 420), (610, 270), (610, 40), (10, 40), (10, 270)]
+# four- and three-card tables' exchange counts below. The top seats stand low enough that their bet
+# bubbles (30 above a panel) clear the stake and the gain along the table's top.
+SEATS = [(310, 420), (610, 270), (610, 50), (10, 50), (10, 270)]
 CARD_W, CARD_H, CARD_STEP = 40, 56, 44
 BANISH_W = 50
-HAND_X, HAND_Y, HAND_W, HAND_H = 400, 470, 180, 20  # the two-card table's hand name, right of its cards
+HAND_X, HAND_Y, HAND_W, HAND_H = 456, 470, 180, 20  # the two-card table's hand name, right of its cards and result
 
 # Captions of the values that stand alone: (x, y, width, text); each value's box lies right of it.
 CAPTIONS = [(10, 4, 46, "Stake"), (630, 4, 76, "Your gain"), (270, 170, 66, "Pot"), (270, 186, 66, "To call")]
