@@ -795,12 +795,12 @@ protected:
         ClickAt(gx + 80, gy + 212);
         ASSERT_TRUE(road.WaitForRequest(0x0301, 5000)) << "no baccarat hall request";
         ASSERT_TRUE(road.server.SendFrame(0x0301, kit::BaccaratOpenAnswer(0, 3, 4, 5, 1000000)));
-        // Its channel page (500 x 300, centred): the first table's row (10, 30), then Enter (250, 190).
+        // Its channel page (500 x 300, centred): the first table's row (10, 48, under the column heads), then Enter (250, 190).
         const int cx = W / 2 - 250, cy = H / 2 - 150;
         ASSERT_TRUE(kit::Eventually([&] {
             return now.Read(client.x, client.window) && now.CountIn(0x145A28, 10, cx, cy, 500, 300) > 500 * 300 / 3;
         }, 8000)) << "no baccarat hall";
-        ClickAt(cx + 60, cy + 38);
+        ClickAt(cx + 60, cy + 56);
         kit::WaitForStillScreen(client, now, 5000);
         road.server.ClearReceived();
         ClickAt(cx + 305, cy + 202);

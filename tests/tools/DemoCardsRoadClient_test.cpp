@@ -84,6 +84,9 @@ protected:
         return kit::Eventually([&] { return DemoLog().find(text) != std::string::npos; }, kWaitMs);
     }
     std::string Unanswered() { return byHand ? walk.Unanswered() : kit::DemoUnanswered(demo); }
+    // Pixels of the tool tip's dark ground in the 100 x 50 above a point, where a tip at the pointer
+    // stands.
+    int TipGroundAbove(int x, int y) { return shot.CountIn(0x1A1F2A, 6, x - 40, y - 50, 100, 50); }
     bool Shows(uint32_t colour, int x, int y, int width, int height, const char* name) {
         return kit::Eventually([&] {
             if (!shot.Read(client.x, client.window)) return false;
@@ -129,8 +132,6 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
     // The Sutda button (control 3 at 20, 60): the channel, then its room list.
     kit::LetATickPass(client);
     ASSERT_TRUE(client.x.Click(client.window.window, cx + 110, cy + 72, 1));
-    // The pointer off the lobby to come: the button's tool tip would stand over its list.
-    client.x.MovePointer(client.window.window, 5, h - 5);
     ASSERT_TRUE(Logged("bytes) card channel entered (")) << DemoLog();
     ASSERT_TRUE(Logged("bytes) card room list (")) << DemoLog();
 
@@ -153,6 +154,8 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
         }, kWaitMs);
     };
     ASSERT_TRUE(lobbyStill()) << client.Stderr();
+    // The pointer still where the Sutda button was: that button's tip went with its page.
+    EXPECT_EQ(TipGroundAbove(cx + 110, cy + 72), 0) << "the Sutda button's tip over the lobby";
     // The table's row (the list's first, 18 high below its 20-pixel header) holds its white text
     // within the row, clear of its lower edge (a title-sized font stood cut there).
     {
@@ -188,6 +191,13 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
     ASSERT_TRUE(Logged("bytes) card room entered (")) << DemoLog();
     const int tx = w / 2 - 400, ty = h / 2 - 300;
     ASSERT_TRUE(Shows(kFeltColour, tx, ty, 800, 600, "demo-cards-table")) << client.Stderr();
+    // Join's tip went with the lobby; the owner's Banish stands only beside a player: none at the
+    // empty fifth seat (10, 270; its button at 142, 286).
+    EXPECT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window) && TipGroundAbove(lx + 470, ly + 82) == 0; }, kWaitMs))
+        << "Join's tip over the table";
+    EXPECT_EQ(shot.CountIn(0x96783C, 12, tx + 142, ty + 286, 50, 16), 0) << "a Banish at the empty seat";
+    // The felt's wooden rim runs below the top line of the stake, the title and the gain (4 to 20).
+    EXPECT_EQ(shot.CountIn(0x6E4623, 8, tx + 20, ty + 4, 760, 16), 0) << "the rim through the top line";
 
     // The demo starts the round and deals: the player's two cards show face up in its seat, and
     // its turn lights the bet buttons; ping (control 8 at 510, 572) bets the ante.
@@ -239,6 +249,35 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
     ASSERT_TRUE(client.x.Click(client.window.window, tx + 542, ty + 584, 1));
     ASSERT_TRUE(Logged("bytes) card bet: ping (")) << DemoLog();
     EXPECT_TRUE(Logged("'s card round 1: ")) << DemoLog();
+    // The result: the winner's WIN (gold) lies below its seat's hand name (each seat's 182 x 16 line, 32
+    // below the seat), and the own gain (710, 4) counts from the 10,000 the player sat down with: red
+    // for a lost round, green for a won one (it read the whole purse as won).
+    std::smatch pot;
+    const std::string roundLog = DemoLog();
+    ASSERT_TRUE(std::regex_search(roundLog, pot, std::regex(R"(card round 1: (\w+) takes the pot of \d+; gambler's money (\d+))")))
+        << roundLog;
+    constexpr uint32_t kWinGold = 0xDCAA28;
+    constexpr int kSeatAt[5][2] = {{310, 420}, {610, 270}, {610, 50}, {10, 50}, {10, 270}};
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kWinGold, 10, tx, ty, 800, 600) > 400;
+    }, kWaitMs)) << "no WIN at the result\n" << client.Stderr();
+    shot.SaveIfAsked("demo-cards-result");
+    for (const auto& seat : kSeatAt)
+        EXPECT_EQ(shot.CountIn(kWinGold, 10, tx + seat[0], ty + seat[1] + 32, 182, 16), 0) << "WIN over the hand name at " << seat[0] << ", " << seat[1];
+    const bool won = pot[1] == "gambler";
+    EXPECT_EQ(won, std::stoll(pot[2]) > 10000) << pot.str();
+    // The gain's strokes: red ones well above their green (a loss), green ones above their red (a win).
+    const auto strokesOf = [&](bool green) {
+        int n = 0;
+        for (int y = ty + 4; y < ty + 20; ++y)
+            for (int x = tx + 710; x < tx + 794; ++x) {
+                const int r = shot.At(x, y) >> 16 & 0xFF, g = shot.At(x, y) >> 8 & 0xFF;
+                n += green ? g > 150 && g > r + 80 : r > 150 && r > g + 80;
+            }
+        return n;
+    };
+    EXPECT_GT(strokesOf(won), 5) << pot.str();
+    EXPECT_EQ(strokesOf(!won), 0) << pot.str();
 
     // The room's chat (its list at 10, 420 of the table, 280 x 140; its input, 16 high, right below):
     // a click on the input gives it the keys; a typed line goes out as the card room's (0x1F29) and
@@ -273,9 +312,9 @@ TEST_F(DemoBaccaratRoadClient, TheHallsBaccaratButtonLeadsToTheFirstTableWhereAB
     const int bx = w / 2 - 250, by = h / 2 - 150;
     ASSERT_TRUE(Shows(kBaccaratFrame, bx, by, 500, 300, "demo-baccarat-hall")) << client.Stderr();
 
-    // The first table's row (10, 30), then Enter (250, 190; 110 x 24): the table (800 x 600, centred).
+    // The first table's row (10, 48, under the column heads), then Enter (250, 190; 110 x 24): the table (800 x 600, centred).
     kit::LetATickPass(client);
-    ASSERT_TRUE(client.x.Click(client.window.window, bx + 60, by + 38, 1));
+    ASSERT_TRUE(client.x.Click(client.window.window, bx + 60, by + 56, 1));
     kit::LetATickPass(client);
     ASSERT_TRUE(client.x.Click(client.window.window, bx + 305, by + 202, 1));
     ASSERT_TRUE(Logged("bytes) baccarat table entered (")) << demo.process.Stderr();
@@ -324,6 +363,19 @@ TEST_F(DemoBaccaratRoadClient, TheHallsBaccaratButtonLeadsToTheFirstTableWhereAB
         const std::string amount = result[2].str() == "-" ? "10,000 lost." : "10,000 won!";
         EXPECT_TRUE(client.process.WaitForStderr("chat line 19: " + amount + "\n", kWaitMs)) << client.Stderr();
     }
+    // The history (box 18 at 70, 440; a row of 7-pixel cells for each side, named at their left) takes
+    // the round: its first cell, in the winner's row, in that side's colour.
+    std::smatch side;
+    ASSERT_TRUE(std::regex_search(log, side, std::regex(R"(round 1: the (\w+) wins)"))) << log;
+    const int row = side[1] == "prince" ? 0 : side[1] == "townsman" ? 1 : 2;
+    constexpr uint32_t kSideColour[3] = {0x3264C8, 0x288C46, 0xB42D2D};
+    int cell = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        cell = shot.Read(client.x, client.window) ? shot.CountIn(kSideColour[row], 12, tx + 70, ty + 440 + 20 * row, 7, 18) : 0;
+        return cell > 7 * 18 / 2;
+    }, kWaitMs)) << side.str() << ": " << cell << "\n" << client.Stderr();
+    shot.SaveIfAsked("demo-baccarat-history");
+    for (int r = 0; r < 3; ++r) EXPECT_GT(shot.CountLightIn(tx + 4, ty + 441 + 20 * r, 62, 18), 8) << "the history row " << r << "'s name";
     const std::string unanswered = kit::DemoUnanswered(demo);
     EXPECT_TRUE(unanswered.empty()) << unanswered;
 }

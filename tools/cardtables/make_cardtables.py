@@ -17,6 +17,7 @@ PICTURES = os.path.join(ROOT, "data/textures/bitmaps/interface4")
 # bubbles (30 above a panel) clear the stake and the gain along the table's top.
 SEATS = [(310, 420), (610, 270), (610, 50), (10, 50), (10, 270)]
 CARD_W, CARD_H, CARD_STEP = 40, 56, 44
+RIM_TOP = 22  # the felt's rim starts below the top line of captions and values
 BANISH_W = 50
 HAND_X, HAND_Y, HAND_W, HAND_H = 456, 470, 180, 20  # the two-card table's hand name, right of its cards and result
 
@@ -83,7 +84,9 @@ def family(sutda, cards, fresh):
     seats([107, 105, 103, 104, 106] if S else [120, 118, 116, 117, 119], "box", 96, 110, 1, 1)
     seats([112, 110, 108, 109, 111] if S else [125, 123, 121, 122, 124], "box", 100, -30, 1, 1)
     # The result marks: beside the two-card table's cards, over the four and three cards of the others.
-    seats([117, 115, 113, 114, 116] if S else [130, 128, 126, 127, 129], "box", 80 if S else 0, 40, 1, 1)
+    # A win is drawn at the box, a loss 40 right and down: both below the hand's name (32 to 48) and,
+    # on the two-card table, clear of the cards (0 to 84) and left of the own hand's button.
+    seats([117, 115, 113, 114, 116] if S else [130, 128, 126, 127, 129], "box", 84 if S else 0, 50, 1, 1)
     piles = [124, 123, 126, 122, 125, 131, 128, 127, 130, 129] if S else [137, 136, 139, 135, 138, 144, 141, 140, 143, 142]
     for i, n in enumerate(piles):
         put(n, "box", 332 + 27 * (i % 5), 204 + 28 * (i // 5), 1, 1)
@@ -329,11 +332,13 @@ def pictures():
         out.append(("font", "07_font_card_dog%d" % n, plate(150, 20, (40, 70, 110), text, 2)))
     # The layouts' own images.
     felt = ["size 800 600", "also 800 600", "fill 20 90 50", "backdrop"]
-    # The table's wooden rim and a gold line inside it, around the felt.
+    # The table's wooden rim and a gold line inside it, around the felt. Its top side runs below the
+    # line of the stake, the table's title and the gain (4 to 20), which a rim through them struck out.
     for inset, thick, rgb in ((6, 5, "110 70 35"), (13, 1, "200 170 80")):
-        w, h = 800 - 2 * inset, 600 - 2 * inset
-        felt += ["rect %d %d %d %d %s" % (inset, inset, w, thick, rgb), "rect %d %d %d %d %s" % (inset, 600 - inset - thick, w, thick, rgb),
-                 "rect %d %d %d %d %s" % (inset, inset, thick, h, rgb), "rect %d %d %d %d %s" % (800 - inset - thick, inset, thick, h, rgb)]
+        top = inset + RIM_TOP - 6
+        w, h = 800 - 2 * inset, 600 - inset - top
+        felt += ["rect %d %d %d %d %s" % (inset, top, w, thick, rgb), "rect %d %d %d %d %s" % (inset, 600 - inset - thick, w, thick, rgb),
+                 "rect %d %d %d %d %s" % (inset, top, thick, h, rgb), "rect %d %d %d %d %s" % (800 - inset - thick, top, thick, h, rgb)]
     out.append(("ui", "cardtable_felt", felt))
     sizes = ["also %d %d" % wh for wh in [(64, 24), (70, 24), (38, 18), (30, 16), (BANISH_W, 16), (HAND_W, HAND_H)]]
     for state, suffix in (("normal", ""), ("hover", "_hover"), ("pressed", "_pressed")):

@@ -126,6 +126,12 @@ void CCardGameRule::EnterRoom(const CardRoomState& room) {
         seats[s].state = entry.state;
         seats[s].owner = entry.key == room.owner;
         seats[s].lead = entry.key == room.lead;
+        // The local player seated by the room's own answer (no join notice follows for it): its
+        // gain counts from here, not from nothing.
+        if (entry.key == LocalKey()) {
+            moneyAtEntry = entry.money;
+            if (m_window) m_window->ShowGameGain(0);
+        }
     }
     BuildTurnOrder();
     AssignSeatNumbers();

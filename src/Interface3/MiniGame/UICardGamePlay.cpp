@@ -494,7 +494,11 @@ void CUICardGamePlay::ShowGameGain(int64_t amount) {
 
 void CUICardGamePlay::ShowBanishButtons(bool on) {
     banishButtons = on;
-    for (int b = 0; b < 4; ++b) SetControlState(controls[kBanishButton + b], on, 0);
+    // Only beside a player: a Banish at an empty seat read as a button that did nothing.
+    for (int b = 0; b < 4; ++b) {
+        const bool seated = rule && rule->turnOrder[b + 1].key.entityId && rule->SeatAt(b + 1);
+        SetControlState(controls[kBanishButton + b], on && seated, 0);
+    }
 }
 
 void CUICardGamePlay::ShowTurnTimer() {

@@ -128,18 +128,21 @@ TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
     const int cx = W / 2 - 250, cy = H / 2 - 150;
     int frame = 0;
 
-    // The first row of the list (10, 30) and Enter (250, 190; 110 x 24). The chosen row keeps its
+    // The first row of the list (10, 48, under its column heads) and Enter (250, 190; 110 x 24). The chosen row keeps its
     // label ("Prince Table", its stakes and its count), a gold rim around it in place of a bar over it.
     ASSERT_TRUE(now.Read(client.x, client.window));
-    const int rowLabel = now.CountLightIn(cx + 14, cy + 32, 460, 14);
+    const int rowLabel = now.CountLightIn(cx + 14, cy + 50, 460, 14);
     ASSERT_GT(rowLabel, 100);
+    // Heads over the list's three columns (12, 162 and 382) say what a row's values are: its last, the
+    // players at the table, was a bare number.
+    for (int column : {12, 162, 382}) EXPECT_GT(now.CountLightIn(cx + column, cy + 28, 90, 16), 20) << "no head at " << column;
     road.server.ClearReceived();
-    ASSERT_TRUE(client.x.Click(client.window.window, cx + 60, cy + 38));
+    ASSERT_TRUE(client.x.Click(client.window.window, cx + 60, cy + 56));
     client.x.MovePointer(client.window.window, cx + 250, cy + 260);
     int chosenLabel = 0;
     EXPECT_TRUE(kit::Eventually([&] {
-        chosenLabel = now.Read(client.x, client.window) ? now.CountLightIn(cx + 14, cy + 32, 460, 14) : 0;
-        return now.CountIn(0xF0D278, 8, cx + 10, cy + 30, 480, 18) > 200 && chosenLabel > rowLabel * 9 / 10;
+        chosenLabel = now.Read(client.x, client.window) ? now.CountLightIn(cx + 14, cy + 50, 460, 14) : 0;
+        return now.CountIn(0xF0D278, 8, cx + 10, cy + 48, 480, 18) > 200 && chosenLabel > rowLabel * 9 / 10;
     }, 5000)) << chosenLabel << " of " << rowLabel << "\n" << client.Stderr();
     now.SaveIfAsked("baccarat-chosen-row");
     ASSERT_TRUE(client.x.Click(client.window.window, cx + 305, cy + 202));
