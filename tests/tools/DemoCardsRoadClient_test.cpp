@@ -184,6 +184,18 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
     const auto clicked = std::chrono::steady_clock::now();
     ASSERT_TRUE(Logged("bytes) card room info (")) << DemoLog();
     ASSERT_TRUE(lobbyStill()) << client.Stderr();
+    shot.SaveIfAsked("demo-cards-room");
+    // The chosen row keeps its text, a gold rim around it (a bar of button faces striped over it), and
+    // the room's values right of the lobby's list stand beside their names (room, state, stake and
+    // players at 420, 110 to 170; the values from 490).
+    {
+        const int rowTop = ly + 40 + 20;
+        EXPECT_GT(shot.CountIn(0xF0D278, 8, lx + 10, rowTop, 388, 18), 300) << "no rim around the chosen row";
+        EXPECT_GT(shot.CountLightIn(lx + 60, rowTop + 3, 200, 12), 40) << "the chosen row's name";
+        EXPECT_EQ(shot.CountIn(0x826432, 10, lx + 10, rowTop + 2, 388, 14), 0) << "a button face over the chosen row";
+        for (int i = 0; i < 4; ++i) EXPECT_GT(shot.CountLightIn(lx + 420, ly + 110 + 20 * i, 66, 18), 8) << "detail " << i << "'s name";
+        EXPECT_GT(shot.CountLightIn(lx + 490, ly + 150, 140, 18), 8) << "the stake's value";
+    }
     // A click locks the lobby's buttons for half a second of its frames' time.
     ASSERT_TRUE(kit::Eventually([&] { return std::chrono::steady_clock::now() - clicked > kLobbyClickLock; }, kWaitMs));
     kit::LetATickPass(client);
@@ -298,6 +310,31 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
         shot.SaveIfAsked("demo-cards-chat");
         return lines >= 200;
     }, kWaitMs)) << lines << " pixels of the room's list changed\n" << client.Stderr();
+
+    // Leave (640, 540; 70 x 24) takes the player from the table back to the lobby; its Back (530, 440)
+    // to the channel page, whose Exit (300, 266) closes the hall.
+    kit::LetATickPass(client);
+    ASSERT_TRUE(client.x.Click(client.window.window, tx + 675, ty + 552, 1));
+    EXPECT_TRUE(Logged("bytes) card room left (")) << DemoLog();
+    EXPECT_TRUE(Shows(kFrameColour, lx, ly, cx - lx, 480, "demo-cards-left")) << client.Stderr();
+    ASSERT_TRUE(lobbyStill()) << client.Stderr();
+    shot.SaveIfAsked("demo-cards-left");
+    kit::LetATickPass(client);
+    ASSERT_TRUE(client.x.Click(client.window.window, lx + 580, ly + 452, 1));
+    EXPECT_TRUE(Logged("bytes) card channel left (")) << DemoLog();
+    // The channel page alone again: the lobby's band left of it is the meadow's.
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kFrameColour, 10, lx, ly, cx - lx, 480) < (cx - lx) * 480 / 10 &&
+               shot.CountIn(kFrameColour, 10, cx, cy, 420, 300) > 420 * 300 / 4;
+    }, kWaitMs)) << client.Stderr();
+    shot.SaveIfAsked("demo-cards-channel-again");
+    kit::LetATickPass(client);
+    ASSERT_TRUE(client.x.Click(client.window.window, cx + 350, cy + 278, 1));
+    EXPECT_TRUE(Logged("bytes) card hall closed (")) << DemoLog();
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kFrameColour, 10, cx, cy, 420, 300) < 420 * 300 / 10;
+    }, kWaitMs)) << client.Stderr();
+    shot.SaveIfAsked("demo-cards-closed");
     EXPECT_EQ(DemoLog().find("There are no game rooms in this world."), std::string::npos);
     const std::string line = Unanswered();
     EXPECT_TRUE(line.empty()) << line;
@@ -340,6 +377,17 @@ TEST_F(DemoBaccaratRoadClient, TheHallsBaccaratButtonLeadsToTheFirstTableWhereAB
         return line >= 30;
     }, kWaitMs)) << line << "\n" << client.Stderr();
 
+    // The betting's last seconds: the big countdown digit at the table's centre (60 x 80), a white
+    // number on an orange disc (it was a flat orange block).
+    int disc = 0, number = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window)) return false;
+        disc = shot.CountIn(0xE67814, 12, tx + 370, ty + 260, 60, 80);
+        number = shot.CountIn(0xFFFFFF, 8, tx + 370, ty + 260, 60, 80);
+        return disc > 60 * 80 / 3 && number > 150;
+    }, kWaitMs)) << disc << ", " << number << "\n" << client.Stderr();
+    shot.SaveIfAsked("demo-baccarat-countdown");
+
     // The betting closes, the cards are dealt and the round ends: the demo pays the bet into the game
     // money, and the hall's chat names the amount won or lost (a tie hands the bet back: no line).
     kit::WindowShot betShown;
@@ -376,6 +424,25 @@ TEST_F(DemoBaccaratRoadClient, TheHallsBaccaratButtonLeadsToTheFirstTableWhereAB
     }, kWaitMs)) << side.str() << ": " << cell << "\n" << client.Stderr();
     shot.SaveIfAsked("demo-baccarat-history");
     for (int r = 0; r < 3; ++r) EXPECT_GT(shot.CountLightIn(tx + 4, ty + 441 + 20 * r, 62, 18), 8) << "the history row " << r << "'s name";
+
+    // The round paid, Leave (704, 2 at the title bar's end) takes the player back to the hall, whose Exit
+    // (370, 190) closes it.
+    // The client lets the player leave once the next round has begun: the paid round's bet still
+    // counts until then ("You cannot leave after betting this round.").
+    ASSERT_TRUE(Logged("'s baccarat round 2: betting open")) << demo.process.Stderr();
+    kit::LetATickPass(client);
+    ASSERT_TRUE(client.x.Click(client.window.window, tx + 749, ty + 12, 1));
+    EXPECT_TRUE(Logged("bytes) baccarat table left (")) << demo.process.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kBaccaratFrame, 10, tx, ty + 100, bx - tx, 400) < (bx - tx) * 400 / 10 &&
+               shot.CountIn(kBaccaratFrame, 10, bx, by, 500, 300) > 500 * 300 / 4;
+    }, kWaitMs)) << client.Stderr();
+    shot.SaveIfAsked("demo-baccarat-left");
+    kit::LetATickPass(client);
+    ASSERT_TRUE(client.x.Click(client.window.window, bx + 425, by + 202, 1));
+    EXPECT_TRUE(kit::Eventually([&] {
+        return shot.Read(client.x, client.window) && shot.CountIn(kBaccaratFrame, 10, bx, by, 500, 300) < 500 * 300 / 10;
+    }, kWaitMs)) << client.Stderr();
     const std::string unanswered = kit::DemoUnanswered(demo);
     EXPECT_TRUE(unanswered.empty()) << unanswered;
 }

@@ -219,23 +219,48 @@ def card_edge(w, h):
             "rect 0 0 1 %d %d %d %d" % ((h,) + CARD_EDGE), "rect %d 0 1 %d %d %d %d" % ((w - 1, h) + CARD_EDGE)]
 
 
-def card_face(suit, rank):
+def card_face(suit, rank, w=CARD_W, h=CARD_H):
     """A white card: its rank and a small suit in the top-left corner, the suit large in the middle
-    (on a gold panel for a court card), the rank again at the bottom right."""
+    (on a gold panel for a court card), the rank again at the bottom right. Drawn for the card tables'
+    40 x 56; a larger card (baccarat's 48 x 68) spreads the same marks over its face."""
     part = {1: "A", 11: "J", 12: "Q", 13: "K"}.get(rank, str(rank))
     ink = INK[suit]
-    lines = ["size %d %d" % (CARD_W, CARD_H), "# the %s of %ss" % (part, suit), "fill %d %d %d" % CARD_WHITE]
-    lines += card_edge(CARD_W, CARD_H)
+    X = lambda v: v * w // CARD_W
+    Y = lambda v: v * h // CARD_H
+    lines = ["size %d %d" % (w, h), "# the %s of %ss" % (part, suit), "fill %d %d %d" % CARD_WHITE]
+    lines += card_edge(w, h)
     corner = 8 if len(part) == 1 else 13
-    lines.append("label %d 3 2 %d %d %d %s" % ((corner,) + ink + (part,)))
-    lines.append("suit 8 23 9 %d %d %d %s" % (ink + (suit,)))
+    lines.append("label %d %d 2 %d %d %d %s" % ((X(corner), Y(3)) + ink + (part,)))
+    lines.append("suit %d %d 9 %d %d %d %s" % ((X(8), Y(23)) + ink + (suit,)))
     if rank >= 11:
-        lines.append("rect 14 22 23 30 230 200 90")
-        lines.append("rect 14 22 23 1 150 120 40")
-        lines.append("rect 14 51 23 1 150 120 40")
-    lines.append("suit 25 37 %d %d %d %d %s" % ((24 if rank == 1 else 18,) + ink + (suit,)))
-    lines.append("label %d 46 1 %d %d %d %s" % ((CARD_W - 7 if len(part) == 1 else CARD_W - 9,) + ink + (part,)))
+        lines.append("rect %d %d %d %d 230 200 90" % (X(14), Y(22), X(23), Y(30)))
+        lines.append("rect %d %d %d 1 150 120 40" % (X(14), Y(22), X(23)))
+        lines.append("rect %d %d %d 1 150 120 40" % (X(14), Y(51), X(23)))
+    lines.append("suit %d %d %d %d %d %d %s" % ((X(25), Y(37), 24 if rank == 1 else 18) + ink + (suit,)))
+    lines.append("label %d %d 1 %d %d %d %s" % ((w - 7 if len(part) == 1 else w - 9, Y(46)) + ink + (part,)))
     return lines
+
+
+# Baccarat's own pictures, by their registry ids (data/ui/InterfaceTexture.cit, the table's layouts in
+# data/ui/baccarat.txt): the 52 faces (suit s, rank k at 0x8f00 + 13 s + k - 1), the countdown's big
+# digits 1 to 9 (0x8f40 + n) and the hand points 0 to 10 (0x8f50 + n).
+BACCARAT_FACE, BACCARAT_COUNT, BACCARAT_POINT = 0x8f00, 0x8f40, 0x8f50
+
+
+def baccarat_pictures():
+    out = []
+    for s, (suit, letter) in enumerate(zip(("club", "heart", "diamond", "spade"), "chds")):
+        for rank in range(1, 14):
+            part = {1: "a", 11: "j", 12: "q", 13: "k"}.get(rank, str(rank))
+            out.append((BACCARAT_FACE + 13 * s + rank - 1, "bakara_face_%s_%s" % (letter, part), card_face(suit, rank, 48, 68)))
+    for n in range(1, 10):
+        out.append((BACCARAT_COUNT + n, "bakara_count_%d" % n,
+                    ["size 60 80", "clear", "disc 30 40 29 230 120 20", "ring 30 40 29 3 255 240 200",
+                     "label 30 19 6 255 255 255 %d" % n]))
+    for n in range(0, 11):
+        out.append((BACCARAT_POINT + n, "bakara_point_%d" % n,
+                    ["size 30 40", "fill 40 60 110", "mark", "label 15 13 %d 255 255 255 %d" % (2 if n == 10 else 3, n)]))
+    return out
 
 
 def card_back(gold):
@@ -367,6 +392,10 @@ def write_pictures():
             if os.path.exists(os.path.join(path, old)):
                 os.remove(os.path.join(path, old))
         with open(os.path.join(path, name + ".qtx.map"), "w") as f:
+            f.write("# %s: made by tools/cardtables/make_cardtables.py\n" % name)
+            f.write("\n".join(lines) + "\n")
+    for _, name, lines in baccarat_pictures():
+        with open(os.path.join(PICTURES, "ui", name + ".qtx.map"), "w") as f:
             f.write("# %s: made by tools/cardtables/make_cardtables.py\n" % name)
             f.write("\n".join(lines) + "\n")
 

@@ -214,6 +214,15 @@ TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
         return faces > 2 * 48 * 68 * 3 / 4;
     }, 40000)) << faces << "\n" << client.Stderr();
     now.SaveIfAsked("baccarat-faces");
+    // Each face is its own card, the ace and the two of clubs (the faces were one blank white card).
+    double ace = 0, two = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!now.Read(client.x, client.window)) return false;
+        ace = kit::PictureShownAt(now, root.Path() + "/bitmaps/interface4/ui/bakara_face_c_a.qtx", tx + 60, ty + 60);
+        two = kit::PictureShownAt(now, root.Path() + "/bitmaps/interface4/ui/bakara_face_c_2.qtx", tx + 110, ty + 60);
+        return ace > 0.99 && two > 0.99;
+    }, 20000)) << ace << ", " << two << "\n" << client.Stderr();
+    EXPECT_LT(kit::PictureShownAt(now, root.Path() + "/bitmaps/interface4/ui/bakara_face_h_a.qtx", tx + 60, ty + 60), 0.99);
 
     // The win notice: its line in the hall's chat (box 38 at 440, 436; 350 x 100).
     ASSERT_TRUE(kit::WaitForStillScreen(client, before));
