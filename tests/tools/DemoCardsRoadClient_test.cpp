@@ -257,6 +257,14 @@ TEST_F(DemoCardsRoadClient, TheDealerOpensTheHallAndARoundAtTheDealersTableIsPla
     }, kWaitMs)) << "no hand name beside the cards\n" << client.Stderr();
     const int banish = caption(tx + 610 + 132, ty + 270 + 16, 50, 16);
     EXPECT_GT(banish, 40) << "the banish button's caption";
+    // The turn offers ping, half and die: their captions pale, those of the bets not offered dark
+    // (Double at 300, 572, Check at 370, Call at 580, Full at 720; Ping at 510).
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!shot.Read(client.x, client.window) || caption(tx + 510, ty + 572, 64, 24) < 20) return false;
+        for (int x : {300, 370, 580, 720})
+            if (caption(tx + x, ty + 572, 64, 24) > 0) return false;
+        return true;
+    }, kWaitMs)) << "the bets not offered read as the ones offered\n" << client.Stderr();
     kit::LetATickPass(client);
     ASSERT_TRUE(client.x.Click(client.window.window, tx + 542, ty + 584, 1));
     ASSERT_TRUE(Logged("bytes) card bet: ping (")) << DemoLog();

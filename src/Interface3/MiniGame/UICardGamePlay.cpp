@@ -653,6 +653,27 @@ void CUICardGamePlay::RefreshBetPanel() {
         else SetControlState(controls[kBetButton + a], betEnabled[a] != 0, 2);
     }
     ShowHide(controls[kReserveButton], !choiceMode);
+    DimUnlitBetCaptions();
+}
+
+void CUICardGamePlay::DimUnlitBetCaptions() {
+    // The seven buttons drawn alike did not say which bets the turn offers: an unlit one reads dark.
+    constexpr uint32_t kUnlitCaption = 0xFF3C3223u;
+    CUIControlTextBox* captions[kBetActions] = {};
+    for (int a = 0; a < kBetActions; ++a)
+        if (auto* button = dynamic_cast<CUIControlButton*>(controls[kBetButton + a])) captions[a] = button->GetCaption();
+    if (!betCaptionsKnown) {
+        for (int a = 0; a < kBetActions; ++a)
+            if (captions[a])
+                betCaptionColours[a][0] = captions[a]->GetNormalColour(), betCaptionColours[a][1] = captions[a]->GetHoverColour(),
+                betCaptionColours[a][2] = captions[a]->GetPressedColour();
+        betCaptionsKnown = true;
+    }
+    for (int a = 0; a < kBetActions; ++a) {
+        if (!captions[a]) continue;
+        if (betEnabled[a] && !choiceMode) captions[a]->SetColours(betCaptionColours[a][0], betCaptionColours[a][1], betCaptionColours[a][2]);
+        else captions[a]->SetColours(kUnlitCaption, kUnlitCaption, kUnlitCaption);
+    }
 }
 
 void CUICardGamePlay::SetSeatResult(int position, int mark) {
