@@ -29,6 +29,8 @@ public:
     // The rectangle, passed on to the input; children placed at their offsets.
     void SetRect(int x, int y, int width, int height);
     bool HasFrame() const { return m_hasFrame; }
+    // The field's three frame pieces (left, tiled middle, right) across its width.
+    void DrawFrame();
 
     void SetPosition(int x, int y) override;
     void Relayout() override;
@@ -38,8 +40,6 @@ public:
     void Show() override;
 
 private:
-    void DrawFrame();
-
     EditControlClass* m_input = nullptr;
     bool m_hasFrame = false;
     uint32_t m_editStyle = 0;

@@ -785,12 +785,12 @@ protected:
         ClickAt(gx + 80, gy + 212);
         ASSERT_TRUE(road.WaitForRequest(0x0301, 5000)) << "no baccarat hall request";
         ASSERT_TRUE(road.server.SendFrame(0x0301, kit::BaccaratOpenAnswer(0, 3, 4, 5, 1000000)));
-        // Its channel page (500 x 300, centred): the first table's row (10, 30), then Enter (250, 190).
+        // Its channel page (500 x 300, centred): the first table's row (10, 48, under the column heads), then Enter (250, 190).
         const int cx = W / 2 - 250, cy = H / 2 - 150;
         ASSERT_TRUE(kit::Eventually([&] {
             return now.Read(client.x, client.window) && now.CountIn(0x145A28, 10, cx, cy, 500, 300) > 500 * 300 / 3;
         }, 8000)) << "no baccarat hall";
-        ClickAt(cx + 60, cy + 38);
+        ClickAt(cx + 60, cy + 56);
         kit::WaitForStillScreen(client, now, 5000);
         road.server.ClearReceived();
         ClickAt(cx + 305, cy + 202);
@@ -799,11 +799,11 @@ protected:
         const kit::BaccaratArea areas[3] = {{240000, 0, 100000000}, {120000, 0, 100000000}, {60000, 0, 100000000}};
         ASSERT_TRUE(road.server.SendFrame(0x0305, kit::BaccaratTick(20000, areas)));
         EXPECT_TRUE(Shoot(kBaccaratWindow));
-        // The table's Leave (340, 530; 90 x 24) asks to leave (0x0308); its answer brings the channel
-        // page back, whose Exit (370, 190; 110 x 24) closes the hall.
+        // The table's Leave (704, 2; 90 x 20, at the title bar's end) asks to leave (0x0308); its answer
+        // brings the channel page back, whose Exit (370, 190; 110 x 24) closes the hall.
         road.server.ClearReceived();
         const int tx = W / 2 - 400, ty = H / 2 - 300;
-        ClickAt(tx + 385, ty + 542);
+        ClickAt(tx + 749, ty + 12);
         ASSERT_TRUE(road.WaitForRequest(0x0308, 5000)) << "no leave request";
         ASSERT_TRUE(road.server.SendFrame(0x0308, {0}));
         ASSERT_TRUE(kit::Eventually([&] {

@@ -2,12 +2,15 @@
 // Checks the real-client road tests share: the requests the server double received and their
 // bodies, how many pixels of a rectangle changed between two screenshots and the box they fill, and
 // whether the chat lines the client printed read as sentences.
+#include "platform/gfx/TextureFile.h"
 #include "support/GameRoad.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,28 @@ inline int CountRequests(GameServerDouble& server, uint16_t opcode, std::vector<
             ++count;
         }
     return count;
+}
+
+// The share (0..1) of a game folder's picture (an interface qtx: a three-byte stamp, then a Targa)
+// whose opaque pixels the shot shows at x, y within the tolerance; 0 when the file is not a picture.
+inline double PictureShownAt(const WindowShot& shot, const std::string& qtxPath, int x, int y, int tolerance = 12) {
+    std::ifstream in(qtxPath, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    gfx::ImageData image;
+    if (bytes.size() < 3 ||
+        !gfx::ReadTarga(reinterpret_cast<const uint8_t*>(bytes.data()) + 3, bytes.size() - 3, image) || image.levels.empty())
+        return 0;
+    const std::vector<uint8_t>& p = image.levels[0];
+    int total = 0, shown = 0;
+    for (uint32_t row = 0; row < image.height; ++row)
+        for (uint32_t col = 0; col < image.width; ++col) {
+            const uint8_t* bgra = &p[(size_t(row) * image.width + col) * 4];
+            if (image.format == gfx::fmt::A8R8G8B8 && bgra[3] < 250) continue;
+            ++total;
+            const uint32_t colour = uint32_t(bgra[2]) << 16 | uint32_t(bgra[1]) << 8 | bgra[0];
+            shown += WindowShot::Near(shot.At(x + int(col), y + int(row)), colour, tolerance) ? 1 : 0;
+        }
+    return total ? double(shown) / total : 0;
 }
 
 // A box of screen pixels, edges included (as WindowShot::BoxOf finds one), and how many it counted.

@@ -180,7 +180,8 @@ TEST_F(SampleDataReferences, PlaceholderCaptionsFailAndPlayersTextPasses) {
     } cases[] = {{"NpcTrade1_1", true}, {"sw_success_result", true}, {"Tab", true},    {"Tab 3", true},
                  {"Bet 0", true},       {"Kind4", true},             {"[Tab]", true},  {"Tile 0-4", true},
                  {"icon.qtx", true},    {"Talk", false},             {"_", false},     {"10", false},
-                 {"Grade 2", false},    {"Buy", false},              {"The shop", false}};
+                 {"Grade 2", false},    {"Buy", false},              {"The shop", false}, {"H17", true},
+                 {"5M", false},         {"x3", false}};
     int id = 1;
     for (const auto& c : cases) {
         kit::UiControlRecord box;

@@ -864,7 +864,7 @@ private:
     }
 
     // A caption that is a file or layout name, an identifier or a control's generic word ("Tab",
-    // "Page 2", "Kind4", "Bet 0"). Plain words that happen to name a layout ("Talk", "Bank") and
+    // "Page 2", "Kind4", "Bet 0", "H17"). Plain words that happen to name a layout ("Talk", "Bank") and
     // captions without letters ("_", "10") are a player's text.
     static std::string PlaceholderWhy(const std::string& text, const std::set<std::string>& layoutNames) {
         const std::string lower = Lower(text);
@@ -879,6 +879,10 @@ private:
             if (lower.find(ext) != std::string::npos) return "is a file name";
         const bool word = std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(uint8_t(c)) || c == '_'; });
         if (word && text.find('_') != std::string::npos) return "is an identifier";
+        // A capital and a number ("H17"): a control's code, not a caption ("x3" is a count).
+        if (text.size() >= 2 && std::isupper(uint8_t(text[0])) &&
+            std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isdigit(uint8_t(c)) != 0; }))
+            return "is a control's code";
         // The generic word, then nothing but digits, blanks and punctuation.
         static const char* const kGeneric[] = {"tab", "page", "button", "btn", "text", "caption", "label",
                                                "kind", "type", "tile", "bet", "slot", "menu", "control",

@@ -144,7 +144,7 @@ void CCardGameManager::SendBanish() {
     if (!m_rule || m_rule->banishTarget.entityId == 0) return;
     const CardPlayerKey target = m_rule->banishTarget;
     char line[256];
-    std::snprintf(line, sizeof line, "[%d][%s] %s", int(target.gameNumber), m_rule->FindSeatName(target).c_str(),
+    std::snprintf(line, sizeof line, "%s %s", cardui::PlayerName(target.gameNumber, m_rule->FindSeatName(target)).c_str(),
                   worldmsg::Text(19029));
     m_rule->AddGameText(line, 15);
     SendCardBanish(target.entityId, target.gameNumber);

@@ -3,6 +3,7 @@
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface3/MiniGame/CardGameManager.h"
+#include "Interface3/MiniGame/UICardGamePages.h"
 #include "Interface3/MiniGame/UICardGamePlay.h"
 #include "Network/WorldMessageKit.h"
 #include "utility/CheckedMath.h"
@@ -11,10 +12,9 @@
 
 namespace {
 
-std::string CardSeatLine(const char* format, const CardSeat& seat, int text) {
-    char line[256];
-    std::snprintf(line, sizeof line, format, int(seat.key.gameNumber), seat.name.c_str(), worldmsg::Text(text));
-    return line;
+// "Mira (no. 79) sat down.": the seat's player, then the text.
+std::string CardSeatLine(const CardSeat& seat, int text, const char* end = "") {
+    return cardui::PlayerName(seat.key.gameNumber, seat.name) + " " + worldmsg::Text(text) + end;
 }
 
 }  // namespace
@@ -126,6 +126,12 @@ void CCardGameRule::EnterRoom(const CardRoomState& room) {
         seats[s].state = entry.state;
         seats[s].owner = entry.key == room.owner;
         seats[s].lead = entry.key == room.lead;
+        // The local player seated by the room's own answer (no join notice follows for it): its
+        // gain counts from here, not from nothing.
+        if (entry.key == LocalKey()) {
+            moneyAtEntry = entry.money;
+            if (m_window) m_window->ShowGameGain(0);
+        }
     }
     BuildTurnOrder();
     AssignSeatNumbers();
@@ -148,7 +154,7 @@ void CCardGameRule::PlayerJoined(int seatIndex, const CardSeatEntry& player) {
     }
     BuildTurnOrder();
     if (m_window) m_window->RefreshSeats();
-    AddGameText(CardSeatLine("[%d][%s] %s.", seat, 19003), 15);
+    AddGameText(CardSeatLine(seat, 19003, "."), 15);
     if (local) AddGameText(worldmsg::Text(19093), 15);
 }
 
@@ -159,7 +165,7 @@ void CCardGameRule::PlayerLeft(const CardPlayerKey& key) {
     }
     const int s = FindSeatIndex(key);
     if (s < 0) return;
-    AddGameText(CardSeatLine("[%d][%s] %s.", seats[s], 19004), 15);
+    AddGameText(CardSeatLine(seats[s], 19004, "."), 15);
     seats[s] = CardSeat{};
     BuildTurnOrder();
     if (m_window) m_window->RefreshSeats();
@@ -176,7 +182,7 @@ void CCardGameRule::MarkSeat(const CardPlayerKey& key, bool ownerMark) {
         }
         if (mark) return;
         mark = 1;
-        AddGameText(CardSeatLine("[%d][%s] %s", seat, ownerMark ? 19006 : 19007), 34);
+        AddGameText(CardSeatLine(seat, ownerMark ? 19006 : 19007), 34);
         if (key == LocalKey()) {
             if (ownerMark && m_window) m_window->ShowBanishButtons(true);
             if (!ownerMark) worldmsg::Text(13080);  // the own lead mark's voice text

@@ -5,6 +5,7 @@
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
 #include "Interface3/MainInterface/HudHelpers.h"
+#include "Interface3/MainInterface/InterfaceServices.h"
 #include "MiniGame/BaccaratData.h"
 #include "Interface3/MiniGame/UIBaccaratMgr.h"
 #include "Interface3/MiniGame/UICardGameChats.h"
@@ -152,6 +153,9 @@ void CUICardGame::ShowPage(int page) {
     m_inGame = true;
     if (m_page) m_page->Deactivate();
     m_page = nullptr;
+    // The tip of the button that switched the page (the channel's Sutda, the lobby's Join) belongs to
+    // the page that went: it stood over the next one after the pointer had moved on.
+    HideSharedToolTip();
     if (m_chats) {
         m_chats->CloseAll();
         m_chats->Clear();

@@ -118,6 +118,8 @@ void CUICardGameRoomChat::Update(float seconds) {
 void CUICardGameRoomChat::Show() {
     if (m_frame) m_frame->Draw();
     if (m_list) m_list->Draw();
+    // The input's field, so that its prefix reads as the line being typed, not as a line of the list.
+    if (auto* field = dynamic_cast<CUIControlEditBox*>(GetControl(1))) field->DrawFrame();
     if (m_input) m_input->Draw();
 }
 
@@ -147,6 +149,8 @@ void CUICardGameRoomChat::Relayout() {
         list->SetScrollPos(std::max(0, list->GetCount() - list->GetVisibleRowCount()));
     }
     if (m_input) m_input->SetRect(m_x + m_inputLeft, m_y + m_height, m_width - m_inputWidthDiff, m_inputHeight);
+    // The layout's edit box keeps the input's place: its frame is the field a person types into.
+    if (CUIControlBase* field = GetControl(1)) field->SetRect(m_x + m_inputLeft, m_y + m_height, m_width - m_inputWidthDiff, m_inputHeight);
     if (m_frame)
         m_frame->SetRect(m_x + m_frameLeft, m_y + m_frameTop, m_width - m_frameRight - m_frameLeft + 10,
                          m_height - m_frameBottom - m_frameTop);
@@ -264,9 +268,7 @@ void CUICardGameRoomChat::ClearLines() {
 CUICardGameOneToOneChat::CUICardGameOneToOneChat(CCardGameOneToOneChatMgr* manager, uint32_t entityId,
                                                  uint32_t gameNumber, const std::string& name)
     : CUIBase(kInnerWindowId), m_manager(manager), m_partnerId(entityId), m_partnerNumber(gameNumber) {
-    char title[128];
-    std::snprintf(title, sizeof title, "[%d]%s", int(gameNumber), name.c_str());
-    m_title = title;
+    m_title = cardui::PlayerName(gameNumber, name);
     LoadLayout("\\Bitmaps\\Interface4\\UI\\talk.ui");
     if (GetControlCount() != kControls) {
         SetOpenable(false);

@@ -46,6 +46,10 @@ std::string Money(int64_t amount) {
     return text;
 }
 
+std::string PlayerName(uint32_t gameNumber, const std::string& name) {
+    return name + " (" + std::string(hud::GameText(19028)) + " " + std::to_string(gameNumber) + ")";
+}
+
 std::string EditText(const CUIBase& window, int control) {
     auto* box = dynamic_cast<CUIControlEditBox*>(window.GetControl(control));
     EditControlClass* input = box ? box->GetInput() : nullptr;
@@ -1189,7 +1193,7 @@ void CUICardGameLobby::SetRoomInfo(const CardRoomInfo& info) {
     for (int i = 0; i < 5; ++i) {
         const CardRoomInfo::Entry& seat = info.entries[i];
         if (seat.key.entityId == 0) continue;
-        std::snprintf(text, sizeof text, "[%d]%s", int(seat.key.gameNumber), seat.name.c_str());
+        std::snprintf(text, sizeof text, "%s", cardui::PlayerName(seat.key.gameNumber, seat.name).c_str());
         if (slots) {
             if (CUIControlBase* slot = GetControl(kFirstSlot + i))
                 if (auto* label = dynamic_cast<CUIControlTextBox*>(slot->GetChild(3))) label->SetText(text);

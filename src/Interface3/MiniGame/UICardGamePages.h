@@ -29,6 +29,9 @@ bool MoveOverControls(CUIBase& window);
 void CenterOnScreen(CUIBase& window);
 void SetText(CUIBase& window, int control, const std::string& text);
 std::string Money(int64_t amount);
+// A player at the card tables as the tables and their chats name one: the name, then the player's
+// card-game number labelled ("Mira (no. 79)").
+std::string PlayerName(uint32_t gameNumber, const std::string& name);
 // The whole text of an edit control; empty without one.
 std::string EditText(const CUIBase& window, int control);
 // Reads text as a decimal amount: false for an empty text or any other character than a digit.

@@ -412,9 +412,7 @@ void CUICardGamePlay::RefreshSeats() {
     for (int p = 0; p < kSeats; ++p) {
         const CardSeat* seat = rule->turnOrder[p].key.entityId ? rule->SeatAt(p) : nullptr;
         if (seat) {
-            char line[96];
-            std::snprintf(line, sizeof line, "[%u]%s", seat->key.gameNumber, seat->name.c_str());
-            SetSeatName(p, line, seat->owner != 0, seat->lead != 0);
+            SetSeatName(p, cardui::PlayerName(seat->key.gameNumber, seat->name), seat->owner != 0, seat->lead != 0);
             ShowSeatMoney(p, seat->money, seat->bet, seat->key.entityId);
             if (seat->key == local && seat->owner) ShowBanishButtons(true);
         } else {
@@ -496,7 +494,11 @@ void CUICardGamePlay::ShowGameGain(int64_t amount) {
 
 void CUICardGamePlay::ShowBanishButtons(bool on) {
     banishButtons = on;
-    for (int b = 0; b < 4; ++b) SetControlState(controls[kBanishButton + b], on, 0);
+    // Only beside a player: a Banish at an empty seat read as a button that did nothing.
+    for (int b = 0; b < 4; ++b) {
+        const bool seated = rule && rule->turnOrder[b + 1].key.entityId && rule->SeatAt(b + 1);
+        SetControlState(controls[kBanishButton + b], on && seated, 0);
+    }
 }
 
 void CUICardGamePlay::ShowTurnTimer() {
@@ -651,6 +653,27 @@ void CUICardGamePlay::RefreshBetPanel() {
         else SetControlState(controls[kBetButton + a], betEnabled[a] != 0, 2);
     }
     ShowHide(controls[kReserveButton], !choiceMode);
+    DimUnlitBetCaptions();
+}
+
+void CUICardGamePlay::DimUnlitBetCaptions() {
+    // The seven buttons drawn alike did not say which bets the turn offers: an unlit one reads dark.
+    constexpr uint32_t kUnlitCaption = 0xFF3C3223u;
+    CUIControlTextBox* captions[kBetActions] = {};
+    for (int a = 0; a < kBetActions; ++a)
+        if (auto* button = dynamic_cast<CUIControlButton*>(controls[kBetButton + a])) captions[a] = button->GetCaption();
+    if (!betCaptionsKnown) {
+        for (int a = 0; a < kBetActions; ++a)
+            if (captions[a])
+                betCaptionColours[a][0] = captions[a]->GetNormalColour(), betCaptionColours[a][1] = captions[a]->GetHoverColour(),
+                betCaptionColours[a][2] = captions[a]->GetPressedColour();
+        betCaptionsKnown = true;
+    }
+    for (int a = 0; a < kBetActions; ++a) {
+        if (!captions[a]) continue;
+        if (betEnabled[a] && !choiceMode) captions[a]->SetColours(betCaptionColours[a][0], betCaptionColours[a][1], betCaptionColours[a][2]);
+        else captions[a]->SetColours(kUnlitCaption, kUnlitCaption, kUnlitCaption);
+    }
 }
 
 void CUICardGamePlay::SetSeatResult(int position, int mark) {
@@ -798,18 +821,18 @@ void CUICardGameWinLose::ShowGameResult(CCardGameRule* shown) {
             if (!record->winner) {
                 const int64_t gain = record->gain;
                 // The lowest amount has no positive counterpart: its size stops at the top of the range.
-                const std::string amount = (gain ? "- " : "") + cardui::Money(gain < 0 ? SaturatingSub(0, gain) : gain);
-                std::snprintf(line, sizeof line, "[Loser][%u][%s] : %s", record->key.gameNumber, record->name.c_str(),
-                              amount.c_str());
+                const std::string amount = cardui::Money(gain < 0 ? SaturatingSub(0, gain) : gain);
+                std::snprintf(line, sizeof line, "%s %s %s", cardui::PlayerName(record->key.gameNumber, record->name).c_str(),
+                              hud::GameText(19365), amount.c_str());
                 m_window->AddGameText(line, 13);
                 if (p == 0) PlayTableSound("MiniCardGame\\b_youlose.wav");
                 m_window->SetSeatResult(p, m_rule->carryOver ? 3 : 2);
             } else {
-                std::string sign = record->gain < 0 ? "- " : record->gain > 0 ? "+ " : " ";
+                const std::string sign = record->gain < 0 ? "-" : "";
                 if (record->gain < 0) record->gain = SaturatingSub(0, record->gain);
                 const std::string amount = sign + cardui::Money(record->gain);
-                std::snprintf(line, sizeof line, "[winner][%u][%s] : %s", record->key.gameNumber, record->name.c_str(),
-                              amount.c_str());
+                std::snprintf(line, sizeof line, "%s %s %s", cardui::PlayerName(record->key.gameNumber, record->name).c_str(),
+                              hud::GameText(19366), amount.c_str());
                 m_window->AddGameText(line, 17);
                 if (p == 0) PlayTableSound("MiniCardGame\\b_youwin.wav");
                 m_window->SetSeatResult(p, m_rule->carryOver ? 3 : 1);

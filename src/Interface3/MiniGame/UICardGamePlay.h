@@ -143,6 +143,8 @@ public:
     virtual void SetChoiceMode(bool on) { choiceMode = on ? 1 : 0; }
     virtual void SetGameInProgress(bool on) { gameInProgress = on ? 1 : 0; }
     virtual void RefreshBetPanel();
+    // Draws an unlit bet button's caption dark, a lit one in its layout's colours.
+    void DimUnlitBetCaptions();
     virtual void SetPotScatter() { potScatter = 1; }
     virtual void SetSeatResult(int position, int mark);
     virtual void DrawSeatResults();
@@ -217,6 +219,10 @@ public:
     uint8_t chatNoticeOn = 0;
     // What the rules last asked to be shown of the banish buttons.
     bool banishButtons = false;
+    // The bet buttons' caption colours as their layout gives them (normal, hover, pressed), taken at the
+    // first refresh: an unlit button's caption is drawn dark instead.
+    uint32_t betCaptionColours[kBetActions][3] = {};
+    bool betCaptionsKnown = false;
 
     // Shared by the three tables.
     static int s_turnBlinkPhase;

@@ -128,18 +128,21 @@ TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
     const int cx = W / 2 - 250, cy = H / 2 - 150;
     int frame = 0;
 
-    // The first row of the list (10, 30) and Enter (250, 190; 110 x 24). The chosen row keeps its
+    // The first row of the list (10, 48, under its column heads) and Enter (250, 190; 110 x 24). The chosen row keeps its
     // label ("Prince Table", its stakes and its count), a gold rim around it in place of a bar over it.
     ASSERT_TRUE(now.Read(client.x, client.window));
-    const int rowLabel = now.CountLightIn(cx + 14, cy + 32, 460, 14);
+    const int rowLabel = now.CountLightIn(cx + 14, cy + 50, 460, 14);
     ASSERT_GT(rowLabel, 100);
+    // Heads over the list's three columns (12, 162 and 382) say what a row's values are: its last, the
+    // players at the table, was a bare number.
+    for (int column : {12, 162, 382}) EXPECT_GT(now.CountLightIn(cx + column, cy + 28, 90, 16), 20) << "no head at " << column;
     road.server.ClearReceived();
-    ASSERT_TRUE(client.x.Click(client.window.window, cx + 60, cy + 38));
+    ASSERT_TRUE(client.x.Click(client.window.window, cx + 60, cy + 56));
     client.x.MovePointer(client.window.window, cx + 250, cy + 260);
     int chosenLabel = 0;
     EXPECT_TRUE(kit::Eventually([&] {
-        chosenLabel = now.Read(client.x, client.window) ? now.CountLightIn(cx + 14, cy + 32, 460, 14) : 0;
-        return now.CountIn(0xF0D278, 8, cx + 10, cy + 30, 480, 18) > 200 && chosenLabel > rowLabel * 9 / 10;
+        chosenLabel = now.Read(client.x, client.window) ? now.CountLightIn(cx + 14, cy + 50, 460, 14) : 0;
+        return now.CountIn(0xF0D278, 8, cx + 10, cy + 48, 480, 18) > 200 && chosenLabel > rowLabel * 9 / 10;
     }, 5000)) << chosenLabel << " of " << rowLabel << "\n" << client.Stderr();
     now.SaveIfAsked("baccarat-chosen-row");
     ASSERT_TRUE(client.x.Click(client.window.window, cx + 305, cy + 202));
@@ -157,8 +160,11 @@ TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
     }, 8000)) << frame << "\n" << client.Stderr();
     now.SaveIfAsked("baccarat-table");
     // The table's chat (box 38 at 440, 436; 350 x 100) says where the player sat, and no button lies on
-    // it: the second Leave stands left of it (340, 530) under the bet and the game money, each captioned.
+    // it; one Leave is drawn, at the title bar's end (704, 2): the second lies under it, none stands
+    // left of the chat (340, 530), under the bet and the game money, each captioned. The chat's input
+    // (its prefix names the table) is a field under the list (446, 536; 338 x 16), not a bare line.
     constexpr uint32_t kButtonFace = 0x967828;  // bakara_button.qtx: 150 120 40
+    constexpr uint32_t kInputField = 0x10131A;  // hpart_1.qtx, the middle of an edit field
     // The chat's lines are yellow or white: their strokes are the pixels red and green above 0xA0.
     const auto strokes = [&](int x, int y, int w, int h) {
         int n = 0;
@@ -172,7 +178,9 @@ TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
         return said > 60;
     }, 8000)) << said << "\n" << client.Stderr();
     EXPECT_EQ(now.CountIn(kButtonFace, 6, tx + 440, ty + 436, 350, 100), 0);
-    EXPECT_GT(now.CountIn(kButtonFace, 6, tx + 340, ty + 530, 90, 24), 90 * 24 / 2);
+    EXPECT_EQ(now.CountIn(kButtonFace, 6, tx + 340, ty + 530, 90, 24), 0);
+    EXPECT_GT(now.CountIn(kButtonFace, 6, tx + 704, ty + 2, 90, 20), 90 * 20 / 2);
+    EXPECT_GT(now.CountIn(kInputField, 8, tx + 446, ty + 536, 338, 16), 338 * 16 / 2) << "the chat's input field";
     EXPECT_GT(strokes(tx + 4, ty + 506, 52, 16), 10) << "the bet's caption";
     EXPECT_GT(strokes(tx + 240, ty + 506, 88, 16), 20) << "the game money's caption";
     EXPECT_EQ(strokes(tx + 580, ty + 540, 200, 16), 0) << "the shown amount nothing sets, a bare 0";
@@ -206,6 +214,15 @@ TEST(BaccaratTableRoadClient, CardGameJumpHallTableBetRevealAndWinLine) {
         return faces > 2 * 48 * 68 * 3 / 4;
     }, 40000)) << faces << "\n" << client.Stderr();
     now.SaveIfAsked("baccarat-faces");
+    // Each face is its own card, the ace and the two of clubs (the faces were one blank white card).
+    double ace = 0, two = 0;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!now.Read(client.x, client.window)) return false;
+        ace = kit::PictureShownAt(now, root.Path() + "/bitmaps/interface4/ui/bakara_face_c_a.qtx", tx + 60, ty + 60);
+        two = kit::PictureShownAt(now, root.Path() + "/bitmaps/interface4/ui/bakara_face_c_2.qtx", tx + 110, ty + 60);
+        return ace > 0.99 && two > 0.99;
+    }, 20000)) << ace << ", " << two << "\n" << client.Stderr();
+    EXPECT_LT(kit::PictureShownAt(now, root.Path() + "/bitmaps/interface4/ui/bakara_face_h_a.qtx", tx + 60, ty + 60), 0.99);
 
     // The win notice: its line in the hall's chat (box 38 at 440, 436; 350 x 100).
     ASSERT_TRUE(kit::WaitForStillScreen(client, before));

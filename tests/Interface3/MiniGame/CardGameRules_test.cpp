@@ -280,6 +280,15 @@ TEST_F(CardGameRules, TheResultGainStopsAtTheEndsOfItsRange) {
         ASSERT_FALSE(sutdaTable.gains.empty()) << c.entry;
         EXPECT_EQ(sutdaTable.gains.back(), c.gain) << c.entry << " to " << c.end;
     }
+    // Seated by the room's answer alone (no join notice for the player itself), the gain counts from
+    // the money the player sat down with.
+    sutda.moneyAtEntry = 0;
+    sutda.EnterRoom(Room({Seat(kLocalId, kLocalNumber, 1, 10000)}));
+    CardResult lost[5];
+    lost[0].key = {kLocalId, kLocalNumber}, lost[0].newMoney = 9800;
+    sutda.ApplyResult(lost);
+    ASSERT_FALSE(sutdaTable.gains.empty());
+    EXPECT_EQ(sutdaTable.gains.back(), -200);
 }
 
 TEST_F(CardGameRules, TheCountdownCountsWholeSecondsOfFrameTime) {

@@ -1,7 +1,7 @@
 // The real client in the game frame against the server double with the card games switched on: from
 // the channel page into the four-card channel, the double's enter-room answer (two seats) shows the
 // table page; its readiness, start and four-card notices deal, and the local seat's faces show the
-// generated colours; choosing cards 0 and 2 and confirming sends 0x033A {5}; a turn lights the bet
+// cards' own pictures; choosing cards 0 and 2 and confirming sends 0x033A {5}; a turn lights the bet
 // buttons and a click on the first sends 0x033C with its bit.
 #include "support/CardGameBodies.h"
 #include "support/GameRoad.h"
@@ -24,8 +24,11 @@ constexpr uint32_t kPartnerId = 9, kPartnerNumber = 42, kOwnNumber = 700;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// The colour the sample-data script gives a card face of the table map (suit in red, rank in green).
-uint32_t FaceColour(int suit, int rank) { return uint32_t(40 + 50 * suit) << 16 | uint32_t(18 * rank) << 8 | 160u; }
+// The game folder's picture of a card of the table map: "card_" suit letter, "_", rank part.
+std::string CardPicture(const kit::TempDataRoot& root, int suit, int rank) {
+    const std::string part = rank == 1 ? "a" : rank == 11 ? "j" : rank == 12 ? "q" : rank == 13 ? "k" : std::to_string(rank);
+    return root.Path() + "/bitmaps/interface4/bakara/card_" + std::string(1, "chds"[suit - 1]) + "_" + part + ".qtx";
+}
 
 TEST(CardTableRoadClient, EnterDealChooseConfirmAndBet) {
     const char* display = std::getenv("DISPLAY");
@@ -80,13 +83,13 @@ TEST(CardTableRoadClient, EnterDealChooseConfirmAndBet) {
     EXPECT_TRUE(kit::Eventually([&] {
         if (!now.Read(client.x, client.window)) return false;
         for (int k = 0; k < 4; ++k)
-            if (now.CountIn(FaceColour(suits[k], ranks[k]), 10, tx + 310 + 44 * k, ty + 470, 40, 56) < 40 * 56 / 2) return false;
+            if (kit::PictureShownAt(now, CardPicture(root, suits[k], ranks[k]), tx + 310 + 44 * k, ty + 470) < 0.99) return false;
         return true;
     }, 10000)) << client.Stderr();
     now.SaveIfAsked("cards-dealt");
 
     // The first own turn after the deal opens the card choice: cards 0 and 2 (their choice buttons
-    // at 310 and 398, 450), then Change (control 92 at 500, 530).
+    // at 310 and 398, 450), then Change (control 92 at 640, 500).
     road.server.ClearReceived();
     ASSERT_TRUE(road.server.SendFrame(0x033B, kit::CardBettingBegin(own, kOwnNumber, 1 | 2, 100)));
     Pause(800);
@@ -94,7 +97,7 @@ TEST(CardTableRoadClient, EnterDealChooseConfirmAndBet) {
     Pause(300);
     ASSERT_TRUE(client.x.Click(client.window.window, tx + 418, ty + 478));
     Pause(300);
-    ASSERT_TRUE(client.x.Click(client.window.window, tx + 535, ty + 542));
+    ASSERT_TRUE(client.x.Click(client.window.window, tx + 675, ty + 512));
     body.clear();
     ASSERT_TRUE(kit::WaitForBody(road, 0x033A, body)) << client.Stderr();
     EXPECT_EQ(body, (std::vector<uint8_t>{5}));

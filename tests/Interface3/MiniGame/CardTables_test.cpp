@@ -5,6 +5,7 @@
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "EntityObject/PlayerEntity.h"
 #include "Interface/UIControlButton.h"
+#include "Interface/UIControlListBox.h"
 #include "Interface/UIControlTextBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface/UIMsgBoxMgr.h"
@@ -12,6 +13,7 @@
 #include "Interface3/MiniGame/CardGameManager.h"
 #include "Interface3/MiniGame/CardTableImages.h"
 #include "Interface3/MiniGame/UICardGame.h"
+#include "Interface3/MiniGame/UICardGameChats.h"
 #include "Interface3/MiniGame/UICardGamePlay.h"
 #include "Network/CardGameMessages.h"
 #include "Network/Disposer.h"
@@ -145,7 +147,7 @@ protected:
     kit::CursorState cursor;
     kit::TextInputRig input;
     CContentsManager contents;
-    kit::ChatTexts texts{19018, 19019, 19021, 19026, 19361, 19362, 19363};
+    kit::ChatTexts texts{19018, 19019, 19021, 19026, 19028, 19361, 19362, 19363, 19365, 19366};
     CProtocolDataPool pool{64, 16};
     CDisposer core{0, 20000};
     CUIMgr uiMgr{false};
@@ -203,6 +205,33 @@ TEST_F(CardTables, PotGainAndSeatMoneyTexts) {
     table.ShowSeatMoney(2, 0, 0, 0);
     EXPECT_EQ(Text(table.GetControl(55)), "");
     EXPECT_EQ(Text(table.GetControl(61)), "100");
+}
+
+// The seat's name line and the result's lines name each player with its card-game number labelled,
+// and the amount won or lost without a doubled sign.
+TEST_F(CardTables, SeatsAndResultsNameEachPlayerWithItsNumber) {
+    // The game chat's layout: its list, input, frame box and the frame's nine pieces.
+    kit::UiLayoutFile chat;
+    chat.width = 300;
+    chat.height = 120;
+    for (int type : {3, 7, 6, 1, 1, 1, 1, 1, 1, 1, 1, 1}) chat.controls.push_back(kit::LayoutControl(type, 0, 0, 36, 20));
+    root.WriteFile("bitmaps/interface4/ui/bakara_chat.ui", chat.Bytes());
+    Make();
+    CCardGameRule& rule = Seat(2, 2);
+    CUICardTablePlay& table = Table(2);
+    table.RefreshSeats();
+    EXPECT_EQ(Text(table.GetControl(36)), "p0 (T19028 " + std::to_string(kLocalNumber) + ")");
+    EXPECT_EQ(Text(table.GetControl(34)), "p1 (T19028 1)");
+    rule.results[0] = CardResult{rule.seats[0].key, "p0", 0, 0, {}, -200, 800};
+    rule.results[1] = CardResult{rule.seats[1].key, "p1", 1, 0, {}, 600, 1600};
+    CUIControlListBox* list = table.GetRoomChat() ? table.GetRoomChat()->GetList() : nullptr;
+    ASSERT_NE(list, nullptr);
+    const int before = list->GetCount();
+    table.ShowGameResult();
+    std::vector<std::string> lines;
+    for (int i = before; i < list->GetCount(); ++i) lines.push_back(list->GetItemText(i));
+    EXPECT_EQ(lines, (std::vector<std::string>{"T19026", "p0 (T19028 " + std::to_string(kLocalNumber) + ") T19365 200",
+                                               "p1 (T19028 1) T19366 600", std::string(36, '-')}));
 }
 
 // Draws the piles from a scripted sequence.
