@@ -322,6 +322,17 @@ TEST_F(SampleDataReferences, AWindowWithoutItsGroundAFieldsFrameOrAPictureFails)
     EXPECT_TRUE(Has(noPicture, "data/InterfaceTexture.cit: image 0x8705: bitmaps/interface4/ui/post_list_field.qtx")) << noPicture.out;
 }
 
+// One id the picture list gives two pictures fails with both: a window drawn from it shows only one.
+TEST_F(SampleDataReferences, AnImageIdGivenTwoPicturesFails) {
+    game.WriteFile("data/InterfaceTexture.cit",
+                   game.ReadFile("data/InterfaceTexture.cit") + "\n$ interface4\\ui\n8705 revive_back.qtx\n");
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_TRUE(Has(run, "data/InterfaceTexture.cit: image 0x8705 is given twice: bitmaps/interface4/ui/post_list_field.qtx "
+                         "and bitmaps/interface4/ui/revive_back.qtx"))
+        << run.out;
+}
+
 // An image control draws the top-left of its picture at its own size: a window's ground or a button's
 // face from a picture larger than itself loses the picture's right or bottom rim, a ground larger than
 // its picture leaves a strip without it; each picture at the control's own size passes. A scroll bar

@@ -595,6 +595,10 @@ public:
         const std::string cit = m_game + "\\data\\InterfaceTexture.cit";
         const int lines = ReadImageRegistry(cit, m_game, [&](int id, const std::string& path) {
             m_imageIds.insert(id);
+            // One id given two pictures: a window drawn from it shows whichever the registry kept.
+            if (const auto known = m_imagePaths.find(id); known != m_imagePaths.end() && known->second != path)
+                m_report.Broken("data/InterfaceTexture.cit", "image " + Hex(uint32_t(id)) + " is given twice",
+                                Relative(known->second) + " and " + Relative(path));
             if (!m_imagePaths.count(id)) m_imagePaths[id] = path;
             Exists(path, "data/InterfaceTexture.cit", "image " + Hex(uint32_t(id)));
         });
