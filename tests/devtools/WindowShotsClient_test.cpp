@@ -19,6 +19,7 @@
 #include "support/SkillBodies.h"
 #include "support/TravelBodies.h"
 #include "support/TestKit.h"
+#include "support/TradeAndCraftShots.h"
 #include "support/WindowShotsKit.h"
 
 #include <gtest/gtest.h>
@@ -271,17 +272,7 @@ protected:
     bool Shoot(int id, const std::string& rect = "") { return kit::ShootWindow(root, "shots", road.client, id, rect); }
     bool Switch(const std::string& list) { return kit::SwitchContents(root, "shots", road.client, list); }
     // Where the picture of window id was taken (its line in windows.txt); false without one.
-    bool ShotPlace(int id, int& x, int& y) {
-        std::ifstream in(shots + "/windows.txt");
-        bool found = false;
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream fields(line);
-            int lineId = 0, lx = 0, ly = 0;
-            std::string name;
-            if (fields >> lineId >> name >> lx >> ly && lineId == id) x = lx, y = ly, found = true;
-        }
-        return found;
-    }
+    bool ShotPlace(int id, int& x, int& y) { return kit::WindowShotPlace(root, "shots", id, x, y); }
     void Key(const char* name) {
         road.client.x.SendKey(road.client.window.window, name, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(80));
@@ -1075,6 +1066,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheGuildAndTables(kHallX, kHallY, kHallZ));
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheCraftAndWarWindows());
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheAssassinMode());
+    if (sheets) ASSERT_NO_FATAL_FAILURE(kit::PictureTradeAndCraftWindows(root, "shots"));
     Lines lines;
     ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
     EXPECT_GT(lines.windows.size(), 200u);
@@ -1085,6 +1077,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
              {&kPlayersWindows, &kServiceWindows, &kDungeonWindows, &kCraftAndWarWindows, &kGuildAndTableWindows})
             ExpectPicturedWithContent(lines, *ids);
         ExpectPicturedWithContent(lines, {375});
+        for (const kit::ContentShot& shot : kit::TradeAndCraftShots()) ExpectPicturedWithContent(lines, {shot.id});
         WriteSheets(shots, lines.windows, lines.absent, folder);
     }
     ExpectNothingMissing(lines);
