@@ -11,6 +11,7 @@
 #include "support/EntityMessageBodies.h"
 #include "support/IconPictures.h"
 #include "support/IndunBodies.h"
+#include "support/IndunRoad.h"
 #include "support/ItemKit.h"
 #include "support/MapLoginBodies.h"
 #include "support/PartyBodies.h"
@@ -163,12 +164,9 @@ constexpr uint32_t kSocketMask = 3102, kSocketMaskId = 0xA3;            // kind 
 constexpr uint32_t kRubyBooster = 0x4C0101;                             // ItemSocket.tsv
 constexpr uint32_t kInviter = 601;
 constexpr uint16_t kStrengthErase = 36900;  // a guild skill that asks the member first (skill.tsv)
-// The sample Elemental Dungeon (induninfo.tsv type 0) and its hall: map 64 (indunmap.tsv), the middle of
-// map tile 6-5, its second stage a mission (indunstage.tsv); its archer guard (Monster.tsv) shoots with
-// the aimed shot (skill.tsv), which has a large icon.
-constexpr uint8_t kEnterAtOnce = 1, kElemental = 0;
-constexpr uint32_t kDungeonKey = 0xD0000101, kHallMap = 64;
-constexpr float kHallX = 6 * 262144.0f + 131072.0f, kHallY = 3906.0f, kHallZ = 5 * 262144.0f + 131072.0f;
+// The sample Elemental Dungeon's hall (kit::ElementalHall), its second stage a mission (indunstage.tsv);
+// its archer guard (Monster.tsv) shoots with the aimed shot (skill.tsv), which has a large icon.
+constexpr float kHallX = kit::ElementalHall::kX, kHallY = kit::ElementalHall::kY, kHallZ = kit::ElementalHall::kZ;
 constexpr int32_t kMissionStage = 2;
 constexpr uint32_t kArcherType = 0x40002, kArcherId = 710;
 constexpr uint16_t kAimedShot = 12001;                                      // a whisper's partner
@@ -614,17 +612,8 @@ protected:
         // The server's clock first (0x1A23, its answer to the time the game frame asked for): the stage's
         // times are the server's.
         const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        ASSERT_TRUE(road.server.SendFrame(0x1A23, kit::ServerTimeAnswer(local)));
-        road.server.ClearReceived();
-        ASSERT_TRUE(road.server.SendFrame(0x2503, kit::IndunInfoBody(0, kEnterAtOnce, 0, kElemental, kDungeonKey)));
-        ASSERT_TRUE(road.WaitForRequest(0x2505, 10000)) << "no entry request";
-        ASSERT_TRUE(road.server.SendFrame(0x2505, kit::IndunEnterAnswer(0, kHallMap)));
-        ASSERT_TRUE(road.WaitForRequest(0x2506, 10000)) << "no stage map request";
-        ASSERT_TRUE(road.server.SendFrame(0x2506, kit::IndunStageAnswer(0, kElemental, kHallX, kHallY, kHallZ)));
-        ASSERT_TRUE(road.WaitForRequest(0x2513, 30000)) << "the hall did not load";
-        ASSERT_TRUE(road.server.SendFrame(0x2513, kit::IndunAck()));
+        std::string why;
+        ASSERT_TRUE(kit::EnterElementalHall(road, now, why)) << why;
         hereX = kHallX, hereY = kHallY, hereZ = kHallZ;  // the later NPCs come to stand in the hall
         ASSERT_TRUE(road.server.SendFrame(0x250B, kit::IndunStageInfoBody(1, 3, 1, kMissionStage, 3, 0)));
         ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kArcherType, kArcherId, kHallX, kHallY, kHallZ + 400, 12, 5)));

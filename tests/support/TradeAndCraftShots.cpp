@@ -5,8 +5,10 @@
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/IconPictures.h"
+#include "support/IndunRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
+#include "support/PartyBodies.h"
 #include "support/RoadChecks.h"
 #include "support/SkillBodies.h"
 #include "support/StallBodies.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 namespace kit {
@@ -46,6 +49,8 @@ constexpr uint32_t kSwordRecipe = 0x4B0010;  // the generated short sword recipe
 constexpr uint8_t kWeaponsmith = 5;
 // The first of the two ability erase effects, and the erase switch (103) that makes its window.
 constexpr uint16_t kEraseEffect = 4133;
+// The Elemental Dungeon's special reward: the dungeon helm (ItemEtc.tsv), rolled for among the party.
+constexpr uint32_t kDungeonHelm = 4010;
 // The sample treasure box (entity kind 49, box 2001).
 constexpr uint32_t kBoxType = 0x3107D1, kBoxId = 0x2345;
 // Colours the steps find windows by: the message boxes' buttons, the trade's frame (trade_frame.qtx),
@@ -149,10 +154,14 @@ public:
         WindowShot still;
         WaitForStillScreen(road.client, still, 5000);
     }
+    // Another player comes to stand beside the player's start (or beside x, y, z).
     void PlayerComes(uint32_t id, const std::string& name, uint32_t state) {
+        PlayerComesAt(id, name, state, road.scene.x, road.scene.y, road.scene.z);
+    }
+    void PlayerComesAt(uint32_t id, const std::string& name, uint32_t state, float x, float y, float z) {
         PlayerAppearBytes other;
         other.type = kPlayerType, other.id = id, other.name = name, other.startState = state;
-        other.x = road.scene.x + 60, other.y = road.scene.y, other.z = road.scene.z;
+        other.x = x + 60, other.y = y, other.z = z;
         ASSERT_TRUE(road.server.SendFrame(0x1209, other.Bytes()));
         Still();
     }
@@ -398,6 +407,27 @@ public:
         ASSERT_TRUE(Switch("-103"));
     }
 
+    // In the Elemental Dungeon's hall with Ann and Bo of his party (0x1715) beside him: the server's
+    // special reward (0x2511) won by Ann, no flag, runs the roulette's light over the party's rows,
+    // pictured while it runs (it then hands the helm to the special item window).
+    void MeetTheSpecialDice() {
+        std::string why;
+        ASSERT_TRUE(EnterElementalHall(road, std::time(nullptr), why)) << why;
+        PartyMemberBytes self, ann, bo;
+        self.type = road.scene.typeWord, self.id = uint32_t(road.scene.characterId), self.name = road.scene.name,
+        self.level = 40;
+        ann.type = kPlayerType, ann.id = kAnn, ann.name = "Ann", ann.level = 38;
+        bo.type = kPlayerType, bo.id = kBo, bo.name = "Bo", bo.level = 41;
+        ASSERT_TRUE(road.server.SendFrame(0x1715, PartyListAnswer({self, ann, bo}, 0, true, 0)));
+        // Ann and Bo stand in the hall beside him: their rows show their portraits.
+        const float x = ElementalHall::kX, y = ElementalHall::kY, z = ElementalHall::kZ;
+        ASSERT_NO_FATAL_FAILURE(PlayerComesAt(kAnn, "Ann", 0x60006, x, y, z + 150));
+        ASSERT_NO_FATAL_FAILURE(PlayerComesAt(kBo, "Bo", 0x60006, x, y, z - 150));
+        WaitForStillScreen(road.client, m_settled, 10000);
+        ASSERT_TRUE(road.server.SendFrame(0x2511, BytesOf(LeBytes().U32(kAnn).U8(1).U32(kDungeonHelm).U32(0).U32(0))));
+        EXPECT_TRUE(Shoot(423));
+    }
+
     GameRoad road;
 
 private:
@@ -414,7 +444,7 @@ const std::vector<ContentShot>& TradeAndCraftShots() {
         {35, "ui/trade_frame.qtx"},       {34, "ui/stall_frame_300x260.qtx"}, {350, "ui/extraction_frame.qtx"},
         {361, "ui/craft_frame.qtx"},      {352, "ui/craft_frame_300x350.qtx"}, {39, "ui/lowering_level_frame.qtx"},
         {41, "ui/treasure_frame.qtx"},    {341, "ui/loot_frame_420x380.qtx"},  {321, "ui/pass_change_frame.qtx"},
-        {322, "ui/pass_frame.qtx"},       {181, "skin/panel_240x180.qtx"},
+        {322, "ui/pass_frame.qtx"},       {181, "skin/panel_240x180.qtx"},    {423, "ui/dungeon_enter_frame.qtx"},
     };
     return shots;
 }
@@ -433,6 +463,8 @@ void PictureTradeAndCraftWindows(const TempDataRoot& root, const std::string& fo
     EXPECT_NO_FATAL_FAILURE(session.MeetTheLoot());
     EXPECT_NO_FATAL_FAILURE(session.MeetThePins());
     EXPECT_NO_FATAL_FAILURE(session.MeetTheAbilityErase());
+    // The dungeon's hall last: the steps before it stand in the meadow.
+    EXPECT_NO_FATAL_FAILURE(session.MeetTheSpecialDice());
 }
 
 }  // namespace kit
