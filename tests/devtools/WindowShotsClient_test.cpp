@@ -373,6 +373,12 @@ protected:
         };
         socketExplanation(kSocketGloves, kSocketGlovesId, glovesX, rowY, 367);
         socketExplanation(kSocketMask, kSocketMaskId, swordX, rowY + kCellPitchY, 545);
+        // The right button on the sword (no sockets): its description window, which stays open as the
+        // socket explanations do.
+        kit::WaitForStillScreen(client, bag, 5000);
+        client.x.Click(client.window.window, swordX, rowY, 3);
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(Shoot(44));
 
         // The scroll used (a double click), its question's OK: window 24's gauge runs; the server answers
         // the use request (0x1417: no error, the scroll, none left, success).
@@ -501,6 +507,7 @@ protected:
         // The resetter, the reinforcer and the composer, each met as a player meets it: it comes to stand at
         // the player's place, the eye finds it, a right click opens its talk menu, and a click on the
         // menu's first service row (service rows are yellow, under the white greeting) opens its window.
+        bool talkPictured = false;  // the first NPC's talk menu is pictured as window 192
         auto openService = [&](uint32_t type, uint32_t id, int window, int closeX = -1, int closeY = -1) {
             ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, hereX, hereY, hereZ, 100, 1)));
             // Its figure drawn (on a loaded machine its model comes a while after the message) before the eye looks.
@@ -529,6 +536,7 @@ protected:
                 return menu.Read(client.x, client.window) && menu.BoxOf(kTalkFrame, 3, ml, mt, mr, mb, count) && mr - ml > 200 &&
                        serviceRow(menu, ml, mt, mr, mb, rowX, rowY);
             }, 10000)) << "no talk menu with a service row for " << std::hex << type << (menu.SaveIfAsked("shots-menu"), "");
+            if (!talkPictured) talkPictured = Shoot(192);
             client.x.MovePointer(client.window.window, rowX + 12, rowY + 5);
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             ASSERT_TRUE(client.x.Click(client.window.window, rowX + 12, rowY + 5, 1));
