@@ -11,6 +11,7 @@
 #include "support/EntityMessageBodies.h"
 #include "support/IconPictures.h"
 #include "support/IndunBodies.h"
+#include "support/IndunRoad.h"
 #include "support/ItemKit.h"
 #include "support/MapLoginBodies.h"
 #include "support/PartyBodies.h"
@@ -19,6 +20,7 @@
 #include "support/SkillBodies.h"
 #include "support/TravelBodies.h"
 #include "support/TestKit.h"
+#include "support/TradeAndCraftShots.h"
 #include "support/WindowShotsKit.h"
 
 #include <gtest/gtest.h>
@@ -165,12 +167,9 @@ constexpr uint32_t kSocketMask = 3102, kSocketMaskId = 0xA3;            // kind 
 constexpr uint32_t kRubyBooster = 0x4C0101;                             // ItemSocket.tsv
 constexpr uint32_t kInviter = 601;
 constexpr uint16_t kStrengthErase = 36900;  // a guild skill that asks the member first (skill.tsv)
-// The sample Elemental Dungeon (induninfo.tsv type 0) and its hall: map 64 (indunmap.tsv), the middle of
-// map tile 6-5, its second stage a mission (indunstage.tsv); its archer guard (Monster.tsv) shoots with
-// the aimed shot (skill.tsv), which has a large icon.
-constexpr uint8_t kEnterAtOnce = 1, kElemental = 0;
-constexpr uint32_t kDungeonKey = 0xD0000101, kHallMap = 64;
-constexpr float kHallX = 6 * 262144.0f + 131072.0f, kHallY = 3906.0f, kHallZ = 5 * 262144.0f + 131072.0f;
+// The sample Elemental Dungeon's hall (kit::ElementalHall), its second stage a mission (indunstage.tsv);
+// its archer guard (Monster.tsv) shoots with the aimed shot (skill.tsv), which has a large icon.
+constexpr float kHallX = kit::ElementalHall::kX, kHallY = kit::ElementalHall::kY, kHallZ = kit::ElementalHall::kZ;
 constexpr int32_t kMissionStage = 2;
 constexpr uint32_t kArcherType = 0x40002, kArcherId = 710;
 constexpr uint16_t kAimedShot = 12001;                                      // a whisper's partner
@@ -274,17 +273,7 @@ protected:
     bool Shoot(int id, const std::string& rect = "") { return kit::ShootWindow(root, "shots", road.client, id, rect); }
     bool Switch(const std::string& list) { return kit::SwitchContents(root, "shots", road.client, list); }
     // Where the picture of window id was taken (its line in windows.txt); false without one.
-    bool ShotPlace(int id, int& x, int& y) {
-        std::ifstream in(shots + "/windows.txt");
-        bool found = false;
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream fields(line);
-            int lineId = 0, lx = 0, ly = 0;
-            std::string name;
-            if (fields >> lineId >> name >> lx >> ly && lineId == id) x = lx, y = ly, found = true;
-        }
-        return found;
-    }
+    bool ShotPlace(int id, int& x, int& y) { return kit::WindowShotPlace(root, "shots", id, x, y); }
     void Key(const char* name) {
         road.client.x.SendKey(road.client.window.window, name, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(80));
@@ -387,6 +376,12 @@ protected:
         };
         socketExplanation(kSocketGloves, kSocketGlovesId, glovesX, rowY, 367);
         socketExplanation(kSocketMask, kSocketMaskId, swordX, rowY + kCellPitchY, 545);
+        // The right button on the sword (no sockets): its description window, which stays open as the
+        // socket explanations do.
+        kit::WaitForStillScreen(client, bag, 5000);
+        client.x.Click(client.window.window, swordX, rowY, 3);
+        client.x.MovePointer(client.window.window, 5, 5);
+        EXPECT_TRUE(Shoot(44));
 
         // The scroll used (a double click), its question's OK: window 24's gauge runs; the server answers
         // the use request (0x1417: no error, the scroll, none left, success).
@@ -515,6 +510,7 @@ protected:
         // The resetter, the reinforcer and the composer, each met as a player meets it: it comes to stand at
         // the player's place, the eye finds it, a right click opens its talk menu, and a click on the
         // menu's first service row (service rows are yellow, under the white greeting) opens its window.
+        bool talkPictured = false;  // the first NPC's talk menu is pictured as window 192
         auto openService = [&](uint32_t type, uint32_t id, int window, int closeX = -1, int closeY = -1) {
             ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(type, id, hereX, hereY, hereZ, 100, 1)));
             std::string why;
@@ -536,6 +532,7 @@ protected:
                 return menu.Read(client.x, client.window) && menu.BoxOf(kTalkFrame, 3, ml, mt, mr, mb, count) && mr - ml > 200 &&
                        serviceRow(menu, ml, mt, mr, mb, rowX, rowY);
             }, 10000)) << "no talk menu with a service row for " << std::hex << type << (menu.SaveIfAsked("shots-menu"), "");
+            if (!talkPictured) talkPictured = Shoot(192);
             client.x.MovePointer(client.window.window, rowX + 12, rowY + 5);
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             ASSERT_TRUE(client.x.Click(client.window.window, rowX + 12, rowY + 5, 1));
@@ -619,17 +616,8 @@ protected:
         // The server's clock first (0x1A23, its answer to the time the game frame asked for): the stage's
         // times are the server's.
         const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        ASSERT_TRUE(road.server.SendFrame(0x1A23, kit::ServerTimeAnswer(local)));
-        road.server.ClearReceived();
-        ASSERT_TRUE(road.server.SendFrame(0x2503, kit::IndunInfoBody(0, kEnterAtOnce, 0, kElemental, kDungeonKey)));
-        ASSERT_TRUE(road.WaitForRequest(0x2505, 10000)) << "no entry request";
-        ASSERT_TRUE(road.server.SendFrame(0x2505, kit::IndunEnterAnswer(0, kHallMap)));
-        ASSERT_TRUE(road.WaitForRequest(0x2506, 10000)) << "no stage map request";
-        ASSERT_TRUE(road.server.SendFrame(0x2506, kit::IndunStageAnswer(0, kElemental, kHallX, kHallY, kHallZ)));
-        ASSERT_TRUE(road.WaitForRequest(0x2513, 30000)) << "the hall did not load";
-        ASSERT_TRUE(road.server.SendFrame(0x2513, kit::IndunAck()));
+        std::string why;
+        ASSERT_TRUE(kit::EnterElementalHall(road, now, why)) << why;
         hereX = kHallX, hereY = kHallY, hereZ = kHallZ;  // the later NPCs come to stand in the hall
         ASSERT_TRUE(road.server.SendFrame(0x250B, kit::IndunStageInfoBody(1, 3, 1, kMissionStage, 3, 0)));
         ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(kArcherType, kArcherId, kHallX, kHallY, kHallZ + 400, 12, 5)));
@@ -1164,6 +1152,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheGuildAndTables(kHallX, kHallY, kHallZ));
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheCraftAndWarWindows());
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheAssassinMode());
+    if (sheets) ASSERT_NO_FATAL_FAILURE(kit::PictureTradeAndCraftWindows(root, "shots"));
     Lines lines;
     ASSERT_NO_FATAL_FAILURE(ReadLines(lines));
     EXPECT_GT(lines.windows.size(), 200u);
@@ -1174,6 +1163,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
              {&kPlayersWindows, &kServiceWindows, &kDungeonWindows, &kCraftAndWarWindows, &kGuildAndTableWindows})
             ExpectPicturedWithContent(lines, *ids);
         ExpectPicturedWithContent(lines, {375});
+        for (const kit::ContentShot& shot : kit::TradeAndCraftShots()) ExpectPicturedWithContent(lines, {shot.id});
         WriteSheets(shots, lines.windows, lines.absent, folder);
     }
     ExpectNothingMissing(lines);

@@ -2,6 +2,9 @@
 
 #include "support/TestKit.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace kit {
 
 bool SwitchContents(const TempDataRoot& root, const std::string& folder, ShownClient& client, const std::string& list) {
@@ -11,14 +14,28 @@ bool SwitchContents(const TempDataRoot& root, const std::string& folder, ShownCl
 
 bool ShootWindow(const TempDataRoot& root, const std::string& folder, ShownClient& client, int id,
                  const std::string& rect) {
+    // Only what the client says after the request counts: a window may be pictured twice.
+    const size_t from = client.process.StderrSize();
     root.WriteFile(folder + "/shoot", std::to_string(id) + (rect.empty() ? "" : " " + rect) + "\n");
     const std::string said = "window shot " + std::to_string(id) + " ";
     std::string stderrText;
     Eventually([&] {
         stderrText = client.Stderr();
-        return stderrText.find(said) != std::string::npos;
+        return stderrText.find(said, from) != std::string::npos;
     }, 15000);
-    return stderrText.find(said + "taken") != std::string::npos;
+    return stderrText.find(said + "taken", from) != std::string::npos;
+}
+
+bool WindowShotPlace(const TempDataRoot& root, const std::string& folder, int id, int& x, int& y) {
+    std::ifstream in(root.Path() + "/" + folder + "/windows.txt");
+    bool found = false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        int lineId = 0, lx = 0, ly = 0;
+        std::string name;
+        if (fields >> lineId >> name >> lx >> ly && lineId == id) x = lx, y = ly, found = true;
+    }
+    return found;
 }
 
 }  // namespace kit

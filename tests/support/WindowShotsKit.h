@@ -13,5 +13,7 @@ bool SwitchContents(const TempDataRoot& root, const std::string& folder, ShownCl
 // taken, false when the window did not show.
 bool ShootWindow(const TempDataRoot& root, const std::string& folder, ShownClient& client, int id,
                  const std::string& rect = "");
+// Where the last picture of window id was taken (its line in the folder's windows.txt); false without one.
+bool WindowShotPlace(const TempDataRoot& root, const std::string& folder, int id, int& x, int& y);
 
 }  // namespace kit

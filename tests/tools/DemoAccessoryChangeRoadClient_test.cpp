@@ -4,7 +4,7 @@
 // (accessory_exchange.ui, 220 x 150, centred) with the stone in it; the ring carried from the bags
 // onto its accessory cell (50, 44) shows the wanderer's ring in the preview, and Exchange (20, 116)
 // has the demo change it: the stone and the plain ring leave the bags, the wanderer's ring comes and
-// the window closes.
+// the window closes; the success window shows the new ring on its own ground.
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
 #include "support/LeBytes.h"
@@ -19,7 +19,7 @@ namespace demo_accessory_road {
 
 constexpr uint32_t kSupplier = 0x50030, kSupplierId = 630, kChangeStone = 3970, kPlainRing = 3971;
 constexpr float kSupplierDx = 380, kSupplierDz = -60;  // from the start point
-const kit::IconPicture kStoneIcon("icon_stone_violet.qtx"), kRingIcon("icon_ring.qtx");
+const kit::IconPicture kStoneIcon("icon_stone_change.qtx"), kRingIcon("icon_ring.qtx");
 
 TEST(DemoAccessoryChangeRoadClient, TheChangeStonesWindowTurnsThePlainRingCarriedOntoItIntoTheWanderersRing) {
     const char* display = std::getenv("DISPLAY");
@@ -47,6 +47,17 @@ TEST(DemoAccessoryChangeRoadClient, TheChangeStonesWindowTurnsThePlainRingCarrie
                                                          << game.client.Stderr();
     EXPECT_TRUE(kit::Eventually([&] { return game.BagIcons().size() == 3; }, 10000)) << game.client.Stderr();
     game.SaveShot("demo-accessory-changed");
+    // The success window (sw_success_result.ui, 240 x 180, centred): the ring in its cell (104, 60) and
+    // its navy ground under the title bar, not the world through it.
+    const int left = game.client.window.width / 2 - 120, top = game.client.window.height / 2 - 90;
+    EXPECT_TRUE(kit::Eventually([&] { return game.Shows(kRingIcon, left + 104, top + 60, 32, 32); }, 10000))
+        << game.client.Stderr();
+    kit::WindowShot shot;
+    ASSERT_TRUE(shot.Read(game.client.x, game.client.window));
+    int ground = 0;
+    for (int y = top + 100; y < top + 170; ++y)
+        for (int x = left + 8; x < left + 232; ++x) ground += kit::WindowShot::Near(shot.At(x, y), 0x283454, 8);
+    EXPECT_GT(ground, 224 * 70 * 3 / 4) << "the success window's ground";
     EXPECT_EQ(demo.process.Stderr().find(") not answered"), std::string::npos) << demo.process.Stderr();
     game.client.process.Kill();
 }

@@ -2,6 +2,7 @@
 // player is right-clicked with X events, its talk menu opens in the middle of the screen, the
 // function-8 NPC asks the server first, the player moved away by the server closes the menu, and the
 // merchant's trade row opens the shop with the inventory.
+#include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/ItemKit.h"
 #include "support/LeBytes.h"
@@ -224,6 +225,63 @@ TEST_F(NpcMenuPurchaseRoad, TheMenuAnswerLeadsToTheShopAndAPurchaseReachesTheInv
     ASSERT_TRUE(road.server.SendFrame(0x1204, kit::BodyOf(kit::LeBytes().U32(kMerchant).U32(603))));
     EXPECT_TRUE(kit::Eventually([&] { return Changed(road.client, shop, withShop) > 0.3; }, 5000))
         << road.client.Stderr();
+}
+
+}  // namespace
+
+namespace {
+
+// The greetings of the sample NPCs whose lines drew over each other, cut or crushed: every line of
+// each stands in a band of white lettering of its own, at the font's full height.
+class NpcMenuGreetingRoad : public NpcMenuRoad {};
+
+TEST_F(NpcMenuGreetingRoad, EveryGreetingLineStandsWholeInARowOfItsOwn) {
+    struct Greeting {
+        uint32_t type;
+        const char* name;
+        int lines;
+    };
+    const Greeting greetings[] = {
+        {0x50014, "dungeon keeper", 3}, {0x50066, "travel merchant", 3}, {0x500E6, "angler", 2},
+        {0x50020, "consigner", 3},      {0x5001C, "war keeper", 3},      {kGuide, "guide", 3},
+    };
+    uint32_t id = 900;
+    for (const Greeting& g : greetings) {
+        SCOPED_TRACE(g.name);
+        // Some share a figure already built: the menu answer after the appearance finds it in the scene.
+        const size_t traced = road.client.process.CountInStderr("npc greeting: ");
+        const auto& at = road.scene;
+        ASSERT_TRUE(road.server.SendFrame(0x1202, kit::EntityAppearBody(g.type, ++id, at.x, at.y, at.z, 100, 1)));
+        ASSERT_TRUE(road.server.SendFrame(0x1A1F, kit::BodyOf(kit::LeBytes().U8(0).U32(g.type).U32(id).I32(0).I32(0))));
+        ASSERT_TRUE(road.client.process.WaitForMoreInStderr("npc greeting: ", traced, 10000)) << road.client.Stderr();
+        kit::WindowShot shot;
+        ASSERT_TRUE(kit::Eventually([&] { return MenuShown(); }, 10000)) << road.client.Stderr();
+        ASSERT_TRUE(kit::LetATickPass(road.client) && shot.Read(road.client.x, road.client.window));
+        shot.SaveIfAsked(std::string("npc-greeting-") + g.name);
+        // White lettering (the service rows below are yellow): the rows of the list holding some.
+        std::vector<std::pair<int, int>> bands;  // top, height
+        bool inBand = false;
+        for (int y = menu.y + 26; y < menu.y + menu.h - 4; ++y) {
+            int white = 0;
+            for (int x = menu.x + 8; x < menu.x + menu.w - 8; ++x) {
+                const uint32_t p = shot.At(x, y);
+                white += (p >> 16 & 0xFF) > 190 && (p >> 8 & 0xFF) > 190 && (p & 0xFF) > 190;
+            }
+            if (white > 0 && !inBand) bands.push_back({y, 0});
+            if (white > 0) ++bands.back().second;
+            inBand = white > 0;
+        }
+        std::string seen;
+        for (const auto& [top, height] : bands) seen += " " + std::to_string(top - menu.y) + "+" + std::to_string(height);
+        ASSERT_GE(bands.size(), size_t(g.lines)) << seen;
+        EXPECT_EQ(bands.size(), size_t(g.lines)) << seen;
+        // A capital's height at least (the font's 7 pixels; descenders reach lower), the rows 18 apart
+        // (the font and the list's spacing).
+        for (int k = 0; k < g.lines; ++k) {
+            EXPECT_GE(bands[k].second, 7) << "line " << k + 1 << ":" << seen;
+            if (k > 0) EXPECT_GE(bands[k].first - bands[k - 1].first, 16) << "line " << k + 1 << ":" << seen;
+        }
+    }
 }
 
 }  // namespace

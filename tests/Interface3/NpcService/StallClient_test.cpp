@@ -124,6 +124,19 @@ TEST_F(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInve
         return shot.Read(client.x, client.window) && StallLight(shot, fieldX + 2, fieldY + 2, 60, 16) > 10;
     }, 5000)) << "the typed title is not inside its field";
     shot.SaveIfAsked("stall-title");
+    // Beside Open the stall's lamp (100, 268; 16 x 16) stands unlit, dark red; once open it is lit green.
+    auto lampPixels = [&](bool lit) {
+        int n = 0;
+        for (int y = frame.top + 268; y < frame.top + 284; ++y)
+            for (int x = frame.left + 100; x < frame.left + 116; ++x) {
+                const uint32_t p = shot.At(x, y);
+                const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF);
+                n += lit ? g > 180 && g > r + 80 : r > g + 50;
+            }
+        return n;
+    };
+    EXPECT_GT(lampPixels(false), 40);
+    EXPECT_EQ(lampPixels(true), 0);
     road.server.ClearReceived();
     ASSERT_TRUE(client.x.Click(client.window.window, frame.left + 12 + 40, frame.top + 264 + 12, 1));
     ASSERT_TRUE(road.WaitForRequest(0x1D05, 10000)) << client.Stderr();
@@ -144,6 +157,8 @@ TEST_F(StallClient, TheStallActionOpensTheStallAndAPricedSwordIsSoldOutOfTheInve
     }, 10000);
     shot.SaveIfAsked("stall-sold");
     EXPECT_TRUE(sold) << inInventory << " " << stillListed << "\n" << client.Stderr();
+    EXPECT_GT(lampPixels(true), 40) << "the open stall's lamp";
+    EXPECT_EQ(lampPixels(false), 0);
 }
 
 // The seller cell of row r (at (176, 88 + 40 r), 90 x 16) shows no button: its pixels are the
