@@ -272,15 +272,8 @@ protected:
     bool Switch(const std::string& list) { return kit::SwitchContents(root, "shots", road.client, list); }
     // Where the picture of window id was taken (its line in windows.txt); false without one.
     bool ShotPlace(int id, int& x, int& y) {
-        std::ifstream in(shots + "/windows.txt");
-        bool found = false;
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream fields(line);
-            int lineId = 0, lx = 0, ly = 0;
-            std::string name;
-            if (fields >> lineId >> name >> lx >> ly && lineId == id) x = lx, y = ly, found = true;
-        }
-        return found;
+        int width = 0, height = 0;
+        return kit::ShotPlace(shots, id, x, y, width, height);
     }
     void Key(const char* name) {
         road.client.x.SendKey(road.client.window.window, name, true);

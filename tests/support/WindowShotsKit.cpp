@@ -2,6 +2,9 @@
 
 #include "support/TestKit.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace kit {
 
 bool SwitchContents(const TempDataRoot& root, const std::string& folder, ShownClient& client, const std::string& list) {
@@ -19,6 +22,18 @@ bool ShootWindow(const TempDataRoot& root, const std::string& folder, ShownClien
         return stderrText.find(said) != std::string::npos;
     }, 15000);
     return stderrText.find(said + "taken") != std::string::npos;
+}
+
+bool ShotPlace(const std::string& shots, int id, int& x, int& y, int& width, int& height) {
+    std::ifstream in(shots + "/windows.txt");
+    bool found = false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        int lineId = 0, lx = 0, ly = 0, lw = 0, lh = 0;
+        std::string name;
+        if (fields >> lineId >> name >> lx >> ly >> lw >> lh && lineId == id) x = lx, y = ly, width = lw, height = lh, found = true;
+    }
+    return found;
 }
 
 }  // namespace kit

@@ -1,0 +1,27 @@
+#pragma once
+// The windows a new player meets first, given their content as he meets them and pictured through the
+// window-picture tool (WindowShotsKit.h): another player's menu, his speech bubble, an NPC's talk menu
+// and the target window on that NPC, a wolf clicked (the ordinary monsters' target window),
+// and an item's and a pet item's explanations from the bag.
+#include "support/GameRoad.h"
+#include "support/TestKit.h"
+
+#include <string>
+
+namespace kit {
+
+struct TargetsAndTipsPlace {
+    // Where the player stands: the others come to stand there.
+    float x = 0, y = 0, z = 0;
+    // The bag slot the picked-up pet goes to (the sword lies in slot 0; the bag is six wide).
+    int petSlot = 1;
+};
+
+// The windows those steps picture: 193, 81, 192, 20, 501, 44, 47.
+const std::vector<int>& TargetsAndTipsWindows();
+
+// Runs the steps (gtest failures where one fails); the pictures land in root's folder "shots".
+// Every window and entity the steps brought is gone again at the end; the bag is closed.
+void MeetTheTargetsAndTips(GameRoad& road, const TempDataRoot& root, const TargetsAndTipsPlace& place);
+
+}  // namespace kit
