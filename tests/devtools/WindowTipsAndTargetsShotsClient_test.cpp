@@ -1,7 +1,8 @@
-// The windows a new player meets first, given their content as he meets them (another player's menu and
-// speech bubble, an NPC's talk menu with the target window on it, a wolf clicked, an item's
-// and a pet's explanations from the bag) and pictured: each picture shows the window drawn whole, its
-// ground and its captions, not the world behind an empty rectangle.
+// The windows a new player meets first, given their content as he meets them (another player's menu
+// and speech bubble, an NPC's talk menu with the target window on it, a wolf clicked, an item's and a
+// pet's explanations from the bag, the war's banner and the battle-time flames) and pictured: each
+// picture shows the window drawn whole, its ground and its captions, not the world behind an empty
+// rectangle.
 #include "devtools/WindowShots.h"
 #include "support/PictureFiles.h"
 #include "support/TargetsAndTipsShots.h"
@@ -88,6 +89,7 @@ constexpr uint32_t kPetGround = 0x283454;     // pet_explain_frame.qtx
 constexpr uint32_t kPreviewGround = 0x0E1922; // inset_128x128.qtx
 constexpr uint32_t kLife = 0xC81E1E;          // the target's life bar
 constexpr uint32_t kServiceRow = 0xFFFF00;    // the talk menu's service rows
+constexpr uint32_t kBannerGround = 0xC82828;  // areawin_banner0.qtx: "THE WAR BEGINS"
 constexpr uint32_t kDarkText = 0x383836;      // the bubble's letters
 
 const std::vector<Look>& Looks() {
@@ -108,6 +110,7 @@ const std::vector<Look>& Looks() {
                               {"its lines", Ink::kLight, 0, 8, 48, 224, 120, 60}}},
         {47, kPetGround, 40, {{"the title", Ink::kLight, 0, 8, 4, 200, 16, 15},
                               {"the pet", Ink::kAway, kPreviewGround, 56, 36, 128, 128, 800}}},
+        {309, kBannerGround, 50, {{"its words", Ink::kLight, 0, 0, 0, 320, 64, 150}}},
     };
     return looks;
 }
@@ -126,6 +129,9 @@ TEST_F(WindowTipsAndTargetsShotsClient, TheMenusBubbleTargetsAndItemTipsAreDrawn
         }
         for (const Mark& mark : look.marks) EXPECT_GE(Count(picture, mark), mark.atLeast) << look.id << ": " << mark.what;
     }
+    // The battle-time flames, pictured in the screen's corner.
+    EXPECT_GT(PictureOf(504).width, 0);
+    EXPECT_TRUE(kit::BattleTimeBurns(shots + "/504.ppm")) << "no flames in the corner";
 }
 
 }  // namespace tips_and_targets_shots

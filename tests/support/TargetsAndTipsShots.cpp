@@ -4,6 +4,7 @@
 #include "support/EntityMessageBodies.h"
 #include "support/IconPictures.h"
 #include "support/ItemKit.h"
+#include "support/PictureFiles.h"
 #include "support/WindowShotsKit.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,9 @@ constexpr uint32_t kMerchant = 0x50003, kMerchantId = 661;
 constexpr uint32_t kWolf = 0x40001, kWolfId = 662;
 constexpr uint32_t kPetItem = 0x3E0003, kPetItemId = 663;
 constexpr int kBagWindow = 1, kPlayerMenu = 193, kBubbles = 81, kTalkMenu = 192, kTarget = 20, kMonsterTarget = 501;
-constexpr int kItemExplain = 44, kPetExplain = 47;
+constexpr int kItemExplain = 44, kPetExplain = 47, kWarBanner = 309, kBattleTime = 504;
+constexpr uint8_t kWarCalled = 3;        // the area war's state while its fight runs
+constexpr uint32_t kRecallDone = 0x1302; // the recall's end: the battle-time flames
 constexpr uint32_t kBubble = 0xFAFAF0;    // the bubbles' ground (notice_bubble.qtx)
 constexpr int kCellPitchX = 40, kCellPitchY = 36, kBagWidth = 6;  // the bag's cells ("inventory.txt")
 constexpr int kCloseX = 226, kCloseY = 14;                        // the explanation's X (216, 4; 20 x 20)
@@ -175,12 +178,37 @@ struct Steps {
         EXPECT_TRUE(Client().process.WaitForMoreInStderr(WindowClosedTrace(kBagWindow), closes, 10000)) << "the bag stayed";
         Settle();
     }
+
+    // The area war's fight begins (the server's state): its banner across the screen. Then a recall
+    // ends (the server's answer): the battle-time flames burn in the screen's corners for five
+    // seconds, pulsing; the top left one is pictured, again while it is faint.
+    void MeetTheCallsToBattle() {
+        ASSERT_TRUE(road.server.SendFrame(0x2201, {kWarCalled, 5}));
+        EXPECT_TRUE(Shoot(kWarBanner));
+        Settle();
+        const size_t flames = Opens(kBattleTime);
+        ASSERT_TRUE(road.server.SendFrame(kRecallDone, {0}));
+        ASSERT_TRUE(Opened(kBattleTime, flames)) << "no battle-time flames";
+        const std::string corner = "0 0 " + std::to_string(kFlameShotWidth) + " " + std::to_string(kFlameShotHeight);
+        for (int look = 0; look < 6 && Shoot(kBattleTime, corner) && !BattleTimeBurns(root.Path() + "/shots/504.ppm"); ++look) {
+        }
+        Settle();
+    }
 };
 
 }  // namespace
 
+bool BattleTimeBurns(const std::string& file) {
+    Picture picture;
+    if (!ReadPpm(file, picture) || picture.width <= 0) return false;
+    int warm = 0;
+    for (uint32_t p : picture.rgb) warm += int(p >> 16 & 0xFF) > int(p & 0xFF) + 60;
+    return warm * 4 >= int(picture.rgb.size());
+}
+
 const std::vector<int>& TargetsAndTipsWindows() {
-    static const std::vector<int> ids = {kPlayerMenu, kBubbles, kTalkMenu, kTarget, kMonsterTarget, kItemExplain, kPetExplain};
+    static const std::vector<int> ids = {kPlayerMenu, kBubbles,     kTalkMenu,  kTarget,    kMonsterTarget,
+                                         kItemExplain, kPetExplain, kWarBanner, kBattleTime};
     return ids;
 }
 
@@ -192,6 +220,7 @@ void MeetTheTargetsAndTips(GameRoad& road, const TempDataRoot& root, const Targe
     EXPECT_NO_FATAL_FAILURE(steps.MeetAnNpc());
     EXPECT_NO_FATAL_FAILURE(steps.MeetAWolf());
     EXPECT_NO_FATAL_FAILURE(steps.MeetTheItemTips());
+    EXPECT_NO_FATAL_FAILURE(steps.MeetTheCallsToBattle());
 }
 
 }  // namespace kit

@@ -2,7 +2,7 @@
 // The windows a new player meets first, given their content as he meets them and pictured through the
 // window-picture tool (WindowShotsKit.h): another player's menu, his speech bubble, an NPC's talk menu
 // and the target window on that NPC, a wolf clicked (the ordinary monsters' target window),
-// and an item's and a pet item's explanations from the bag.
+// an item's and a pet item's explanations from the bag, the area war's banner and the battle-time flames.
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
 
@@ -17,11 +17,16 @@ struct TargetsAndTipsPlace {
     int petSlot = 1;
 };
 
-// The windows those steps picture: 193, 81, 192, 20, 501, 44, 47.
+// The windows those steps picture: 193, 81, 192, 20, 501, 44, 47, 309, 504.
 const std::vector<int>& TargetsAndTipsWindows();
 
 // Runs the steps (gtest failures where one fails); the pictures land in root's folder "shots".
 // Every window and entity the steps brought is gone again at the end; the bag is closed.
+// The battle-time flames' picture (the screen's top left corner, 320 x 240) shows them burning: a
+// quarter of it warm, where a faint moment of their pulse shows the world.
+constexpr int kFlameShotWidth = 320, kFlameShotHeight = 240;
+bool BattleTimeBurns(const std::string& file);
+
 void MeetTheTargetsAndTips(GameRoad& road, const TempDataRoot& root, const TargetsAndTipsPlace& place);
 
 }  // namespace kit
