@@ -1,8 +1,8 @@
 // The windows a new player meets first, given their content as he meets them (another player's menu
 // and speech bubble, an NPC's talk menu with the target window on it, a wolf clicked, an item's and a
-// pet's explanations from the bag, the war's banner and the battle-time flames) and pictured: each
-// picture shows the window drawn whole, its ground and its captions, not the world behind an empty
-// rectangle.
+// pet's explanations from the bag, the war's banner, the battle-time flames and a murderer's revive
+// window) and pictured: each picture shows the window drawn whole, its ground and its captions, not
+// the world behind an empty rectangle.
 #include "devtools/WindowShots.h"
 #include "support/PictureFiles.h"
 #include "support/TargetsAndTipsShots.h"
@@ -90,6 +90,7 @@ constexpr uint32_t kPreviewGround = 0x0E1922; // inset_128x128.qtx
 constexpr uint32_t kLife = 0xC81E1E;          // the target's life bar
 constexpr uint32_t kServiceRow = 0xFFFF00;    // the talk menu's service rows
 constexpr uint32_t kBannerGround = 0xC82828;  // areawin_banner0.qtx: "THE WAR BEGINS"
+constexpr uint32_t kReviveGround = 0x5A1E5A;  // revive_back.qtx
 constexpr uint32_t kDarkText = 0x383836;      // the bubble's letters
 
 const std::vector<Look>& Looks() {
@@ -110,6 +111,9 @@ const std::vector<Look>& Looks() {
                               {"its lines", Ink::kLight, 0, 8, 48, 224, 120, 60}}},
         {47, kPetGround, 40, {{"the title", Ink::kLight, 0, 8, 4, 200, 16, 15},
                               {"the pet", Ink::kAway, kPreviewGround, 56, 36, 128, 128, 800}}},
+        {86, kReviveGround, 40, {{"the first revive point", Ink::kLight, 0, 8, 8, 224, 20, 20},
+                                 {"the minutes left", Ink::kLight, 0, 8, 152, 224, 14, 15},
+                                 {"Revive", Ink::kLight, 0, 80, 172, 80, 22, 10}}},
         {309, kBannerGround, 50, {{"its words", Ink::kLight, 0, 0, 0, 320, 64, 150}}},
     };
     return looks;

@@ -4,6 +4,7 @@
 #include "support/EntityMessageBodies.h"
 #include "support/IconPictures.h"
 #include "support/ItemKit.h"
+#include "support/LeBytes.h"
 #include "support/PictureFiles.h"
 #include "support/WindowShotsKit.h"
 
@@ -23,7 +24,9 @@ constexpr uint32_t kMerchant = 0x50003, kMerchantId = 661;
 constexpr uint32_t kWolf = 0x40001, kWolfId = 662;
 constexpr uint32_t kPetItem = 0x3E0003, kPetItemId = 663;
 constexpr int kBagWindow = 1, kPlayerMenu = 193, kBubbles = 81, kTalkMenu = 192, kTarget = 20, kMonsterTarget = 501;
-constexpr int kItemExplain = 44, kPetExplain = 47, kWarBanner = 309, kBattleTime = 504;
+constexpr int kItemExplain = 44, kPetExplain = 47, kWarBanner = 309, kBattleTime = 504, kMurdererRevive = 86;
+constexpr uint8_t kMurderer = 3, kNoPk = 1;  // the player's PK states (0x1A02)
+constexpr int kFirstPointX = 40, kFirstPointY = 16, kReviveX = 120, kReviveY = 183;  // in Revive_Window.ui
 constexpr uint8_t kWarCalled = 3;        // the area war's state while its fight runs
 constexpr uint32_t kRecallDone = 0x1302; // the recall's end: the battle-time flames
 constexpr uint32_t kBubble = 0xFAFAF0;    // the bubbles' ground (notice_bubble.qtx)
@@ -194,6 +197,29 @@ struct Steps {
         }
         Settle();
     }
+
+    // A murderer (the server's PK state 3) falls: the revive window of the revive points opens in
+    // place of the plain one; the first point and Revive ask to revive there, and the server brings
+    // him back where he fell, a murderer no longer.
+    void MeetTheMurderersRevive() {
+        const uint32_t type = road.scene.typeWord, id = uint32_t(road.scene.characterId);
+        ASSERT_TRUE(road.server.SendFrame(0x1A02, BytesOf(LeBytes().I32(120).U8(kMurderer).I32(600))));
+        const size_t revives = Opens(kMurdererRevive);
+        ASSERT_TRUE(road.server.SendFrame(0x1806, BytesOf(LeBytes(29).At(0).U32(60000).U8(0).U32(type).U32(id)
+                                                          .I32(0).I32(500).I32(40).I32(100))));
+        ASSERT_TRUE(Opened(kMurdererRevive, revives)) << "no revive window of the revive points";
+        EXPECT_TRUE(Shoot(kMurdererRevive));
+        int wx = 0, wy = 0, ww = 0, wh = 0;
+        ASSERT_TRUE(ShotPlace(root.Path() + "/shots", kMurdererRevive, wx, wy, ww, wh));
+        road.server.ClearReceived();
+        ClickAt(wx + kFirstPointX, wy + kFirstPointY);
+        ClickAt(wx + kReviveX, wy + kReviveY);
+        EXPECT_TRUE(road.WaitForRequest(0x8001, 10000)) << "no revive request";
+        ASSERT_TRUE(road.server.SendFrame(0x1206, BytesOf(LeBytes(32).At(0).I32(0).U32(type).U32(id).I32(500).I32(100)
+                                                          .F32(place.x).F32(place.y).F32(place.z))));
+        ASSERT_TRUE(road.server.SendFrame(0x1A02, BytesOf(LeBytes().I32(0).U8(kNoPk).I32(0))));
+        Settle();
+    }
 };
 
 }  // namespace
@@ -208,7 +234,7 @@ bool BattleTimeBurns(const std::string& file) {
 
 const std::vector<int>& TargetsAndTipsWindows() {
     static const std::vector<int> ids = {kPlayerMenu, kBubbles,     kTalkMenu,  kTarget,    kMonsterTarget,
-                                         kItemExplain, kPetExplain, kWarBanner, kBattleTime};
+                                         kItemExplain, kPetExplain, kWarBanner, kBattleTime, kMurdererRevive};
     return ids;
 }
 
@@ -221,6 +247,7 @@ void MeetTheTargetsAndTips(GameRoad& road, const TempDataRoot& root, const Targe
     EXPECT_NO_FATAL_FAILURE(steps.MeetAWolf());
     EXPECT_NO_FATAL_FAILURE(steps.MeetTheItemTips());
     EXPECT_NO_FATAL_FAILURE(steps.MeetTheCallsToBattle());
+    EXPECT_NO_FATAL_FAILURE(steps.MeetTheMurderersRevive());
 }
 
 }  // namespace kit
