@@ -4,6 +4,7 @@
 #include "support/EntityMessageBodies.h"
 #include "support/IconPictures.h"
 #include "support/ItemKit.h"
+#include "support/ItemPetBodies.h"
 #include "support/LeBytes.h"
 #include "support/PictureFiles.h"
 #include "support/WindowShotsKit.h"
@@ -24,7 +25,7 @@ constexpr uint32_t kMerchant = 0x50003, kMerchantId = 661;
 constexpr uint32_t kWolf = 0x40001, kWolfId = 662;
 constexpr uint32_t kPetItem = 0x3E0003, kPetItemId = 663;
 constexpr int kBagWindow = 1, kPlayerMenu = 193, kBubbles = 81, kTalkMenu = 192, kTarget = 20, kMonsterTarget = 501;
-constexpr int kItemExplain = 44, kPetExplain = 47, kWarBanner = 309, kBattleTime = 504, kMurdererRevive = 86;
+constexpr int kItemExplain = 44, kPetExplain = 47, kWarBanner = 309, kBattleTime = 504, kMurdererRevive = 86, kPetWindow = 50;
 constexpr uint8_t kMurderer = 3, kNoPk = 1;  // the player's PK states (0x1A02)
 constexpr int kFirstPointX = 40, kFirstPointY = 16, kReviveX = 120, kReviveY = 183;  // in Revive_Window.ui
 constexpr uint8_t kWarCalled = 3;        // the area war's state while its fight runs
@@ -170,12 +171,33 @@ struct Steps {
         ClickAt(ex + kCloseX, ey + kCloseY);
         Settle();
         const size_t pets = Opens(kPetExplain);
-        ClickAt(firstX + place.petSlot % kBagWidth * kCellPitchX, firstY + place.petSlot / kBagWidth * kCellPitchY, 3);
+        const int petX = firstX + place.petSlot % kBagWidth * kCellPitchX, petY = firstY + place.petSlot / kBagWidth * kCellPitchY;
+        ClickAt(petX, petY, 3);
         ASSERT_TRUE(Opened(kPetExplain, pets)) << "no pet beside the pet's explanation";
         // The pet's model comes a while after the window.
         Settle();
         EXPECT_TRUE(Shoot(kPetExplain));
         ClickAt(ex + kCloseX, ey + kCloseY);
+        // Summoned (a double click; the server's answer and the pet's information): the pet window.
+        Settle();
+        road.server.ClearReceived();
+        const size_t pages = Opens(kPetWindow);
+        Client().x.MovePointer(Client().window.window, petX, petY);
+        LetATickPass(Client());
+        Client().x.DoubleClick(Client().window.window, petX, petY, 1);
+        Away();
+        ASSERT_TRUE(road.WaitForRequest(0x0102, 10000)) << "no summon request";
+        const PetItemRef ref{kPetItem, kPetItemId, 1, uint8_t(place.petSlot)};
+        ASSERT_TRUE(road.server.SendFrame(0x0102, PetSummonAnswer(0, ref, 1)));
+        ASSERT_TRUE(road.WaitForRequest(0x0101, 10000)) << "no pet information request";
+        ASSERT_TRUE(road.server.SendFrame(0x0101, PetInfoAnswer(0, 0, 3600000, 0, 0, 900000, 0)));
+        ASSERT_TRUE(Opened(kPetWindow, pages)) << "no pet window";
+        Settle();
+        EXPECT_TRUE(Shoot(kPetWindow));
+        // Put away (the server's answer): its window closes.
+        const size_t putAway = Client().process.CountInStderr(WindowClosedTrace(kPetWindow));
+        ASSERT_TRUE(road.server.SendFrame(0x0103, PetDismissAnswer(0, ref)));
+        EXPECT_TRUE(Client().process.WaitForMoreInStderr(WindowClosedTrace(kPetWindow), putAway, 10000)) << "the pet window stayed";
         const size_t closes = Client().process.CountInStderr(WindowClosedTrace(kBagWindow));
         Key("i");
         EXPECT_TRUE(Client().process.WaitForMoreInStderr(WindowClosedTrace(kBagWindow), closes, 10000)) << "the bag stayed";
@@ -234,7 +256,7 @@ bool BattleTimeBurns(const std::string& file) {
 
 const std::vector<int>& TargetsAndTipsWindows() {
     static const std::vector<int> ids = {kPlayerMenu, kBubbles,     kTalkMenu,  kTarget,    kMonsterTarget,
-                                         kItemExplain, kPetExplain, kWarBanner, kBattleTime, kMurdererRevive};
+                                         kItemExplain, kPetExplain, kWarBanner, kBattleTime, kMurdererRevive, kPetWindow};
     return ids;
 }
 
