@@ -17,6 +17,7 @@
 #include "support/PictureFiles.h"
 #include "support/RoadChecks.h"
 #include "support/SkillBodies.h"
+#include "support/TargetsAndTipsShots.h"
 #include "support/TravelBodies.h"
 #include "support/TestKit.h"
 #include "support/WindowShotsKit.h"
@@ -960,6 +961,15 @@ protected:
         dan.client.process.Kill();
     }
 
+    // The menus, bubble, target windows, item tips, the war's calls and a murderer's revive, met where
+    // the player stands before any other window opened; the pet picked up (and given back) goes to the
+    // bag's second row, beside the mask.
+    void MeetTheTargetsAndTips() {
+        kit::TargetsAndTipsPlace place;
+        place.x = hereX, place.y = hereY, place.z = hereZ, place.petSlot = 7;
+        kit::MeetTheTargetsAndTips(road, root, place);
+    }
+
     // Every window alone: the pass the file "go" starts, to its line "done".
     void WalkEveryWindow() {
         root.WriteFile("shots/go", "");
@@ -1060,6 +1070,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     const char* folder = std::getenv("KAVEL_WINDOW_SHEETS");
     const bool sheets = folder && *folder;
     if (sheets) {
+        ASSERT_NO_FATAL_FAILURE(MeetTheTargetsAndTips());
         ASSERT_NO_FATAL_FAILURE(MeetThePlayersWindows());
         ASSERT_NO_FATAL_FAILURE(MeetTheServices());
     }
@@ -1078,6 +1089,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
              {&kPlayersWindows, &kServiceWindows, &kDungeonWindows, &kCraftAndWarWindows, &kGuildAndTableWindows})
             ExpectPicturedWithContent(lines, *ids);
         ExpectPicturedWithContent(lines, {375});
+        ExpectPicturedWithContent(lines, kit::TargetsAndTipsWindows());
         WriteSheets(shots, lines.windows, lines.absent, folder);
     }
     ExpectNothingMissing(lines);

@@ -198,6 +198,8 @@ struct Steps {
         const size_t putAway = Client().process.CountInStderr(WindowClosedTrace(kPetWindow));
         ASSERT_TRUE(road.server.SendFrame(0x0103, PetDismissAnswer(0, ref)));
         EXPECT_TRUE(Client().process.WaitForMoreInStderr(WindowClosedTrace(kPetWindow), putAway, 10000)) << "the pet window stayed";
+        // The server takes the pet back (its drop answer, none left): the bag holds what it held.
+        ASSERT_TRUE(road.server.SendFrame(0x1502, ItemDropAnswer(0, kPetItem, kPetItemId, 1, uint8_t(place.petSlot), 0)));
         const size_t closes = Client().process.CountInStderr(WindowClosedTrace(kBagWindow));
         Key("i");
         EXPECT_TRUE(Client().process.WaitForMoreInStderr(WindowClosedTrace(kBagWindow), closes, 10000)) << "the bag stayed";

@@ -21,7 +21,8 @@ struct TargetsAndTipsPlace {
 const std::vector<int>& TargetsAndTipsWindows();
 
 // Runs the steps (gtest failures where one fails); the pictures land in root's folder "shots".
-// Every window and entity the steps brought is gone again at the end; the bag is closed.
+// Every window, entity and item the steps brought is gone again at the end; the bag is closed. The
+// steps need a screen no window covers (the bubble and the banner show in its middle).
 // The battle-time flames' picture (the screen's top left corner, 320 x 240) shows them burning: a
 // quarter of it warm, where a faint moment of their pulse shows the world.
 constexpr int kFlameShotWidth = 320, kFlameShotHeight = 240;
