@@ -1,8 +1,8 @@
 // The windows a new player meets first, given their content as he meets them (another player's menu
 // and speech bubble, an NPC's talk menu with the target window on it, a wolf clicked, an item's and a
-// pet's explanations from the bag, the pet summoned, the war's banner, the battle-time flames and a
-// murderer's revive window) and pictured: each picture shows the window drawn whole, its ground and
-// its captions, not the world behind an empty rectangle.
+// pet's explanations from the bag, the pet summoned, a recipe learned, the war's banner, the
+// battle-time flames and a murderer's revive window) and pictured: each picture shows the window drawn
+// whole, its ground and its captions, not the world behind an empty rectangle.
 #include "devtools/WindowShots.h"
 #include "support/PictureFiles.h"
 #include "support/TargetsAndTipsShots.h"
@@ -93,6 +93,7 @@ constexpr uint32_t kBannerGround = 0xC82828;  // areawin_banner0.qtx: "THE WAR B
 constexpr uint32_t kReviveGround = 0x5A1E5A;  // revive_back.qtx
 constexpr uint32_t kPetWindowGround = 0x221E30;  // the pet window's frame (Pet_1.ui)
 constexpr uint32_t kHunger = 0xE69614;           // its hunger gauge
+constexpr uint32_t kRecipePlaque = 0x10304A;  // craft_recipe.qtx: "RECIPE LEARNED"
 constexpr uint32_t kDarkText = 0x383836;      // the bubble's letters
 
 const std::vector<Look>& Looks() {
@@ -117,6 +118,7 @@ const std::vector<Look>& Looks() {
                                  {"the minutes left", Ink::kLight, 0, 8, 152, 224, 14, 15},
                                  {"Revive", Ink::kLight, 0, 80, 172, 80, 22, 10}}},
         {50, kPetWindowGround, 30, {{"the hunger left, half the gauge", Ink::kNear, kHunger, 50, 30, 180, 10, 90 * 4}}},
+        {372, kRecipePlaque, 40, {{"its words", Ink::kLight, 0, 0, 0, 256, 64, 100}}},
         {309, kBannerGround, 50, {{"its words", Ink::kLight, 0, 0, 0, 320, 64, 150}}},
     };
     return looks;

@@ -24,8 +24,11 @@ constexpr uint32_t kOtherType = 0x30180, kOtherId = 660;
 constexpr uint32_t kMerchant = 0x50003, kMerchantId = 661;
 constexpr uint32_t kWolf = 0x40001, kWolfId = 662;
 constexpr uint32_t kPetItem = 0x3E0003, kPetItemId = 663;
+constexpr uint32_t kRecipe = 0x4B0001, kRecipeId = 664;  // of crafting kind 0 and level 0 (ItemRecipe.tsv)
+constexpr uint32_t kButtonFace = 0x46506E;                // the message boxes' buttons
 constexpr int kBagWindow = 1, kPlayerMenu = 193, kBubbles = 81, kTalkMenu = 192, kTarget = 20, kMonsterTarget = 501;
-constexpr int kItemExplain = 44, kPetExplain = 47, kWarBanner = 309, kBattleTime = 504, kMurdererRevive = 86, kPetWindow = 50;
+constexpr int kItemExplain = 44, kPetExplain = 47, kWarBanner = 309, kBattleTime = 504, kMurdererRevive = 86;
+constexpr int kPetWindow = 50, kProductEffect = 372;
 constexpr uint8_t kMurderer = 3, kNoPk = 1;  // the player's PK states (0x1A02)
 constexpr int kFirstPointX = 40, kFirstPointY = 16, kReviveX = 120, kReviveY = 183;  // in Revive_Window.ui
 constexpr uint8_t kWarCalled = 3;        // the area war's state while its fight runs
@@ -200,6 +203,35 @@ struct Steps {
         EXPECT_TRUE(Client().process.WaitForMoreInStderr(WindowClosedTrace(kPetWindow), putAway, 10000)) << "the pet window stayed";
         // The server takes the pet back (its drop answer, none left): the bag holds what it held.
         ASSERT_TRUE(road.server.SendFrame(0x1502, ItemDropAnswer(0, kPetItem, kPetItemId, 1, uint8_t(place.petSlot), 0)));
+        // A recipe picked up into its cell, double-clicked: its question's OK asks to learn it (0x2306),
+        // and the server's answer crowns it with the congratulation (the recipe is used up).
+        QrItemBytes recipe;
+        recipe.type = kRecipe, recipe.id = kRecipeId, recipe.inventory = 1, recipe.slot = uint8_t(place.petSlot);
+        ASSERT_TRUE(road.server.SendFrame(0x1504, PickUpAnswer(0, uint32_t(road.scene.characterId), recipe)));
+        WindowShot unasked;
+        ASSERT_TRUE(Eventually([&] {
+            return unasked.Read(Client().x, Client().window) &&
+                   !FindIcons(unasked, ItemPictures(), petX - kCellPitchX / 2, petY - kCellPitchY / 2, kCellPitchX, kCellPitchY).empty();
+        }, 10000)) << "no recipe in the bag";
+        Settle();
+        ASSERT_TRUE(unasked.Read(Client().x, Client().window));
+        road.server.ClearReceived();
+        Client().x.MovePointer(Client().window.window, petX, petY);
+        LetATickPass(Client());
+        Client().x.DoubleClick(Client().window.window, petX, petY, 1);
+        Away();
+        int bl = 0, bt = 0, br = 0, bb = 0, faces = 0;
+        WindowShot asked;
+        ASSERT_TRUE(Eventually([&] {
+            return asked.Read(Client().x, Client().window) && asked.NewBoxOf(unasked, kButtonFace, 4, bl, bt, br, bb, faces) &&
+                   br - bl >= 130;
+        }, 10000)) << "no question for the recipe";
+        const size_t effects = Opens(kProductEffect);
+        ClickAt(bl + 30, (bt + bb) / 2);
+        ASSERT_TRUE(road.WaitForRequest(0x2306, 10000)) << "no request to learn the recipe";
+        ASSERT_TRUE(road.server.SendFrame(0x2306, {0}));
+        ASSERT_TRUE(Opened(kProductEffect, effects)) << "no congratulation";
+        EXPECT_TRUE(Shoot(kProductEffect));
         const size_t closes = Client().process.CountInStderr(WindowClosedTrace(kBagWindow));
         Key("i");
         EXPECT_TRUE(Client().process.WaitForMoreInStderr(WindowClosedTrace(kBagWindow), closes, 10000)) << "the bag stayed";
@@ -258,7 +290,8 @@ bool BattleTimeBurns(const std::string& file) {
 
 const std::vector<int>& TargetsAndTipsWindows() {
     static const std::vector<int> ids = {kPlayerMenu, kBubbles,     kTalkMenu,  kTarget,    kMonsterTarget,
-                                         kItemExplain, kPetExplain, kWarBanner, kBattleTime, kMurdererRevive, kPetWindow};
+                                         kItemExplain, kPetExplain, kWarBanner, kBattleTime, kMurdererRevive, kPetWindow,
+                                         kProductEffect};
     return ids;
 }
 

@@ -2,7 +2,7 @@
 // The windows a new player meets first, given their content as he meets them and pictured through the
 // window-picture tool (WindowShotsKit.h): another player's menu, his speech bubble, an NPC's talk menu
 // and the target window on that NPC, a wolf clicked (the ordinary monsters' target window),
-// an item's and a pet item's explanations from the bag, the pet summoned, the area war's banner, the battle-time flames and a murderer's revive window.
+// an item's and a pet item's explanations from the bag, the pet summoned, a recipe learned, the area war's banner, the battle-time flames and a murderer's revive window.
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
 
@@ -17,7 +17,7 @@ struct TargetsAndTipsPlace {
     int petSlot = 1;
 };
 
-// The windows those steps picture: 193, 81, 192, 20, 501, 44, 47, 309, 504, 86, 50.
+// The windows those steps picture: 193, 81, 192, 20, 501, 44, 47, 309, 504, 86, 50, 372.
 const std::vector<int>& TargetsAndTipsWindows();
 
 // Runs the steps (gtest failures where one fails); the pictures land in root's folder "shots".
