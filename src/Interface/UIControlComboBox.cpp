@@ -2,9 +2,28 @@
 #include "EntityObject/MouseHandler.h"
 #include "Interface/UIControlButton.h"
 #include "Interface/UIControlListBox.h"
+#include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
 #include "Text/FontClass.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
+
 // Children: 0 the face, 1 the drop button, 2 the list box.
+
+namespace {
+// The dropped list's ground: the skin's small nine-part frame (8 x 8 pieces, row by row), the frame
+// of the boxes and explanations. Without one the rows were drawn straight over the window below,
+// its captions and pictures showing through the row's letters.
+constexpr std::array<int, CUIFlexibleSizeWindow::kPieceCount> kDropGroundPieces = {
+    0x809d, 0x8110, 0x809f, 0x8111, 0x8112, 0x8113, 0x80a3, 0x8114, 0x80a5};
+constexpr int kDropGroundPiece = 8;
+// The frame's edge lies outside the rows' text, which starts at the list's own left margin.
+constexpr int kDropGroundMargin = 2;
+}  // namespace
+
+CUIControlComboBox::CUIControlComboBox() : CUIControlBase(kComboBox) {}
+CUIControlComboBox::~CUIControlComboBox() = default;
 
 CUIControlListBox* CUIControlComboBox::GetListBox() const {
     CUIControlBase* child = GetChild(2);
@@ -13,7 +32,12 @@ CUIControlListBox* CUIControlComboBox::GetListBox() const {
 
 int CUIControlComboBox::AddString(const char* text, int colour) {
     CUIControlListBox* list = GetListBox();
-    return list ? list->AddString(text, colour, false, 15, 0, 0, 2) : 0;
+    if (!list) return 0;
+    // Every row of a drop list is a choice. A window that filled one without making its rows
+    // selectable left a list that took no click: it stayed dropped, its rows drawn under the face,
+    // and the face never showed a choice.
+    list->SetAllSelectable(true);
+    return list->AddString(text, colour, false, 15, 0, 0, 2);
 }
 
 void CUIControlComboBox::SetItemData(int index, intptr_t value) {
@@ -139,11 +163,25 @@ bool CUIControlComboBox::OnMouseWheel(int steps) {
     return false;
 }
 
+void CUIControlComboBox::DrawDropGround(const CUIControlListBox& list) {
+    const int height = list.ShownRowsHeight();
+    if (height <= 0) return;
+    if (!m_ground) {
+        m_ground = std::make_unique<CUIFlexibleSizeWindow>();
+        m_ground->SetPieceImageIds(kDropGroundPieces);
+    }
+    const int p = kDropGroundPiece;
+    m_ground->SetFrame(list.GetX() - kDropGroundMargin, list.GetY(), list.GetWidth() + 2 * kDropGroundMargin,
+                       std::max(height + kDropGroundMargin, 2 * p), p, p, p, p, p, p);
+    m_ground->Draw();
+}
+
 void CUIControlComboBox::Show() {
     if (!m_visible) return;
+    CUIControlBase* face = GetChild(0);
+    if (face) face->Show();
     if (CUIControlBase* button = GetChild(1)) button->Show();
     CUIControlListBox* list = GetListBox();
-    const CUIControlBase* face = GetChild(0);
     if (list && face && list->GetCurSel() >= 0)
         if (const char* text = list->GetCurSelText())
             if (FontClass* fonts = FontClass::GetInstance())
@@ -151,5 +189,8 @@ void CUIControlComboBox::Show() {
                                         {face->GetX(), face->GetY(), face->GetX() + face->GetPieceWidth(),
                                          face->GetY() + face->GetPieceHeight()},
                                         3, 0xFFFFFFFFu, 2, text);
-    if (m_open && list) list->Show();
+    if (m_open && list) {
+        DrawDropGround(*list);
+        list->Show();
+    }
 }

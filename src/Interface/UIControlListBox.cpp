@@ -450,6 +450,13 @@ int CUIControlListBox::GetVisibleRowCount() const {
     return divisor > 0 ? (m_height + m_topExtra) / divisor : 0;
 }
 
+int CUIControlListBox::ShownRowsHeight() const {
+    const int rows = std::clamp(GetCount() - m_scrollPos, 0, m_pageRows);
+    if (rows == 0) return 0;
+    if (m_fontHeight <= 0) return m_height;
+    return std::min(m_height, 2 * m_topExtra + rows * (m_fontHeight + m_lineSpacing));
+}
+
 void CUIControlListBox::SetFont(int fontIndex) {
     m_font = fontIndex;
     if (FontClass* fonts = Fonts()) m_fontHeight = fonts->GetFontHeight(fontIndex);

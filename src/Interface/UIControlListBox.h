@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ class CChattingLinkInfo;
 class CUIControlButton;
 class CUIControlImage;
 class CUIControlScrollBar;
+class CUIFlexibleSizeWindow;
 
 // The row colours by colour index (66 entries); an index outside them gives white (index 13).
 uint32_t ListRowColour(int index);
@@ -97,6 +99,9 @@ public:
     int GetScrollPos() const { return m_scrollPos; }
     void SetScrollPos(int position);
     int GetVisibleRowCount() const;
+    // The height the rows it shows take with its top margin above and below them, at most its own; its
+    // whole height before its font is known, 0 with no row.
+    int ShownRowsHeight() const;
     int GetPageRows() const { return m_pageRows; }
     void SetFont(int fontIndex);
     int GetFont() const { return m_font; }
@@ -210,7 +215,8 @@ private:
 
 class CUIControlComboBox : public CUIControlBase {
 public:
-    CUIControlComboBox() : CUIControlBase(kComboBox) {}
+    CUIControlComboBox();
+    ~CUIControlComboBox() override;
 
     int AddString(const char* text, int colour);
     void SetItemData(int index, intptr_t value);
@@ -233,7 +239,11 @@ public:
     void Show() override;
 
 private:
+    // The dropped list's ground behind its rows.
+    void DrawDropGround(const CUIControlListBox& list);
+
     bool m_open = false;
     int m_selected = -1;
     int m_hovered = -1;
+    std::unique_ptr<CUIFlexibleSizeWindow> m_ground;
 };

@@ -1612,6 +1612,30 @@ TEST(GLDevice, AfterARenewedContextPicturesTargetsAndDrawsAreAsBefore) {
     }
 }
 
+// The device made again at a larger size (a display change) draws and presents at that size: the
+// software rasteriser's buffers stayed at the old size, and the present put the picture out at the
+// new one, which the X server refused with an error that ended the program.
+TEST(GLDevice, ADeviceMadeLargerDrawsAndPresentsAtItsNewSize) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    kit::OpenGLEngine engine;
+    ASSERT_TRUE(engine.Start(320, 240));
+    NuvorDevice& dev = *engine.root->GetDevice();
+    RenderDevice& gl = engine.Device();
+    dev.BeginFrame(200, 100, 50);
+    dev.Present();
+    ASSERT_TRUE(Succeeded(dev.ChangeDevice(true, 480, 360, 32, false)));
+    ASSERT_TRUE(Succeeded(dev.ResetDevice()));
+    ASSERT_EQ(dev.GetBackBufferWidth(), 480);
+    std::vector<uint32_t> corner;
+    for (int frame = 0; frame < 3; ++frame) {
+        dev.BeginFrame(0x20, 0x40, 0x60);
+        ASSERT_EQ(gl.ReadBackBuffer(470, 350, 10, 10, corner), result::Ok);
+        dev.Present();
+    }
+    ASSERT_EQ(corner.size(), 100u);
+    EXPECT_EQ(std::count_if(corner.begin(), corner.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0x204060u; }), 100);
+}
+
 // A quad whose picture is wholly see-through, or whose colour is, changes no pixel under normal blending
 // and is left out; once the picture gets a visible texel it is drawn again at once. Under a depth write it
 // would leave its depth, so it is drawn there.

@@ -84,6 +84,41 @@ TEST_F(TablesAndTrees, ComboBoxOpensClosesAndKeepsTheShownEntry) {
     EXPECT_TRUE(reports.Any("Interface/UIControlComboBox"));
 }
 
+// Filled as the windows fill it, with no word about selectable rows: a row clicked in the dropped
+// list is chosen, the list closes, and the one text drawn is the choice inside the face (the mode
+// list of the option window, which drew its row on the line below and showed no choice).
+TEST_F(TablesAndTrees, ComboBoxRowPickedFromTheDropListShowsInTheFace) {
+    CUIControlComboBox combo;
+    combo.AddChild(kit::Image(134, 16, 0, 0, 1, 134, 16));  // the face
+    combo.AddChild(kit::Button(16, 16, 134, 0));           // the drop button
+    CUIControlListBox* list = kit::ListBox(0, 0, 150, 80);
+    list->SetOffset(0, 16);
+    combo.AddChild(list);
+    combo.SetSize(150, 16);
+    kit::Place(combo, 140, 50);
+    combo.SetRect(140, 50, 150, 16);
+    combo.AddString("1024*768  32bit", 13);
+    combo.AddString("1280*1024  32bit", 13);
+    EXPECT_EQ(combo.GetCount(), 2);
+
+    ClickAt(combo, 140 + 140, 50 + 8);
+    ASSERT_TRUE(combo.IsOpen());
+    ClickAt(combo, 140 + 20, 50 + 16 + pitch + 2);
+    EXPECT_FALSE(combo.IsOpen());
+    EXPECT_EQ(combo.GetCurSel(), 1);
+
+    queue.Clear();
+    combo.Show();
+    const auto& drawn = Drawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0]->text, "1280*1024  32bit");
+    const gfx::Rect& r = drawn[0]->rect;
+    EXPECT_GE(r.left, 140);
+    EXPECT_LE(r.right, 140 + 134);
+    EXPECT_GE(r.top, 50);
+    EXPECT_LE(r.bottom, 50 + 16);
+}
+
 // ---- item list box ----
 
 class ItemTable : public TablesAndTrees {

@@ -112,8 +112,8 @@ void CUIVideoOption::ReadDeviceModes() {
 void CUIVideoOption::AddModeRow(int modeIndex, bool byAspect) {
     CUIControlComboBox* list = ModeList();
     if (!list) return;
-    const int row = list->AddString(RowText(m_modes[size_t(modeIndex)], byAspect).c_str(), kRowColour);
-    list->SetItemData(row, intptr_t(modeIndex));
+    list->AddString(RowText(m_modes[size_t(modeIndex)], byAspect).c_str(), kRowColour);
+    list->SetItemData(list->GetCount() - 1, intptr_t(modeIndex));
     m_rows.push_back(modeIndex);
 }
 

@@ -29,6 +29,11 @@ public:
         m_pieces = pieces;
         m_pieceImageIds.fill(-1);
     }
+    // The pieces by their interface image ids, looked up when drawn.
+    void SetPieceImageIds(const std::array<int, kPieceCount>& ids) {
+        m_pieces = {};
+        m_pieceImageIds = ids;
+    }
     // The pieces and sizes from nine image controls of a window's layout, starting at image index
     // first, in piece order; false (nothing changed) when the window has fewer images.
     bool SetPiecesFromLayout(const CUIBase& window, int first, int x, int y, int width, int height);

@@ -511,7 +511,8 @@ public:
                 // The software rasteriser's swap is a copy too: this one leaves the back buffer defined.
                 int w = 0, h = 0;
                 SDL_GL_GetDrawableSize(m_sdlWindow, &w, &h);
-                m_glx.copySubBuffer(display, drawable, 0, 0, w, h);
+                if (w == m_copyWidth && h == m_copyHeight) m_glx.copySubBuffer(display, drawable, 0, 0, w, h);
+                else FollowWindowSize(display, drawable, w, h);
             } else {
                 SDL_GL_SwapWindow(m_sdlWindow);
                 if (m_damageKnown && BackBufferAge() != 1) m_damageKnown = false;
@@ -974,6 +975,9 @@ private:
         const char* (*extensions)(void*, int) = nullptr;
         void (*queryDrawable)(void*, unsigned long, int, unsigned int*) = nullptr;
         void (*copySubBuffer)(void*, unsigned long, int, int, int, int) = nullptr;
+        // XGetGeometry: the X server's own size of the window.
+        int (*geometry)(void*, unsigned long, unsigned long*, int*, int*, unsigned*, unsigned*, unsigned*,
+                        unsigned*) = nullptr;
         bool bufferAge = false;
     };
     void ReadGlx() {
@@ -1005,10 +1009,35 @@ private:
         calls.bufferAge = calls.queryDrawable && has("GLX_EXT_buffer_age");
         // On a graphics card the swap flips buffers and the copy would cost a whole picture a frame.
         const char* swapPresent = std::getenv("KAVEL_GL_SWAP_PRESENT");
-        if (m_softwareDriver && copy && has("GLX_MESA_copy_sub_buffer") && !(swapPresent && *swapPresent == '1'))
+        if (void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD)) {
+            calls.geometry = reinterpret_cast<decltype(calls.geometry)>(dlsym(x11, "XGetGeometry"));
+            dlclose(x11);
+        }
+        if (m_softwareDriver && copy && calls.geometry && has("GLX_MESA_copy_sub_buffer") &&
+            !(swapPresent && *swapPresent == '1'))
             calls.copySubBuffer = copy;
         m_glx = calls;
     }
+    // The software rasteriser makes its buffers again at the window's size only after a swap; a copy
+    // goes out at the size it is given. After a display change (the window at the new size, its
+    // buffers still the old) a copy of the new size reached outside them, the X server refused the
+    // put of the picture (BadValue) and the error ended the client. A window of another size is
+    // swapped whole, which puts out what the buffers hold, and the copy goes on once the X server's
+    // window is the size SDL reports (the buffers follow it at the next draw).
+    void FollowWindowSize(void* display, unsigned long drawable, int w, int h) {
+        SDL_GL_SwapWindow(m_sdlWindow);
+        m_damageKnown = false;
+        m_copyWidth = m_copyHeight = 0;
+        unsigned long root = 0;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        if (m_glx.geometry && m_glx.geometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth) &&
+            int(width) == w && int(height) == h) {
+            m_copyWidth = w;
+            m_copyHeight = h;
+        }
+    }
+
     // How many presents ago the back buffer was drawn: 0 when not known.
     unsigned BackBufferAge() const {
         if (!m_glx.bufferAge) return 0;
@@ -1979,6 +2008,9 @@ private:
     std::vector<uint8_t> m_placedDone;
     int m_damageDrawableW = 0, m_damageDrawableH = 0;
     GlxCalls m_glx;
+    // The window's size the software rasteriser's buffers were made at, which a copy present may
+    // put out whole; 0 until a swap has made them at the window's size.
+    int m_copyWidth = 0, m_copyHeight = 0;
 };
 
 bool ReadTextureBack(const Texture& texture, uint32_t level, uint8_t* out, size_t size) {

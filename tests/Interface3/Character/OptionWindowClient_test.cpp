@@ -1,7 +1,7 @@
 // The real client in the game frame against the server double: the option key opens window 16;
 // the video page's post-effect box and OK write "Option.cfg" in the user's folder with that switch
-// changed, a toggle and Cancel leave the file as it was; and picking the display's own mode in the
-// mode list switches the client to it and makes it the current row.
+// changed, a toggle and Cancel leave the file as it was; the mode list drops below its face, and the
+// display's own mode picked from it switches the client to that size, where it goes on drawing.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/TestKit.h"
@@ -35,7 +35,7 @@ TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCance
     kit::ShownClient& client = road.client;
     const int W = client.window.width, H = client.window.height;
     // "Option_Video.ui": 300 x 300 in the middle of the screen.
-    const int X = W / 2 - 150, Y = H / 2 - 150;
+    int X = W / 2 - 150, Y = H / 2 - 150;
     auto framePixels = [&] {
         kit::WindowShot shot;
         if (!shot.Read(client.x, client.window)) return -1;
@@ -100,22 +100,58 @@ TEST(OptionWindowClient, TheOptionKeyOpensTheWindowAndOkWritesTheOptionFileCance
     kit::Eventually([] { return false; }, 300);
     EXPECT_EQ(ReadOptionFile(root), after);
 
-    // The mode list (150 x 16 at (140, 50), its drop button at its right end): the display's own
-    // mode picked from it becomes the current row, written on the list's face.
+    // The mode list (150 x 16 at (140, 50), its drop button at its right end): the face is empty
+    // (the window of the client is no listed mode), the drop button drops the list, whose row
+    // stands below the face and not in it, on the list's own ground (the skin frame's inside) with
+    // its letters light on it: the detail row's captions under it do not show through.
     ASSERT_TRUE(openWithKey()) << client.Stderr();
-    auto faceInk = [&] {
-        std::vector<uint32_t> face;
-        // The face's text is centred on the face's picture, a little below the control's top.
-        return client.x.ReadPixels(client.window.window, X + 140, Y + 48, 150, 28, face) ? int(kit::CountNear(face, 0xFFFFFF, 40)) : -1;
+    auto rowAt = [&](int y) {
+        // 134 x 16 left of the drop button: at y 50 the face, where the choice is written.
+        std::vector<uint32_t> row;
+        client.x.ReadPixels(client.window.window, X + 140, Y + y, 134, 16, row);
+        return row;
     };
-    EXPECT_EQ(faceInk(), 0);  // the window of the client is no listed mode
+    EXPECT_EQ(kit::CountNear(rowAt(50), 0xFFFFFF, 40), 0u);
     click(140 + 134 + 8, 50 + 8);
-    click(140 + 40, 50 + 16 + 8);
-    EXPECT_TRUE(kit::Eventually([&] { return faceInk() > 0; }, 8000)) << client.Stderr();
+    // The first row's band inside the ground's edges, 130 x 12.
+    int ground = 0, letters = 0;
+    auto rowOnGround = [&] {
+        kit::WindowShot shot;
+        if (!shot.Read(client.x, client.window)) return false;
+        ground = shot.CountIn(kit::kSkinFrameInside, 3, X + 142, Y + 68, 130, 12);
+        letters = shot.CountLightIn(X + 142, Y + 68, 130, 12);
+        return ground > 130 * 12 / 2 && letters > 40;
+    };
+    EXPECT_TRUE(kit::Eventually(rowOnGround, 8000))
+        << ground << " pixels of the ground, " << letters << " of letters\n" << client.Stderr();
+    EXPECT_EQ(kit::CountNear(rowAt(50), 0xFFFFFF, 40), 0u);
     {
         kit::WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked("option-mode");
     }
+    // The display's own mode (the X server's screen, 1280 x 1024) picked from the dropped list: the
+    // client switches to it and goes on drawing at that size. The window takes the mode's size, the
+    // option window keeps its place in proportion to the screen, with the mode on its face, and the
+    // option key closes it there.
+    click(140 + 40, 50 + 16 + 8);
+    int w = 0, h = 0;
+    ASSERT_TRUE(kit::Eventually([&] { return client.x.WindowSize(client.window.window, w, h) && w == 1280 && h == 1024; },
+                                8000))
+        << w << "x" << h << "\n" << client.Stderr();
+    client.window.width = w, client.window.height = h;
+    X = X * w / W, Y = Y * h / H;
+    EXPECT_TRUE(kit::Eventually([&] { return kit::CountNear(rowAt(50), 0xFFFFFF, 40) > 0; }, 8000)) << client.Stderr();
+    {
+        kit::WindowShot shot;
+        if (shot.Read(client.x, client.window)) shot.SaveIfAsked("option-mode-picked");
+    }
+    const int shown = framePixels();
+    ASSERT_GT(shown, 2000) << client.Stderr();
+    ASSERT_TRUE(kit::PressKeyAndWaitTaken(client, "o", "raw key DIK 0x18 up")) << client.Stderr();
+    EXPECT_TRUE(kit::Eventually([&] {
+        const int now = framePixels();
+        return now >= 0 && now < shown - 2000;
+    }, 8000)) << client.Stderr();
     client.process.Kill();
 }
 
