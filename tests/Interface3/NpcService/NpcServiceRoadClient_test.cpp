@@ -231,6 +231,8 @@ TEST_F(ConsignmentRoad, TheSearchReadsTheServicePageAndDrawsItsOffers) {
     ASSERT_TRUE(Shot());
     EXPECT_GT(shot.CountIn(kEditField, 2, fieldX + 4, fieldY + 3, 162, 12), 162 * 12 * 9 / 10);
     EXPECT_LT(shot.CountIn(kEditField, 2, fieldX, fieldY, 1, 18), 4);
+    // The rows' scroll bar (550, 72) carries a raised thumb along its track, not a flat square.
+    EXPECT_LT(shot.CommonestShareIn(window.left + 550, window.top + 84, 12, 264), 60) << "a flat thumb";
     for (const char* key : {"f", "e", "r", "r", "y"}) kit::PressKey(road.client, key);
     EXPECT_TRUE(kit::Eventually([&] {
         if (!Shot()) return false;

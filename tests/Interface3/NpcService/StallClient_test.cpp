@@ -157,6 +157,8 @@ TEST_F(StallClient, TheTradeSearchShowsEachOffersSellerInItsColumn) {
     ASSERT_TRUE(shot.Read(client.x, client.window));
     // Rows 0 and 1: the seller cells at (176, 88 + 40 r), 90 x 16, empty before the answer.
     for (int r = 0; r < 2; ++r) EXPECT_EQ(StallLight(shot, x + 178, y + 88 + 40 * r, 86, 16), 0) << r;
+    // The rows' scroll bar (440, 80) carries a raised thumb along its track, not a flat square.
+    EXPECT_LT(shot.CommonestShareIn(x + 440, y + 92, 12, 172), 60) << "a flat thumb";
     std::vector<kit::TradeOfferBytes> offers(2);
     offers[0].seller = "Mira";
     offers[1].seller = "Odo";

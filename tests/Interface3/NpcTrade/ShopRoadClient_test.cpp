@@ -112,6 +112,14 @@ TEST_F(ShopRoad, ACouponDraggedIntoTheDialogBuysWithTheDiscountMessage) {
     ASSERT_TRUE(Click(shop.left + 12 + 16, shop.top + 40 + 16));
     Drag(shop.left + 50 + 16, shop.top + 40 + 16, shop.left + 200, shop.top + 288);
     if (HasFatalFailure()) return;
+    // The chosen good keeps its picture in its cell (its chosen face is the cell's edge, not a flat
+    // block over it), and the scroll bar's thumb (242, 52; the whole track while the page's goods
+    // fit) is a raised, ridged thumb, not a flat square.
+    {
+        const kit::WindowShot chosen = Shot("shop-chosen");
+        EXPECT_TRUE(kKnivesIcon.ShowsIn(chosen, shop.left + 12, shop.top + 40, 32, 32)) << "the chosen knives' picture";
+        EXPECT_LT(chosen.CommonestShareIn(shop.left + 242, shop.top + 52, 12, 162), 60) << "a flat thumb";
+    }
     road.server.ClearReceived();
     // The coupon-buy control (70, 262): the count step first. Its input opens at the cursor with 1
     // in its entry; 3 and Enter confirm it, and the coupon dialog (Discount.ui, 200 x 120) opens at
