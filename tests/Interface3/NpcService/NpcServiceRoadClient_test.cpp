@@ -231,6 +231,13 @@ TEST_F(ConsignmentRoad, TheSearchReadsTheServicePageAndDrawsItsOffers) {
     ASSERT_TRUE(Shot());
     EXPECT_GT(shot.CountIn(kEditField, 2, fieldX + 4, fieldY + 3, 162, 12), 162 * 12 * 9 / 10);
     EXPECT_LT(shot.CountIn(kEditField, 2, fieldX, fieldY, 1, 18), 4);
+    // The seller field (56, 290) and the two level fields (30 and 74, 316) stand beside their labels
+    // ("Seller", "Lv"), inside their own sunken frames.
+    EXPECT_GT(shot.CountLightIn(window.left + 10, window.top + 290, 44, 18), 10) << "the seller field's label";
+    EXPECT_GT(shot.CountLightIn(window.left + 10, window.top + 316, 20, 18), 5) << "the level fields' label";
+    EXPECT_GT(shot.CountIn(kEditField, 2, window.left + 60, window.top + 293, 116, 12), 116 * 12 * 9 / 10);
+    for (const int levelX : {30, 74})
+        EXPECT_GT(shot.CountIn(kEditField, 2, window.left + levelX + 4, window.top + 319, 24, 12), 24 * 12 * 8 / 10) << levelX;
     // The rows' scroll bar (550, 72) carries a raised thumb along its track, not a flat square.
     EXPECT_LT(shot.CommonestShareIn(window.left + 550, window.top + 84, 12, 264), 60) << "a flat thumb";
     for (const char* key : {"f", "e", "r", "r", "y"}) kit::PressKey(road.client, key);
