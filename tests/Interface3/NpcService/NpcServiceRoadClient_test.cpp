@@ -231,6 +231,8 @@ TEST_F(ConsignmentRoad, TheSearchReadsTheServicePageAndDrawsItsOffers) {
     ASSERT_TRUE(Shot());
     EXPECT_GT(shot.CountIn(kEditField, 2, fieldX + 4, fieldY + 3, 162, 12), 162 * 12 * 9 / 10);
     EXPECT_LT(shot.CountIn(kEditField, 2, fieldX, fieldY, 1, 18), 4);
+    // The grade list's drop button (162, 76; 18 x 18) carries its down arrow, not a bare face.
+    EXPECT_GT(shot.CountLightIn(window.left + 162, window.top + 76, 18, 18), 6) << "the grade list's arrow";
     // The seller field (56, 290) and the two level fields (30 and 74, 316) stand beside their labels
     // ("Seller", "Lv"), inside their own sunken frames.
     EXPECT_GT(shot.CountLightIn(window.left + 10, window.top + 290, 44, 18), 10) << "the seller field's label";
