@@ -34,6 +34,7 @@ constexpr uint32_t kKnives = 3003;  // kind 5, stacks of 20: the merchant's seco
 constexpr uint32_t kShopFrame = 0x2E3446;  // the frame picture 0x310: 46 52 70
 const kit::IconPicture kCouponIcon("icon_ticket.qtx"), kKnivesIcon("icon_knives.qtx");
 constexpr int kTolerance = 6;
+constexpr uint32_t kStageLabel = 0xF0D782;  // transcend_1.qtx: the stage's name
 
 using Box = kit::ScreenBox;
 
@@ -184,6 +185,12 @@ class TranscendenceMallRoad : public ShopRoad {};
 TEST_F(TranscendenceMallRoad, TheTranscendenceKeepersRowOpensTheMallWhoseBuySendsTheRequest) {
     Start(1);
     if (IsSkipped() || HasFatalFailure()) return;
+    // At transcendence stage 1 the band over the mini status (its lower 20 rows, at the screen's top
+    // left) names the stage on its art, not an empty dark inset.
+    EXPECT_TRUE(kit::Eventually([&] {
+        const kit::WindowShot band = Shot("transcendence-band");
+        return band.CountIn(kStageLabel, 24, 0, 0, 297, 19) > 100 && band.CommonestShareIn(0, 0, 297, 19) < 80;
+    }, 10000)) << "no stage art over the mini status";
     ClickMenuRow(kKeeper, 620, kMallRow);
     if (HasFatalFailure()) return;
     // The mall's frame (Transcendence_Mall.ui, 440 x 540): a run of 400 frame pixels.
