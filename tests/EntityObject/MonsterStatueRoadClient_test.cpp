@@ -2,11 +2,12 @@
 // its model is loaded for it, the server walks it, a scarecrow trap (kind 65, from the generated Trap.bin) appears and runs its
 // state, and a guild-war statue of a guild the client does not know asks for the guild's name;
 // frames run with all of them and nothing reaches the report host (no "actor null", no "Invalid
-// State!").
+// State!"); the guardian statue is drawn as the carved figure it is.
 #include "support/EntityMessageBodies.h"
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
 #include "support/LoopbackServers.h"
+#include "support/RoadChecks.h"
 #include "support/SentRequests.h"
 #include "support/TestKit.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -196,6 +198,57 @@ TEST(MonsterStatueRoadClient, ThePlayerOtherPlayersAndMonstersAroundItAreDrawn) 
         shown = Differing(before, Screen(client));
         return shown > idle + 2000;
     }, kDrawnWaitMs)) << "changed " << shown << " pixels, idle frames " << idle;
+    client.process.Kill();
+}
+
+// The war's guardian statue ahead of the player is a carved figure: the pixels its appearing changed
+// (the stone's, not its shadow on the grass) stand taller than wide, fill well under their bounding box
+// (a figure on a plinth, where a plain gold box or column filled all of it) and show the stone's
+// shades, none of them most of it.
+TEST(MonsterStatueRoadClient, TheGuardianStatueIsDrawnAsACarvedFigure) {
+    if (!kit::HasDisplay()) GTEST_SKIP() << "no DISPLAY";
+    kit::TempDataRoot root;
+    kit::GameRoad road;
+    std::string why;
+    road.scene.typeWord = 0x30180;
+    ASSERT_TRUE(road.EnterGameFrame(root, why)) << why;
+    kit::ShownClient& client = road.client;
+    kit::WindowShot before;
+    ASSERT_TRUE(kit::WaitForStillScreen(client, before)) << client.Stderr();
+    const auto& s = road.scene;
+    // Ahead and to the left, clear of the player and of the scene's own marks.
+    ASSERT_TRUE(road.server.SendFrame(0x120C, kit::StatueAppearBody(0x470001, 702, s.x - 250, s.y, s.z + 700, 1000, 1000, 0, 0)));
+    ASSERT_TRUE(client.process.WaitForStderr("mon_statue", kDrawnWaitMs)) << client.Stderr();
+    kit::WindowShot shot;
+    kit::ScreenBox stone{1 << 20, 1 << 20, -1, -1, 0};
+    int commonest = 100, shades = 0;
+    const bool drawn = kit::Eventually([&] {
+        if (!kit::WaitForStillScreen(client, shot)) return false;
+        stone = kit::ScreenBox{1 << 20, 1 << 20, -1, -1, 0};
+        std::unordered_map<uint32_t, int> counts;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width / 2; ++x) {
+                const uint32_t p = shot.At(x, y);
+                const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                if (kit::WindowShot::Near(before.At(x, y), p, 2) || (g > r + 10 && g > b + 10)) continue;
+                stone.left = std::min(stone.left, x), stone.right = std::max(stone.right, x);
+                stone.top = std::min(stone.top, y), stone.bottom = std::max(stone.bottom, y);
+                ++stone.count;
+                ++counts[p];
+            }
+        int most = 0;
+        shades = 0;
+        for (const auto& [colour, n] : counts) most = std::max(most, n), shades += n * 100 >= stone.count;
+        commonest = stone.count ? most * 100 / stone.count : 100;
+        return stone.count > 3000;
+    }, kDrawnWaitMs);
+    shot.SaveIfAsked("statue");
+    ASSERT_TRUE(drawn) << "the statue changed " << stone.count << " pixels\n" << client.Stderr();
+    const int height = stone.bottom - stone.top + 1;
+    EXPECT_GT(height, stone.Width()) << "not a standing figure";
+    EXPECT_LT(stone.count * 100 / (height * stone.Width()), 75) << "a block fills its whole box";
+    EXPECT_LT(commonest, 75) << "one flat colour";
+    EXPECT_GE(shades, 5) << "too few shades of stone";
     client.process.Kill();
 }
 

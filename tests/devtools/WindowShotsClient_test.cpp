@@ -18,6 +18,7 @@
 #include "support/PictureFiles.h"
 #include "support/RoadChecks.h"
 #include "support/SkillBodies.h"
+#include "support/TargetsAndTipsShots.h"
 #include "support/TravelBodies.h"
 #include "support/TestKit.h"
 #include "support/TradeAndCraftShots.h"
@@ -273,7 +274,10 @@ protected:
     bool Shoot(int id, const std::string& rect = "") { return kit::ShootWindow(root, "shots", road.client, id, rect); }
     bool Switch(const std::string& list) { return kit::SwitchContents(root, "shots", road.client, list); }
     // Where the picture of window id was taken (its line in windows.txt); false without one.
-    bool ShotPlace(int id, int& x, int& y) { return kit::WindowShotPlace(root, "shots", id, x, y); }
+    bool ShotPlace(int id, int& x, int& y) {
+        int width = 0, height = 0;
+        return kit::ShotPlace(root.Path() + "/shots", id, x, y, width, height);
+    }
     void Key(const char* name) {
         road.client.x.SendKey(road.client.window.window, name, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(80));
@@ -945,6 +949,15 @@ protected:
         dan.client.process.Kill();
     }
 
+    // The menus, bubble, target windows, item tips, the war's calls and a murderer's revive, met where
+    // the player stands before any other window opened; the pet picked up (and given back) goes to the
+    // bag's second row, beside the mask.
+    void MeetTheTargetsAndTips() {
+        kit::TargetsAndTipsPlace place;
+        place.x = hereX, place.y = hereY, place.z = hereZ, place.petSlot = 7;
+        kit::MeetTheTargetsAndTips(road, root, place);
+    }
+
     // Every window alone: the pass the file "go" starts, to its line "done".
     void WalkEveryWindow() {
         root.WriteFile("shots/go", "");
@@ -1144,6 +1157,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
     const char* folder = std::getenv("KAVEL_WINDOW_SHEETS");
     const bool sheets = folder && *folder;
     if (sheets) {
+        ASSERT_NO_FATAL_FAILURE(MeetTheTargetsAndTips());
         ASSERT_NO_FATAL_FAILURE(MeetThePlayersWindows());
         ASSERT_NO_FATAL_FAILURE(MeetTheServices());
     }
@@ -1164,6 +1178,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
             ExpectPicturedWithContent(lines, *ids);
         ExpectPicturedWithContent(lines, {375});
         for (const kit::ContentShot& shot : kit::TradeAndCraftShots()) ExpectPicturedWithContent(lines, {shot.id});
+        ExpectPicturedWithContent(lines, kit::TargetsAndTipsWindows());
         WriteSheets(shots, lines.windows, lines.absent, folder);
     }
     ExpectNothingMissing(lines);

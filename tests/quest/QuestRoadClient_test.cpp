@@ -6,6 +6,7 @@
 // quest-under-way mark over the guide the letter goes to.
 #include "support/GameRoad.h"
 #include "support/LeBytes.h"
+#include "support/RoadChecks.h"
 #include "support/SentRequests.h"
 #include "support/TestKit.h"
 #include "utility/ScreenIds.h"
@@ -34,6 +35,7 @@ constexpr uint32_t kMerchantCoat = 0x326E3C;  // 50 110 60
 constexpr uint32_t kEyeWhite = 0xF0F0EB;      // 240 240 235
 constexpr int kCoatPixels = 800;
 constexpr int kQuestRow = 9;                 // a quest row's menu action
+constexpr int kLevelUpButton = 332;          // the level-up notice above the chat
 constexpr int kTolerance = 12;
 
 // The 51-byte NPC appear: key, position, direction, life and mana, level.
@@ -165,9 +167,28 @@ protected:
 TEST_F(QuestRoad, TheGiversMarkItsMenuTheOfferAndTheAcceptRequest) {
     // The level is taken (its notice opens) before the merchant comes.
     const size_t notices = road.client.process.CountInStderr(kit::WindowOpenTrace(screens::kLevelNoticeWindow));
+    const size_t upButtons = road.client.process.CountInStderr(kit::WindowOpenTrace(kLevelUpButton));
+    kit::WindowShot before;
+    ASSERT_TRUE(kit::WaitForStillScreen(road.client, before)) << road.client.Stderr();
     SetPlayerLevel(3);
     ASSERT_TRUE(road.client.process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kLevelNoticeWindow), notices, 20000))
         << "the level notice never opened\n" << road.client.Stderr();
+    // The level-up button over the chat, 20 from the left, is a 64 x 24 button face with its caption:
+    // nearly every pixel of its box changed, not a caption and a rule over the world.
+    ASSERT_TRUE(road.client.process.WaitForMoreInStderr(kit::WindowOpenTrace(kLevelUpButton), upButtons, 20000))
+        << road.client.Stderr();
+    kit::ScreenBox up;
+    kit::WindowShot upShot;
+    const int screenH = road.client.window.height;
+    EXPECT_TRUE(kit::Eventually([&] {
+        if (!upShot.Read(road.client.x, road.client.window)) return false;
+        up = kit::DifferingBox(before, upShot, 0, screenH / 4, 150, screenH / 2 + 100);
+        return up.count > 0 && std::abs(up.Width() - 64) <= 3 && std::abs(up.bottom - up.top + 1 - 24) <= 3;
+    }, kShowMs)) << up.left << "," << up.top << " " << up.Width() << " x " << up.bottom - up.top + 1;
+    SaveShot("quest-level-up-button");
+    EXPECT_GT(up.count, 64 * 24 * 8 / 10) << "no face under the caption";
+    EXPECT_LT(upShot.CommonestShareIn(up.left, up.top, up.Width(), up.bottom - up.top + 1), 50);
+    EXPECT_GT(upShot.CountLightIn(up.left, up.top, up.Width(), up.bottom - up.top + 1), 20) << "its caption";
     EXPECT_EQ(Count(kOpenMark), 0);
     const auto emptyMenu = Picture(menu);
     const auto& scene = road.scene;

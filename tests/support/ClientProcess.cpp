@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <initializer_list>
 #include <cctype>
 #include <chrono>
@@ -774,6 +775,17 @@ int WindowShot::CountLightIn(int x, int y, int w, int h) const {
             count += (p >> 16 & 0xFF) > 0xA0 && (p >> 8 & 0xFF) > 0xA0 && (p & 0xFF) > 0xA0;
         }
     return count;
+}
+
+int WindowShot::CommonestShareIn(int x, int y, int w, int h) const {
+    std::unordered_map<uint32_t, int> counts;
+    int total = 0, commonest = 0;
+    for (int row = std::max(y, 0); row < std::min(y + h, height); ++row)
+        for (int col = std::max(x, 0); col < std::min(x + w, width); ++col) {
+            commonest = std::max(commonest, ++counts[At(col, row) & 0xF8F8F8u]);
+            ++total;
+        }
+    return total ? commonest * 100 / total : 0;
 }
 
 bool WindowShot::BoxOf(uint32_t colour, int tolerance, int& left, int& top, int& right, int& bottom, int& count) const {

@@ -270,6 +270,9 @@ struct WindowShot {
     // The light pixels (every channel above 0xA0: a caption's or a line's strokes on a window's ground)
     // inside the rectangle.
     int CountLightIn(int x, int y, int w, int h) const;
+    // The share, in percent, of the rectangle's pixels that its commonest colour (to a few steps a
+    // channel) covers: near 100 for a flat block, well below for a drawn picture or face.
+    int CommonestShareIn(int x, int y, int w, int h) const;
     // The bounding box (inclusive) of the pixels near colour and their count; false with none.
     bool BoxOf(uint32_t colour, int tolerance, int& left, int& top, int& right, int& bottom, int& count) const;
     // The same for the pixels near colour that were not near it in before (what appeared since).

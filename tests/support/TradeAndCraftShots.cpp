@@ -301,7 +301,8 @@ public:
         // Pictured empty first, for its place; the cell at 166, 50.
         ASSERT_TRUE(Shoot(39)) << "no level lowering window";
         int left = 0, top = 0;
-        ASSERT_TRUE(WindowShotPlace(m_root, m_folder, 39, left, top));
+        int width = 0, height = 0;
+        ASSERT_TRUE(ShotPlace(m_root.Path() + "/" + m_folder, 39, left, top, width, height));
         ASSERT_NO_FATAL_FAILURE(BagShown());
         Carry(CellX(2), CellY(), left + 166 + 18, top + 50 + 18);
         Still();

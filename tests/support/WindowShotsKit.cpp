@@ -26,14 +26,14 @@ bool ShootWindow(const TempDataRoot& root, const std::string& folder, ShownClien
     return stderrText.find(said + "taken", from) != std::string::npos;
 }
 
-bool WindowShotPlace(const TempDataRoot& root, const std::string& folder, int id, int& x, int& y) {
-    std::ifstream in(root.Path() + "/" + folder + "/windows.txt");
+bool ShotPlace(const std::string& shots, int id, int& x, int& y, int& width, int& height) {
+    std::ifstream in(shots + "/windows.txt");
     bool found = false;
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
-        int lineId = 0, lx = 0, ly = 0;
+        int lineId = 0, lx = 0, ly = 0, lw = 0, lh = 0;
         std::string name;
-        if (fields >> lineId >> name >> lx >> ly && lineId == id) x = lx, y = ly, found = true;
+        if (fields >> lineId >> name >> lx >> ly >> lw >> lh && lineId == id) x = lx, y = ly, width = lw, height = lh, found = true;
     }
     return found;
 }

@@ -13,7 +13,8 @@ bool SwitchContents(const TempDataRoot& root, const std::string& folder, ShownCl
 // taken, false when the window did not show.
 bool ShootWindow(const TempDataRoot& root, const std::string& folder, ShownClient& client, int id,
                  const std::string& rect = "");
-// Where the last picture of window id was taken (its line in the folder's windows.txt); false without one.
-bool WindowShotPlace(const TempDataRoot& root, const std::string& folder, int id, int& x, int& y);
+// Where the last picture of window id was taken and its size (its line in shots/windows.txt, shots
+// the folder's full path); false without one.
+bool ShotPlace(const std::string& shots, int id, int& x, int& y, int& width, int& height);
 
 }  // namespace kit

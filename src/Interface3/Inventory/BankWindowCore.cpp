@@ -213,6 +213,15 @@ void BankWindowCore::OpenMoneyInput(int mode) {
     moneyMode = mode;
 }
 
+void BankWindowCore::OpenWithdrawInput() {
+    if (BankMoney() > 0) {
+        OpenMoneyInput(0);
+        return;
+    }
+    moneyInput.reset();
+    BankCorePost(kEmptyBankText);
+}
+
 std::unique_ptr<CUIItemCountInput> OpenStackSplitInput(CUIBase* owner, const NuvorItem& item) {
     int cx = 0, cy = 0;
     CUIControlBase::CursorPos(cx, cy);

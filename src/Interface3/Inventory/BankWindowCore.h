@@ -41,6 +41,10 @@ public:
     int SendSwap(int from, int to) const;
 
     void OpenMoneyInput(int mode);
+    // The withdraw button: the withdrawal's count input, or with nothing in the bank a line that says
+    // so and how money goes in (the input would only end in text 2120 whatever was typed).
+    static constexpr int kEmptyBankText = 2121;
+    void OpenWithdrawInput();
     // The split of the pending source slot's stack.
     void OpenSplitInput();
     void CloseSplitInput();

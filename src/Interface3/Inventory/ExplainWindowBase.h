@@ -20,7 +20,12 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
-    void SetRect(int x, int y, int width, int height) override { SnapRect(x, y, width, height); }
+    // Snapped to the screen, its controls placed again: a window grown for its lines is centred anew,
+    // and its icon, name and lines go with its frame.
+    void SetRect(int x, int y, int width, int height) override {
+        SnapRect(x, y, width, height);
+        UpdateChildPositions();
+    }
     void OnKillFocus() override;
 
 protected:

@@ -84,7 +84,7 @@ bool CUIBankPage::OnLButtonUp() {
             if (ui) ui->CloseWindow(CUIBankMgr::kWindowId);
         } else if (i == m_cells + 4) {
             BankPageSound("click.wav");
-            m_owner->OpenMoneyInput(0);
+            m_owner->OpenWithdrawInput();
         } else if (i == tab300) {
             m_owner->currentBankPage = CUIBankMgr::kFirstPage;
             m_owner->SelectPage();

@@ -124,7 +124,7 @@ bool CUINpcBanker::OnLButtonUp() {
             if (m_manager) m_manager->CloseWindow(kWindowId);
         } else if (i == kWithdrawButton) {
             BankerSound("click.wav");
-            OpenMoneyInput(0);
+            OpenWithdrawInput();
         }
         return true;
     }

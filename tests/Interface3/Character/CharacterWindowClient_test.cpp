@@ -110,6 +110,12 @@ TEST_F(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     const int statusX = kStatusX, statusY = kStatusY;
     ASSERT_NO_FATAL_FAILURE(OpenWithTheKey());
     save("character-window");
+    // Its title bar (280 x 16) names the window.
+    {
+        kit::WindowShot shot;
+        ASSERT_TRUE(shot.Read(client.x, client.window));
+        EXPECT_GT(shot.CountLightIn(statusX + 100, statusY + 1, 80, 14), 20) << "no title on the title bar";
+    }
 
     // Three stat points from the double; the value text of strength (control 14 at (80, 120)).
     ASSERT_TRUE(road.server.SendFrame(0x1808, StatusAnswer(kPlayerType, uint32_t(scene.characterId), 25, 3)));

@@ -108,6 +108,17 @@ protected:
         return Find(received, opcode);
     }
 
+    // The banker's bank row and the server's list answer: `money` in the bank, 54 slots, no item.
+    void OpenEmptyBank(uint32_t money) {
+        std::string why;
+        ASSERT_TRUE(kit::ClickNpcMenuAction(road.client, kBanker, 0, kBankRow, why)) << why << "\n" << road.client.Stderr();
+        ASSERT_NE(WaitFor(0x1D2A, 10000), nullptr) << road.client.Stderr();
+        kit::LeBytes list(6599);
+        list.At(0).U8(0).U32(money).I32(0).U8(54).U8(0);
+        ASSERT_TRUE(road.server.SendFrame(0x1D2A, kit::BodyOf(list)));
+        ASSERT_TRUE(FindBank()) << road.client.Stderr();
+    }
+
     Rect bank{};
     std::vector<kit::GameServerDouble::Frame> received;
 };
@@ -248,6 +259,56 @@ TEST_F(BankRoad, ABankItemsTipOverASkillsIconIsTheItemsAlone) {
     const kit::ScreenBox covered = tip("bank-tip-over-skill");
     EXPECT_EQ(covered.bottom - covered.top, alone.bottom - alone.top) << "the skill's lines joined the sword's";
     EXPECT_EQ(covered.Width(), alone.Width());
+}
+
+// The page's foot says what its button does and how money goes in: "Withdraw" across its 80-pixel
+// button (a lone "$" stood there) and the line under it. With nothing in the bank the button says so
+// in the chat and opens no count input (whose every amount ended in "That is more money than there
+// is."); with money in the bank it opens the input.
+TEST_F(BankRoad, WithdrawFromAnEmptyBankSaysHowMoneyGoesInAndFromAFullOneAsksHowMuch) {
+    ASSERT_TRUE(road.ShowNpcAtPlayer(kBanker, kBankerId)) << road.client.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OpenEmptyBank(0));
+    auto& x = road.client.x;
+    const auto window = road.client.window.window;
+    const Rect button{bank.x + 14, bank.y + 264, 80, 24};
+    x.MovePointer(window, 5, road.client.window.height / 2);
+    kit::WindowShot still;
+    ASSERT_TRUE(kit::WaitForStillScreen(road.client, still));
+    still.SaveIfAsked("bank-empty");
+    EXPECT_GT(still.CountLightIn(button.x + 4, button.y + 4, 34, 16), 8) << "the caption's left half";
+    EXPECT_GT(still.CountLightIn(button.x + 42, button.y + 4, 34, 16), 8) << "the caption's right half";
+    EXPECT_GT(still.CountLightIn(bank.x + 14, bank.y + 302, 170, 16), 40) << "the line under the button";
+    EXPECT_GT(still.CountLightIn(bank.x + 184, bank.y + 302, 170, 16), 40) << "the line's end";
+
+    // A click on the button, the pointer taken off it again: the chat's line, and no input near it.
+    const auto clickAndLook = [&](const std::string& name) {
+        EXPECT_TRUE(x.Click(window, button.x + 40, button.y + 12, 1));
+        x.MovePointer(window, 5, road.client.window.height / 2);
+        kit::WindowShot shot;
+        EXPECT_TRUE(kit::WaitForStillScreen(road.client, shot));
+        shot.SaveIfAsked(name);
+        return kit::DifferingBox(still, shot, bank.x - 100, bank.y, bank.x + 470, bank.y + 500);
+    };
+    const kit::ScreenBox empty = clickAndLook("bank-withdraw-empty");
+    EXPECT_TRUE(road.client.process.WaitForStderr("chat line 6: The bank holds no money. Carry the bags' $ onto the bank", 5000))
+        << road.client.Stderr();
+    EXPECT_LT(empty.count, 400) << "something opened over the bank";
+    EXPECT_FALSE(road.client.process.WaitForStderr("That is more money than there is.", 100));
+
+    // The bank answered again with 500 in it: the same click opens the count input.
+    ASSERT_TRUE(road.server.SendFrame(0x1D2A, [] {
+        kit::LeBytes list(6599);
+        list.At(0).U8(0).U32(500).I32(0).U8(54).U8(0);
+        return kit::BodyOf(list);
+    }()));
+    ASSERT_TRUE(kit::Eventually([&] {
+        kit::WindowShot shot;
+        return shot.Read(x, road.client.window) &&
+               shot.CountLightIn(bank.x + 102, bank.y + 268, 110, 16) > still.CountLightIn(bank.x + 102, bank.y + 268, 110, 16);
+    }, 5000)) << "the bank's 500 not shown";
+    ASSERT_TRUE(kit::WaitForStillScreen(road.client, still));
+    const kit::ScreenBox input = clickAndLook("bank-withdraw-input");
+    EXPECT_GT(input.count, 2000) << "no count input opened";
 }
 
 }  // namespace bank_road_test

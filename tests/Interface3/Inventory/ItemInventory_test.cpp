@@ -1240,6 +1240,13 @@ TEST_F(Explain, ABowShowsItsRangeInMetresOptionsAndPriceInOrder) {
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(window.GetList()->GetItem(1)->colour, 14);
     EXPECT_FALSE(window.GetControl(CItemExplain::kGrowthButton)->IsVisible());
+    // Grown for its ten lines and centred again, the window takes its icon, name and lines along: they
+    // stood where it first stood, half the growth below its top, and its last lines past its bottom.
+    const CUIControlBase* icon = window.GetControl(CItemExplain::kIconPlace);
+    const CUIControlBase* name = window.GetControl(CItemExplain::kNameText);
+    EXPECT_EQ(icon->GetY() - window.GetY(), icon->GetOffsetY());
+    EXPECT_EQ(name->GetY() - window.GetY(), name->GetOffsetY());
+    EXPECT_EQ(window.GetList()->GetY() - window.GetY(), window.GetList()->GetOffsetY());
 }
 
 TEST_F(Explain, GrowthItemsShowTheirTwoLinesAndTheButtonAndPetsTheirValues) {

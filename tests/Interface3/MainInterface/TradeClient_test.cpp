@@ -138,6 +138,10 @@ TEST(TradeClient, AnInvitationAcceptedByClicksTradesAnItemAndTheRightClickOpensT
     ASSERT_TRUE(opened) << frame.count << "\n" << client.Stderr();
     EXPECT_NEAR(frame.Width(), 300, 2);
     EXPECT_NEAR(frame.Height(), 264, 2);
+    // Both sides' scroll bars (128, 52 and 276, 52) carry a raised thumb at the top of their track
+    // (its first 8 pixels), not a flat square.
+    for (const int barX : {128, 276})
+        EXPECT_LT(shot.CommonestShareIn(frame.left + barX, frame.top + 64, 12, 8), 60) << "a flat thumb at " << barX;
 
     // The sword carried from the inventory onto the first own cell is offered.
     road.server.ClearReceived();

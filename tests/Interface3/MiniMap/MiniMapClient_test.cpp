@@ -88,6 +88,10 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
     const int cx = view.CentreX(), cy = view.CentreY();
     // The arrow lies over the centre; the corners of the box are cut away.
     EXPECT_GT(shot.CountIn(kArrowColour, kMapTolerance, cx - 3, cy - 3, 7, 7), 0);
+    // An arrow's head, not a flat 12 x 16 block: its colour covers a part of the box it turns in.
+    const int arrowPixels = shot.CountIn(kArrowColour, kMapTolerance, cx - 10, cy - 10, 20, 20);
+    EXPECT_GT(arrowPixels, 12);
+    EXPECT_LT(arrowPixels, 100) << "a flat block where the arrow belongs";
     for (auto [x, y] : {std::pair{view.left + 2, view.top + 2}, std::pair{view.right - 2, view.top + 2},
                         std::pair{view.left + 2, view.bottom - 2}, std::pair{view.right - 2, view.bottom - 2}})
         EXPECT_FALSE(kit::WindowShot::Near(shot.At(x, y), kQuarterColour, kMapTolerance)) << x << "," << y;

@@ -242,6 +242,10 @@ TEST_F(ConsignmentRoad, TheSearchReadsTheServicePageAndDrawsItsOffers) {
             << f.x << "," << f.y;
         if (f.caption) EXPECT_GT(shot.CountLightIn(window.left + 10, window.top + f.y + 1, f.captionW, 16), 10) << f.caption;
     }
+    // The grade list's drop button (162, 76; 18 x 18) carries its down arrow, not a bare face.
+    EXPECT_GT(shot.CountLightIn(window.left + 162, window.top + 76, 18, 18), 6) << "the grade list's arrow";
+    // The rows' scroll bar (550, 72) carries a raised thumb along its track, not a flat square.
+    EXPECT_LT(shot.CommonestShareIn(window.left + 550, window.top + 84, 12, 264), 60) << "a flat thumb";
     for (const char* key : {"f", "e", "r", "r", "y"}) kit::PressKey(road.client, key);
     EXPECT_TRUE(kit::Eventually([&] {
         if (!Shot()) return false;

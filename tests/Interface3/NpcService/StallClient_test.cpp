@@ -182,6 +182,8 @@ TEST_F(StallClient, TheTradeSearchShowsEachOffersSellerInItsColumn) {
     shot.SaveIfAsked("trade-search-empty");
     for (int r = 0; r < 2; ++r) EXPECT_EQ(StallLight(shot, x + 178, y + 88 + 40 * r, 86, 16), 0) << r;
     for (int r = 0; r < 5; ++r) EXPECT_TRUE(NoSellerButton(shot, x, y, r)) << "row " << r << " before the answer";
+    // The rows' scroll bar (440, 80) carries a raised thumb along its track, not a flat square.
+    EXPECT_LT(shot.CommonestShareIn(x + 440, y + 92, 12, 172), 60) << "a flat thumb";
     std::vector<kit::TradeOfferBytes> offers(2);
     offers[0].seller = "Mira";
     offers[1].seller = "Odo";

@@ -34,6 +34,7 @@ constexpr uint32_t kKnives = 3003;  // kind 5, stacks of 20: the merchant's seco
 constexpr uint32_t kShopFrame = 0x2E3446;  // the frame picture 0x310: 46 52 70
 const kit::IconPicture kCouponIcon("icon_ticket.qtx"), kKnivesIcon("icon_knives.qtx");
 constexpr int kTolerance = 6;
+constexpr uint32_t kStageLabel = 0xF0D782;  // transcend_1.qtx: the stage's name
 
 using Box = kit::ScreenBox;
 
@@ -112,6 +113,14 @@ TEST_F(ShopRoad, ACouponDraggedIntoTheDialogBuysWithTheDiscountMessage) {
     ASSERT_TRUE(Click(shop.left + 12 + 16, shop.top + 40 + 16));
     Drag(shop.left + 50 + 16, shop.top + 40 + 16, shop.left + 200, shop.top + 288);
     if (HasFatalFailure()) return;
+    // The chosen good keeps its picture in its cell (its chosen face is the cell's edge, not a flat
+    // block over it), and the scroll bar's thumb (242, 52; the whole track while the page's goods
+    // fit) is a raised, ridged thumb, not a flat square.
+    {
+        const kit::WindowShot chosen = Shot("shop-chosen");
+        EXPECT_TRUE(kKnivesIcon.ShowsIn(chosen, shop.left + 12, shop.top + 40, 32, 32)) << "the chosen knives' picture";
+        EXPECT_LT(chosen.CommonestShareIn(shop.left + 242, shop.top + 52, 12, 162), 60) << "a flat thumb";
+    }
     road.server.ClearReceived();
     // The coupon-buy control (70, 262): the count step first. Its input opens at the cursor with 1
     // in its entry; 3 and Enter confirm it, and the coupon dialog (Discount.ui, 200 x 120) opens at
@@ -176,6 +185,12 @@ class TranscendenceMallRoad : public ShopRoad {};
 TEST_F(TranscendenceMallRoad, TheTranscendenceKeepersRowOpensTheMallWhoseBuySendsTheRequest) {
     Start(1);
     if (IsSkipped() || HasFatalFailure()) return;
+    // At transcendence stage 1 the band over the mini status (its lower 20 rows, at the screen's top
+    // left) names the stage on its art, not an empty dark inset.
+    EXPECT_TRUE(kit::Eventually([&] {
+        const kit::WindowShot band = Shot("transcendence-band");
+        return band.CountIn(kStageLabel, 24, 0, 0, 297, 19) > 100 && band.CommonestShareIn(0, 0, 297, 19) < 80;
+    }, 10000)) << "no stage art over the mini status";
     ClickMenuRow(kKeeper, 620, kMallRow);
     if (HasFatalFailure()) return;
     // The mall's frame (Transcendence_Mall.ui, 440 x 540): a run of 400 frame pixels.

@@ -22,6 +22,7 @@ constexpr uint32_t kPlayerType = 0x30180;
 constexpr int kRankingRow = 147, kListRow = 152;           // the broker's menu actions (job 54)
 constexpr uint32_t kPageFrame = 0x34285A;  // honor_frame.qtx, the list's and the ranking's frame
 constexpr int kTolerance = 6;
+constexpr uint32_t kBadgeGold = 0xF0C83C;  // kill_rank_badge.qtx: the medal
 
 size_t Count(const std::vector<kit::GameServerDouble::Frame>& frames, uint16_t opcode) {
     return size_t(std::count_if(frames.begin(), frames.end(), [&](const auto& f) { return f.opcode == opcode; }));
@@ -93,6 +94,16 @@ TEST_F(MercenaryRoad, TheBrokersRowsOpenTheListAndTheRankingWhichAsksOnce) {
     EXPECT_EQ(Find(rankingFrames, 0x1462)->body, (std::vector<uint8_t>{0x16, 0x00, 0x05, 0x00, 0xA7, 0x02, 0x00, 0x00}));
     Box ranking;
     ASSERT_TRUE(kit::Eventually([&] { return FrameBox(ranking) && ranking.count > 100000; }, 5000)) << road.client.Stderr();
+    // The first page's ten row badges (10, 62 + 26 r; 12 x 12) are gold medals on the frame, not flat
+    // squares.
+    ASSERT_TRUE(kit::Eventually([&] { return Shot() && shot.CountIn(kBadgeGold, 40, ranking.left + 10, ranking.top + 62, 12, 12) > 12; }, 5000))
+        << road.client.Stderr();
+    shot.SaveIfAsked("mercenary-ranking-badges");
+    for (int r = 0; r < 10; ++r) {
+        const int y = ranking.top + 62 + 26 * r;
+        EXPECT_GT(shot.CountIn(kBadgeGold, 40, ranking.left + 10, y, 12, 12), 12) << "row " << r;
+        EXPECT_LT(shot.CommonestShareIn(ranking.left + 10, y, 12, 12), 80) << "a flat badge on row " << r;
+    }
     // Its close button (438, 2; 20 x 20) closes it.
     ClickAt(ranking.left + 438 + 10, ranking.top + 2 + 10);
     ASSERT_TRUE(kit::Eventually([&] { Box b; return !FrameBox(b) || b.count < 1000; }, 5000)) << road.client.Stderr();
