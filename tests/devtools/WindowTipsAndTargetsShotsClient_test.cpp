@@ -114,7 +114,7 @@ const std::vector<Look>& Looks() {
                               {"its lines", Ink::kLight, 0, 8, 48, 224, 120, 60}}},
         {47, kPetGround, 40, {{"the title", Ink::kLight, 0, 8, 4, 200, 16, 15},
                               {"the pet", Ink::kAway, kPreviewGround, 56, 36, 128, 128, 800}}},
-        {86, kReviveGround, 40, {{"the first revive point", Ink::kLight, 0, 8, 8, 224, 20, 20},
+        {86, kReviveGround, 30, {{"the first revive point", Ink::kLight, 0, 8, 8, 224, 20, 20},
                                  {"the minutes left", Ink::kLight, 0, 8, 152, 224, 14, 15},
                                  {"Revive", Ink::kLight, 0, 80, 172, 80, 22, 10}}},
         {50, kPetWindowGround, 30, {{"the hunger left, half the gauge", Ink::kNear, kHunger, 50, 30, 180, 10, 90 * 4}}},

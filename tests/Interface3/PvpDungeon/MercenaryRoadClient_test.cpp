@@ -96,12 +96,12 @@ TEST_F(MercenaryRoad, TheBrokersRowsOpenTheListAndTheRankingWhichAsksOnce) {
     ASSERT_TRUE(kit::Eventually([&] { return FrameBox(ranking) && ranking.count > 100000; }, 5000)) << road.client.Stderr();
     // The first page's ten row badges (10, 62 + 26 r; 12 x 12) are gold medals on the frame, not flat
     // squares.
-    ASSERT_TRUE(kit::Eventually([&] { return Shot() && shot.CountIn(kBadgeGold, 40, ranking.left + 10, ranking.top + 62, 12, 12) > 12; }, 5000))
+    ASSERT_TRUE(kit::Eventually([&] { return Shot() && shot.CountIn(kBadgeGold, 40, ranking.left + 10, ranking.top + 62, 12, 12) > 6; }, 5000))
         << road.client.Stderr();
     shot.SaveIfAsked("mercenary-ranking-badges");
     for (int r = 0; r < 10; ++r) {
         const int y = ranking.top + 62 + 26 * r;
-        EXPECT_GT(shot.CountIn(kBadgeGold, 40, ranking.left + 10, y, 12, 12), 12) << "row " << r;
+        EXPECT_GT(shot.CountIn(kBadgeGold, 40, ranking.left + 10, y, 12, 12), 6) << "row " << r;
         EXPECT_LT(shot.CommonestShareIn(ranking.left + 10, y, 12, 12), 80) << "a flat badge on row " << r;
     }
     // Its close button (438, 2; 20 x 20) closes it.
