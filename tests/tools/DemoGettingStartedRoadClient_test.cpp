@@ -1,7 +1,8 @@
 // The getting-started help as a new player meets it on the README's run command: a character made on
 // the character screen and Start; the help stands in the middle above the chat (540 x 320), its first
 // steps on the left and its keys on the right, each a list over its own dark field. The first list
-// is longer than its field: its scroll bar's down arrow shows its later lines. The X closes it.
+// is longer than its field: its scroll bar's down arrow shows its later lines. The X closes it, and
+// the screen shows the menu bar's pictures and the mini status alone at the top left.
 #include "support/DemoWalk.h"
 #include "support/GameRoad.h"
 #include "support/TestKit.h"
@@ -14,6 +15,7 @@ namespace demo_getting_started_road {
 
 constexpr uint32_t kFrame = 0x283454;  // the window's frame colour (40, 52, 84)
 constexpr uint32_t kField = 0x181E30;  // each list's field (24, 30, 48)
+constexpr uint32_t kPlate = 0x1C243C;  // the menu bar buttons' plates (28, 36, 60)
 // Each list's field in the window: 254 x 258 at 10, 52 and 276, 52.
 constexpr int kFieldTop = 52, kFieldWidth = 254, kFieldHeight = 258, kFirstLeft = 10, kKeysLeft = 276;
 
@@ -67,6 +69,18 @@ TEST(DemoGettingStartedRoadClient, ANewCharacterReadsItsFirstStepsAndKeysScrolls
                shot.CountIn(kField, 8, help.x + kKeysLeft, help.y + kFieldTop, kFieldWidth, kFieldHeight) < 2000;
     }, 10000)) << "the help stayed on screen";
     shot.SaveIfAsked("getting-started-closed");
+
+    // The screen a new player then meets. The menu bar along the bottom (612 x 36 at the left edge):
+    // the start button and the fifteen window buttons (32 x 32, 36 apart from 38, 2) each show their
+    // window's sign on a dark plate (28, 36, 60) above its name, not a bare face.
+    const int barY = client.window.height - 36;
+    EXPECT_GT(shot.CountIn(kPlate, 6, 0, barY, 36, 36), 150) << "the start button shows no picture";
+    for (int button = 0; button < 15; ++button)
+        EXPECT_GT(shot.CountIn(kPlate, 6, 38 + 36 * button, barY + 2, 32, 32), 100) << "button " << button << " shows no picture";
+    // The mini status of a character that has not transcended stands at the top left with no
+    // transcendence band above it: the top 40 rows right of its portrait are the panel's name bar and
+    // gauges, not a dark band (16, 19, 26).
+    EXPECT_LT(shot.CountIn(0x10131A, 6, 100, 0, 150, 40), 100) << "a transcendence band over the mini status";
     EXPECT_EQ(walk.Unanswered(), "");
 }
 
