@@ -78,9 +78,9 @@ TEST(DemoGettingStartedRoadClient, ANewCharacterReadsItsFirstStepsAndKeysScrolls
     for (int button = 0; button < 15; ++button)
         EXPECT_GT(shot.CountIn(kPlate, 6, 38 + 36 * button, barY + 2, 32, 32), 100) << "button " << button << " shows no picture";
     // The mini status of a character that has not transcended stands at the top left with no
-    // transcendence band above it: the top 40 rows right of its portrait are the panel's name bar and
-    // gauges, not a dark band (16, 19, 26).
-    EXPECT_LT(shot.CountIn(0x10131A, 6, 100, 0, 150, 40), 100) << "a transcendence band over the mini status";
+    // transcendence band above it: its name bar (220 x 14 at 40, 0) is there, not a dark band (16, 19,
+    // 26); the bar's right part holds no letters.
+    EXPECT_LT(shot.CountIn(0x10131A, 6, 180, 2, 70, 10), 20) << "a transcendence band over the mini status";
     EXPECT_EQ(walk.Unanswered(), "");
 }
 

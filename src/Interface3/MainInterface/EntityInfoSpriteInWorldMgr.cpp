@@ -30,6 +30,8 @@
 #include "Interface3/NpcService/UITradeSearch.h"
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
+#include "app/base/ConsoleVariables.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/state/NuvorSystem.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "quest/QuestSystemManager.h"
@@ -227,6 +229,23 @@ int CEntityInfoSpriteInWorldMgr::TextLine(Anchor& a, const std::string& text, ui
     QueueText(a, font, rect, 3, colour, text, ControlTexture(10));
     a.y -= kLineGap + a.lineH;
     return tw;
+}
+
+void CEntityInfoSpriteInWorldMgr::RaiseClearOfLabels(Anchor& a, int width, int height) const {
+    gfx::Rect r{a.x - width / 2 - kLineGap, a.y - height, a.x - width / 2 + width, a.y};
+    const auto over = [&r](const gfx::Rect& o) {
+        return r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom;
+    };
+    // Each raise clears one label; a block passes each label at most once on its way up.
+    for (size_t pass = 0; pass <= m_drawingLabels.size(); ++pass) {
+        const auto below = std::find_if(m_drawingLabels.begin(), m_drawingLabels.end(),
+                                        [&](const DrawnLabel& l) { return over(l.rect); });
+        if (below == m_drawingLabels.end()) break;
+        const int up = r.bottom - below->rect.top;
+        r.top -= up;
+        r.bottom -= up;
+    }
+    a.y = r.bottom;
 }
 
 void CEntityInfoSpriteInWorldMgr::DrawEntityInfo(EntityObjectClass* entity, bool force) {
@@ -444,6 +463,11 @@ void CEntityInfoSpriteInWorldMgr::DrawDungeonNotice(const CPlayer& player, const
 
 void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc& npc, Anchor& a) {
     FontClass* fonts = FontClass::GetInstance();
+    {
+        const int nameWidth = fonts ? fonts->GetTextWidth(npc.GetName().c_str(), a.font) : 0;
+        const int titleWidth = fonts && !npc.title.empty() ? fonts->GetTextWidth(npc.title.c_str(), a.font) : 0;
+        RaiseClearOfLabels(a, std::max(nameWidth, titleWidth) + kLineGap, (npc.title.empty() ? 1 : 2) * (kLineGap + a.lineH));
+    }
     if (!npc.title.empty()) {
         const int tw = fonts ? fonts->GetTextWidth(npc.title.c_str(), a.font) : 0;
         QueueText(a, 8, {a.x - tw / 2 - kLineGap, a.y - kLineGap - a.lineH, a.x - tw / 2 + tw, a.y}, 3, 0xC8EEF87F,
@@ -483,6 +507,8 @@ void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc& npc, Anchor& a) {
 }
 
 void CEntityInfoSpriteInWorldMgr::DrawKind51NpcInfo(EntityObjectClass& npc, Anchor& a) {
+    FontClass* fonts = FontClass::GetInstance();
+    RaiseClearOfLabels(a, (fonts ? fonts->GetTextWidth(npc.GetName().c_str(), a.font) : 0) + kLineGap, kLineGap + a.lineH);
     TextLine(a, npc.GetName(), kNpcColour);
 }
 
@@ -539,6 +565,23 @@ void CEntityInfoSpriteInWorldMgr::Update(float seconds) {
     m_labelled.clear();
     m_drawnLabels.swap(m_drawingLabels);
     m_drawingLabels.clear();
+    // For the tests: how many pairs of the last frame's NPC names lay over each other, as it changes.
+    if (GetCVarValue(kDeveloperTraceVariable) != 0.0) {
+        int overlaps = 0;
+        const auto npc = [](const DrawnLabel& l) {
+            return l.entity.Kind() == EntityKinds::kNpc || l.entity.Kind() == EntityKinds::kNpc2;
+        };
+        for (size_t i = 0; i < m_drawnLabels.size(); ++i)
+            for (size_t j = i + 1; j < m_drawnLabels.size(); ++j) {
+                const gfx::Rect &p = m_drawnLabels[i].rect, &q = m_drawnLabels[j].rect;
+                overlaps += npc(m_drawnLabels[i]) && npc(m_drawnLabels[j]) && p.left < q.right && q.left < p.right &&
+                            p.top < q.bottom && q.top < p.bottom;
+            }
+        if (overlaps != m_tracedOverlaps && !m_drawnLabels.empty()) {
+            m_tracedOverlaps = overlaps;
+            DeveloperTrace(("npc names over each other: " + std::to_string(overlaps)).c_str());
+        }
+    }
     for (CUIBubbleChat& bubble : m_bubbles) bubble.Age(seconds);
     std::erase_if(m_bubbles, [](const CUIBubbleChat& b) {
         return b.GetAge() > kBubbleSeconds || !FindSpeaker(b.GetEntityId(), b.IsNetEntity());

@@ -120,6 +120,10 @@ private:
     void DrawGuildMark(uint32_t guildId, int x, int y, const Anchor& a);
     // One text line above the running bottom; returns the text's width.
     int TextLine(Anchor& a, const std::string& text, uint32_t colour, int font = -1);
+    // Raises a block of width x height above the anchor over every label already drawn this frame
+    // that it would lie on: the names of figures standing side by side stack, readable, in place of
+    // printing over each other.
+    void RaiseClearOfLabels(Anchor& a, int width, int height) const;
     // above: drawn after the frame's other labels (a speech bubble stays readable over the names of
     // the figures before its speaker).
     void QueueText(const Anchor& a, int font, const gfx::Rect& rect, int layout, uint32_t colour, const std::string& text,
@@ -136,5 +140,6 @@ private:
     std::vector<EntityKey> m_labelled;
     std::vector<DrawnLabel> m_drawingLabels, m_drawnLabels;
     int m_dungeonNoticeCount = 0;  // shared by every player's notice
+    int m_tracedOverlaps = -1;      // the names over each other last traced
     int m_dungeonNoticeDots = 0;
 };
