@@ -72,13 +72,15 @@ TEST(DemoTutorialRoadClient, ANewCharacterPlaysTheTutorialsStepsToTheGateAndItsL
     // I: the bags open and the next step's message comes; C: the character window, the walk's step.
     ASSERT_TRUE(walk.Logged("tutorial message: Welcome! Press I to open your bags")) << client.Stderr();
     // Each message stands where it covers no open window: not over the world introduction, the
-    // tutorial window or the bags (300 x 520 at the right edge, 120 down).
+    // tutorial window, the quick slots (the bar at 50, 92 at the top left) or the bags (300 x 520 at the
+    // right edge, 120 down).
     const auto messageClear = [&](bool bags, const char* name) {
         int shown = 0, covering = 0;
         EXPECT_TRUE(kit::Eventually([&] {
             if (!shot.Read(client.x, client.window)) return false;
             shown = MessagePixels(shot, 0, 0, w, h);
             covering = MessagePixels(shot, worldX, worldY, 300, 320) + MessagePixels(shot, screenX, screenY, 280, 376) +
+                       MessagePixels(shot, 50, 92, 404, 40) +
                        (bags ? MessagePixels(shot, w - 300, 120, 300, 520) : 0);
             return shown > 150 && covering < 10;
         }, 10000)) << name << ": " << shown << " pixels of the message, " << covering << " of them over a window\n" << client.Stderr();

@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -174,10 +175,16 @@ bool CEntityInfoSpriteInWorldMgr::LabelPoint(const EntityObjectClass& entity, in
         // Ground items: on top of their box.
         if (const OrientedBox* shape = box->GetBox()) h = std::fabs(shape->Max().y - shape->Min().y);
     }
+    // A quest mark stands over the head where the name would: the name goes over the mark, whose
+    // letters it hid.
+    float bottom = h + raise;
+    if (kind == EntityKinds::kNpc)
+        if (const auto* npc = dynamic_cast<const CNpc*>(&entity); npc && npc->ShowsQuestMark())
+            bottom = std::max(bottom, CNpc::kQuestMarkTop + 10.0f);
     // The anchor is a world point: the projection must not take the last drawn model's placement.
     if (NuvorDevice* device = g_pNuvor3D->GetDevice())
         if (gfx::RenderDevice* d3d = device->GetD3DDevice()) d3d->SetTransform(gfx::ts::World, gfx::Matrix4::Identity());
-    const gfx::Vector3 point(entity.position.x, entity.position.y + h + raise, entity.position.z);
+    const gfx::Vector3 point(entity.position.x, entity.position.y + bottom, entity.position.z);
     // A point behind the eye projects mirrored onto the screen: no label stands there.
     const auto beforeTheEye = [&](const gfx::Vector3& p) {
         return gfx::Dot(p - camera->GetPosition(), camera->GetDirection()) >= camera->GetNear();
@@ -565,21 +572,34 @@ void CEntityInfoSpriteInWorldMgr::Update(float seconds) {
     m_labelled.clear();
     m_drawnLabels.swap(m_drawingLabels);
     m_drawingLabels.clear();
-    // For the tests: how many pairs of the last frame's NPC names lay over each other, as it changes.
+    // For the tests: the last frame's NPC names, how many pairs of them lay over each other and where
+    // each stood, when that changes by more than a swaying head.
     if (GetCVarValue(kDeveloperTraceVariable) != 0.0) {
-        int overlaps = 0;
         const auto npc = [](const DrawnLabel& l) {
             return l.entity.Kind() == EntityKinds::kNpc || l.entity.Kind() == EntityKinds::kNpc2;
         };
-        for (size_t i = 0; i < m_drawnLabels.size(); ++i)
-            for (size_t j = i + 1; j < m_drawnLabels.size(); ++j) {
-                const gfx::Rect &p = m_drawnLabels[i].rect, &q = m_drawnLabels[j].rect;
-                overlaps += npc(m_drawnLabels[i]) && npc(m_drawnLabels[j]) && p.left < q.right && q.left < p.right &&
-                            p.top < q.bottom && q.top < p.bottom;
-            }
-        if (overlaps != m_tracedOverlaps && !m_drawnLabels.empty()) {
-            m_tracedOverlaps = overlaps;
-            DeveloperTrace(("npc names over each other: " + std::to_string(overlaps)).c_str());
+        std::vector<gfx::Rect> names;
+        for (const DrawnLabel& l : m_drawnLabels)
+            if (npc(l)) names.push_back(l.rect);
+        int overlaps = 0;
+        for (size_t i = 0; i < names.size(); ++i)
+            for (size_t j = i + 1; j < names.size(); ++j)
+                overlaps += names[i].left < names[j].right && names[j].left < names[i].right &&
+                            names[i].top < names[j].bottom && names[j].top < names[i].bottom;
+        const auto near = [](const gfx::Rect& p, const gfx::Rect& q) {
+            return std::abs(p.left - q.left) <= 2 && std::abs(p.top - q.top) <= 2 && std::abs(p.right - q.right) <= 2 &&
+                   std::abs(p.bottom - q.bottom) <= 2;
+        };
+        bool moved = names.size() != m_tracedNames.size();
+        for (size_t i = 0; i < names.size() && !moved; ++i) moved = !near(names[i], m_tracedNames[i]);
+        if (moved) {
+            m_tracedNames = names;
+            std::string line = "npc names: " + std::to_string(names.size()) + " drawn, " + std::to_string(overlaps) +
+                               " over each other:";
+            for (const gfx::Rect& r : names)
+                line += " " + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                        std::to_string(r.bottom);
+            DeveloperTrace(line.c_str());
         }
     }
     for (CUIBubbleChat& bubble : m_bubbles) bubble.Age(seconds);

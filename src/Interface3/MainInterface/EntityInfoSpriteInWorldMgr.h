@@ -140,6 +140,6 @@ private:
     std::vector<EntityKey> m_labelled;
     std::vector<DrawnLabel> m_drawingLabels, m_drawnLabels;
     int m_dungeonNoticeCount = 0;  // shared by every player's notice
-    int m_tracedOverlaps = -1;      // the names over each other last traced
+    std::vector<gfx::Rect> m_tracedNames;  // where the NPC names last traced stood
     int m_dungeonNoticeDots = 0;
 };

@@ -11,6 +11,7 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Text/FontClass.h"
 
 #include <algorithm>
@@ -74,10 +75,18 @@ bool PlaceClearOfOpenWindows(int width, int height, int& x, int& y) {
         int left, top, right, bottom;
     };
     std::vector<Box> windows;
-    for (const CUIBase* window : ui->OpenWindows()) {
-        if (!window || window->GetWidth() <= 0 || window->GetHeight() <= 0 || window->GetWidth() >= W * 9 / 10) continue;
+    const auto add = [&](const CUIBase* window) {
+        if (!window || window->GetWidth() <= 0 || window->GetHeight() <= 0 || window->GetWidth() >= W * 9 / 10) return;
         windows.push_back({window->GetX() - kGap, window->GetY() - kGap, window->GetX() + window->GetWidth() + kGap,
                            window->GetY() + window->GetHeight() + kGap});
+    };
+    for (const CUIBase* window : ui->OpenWindows()) {
+        // The quick slots' manager draws its bars, each where the player put it, outside its own box.
+        if (const auto* slots = dynamic_cast<const CUIQuickSlotMgr*>(window)) {
+            for (const CUIQuickSlot* bar : slots->ShownBars()) add(bar);
+            continue;
+        }
+        add(window);
     }
     // Rows to try: the wanted one and those just clear of each window's top and bottom; in each row the
     // free stretches between the windows it crosses, the text as near the wanted column as it fits.
