@@ -1048,6 +1048,7 @@ protected:
             {279, "", kFaces, 14, 28, 16, 16, "the pet loot options' first check box"},
             {279, "", kFaces, 126, 158, 16, 16, "the pet loot options' last check box"},
             {248, "", kLetters, 10, 0, 246, 16, "the style shop's title"},
+            {248, "", kLetters, 20, 346, 110, 54, "the style shop's price labels"},
             {249, "", kLetters, 10, 0, 246, 16, "the pet style shop's title"},
             {366, "", kLetters, 10, 8, 180, 16, "the ticket window's title"},
             {366, "", kLetters, 10, 64, 180, 14, "the ticket window's line"},
