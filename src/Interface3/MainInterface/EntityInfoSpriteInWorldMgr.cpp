@@ -238,21 +238,25 @@ int CEntityInfoSpriteInWorldMgr::TextLine(Anchor& a, const std::string& text, ui
     return tw;
 }
 
-void CEntityInfoSpriteInWorldMgr::RaiseClearOfLabels(Anchor& a, int width, int height) const {
+bool CEntityInfoSpriteInWorldMgr::RaiseClearOfLabels(Anchor& a, int width, int height, int most) const {
     gfx::Rect r{a.x - width / 2 - kLineGap, a.y - height, a.x - width / 2 + width, a.y};
     const auto over = [&r](const gfx::Rect& o) {
         return r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom;
     };
-    // Each raise clears one label; a block passes each label at most once on its way up.
-    for (size_t pass = 0; pass <= m_drawingLabels.size(); ++pass) {
+    // Each raise clears one label. A block that would have to pass more than a few stands too far from
+    // its head to say whose it is (a crowd far off stacked its names high into the sky): it waits until
+    // the crowd opens up.
+    for (int raises = 0;; ++raises) {
         const auto below = std::find_if(m_drawingLabels.begin(), m_drawingLabels.end(),
-                                        [&](const DrawnLabel& l) { return over(l.rect); });
+                                        [&](const DrawnLabel& l) { return !(l.entity == a.entity) && over(l.rect); });
         if (below == m_drawingLabels.end()) break;
+        if (raises >= most) return false;
         const int up = r.bottom - below->rect.top;
         r.top -= up;
         r.bottom -= up;
     }
     a.y = r.bottom;
+    return true;
 }
 
 void CEntityInfoSpriteInWorldMgr::DrawEntityInfo(EntityObjectClass* entity, bool force) {
@@ -263,6 +267,7 @@ void CEntityInfoSpriteInWorldMgr::DrawEntityInfo(EntityObjectClass* entity, bool
     if (!player && !npc && !npc51 && !creature && !item) return;
     m_labelled.push_back(entity->key);
     Anchor a;
+    a.entity = entity->key;
     if (!LabelPoint(*entity, a.x, a.y)) return;
     FontClass* fonts = FontClass::GetInstance();
     a.font = creature ? kCreatureFont : kNameFont;
@@ -369,8 +374,21 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer& player, bool force, An
             named = named || options->showPlayerNames || (options->showPartyNames && IsPartyMember(player)) ||
                     (options->showGuildNames && local && guild != 0 && local->GetGuildId() == guild);
     }
+    // Another player's name and guild lines stack over a label already drawn as an NPC's do (a
+    // resident's name was printed under the supplier's); in a crowd, where they would pass more, they
+    // stand at the head as before.
+    const bool guildLine = (showGuild || isLocal) && named && guild != 0 && !player.GetGuildName().empty();
+    if (!isLocal && named && fonts) {
+        int width = fonts->GetTextWidth(player.GetName().c_str(), a.font), height = kLineGap + a.lineH;
+        if (guildLine) {
+            const std::string text = "<" + player.GetGuildName().substr(0, 63) + ">";
+            width = std::max(width, fonts->GetTextWidth(text.c_str(), a.font) + kMarkSide + 3);
+            height += kMarkSide + kLineGap;
+        }
+        if (Anchor raised = a; RaiseClearOfLabels(raised, width + kLineGap, height)) a.y = raised.y;
+    }
     // 5. Guild line with its mark.
-    if ((showGuild || isLocal) && named && guild != 0 && !player.GetGuildName().empty()) {
+    if (guildLine) {
         uint32_t colour = GuildLineColour(guild);
         if (InOccupationWarArea(player))
             colour = guilds && guilds->IsMyGuild(guild)     ? 0xFF00FF00
@@ -473,7 +491,8 @@ void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc& npc, Anchor& a) {
     {
         const int nameWidth = fonts ? fonts->GetTextWidth(npc.GetName().c_str(), a.font) : 0;
         const int titleWidth = fonts && !npc.title.empty() ? fonts->GetTextWidth(npc.title.c_str(), a.font) : 0;
-        RaiseClearOfLabels(a, std::max(nameWidth, titleWidth) + kLineGap, (npc.title.empty() ? 1 : 2) * (kLineGap + a.lineH));
+        if (!RaiseClearOfLabels(a, std::max(nameWidth, titleWidth) + kLineGap, (npc.title.empty() ? 1 : 2) * (kLineGap + a.lineH)))
+            return;
     }
     if (!npc.title.empty()) {
         const int tw = fonts ? fonts->GetTextWidth(npc.title.c_str(), a.font) : 0;
@@ -515,7 +534,8 @@ void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc& npc, Anchor& a) {
 
 void CEntityInfoSpriteInWorldMgr::DrawKind51NpcInfo(EntityObjectClass& npc, Anchor& a) {
     FontClass* fonts = FontClass::GetInstance();
-    RaiseClearOfLabels(a, (fonts ? fonts->GetTextWidth(npc.GetName().c_str(), a.font) : 0) + kLineGap, kLineGap + a.lineH);
+    if (!RaiseClearOfLabels(a, (fonts ? fonts->GetTextWidth(npc.GetName().c_str(), a.font) : 0) + kLineGap, kLineGap + a.lineH))
+        return;
     TextLine(a, npc.GetName(), kNpcColour);
 }
 
@@ -525,7 +545,15 @@ void CEntityInfoSpriteInWorldMgr::DrawCreatureInfo(EntityObjectClass& creature, 
     if (statue)
         if (auto* s = dynamic_cast<CNuvorStatue*>(&creature); s && !s->GetOwnerGuildName().empty())
             TextLine(a, "<" + s->GetOwnerGuildName() + ">", kNpcColour);
-    if (!creature.GetName().empty()) TextLine(a, creature.GetName(), kNpcColour);
+    if (creature.GetName().empty()) return;
+    // A plain name stacks with the others as an NPC's does (a wolf's was printed over the supplier's).
+    if (!statue && !IsAttackTarget(creature)) {
+        FontClass* fonts = FontClass::GetInstance();
+        if (!RaiseClearOfLabels(a, (fonts ? fonts->GetTextWidth(creature.GetName().c_str(), a.font) : 0) + kLineGap,
+                                kLineGap + a.lineH))
+            return;
+    }
+    TextLine(a, creature.GetName(), kNpcColour);
 }
 
 void CEntityInfoSpriteInWorldMgr::DrawGroundItemInfo(EntityObjectClass& item, Anchor& a) {
@@ -691,7 +719,9 @@ void CEntityInfoSpriteInWorldMgr::DrawChatBubble(const EntityObjectClass& entity
     if (control < 0) return;
     std::string shown = bubble->GetText();
     const int wc = ControlWidth(control), hc = ControlHeight(control);
-    if (lines > 1 && FitTextToLines(kNameFont, wc, lines, text, shown) == 0) return;
+    // The words keep clear of the bubble's rounded rim: they ran into it at its edge.
+    constexpr int kRimMargin = 6;
+    if (lines > 1 && FitTextToLines(kNameFont, wc - 2 * kRimMargin, lines, text, shown) == 0) return;
     const gfx::Rect rect{a.x - wc / 2 + 1, a.y - hc, a.x - wc / 2 + 1 + wc, a.y};
     QueueText(a, kNameFont, rect, 3, kWhite, shown, ControlTexture(control), true);
 }
