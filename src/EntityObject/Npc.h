@@ -27,6 +27,9 @@ public:
     // 3 "Quest_Ing", any other mark none.
     void SetQuestMark(int mark);
     int GetQuestMark() const { return questMark; }
+    // Whether a quest mark stands over the head, and the height above the feet its top reaches.
+    bool ShowsQuestMark() const { return questMark == 0 || questMark == 1 || questMark == 3; }
+    static constexpr float kQuestMarkTop = 215.0f;
     // Asks the quest system for this NPC's mark; it answers through SetQuestMark.
     void RefreshQuestMark();
     uint8_t HasStartableQuest() const { return hasStartableQuest; }

@@ -1122,6 +1122,64 @@ protected:
         EXPECT_GT(differing.size(), 40u) << "the second and third tabs read the same";
     }
 
+    // What a person reads in windows once drawn with a blank title bar, unlabelled numbers and fields,
+    // bare check boxes or a flat block, read from each one's picture (its own coordinates).
+    void ExpectDrawnWhole() {
+        enum Read { kLetters, kFaces, kHollow };
+        struct Place {
+            int id;
+            const char* name;  // the second window's layout where two services make the id
+            Read read;
+            int x, y, w, h;
+            const char* what;
+        };
+        static const Place kPlaces[] = {
+            {279, "", kLetters, 10, 2, 190, 16, "the pet loot options' title"},
+            {279, "", kFaces, 14, 28, 16, 16, "the pet loot options' first check box"},
+            {279, "", kFaces, 126, 158, 16, 16, "the pet loot options' last check box"},
+            {248, "", kLetters, 10, 0, 246, 16, "the style shop's title"},
+            {248, "", kLetters, 20, 346, 110, 54, "the style shop's price labels"},
+            {249, "", kLetters, 10, 0, 246, 16, "the pet style shop's title"},
+            {366, "", kLetters, 10, 8, 180, 16, "the ticket window's title"},
+            {366, "", kLetters, 10, 64, 180, 14, "the ticket window's line"},
+            {257, "Auto_2_New.ui", kLetters, 10, 162, 180, 14, "the image challenge's answer label"},
+            {257, "Auto_2_New.ui", kLetters, 10, 210, 80, 16, "the image challenge's answers-left label"},
+            {257, "", kLetters, 10, 230, 180, 12, "the older image challenge's answer label"},
+            {274, "", kLetters, 10, 32, 100, 56, "the black points' labels"},
+            {274, "", kLetters, 10, 114, 240, 14, "the black points' field label"},
+            {274, "", kLetters, 222 + 10, 96, 18, 18, "the black points' drop arrow"},
+            {272, "", kLetters, 140, 108, 70, 22, "the demerit page's Rules button (the page cut to its holder)"},
+            // The roulette's ring round the place it stands on (the first, at 104, 34), see-through within.
+            {251, "", kHollow, 112, 42, 16, 16, "the prize roulette's highlight"},
+        };
+        for (const Place& place : kPlaces) {
+            Picture picture;
+            // A second service's window of an id ("ID-NAME.ppm") is pictured only where the run makes
+            // that service.
+            const std::string file = shots + "/" + std::to_string(place.id) + (*place.name ? std::string("-") + place.name : "") + ".ppm";
+            if (*place.name && !std::filesystem::exists(file)) continue;
+            ASSERT_TRUE(ReadPpm(file, picture)) << place.id << " " << place.name;
+            if (picture.width < place.x + place.w || picture.height < place.y + place.h) {
+                ADD_FAILURE() << place.what << ": the picture is " << picture.width << " x " << picture.height;
+                continue;
+            }
+            const auto at = [&](int x, int y) { return picture.rgb[size_t(y) * size_t(picture.width) + size_t(x)]; };
+            // The window's ground just left of the place.
+            const uint32_t ground = at(std::max(place.x - 4, 0), place.y + place.h / 2);
+            int n = 0;
+            for (int y = place.y; y < place.y + place.h; ++y)
+                for (int x = place.x; x < place.x + place.w; ++x) {
+                    const uint32_t c = at(x, y);
+                    const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+                    if (place.read == kLetters) n += r > 0xA0 && g > 0xA0 && b > 0xA0;
+                    else if (place.read == kFaces) n += !kit::WindowShot::Near(c, ground, 24);
+                    else n += kit::WindowShot::Near(c, 0xFADC5A, 40);
+                }
+            if (place.read == kHollow) EXPECT_LT(n, 20) << place.what << ": a flat block";
+            else EXPECT_GT(n, place.read == kFaces ? 40 : 12) << place.what;
+        }
+    }
+
     kit::WindowShot settled;
     // Where the player stands: the count-down's end moves him to his return point.
     float hereX = 0, hereY = 0, hereZ = 0;
@@ -1162,6 +1220,7 @@ TEST_F(WindowShotsClient, EveryRegisteredWindowOpensAloneAndDrawsEveryPictureIts
         ASSERT_NO_FATAL_FAILURE(MeetTheServices());
     }
     ASSERT_NO_FATAL_FAILURE(WalkEveryWindow());
+    ExpectDrawnWhole();
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheDungeon());
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheGuildAndTables(kHallX, kHallY, kHallZ));
     if (sheets) ASSERT_NO_FATAL_FAILURE(MeetTheCraftAndWarWindows());

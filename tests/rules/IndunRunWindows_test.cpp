@@ -284,9 +284,16 @@ TEST_F(IndunRunWindows, TheStageRewardShowsItsNumberAndRate) {
     ui.AddWindow(reward);
     ASSERT_EQ(reward->GetControlCount(), 4u);
     reward->SetScore(1234);
-    reward->SetRate(12.5f);
     EXPECT_EQ(Text(*reward, 2), "1234");
-    EXPECT_EQ(Text(*reward, 3), "12.5000%");
+    // The rate as a player reads it: its decimals up to four, no trailing zeros.
+    const struct {
+        float rate;
+        const char* shown;
+    } rates[] = {{12.5f, "12.5%"}, {10.0f, "10%"}, {0.0125f, "0.0125%"}, {0.0f, "0%"}, {100.0f, "100%"}};
+    for (const auto& r : rates) {
+        reward->SetRate(r.rate);
+        EXPECT_EQ(Text(*reward, 3), r.shown) << r.rate;
+    }
 }
 
 // 418: the time and stage texts, the count, bonus and lights; the change request spins the light for

@@ -73,6 +73,19 @@ TEST_F(SampleDataReferences, MissingFilesAreEachReportedWithTheFileThatNamesThem
         EXPECT_TRUE(Has(run, line)) << line << "\n" << run.out;
 }
 
+// The mini map's pictures of every map piece the world shows: the Hillside's quarter taken away and
+// the tutorial's one replaced by a one-colour picture (the "no image" one) are each reported with the
+// piece.
+TEST_F(SampleDataReferences, EachMapPieceHasItsMiniMapPicturesOfTheGround) {
+    ASSERT_TRUE(std::filesystem::remove(game.Path() + "/world/minimap/MiniMap_1-0-5.qtx"));
+    game.WriteFile("world/minimap/MiniMap_4-1-0.qtx", game.ReadFile("world/minimap/MinimapNoImage.qtx"));
+    const CheckRun run = RunCheck(game);
+    EXPECT_EQ(run.code, 1) << run.out;
+    for (const char* line : {"world/1-0: mini-map picture MiniMap_1-0-5.qtx: World/MiniMap/MiniMap_1-0-5.qtx",
+                             "world/4-1: mini-map picture MiniMap_4-1-0.qtx is one flat colour: World/MiniMap/MiniMap_4-1-0.qtx"})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.out;
+}
+
 // A bundle's own references: a mesh it names that is gone is reported against the bundle, by the
 // name the bundle gives it (the wolf's bundle names its body as the file is named).
 TEST_F(SampleDataReferences, ABundlesMeshIsResolvedBelowItsModelFolder) {

@@ -4,8 +4,8 @@
 // (its gates open by the demo's schedule), whose Enter sends the player through a team 1 portal onto
 // the battlefield's sand, where Bram stands ahead for team 2. Once the battle begins a click selects
 // him and a second one strikes; he fights back and falls, the demo counts the kill, pays the medals
-// and sends the player back to the meadow, and the kill page now lists him. No request of the walk goes
-// unanswered.
+// and sends the player back to the meadow, and the kill page now lists him; the medals buy a potion at
+// the battlefield's mall. No request of the walk goes unanswered.
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/DemoServerLink.h"
@@ -88,15 +88,16 @@ protected:
 
 TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPageLists) {
     const int w = client.window.width, h = client.window.height;
-    // The kill page of the honor hub (the PvP button of the mini status): its list empty. Its names'
+    // The kill page of the honor hub (the PvP button of the mini status, at 270, 45 of its layout, 43
+    // higher on the screen for a character that has not transcended): its list empty. Its names'
     // column: the first name 40, 110 into the page, five rows 32 apart.
-    Press(270 + 12, 45 + 6);
+    Press(270 + 12, 45 - 43 + 6);
     ASSERT_TRUE(Logged("bytes) kill list (")) << demo.process.Stderr();
     int pageX = 0, pageY = 0;
     ASSERT_TRUE(PageAt(pageX, pageY)) << client.Stderr();
     const int namesX = pageX + 40, namesY = pageY + 110, namesW = 190, namesH = 4 * 32 + 16;
     const int emptyNames = Lettering(namesX, namesY, namesW, namesH);
-    Press(270 + 12, 45 + 6);
+    Press(270 + 12, 45 - 43 + 6);
 
     // The gates: the client's poll was answered open and its schedule asked for.
     ASSERT_TRUE(Logged("bytes) battlefield schedule (")) << demo.process.Stderr();
@@ -161,7 +162,7 @@ TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPage
                                 kWaitMs)) << meadow;
     // The kill page lists Bram now.
     const size_t asked = demo.process.CountInStderr("bytes) kill list (");
-    Press(270 + 12, 45 + 6);
+    Press(270 + 12, 45 - 43 + 6);
     ASSERT_TRUE(kit::Eventually([&] { return demo.process.CountInStderr("bytes) kill list (") > asked; }, kWaitMs));
     ASSERT_TRUE(PageAt(pageX, pageY)) << client.Stderr();
     int names = 0;
@@ -180,6 +181,32 @@ TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPage
             (col < pageX + 50 + 32 ? filled : beyond) += gaugeYellow(page.At(col, row));
     EXPECT_GT(filled, 20 * 8) << "the honor gauge shows nothing of the record's 10 points";
     EXPECT_EQ(beyond, 0) << "the honor gauge runs past its share";
+
+    // The battlefield's mall, the chooser's second button (440 x 520, centred): its two tabs captioned
+    // (Items, Gear: 38 x 22 from 8, 28) and none beside them; each row of the first tab's two goods its
+    // name and its price in medals (from 48 and 326, 90 of the window, 34 apart). The first row chosen, Buy
+    // spends the win's five medals on the Battle Potion, and the chat says what was bought.
+    Press(270 + 12, 45 - 43 + 6);
+    Press(barX, arenaY);
+    ASSERT_TRUE(kit::Eventually([&] { return Frame(selectX, selectY, 220, 110) > closed + 10000; }, kWaitMs)) << client.Stderr();
+    Press(selectX + 20 + 90, selectY + 72 + 12);
+    ASSERT_TRUE(client.process.WaitForStderr("window 532 open", kWaitMs)) << client.Stderr();
+    const int mallX = w / 2 - 220, mallY = h / 2 - 260;
+    kit::WindowShot mall;
+    ASSERT_TRUE(kit::Eventually([&] {
+        return kit::ReadDrawnShot(client, mall) && mall.CountLightIn(mallX + 48, mallY + 90, 260, 16) > 20;
+    }, kWaitMs)) << "no goods in the mall";
+    mall.SaveIfAsked("arena-mall");
+    EXPECT_GT(mall.CountLightIn(mallX + 8, mallY + 28, 38, 22), 15) << "the first tab has no caption";
+    EXPECT_GT(mall.CountLightIn(mallX + 46, mallY + 28, 38, 22), 15) << "the second tab has no caption";
+    EXPECT_LT(mall.CountLightIn(mallX + 84, mallY + 28, 38 * 8, 22), 5) << "captioned tabs beyond the mall's two";
+    for (int row = 0; row < 2; ++row)
+        EXPECT_GT(mall.CountLightIn(mallX + 326, mallY + 90 + 34 * row, 100, 16), 15) << "row " << row << " shows no price";
+    Press(mallX + 200, mallY + 82 + 16);
+    Press(mallX + 360 + 35, mallY + 488 + 11);
+    ASSERT_TRUE(Logged("Demo bought ")) << demo.process.Stderr();
+    EXPECT_TRUE(client.process.WaitForStderr("was bought.", kWaitMs)) << "no line says what was bought\n" << client.Stderr();
+    Share(kit::MeadowGreen, 0, 0, 1, 1, "arena-mall-bought");  // the chat's shot, when asked
 
     EXPECT_EQ(kit::DemoUnanswered(demo), "");
 }

@@ -104,12 +104,13 @@ protected:
 TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHallWhoseArchersFallForTheClearAndTheStewardLeadsBackWhereTheClearsReleaseScrollFreesTheBlade) {
     const int w = client.window.width, h = client.window.height;
     // The honor hub first: the PvP button of the character's mini status ("CharacterMiniStatus.ui" at
-    // the top left, the button at 270, 45) opens it; its kill page asks for the kill list and the honor
+    // the top left, the button at 270, 45, the panel 43 higher for a character that has not
+    // transcended) opens it; its kill page asks for the kill list and the honor
     // record, both answered.
-    Press(270 + 12, 45 + 6);
+    Press(270 + 12, 45 - 43 + 6);
     ASSERT_TRUE(Logged("bytes) kill list (")) << demo.process.Stderr();
     ASSERT_TRUE(Logged("bytes) honor status (")) << demo.process.Stderr();
-    Press(270 + 12, 45 + 6);
+    Press(270 + 12, 45 - 43 + 6);
     // The keeper stands ahead, beyond the player's figure.
     ASSERT_NO_FATAL_FAILURE(UseRow(kKeeper, 0, 0, kEntranceRow, "bytes) dungeon entrance ("));
     // The enter window's question: Enter (its button at 50, 86 of the window).
@@ -165,6 +166,11 @@ TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHall
     }
     ASSERT_TRUE(Logged("cleared the dungeon")) << demo.process.Stderr();
     EXPECT_TRUE(WindowOf(kEnterFrame, 280, left, top, "delve-reward")) << "the stage reward window\n" << client.Stderr();
+    // Its rate as a player reads it (the demo gives a tenth of the clear's score: 100 points are 10%), not
+    // "10.0000%".
+    EXPECT_TRUE(client.process.WaitForStderr("dungeon stage reward rate: ", kDelveWaitMs)) << client.Stderr();
+    EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(dungeon stage reward rate: \d+(\.\d{0,3}[1-9])?%\n)")))
+        << client.Stderr();
 
     // The steward (beyond the archers): its first row opens the dice; Go (at 440, 262 of the window)
     // rolls them, the demo answers and, the roll shown, the reels give way to the result window, whose

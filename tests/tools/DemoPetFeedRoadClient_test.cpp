@@ -220,6 +220,15 @@ TEST(DemoPetReviveRoadClient, TheRevivalScrollsWindowRevivesTheDeadPetCarriedOnt
         return shot.Read(client.x, client.window) && PetFrameBox(shot, left, top, right, bottom, count) &&
                right - left + 1 >= 236 && right - left + 1 <= 244 && bottom - top + 1 >= 196 && bottom - top + 1 <= 204;
     }, 8000)) << "no revival window\n" << client.Stderr();
+    // Its title bar says what it is, and the scroll pays: one line names it (10, 84, 220 x 14) where the
+    // keeper's window lists its three money prices, the two rows under it empty.
+    {
+        kit::WindowShot shot;
+        ASSERT_TRUE(kit::ReadDrawnShot(client, shot));
+        EXPECT_GT(shot.CountLightIn(left + 10, top + 2, 190, 16), 20) << "an empty title bar";
+        EXPECT_GT(shot.CountLightIn(left + 10, top + 84, 220, 14), 20) << "no line says the scroll pays";
+        EXPECT_LT(shot.CountLightIn(left + 10, top + 102, 220, 32), 5) << "the keeper's money prices";
+    }
     ASSERT_TRUE(kit::CarryItem(client, petX, petY, left + 104 + 16, top + 40 + 16));
     EXPECT_TRUE(kit::Eventually([&] {
         kit::WindowShot shot;
@@ -284,6 +293,11 @@ TEST(DemoPetRebirthRoadClient, APetRevivedAtTheKeeperHasItsRebirthCountRaisedInT
                    right - left + 1 >= 236 && right - left + 1 <= 244 && bottom - top + 1 >= 196 && bottom - top + 1 <= 204;
         }, 8000) || (ADD_FAILURE() << "no " << what << " window\n" << client.Stderr(), false);
     };
+    // Each window's title bar (200 x 20 at its top left) says what it is.
+    const auto titled = [&](int left, int top) {
+        kit::WindowShot shot;
+        return kit::ReadDrawnShot(client, shot) && shot.CountLightIn(left + 10, top + 2, 190, 16) > 20;
+    };
     const auto carryThePetOnto = [&](int left, int top) {
         return kit::CarryItem(client, petX, petY, left + 104 + 16, top + 40 + 16) && kit::Eventually([&] {
             kit::WindowShot shot;
@@ -295,6 +309,7 @@ TEST(DemoPetRebirthRoadClient, APetRevivedAtTheKeeperHasItsRebirthCountRaisedInT
     ASSERT_TRUE(kit::ClickNpcMenuAction(client, kPetKeeper, -w / 7, kReviveRow, why, h * 2 / 9)) << why << "\n" << client.Stderr();
     int left = 0, top = 0;
     ASSERT_TRUE(windowAt(left, top, "revival"));
+    EXPECT_TRUE(titled(left, top)) << "the revival window's title bar is empty";
     ASSERT_TRUE(carryThePetOnto(left, top)) << "the pet is not on the revival slot\n" << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, left + 20 + 40, top + 166 + 12, 1));
     ASSERT_TRUE(kit::Eventually([&] { return demo.process.Stderr().find("game 0x0115 (10 bytes) pet revived (") != std::string::npos; },
@@ -310,6 +325,7 @@ TEST(DemoPetRebirthRoadClient, APetRevivedAtTheKeeperHasItsRebirthCountRaisedInT
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(client.x.DoubleClick(client.window.window, upX, upY));
     ASSERT_TRUE(windowAt(left, top, "count-up"));
+    EXPECT_TRUE(titled(left, top)) << "the count-up window's title bar is empty";
     ASSERT_TRUE(carryThePetOnto(left, top)) << "the pet is not on the count-up slot (the client holds it unborn)\n"
                                             << client.Stderr();
     ASSERT_TRUE(client.x.Click(client.window.window, left + 20 + 40, top + 166 + 12, 1));

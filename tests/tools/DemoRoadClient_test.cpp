@@ -32,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1974,11 +1975,47 @@ protected:
             return shot.Read(client.x, client.window) && shot.CountIn(colour, 8, x, y, 20, 20) >= 400;
         }, 8000);
     }
+    // The mini map's round view (128 x 128 at (2, 20) of the mini map, 150 wide, 4 in from the top right
+    // corner): the colours of its ground (the middle's arrow left out), the pixels of the "no image"
+    // picture (24, 24, 40) and of the player's arrow (255, 96, 48) in the 16 x 16 square of its middle.
+    struct MiniMapLook {
+        size_t colours = 0;
+        int noImage = 0, arrow = 0;
+    };
+    MiniMapLook LookAtMiniMap(const kit::WindowShot& shot) const {
+        const int x = client.window.width - 154 + 2, y = 4 + 20, cx = x + 64, cy = y + 64;
+        MiniMapLook look;
+        std::set<uint32_t> colours;
+        for (int row = y + 16; row < y + 112; ++row)
+            for (int col = x + 16; col < x + 112; ++col) {
+                if (std::abs(col - cx) < 10 && std::abs(row - cy) < 10) continue;
+                const uint32_t p = shot.At(col, row);
+                colours.insert(p);
+                look.noImage += kit::WindowShot::Near(p, 0x181828, 6);
+            }
+        look.colours = colours.size();
+        look.arrow = shot.CountIn(0xFF6030, 40, cx - 8, cy - 8, 16, 16);
+        return look;
+    }
+    // The mini map shows the ground of the player's piece, not one flat colour nor the "no image"
+    // picture, and the player's mark is the arrow (a 12 x 16 picture, see-through round its point).
+    void ExpectMiniMapShowsTheGround(const char* where) {
+        kit::WindowShot shot;
+        MiniMapLook look;
+        EXPECT_TRUE(kit::Eventually([&] {
+            if (!kit::ReadDrawnShot(client, shot)) return false;
+            look = LookAtMiniMap(shot);
+            return look.colours > 40 && look.noImage < 200 && look.arrow > 20 && look.arrow < 120;
+        }, 10000)) << where << ": " << look.colours << " colours of ground, " << look.noImage << " pixels of no image, "
+                   << look.arrow << " of the arrow\n" << client.Stderr();
+        shot.SaveIfAsked(std::string("travel-minimap-") + where);
+    }
 };
 
 TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideAndTheTownScrollHome) {
     pid_t server = 0;
     ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
+    ExpectMiniMapShowsTheGround("meadow");
     // The map key: the Meadow's tile with its picture (open meadow at (400, 400) of the map area at
     // (91, 71)) and its name written on it; the key again closes it.
     kit::PressKeyAndWaitTaken(client, "m", "raw key DIK 0x32 down");
@@ -2007,6 +2044,7 @@ TEST_F(DemoTravelRoadClient, TheWorldMapsPictureATeleportToTheHillsideAndTheTown
     const auto hillsideUsed = std::chrono::steady_clock::now();  // the scroll's cool-down runs from before this
     EXPECT_TRUE(std::regex_search(client.Stderr(), std::regex(R"(\w+ arrived on the Hillside \(portal 2\))")));
     SaveShot("travel-hillside");
+    ExpectMiniMapShowsTheGround("hillside");
     // The travel merchant left of the portal sells the town scroll: a player whose own was used up is
     // not stranded there. Its shop's Close.
     {

@@ -172,9 +172,10 @@ TEST(DemoTravel, AWarpToAnUnknownPlaceWithoutAScrollOrAwayFromThePortalSendsTheP
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }
 
-// The World Map Scroll leaves the portal to the world map's Go buttons: a report naming the town
-// portal the Hillside tile's Go leads to (on the Hillside) is answered; one naming a portal no
-// Go button of this world leads to, or away from the chosen portal, sends the player back.
+// The World Map Scroll leaves the portal to the world map's Go buttons: a report naming the portal
+// one of the Hillside tile's two Go buttons leads to (its town portal, its road's) is answered; one
+// naming a portal no Go button of this world leads to, or away from the chosen portal, sends the
+// player back.
 TEST(DemoTravel, TheWorldMapScrollTakesThePlayerToTheTownPortalItsGoButtonNamedAndNoOther) {
     InGame game;
     std::string why;
@@ -188,15 +189,16 @@ TEST(DemoTravel, TheWorldMapScrollTakesThePlayerToTheTownPortalItsGoButtonNamedA
         const char* what;
     };
     std::vector<uint8_t> b;
-    ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelNpc, kTravelMerchantId, kWorldMapScroll, 4), b));
+    ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelNpc, kTravelMerchantId, kWorldMapScroll, 5), b));
     ASSERT_EQ(b.at(0), 0);
-    EXPECT_EQ(kit::LeView(b).I64(62), 10000 - 4 * 300) << "four scrolls paid";
+    EXPECT_EQ(kit::LeView(b).I64(62), 10000 - 5 * 300) << "five scrolls paid";
     const uint32_t scroll = kit::LeView(b).U32(5);
     const uint8_t slot = b.at(1 + 51);
-    uint8_t left = 4;
+    uint8_t left = 5;
     for (const Case& c : {Case{330000, 241000, 11, kRefused, "away from the chosen portal"},
                           Case{300000, 240000, 2, kRefused, "a portal no Go button leads to"},
                           Case{1000, 1000, 1, kRefused, "the Meadow tile's town, outside this world"},
+                          Case{354300, 180230, 401, 0, "the Hillside tile's road"},
                           Case{330010, 239990, 11, 0, "the Hillside tile's town"}}) {
         ASSERT_TRUE(link.Ask(0x1414, kit::ScrollUseBody(kWorldMapScroll, scroll, 1, slot, 0x30180, uint32_t(game.id)), b));
         ASSERT_EQ(b.at(0), 0) << c.what;
@@ -205,6 +207,7 @@ TEST(DemoTravel, TheWorldMapScrollTakesThePlayerToTheTownPortalItsGoButtonNamedA
         ASSERT_EQ(b.size(), 14u) << c.what;
         EXPECT_EQ(b.at(0), c.code) << c.what;
     }
+    EXPECT_TRUE(game.demo.process.WaitForStderr("Mapper arrived on the Hillside (portal 401)", 3000)) << game.demo.process.Stderr();
     EXPECT_TRUE(game.demo.process.WaitForStderr("Mapper arrived on the Hillside (portal 11)", 3000)) << game.demo.process.Stderr();
     EXPECT_EQ(game.demo.process.Stderr().find("not answered"), std::string::npos) << game.demo.process.Stderr();
 }
@@ -219,12 +222,13 @@ TEST(DemoTravel, BesideEachHillsidePortalATravelMerchantSellsTheTownScrollHome) 
     GameLink& link = *game.link;
     std::vector<uint8_t> b;
     std::map<uint32_t, std::pair<float, float>> merchants;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(link.Next(0x1202, b, 3000, [](const kit::LeView& v) { return v.U32(0) == kTravelNpc; }));
         merchants[kit::LeView(b).U32(4)] = {kit::LeView(b).F32(8), kit::LeView(b).F32(16)};
     }
     EXPECT_EQ(merchants[662], (std::pair<float, float>{299750.0f, 240000.0f})) << "beside PORTAL_H02";
     EXPECT_EQ(merchants[663], (std::pair<float, float>{329750.0f, 240000.0f})) << "beside PORTAL_E01";
+    EXPECT_EQ(merchants[664], (std::pair<float, float>{354054.0f, 180224.0f})) << "beside PORTAL_GJ2F01";
     // The World Map Scroll to the Hillside's town portal.
     ASSERT_TRUE(link.Ask(0x1513, BuyAt(kTravelNpc, kTravelMerchantId, 0x2E0007, 1), b));
     ASSERT_EQ(b.at(0), 0);

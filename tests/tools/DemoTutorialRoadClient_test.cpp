@@ -4,7 +4,8 @@
 // introduction (07_Kavel_World.ui, 300 x 320, 50 from the left) with its text, the tutorial window
 // (07_Screen_Dlg_1.ui, 280 x 376, 50 from the right) with a picture of each step. I opens the bags,
 // C the character: each brings the next step; clicks on the ground ahead walk the player to the
-// room's north gate, where the training's end is told and the tutorial window goes. The world
+// room's north gate, where the training's end is told and the tutorial window goes. Each step's
+// message stands clear of the open windows. The world
 // introduction's Leave asks
 // whether to leave the tutorial; OK ends it, and the demo takes the player to the start point by the
 // town. No request goes unanswered.
@@ -19,6 +20,9 @@
 #include <string>
 
 namespace demo_tutorial_road {
+
+// The tutorial's message is drawn in orange (255, 192, 0) with a dark outline.
+int MessagePixels(const kit::WindowShot& shot, int x, int y, int w, int h) { return shot.CountIn(0xFFC000, 30, x, y, w, h); }
 
 // Light pixels (lettering) in the rectangle of the shot, taken only where the window's dark face is
 // around them (the sky behind a window that is not there is light too).
@@ -67,6 +71,22 @@ TEST(DemoTutorialRoadClient, ANewCharacterPlaysTheTutorialsStepsToTheGateAndItsL
 
     // I: the bags open and the next step's message comes; C: the character window, the walk's step.
     ASSERT_TRUE(walk.Logged("tutorial message: Welcome! Press I to open your bags")) << client.Stderr();
+    // Each message stands where it covers no open window: not over the world introduction, the
+    // tutorial window, the quick slots (the bar at 50, 92 at the top left) or the bags (300 x 520 at the
+    // right edge, 120 down).
+    const auto messageClear = [&](bool bags, const char* name) {
+        int shown = 0, covering = 0;
+        EXPECT_TRUE(kit::Eventually([&] {
+            if (!shot.Read(client.x, client.window)) return false;
+            shown = MessagePixels(shot, 0, 0, w, h);
+            covering = MessagePixels(shot, worldX, worldY, 300, 320) + MessagePixels(shot, screenX, screenY, 280, 376) +
+                       MessagePixels(shot, 50, 92, 404, 40) +
+                       (bags ? MessagePixels(shot, w - 300, 120, 300, 520) : 0);
+            return shown > 150 && covering < 10;
+        }, 10000)) << name << ": " << shown << " pixels of the message, " << covering << " of them over a window\n" << client.Stderr();
+        shot.SaveIfAsked(std::string("tutorial-message-") + name);
+    };
+    messageClear(false, "welcome");
     const struct {
         const char* key;
         const char* note;
@@ -78,6 +98,7 @@ TEST(DemoTutorialRoadClient, ANewCharacterPlaysTheTutorialsStepsToTheGateAndItsL
         ASSERT_TRUE(kit::PressKeyAndWaitTaken(client, step.key, step.note)) << client.Stderr();
         ASSERT_TRUE(walk.Logged(kit::WindowOpenTrace(step.window))) << client.Stderr();
         ASSERT_TRUE(walk.Logged(step.next)) << "no next step after " << step.key << "\n" << client.Stderr();
+        if (step.window == 1) messageClear(true, "bags");
         walk.SaveShot(std::string("tutorial-after-") + step.key);
     }
     kit::PressKeyAndWaitTaken(client, "c", "raw key DIK 0x2E down");

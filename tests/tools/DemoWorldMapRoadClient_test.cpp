@@ -2,9 +2,10 @@
 // account's first character, bought the World Map Scroll from the travel merchant beforehand as a
 // client's bytes; then the real client goes straight to the demo's gate with the demo's content
 // switches (221: the world map's Go buttons). A double click on the scroll in the bags opens the
-// whole-world map; the Hillside's region button shows its tile, whose Go button uses the scroll: the
-// demo answers, the client places the player at the town portal on that other map piece (1-0) and
-// reports it, and the demo answers the report and keeps the place.
+// whole-world map; the Hillside's region button shows its tile, whose Go buttons say where they lead
+// and use the scroll: the demo answers, the client places the player at the town portal on that other
+// map piece (1-0) and reports it, and the demo answers the report and keeps the place; the second
+// scroll and the second Go lead to the Hillside road's portal.
 #include "support/DemoServerLink.h"
 #include "support/GameRoad.h"
 #include "support/IconPictures.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -31,6 +33,18 @@ constexpr uint32_t kWorldColour = 0xD83636, kTileColour = 0x36D8BD, kMeadowColou
 const kit::IconPicture kScrollIcon("icon_map.qtx");  // the scroll's icon
 constexpr int kTolerance = 8;
 
+// How far the light letters (every channel above 170) in the rectangle spread from left to right.
+int LetteringWidth(const kit::WindowShot& shot, int x, int y, int w, int h) {
+    int left = x + w, right = x - 1;
+    for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px) {
+            const uint32_t p = shot.At(px, py);
+            if (int(p >> 16 & 0xFF) > 170 && int(p >> 8 & 0xFF) > 170 && int(p & 0xFF) > 170) left = std::min(left, px), right = std::max(right, px);
+        }
+    return right - left + 1;
+}
+
+// Buys two World Map Scrolls (one stack).
 bool BuyTheScroll(kit::DemoServer& demo, std::string& why) {
     kit::GameLink link(kit::GatePort(demo));
     std::map<int32_t, std::string> listed;
@@ -39,13 +53,13 @@ bool BuyTheScroll(kit::DemoServer& demo, std::string& why) {
     if (listed.begin()->second != "Demo" || !link.Enter(listed.begin()->first, money)) return why = "Demo not entered", false;
     std::vector<uint8_t> b;
     if (!link.Ask(0x1513, kit::Body(kit::LeBytes(20).At(0).U32(kTravelMerchant).U32(kTravelMerchantId).U32(kWorldMapScroll)
-                                        .At(16).U8(1)), b) ||
+                                        .At(16).U8(2)), b) ||
         b.at(0) != 0)
         return why = "not bought\n" + demo.process.Stderr(), false;
     return true;
 }
 
-TEST(DemoWorldMapRoadClient, TheHillsideTilesGoButtonTakesThePlayerFromTheMeadowToItsTownPortal) {
+TEST(DemoWorldMapRoadClient, TheHillsideTilesGoButtonsTakeThePlayerFromTheMeadowToItsTownPortalAndItsRoad) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     kit::DemoServer demo;
@@ -81,11 +95,13 @@ TEST(DemoWorldMapRoadClient, TheHillsideTilesGoButtonTakesThePlayerFromTheMeadow
     shot.SaveIfAsked("demo-worldmap-world");
     EXPECT_EQ(demo.process.Stderr().find("World Map Scroll ("), std::string::npos) << "used before a town was chosen";
 
-    // The Hillside's region button (tile 1-0: 103 x 100 at (242, 497)) shows its tile; its Go button
-    // (80 x 18 at (4, 170)) uses the scroll.
+    // The Hillside's region button (tile 1-0: 103 x 100 at (242, 497)) shows its tile; its Go buttons
+    // (80 x 18 at (4, 170) and (4, 192)) each say where they lead ("Go: Town", "Go: Road"): their
+    // captions' letters spread over more than a bare "Go" does. The first uses the scroll.
     ASSERT_TRUE(client.x.Click(client.window.window, wx + 293, wy + 547, 1));
     ASSERT_TRUE(mapShows(kTileColour)) << client.Stderr();
     shot.SaveIfAsked("demo-worldmap-tile");
+    for (const int goY : {170, 192}) EXPECT_GT(LetteringWidth(shot, wx + 4, wy + goY, 80, 18), 26) << "the Go button at " << goY;
     ASSERT_TRUE(client.x.Click(client.window.window, wx + 44, wy + 179, 1));
     ASSERT_TRUE(demoSaid("game 0x1414 (18 bytes) World Map Scroll (")) << demo.process.Stderr() << client.Stderr();
     ASSERT_TRUE(kit::Eventually([&] {
@@ -94,7 +110,31 @@ TEST(DemoWorldMapRoadClient, TheHillsideTilesGoButtonTakesThePlayerFromTheMeadow
     ASSERT_TRUE(demoSaid("game 0x8002 (21 bytes) warp answered: teleport (")) << demo.process.Stderr();
     EXPECT_TRUE(demoSaid("Demo arrived on the Hillside (portal 11)")) << demo.process.Stderr();
 
-    // The scroll is gone from the bags.
+    // The second scroll (the stack's last): the map (still showing the Hillside) closed by its X (20 x
+    // 16 at 618, 2), the scroll double-clicked, the whole-world map again, the Hillside, its second
+    // Go: the player stands at the road's portal.
+    const size_t used = demo.process.CountInStderr("World Map Scroll (");
+    ASSERT_TRUE(client.x.Click(client.window.window, wx + 628, wy + 10, 1));
+    ASSERT_TRUE(client.process.WaitForStderr("window 13 closed", 15000)) << client.Stderr();
+    ASSERT_TRUE(kit::WithinTicksAndTime(client, [&] {
+        if (!shot.Read(client.x, client.window) ||
+            (scroll = kScrollIcon.Find(shot, 0, 0, client.window.width, client.window.height)).size() != 1)
+            return false;
+        client.x.DoubleClick(client.window.window, scroll[0].first, scroll[0].second, 1);
+        return mapShows(kWorldColour);
+    }, 4, 20000)) << client.Stderr();
+    shot.SaveIfAsked("demo-worldmap-second");
+    ASSERT_TRUE(client.x.Click(client.window.window, wx + 293, wy + 547, 1));
+    ASSERT_TRUE(mapShows(kTileColour)) << client.Stderr();
+    ASSERT_TRUE(client.x.Click(client.window.window, wx + 44, wy + 201, 1));
+    ASSERT_TRUE(kit::Eventually([&] { return demo.process.CountInStderr("World Map Scroll (") > used; }, 30000))
+        << demo.process.Stderr() << client.Stderr();
+    ASSERT_TRUE(kit::Eventually([&] {
+        return std::regex_search(client.Stderr(), std::regex(R"(teleport: placed at \d+, \d+ \(portal 401\))"));
+    }, 30000)) << client.Stderr();
+    EXPECT_TRUE(demoSaid("Demo arrived on the Hillside (portal 401)")) << demo.process.Stderr();
+
+    // The scrolls are gone from the bags.
     EXPECT_TRUE(kit::Eventually([&] {
         return shot.Read(client.x, client.window) && !kScrollIcon.ShowsIn(shot, 0, 0, client.window.width, client.window.height);
     }, 10000)) << "the scroll is still in the bags";

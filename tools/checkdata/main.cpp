@@ -641,6 +641,36 @@ public:
         }
     }
 
+    // Every map piece the world shows (a folder X-Z of world/ with its height map, and each dungeon map
+    // of world/InstanceZone/, which lies on tile 6-5) has the mini map's sixteen pictures of its tile in
+    // world/minimap/, each a drawing of the ground: a missing one leaves its quarter of the mini map the
+    // "no image" picture, a one-colour one says nothing of the ground.
+    void MiniMaps() {
+        std::error_code error;
+        std::set<std::pair<int, int>> tiles;
+        const fs::path world = fs::path(m_game) / "world";
+        for (const fs::directory_entry& entry : fs::directory_iterator(world, error)) {
+            const std::string name = entry.path().filename().string();
+            int x = 0, z = 0;
+            char end = 0;
+            if (entry.is_directory() && std::sscanf(name.c_str(), "%d-%d%c", &x, &z, &end) == 2 &&
+                fs::is_regular_file(entry.path() / (name + ".hgt"), error))
+                tiles.insert({x, z});
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(world / "InstanceZone", error))
+            if (entry.is_directory()) tiles.insert({6, 5});
+        for (const auto& [x, z] : tiles) {
+            const std::string piece = std::to_string(x) + "-" + std::to_string(z);
+            for (int k = 0; k < 16; ++k) {
+                const std::string name = "MiniMap_" + piece + "-" + std::to_string(k) + ".qtx";
+                const std::string path = m_game + "\\World\\MiniMap\\" + name;
+                if (!Exists(path, "world/" + piece, "mini-map picture " + name)) continue;
+                m_report.Checked();
+                if (OneColour(path)) m_report.Broken("world/" + piece, "mini-map picture " + name + " is one flat colour", Relative(path));
+            }
+        }
+    }
+
     void Layouts() {
         CTextMgr texts((m_game + "\\data").c_str());
         // The game texts' system voices, played from the interface sounds' SystemVoice folders.
@@ -992,6 +1022,7 @@ int main(int argc, char** argv) {
     checker.Layouts();
     checker.LoadingScreens();
     checker.Regions();
+    checker.MiniMaps();
     ShownTexts(game, source, report);
     return report.Finish();
 }

@@ -345,6 +345,8 @@ bool Session::MapLogin() {
     scene.level = me.level;
     scene.authorityLevel = AuthorityOf(account);
     scene.experience = me.experience;
+    // No demo character has transcended (it wants level 165): its mini status shows no stage's band.
+    scene.auraGrade = 0;
     scene.x = me.x, scene.y = me.y, scene.z = me.z;
     if (rules::OnTutorialPiece(me.x, me.z)) scene.mapNumber = rules::kTutorialMap;
     // A new character is shown the getting-started help as it first enters the world (the tutorial

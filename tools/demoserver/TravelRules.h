@@ -69,7 +69,8 @@ struct TeleportRule {
 inline const std::vector<TeleportRule>& Teleports() {
     static const std::vector<TeleportRule> teleports = {{2, "Hillside", 300000.0f, 240000.0f},
                                                             {3, "Pond", 1624320.0f, 51456.0f},
-                                                            {11, "Hillside", 330000.0f, 240000.0f}};
+                                                            {11, "Hillside", 330000.0f, 240000.0f},
+                                                            {401, "Hillside", 354304.0f, 180224.0f}};
     return teleports;
 }
 inline const TeleportRule* FindTeleport(int32_t portal) {
@@ -93,10 +94,11 @@ struct TeleportItemRule {
     int32_t portal;    // kWorldMapChoice: one of the world map's destinations
     const char* what;  // for the log
 };
-// The world map's Go buttons that lead into the demo's world: the Hillside tile's (1-0) to PORTAL_E01,
-// the town portal on the Hillside. (The Meadow tile's leads to PORTAL_H01 on tile 0-0, where the client
-// places nobody: no region grid of its list lies there.)
-inline bool IsWorldMapDestination(int32_t portal) { return portal == 11; }
+// The world map's Go buttons that lead into the demo's world: the Hillside tile's (1-0) first to
+// PORTAL_E01, the town portal on the Hillside, its second to PORTAL_GJ2F01 (401) at the bend of the
+// Hillside's road. (The Meadow tile's leads to PORTAL_H01 on tile 0-0, where the client places
+// nobody: no region grid of its list lies there.)
+inline bool IsWorldMapDestination(int32_t portal) { return portal == 11 || portal == 401; }
 // A teleport whose report has not come in this long (the client could not place the player) no longer
 // holds up the next teleport item.
 constexpr int kTeleportReportSeconds = 10;
@@ -133,17 +135,17 @@ struct TravelPersonRule {
 constexpr uint32_t kTravelMerchantType = 0x50066, kTravelMerchantId = 660;
 constexpr uint32_t kPetKeeperType = 0x50008, kPetKeeperId = 661;
 constexpr float kPetKeeperDx = -150.0f, kPetKeeperDz = -180.0f, kPetKeeperReach = 1000.0f;  // the client's talk reach
-// On the Hillside a travel merchant stands beside each portal a scroll leads to (PORTAL_H02 and
-// PORTAL_E01), 250 left of it: its goods hold the town scroll, the way back from wherever the
-// scrolls lead (a player whose town scroll was used up was stranded there).
-constexpr uint32_t kHillsideMerchantIds[2] = {662, 663};
+// On the Hillside a travel merchant stands beside each portal a scroll leads to (PORTAL_H02,
+// PORTAL_E01 and PORTAL_GJ2F01), 250 left of it: its goods hold the town scroll, the way back from
+// wherever the scrolls lead (a player whose town scroll was used up was stranded there).
+constexpr uint32_t kHillsideMerchantIds[3] = {662, 663, 664};
 constexpr float kHillsideMerchantOffset = -250.0f;  // left: the bags, open after a scroll, cover the right
 inline const std::vector<TravelPersonRule>& TravelPeople() {
     static const std::vector<TravelPersonRule> people = [] {
         std::vector<TravelPersonRule> all = {{kTravelMerchantType, kTravelMerchantId, -370.0f, -80.0f},
                                              {kPetKeeperType, kPetKeeperId, kPetKeeperDx, kPetKeeperDz}};
-        const int32_t portals[2] = {2, 11};
-        for (int i = 0; i < 2; ++i)
+        const int32_t portals[3] = {2, 11, 401};
+        for (int i = 0; i < 3; ++i)
             if (const TeleportRule* portal = FindTeleport(portals[i]))
                 all.push_back({kTravelMerchantType, kHillsideMerchantIds[i], portal->x + kHillsideMerchantOffset, portal->z, true});
         return all;

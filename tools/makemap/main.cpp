@@ -1,7 +1,8 @@
 // kavel-makemap SRC GAME: turns every SRC/world/X-Z.txt (a readable description of a map piece, see
 // data/world/0-0.txt) into the piece folder GAME/world/X-Z/: height map, light map, attribute grid,
 // layer file of version 3.0 with its alpha maps and ".ilc" leaf index lists, the layer textures in
-// GAME/world/texture/, and the tile's ".map" header with its entity and sound placement files; and
+// GAME/world/texture/, the tile's ".map" header with its entity and sound placement files, and the mini
+// map's sixteen pictures of the piece in GAME/world/minimap/ (its ground and water seen from above); and
 // SRC/world/pref/base.txt and ui.txt into the map preference files GAME/world/pref/base.prf and ui.prf; SRC/world/npc/placements.txt
 // into the NPC and statue placement files; every SRC/world/region/X-Z.rdf.txt into the tile's region
 // grid GAME/world/region/X-Z.rdf ("fill REGION ROOM" for every cell, then "rect CX0 CZ0 CX1 CZ1
@@ -290,6 +291,100 @@ uint32_t FoamColour(uint32_t x, uint32_t y) {
 }
 uint32_t FoamAlpha(uint32_t x, uint32_t y) { return uint32_t(FoamAt(x, y).alpha * 255.0 + 0.5) << 16; }
 
+// The mini map's pictures of a piece: the ground seen from above, one pixel a cell, as the client's
+// mini map shows it in sixteen quarters of 128 x 128 (GAME/world/minimap/MiniMap_X-Z-K.qtx; picture K
+// covers the quarter column K mod 4, west to east, and row K div 4, north to south). Each cell takes
+// its layers' colours by their masks (a speckled texture's grain), the light map, a shading of its
+// slopes lit from the north-west, a darker shade where the ground blocks the way, and the water's
+// colour where the ground lies under the water's level.
+constexpr int kQuarterSide = 128;
+constexpr double kSampleToHeight = 12800.0 / 65535.0;  // the preferences' heights 0..12800
+std::vector<uint32_t> g_minimap;  // 512 x 512, north row first
+uint32_t g_quarterColumn = 0, g_quarterRow = 0;
+uint32_t QuarterPixels(uint32_t x, uint32_t y, uint32_t) {
+    return g_minimap[size_t(g_quarterRow * kQuarterSide + y) * 512 + g_quarterColumn * kQuarterSide + x];
+}
+
+uint32_t Grain(int x, int z) {
+    uint32_t h = uint32_t(x + 1) * 0x9E3779B1u ^ uint32_t(z + 1) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h & 0xFF;
+}
+
+std::vector<uint32_t> MiniMapPicture(const Piece& piece, const std::vector<uint16_t>& samples) {
+    std::vector<uint32_t> picture(512 * 512);
+    const auto height = [&](int x, int z) {
+        x = std::clamp(x, 0, 512);
+        z = std::clamp(z, 0, 512);
+        return double(samples[size_t(z) * 513 + size_t(x)]) * kSampleToHeight;
+    };
+    const auto colourOf = [&](const std::string& texture, int x, int z, double rgb[3]) {
+        const auto found = piece.textures.find(texture.substr(0, texture.find('.')));
+        const uint32_t a = found == piece.textures.end() ? 0x808080u : found->second.first;
+        const uint32_t b = found == piece.textures.end() ? a : found->second.second.value_or(a);
+        const double t = double(Grain(x, z)) / 255.0;
+        for (int c = 0; c < 3; ++c) rgb[c] = double(a >> (16 - 8 * c) & 0xFF) * (1 - t) + double(b >> (16 - 8 * c) & 0xFF) * t;
+    };
+    for (int row = 0; row < 512; ++row)
+        for (int x = 0; x < 512; ++x) {
+            const int z = 511 - row;
+            double rgb[3] = {128, 128, 128};
+            for (size_t i = 0; i < piece.layers.size(); ++i) {
+                const Layer& layer = piece.layers[i];
+                const double a = i == 0 ? 1.0 : layer.mask[size_t(Block(layer.maskSide, z) * layer.maskSide + Block(layer.maskSide, x))] / 255.0;
+                if (a <= 0.0) continue;
+                double own[3];
+                colourOf(layer.texture, x, z, own);
+                for (int c = 0; c < 3; ++c) rgb[c] = rgb[c] * (1 - a) + own[c] * a;
+            }
+            // A fine grain over every ground, so a one-colour floor still reads as ground.
+            const double grain = 0.96 + 0.08 * double(Grain(z, x)) / 255.0;
+            double light[3] = {1, 1, 1};
+            if (piece.lightSide > 0)
+                for (int c = 0; c < 3; ++c)
+                    light[c] = Spread(piece.lightSide, 512, x, z, [&](int gx, int gz) {
+                                   return double(piece.light[size_t(gz * piece.lightSide + gx)] >> (16 - 8 * c) & 0xFF);
+                               }) / 215.0;
+            // Slopes over two cells, steepened 24 times (the sample hills rise a few percent), lit from
+            // the north-west.
+            const double dx = (height(x + 1, z) - height(x - 1, z)) / 1024.0 * 24.0;
+            const double dz = (height(x, z + 1) - height(x, z - 1)) / 1024.0 * 24.0;
+            const double shade = std::clamp(1.0 + 0.7 * (dx * 0.7071 - dz * 0.7071) / std::sqrt(1.0 + dx * dx + dz * dz), 0.55, 1.35);
+            const bool blocked = piece.attributeSide > 0 &&
+                                 (piece.attributes[size_t(Block(piece.attributeSide, x) * piece.attributeSide + Block(piece.attributeSide, z))] & 1);
+            for (int c = 0; c < 3; ++c) rgb[c] *= light[c] * shade * grain * (blocked ? 0.7 : 1.0);
+            if (piece.water) {
+                const double depth = double(piece.water->first) - height(x, z);
+                if (depth > 0.0) {
+                    // Deeper water shows less of its floor.
+                    const uint32_t w = piece.water->second;
+                    const double a = std::clamp(0.55 + depth / 2000.0, 0.55, 0.92);
+                    for (int c = 0; c < 3; ++c) rgb[c] = rgb[c] * (1 - a) + double(w >> (16 - 8 * c) & 0xFF) * a;
+                }
+            }
+            uint32_t argb = 0xFF000000u;
+            for (int c = 0; c < 3; ++c) argb |= uint32_t(std::clamp(rgb[c] + 0.5, 0.0, 255.0)) << (16 - 8 * c);
+            picture[size_t(row) * 512 + size_t(x)] = argb;
+        }
+    return picture;
+}
+
+bool WriteMiniMap(const Piece& piece, const fs::path& game, const std::vector<uint16_t>& samples) {
+    g_minimap = MiniMapPicture(piece, samples);
+    for (uint32_t k = 0; k < 16; ++k) {
+        g_quarterColumn = k % 4;
+        g_quarterRow = k / 4;
+        kit::TargaDesc targa;
+        targa.width = targa.height = kQuarterSide;
+        targa.pixels = QuarterPixels;
+        const std::string name = "MiniMap_" + std::to_string(piece.x) + "-" + std::to_string(piece.z) + "-" + std::to_string(k) + ".qtx";
+        if (!WriteFile(game / "world" / "minimap" / name, kit::TargaQtxFile(targa))) return false;
+    }
+    return true;
+}
+
 // The piece's files in folder, each named name plus its extension.
 bool MakePieceIn(const Piece& piece, const fs::path& game, const fs::path& folder, const std::string& name) {
 
@@ -300,6 +395,7 @@ bool MakePieceIn(const Piece& piece, const fs::path& game, const fs::path& folde
                 return piece.heights[size_t(gz * piece.heightSide + gx)];
             }) + 0.5);
     if (!WriteFile(folder / (name + ".hgt"), kit::HeightMapHeadered(513, 513, samples))) return false;
+    if (!WriteMiniMap(piece, game, samples)) return false;
 
     if (piece.lightSide > 0) {
         std::vector<uint8_t> planes[3];

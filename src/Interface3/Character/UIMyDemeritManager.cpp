@@ -177,6 +177,13 @@ void CUIMyDemeritManager::SetPage(int page) {
     if (page == 0) m_current = m_record.get();
     else if (page == 1) m_current = m_accuse.get();
     else if (page == 2) m_current = m_help.get();
+    // The holder stands where its page does, at the page's size: the page is what a person sees.
+    if (m_current && m_current->GetWidth() > 0 && m_current->GetHeight() > 0) {
+        m_x = m_current->GetX();
+        m_y = m_current->GetY();
+        m_width = m_current->GetWidth();
+        m_height = m_current->GetHeight();
+    }
 }
 
 void CUIMyDemeritManager::Close() {
@@ -198,7 +205,12 @@ void CUIMyDemeritManager::SetRect(int x, int y, int width, int height) {
     m_y = y;
     m_width = width;
     m_height = height;
+    // Each page moves with it and keeps its own size.
     for (CUIBase* page : {static_cast<CUIBase*>(m_record.get()), static_cast<CUIBase*>(m_accuse.get()),
-                          static_cast<CUIBase*>(m_help.get()), m_current})
-        if (page) page->SetRect(x, y, width, height);
+                          static_cast<CUIBase*>(m_help.get())})
+        if (page) page->SetRect(x, y, page->GetWidth(), page->GetHeight());
+    if (m_current) {
+        m_width = m_current->GetWidth();
+        m_height = m_current->GetHeight();
+    }
 }

@@ -30,6 +30,8 @@
 #include "Interface3/NpcService/UITradeSearch.h"
 #include "Skill/PartyMgr.h"
 #include "Text/FontClass.h"
+#include "app/base/ConsoleVariables.h"
+#include "app/state/DeveloperTrace.h"
 #include "app/state/NuvorSystem.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
 #include "quest/QuestSystemManager.h"
@@ -39,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -172,10 +175,16 @@ bool CEntityInfoSpriteInWorldMgr::LabelPoint(const EntityObjectClass& entity, in
         // Ground items: on top of their box.
         if (const OrientedBox* shape = box->GetBox()) h = std::fabs(shape->Max().y - shape->Min().y);
     }
+    // A quest mark stands over the head where the name would: the name goes over the mark, whose
+    // letters it hid.
+    float bottom = h + raise;
+    if (kind == EntityKinds::kNpc)
+        if (const auto* npc = dynamic_cast<const CNpc*>(&entity); npc && npc->ShowsQuestMark())
+            bottom = std::max(bottom, CNpc::kQuestMarkTop + 10.0f);
     // The anchor is a world point: the projection must not take the last drawn model's placement.
     if (NuvorDevice* device = g_pNuvor3D->GetDevice())
         if (gfx::RenderDevice* d3d = device->GetD3DDevice()) d3d->SetTransform(gfx::ts::World, gfx::Matrix4::Identity());
-    const gfx::Vector3 point(entity.position.x, entity.position.y + h + raise, entity.position.z);
+    const gfx::Vector3 point(entity.position.x, entity.position.y + bottom, entity.position.z);
     // A point behind the eye projects mirrored onto the screen: no label stands there.
     const auto beforeTheEye = [&](const gfx::Vector3& p) {
         return gfx::Dot(p - camera->GetPosition(), camera->GetDirection()) >= camera->GetNear();
@@ -229,6 +238,27 @@ int CEntityInfoSpriteInWorldMgr::TextLine(Anchor& a, const std::string& text, ui
     return tw;
 }
 
+bool CEntityInfoSpriteInWorldMgr::RaiseClearOfLabels(Anchor& a, int width, int height, int most) const {
+    gfx::Rect r{a.x - width / 2 - kLineGap, a.y - height, a.x - width / 2 + width, a.y};
+    const auto over = [&r](const gfx::Rect& o) {
+        return r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom;
+    };
+    // Each raise clears one label. A block that would have to pass more than a few stands too far from
+    // its head to say whose it is (a crowd far off stacked its names high into the sky): it waits until
+    // the crowd opens up.
+    for (int raises = 0;; ++raises) {
+        const auto below = std::find_if(m_drawingLabels.begin(), m_drawingLabels.end(),
+                                        [&](const DrawnLabel& l) { return !(l.entity == a.entity) && over(l.rect); });
+        if (below == m_drawingLabels.end()) break;
+        if (raises >= most) return false;
+        const int up = r.bottom - below->rect.top;
+        r.top -= up;
+        r.bottom -= up;
+    }
+    a.y = r.bottom;
+    return true;
+}
+
 void CEntityInfoSpriteInWorldMgr::DrawEntityInfo(EntityObjectClass* entity, bool force) {
     if (!m_layoutValid || !entity) return;
     const int kind = entity->GetKind();
@@ -237,6 +267,7 @@ void CEntityInfoSpriteInWorldMgr::DrawEntityInfo(EntityObjectClass* entity, bool
     if (!player && !npc && !npc51 && !creature && !item) return;
     m_labelled.push_back(entity->key);
     Anchor a;
+    a.entity = entity->key;
     if (!LabelPoint(*entity, a.x, a.y)) return;
     FontClass* fonts = FontClass::GetInstance();
     a.font = creature ? kCreatureFont : kNameFont;
@@ -343,8 +374,21 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer& player, bool force, An
             named = named || options->showPlayerNames || (options->showPartyNames && IsPartyMember(player)) ||
                     (options->showGuildNames && local && guild != 0 && local->GetGuildId() == guild);
     }
+    // Another player's name and guild lines stack over a label already drawn as an NPC's do (a
+    // resident's name was printed under the supplier's); in a crowd, where they would pass more, they
+    // stand at the head as before.
+    const bool guildLine = (showGuild || isLocal) && named && guild != 0 && !player.GetGuildName().empty();
+    if (!isLocal && named && fonts) {
+        int width = fonts->GetTextWidth(player.GetName().c_str(), a.font), height = kLineGap + a.lineH;
+        if (guildLine) {
+            const std::string text = "<" + player.GetGuildName().substr(0, 63) + ">";
+            width = std::max(width, fonts->GetTextWidth(text.c_str(), a.font) + kMarkSide + 3);
+            height += kMarkSide + kLineGap;
+        }
+        if (Anchor raised = a; RaiseClearOfLabels(raised, width + kLineGap, height)) a.y = raised.y;
+    }
     // 5. Guild line with its mark.
-    if ((showGuild || isLocal) && named && guild != 0 && !player.GetGuildName().empty()) {
+    if (guildLine) {
         uint32_t colour = GuildLineColour(guild);
         if (InOccupationWarArea(player))
             colour = guilds && guilds->IsMyGuild(guild)     ? 0xFF00FF00
@@ -444,6 +488,12 @@ void CEntityInfoSpriteInWorldMgr::DrawDungeonNotice(const CPlayer& player, const
 
 void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc& npc, Anchor& a) {
     FontClass* fonts = FontClass::GetInstance();
+    {
+        const int nameWidth = fonts ? fonts->GetTextWidth(npc.GetName().c_str(), a.font) : 0;
+        const int titleWidth = fonts && !npc.title.empty() ? fonts->GetTextWidth(npc.title.c_str(), a.font) : 0;
+        if (!RaiseClearOfLabels(a, std::max(nameWidth, titleWidth) + kLineGap, (npc.title.empty() ? 1 : 2) * (kLineGap + a.lineH)))
+            return;
+    }
     if (!npc.title.empty()) {
         const int tw = fonts ? fonts->GetTextWidth(npc.title.c_str(), a.font) : 0;
         QueueText(a, 8, {a.x - tw / 2 - kLineGap, a.y - kLineGap - a.lineH, a.x - tw / 2 + tw, a.y}, 3, 0xC8EEF87F,
@@ -483,6 +533,9 @@ void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc& npc, Anchor& a) {
 }
 
 void CEntityInfoSpriteInWorldMgr::DrawKind51NpcInfo(EntityObjectClass& npc, Anchor& a) {
+    FontClass* fonts = FontClass::GetInstance();
+    if (!RaiseClearOfLabels(a, (fonts ? fonts->GetTextWidth(npc.GetName().c_str(), a.font) : 0) + kLineGap, kLineGap + a.lineH))
+        return;
     TextLine(a, npc.GetName(), kNpcColour);
 }
 
@@ -492,7 +545,15 @@ void CEntityInfoSpriteInWorldMgr::DrawCreatureInfo(EntityObjectClass& creature, 
     if (statue)
         if (auto* s = dynamic_cast<CNuvorStatue*>(&creature); s && !s->GetOwnerGuildName().empty())
             TextLine(a, "<" + s->GetOwnerGuildName() + ">", kNpcColour);
-    if (!creature.GetName().empty()) TextLine(a, creature.GetName(), kNpcColour);
+    if (creature.GetName().empty()) return;
+    // A plain name stacks with the others as an NPC's does (a wolf's was printed over the supplier's).
+    if (!statue && !IsAttackTarget(creature)) {
+        FontClass* fonts = FontClass::GetInstance();
+        if (!RaiseClearOfLabels(a, (fonts ? fonts->GetTextWidth(creature.GetName().c_str(), a.font) : 0) + kLineGap,
+                                kLineGap + a.lineH))
+            return;
+    }
+    TextLine(a, creature.GetName(), kNpcColour);
 }
 
 void CEntityInfoSpriteInWorldMgr::DrawGroundItemInfo(EntityObjectClass& item, Anchor& a) {
@@ -539,6 +600,36 @@ void CEntityInfoSpriteInWorldMgr::Update(float seconds) {
     m_labelled.clear();
     m_drawnLabels.swap(m_drawingLabels);
     m_drawingLabels.clear();
+    // For the tests: the last frame's NPC names, how many pairs of them lay over each other and where
+    // each stood, when that changes by more than a swaying head.
+    if (GetCVarValue(kDeveloperTraceVariable) != 0.0) {
+        const auto npc = [](const DrawnLabel& l) {
+            return l.entity.Kind() == EntityKinds::kNpc || l.entity.Kind() == EntityKinds::kNpc2;
+        };
+        std::vector<gfx::Rect> names;
+        for (const DrawnLabel& l : m_drawnLabels)
+            if (npc(l)) names.push_back(l.rect);
+        int overlaps = 0;
+        for (size_t i = 0; i < names.size(); ++i)
+            for (size_t j = i + 1; j < names.size(); ++j)
+                overlaps += names[i].left < names[j].right && names[j].left < names[i].right &&
+                            names[i].top < names[j].bottom && names[j].top < names[i].bottom;
+        const auto near = [](const gfx::Rect& p, const gfx::Rect& q) {
+            return std::abs(p.left - q.left) <= 2 && std::abs(p.top - q.top) <= 2 && std::abs(p.right - q.right) <= 2 &&
+                   std::abs(p.bottom - q.bottom) <= 2;
+        };
+        bool moved = names.size() != m_tracedNames.size();
+        for (size_t i = 0; i < names.size() && !moved; ++i) moved = !near(names[i], m_tracedNames[i]);
+        if (moved) {
+            m_tracedNames = names;
+            std::string line = "npc names: " + std::to_string(names.size()) + " drawn, " + std::to_string(overlaps) +
+                               " over each other:";
+            for (const gfx::Rect& r : names)
+                line += " " + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                        std::to_string(r.bottom);
+            DeveloperTrace(line.c_str());
+        }
+    }
     for (CUIBubbleChat& bubble : m_bubbles) bubble.Age(seconds);
     std::erase_if(m_bubbles, [](const CUIBubbleChat& b) {
         return b.GetAge() > kBubbleSeconds || !FindSpeaker(b.GetEntityId(), b.IsNetEntity());
@@ -628,7 +719,9 @@ void CEntityInfoSpriteInWorldMgr::DrawChatBubble(const EntityObjectClass& entity
     if (control < 0) return;
     std::string shown = bubble->GetText();
     const int wc = ControlWidth(control), hc = ControlHeight(control);
-    if (lines > 1 && FitTextToLines(kNameFont, wc, lines, text, shown) == 0) return;
+    // The words keep clear of the bubble's rounded rim: they ran into it at its edge.
+    constexpr int kRimMargin = 6;
+    if (lines > 1 && FitTextToLines(kNameFont, wc - 2 * kRimMargin, lines, text, shown) == 0) return;
     const gfx::Rect rect{a.x - wc / 2 + 1, a.y - hc, a.x - wc / 2 + 1 + wc, a.y};
     QueueText(a, kNameFont, rect, 3, kWhite, shown, ControlTexture(control), true);
 }

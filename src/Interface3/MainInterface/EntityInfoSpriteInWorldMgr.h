@@ -101,6 +101,7 @@ public:
 
 private:
     struct Anchor {
+        EntityKey entity{};     // whose block it is
         int x = 0, y = 0;       // the running bottom of the block
         int font = kNameFont;
         int lineH = 0;
@@ -120,6 +121,12 @@ private:
     void DrawGuildMark(uint32_t guildId, int x, int y, const Anchor& a);
     // One text line above the running bottom; returns the text's width.
     int TextLine(Anchor& a, const std::string& text, uint32_t colour, int font = -1);
+    // Raises a block of width x height above the anchor over every label already drawn this frame
+    // that it would lie on: the names of figures standing side by side stack, readable, in place of
+    // printing over each other. False, and the block is not drawn, where it would have to pass more
+    // than most labels (kMostRaises for an NPC's or a creature's).
+    static constexpr int kMostRaises = 1;
+    bool RaiseClearOfLabels(Anchor& a, int width, int height, int most = kMostRaises) const;
     // above: drawn after the frame's other labels (a speech bubble stays readable over the names of
     // the figures before its speaker).
     void QueueText(const Anchor& a, int font, const gfx::Rect& rect, int layout, uint32_t colour, const std::string& text,
@@ -136,5 +143,6 @@ private:
     std::vector<EntityKey> m_labelled;
     std::vector<DrawnLabel> m_drawingLabels, m_drawnLabels;
     int m_dungeonNoticeCount = 0;  // shared by every player's notice
+    std::vector<gfx::Rect> m_tracedNames;  // where the NPC names last traced stood
     int m_dungeonNoticeDots = 0;
 };

@@ -11,9 +11,11 @@
 #include "Interface/UIControlListBox.h"
 #include "Interface/UIMgr.h"
 #include "Interface3/MainInterface/UIFlexibleSizeWindow.h"
+#include "Interface3/MainInterface/UIQuickSlotMgr.h"
 #include "Text/FontClass.h"
 
 #include <algorithm>
+#include <vector>
 
 void SnapToScreenEdges(int& x, int& y, int width, int height) {
     const int W = CUIBase::GetScreenWidth(), H = CUIBase::GetScreenHeight();
@@ -62,6 +64,59 @@ void DraggedWindowPosition(int grabX, int grabY, int width, int height, int& x, 
     x -= grabX;
     y -= grabY;
     SnapToScreenEdges(x, y, width, height);
+}
+
+bool PlaceClearOfOpenWindows(int width, int height, int& x, int& y) {
+    const CUIMgr* ui = CUIMgr::GetInstance();
+    const int W = CUIBase::GetScreenWidth(), H = CUIBase::GetScreenHeight();
+    if (!ui || width <= 0 || height <= 0 || width > W || height > H) return false;
+    constexpr int kGap = 4;
+    struct Box {
+        int left, top, right, bottom;
+    };
+    std::vector<Box> windows;
+    const auto add = [&](const CUIBase* window) {
+        if (!window || window->GetWidth() <= 0 || window->GetHeight() <= 0 || window->GetWidth() >= W * 9 / 10) return;
+        windows.push_back({window->GetX() - kGap, window->GetY() - kGap, window->GetX() + window->GetWidth() + kGap,
+                           window->GetY() + window->GetHeight() + kGap});
+    };
+    for (const CUIBase* window : ui->OpenWindows()) {
+        // The quick slots' manager draws its bars, each where the player put it, outside its own box.
+        if (const auto* slots = dynamic_cast<const CUIQuickSlotMgr*>(window)) {
+            for (const CUIQuickSlot* bar : slots->ShownBars()) add(bar);
+            continue;
+        }
+        add(window);
+    }
+    // Rows to try: the wanted one and those just clear of each window's top and bottom; in each row the
+    // free stretches between the windows it crosses, the text as near the wanted column as it fits.
+    std::vector<int> rows = {y};
+    for (const Box& b : windows) rows.insert(rows.end(), {b.top - height, b.bottom});
+    bool found = false;
+    int bestX = x, bestY = y;
+    long best = 0;
+    std::vector<std::pair<int, int>> blocked;
+    for (const int row : rows) {
+        if (row < 0 || row + height > H) continue;
+        blocked.clear();
+        for (const Box& b : windows)
+            if (b.top < row + height && row < b.bottom) blocked.push_back({b.left, b.right});
+        std::sort(blocked.begin(), blocked.end());
+        int from = 0;
+        const auto tryStretch = [&](int left, int right) {
+            if (right - left < width) return;
+            const int col = std::clamp(x, left, right - width);
+            const long cost = long(std::abs(col - x)) + long(std::abs(row - y));
+            if (!found || cost < best) found = true, best = cost, bestX = col, bestY = row;
+        };
+        for (const auto& [left, right] : blocked) {
+            tryStretch(from, std::min(left, W));
+            from = std::max(from, right);
+        }
+        tryStretch(from, W);
+    }
+    if (found) x = bestX, y = bestY;
+    return found;
 }
 
 uint32_t TextColour(int code) { return ListRowColour(code); }

@@ -16,6 +16,10 @@
 void SnapToScreenEdges(int& x, int& y, int width, int height);
 // Where a dragged window goes: the cursor less the point it was grabbed at, snapped to the edges.
 void DraggedWindowPosition(int grabX, int grabY, int width, int height, int& x, int& y);
+// A place for a width x height text on the screen that no open window covers, the nearest to (x, y):
+// x and y are moved there. Windows as wide as the screen (the screen's own overlays) are not in the
+// way. False, x and y left, when the screen has no such place.
+bool PlaceClearOfOpenWindows(int width, int height, int& x, int& y);
 
 // The text colour of info boxes and tool tips: the chat colour table's (ListRowColour); white for a
 // code outside it.

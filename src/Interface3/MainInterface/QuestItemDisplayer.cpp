@@ -133,6 +133,7 @@ void CQuestItemDisplayer::Draw() {
             default: left = (W - size.cx) / 2; break;
         }
         top = y < 0 ? H / 5 + 5 : y;
+        if (keepClear) PlaceClearOfOpenWindows(size.cx, size.cy, left, top);
         textRect[0] = left;
         textRect[1] = top;
         textRect[2] = left + size.cx;

@@ -47,6 +47,9 @@ public:
     int xOffset = 0;
     int alignment = 1;
     bool steady = false;
+    // A plain message that stands clear of the open windows, as near its place as the screen allows
+    // (a guide's message must not hide the window it speaks of).
+    bool keepClear = false;
     int titleRect[4] = {};
     int textRect[4] = {};
     int red = 241, green = 239, blue = 45;

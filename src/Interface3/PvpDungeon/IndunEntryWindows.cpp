@@ -15,11 +15,13 @@
 #include "rules/IndunEshikina.h"
 #include "tables/IndunTables.h"
 #include "tables/TextMgr.h"
+#include "app/state/DeveloperTrace.h"
 
 #include "EngineLib/Src/render/NuvorSoundSystem.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 CIndunSystem* IndunOfGameFrame() { return g_pGameDocFrame ? g_pGameDocFrame->GetIndunLogic() : nullptr; }
 
@@ -214,9 +216,17 @@ void CUIIndunStageReward::Activate() {
 void CUIIndunStageReward::SetScore(int score) { SetIndunText(*this, kScoreText, std::to_string(score)); }
 
 void CUIIndunStageReward::SetRate(float rate) {
+    // Up to four decimals, as a player reads a share: 10%, 12.5%, 0.0125% (not 10.0000%).
     char text[64];
-    std::snprintf(text, sizeof text, "%0.4f%%", double(rate));
-    SetIndunText(*this, kRateText, text);
+    std::snprintf(text, sizeof text, "%0.4f", double(rate));
+    std::string shown = text;
+    if (shown.find('.') != std::string::npos) {
+        shown.erase(shown.find_last_not_of('0') + 1);
+        if (shown.back() == '.') shown.pop_back();
+    }
+    if (shown == "-0") shown = "0";
+    SetIndunText(*this, kRateText, shown + "%");
+    DeveloperTrace(("dungeon stage reward rate: " + shown + "%").c_str());
 }
 
 bool CUIIndunStageReward::OnLButtonUp() {

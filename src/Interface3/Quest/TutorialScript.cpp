@@ -481,6 +481,7 @@ void CTutorialScript::ShowScriptMessage(const std::string& text) {
         displayer->red = 255;
         displayer->green = 192;
         displayer->blue = 0;
+        displayer->keepClear = true;
     }
     m_messageShown = true;
     displayer->ShowMessage(text.c_str(), 6.0f, 6);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -319,6 +320,13 @@ TEST_F(TextRenderTest, WorldSpritesAndTextsShareADepthOnlyOnFourToThree) {
     auto [s169, t169] = depths(1280, 720);
     EXPECT_GT(std::fabs(s169._43 - t169._43), 1.0f);
     EXPECT_FLOAT_EQ(s169._42, t169._42);
+    // Both stand at their anchor's pixel (300, 200) on either screen, whatever the camera's field of
+    // view: the label manager reads a click on a name where it placed it.
+    for (const auto& [m, w, h] : {std::tuple{s43, 1024.0f, 768.0f}, std::tuple{t43, 1024.0f, 768.0f},
+                                  std::tuple{s169, 1280.0f, 720.0f}, std::tuple{t169, 1280.0f, 720.0f}}) {
+        EXPECT_NEAR(m._41, 300.0f - w / 2, 1e-2f);
+        EXPECT_NEAR(m._42, h / 2 - 200.0f, 1e-2f);
+    }
     const auto begins = sprite->Of('B');
     ASSERT_FALSE(begins.empty());
     EXPECT_EQ(begins[0].flags,

@@ -25,7 +25,7 @@ namespace {
 // The colours the generated folder gives: every quarter image of tile 0-0, the player arrow, the
 // border of the buttons' frame picture, the life bar picture, the sample buffs' icons and the sky.
 constexpr uint32_t kQuarterColour = 0x3CAA50;  // 60 170 80
-constexpr uint32_t kArrowColour = 0xFF5028;    // 255 80 40
+constexpr uint32_t kArrowColour = 0xFF6030;    // 255 96 48
 constexpr uint32_t kFrameBorder = 0xC8B478;    // 200 180 120
 constexpr uint32_t kLifeColour = 0xC81E1E;     // 200 30 30
 constexpr uint32_t kSky = 0xD0D9FF;            // the sky behind the windows

@@ -23,7 +23,7 @@
 namespace tutorial_client {
 
 constexpr uint32_t kScreenPicture = 0xF0D26E;  // the gold titles of tutorial/tuto_screen0N.dds.map
-constexpr uint32_t kPointer = 0x28FAF0;        // tutorial/font_mark.qtx.solid
+constexpr uint32_t kPointer = 0x28FAF0;        // tutorial/font_mark.qtx: the arrow round its light core
 constexpr uint32_t kNaviArrow = 0xFF00C8;      // ui/tuto_navi_arrow.qtx.solid, 32 x 8
 constexpr uint32_t kButton = 0xC8A028;         // ui/menubutton.qtx.solid
 
@@ -59,10 +59,12 @@ TEST(TutorialClient, TheGreetingShowsItsPicturesAndLeaveTakesTheCharacterHome) {
         kit::WindowShot shot;
         if (shot.Read(client.x, client.window)) shot.SaveIfAsked("tutorial-greeting");
     }
-    // The pointer picture from the middle of the inventory button (the fifth control of the bar,
-    // 74, 2 and 32 x 32 inside the bar at the bottom left).
-    EXPECT_TRUE(kit::Eventually([&] { return count(kPointer, 74 + 16, H - 36 + 2 + 16, 24, 18) > 24 * 18 * 3 / 4; }, 3000))
-        << client.Stderr();
+    // The pointer picture, an arrow pointing down, from the middle of the inventory button (the fifth
+    // control of the bar, 74, 2 and 32 x 32 inside the bar at the bottom left): its shaft and the
+    // head's upper part above the screen's edge.
+    int pointer = 0;
+    EXPECT_TRUE(kit::Eventually([&] { return (pointer = count(kPointer, 74 + 16, H - 36 + 2 + 16, 24, 18)) > 90; }, 3000))
+        << pointer << "\n" << client.Stderr();
     // Five seconds of frame time after it opened the dialog closes itself. The frame time is the
     // client's smoothed frame rate, which these screen reads slow down: still there a second and a
     // half on, gone within eight seconds.

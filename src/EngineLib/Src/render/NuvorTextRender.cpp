@@ -630,17 +630,13 @@ struct WorldPass {
         const Vector4 a = Transform({q.x, q.y, q.z, 1.0f}, view);
         Vector4 b = Transform({q.x, q.y, q.z, 1.0f}, viewOrtho);
         if (a.z == 0.0f) return false;
-        if (!text) {
-            const float k = 1.0f / ((1.0f / H) * W * 0.75f * a.z);
-            b.z = b.z * zf * k;
-            b.x = b.x * (k * W);
-            b.y = b.y * (k * W);
-        } else {
-            const float g = W / ((1.0f / H) * W * 0.75f * a.z);
-            b.z = zf / a.z * b.z;
-            b.x = b.x * g;
-            b.y = b.y * g;
-        }
+        if (!text) b.z = b.z * zf / ((1.0f / H) * W * 0.75f * a.z);
+        else b.z = zf / a.z * b.z;
+        // At the anchor's own pixel: scaled from the depth as for a camera of 4:3 and one field of
+        // view, a name stood off the point the label manager placed it at (and its clicks are read at)
+        // by up to a dozen pixels towards the picture's middle.
+        b.x = 2.0f * float(x) / W - 1.0f;
+        b.y = 1.0f - 2.0f * float(y) / H;
         const Vector4 c = Transform({b.x, b.y, b.z, 1.0f}, inverseViewOrtho);
         out = Scaling(1.0f, -1.0f, 1.0f);
         out._41 = c.x;
