@@ -18,6 +18,9 @@ phase() {
 own_temp_folder() {
   KAVEL_RUN_TMP="$(mktemp -d "${TMPDIR:-/tmp}/kavel-run-XXXXXX")"
   export TMPDIR="$KAVEL_RUN_TMP"
+  # The test kit keeps a copy of the laid-out game folder there for links where TMPDIR's file system
+  # is not the build folder's (tests/support/ClientProcess.cpp).
+  export KAVEL_RUN_TMP
   trap 'rm -rf "$KAVEL_RUN_TMP"' EXIT
   trap 'exit 130' INT TERM
 }

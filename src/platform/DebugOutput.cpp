@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <string>
 
 namespace plat {
 namespace {
@@ -92,14 +93,12 @@ void DebugOutput(const char* text) {
     }
     // One output, one line, as a debugger's output viewer lists them (level-1 traces come without a
     // line break). Flushed at once: the log is complete up to a crash.
-    const size_t length = std::strlen(text);
-    const bool ends = length > 0 && text[length - 1] == '\n';
-    std::fputs(text, g_log);
-    if (!ends) std::fputc('\n', g_log);
+    std::string line(text);
+    if (line.empty() || line.back() != '\n') line += '\n';
+    std::fwrite(line.data(), 1, line.size(), g_log);
     std::fflush(g_log);
-    if (g_alsoToStderr) {
-        std::fputs(text, stderr);
-        if (!ends) std::fputc('\n', stderr);
-    }
+    // In one write: stderr is unbuffered, and another program on the same pipe (the demo server under
+    // the run script) wrote its line between a text and its line break written apart.
+    if (g_alsoToStderr) std::fwrite(line.data(), 1, line.size(), stderr);
 }
 }  // namespace plat

@@ -20,6 +20,7 @@
 #include <sys/ipc.h>
 #include <sys/prctl.h>
 #include <sys/shm.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <cstdio>
@@ -1033,8 +1035,28 @@ private:
 // data nothing writes to in place) are hard links instead: a copy of the game folder's three thousand
 // files cost a third of a processor second and 190 MB of page cache a test. A test replaces such a
 // file rather than writing into it (TempDataRoot::WriteFile does).
-bool CopyLaidOut(const fs::path& laid, const std::string& stamp, const std::string& command, const fs::path& dest,
+bool SameFileSystem(const fs::path& a, const fs::path& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
+}
+
+bool CopyLaidOut(const fs::path& laid, const std::string& stamp, const std::function<bool()>& layOut, const fs::path& dest,
                  std::string& why, std::initializer_list<const char*> linked = {}) {
+    // On another file system than the build folder (a tmpfs TMPDIR) no link reaches the laid-out
+    // folder, and every real-client test copied the game folder whole: 560 MB, 0.75 s of processor time
+    // in the kernel, and eleven tests at once held 6 GB of memory. The test command's run has a
+    // temporary folder of its own (KAVEL_RUN_TMP, removed when the run ends): on the test's file system
+    // it holds one copy of the laid-out folder, made from the build folder's, that the tests link.
+    const char* run = std::getenv("KAVEL_RUN_TMP");
+    if (run && *run && linked.size() && !SameFileSystem(laid.parent_path(), dest) && SameFileSystem(run, dest)) {
+        const fs::path copy = fs::path(run) / laid.filename();
+        const auto copyLaid = [&] {
+            std::error_code ec;
+            fs::create_directories(copy, ec);
+            return !ec && CopyLaidOut(laid, stamp, layOut, copy, why);
+        };
+        return CopyLaidOut(copy, stamp, copyLaid, dest, why, linked);
+    }
     const fs::path lockPath = laid.string() + ".lock";
     for (int attempt = 0; attempt < 2; ++attempt) {
         {
@@ -1075,9 +1097,9 @@ bool CopyLaidOut(const fs::path& laid, const std::string& stamp, const std::stri
         if (ReadWhole(laid / ".stamp") == stamp) continue;
         std::error_code ec;
         fs::remove_all(laid, ec);
-        if (std::system(command.c_str()) != 0) {
+        if (!layOut()) {
             fs::remove_all(laid, ec);
-            why = "laying out " + laid.string() + " failed: " + command;
+            if (why.empty()) why = "laying out " + laid.string() + " failed";
             return false;
         }
         std::ofstream(laid / ".stamp", std::ios::binary) << stamp;
@@ -1088,19 +1110,24 @@ bool CopyLaidOut(const fs::path& laid, const std::string& stamp, const std::stri
 
 bool CopyLaidOutGameFolder(const fs::path& game, std::string& why) {
     const fs::path laid = fs::path(KAVEL_BINARY_DIR) / "test-game-folder";
-    const std::string command = "bash '" + std::string(KAVEL_SOURCE_DIR) + "/scripts/make-game-folder.sh' '" +
-                                KAVEL_BINARY_DIR + "' '" + laid.string() + "' > /dev/null";
-    // The launcher program and its library (116 MB, which every real-client test copied) are linked too.
-    if (!CopyLaidOut(laid, GameFolderStamp(), command, game, why,
-                     {"bitmaps", "world", "model", "sound", "loading", "kavel-launch", "libPatchgate.so"}))
-        return false;
-    // The program is large: a hard link where the folders share a file system.
+    std::string command = "bash '" + std::string(KAVEL_SOURCE_DIR) + "/scripts/make-game-folder.sh' '" + KAVEL_BINARY_DIR +
+                          "' '" + laid.string() + "' > /dev/null";
+    // The program the tests run when it is not the build's (KAVEL_TEST_CLIENT: a sanitized client)
+    // takes the place of the build's link: removed first, as a copy would write into the build's client.
+    const std::string program = ClientProgram(), inFolder = (laid / "KavelClient").string();
     std::error_code ec;
-    fs::remove(game / "KavelClient", ec);
-    fs::create_hard_link(ClientProgram(), game / "KavelClient", ec);
-    if (ec) fs::copy_file(ClientProgram(), game / "KavelClient", fs::copy_options::overwrite_existing, ec);
-    if (ec) why = "the client program could not be laid out: " + ec.message();
-    return !ec;
+    if (!fs::equivalent(program, fs::path(KAVEL_BINARY_DIR) / "KavelClient", ec))
+        command += " && rm -f '" + inFolder + "' && { ln '" + program + "' '" + inFolder + "' 2>/dev/null || cp '" + program +
+                   "' '" + inFolder + "'; }";
+    // The programs (the client, the launcher's loader and library: 220 MB, which every real-client test
+    // copied) are linked with the bulk folders.
+    const auto layOut = [&] {
+        if (std::system(command.c_str()) == 0) return true;
+        why = "laying out " + laid.string() + " failed: " + command;
+        return false;
+    };
+    return CopyLaidOut(laid, GameFolderStamp(), layOut, game, why,
+                       {"bitmaps", "world", "model", "sound", "loading", "KavelClient", "kavel-launch", "libPatchgate.so"});
 }
 }  // namespace
 
@@ -1128,7 +1155,7 @@ bool WriteWindowLayoutsFrom(const std::string& source, const TempDataRoot& root)
     const fs::path laid = fs::path(KAVEL_BINARY_DIR) / folder;
     const std::string command = tool.string() + " '" + source + "' '" + laid.string() + "' > /dev/null";
     std::string why;
-    return CopyLaidOut(laid, stamp + "\n", command, root.Path(), why, {"bitmaps", "data"});
+    return CopyLaidOut(laid, stamp + "\n", [&] { return std::system(command.c_str()) == 0; }, root.Path(), why, {"bitmaps", "data"});
 }
 
 bool MakeGeneratedGameFolder(const TempDataRoot& root, std::string& why, const std::string& extraConfig) {

@@ -165,8 +165,8 @@ protected:
     int m_maxLife = 100;  // until the first bite tells
 };
 
-// The first fight by left clicks on the wolf's drawn body, a potion, and the second by Home and 1
-// twice; the life bar follows every bite and the potion.
+// The first fight by left clicks on the wolf's drawn body, a potion, and the second by Home, Iron Skin
+// (2) and Power Strike (1) twice; the life bar follows every bite and the potion.
 TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolfAndItsSecondByPowerStrikeCastTwice) {
     // A new human woman, made as the character screen's Create makes her, is the account's third.
     {
@@ -249,6 +249,15 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
     };
     std::string picked;
     ASSERT_NO_FATAL_FAILURE(takeTheNextWolf(picked));
+    // 2 first casts Iron Skin on her (bites 5 weaker for a minute), as a person with the potion's 69
+    // life would: the wolf bites on in the demo's time while a starved client shows Power Strike's rest
+    // over, and at full bites the second cast had to come within two seconds of the rest's end (it
+    // came after her fall).
+    kit::TypeKeys(Client(), {"2"});
+    ASSERT_TRUE(Client().process.WaitForStderr("chat line 10: Iron Skin takes effect on you.\n", kStepWaitMs)) << Log();
+    // The client takes no other skill within a second of a request (the paced loop runs at most 20
+    // ticks a second).
+    ASSERT_TRUE(kit::LetTicksPass(Client(), 24)) << Log();
     // Slot 0 of the bar the demo gave: Power Strike's icon shows whole there while the skill is ready,
     // and the cool-down sweep over it while it rests.
     const int cellX = int(w * 0.05 + 0.5) + 20, cellY = int(h * 0.12 + 0.5) + 4;
