@@ -24,7 +24,8 @@ namespace {
 
 // The colours the generated folder gives: every quarter image of tile 0-0, the player arrow, the
 // border of the buttons' frame picture, the life bar picture, the sample buffs' icons and the sky.
-constexpr uint32_t kQuarterColour = 0x3CAA50;  // 60 170 80
+constexpr uint32_t kQuarterColour = 0x5C7648;  // 92 118 72: the grass of tile 0-0 seen from above (kavel-makemap)
+constexpr int kGroundTolerance = 10;            // the grass picture's shades
 constexpr uint32_t kArrowColour = 0xFF6030;    // 255 96 48
 constexpr uint32_t kFrameBorder = 0xC8B478;    // 200 180 120
 constexpr uint32_t kLifeColour = 0xC81E1E;     // 200 30 30
@@ -40,10 +41,25 @@ struct MapView {
 
 // The map's circle on the screen with the player's arrow over its middle: a starved client showed
 // the circle a frame before the arrow.
+// The box of the map's grass in the screen's top third: the right column's green button below holds
+// the same shade.
+bool MapBox(const kit::WindowShot& shot, MapView& view) {
+    view = MapView{};
+    view.left = view.top = 1 << 30;
+    view.right = view.bottom = -1;
+    for (int y = 0; y < shot.height / 3; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (kit::WindowShot::Near(shot.At(x, y), kQuarterColour, kGroundTolerance)) {
+                ++view.count;
+                view.left = std::min(view.left, x), view.right = std::max(view.right, x);
+                view.top = std::min(view.top, y), view.bottom = std::max(view.bottom, y);
+            }
+    return view.count > 0;
+}
+
 bool WaitForMapView(kit::ShownClient& client, kit::WindowShot& shot, MapView& view, int timeoutMs) {
     return kit::Eventually([&] {
-        return shot.Read(client.x, client.window) &&
-               shot.BoxOf(kQuarterColour, kMapTolerance, view.left, view.top, view.right, view.bottom, view.count) &&
+        return shot.Read(client.x, client.window) && MapBox(shot, view) &&
                view.count > 5000 &&
                shot.CountIn(kArrowColour, kMapTolerance, view.CentreX() - 3, view.CentreY() - 3, 7, 7) > 0;
     }, timeoutMs);
@@ -94,8 +110,8 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
     EXPECT_LT(arrowPixels, 100) << "a flat block where the arrow belongs";
     for (auto [x, y] : {std::pair{view.left + 2, view.top + 2}, std::pair{view.right - 2, view.top + 2},
                         std::pair{view.left + 2, view.bottom - 2}, std::pair{view.right - 2, view.bottom - 2}})
-        EXPECT_FALSE(kit::WindowShot::Near(shot.At(x, y), kQuarterColour, kMapTolerance)) << x << "," << y;
-    EXPECT_TRUE(kit::WindowShot::Near(shot.At(cx + 30, cy - 30), kQuarterColour, kMapTolerance));
+        EXPECT_FALSE(kit::WindowShot::Near(shot.At(x, y), kQuarterColour, kGroundTolerance)) << x << "," << y;
+    EXPECT_TRUE(kit::WindowShot::Near(shot.At(cx + 30, cy - 30), kQuarterColour, kGroundTolerance));
 
     // Half life, then two buffs on the player.
     const uint32_t selfType = road.scene.typeWord, selfId = uint32_t(road.scene.characterId);
@@ -181,7 +197,7 @@ TEST(MiniMapClient, TheMapAndTheStatusHudShowRoundThePlayerAfterADisplayModeChan
     shot.SaveIfAsked("minimap-zoomed");
     EXPECT_TRUE(buttonShown(48)) << "zoom-out stays";
     // Still the quarter round the player, drawn larger.
-    EXPECT_TRUE(kit::WindowShot::Near(shot.At(cx + 30, cy - 30), kQuarterColour, kMapTolerance));
+    EXPECT_TRUE(kit::WindowShot::Near(shot.At(cx + 30, cy - 30), kQuarterColour, kGroundTolerance));
     client.process.Kill();
 }
 
