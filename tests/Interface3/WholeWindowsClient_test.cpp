@@ -59,8 +59,9 @@ TEST_F(WholeWindowsClient, TheChatsScrollBarIsDrawnAndItsArrowShowsEarlierLines)
     // The thumb lies under the track's free part, at its bottom.
     EXPECT_GT(before.CountIn(kThumbLit, 2, barX - 6, trackTop + trackLength, 12, 60), 20);
     // The frame's top and bottom edges are whole bands: tiles of the frame's centre width with edge
-    // pictures half as wide left the scene showing through every other 8 pixels of them.
-    for (int y = H - 300; y < H; ++y) {
+    // pictures half as wide left the scene showing through every other 8 pixels of them. The menu bar
+    // under the chat (its last 40 rows) is left out: its buttons' signs repeat at their own pitch.
+    for (int y = H - 300; y < H - 40; ++y) {
         int alternating = 0;
         for (int x = 44; x < 330; ++x)
             alternating += !kit::WindowShot::Near(before.At(x, y), before.At(x + 8, y), 8) &&
