@@ -46,10 +46,11 @@ std::string Hex8(uint32_t v) {
 }
 
 // The life bar's drawn width: from its left end to its right, in the rows of the mini status (the
-// numbers are written over its middle).
+// numbers are written over its middle). A character made at the gate has not transcended: its panel
+// stands at the screen's top, no stage picture above it.
 int LifeBarWidth(const kit::WindowShot& shot) {
     int left = 300, right = -1;
-    for (int y = 30; y < 100; ++y)
+    for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 300; ++x)
             if (kit::WindowShot::Near(shot.At(x, y), kLifeRed, 30)) left = std::min(left, x), right = std::max(right, x);
     return right < left ? 0 : right - left + 1;

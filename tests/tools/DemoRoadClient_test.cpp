@@ -508,6 +508,11 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
         ASSERT_GT(right - left, 20) << "no merchant on the screen";
         // The banker stands left of the player in its own dark blue coat (0x141942 on the seen side).
         EXPECT_GT(CountLit(shot, 0x141942, 10, 0, h / 4, left, h / 2), 1000) << "no banker's coat left of the merchant";
+        // Demo, the sample character, stands at the sample transcendence stage (2): the band above
+        // his status panel (297 x 43, its lower 40 rows on the screen) carries its word in gold on
+        // its violet, no flat block.
+        EXPECT_GE(shot.CountIn(0x2E1C4E, 12, 0, 0, 297, 40), 297 * 40 / 2) << "no transcendence band";
+        EXPECT_GE(shot.CountIn(0xE8CC78, 24, 80, 18, 140, 20), 150) << "the transcendence band says nothing";
         const int bandLeft = std::max(0, left - 60), bandWidth = std::min(w, right + 60) - bandLeft;
         const int above = shot.CountIn(0xFFE080, 40, bandLeft, std::max(0, top - 150), bandWidth, std::min(top, 150));
         const int across = shot.CountIn(0xFFE080, 40, left, top, right - left, std::min(h - top, 60));
@@ -555,6 +560,18 @@ TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEnt
     // Her character sheet (C; its status page 300 x 520 at 20, 60) names her class, and no guild level
     // beside her race (the box at 150, 40 of the page, 135 x 14): she has no guild.
     ASSERT_TRUE(WaitForTrace("set file: laid-out interface on screen")) << client.Stderr();
+    // She has not transcended: her status panel stands at the screen's top (its name bar 220 x 14 at
+    // 40, 0), her level written at its left end (36, 0; 22 x 14) and a gold coin (12 x 10 at 40, 30)
+    // before her money, where a flat dark square stood; no transcendence band is drawn above it.
+    {
+        kit::WindowShot s;
+        EXPECT_TRUE(kit::Eventually([&] {
+            return s.Read(client.x, client.window) && s.CountLightIn(36, 0, 22, 14) > 6;
+        }, 5000)) << "no level at the status panel's left end";
+        s.SaveIfAsked("demo-created-status");
+        EXPECT_GE(s.CountIn(0xDCB43C, 24, 40, 30, 12, 10), 30) << "no coin before the money";
+        EXPECT_EQ(s.CountIn(0x2E1C4E, 12, 0, 0, 297, 43), 0) << "a transcendence band over a new character's panel";
+    }
     kit::PressKeyAndWaitTaken(client, "c", "raw key DIK 0x2E down");
     ASSERT_TRUE(WaitForTrace("window 339 open")) << client.Stderr();
     auto lettering = [&](int x, int y, int w, int h) {
