@@ -941,6 +941,23 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     ASSERT_NO_FATAL_FAILURE(ClickTheMerchantsRow(kQuestRow));
     ASSERT_TRUE(kit::Eventually([&] { return changed(dialog, without) > 0.5; }, 10000)) << client.Stderr();
     SaveShot("demo-quest-offer");
+    // Its reward list (300 x 96 at 110, 166) holds three items, the first in view: the list's scroll
+    // bar (its down arrow at the lower right) brings the two short swords into view.
+    {
+        const kit::IconPicture sword("icon_sword.qtx");
+        const Rect rewards{dialog.x + 110, dialog.y + 166, 300, 96};
+        auto swordShown = [&] {
+            kit::WindowShot s;
+            return s.Read(client.x, client.window) && sword.ShowsIn(s, rewards.x, rewards.y, rewards.w, rewards.h);
+        };
+        EXPECT_FALSE(swordShown()) << "the second reward in view from the start";
+        for (int click = 0; click < 12 && !swordShown(); ++click) {
+            ASSERT_TRUE(client.x.Click(client.window.window, rewards.x + 294, rewards.y + 90, 1));
+            Tick();
+        }
+        SaveShot("demo-quest-offer-scrolled");
+        EXPECT_TRUE(swordShown()) << "the reward list's scroll bar never shows the second reward";
+    }
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Accept
     ASSERT_TRUE(WaitForTrace("bytes) quest accept (")) << client.Stderr();
     // The answer lays the dialog out anew: a click before that frame lands on the old layout (seen on a
