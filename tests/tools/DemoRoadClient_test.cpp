@@ -7,6 +7,7 @@
 // by clicks and keys, listed, and enters the world. In the world, by clicks: the player walks out
 // to the wolves, one hunts it down, and the revive window's button raises it in town; a wolf
 // clicked on its drawn body is struck until it dies, and its loot is picked up by the pick-up key.
+// The banker's bank row opens the bank with the sword kept there.
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/DemoWalk.h"
@@ -413,6 +414,7 @@ protected:
 // for minutes.
 class DemoCharacterRoadClient : public DemoRoadClient {};
 class DemoFiguresRoadClient : public DemoRoadClient {};
+class DemoBankerRoadClient : public DemoRoadClient {};
 class DemoConnectionLostRoadClient : public DemoRoadClient {};
 class DemoBackToCharactersRoadClient : public DemoRoadClient {};
 class DemoFightRoadClient : public DemoRoadClient {};
@@ -919,6 +921,26 @@ TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown
     // The second slot's Iron Skin on the player itself: its line names the skill and what it does.
     Type(client, {"2"});
     EXPECT_TRUE(WaitForChatLine(10, "Iron Skin takes effect on you.")) << client.Stderr();
+    ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
+}
+
+// The banker, left of the start point: his talk menu's bank row opens the bank, where the short
+// sword every character begins with lies.
+TEST_F(DemoBankerRoadClient, TheBankersRowOpensTheBankWithTheSwordKeptThere) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
+    std::string why;
+    const size_t banks = client.process.CountInStderr(kit::WindowOpenTrace(screens::kBankManagerWindow));
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, 0x5000C, -client.window.width / 8, 18, why)) << why << "\n" << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kBankManagerWindow), banks, kStepWaitMs))
+        << client.Stderr();
+    const kit::IconPicture sword("icon_sword.qtx");
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot s;
+        return s.Read(client.x, client.window) && sword.ShowsIn(s, 0, 0, s.width, s.height);
+    }, 10000)) << "no sword in the bank";
+    SaveShot("demo-bank");
     ExpectEveryRequestAnswered();
     ExpectEveryChatLineTidy();
 }
