@@ -1018,6 +1018,24 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     EXPECT_TRUE(WaitForTrace(kit::WindowOpenTrace(464))) << client.Stderr();
     for (int tick = 0; tick < 10; ++tick) kit::LetATickPass(client);
     SaveShot("demo-quest-level");
+    // The level-up notice above the main chat (64 x 24 at the left, 20 from the edge) is a button a
+    // person sees as one: its slate face and bronze rim round "Level up", where a bare title line
+    // stood; a click on it opens the character window.
+    {
+        ASSERT_TRUE(WaitForTrace(kit::WindowOpenTrace(332))) << client.Stderr();
+        kit::WindowShot s;
+        ASSERT_TRUE(s.Read(client.x, client.window));
+        // Its top rim: the first row above the chat's half with a long run of the bronze.
+        int top = -1;
+        for (int y = h / 3; y < h * 5 / 6 && top < 0; ++y)
+            if (s.CountIn(0xC8B478, 8, 20, y, 64, 1) >= 48) top = y;
+        ASSERT_GE(top, 0) << "no button rim above the chat";
+        EXPECT_GE(s.CountIn(0x3D4650, 20, 22, top + 2, 60, 20), 60 * 20 / 2) << "no button face";
+        EXPECT_GE(s.CountLightIn(22, top + 4, 60, 16), 20) << "no caption on the button";
+        const size_t sheets = client.process.CountInStderr(kit::WindowOpenTrace(339));
+        ASSERT_TRUE(client.x.Click(client.window.window, 52, top + 12, 1));
+        EXPECT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(339), sheets, kStepWaitMs)) << client.Stderr();
+    }
     ExpectEveryRequestAnswered();
     ExpectEveryChatLineTidy();
 }
