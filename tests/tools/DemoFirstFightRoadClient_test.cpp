@@ -206,6 +206,12 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
     }
     ExpectTheBarFollowsTheBites();
     ASSERT_TRUE(Shot(shot, "fight-first-won"));
+    // Past the bar's red the life she lost shows as its dark sunken track (250 x 16 at 40, 14 behind
+    // the life and mana bars), not the sky.
+    {
+        const int lost = 40 + LifeBarWidth(shot) + 3, rest = 40 + 250 - 3 - lost;
+        if (rest > 10) EXPECT_GE(shot.CountIn(0x08090C, 16, lost, 15, rest, 6), rest * 6 / 2) << "no track behind the life bar";
+    }
     ASSERT_EQ(demo.process.CountInStderr("Lark fell"), 0u) << Log();
     // The first wolf's achievement comes up over the middle (HCS_POP_04.ui, 280 x 140 centred): its OK
     // (at 110, 112, 60 x 20) closes it.
