@@ -45,11 +45,12 @@ std::string Hex8(uint32_t v) {
     return text;
 }
 
-// The life bar's drawn width: from its left end to its right, in the rows of the mini status at the
-// top left (the numbers are written over its middle).
+// The life bar's drawn width: from its left end to its right, in the rows of the mini status (the
+// numbers are written over its middle). A character made at the gate has not transcended: its panel
+// stands at the screen's top, no stage picture above it.
 int LifeBarWidth(const kit::WindowShot& shot) {
     int left = 300, right = -1;
-    for (int y = 0; y < 90; ++y)
+    for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 300; ++x)
             if (kit::WindowShot::Near(shot.At(x, y), kLifeRed, 30)) left = std::min(left, x), right = std::max(right, x);
     return right < left ? 0 : right - left + 1;
@@ -205,6 +206,12 @@ TEST_F(DemoFirstFightRoadClient, ANewCharacterWinsItsFirstFightByClicksOnTheWolf
     }
     ExpectTheBarFollowsTheBites();
     ASSERT_TRUE(Shot(shot, "fight-first-won"));
+    // Past the bar's red the life she lost shows as its dark sunken track (250 x 16 at 40, 14 behind
+    // the life and mana bars), not the sky.
+    {
+        const int lost = 40 + LifeBarWidth(shot) + 3, rest = 40 + 250 - 3 - lost;
+        if (rest > 10) EXPECT_GE(shot.CountIn(0x08090C, 16, lost, 15, rest, 6), rest * 6 / 2) << "no track behind the life bar";
+    }
     ASSERT_EQ(demo.process.CountInStderr("Lark fell"), 0u) << Log();
     // The first wolf's achievement comes up over the middle (HCS_POP_04.ui, 280 x 140 centred): its OK
     // (at 110, 112, 60 x 20) closes it.

@@ -7,6 +7,7 @@
 // by clicks and keys, listed, and enters the world. In the world, by clicks: the player walks out
 // to the wolves, one hunts it down, and the revive window's button raises it in town; a wolf
 // clicked on its drawn body is struck until it dies, and its loot is picked up by the pick-up key.
+// The banker's bank row opens the bank with the sword kept there.
 #include "support/ClientProcess.h"
 #include "support/DemoClientRoad.h"
 #include "support/DemoWalk.h"
@@ -414,6 +415,7 @@ protected:
 // for minutes.
 class DemoCharacterRoadClient : public DemoRoadClient {};
 class DemoFiguresRoadClient : public DemoRoadClient {};
+class DemoBankerRoadClient : public DemoRoadClient {};
 class DemoConnectionLostRoadClient : public DemoRoadClient {};
 class DemoBackToCharactersRoadClient : public DemoRoadClient {};
 class DemoFightRoadClient : public DemoRoadClient {};
@@ -509,6 +511,11 @@ TEST_F(DemoRoadClient, TheDemoAccountPlaysFromTheLoginWindowToAPurchase) {
         ASSERT_GT(right - left, 20) << "no merchant on the screen";
         // The banker stands left of the player in its own dark blue coat (0x141942 on the seen side).
         EXPECT_GT(CountLit(shot, 0x141942, 10, 0, h / 4, left, h / 2), 1000) << "no banker's coat left of the merchant";
+        // Demo, the sample character, stands at the sample transcendence stage (2): the band above
+        // his status panel (297 x 43, its lower 40 rows on the screen) carries its word in gold on
+        // its violet, no flat block.
+        EXPECT_GE(shot.CountIn(0x2E1C4E, 12, 0, 0, 297, 40), 297 * 40 / 2) << "no transcendence band";
+        EXPECT_GE(shot.CountIn(0xE8CC78, 24, 80, 18, 140, 20), 150) << "the transcendence band says nothing";
         const int bandLeft = std::max(0, left - 60), bandWidth = std::min(w, right + 60) - bandLeft;
         const int above = shot.CountIn(0xFFE080, 40, bandLeft, std::max(0, top - 150), bandWidth, std::min(top, 150));
         const int across = shot.CountIn(0xFFE080, 40, left, top, right - left, std::min(h - top, 60));
@@ -556,6 +563,18 @@ TEST_F(DemoCharacterRoadClient, ACharacterMadeOnTheCharacterScreenIsListedAndEnt
     // Her character sheet (C; its status page 300 x 520 at 20, 60) names her class, and no guild level
     // beside her race (the box at 150, 40 of the page, 135 x 14): she has no guild.
     ASSERT_TRUE(WaitForTrace("set file: laid-out interface on screen")) << client.Stderr();
+    // She has not transcended: her status panel stands at the screen's top (its name bar 220 x 14 at
+    // 40, 0), her level written at its left end (36, 0; 22 x 14) and a gold coin (12 x 10 at 40, 30)
+    // before her money, where a flat dark square stood; no transcendence band is drawn above it.
+    {
+        kit::WindowShot s;
+        EXPECT_TRUE(kit::Eventually([&] {
+            return s.Read(client.x, client.window) && s.CountLightIn(36, 0, 22, 14) > 6;
+        }, 5000)) << "no level at the status panel's left end";
+        s.SaveIfAsked("demo-created-status");
+        EXPECT_GE(s.CountIn(0xDCB43C, 24, 40, 30, 12, 10), 30) << "no coin before the money";
+        EXPECT_EQ(s.CountIn(0x2E1C4E, 12, 0, 0, 297, 43), 0) << "a transcendence band over a new character's panel";
+    }
     kit::PressKeyAndWaitTaken(client, "c", "raw key DIK 0x2E down");
     ASSERT_TRUE(WaitForTrace("window 339 open")) << client.Stderr();
     auto lettering = [&](int x, int y, int w, int h) {
@@ -907,6 +926,26 @@ TEST_F(DemoSkillRoadClient, PowerStrikeCastFromTheQuickSlotCostsManaAndCoolsDown
     ExpectEveryChatLineTidy();
 }
 
+// The banker, left of the start point: his talk menu's bank row opens the bank, where the short
+// sword every character begins with lies.
+TEST_F(DemoBankerRoadClient, TheBankersRowOpensTheBankWithTheSwordKeptThere) {
+    pid_t server = 0;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGameStraight(server));
+    std::string why;
+    const size_t banks = client.process.CountInStderr(kit::WindowOpenTrace(screens::kBankManagerWindow));
+    ASSERT_TRUE(kit::ClickNpcMenuAction(client, 0x5000C, -client.window.width / 8, 18, why)) << why << "\n" << client.Stderr();
+    ASSERT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(screens::kBankManagerWindow), banks, kStepWaitMs))
+        << client.Stderr();
+    const kit::IconPicture sword("icon_sword.qtx");
+    EXPECT_TRUE(kit::Eventually([&] {
+        kit::WindowShot s;
+        return s.Read(client.x, client.window) && sword.ShowsIn(s, 0, 0, s.width, s.height);
+    }, 10000)) << "no sword in the bank";
+    SaveShot("demo-bank");
+    ExpectEveryRequestAnswered();
+    ExpectEveryChatLineTidy();
+}
+
 // The letter quest by clicks: the merchant's quest row offers it, Accept takes it; the guide, talked
 // to, takes the letter, and its quest row's Complete gives the reward, once.
 TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideForItsReward) {
@@ -925,6 +964,23 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     ASSERT_NO_FATAL_FAILURE(ClickTheMerchantsRow(kQuestRow));
     ASSERT_TRUE(kit::Eventually([&] { return changed(dialog, without) > 0.5; }, 10000)) << client.Stderr();
     SaveShot("demo-quest-offer");
+    // Its reward list (300 x 96 at 110, 166) holds three items, the first in view: the list's scroll
+    // bar (its down arrow at the lower right) brings the two short swords into view.
+    {
+        const kit::IconPicture sword("icon_sword.qtx");
+        const Rect rewards{dialog.x + 110, dialog.y + 166, 300, 96};
+        auto swordShown = [&] {
+            kit::WindowShot s;
+            return s.Read(client.x, client.window) && sword.ShowsIn(s, rewards.x, rewards.y, rewards.w, rewards.h);
+        };
+        EXPECT_FALSE(swordShown()) << "the second reward in view from the start";
+        for (int click = 0; click < 12 && !swordShown(); ++click) {
+            ASSERT_TRUE(client.x.Click(client.window.window, rewards.x + 294, rewards.y + 90, 1));
+            Tick();
+        }
+        SaveShot("demo-quest-offer-scrolled");
+        EXPECT_TRUE(swordShown()) << "the reward list's scroll bar never shows the second reward";
+    }
     ASSERT_TRUE(client.x.Click(client.window.window, dialog.x + 152, dialog.y + 280, 1));  // Accept
     ASSERT_TRUE(WaitForTrace("bytes) quest accept (")) << client.Stderr();
     // The answer lays the dialog out anew: a click before that frame lands on the old layout (seen on a
@@ -963,6 +1019,24 @@ TEST_F(DemoQuestRoadClient, TheLetterIsTakenFromTheMerchantAndCarriedToTheGuideF
     EXPECT_TRUE(WaitForTrace(kit::WindowOpenTrace(464))) << client.Stderr();
     for (int tick = 0; tick < 10; ++tick) kit::LetATickPass(client);
     SaveShot("demo-quest-level");
+    // The level-up notice above the main chat (64 x 24 at the left, 20 from the edge) is a button a
+    // person sees as one: its slate face and bronze rim round "Level up", where a bare title line
+    // stood; a click on it opens the character window.
+    {
+        ASSERT_TRUE(WaitForTrace(kit::WindowOpenTrace(332))) << client.Stderr();
+        kit::WindowShot s;
+        ASSERT_TRUE(s.Read(client.x, client.window));
+        // Its top rim: the first row above the chat's half with a long run of the bronze.
+        int top = -1;
+        for (int y = h / 3; y < h * 5 / 6 && top < 0; ++y)
+            if (s.CountIn(0xC8B478, 8, 20, y, 64, 1) >= 48) top = y;
+        ASSERT_GE(top, 0) << "no button rim above the chat";
+        EXPECT_GE(s.CountIn(0x3D4650, 20, 22, top + 2, 60, 20), 60 * 20 / 2) << "no button face";
+        EXPECT_GE(s.CountLightIn(22, top + 4, 60, 16), 20) << "no caption on the button";
+        const size_t sheets = client.process.CountInStderr(kit::WindowOpenTrace(339));
+        ASSERT_TRUE(client.x.Click(client.window.window, 52, top + 12, 1));
+        EXPECT_TRUE(client.process.WaitForMoreInStderr(kit::WindowOpenTrace(339), sheets, kStepWaitMs)) << client.Stderr();
+    }
     ExpectEveryRequestAnswered();
     ExpectEveryChatLineTidy();
 }

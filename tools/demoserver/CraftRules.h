@@ -399,6 +399,8 @@ inline const TranscendenceRecipe* FindTranscendenceRecipe(uint32_t id) {
 constexpr uint32_t kTranscendenceKeeperType = 0x50019;
 constexpr uint8_t kTranscendenceRefused = 1;
 constexpr uint16_t kTranscendenceLevel = 165;
+// The transcendence stage the world's sample characters (Demo, Guest) stand at.
+constexpr uint8_t kSampleTranscendenceStage = 2;
 
 // ---- Achievements of first acts (questAch.tsv): one objective of one count each, counted by the
 // server; the title (Achieve.tsv) is the player's once claimed.

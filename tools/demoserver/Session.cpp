@@ -218,7 +218,7 @@ void Session::CreateCharacter(const std::vector<uint8_t>& body) {
         c.x = rules::kTutorialX, c.z = rules::kTutorialZ;
         if (!store.Save(c)) result = -100;
     }
-    if (result == 0) store.MarkNew(c.id);
+    if (result == 0) store.MarkNew(c.id), store.MarkUntranscended(c.id);
     Log("character creation %s -> %d", c.name.c_str(), result);
     Send(0xA001, kit::CreateCharacterAnswer(result, result == 0 ? c.id : 0));
 }
@@ -348,6 +348,9 @@ bool Session::MapLogin() {
     // No demo character has transcended (it wants level 165): its mini status shows no stage's band.
     scene.auraGrade = 0;
     scene.x = me.x, scene.y = me.y, scene.z = me.z;
+    // The sample characters stand at the sample transcendence stage (the keeper's mall and the status
+    // exchange serve them); one a person made has not transcended, and its status panel shows its level.
+    scene.auraGrade = store.Untranscended(me.id) ? 0 : rules::kSampleTranscendenceStage;
     if (rules::OnTutorialPiece(me.x, me.z)) scene.mapNumber = rules::kTutorialMap;
     // A new character is shown the getting-started help as it first enters the world (the tutorial
     // teaches one that begins there; it meets the help at its next entry).

@@ -371,6 +371,20 @@ void WorldStore::MarkNew(int32_t characterId) {
     s.Run();
 }
 
+void WorldStore::MarkUntranscended(int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "INSERT OR IGNORE INTO meta VALUES (?1, 1)");
+    s.Bind(1, "plain:" + std::to_string(characterId));
+    s.Run();
+}
+
+bool WorldStore::Untranscended(int32_t characterId) {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    Statement s(m_db, "SELECT value FROM meta WHERE key = ?1");
+    s.Bind(1, "plain:" + std::to_string(characterId));
+    return s.Step() == SQLITE_ROW;
+}
+
 bool WorldStore::TakeNew(int32_t characterId) {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     Statement s(m_db, "DELETE FROM meta WHERE key = ?1");

@@ -60,6 +60,10 @@ public:
     // A character made at the gate is new until its first entry into the world takes the mark.
     void MarkNew(int32_t characterId);
     bool TakeNew(int32_t characterId);
+    // A character a person made at the gate has not transcended (the world's sample characters, made
+    // before the mark was kept, stand at their transcendence stage); the mark stays for good.
+    void MarkUntranscended(int32_t characterId);
+    bool Untranscended(int32_t characterId);
     // The id of the character of the name (in any case); 0 when there is none.
     int32_t IdOf(const std::string& name);
     // Friends and blocks: added (or its memo replaced), removed (false when there was none).
