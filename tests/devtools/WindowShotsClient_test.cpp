@@ -1027,9 +1027,9 @@ protected:
     // pass: each place holds what says what it is (a caption, a name, a picture drawn from shapes).
     void ExpectTheWindowsToReadAsTheyShould() {
         std::map<int, Picture> pictures;
-        for (int id : {7, 18, 342, 430, 499, 561, 562, 563}) {
+        for (int id : {7, 18, 79, 342, 430, 499, 556, 560, 561, 562, 563}) {
             ASSERT_TRUE(ReadPpm(shots + "/" + std::to_string(id) + ".ppm", pictures[id])) << id;
-            ASSERT_GT(pictures[id].width, 100) << id;
+            ASSERT_GE(pictures[id].width, id == 556 ? 32 : 100) << id;
         }
         const auto count = [&](int id, int x, int y, int w, int h, auto&& seen) {
             const Picture& p = pictures[id];
@@ -1087,6 +1087,12 @@ protected:
             {562, 228, 266, 16, 16, "the countdown's clock face", light, 10, 1 << 30},
             {563, 14, 36, 34, 214, "digits before any number", digit, 0, 0},
             {563, 112, 300, 90, 24, "CLAIMED", light, 20, 1 << 30},
+            // The two tutorial maps name themselves on their title bars, where an empty bar stood.
+            {79, 100, 2, 100, 16, "the title World map", [&](uint32_t c) { return std::min({channel(c, 16), channel(c, 8), channel(c, 0)}) > 0x90; }, 25, 1 << 30},
+            {560, 100, 2, 100, 16, "the title World map", [&](uint32_t c) { return std::min({channel(c, 16), channel(c, 8), channel(c, 0)}) > 0x90; }, 25, 1 << 30},
+            // The trial's pointer is an arrow's head pointing up and left, not a flat yellow square.
+            {556, 5, 10, 4, 10, "the pointer's body", [&](uint32_t c) { return channel(c, 16) > 0xE0 && channel(c, 8) > 0xC8 && channel(c, 0) < 0xA0; }, 30, 1 << 30},
+            {556, 22, 0, 10, 8, "a square's corner beside the pointer's tip", [&](uint32_t c) { return channel(c, 16) > 0xE0 && channel(c, 8) > 0xC8 && channel(c, 0) < 0xA0; }, 0, 0},
         };
         for (const Place& place : places) {
             const int n = count(place.id, place.x, place.y, place.w, place.h, place.seen);
