@@ -86,6 +86,9 @@ struct Town {
     static constexpr int kCatchUpSeconds = 10;
     static constexpr double kCatchUpDrawsAllowed = 4;
     static constexpr int kMovingRecords = 8;
+    // A hang guard: the client traces a line of each kind every second (the first second after a
+    // resume may take several on loaded cores, stepping over the time it stood stopped).
+    static constexpr int kTraceWaitMs = 30000;
 
     // In town at the start point, standing or running a circle while the camera turns, or at the pond
     // (the fishing room's middle, on its shore, facing the water: the water's surface and its
@@ -187,20 +190,42 @@ struct Town {
     bool Resume() { return ::kill(game.client.process.Pid(), SIGCONT) == 0; }
 
     // The client's next whole trace line starting with prefix after the offset from in its error
-    // output (woken as it writes), from moved past it; empty when none came within the wait.
-    std::string NextLine(const std::string& prefix, size_t& from, int timeoutMs = 5000) {
+    // output (woken as it writes), from moved past it. Empty when none came within the hang guard or
+    // the client ended first: then the place is no longer ready, and why says what became of the
+    // client (the benchmarks after skip at once, with that reason).
+    std::string NextLine(const std::string& prefix, size_t& from) {
         kit::ClientProcess& process = game.client.process;
         size_t at = std::string::npos;
         std::string line;
-        const bool came = process.WaitUntil([&] {
+        bool ended = false;
+        process.WaitUntil([&] {
             at = process.FindInStderr(prefix, from);
-            if (at == std::string::npos) return false;
-            line = process.StderrLineAt(at);
-            return !line.empty();
-        }, timeoutMs);
-        if (!came) return std::string();
+            if (at != std::string::npos) line = process.StderrLineAt(at);
+            ended = line.empty() && !Runs();
+            return !line.empty() || ended;
+        }, kTraceWaitMs);
+        if (line.empty()) {
+            // The last line it wrote since, if any.
+            std::string last = process.Stderr().substr(std::min(from, process.StderrSize()));
+            last.erase(last.find_last_not_of('\n') + 1);
+            if (const size_t start = last.find_last_of('\n'); start != std::string::npos) last.erase(0, start + 1);
+            why = "the client's trace ended: no \"" + prefix + "\" line " +
+                  (ended ? std::string("(the client has ended)") : "in " + std::to_string(kTraceWaitMs / 1000) + " s") +
+                  (last.empty() ? std::string() : "; its last line: " + last);
+            ready = false;
+            return std::string();
+        }
         from = at + line.size();
         return line;
+    }
+    // Whether the client still runs (a process that ended but was not yet waited for is a zombie).
+    bool Runs() const {
+        std::FILE* stat = std::fopen(("/proc/" + std::to_string(game.client.process.Pid()) + "/stat").c_str(), "r");
+        if (!stat) return false;
+        char state = 0;
+        const bool read = std::fscanf(stat, "%*d (%*[^)]) %c", &state) == 1;
+        std::fclose(stat);
+        return read && state != 'Z' && state != 'X';
     }
     // Until the client traces another second of frames; its frame rate, 0 when none came.
     double NextSecond(size_t& from) {
@@ -266,14 +291,15 @@ Town* ThePlace(Place place) {
     static std::unique_ptr<Town> still = std::make_unique<Town>(Place::Still);
     return still.get();
 }
-// The town (running, or the pond), or null with the run skipped when the client did not come there.
+// The town (running, or the pond), or null with the run skipped when the client did not come there
+// or its trace ended.
 Town* ReadyTown(benchmark::State& state, Place place = Place::Still) {
     Town* town = ThePlace(place);
     if (town->ready) return town;
-    const char* where = place == Place::Pond     ? "the client did not stand at the pond: "
-                        : place == Place::Moving ? "the client did not run in town: "
-                                                 : "the client did not stand in town: ";
-    state.SkipWithError((where + town->why).c_str());
+    const char* where = place == Place::Pond     ? "the client at the pond: "
+                        : place == Place::Moving ? "the client running in town: "
+                                                 : "the client standing in town: ";
+    kavelbench::SkipRun(state, where + town->why);
     return nullptr;
 }
 
@@ -285,7 +311,7 @@ void FrameRealClient(benchmark::State& state, Place place) {
     size_t from = town->game.client.process.StderrSize();
     if (!town->CatchUp(from)) {
         town->Pause();
-        state.SkipWithError("the client traced no second of frames");
+        kavelbench::SkipRun(state, town->why);
         return;
     }
     const pid_t pid = town->game.client.process.Pid();
@@ -297,7 +323,7 @@ void FrameRealClient(benchmark::State& state, Place place) {
         const double cpu1 = CpuSecondsOf(pid);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (rate <= 0 || cpu0 < 0 || cpu1 < 0) {
-            state.SkipWithError("the client stopped tracing its frames");
+            state.SkipWithError(rate <= 0 ? town->why.c_str() : "the client's processor time could not be read");
             break;
         }
         // The second's frames: its rate times its length.
@@ -554,7 +580,7 @@ void BM_TownEmptyFrame(benchmark::State& state) {
     if (!town) return;
     PlainRig rig(town->record);
     if (!rig.loop->ready) {
-        state.SkipWithError("the loop did not start (no display or no game folder)");
+        kavelbench::SkipRun(state, "the loop did not start (no display or no game folder)");
         return;
     }
     TimeFrames(state, [&] { rig.loop->Frame(); });
@@ -567,7 +593,7 @@ void TrianglesPlain(benchmark::State& state, Place place) {
     if (!town) return;
     PlainRig rig(town->record);
     if (!rig.ready) {
-        state.SkipWithError("the recorded triangles could not be prepared");
+        kavelbench::SkipRun(state, "the recorded triangles could not be prepared");
         return;
     }
     TimeFrames(state, [&] { rig.Frame(); });
@@ -597,7 +623,7 @@ void PassRealClient(benchmark::State& state, Place place, FramePassClock::Pass p
     size_t from = town->game.client.process.StderrSize();
     if (!town->CatchUp(from)) {
         town->Pause();
-        state.SkipWithError("the client traced no frame passes");
+        kavelbench::SkipRun(state, town->why);
         return;
     }
     double frames = 0, fromPicture = 0;
@@ -610,7 +636,7 @@ void PassRealClient(benchmark::State& state, Place place, FramePassClock::Pass p
             frames += n, fromPicture += restored;
         const double ms = town->NextPassMs(from, pass);
         if (ms < 0) {
-            state.SkipWithError("the client traced no frame passes");
+            state.SkipWithError(town->ready ? "the client's \"frame passes:\" line does not name the pass" : town->why.c_str());
             break;
         }
         state.SetIterationTime(ms / 1000.0);
@@ -627,11 +653,11 @@ void PassPlain(benchmark::State& state, Place place, FramePassClock::Pass pass) 
     if (!town) return;
     PlainRig rig(town->record, pass, true);
     if (!rig.ready) {
-        state.SkipWithError("the recorded triangles could not be prepared");
+        kavelbench::SkipRun(state, "the recorded triangles could not be prepared");
         return;
     }
     if (rig.draws == 0) {
-        state.SkipWithError("the recorded frame has no draws in this pass");
+        kavelbench::SkipRun(state, "the recorded frame has no draws in this pass");
         return;
     }
     gfx::RenderDevice& device = rig.loop->gl.Device();
