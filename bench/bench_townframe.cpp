@@ -701,9 +701,10 @@ KAVEL_PASS_PAIR(Town, terrain, 0.35);
 // whose pose changed drawn again into its picture (a target switch, the picture's clear and the
 // caster's skinned meshes: the pass clock's 1.1-1.3 ms with the characters in view standing against
 // 3.2-3.8 ms while they walk, 2.5 ms). (0.88 + 0.88 + 0.1 + 2.5) / 0.88. The recorded frame, drawn
-// when no caster had moved, holds no caster's picture.
+// when no caster had moved, holds no caster's picture. Measured by turns with the plain side 1.68-2.65x:
+// at most 4.5x, under three times the lowest.
 KAVEL_TOWN_PASS(shadows, kShadows);
-KAVEL_PASS_PAIR(Town, shadows, 4.95);
+KAVEL_PASS_PAIR(Town, shadows, 4.5);
 // The interface's pass may cost its sprites drawn one by one plainly (38 draws, 2,400 triangles, 310
 // kpx: 6.9-9.5 ms) and what it does beside them: the windows' walk, their pictures' signatures and the
 // texts laid out (1.0 ms allowed, as for the whole frame) and the device's work at each draw (20 us:
@@ -759,9 +760,10 @@ KAVEL_MOVING_PASS(terrain, kTerrain);
 KAVEL_PASS_PAIR(Moving, terrain, 2.0);
 // The projected shadows (4 draws, 150 kpx, plain 1.25-3.4 ms on the loaded machine): every caster drawn
 // again into its picture, as while the characters walk (2.5 ms), the second picture's reads within the
-// plain filling's swing. (2.1 + 2.5) / 2.1 = 2.2; 0.63-2.06x measured.
+// plain filling's swing. (2.1 + 2.5) / 2.1 = 2.2; 0.63-2.06x measured as two benchmarks, 0.72-0.93x by
+// turns: at most 2.0x, under three times the lowest.
 KAVEL_MOVING_PASS(shadows, kShadows);
-KAVEL_PASS_PAIR(Moving, shadows, 2.2);
+KAVEL_PASS_PAIR(Moving, shadows, 2.0);
 // The interface does what it does standing (its windows from their pictures): the still pass's 1.23x.
 KAVEL_MOVING_PASS(interface, kInterface);
 KAVEL_PASS_PAIR(Moving, interface, 1.23);
