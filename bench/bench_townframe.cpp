@@ -760,10 +760,10 @@ KAVEL_MOVING_PASS(terrain, kTerrain);
 KAVEL_PASS_PAIR(Moving, terrain, 2.0);
 // The projected shadows (4 draws, 150 kpx, plain 1.25-3.4 ms on the loaded machine): every caster drawn
 // again into its picture, as while the characters walk (2.5 ms), the second picture's reads within the
-// plain filling's swing. (2.1 + 2.5) / 2.1 = 2.2; 0.63-2.06x measured as two benchmarks, 0.72-0.93x by
-// turns: at most 2.0x, under three times the lowest.
+// plain filling's swing. (2.1 + 2.5) / 2.1 = 2.2; 0.63-2.06x measured as two benchmarks, 0.53-0.93x by
+// turns: at most 1.5x, under three times the lowest.
 KAVEL_MOVING_PASS(shadows, kShadows);
-KAVEL_PASS_PAIR(Moving, shadows, 2.0);
+KAVEL_PASS_PAIR(Moving, shadows, 1.5);
 // The interface does what it does standing (its windows from their pictures): the still pass's 1.23x.
 KAVEL_MOVING_PASS(interface, kInterface);
 KAVEL_PASS_PAIR(Moving, interface, 1.23);
