@@ -682,9 +682,9 @@ BENCHMARK(BM_TownMovingFrameBesidePlain)->UseManualTime()->Iterations(3)->Unit(b
 // and the standing figures' signing (0.3 ms): (4.4 + 7.4) / 4.4 = 2.7 with every figure drawn. Standing
 // still, the resting figures come from the picture and those whose idle plays are drawn: at most three
 // quarters of the figures' cost in a frame (the NPCs' idles come and go), 0.75 x 11.8 / 4.4 = 2.0;
-// 0.60-0.95x measured.
+// 0.60-0.95x measured: at most 1.75x, under three times the lowest.
 KAVEL_TOWN_PASS(entities, kEntities);
-KAVEL_PASS_PAIR(Town, entities, 2.0);
+KAVEL_PASS_PAIR(Town, entities, 1.75);
 // The ground's pass, the camera still, signs the ground's draws every frame (0.3 ms: 0.05 of the plain
 // ground's 15 draws, 440 kpx, 6.0-7.8 ms) and draws them only in the frames that do not start from the
 // picture: two for each change of the still part (a figure joining it or leaving it), at most two
