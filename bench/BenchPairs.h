@@ -85,10 +85,25 @@ inline int AddNoWarmUp(const char* file) {
     return 0;
 }
 
+// Skips the run with the reason from within its loop: over repetitions the library checks that every
+// run, a skipped one too, counts the iterations the first one did, and ends the program where one does
+// not (a skip before the loop counts none). A skip inside the loop counts them all.
+inline void SkipRun(benchmark::State& state, const std::string& why) {
+    for (auto _ : state) {
+        state.SkipWithError(why.c_str());
+        break;
+    }
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
+                Outcomes& outcomes = m_outcomes[Plain(run.benchmark_name())];
+                ++outcomes.runs;
+                if (run.error_occurred) ++outcomes.skipped, outcomes.why = run.error_message;
+            }
             if (run.error_occurred || run.iterations <= 0) continue;
             // With repetitions the ratio is taken between medians: one slow repetition on a loaded
             // machine does not decide it.
@@ -116,7 +131,28 @@ public:
             const bool medians = m_medians.count(pair.measured) && m_medians.count(pair.baseline);
             const std::map<std::string, Times>& from = medians ? m_medians : m_times;
             auto m = from.find(pair.measured), b = from.find(pair.baseline);
-            if (m == from.end() || b == from.end()) continue;  // filtered out or failed
+            // A side that most of its runs skipped is not measured, and says why; one filtered out
+            // says nothing.
+            const auto mostlySkipped = [&](const std::string& side) {
+                auto o = m_outcomes.find(side);
+                return o != m_outcomes.end() && o->second.skipped * 2 > o->second.runs;
+            };
+            const bool skipped = mostlySkipped(pair.measured) || mostlySkipped(pair.baseline);
+            if (m == from.end() || b == from.end() || skipped) {
+                if (skipped) {
+                    const std::string& side = mostlySkipped(pair.measured) ? pair.measured : pair.baseline;
+                    const Outcomes& outcomes = m_outcomes.at(side);
+                    // Its first line, on one line of the table.
+                    std::string why = outcomes.why.substr(0, outcomes.why.find('\n')).substr(0, 240);
+                    for (char& c : why)
+                        if (c == '|') c = '/';
+                    GetOutputStream() << "ratio: " << pair.measured << " / " << pair.baseline << " not measured: " << side
+                                      << " skipped " << outcomes.skipped << " of " << outcomes.runs << " repetitions: " << why
+                                      << "\n";
+                    met = false;
+                }
+                continue;
+            }
             Times mt = m->second, bt = b->second;
             if (pair.processCpu) mt = {mt.manual, mt.wall}, bt = {bt.manual, bt.wall};
             if (!pair.measuredCounter.empty()) {
@@ -181,6 +217,11 @@ private:
     };
     std::map<std::string, Times> m_times;
     std::map<std::string, Times> m_medians;
+    struct Outcomes {
+        int runs = 0, skipped = 0;
+        std::string why;  // the last skip's reason
+    };
+    std::map<std::string, Outcomes> m_outcomes;  // by benchmark, its runs (repetitions) and skips
 };
 
 int Main(int argc, char** argv);  // BenchMain.cpp

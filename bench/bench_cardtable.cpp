@@ -101,7 +101,9 @@ void BM_PlainSpriteDraws(benchmark::State& state) {
 BENCHMARK(BM_PlainSpriteDraws)->Unit(benchmark::kMicrosecond);
 
 // The same pictures as the plain draws, through the table's windows: their walk, the seats' captions laid out
-// and the batcher's sort, each no dearer than the plain draws themselves: at most 3x (2.0-2.4x measured).
+// and the batcher's sort, each no dearer than the plain draws themselves: at most 3x (2.0-2.4x measured;
+// 3.2-3.6x on a later machine while each card and sprite was looked up in a tree of its images and
+// the resource cache's hash map, 2.3-2.4x with both as flat tables).
 KAVEL_BENCH_PAIR("BM_CardTableFrame", "BM_PlainSpriteDraws", 3.0);
 
 }  // namespace bench_cardtable

@@ -101,7 +101,7 @@ BENCHMARK(BM_EveryTriangle);
 
 
 // The quadtree tests only the triangles of the cells a segment crosses, some 1 % of the 20,000, at up to
-// twice a plain test each with its walk: 0.02x measured, at most 0.05x.
-KAVEL_BENCH_PAIR("BM_MeshQuadtree", "BM_EveryTriangle", 0.05);
+// twice a plain test each with its walk: 0.017-0.021x measured, at most 0.045x.
+KAVEL_BENCH_PAIR("BM_MeshQuadtree", "BM_EveryTriangle", 0.045);
 
 }  // namespace bench_collision

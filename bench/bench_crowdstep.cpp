@@ -148,7 +148,7 @@ void BM_CrowdStepRealClient(benchmark::State& state) {
         return;
     }
     if (!rig->ResizeTo(size_t(state.range(0)))) {
-        state.SkipWithError("the crowd could not be sent");
+        kavelbench::SkipRun(state, "the crowd could not be sent");
         return;
     }
     // Two seconds for the crowd's figures to come and run.

@@ -3,7 +3,7 @@
 // and web logins (HTTPS, an account's password checked) for 1 and 20 at once. Each is paired with a
 // plain loopback echo of the same bytes in the same run: the figure the loopback itself allows. The
 // pairs judge real time (the work is the server's, in another process). Goals: one request in flight
-// within 3x the echo; 200 players answered within 20 ms each; 20 web logins at once within 1 s each
+// within 2.5x the echo; 200 players answered within 20 ms each; 20 web logins at once within 1 s each
 // (the worst answers, in the counters and labels).
 #include "BenchPairs.h"
 
@@ -125,7 +125,11 @@ void BM_EchoAnswer(benchmark::State& state) {
 
 BENCHMARK(BM_DemoAnswer)->Arg(1)->Arg(20)->Arg(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EchoAnswer)->Arg(1)->Arg(20)->Arg(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
-KAVEL_BENCH_REAL_PAIR("BM_DemoAnswer/1", "BM_EchoAnswer/1", 3.0);
+// One request in flight: the session reads its link, looks the player up and writes the answer, each
+// a step the echo's loop also takes (its read, its write) but for the lookup and the message's
+// framing: within 2.5x the echo (0.71-1.27x measured on two kept cores; 1.01x on a later machine),
+// which a threefold slowdown of the session's own work misses.
+KAVEL_BENCH_REAL_PAIR("BM_DemoAnswer/1", "BM_EchoAnswer/1", 2.5);
 KAVEL_BENCH_REAL_PAIR("BM_DemoAnswer/20", "BM_EchoAnswer/20", 0);
 KAVEL_BENCH_REAL_PAIR("BM_DemoAnswer/200", "BM_EchoAnswer/200", 0);
 

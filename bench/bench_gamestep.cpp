@@ -154,11 +154,12 @@ BENCHMARK(BM_GameStepPlain)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicro
 // the scene's range query and the collision rules of what it finds (who counts, the attack target's
 // flag), and it may cost up to twice the collision work itself: at most 3 times the plain way. But it
 // gathers only what the walk can meet where the plain way builds every box that meets the reach, so
-// it runs at 0.67-0.76x, 0.49-0.52x and 0.24-0.25x of it (50, 100, 200): each goal is three times
-// that, a threefold slowdown of the step's own work (a gathering grown quadratic again) misses it.
-KAVEL_BENCH_PAIR("BM_GameStepCrowd/50", "BM_GameStepPlain/50", 2.2);
-KAVEL_BENCH_PAIR("BM_GameStepCrowd/100", "BM_GameStepPlain/100", 1.5);
-KAVEL_BENCH_PAIR("BM_GameStepCrowd/200", "BM_GameStepPlain/200", 0.75);
+// it runs at 0.61-0.88x, 0.47-0.52x and 0.24-0.28x of it (50, 100, 200, over the rounds' runs): each
+// goal is under three times the lowest (1.8x, 1.35x, 0.7x), a threefold slowdown of the step's own work
+// (a gathering grown quadratic again) misses it.
+KAVEL_BENCH_PAIR("BM_GameStepCrowd/50", "BM_GameStepPlain/50", 1.8);
+KAVEL_BENCH_PAIR("BM_GameStepCrowd/100", "BM_GameStepPlain/100", 1.35);
+KAVEL_BENCH_PAIR("BM_GameStepCrowd/200", "BM_GameStepPlain/200", 0.7);
 // The spread crowd's range queries through the leaf group's cells replace the walk over its 800
 // children (each runner's query meets some 35 of them): the step at most 1x the walk's (0.83-0.94x
 // measured on two loaded cores: the query is a tenth of a runner's step there, whose gathering and

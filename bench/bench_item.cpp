@@ -178,9 +178,11 @@ BENCHMARK(BM_FlatWeightSum);
 
 // Probes: each table the value is looked for in is one probe, no dearer than the std::map lookup, plus a
 // quarter for the value's kind check and the step on to the next table: 1.25x a probe. The instance value
-// takes one probe (0.6-0.7x measured).
+// takes one probe (0.6-0.7x measured; 1.02x on a later machine while the probe was a call, 0.65x inline).
 KAVEL_BENCH_PAIR("BM_GetAttributeInstance", "BM_StdMapLookup", 1.25);
-// Two probes (the instance's table, then the script's): 2 x 1.25 (1.5-1.7x measured).
+// Two probes (the instance's table, then the script's) and the options' look for the reinforcement, an
+// empty table's: 2 x 1.25 (1.5-1.7x measured; 2.55x on a later machine while each look was a call out
+// of line, 1.62x inline).
 KAVEL_BENCH_PAIR("BM_GetAttributeScript", "BM_StdMapLookup", 2.5);
 // Four probes (instance, script, option 79 and the reinforcement row): 4 x 1.25 (1.8-3.1x measured).
 KAVEL_BENCH_PAIR("BM_GetAttributeReinforced", "BM_StdMapLookup", 5.0);

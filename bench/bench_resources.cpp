@@ -66,7 +66,9 @@ void BM_StdMapResourceLookup(benchmark::State& state) {
 BENCHMARK(BM_StdMapResourceLookup);
 
 
-// A cached handle is an index check where the map walks its tree: measured 0.07-0.10x, at most 0.18x.
-KAVEL_BENCH_PAIR("BM_GetResourceCached", "BM_StdMapResourceLookup", 0.18);
+// A cached handle is a probe or two of the frame cache's open table where the map walks its tree of
+// 4,000 (some twelve scattered nodes): measured 0.025-0.030x (0.07-0.10x while the cache was a standard
+// hash map, its bucket division and node walk); at most under three times the lowest.
+KAVEL_BENCH_PAIR("BM_GetResourceCached", "BM_StdMapResourceLookup", 0.07);
 
 }  // namespace bench_resources

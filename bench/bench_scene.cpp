@@ -203,9 +203,9 @@ KAVEL_BENCH_PAIR("BM_FrameSphereTree", "BM_FrameEverySphere", 1.0);
 // pair holds the whole): Re-filing a moved sphere costs a check of its node's bounds and, when it leaves
 // them, a removal and an insert: at most 1.9x the plain move (1.0x measured).
 KAVEL_BENCH_PAIR("BM_MoveOnlySphereTree", "BM_MoveOnlyEverySphere", 1.9);
-// The tree's queries test the spheres of the nodes they reach, a third of them measured (0.30-0.33x): at most
-// 0.75x.
-KAVEL_BENCH_PAIR("BM_QueriesOnlySphereTree", "BM_QueriesOnlyEverySphere", 0.75);
+// The tree's queries test the spheres of the nodes they reach, a third of them measured (0.30-0.33x;
+// 0.22-0.28x in later runs): at most 0.6x, which a threefold slowdown of the lowest misses.
+KAVEL_BENCH_PAIR("BM_QueriesOnlySphereTree", "BM_QueriesOnlyEverySphere", 0.6);
 // A tree insert grows with the log of the crowd (log 10,000 / log 1,000 = 1.33, log 40,000 / log 1,000 =
 // 1.53), and a crowd whose tree outgrows the processor's 2 MB cache (the 1,000's stays in it) may pay one
 // miss to memory a sphere on top, about 100 ns on the loaded machine, against the 1,000 crowd's 127 ns a

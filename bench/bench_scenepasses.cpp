@@ -71,7 +71,8 @@ void BM_VisibilityAndSortEveryEntity(benchmark::State& state) {
 
 BENCHMARK(BM_VisibilityAndSortSceneGraph);
 BENCHMARK(BM_VisibilityAndSortEveryEntity);
-// The scene graph's visibility tests the nodes in view and sorts those alone: 0.14x measured, at most 0.35x.
-KAVEL_BENCH_PAIR("BM_VisibilityAndSortSceneGraph", "BM_VisibilityAndSortEveryEntity", 0.35);
+// The scene graph's visibility tests the nodes in view and sorts those alone: 0.14x measured (0.10-0.16x in
+// later runs), at most 0.28x, which a threefold slowdown of the lowest misses.
+KAVEL_BENCH_PAIR("BM_VisibilityAndSortSceneGraph", "BM_VisibilityAndSortEveryEntity", 0.28);
 
 }  // namespace bench_scenepasses

@@ -87,8 +87,8 @@ void BM_CylindersEachBuildItsBuffers(benchmark::State& state) {
 BENCHMARK(BM_CylindersEachBuildItsBuffers);
 
 
-// One of the 200 shapes builds its buffers and the others share its record: 0.10-0.13x measured, at most
-// 0.25x.
-KAVEL_BENCH_PAIR("BM_CylindersThroughTheStore", "BM_CylindersEachBuildItsBuffers", 0.25);
+// One of the 200 shapes builds its buffers and the others share its record: 0.10-0.13x measured (0.08-0.11x
+// on a later machine), at most 0.22x, under three times the lowest.
+KAVEL_BENCH_PAIR("BM_CylindersThroughTheStore", "BM_CylindersEachBuildItsBuffers", 0.22);
 
 }  // namespace bench_shapes

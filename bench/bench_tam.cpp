@@ -209,8 +209,8 @@ BENCHMARK(BM_PlainFilesFopen)->Unit(benchmark::kMillisecond);
 KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawPiecesOfDataFile", 1.3);
 // Against the whole file read in large reads, the archive's 3,000 opens and piece reads (the pieces' own
 // pair: 1.1x) are some two kernel calls a piece more: measured 1.87-2.05x in this round's runs (3.25x the
-// round before), at most 5x.
-KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawWholeDataFile", 5.0);
+// round before; 1.66-1.75x on a later machine), at most 4.5x, under three times the lowest.
+KAVEL_BENCH_PAIR("BM_ArchiveUnmapped", "BM_RawWholeDataFile", 4.5);
 // Mapped, each piece is copied once out of the mapping instead of by the kernel: within a tenth of the
 // same pieces read with pread, as the unmapped reads.
 KAVEL_BENCH_PAIR("BM_ArchiveMapped", "BM_RawPiecesOfDataFile", 1.1);

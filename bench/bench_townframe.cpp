@@ -2,32 +2,26 @@
 // the software rasteriser on its own thread, LP_NUM_THREADS=0, as scripts/measure-frame.sh runs it) in
 // the demo world (kavel-demoserver on a fresh world, the laid-out game folder's sample data), its first
 // character at the start point in town facing the meadow, the camera still, the interface the demo's set
-// file lays out. An iteration is one second of the client's own frames (its DeveloperFrameRateTrace
-// lines): the client process's CPU time over those frames (its clock, clock_getcpuclockid), a frame.
-// The client runs with DeveloperFrameRateTrace 3 (the draw counts and the pass clock on, one pixel read
-// at each change of pass), so that its passes are measured apart too: the whole frame 14.9 ms at 1 in
-// one run, 14.9-15.7 ms at 3 in four, within the runs' spread.
-// Against two baselines on the same device code in this process, at the client's back-buffer size:
-// - BM_TownEmptyFrame: the client's own loop with no frame current (bench/ClientLoop.h: the loop's pacing
-//   and pump, the clear, the frame's finish, the present): what any frame costs;
-// - BM_TownTrianglesPlain: the triangles the town frame drew in one of its frames, drawn whole (a recorded
-//   frame does not start from the still picture), recorded by the client
-//   itself (DeveloperFrameDrawsFile: every draw's vertices as the rasteriser got them, in clip space
-//   mapped onto the back buffer whatever its viewport or target, and the size of its first texture),
-//   drawn as a clear, a few prepared batches and the present: one vertex buffer, one program (the
-//   texture times the vertex colour, read bilinearly), one array texture a texture size holding a layer
-//   a texture of the frame (a pattern of the same size; the frame's own texels are not recorded), the
-//   depth test on; the opaque draws' batches first, then, blending on and depth writes off, the blended
-//   ones'. Nothing changes between the batches but the array bound.
-// The frame's passes are weighed apart too (BM_TownPass*, and BM_PondPass* with the client standing at
-// the pond's shore, where the water and its reflection show): the client's own pass clock against the
-// pass's recorded draws drawn plainly one by one.
-// The moving frame is weighed the same way (BM_TownMoving*): the client in town running a circle while
-// the camera turns (the auto-run key and the Left arrow held, as scripts/measure-frame.sh's "moving"
-// place), where no frame can start from the still picture; its record is of a frame under way.
-// Both baselines time this process's CPU a frame the same way (the client is stopped meanwhile, so that
-// it does not share the cores). Each benchmark's time is that CPU time (manual time): the pairs' "cpu"
-// column is their ratio, the "real" one that of each frame's wall time (the frames' pacing).
+// file lays out. The client runs with DeveloperFrameRateTrace 3 (the draw counts and the pass clock on,
+// one pixel read at each change of pass), so that its passes are measured apart too.
+// Each benchmark is a pair of two counters (BM_*BesidePlain): an iteration is one second of the
+// client's own frames (resumed, caught up with the world, stopped again), its process's CPU time a frame
+// over them (clock_getcpuclockid) or one pass's from its "frame passes:" line, and then the plain side's
+// frames drawn in this process on the same device code at the client's back-buffer size:
+// - plain_ms: the triangles the town frame drew in one of its frames, drawn whole (a recorded frame does
+//   not start from the still picture), recorded by the client itself (DeveloperFrameDrawsFile: every
+//   draw's vertices as the rasteriser got them, in clip space mapped onto the back buffer whatever its
+//   viewport or target, and the size of its first texture), drawn as a clear, a few prepared batches and
+//   the present: one vertex buffer, one program (the texture times the vertex colour, read bilinearly),
+//   one array texture a texture size holding a layer a texture of the frame (a pattern of the same size;
+//   the frame's own texels are not recorded), the depth test on; the opaque draws' batches first, then,
+//   blending on and depth writes off, the blended ones'. For a pass, its recorded draws drawn one by one;
+// - empty_ms (the whole frame only): the client's own loop with no frame current (bench/ClientLoop.h: the
+//   loop's pacing and pump, the clear, the frame's finish, the present): what any frame costs.
+// The passes are weighed standing in town (BM_TownPass*), at the pond's shore, where the water and its
+// reflection show (BM_PondPass*), and running a circle while the camera turns (BM_TownMoving*,
+// BM_MovingPass*: the auto-run key and the Left arrow held, as scripts/measure-frame.sh's "moving" place),
+// where no frame can start from the still picture; that record is of a frame under way.
 #include "ClientLoop.h"
 #include "BenchPairs.h"
 
@@ -86,6 +80,9 @@ struct Town {
     static constexpr int kCatchUpSeconds = 10;
     static constexpr double kCatchUpDrawsAllowed = 4;
     static constexpr int kMovingRecords = 8;
+    // A hang guard: the client traces a line of each kind every second (the first second after a
+    // resume may take several on loaded cores, stepping over the time it stood stopped).
+    static constexpr int kTraceWaitMs = 30000;
 
     // In town at the start point, standing or running a circle while the camera turns, or at the pond
     // (the fishing room's middle, on its shore, facing the water: the water's surface and its
@@ -187,35 +184,98 @@ struct Town {
     bool Resume() { return ::kill(game.client.process.Pid(), SIGCONT) == 0; }
 
     // The client's next whole trace line starting with prefix after the offset from in its error
-    // output (woken as it writes), from moved past it; empty when none came within the wait.
-    std::string NextLine(const std::string& prefix, size_t& from, int timeoutMs = 5000) {
+    // output (woken as it writes), from moved past it. Empty when none came within the hang guard or
+    // the client ended first: then the place is no longer ready, and why says what became of the
+    // client (the benchmarks after skip at once, with that reason).
+    std::string NextLine(const std::string& prefix, size_t& from) {
         kit::ClientProcess& process = game.client.process;
         size_t at = std::string::npos;
         std::string line;
-        const bool came = process.WaitUntil([&] {
+        bool ended = false;
+        process.WaitUntil([&] {
             at = process.FindInStderr(prefix, from);
-            if (at == std::string::npos) return false;
-            line = process.StderrLineAt(at);
-            return !line.empty();
-        }, timeoutMs);
-        if (!came) return std::string();
+            if (at != std::string::npos) line = process.StderrLineAt(at);
+            ended = line.empty() && !Runs();
+            return !line.empty() || ended;
+        }, kTraceWaitMs);
+        if (line.empty()) {
+            // The last line it wrote since, if any.
+            std::string last = process.Stderr().substr(std::min(from, process.StderrSize()));
+            last.erase(last.find_last_not_of('\n') + 1);
+            if (const size_t start = last.find_last_of('\n'); start != std::string::npos) last.erase(0, start + 1);
+            why = "the client's trace ended: no \"" + prefix + "\" line " +
+                  (ended ? std::string("(the client has ended)") : "in " + std::to_string(kTraceWaitMs / 1000) + " s") +
+                  (last.empty() ? std::string() : "; its last line: " + last);
+            ready = false;
+            return std::string();
+        }
         from = at + line.size();
         return line;
+    }
+    // Whether the client still runs (a process that ended but was not yet waited for is a zombie).
+    bool Runs() const {
+        std::FILE* stat = std::fopen(("/proc/" + std::to_string(game.client.process.Pid()) + "/stat").c_str(), "r");
+        if (!stat) return false;
+        char state = 0;
+        const bool read = std::fscanf(stat, "%*d (%*[^)]) %c", &state) == 1;
+        std::fclose(stat);
+        return read && state != 'Z' && state != 'X';
     }
     // Until the client traces another second of frames; its frame rate, 0 when none came.
     double NextSecond(size_t& from) {
         const std::string line = NextLine("frame rate: ", from);
         return line.empty() ? 0.0 : std::atof(line.c_str() + 12);
     }
-    // The milliseconds a frame the next second's "frame passes:" line gives the pass; below 0 when
-    // no line came or it does not name the pass.
-    double NextPassMs(size_t& from, FramePassClock::Pass pass) {
-        const std::string line = NextLine("frame passes:", from);
+    // The milliseconds a frame a "frame passes:" line gives the pass; below 0 when it does not name it.
+    static double PassMs(const std::string& line, FramePassClock::Pass pass) {
         for (const char* before : {": ", ", "}) {
             const std::string key = std::string(before) + FramePassClock::Name(pass) + " ";
             if (const size_t at = line.find(key); at != std::string::npos) return std::atof(line.c_str() + at + key.size());
         }
         return -1.0;
+    }
+    // One second of the client's frames: its processor time a frame over them, how many there were
+    // and how many of them started from the still picture, and its "frame passes:" line.
+    struct Second {
+        double frameMs = 0, frames = 0, fromPicture = 0;
+        std::string passes;
+    };
+    // Resumes the client, lets it catch up with the world (CatchUp), takes the next second and stops it
+    // again. False, with why saying so, when the client could not be resumed or its trace ended.
+    bool TraceSecond(Second& second) {
+        if (!Resume()) {
+            why = "the client could not be resumed (it has ended)";
+            ready = false;
+            return false;
+        }
+        size_t from = game.client.process.StderrSize();
+        if (!CatchUp(from)) {
+            Pause();
+            return false;
+        }
+        const pid_t pid = game.client.process.Pid();
+        const double cpu0 = CpuSecondsOf(pid);
+        const auto t0 = std::chrono::steady_clock::now();
+        const double rate = NextSecond(from);
+        const double cpu1 = CpuSecondsOf(pid);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // The second's counts come before its passes: how many of its frames started from the picture.
+        const std::string counts = rate > 0 ? NextLine("frame counts: ", from) : std::string();
+        second.passes = counts.empty() ? std::string() : NextLine("frame passes:", from);
+        Pause();
+        if (second.passes.empty()) return false;
+        if (cpu0 < 0 || cpu1 < 0) {
+            why = "the client's processor time could not be read";
+            return false;
+        }
+        // The second's frames: its rate times its length.
+        const double n = std::max(1.0, std::round(rate * seconds));
+        second.frameMs = (cpu1 - cpu0) * 1000.0 / n;
+        double traced = 0, restored = 0;
+        if (const size_t of = counts.find("; of "); of != std::string::npos &&
+            std::sscanf(counts.c_str() + of, "; of %lf frames %lf started", &traced, &restored) == 2)
+            second.frames = traced, second.fromPicture = restored;
+        return true;
     }
     // The draws a frame of the next second's "frame counts:" line; below 0 when none came.
     double NextDraws(size_t& from) {
@@ -266,53 +326,18 @@ Town* ThePlace(Place place) {
     static std::unique_ptr<Town> still = std::make_unique<Town>(Place::Still);
     return still.get();
 }
-// The town (running, or the pond), or null with the run skipped when the client did not come there.
+// The town (running, or the pond), or null with the run skipped when the client did not come there
+// or its trace ended.
 Town* ReadyTown(benchmark::State& state, Place place = Place::Still) {
     Town* town = ThePlace(place);
     if (town->ready) return town;
-    const char* where = place == Place::Pond     ? "the client did not stand at the pond: "
-                        : place == Place::Moving ? "the client did not run in town: "
-                                                 : "the client did not stand in town: ";
-    state.SkipWithError((where + town->why).c_str());
+    const char* where = place == Place::Pond     ? "the client at the pond: "
+                        : place == Place::Moving ? "the client running in town: "
+                                                 : "the client standing in town: ";
+    kavelbench::SkipRun(state, where + town->why);
     return nullptr;
 }
 
-void FrameRealClient(benchmark::State& state, Place place) {
-    Town* town = ReadyTown(state, place);
-    if (!town) return;
-    town->Resume();
-    // The seconds under way while it catches up with the world are not counted (Town::CatchUp).
-    size_t from = town->game.client.process.StderrSize();
-    if (!town->CatchUp(from)) {
-        town->Pause();
-        state.SkipWithError("the client traced no second of frames");
-        return;
-    }
-    const pid_t pid = town->game.client.process.Pid();
-    double frames = 0, wall = 0;
-    for (auto _ : state) {
-        const double cpu0 = CpuSecondsOf(pid);
-        const auto t0 = std::chrono::steady_clock::now();
-        const double rate = town->NextSecond(from);
-        const double cpu1 = CpuSecondsOf(pid);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (rate <= 0 || cpu0 < 0 || cpu1 < 0) {
-            state.SkipWithError("the client stopped tracing its frames");
-            break;
-        }
-        // The second's frames: its rate times its length.
-        const double n = std::max(1.0, std::round(rate * seconds));
-        state.SetIterationTime((cpu1 - cpu0) / n);
-        frames += n, wall += seconds;
-    }
-    town->Pause();
-    state.counters["frames_a_second"] = wall > 0 ? frames / wall : 0.0;
-    state.counters["wall_ms_a_frame"] = frames > 0 ? wall * 1000.0 / frames : 0.0;
-}
-void BM_TownFrameRealClient(benchmark::State& state) { FrameRealClient(state, Place::Still); }
-void BM_TownMovingFrameRealClient(benchmark::State& state) { FrameRealClient(state, Place::Moving); }
-BENCHMARK(BM_TownFrameRealClient)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TownMovingFrameRealClient)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The device in this process at the recorded back buffer's size, its loop with no frame current, and
 // the recorded triangles prepared for plain drawing.
@@ -533,139 +558,114 @@ void main() { oColor = texture(uTex, vTex) * vColor; })");
     }
 };
 
-// This process's CPU time a frame as each iteration's time, and each frame's wall time.
+// A pair's two sides by turns in one benchmark, each iteration a second of the client's frames
+// (resumed, caught up with the world, stopped again) and then the plain side's frames drawn here, each
+// side's milliseconds a frame averaged into its counter (a counter pair): on the kept cores a run's
+// frames grew dearer by up to 1.7 times from its first repetitions to its last on both sides alike (the
+// other cores' load), and two benchmarks' medians of five, run at other times of the run, missed goals
+// by a fifth with the same work. The whole frame's plain side is the recorded triangles drawn whole
+// (the clear, the batches, the present), and beside it the empty loop (no frame current: what any
+// frame costs); a pass's is its recorded draws drawn one by one, timed as the pass clock times the real
+// pass: this process's CPU from the batches' start to a pixel read after them (the clear before, read
+// out too, and the present after are outside). Its from_picture counter is the share of the client's
+// seconds' frames that started from the still picture (the client's "frame counts:" lines).
+constexpr int kWholePlainFrames = 20;
+constexpr int kPassPlainFrames = 30;
+
+// The milliseconds a frame over the given number of frames, each frame giving the seconds of this
+// process's CPU it timed.
 template <typename DrawFrame>
-void TimeFrames(benchmark::State& state, DrawFrame frame) {
-    double wall = 0;
-    for (auto _ : state) {
-        const double cpu0 = plat::ProcessCpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        frame();
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.SetIterationTime(plat::ProcessCpuSeconds() - cpu0);
-    }
-    state.counters["wall_ms_a_frame"] = state.iterations() ? wall * 1000.0 / double(state.iterations()) : 0.0;
+double PlainMs(int frames, DrawFrame frame) {
+    double cpu = 0;
+    for (int i = 0; i < frames; ++i) cpu += frame();
+    return cpu * 1000.0 / frames;
+}
+// The seconds of this process's CPU a call takes.
+template <typename Call>
+double CpuOf(Call call) {
+    const double cpu0 = plat::ProcessCpuSeconds();
+    call();
+    return plat::ProcessCpuSeconds() - cpu0;
 }
 
-// The rig is made for each run of a benchmark and gone at its end (the engine's services are the
-// process's: they must not outlive the program's own objects at its exit).
-void BM_TownEmptyFrame(benchmark::State& state) {
-    Town* town = ReadyTown(state);
+// pass: -1 for the whole frame. The rig is made for each run of a benchmark and gone at its end (the
+// engine's services are the process's: they must not outlive the program's own objects at its exit).
+void BesidePlain(benchmark::State& state, Place place, int pass) {
+    Town* town = ReadyTown(state, place);
     if (!town) return;
-    PlainRig rig(town->record);
+    PlainRig rig(town->record, pass, pass >= 0);
     if (!rig.loop->ready) {
-        state.SkipWithError("the loop did not start (no display or no game folder)");
+        kavelbench::SkipRun(state, "the loop did not start (no display or no game folder)");
         return;
     }
-    TimeFrames(state, [&] { rig.loop->Frame(); });
-}
-// Two seconds of the loop's paced frames a repetition (a time on its CPU alone would take some 150).
-BENCHMARK(BM_TownEmptyFrame)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-
-void TrianglesPlain(benchmark::State& state, Place place) {
-    Town* town = ReadyTown(state, place);
-    if (!town) return;
-    PlainRig rig(town->record);
     if (!rig.ready) {
-        state.SkipWithError("the recorded triangles could not be prepared");
-        return;
-    }
-    TimeFrames(state, [&] { rig.Frame(); });
-    state.counters["draws_recorded"] = double(town->record.draws.size());
-    state.counters["triangles"] = double(rig.triangles);
-    state.counters["batches"] = double(rig.batches.size());
-    state.counters["kpx"] = rig.kpx;
-}
-void BM_TownTrianglesPlain(benchmark::State& state) { TrianglesPlain(state, Place::Still); }
-void BM_TownMovingTrianglesPlain(benchmark::State& state) { TrianglesPlain(state, Place::Moving); }
-BENCHMARK(BM_TownTrianglesPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(BM_TownMovingTrianglesPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-
-// One pass of the client's town frame, from its pass clock (DeveloperFrameRateTrace 3: the client's
-// CPU time from the pass's start to its end, one pixel read at each change of pass so that the
-// rasteriser's work is counted in the pass that asked for it): an iteration is one second's "frame
-// passes:" line, its milliseconds a frame for the pass. The seconds after the resume while the client
-// catches up with the world are not counted (Town::CatchUp: the first one steps over the time the
-// client stood still and draws the ground and the figures whole until the still picture is kept again,
-// the terrain pass 1.9 ms a frame in it, 0.3 ms after; those after it may show figures walking to
-// where the server has them by now). Its from_picture counter is the share of the seconds' frames that started from the still
-// picture (the client's "frame counts:" lines).
-void PassRealClient(benchmark::State& state, Place place, FramePassClock::Pass pass) {
-    Town* town = ReadyTown(state, place);
-    if (!town) return;
-    town->Resume();
-    size_t from = town->game.client.process.StderrSize();
-    if (!town->CatchUp(from)) {
-        town->Pause();
-        state.SkipWithError("the client traced no frame passes");
-        return;
-    }
-    double frames = 0, fromPicture = 0;
-    for (auto _ : state) {
-        // The second's counts come before its passes: how many of its frames started from the picture.
-        const std::string counts = town->NextLine("frame counts: ", from);
-        double n = 0, restored = 0;
-        if (const size_t of = counts.find("; of "); of != std::string::npos &&
-            std::sscanf(counts.c_str() + of, "; of %lf frames %lf started", &n, &restored) == 2)
-            frames += n, fromPicture += restored;
-        const double ms = town->NextPassMs(from, pass);
-        if (ms < 0) {
-            state.SkipWithError("the client traced no frame passes");
-            break;
-        }
-        state.SetIterationTime(ms / 1000.0);
-    }
-    town->Pause();
-    state.counters["from_picture"] = frames > 0 ? fromPicture / frames : 0.0;
-}
-
-// The recorded draws of one pass drawn as BM_TownTrianglesPlain draws all of them, timed as the pass
-// clock times the real pass: this process's CPU from the batches' start to a pixel read after them
-// (the clear before, read out too, and the present after are outside).
-void PassPlain(benchmark::State& state, Place place, FramePassClock::Pass pass) {
-    Town* town = ReadyTown(state, place);
-    if (!town) return;
-    PlainRig rig(town->record, pass, true);
-    if (!rig.ready) {
-        state.SkipWithError("the recorded triangles could not be prepared");
+        kavelbench::SkipRun(state, "the recorded triangles could not be prepared");
         return;
     }
     if (rig.draws == 0) {
-        state.SkipWithError("the recorded frame has no draws in this pass");
+        kavelbench::SkipRun(state, "the recorded frame has no draws in this pass");
         return;
     }
     gfx::RenderDevice& device = rig.loop->gl.Device();
     std::vector<uint32_t> pixel;
+    double client = 0, plain = 0, empty = 0, frames = 0, fromPicture = 0;
     for (auto _ : state) {
-        rig.Clear();
-        device.ReadBackBuffer(0, 0, 1, 1, pixel);
-        const double cpu0 = plat::ProcessCpuSeconds();
-        rig.Batches();
-        device.ReadBackBuffer(0, 0, 1, 1, pixel);
-        state.SetIterationTime(plat::ProcessCpuSeconds() - cpu0);
-        device.Present(nullptr, nullptr, nullptr);
+        Town::Second second;
+        if (!town->TraceSecond(second)) {
+            state.SkipWithError(town->why.c_str());
+            break;
+        }
+        const double clientMs = pass < 0 ? second.frameMs : Town::PassMs(second.passes, FramePassClock::Pass(pass));
+        if (clientMs < 0) {
+            state.SkipWithError("the client's \"frame passes:\" line does not name the pass");
+            break;
+        }
+        client += clientMs;
+        frames += second.frames, fromPicture += second.fromPicture;
+        if (pass < 0) {
+            plain += PlainMs(kWholePlainFrames, [&] { return CpuOf([&] { rig.Frame(); }); });
+            empty += PlainMs(kWholePlainFrames, [&] { return CpuOf([&] { rig.loop->Frame(); }); });
+        } else {
+            plain += PlainMs(kPassPlainFrames, [&] {
+                rig.Clear();
+                device.ReadBackBuffer(0, 0, 1, 1, pixel);
+                const double cpu = CpuOf([&] {
+                    rig.Batches();
+                    device.ReadBackBuffer(0, 0, 1, 1, pixel);
+                });
+                device.Present(nullptr, nullptr, nullptr);
+                return cpu;
+            });
+        }
+        state.SetIterationTime(clientMs / 1000.0);
     }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["client_ms"] = client / n;
+    state.counters["plain_ms"] = plain / n;
+    if (pass < 0) state.counters["empty_ms"] = empty / n;
+    state.counters["from_picture"] = frames > 0 ? fromPicture / frames : 0.0;
     state.counters["draws_recorded"] = double(rig.draws);
     state.counters["triangles"] = double(rig.triangles);
     state.counters["kpx"] = rig.kpx;
 }
 
-void BM_TownPassRealClient(benchmark::State& state, FramePassClock::Pass pass) { PassRealClient(state, Place::Still, pass); }
-void BM_TownPassPlain(benchmark::State& state, FramePassClock::Pass pass) { PassPlain(state, Place::Still, pass); }
-void BM_PondPassRealClient(benchmark::State& state, FramePassClock::Pass pass) { PassRealClient(state, Place::Pond, pass); }
-void BM_PondPassPlain(benchmark::State& state, FramePassClock::Pass pass) { PassPlain(state, Place::Pond, pass); }
-void BM_MovingPassRealClient(benchmark::State& state, FramePassClock::Pass pass) { PassRealClient(state, Place::Moving, pass); }
-void BM_MovingPassPlain(benchmark::State& state, FramePassClock::Pass pass) { PassPlain(state, Place::Moving, pass); }
-
-// Each pass's pair: the client's pass against its recorded draws drawn plainly. Thirty frames of the
-// plain pass a repetition (its time is a few milliseconds of some 8 ms frames), one second of the client's.
+void BM_TownFrameBesidePlain(benchmark::State& state) { BesidePlain(state, Place::Still, -1); }
+void BM_TownMovingFrameBesidePlain(benchmark::State& state) { BesidePlain(state, Place::Moving, -1); }
+void BM_TownPassBesidePlain(benchmark::State& state, FramePassClock::Pass pass) { BesidePlain(state, Place::Still, pass); }
+void BM_PondPassBesidePlain(benchmark::State& state, FramePassClock::Pass pass) { BesidePlain(state, Place::Pond, pass); }
+void BM_MovingPassBesidePlain(benchmark::State& state, FramePassClock::Pass pass) { BesidePlain(state, Place::Moving, pass); }
+// Three seconds of the client's frames a repetition for the whole frame, one for a pass.
+BENCHMARK(BM_TownFrameBesidePlain)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TownMovingFrameBesidePlain)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 #define KAVEL_PLACE_PASS(place, name, pass)                                                                 \
-    BENCHMARK_CAPTURE(BM_##place##PassRealClient, name, FramePassClock::pass)                           \
-        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);                                \
-    BENCHMARK_CAPTURE(BM_##place##PassPlain, name, FramePassClock::pass)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond)
+    BENCHMARK_CAPTURE(BM_##place##PassBesidePlain, name, FramePassClock::pass)                          \
+        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)
 #define KAVEL_TOWN_PASS(name, pass) KAVEL_PLACE_PASS(Town, name, pass)
 #define KAVEL_POND_PASS(name, pass) KAVEL_PLACE_PASS(Pond, name, pass)
 #define KAVEL_MOVING_PASS(name, pass) KAVEL_PLACE_PASS(Moving, name, pass)
+#define KAVEL_PASS_PAIR(place, name, goal) \
+    KAVEL_BENCH_COUNTER_PAIR("BM_" #place "PassBesidePlain/" #name, "client_ms", "plain_ms", goal)
+
 // The plain side of each pass draws the pass's recorded draws one by one, as the client must (each
 // figure, window and piece of ground is a draw of its own), not batched as the whole frame's is.
 // Standing in town the recorded frame has no draws in the sky, water and sun-shadow passes (the town
@@ -682,9 +682,9 @@ void BM_MovingPassPlain(benchmark::State& state, FramePassClock::Pass pass) { Pa
 // and the standing figures' signing (0.3 ms): (4.4 + 7.4) / 4.4 = 2.7 with every figure drawn. Standing
 // still, the resting figures come from the picture and those whose idle plays are drawn: at most three
 // quarters of the figures' cost in a frame (the NPCs' idles come and go), 0.75 x 11.8 / 4.4 = 2.0;
-// 0.60-0.95x measured.
+// 0.60-0.95x measured: at most 1.75x, under three times the lowest.
 KAVEL_TOWN_PASS(entities, kEntities);
-KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/entities", "BM_TownPassPlain/entities", 2.0);
+KAVEL_PASS_PAIR(Town, entities, 1.75);
 // The ground's pass, the camera still, signs the ground's draws every frame (0.3 ms: 0.05 of the plain
 // ground's 15 draws, 440 kpx, 6.0-7.8 ms) and draws them only in the frames that do not start from the
 // picture: two for each change of the still part (a figure joining it or leaving it), at most two
@@ -693,7 +693,7 @@ KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/entities", "BM_TownPassPlain/ent
 // terrain pass's own pair measures 1.1-1.3x). 0.05 + 0.2 x 1.5. A ground drawn every frame would be
 // over 1x; 0.04-0.14x measured.
 KAVEL_TOWN_PASS(terrain, kTerrain);
-KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/terrain", "BM_TownPassPlain/terrain", 0.35);
+KAVEL_PASS_PAIR(Town, terrain, 0.35);
 // The projected shadows' pass may cost its draw plainly (one draw of two triangles, 95 kpx: 0.7-1.1 ms)
 // and what the real pass adds: the shadow's two pictures read at each pixel where the plain draw reads
 // one (at most the plain draw's filling again: 0.88 ms), the walk over the visible figures choosing who
@@ -701,16 +701,17 @@ KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/terrain", "BM_TownPassPlain/terr
 // whose pose changed drawn again into its picture (a target switch, the picture's clear and the
 // caster's skinned meshes: the pass clock's 1.1-1.3 ms with the characters in view standing against
 // 3.2-3.8 ms while they walk, 2.5 ms). (0.88 + 0.88 + 0.1 + 2.5) / 0.88. The recorded frame, drawn
-// when no caster had moved, holds no caster's picture.
+// when no caster had moved, holds no caster's picture. Measured by turns with the plain side 1.68-2.65x:
+// at most 4.5x, under three times the lowest.
 KAVEL_TOWN_PASS(shadows, kShadows);
-KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/shadows", "BM_TownPassPlain/shadows", 4.95);
+KAVEL_PASS_PAIR(Town, shadows, 4.5);
 // The interface's pass may cost its sprites drawn one by one plainly (38 draws, 2,400 triangles, 310
 // kpx: 6.9-9.5 ms) and what it does beside them: the windows' walk, their pictures' signatures and the
 // texts laid out (1.0 ms allowed, as for the whole frame) and the device's work at each draw (20 us:
 // 0.8 ms). (7.7 + 1.8) / 7.7. The pass also holds the frame's finish before the present, which has no
 // figure of its own here.
 KAVEL_TOWN_PASS(interface, kInterface);
-KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/interface", "BM_TownPassPlain/interface", 1.23);
+KAVEL_PASS_PAIR(Town, interface, 1.23);
 // The water's pass at the pond: the shore and the player mirrored into the 512 x 512 reflection (cut at
 // the water by the clip plane, which the record cuts as the rasteriser does) and the water's surface,
 // its leaves over the back buffer. It may cost its 31 draws one by one plainly (2,900 triangles, 13.7
@@ -720,14 +721,14 @@ KAVEL_BENCH_PROCESS_PAIR("BM_TownPassRealClient/interface", "BM_TownPassPlain/in
 // third of the pass's pixels (allowed twice their plain filling: 9.1 ms). (13.7 + 0.7 + 9.1) / 13.7 =
 // 1.7; 0.58-0.94x measured.
 KAVEL_POND_PASS(water, kWater);
-KAVEL_BENCH_PROCESS_PAIR("BM_PondPassRealClient/water", "BM_PondPassPlain/water", 1.7);
+KAVEL_PASS_PAIR(Pond, water, 1.7);
 // The sky's pass at the pond: the cloud layer's quad and the dome drawn around the eye into the
 // reflection (2 draws, 42 triangles). It may cost them drawn plainly (3.0-3.4 ms, most of it the dome's
 // pixels) and the dome's program at each of its pixels, which works out the daylight's colour for the
 // pixel's direction (the sky model's exponentials and an arc cosine) where the plain draw reads a
 // picture: allowed as much again as the plain filling. (3.3 + 3.3) / 3.3.
 KAVEL_POND_PASS(sky, kSky);
-KAVEL_BENCH_PROCESS_PAIR("BM_PondPassRealClient/sky", "BM_PondPassPlain/sky", 2.0);
+KAVEL_PASS_PAIR(Pond, sky, 2.0);
 
 // The town frame may cost what all it shows costs drawn plainly (the recorded frame is drawn whole: the
 // ground and every figure, none of it from the still picture) and what the frame must do that a plain
@@ -740,7 +741,7 @@ KAVEL_BENCH_PROCESS_PAIR("BM_PondPassRealClient/sky", "BM_PondPassPlain/sky", 2.
 // the plain draw's 12.8 ms of process CPU a frame (1024 x 768, 128 draws, 6,000 triangles, 1,400 kpx,
 // the rasteriser on one thread): (12.8 + 5.3) / 12.8. The picture is what keeps the frame under it:
 // standing still, the figures and the ground drawn every frame cost some 20 ms, 1.6x.
-KAVEL_BENCH_PROCESS_PAIR("BM_TownFrameRealClient", "BM_TownTrianglesPlain", 1.41);
+KAVEL_BENCH_COUNTER_PAIR("BM_TownFrameBesidePlain", "client_ms", "plain_ms", 1.41);
 // Running a circle while the camera turns (BM_Moving*, BM_TownMoving*): nothing can come from the still
 // picture, so every frame draws the ground, the figures and the casters' pictures whole. Each pass may
 // cost its recorded draws drawn plainly one by one and what it does beyond them, as for the still frame.
@@ -752,28 +753,29 @@ KAVEL_BENCH_PROCESS_PAIR("BM_TownFrameRealClient", "BM_TownTrianglesPlain", 1.41
 // the seconds whose view holds more figures than the record (the circle's mean half as many again as the
 // record's: 1.1 ms). (2.3 + 2.1 + 1.1) / 2.3 = 2.4; 1.1-2.35x measured.
 KAVEL_MOVING_PASS(entities, kEntities);
-KAVEL_BENCH_PROCESS_PAIR("BM_MovingPassRealClient/entities", "BM_MovingPassPlain/entities", 2.4);
+KAVEL_PASS_PAIR(Moving, entities, 2.4);
 // The ground drawn every frame (15 draws, 1,970 kpx, plain 3.9 ms): at most the terrain pass's own limit
 // of twice its plain batch (its layers' reads, the light and the fog once a pixel, a draw a leaf).
 KAVEL_MOVING_PASS(terrain, kTerrain);
-KAVEL_BENCH_PROCESS_PAIR("BM_MovingPassRealClient/terrain", "BM_MovingPassPlain/terrain", 2.0);
+KAVEL_PASS_PAIR(Moving, terrain, 2.0);
 // The projected shadows (4 draws, 150 kpx, plain 1.25-3.4 ms on the loaded machine): every caster drawn
 // again into its picture, as while the characters walk (2.5 ms), the second picture's reads within the
-// plain filling's swing. (2.1 + 2.5) / 2.1 = 2.2; 0.63-2.06x measured.
+// plain filling's swing. (2.1 + 2.5) / 2.1 = 2.2; 0.63-2.06x measured as two benchmarks, 0.53-0.93x by
+// turns: at most 1.5x, under three times the lowest.
 KAVEL_MOVING_PASS(shadows, kShadows);
-KAVEL_BENCH_PROCESS_PAIR("BM_MovingPassRealClient/shadows", "BM_MovingPassPlain/shadows", 2.2);
+KAVEL_PASS_PAIR(Moving, shadows, 1.5);
 // The interface does what it does standing (its windows from their pictures): the still pass's 1.23x.
 KAVEL_MOVING_PASS(interface, kInterface);
-KAVEL_BENCH_PROCESS_PAIR("BM_MovingPassRealClient/interface", "BM_MovingPassPlain/interface", 1.23);
+KAVEL_PASS_PAIR(Moving, interface, 1.23);
 // The moving frame may cost its triangles drawn plainly (the dearest record: about 80 draws, 11,000-13,000
 // triangles, 2,600 kpx: 11-13 ms) and what it must do beyond them: the device's work at each draw (20 us:
 // 1.6 ms), the game's step (2.0 ms), the interface's and name tags' work beside their sprites (1.0 ms),
 // the ground's layers beyond the plain batch (the terrain pass's 1.1x: 0.4 ms), the casters drawn again
 // into their pictures (2.5 ms) and the figures of the circle's fuller views (1.1 ms, as for their pass).
 // No still part is signed or copied back. (12 + 8.6) / 12 = 1.7; 1.45-1.79x measured.
-KAVEL_BENCH_PROCESS_PAIR("BM_TownMovingFrameRealClient", "BM_TownMovingTrianglesPlain", 1.7);
+KAVEL_BENCH_COUNTER_PAIR("BM_TownMovingFrameBesidePlain", "client_ms", "plain_ms", 1.7);
 // No goal: the empty frame is what any frame costs (the loop, the clear, the present); a multiple of it
 // would be a frame budget, not the work. The figure shows how much of the frame is drawing at all.
-KAVEL_BENCH_PROCESS_PAIR("BM_TownFrameRealClient", "BM_TownEmptyFrame", 0);
+KAVEL_BENCH_COUNTER_PAIR("BM_TownFrameBesidePlain", "client_ms", "empty_ms", 0);
 
 }  // namespace bench_townframe

@@ -10,7 +10,9 @@
 # A program without a pair prints a row for each goal its benchmarks judge themselves; a program that
 # fails prints its exit status. A program that misses a goal runs again (KAVEL_BENCH_RUNS_ON_MISS, 5
 # runs in all by default): its rows give the medians of the runs and a goal most runs missed, and a list
-# below the table names each program run again with the pairs its first run missed.
+# below the table names each program run again with the pairs its first run missed. A pair that a run
+# could not measure (a side skipped in most repetitions: the real client's trace ended) runs again as a
+# miss does, and when no run measured it its row gives the skip's reason.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KAVEL_BUILD_DIR:-$here/build}"
@@ -40,7 +42,8 @@ run_program() {
   fi
   if grep -aq 'ratio: ' <<<"$output"; then
     grep -a -o 'ratio: .*' <<<"$output" |
-      sed -E 's/^ratio: (.*) = ([0-9.]+x) cpu, ([0-9.]+x) real( \(medians\))?( \(goal at most ([0-9.]+x[^:]*): ([a-zA-Z]+)\))?$/\1|\2|\3|\6|\7/' |
+      sed -E -e 's/^ratio: (.*) not measured: (.*)$/\1|||\2|UNMEASURED/' \
+        -e 's/^ratio: (.*) = ([0-9.]+x) cpu, ([0-9.]+x) real( \(medians\))?( \(goal at most ([0-9.]+x[^:]*): ([a-zA-Z]+)\))?$/\1|\2|\3|\6|\7/' |
       while IFS='|' read -r pair cpu real goal verdict; do
         echo "$name|$pair|$cpu|$real|$goal|$verdict"
       done
@@ -73,14 +76,16 @@ reruns=()
 for p in "${programs[@]}"; do
   rows="$(run_program "$p")"
   runs=1
-  if grep -q '|MISSED$' <<<"$rows"; then
+  if grep -q -E '\|(MISSED|UNMEASURED)$' <<<"$rows"; then
     while IFS='|' read -r name pair cpu real goal verdict; do
-      if [ -z "$cpu$real" ]; then
+      if [ "$verdict" = UNMEASURED ]; then
+        reruns+=("$name ran $runs_on_miss times in all: the first run did not measure $pair ($goal)")
+      elif [ -z "$cpu$real" ]; then
         reruns+=("$name ran $runs_on_miss times in all: the first run missed $pair's goal ($goal)")
       else
         reruns+=("$name ran $runs_on_miss times in all: the first run missed $pair (${cpu:-?} cpu, ${real:-?} real; goal at most $goal)")
       fi
-    done < <(grep '|MISSED$' <<<"$rows")
+    done < <(grep -E '\|(MISSED|UNMEASURED)$' <<<"$rows")
     while ((runs < runs_on_miss)); do
       rows+=$'\n'"$(run_program "$p")"
       runs=$((runs + 1))
@@ -95,7 +100,10 @@ for p in "${programs[@]}"; do
     NF == 0 { next }
     {
       key = $1 "|" $2
-      if (!(key in seen)) { seen[key] = 1; order[++count] = key; goal[key] = $5 }
+      if (!(key in seen)) { seen[key] = 1; order[++count] = key }
+      # A run that skipped a side of the pair: its reason, shown when no run measured the pair.
+      if ($6 == "UNMEASURED") { why[key] = $5; next }
+      if (!(key in goal)) goal[key] = $5
       if ($3 != "") { c = $3; sub(/x$/, "", c); cpu[key] = cpu[key] " " c }
       if ($4 != "") { r = $4; sub(/x$/, "", r); real[key] = real[key] " " r }
       if ($6 == "MISSED") missed[key]++
@@ -109,6 +117,7 @@ for p in "${programs[@]}"; do
         verdict = ""
         if (goal[key] != "") verdict = goal[key] " " (missed[key] * 2 > judged[key] ? "MISSED" : "met")
         if (failed[key]) { print "| " part[1] " | " part[2] " | | | |"; continue }
+        if (c == "" && r == "" && (key in why)) { print "| " part[1] " | " part[2] " | | | not measured: " why[key] " |"; continue }
         note = runs > 1 ? " (median of " runs " runs)" : ""
         if (part[2] ~ / \(no pair\)$/) {
           print "| " part[1] " | " part[2] note " | | | " goal[key] ": " (missed[key] * 2 > judged[key] ? "MISSED" : "met") " |"

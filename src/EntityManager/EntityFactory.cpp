@@ -246,6 +246,9 @@ void CEntityFactory::ReleaseEntity(EntityObjectClass* entity) {
     // Server-driven kinds keep their fields for the destructor; every other kind is cleared now.
     const bool netKind = k == 3 || k == 4 || k == 5 || k == 27 || k == 65 || k == 11 || k == 13 || k == 22 || k == 62;
     if (NuvorActorClass* actor = entity->GetActor()) actor->AbandonLoading();
+    // The collision shape goes now, of every kind: a box's corners are filed in the main thread's
+    // corner filing, and taken out by the worker's destructor they raced the movement step's placings.
+    entity->collisionBase.reset();
     if (!netKind) entity->ResetForReuse();
     entity->releaseTime = float(GetPerformanceTime());
     if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance())

@@ -2,6 +2,7 @@
 
 #include "EngineLib/Src/render/NuvorMultiRender.h"
 #include "Interface3/MainInterface/InterfaceServices.h"
+#include "utility/ImageRegistry.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ void DrawButtonPictureAtAlpha(const CUIControlBase* button, int alpha) {
     if (!button || !button->IsVisible()) return;
     auto* picture = dynamic_cast<const CUIControlImage*>(button->GetChild(0));
     NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
-    gfx::Texture* texture = picture ? InterfaceImageTexture(picture->GetImageId()) : nullptr;
+    gfx::Texture* texture = picture ? picture->Texture() : nullptr;
     if (!texture || !batcher) return;
     batcher->DrawTextureRectColor(texture, gfx::Rect{0, 0, button->GetWidth(), button->GetHeight()}, float(button->GetX()),
                                   float(button->GetY()), 2, uint32_t(alpha) << 24 | 0xFFFFFFu, 0.0f, 1.0f);
@@ -27,9 +28,19 @@ bool CUIControlImage::OnMouseMove() {
     return CUIControlBase::HitTest(x, y) && !InterfaceTookClick();
 }
 
+gfx::Texture* CUIControlImage::Texture() const {
+    const uint32_t registry = CUITextureMgr::Generation();
+    if (m_handle.IsNull() || m_handleId != m_imageId || m_handleRegistry != registry) {
+        const CUITextureMgr* textures = CUITextureMgr::GetInstance();
+        m_handle = textures ? textures->GetImageRef(m_imageId) : ResHandle::Null();
+        m_handleId = m_imageId, m_handleRegistry = registry;
+    }
+    return m_handle.IsNull() ? nullptr : CUITextureMgr::TextureOfHandle(m_handle);
+}
+
 void CUIControlImage::Show() {
     if (!m_visible) return;
-    gfx::Texture* texture = InterfaceImageTexture(m_imageId);
+    gfx::Texture* texture = Texture();
     NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
     if (!texture || !batcher) return;
     batcher->DrawTextureRectEx(texture, {0, 0, m_width, m_height}, float(m_x), float(m_y), 2, m_drawValue, m_drawFactor);
@@ -48,7 +59,7 @@ void DrawTiledStrip(gfx::Texture* texture, int x, int y, int width, int length, 
 }
 
 void DrawImageGauge(const CUIControlImage& image, int width) {
-    gfx::Texture* texture = InterfaceImageTexture(image.GetImageId());
+    gfx::Texture* texture = image.Texture();
     NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
     if (!texture || !batcher || width <= 0 || !image.IsVisible()) return;
     const int step = int(texture->Width());
@@ -64,7 +75,7 @@ void DrawThreePieceBar(const ThreePieceBar& bar, int x, int y, int rightX, int l
     NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
     if (!batcher) return;
     auto texture = [](const CUIControlImage* image) {
-        return image && image->GetImageId() != 0 ? InterfaceImageTexture(image->GetImageId()) : nullptr;
+        return image && image->GetImageId() != 0 ? image->Texture() : nullptr;
     };
     if (gfx::Texture* t = texture(bar.left)) batcher->DrawTextureRect(t, {0, 0, bar.leftW, bar.leftH}, float(x), float(y), 2);
     if (gfx::Texture* t = texture(bar.right))

@@ -1,7 +1,10 @@
 #pragma once
 // The image control draws one interface picture by its image id; the box control only groups
 // children and draws nothing (whoever uses it as a container draws the parts).
+#include "EngineLib/Src/actor/NuvorBaseResource.h"
 #include "Interface/UIControlBase.h"
+
+#include <cstdint>
 
 class CUIControlImage : public CUIControlBase {
 public:
@@ -22,8 +25,15 @@ public:
     bool OnMouseMove() override;
     // The top-left width x height of the picture at the control's place, layer 2.
     void Show() override;
+    // The texture of the image id, null when unknown. The registry's handle is kept once found (an
+    // id's entry is never replaced while its registry lives): the registry is a tree of thousands of
+    // images, and each image control drawn walked it every frame (a world map's frame, 0.4 of it).
+    gfx::Texture* Texture() const;
 
 private:
+    mutable ResHandle m_handle;
+    mutable int m_handleId = 0;
+    mutable uint32_t m_handleRegistry = 0;
     int m_imageId = 0;
     int m_drawValue = 0;
     float m_drawFactor = 1.0f;

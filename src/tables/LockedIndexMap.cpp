@@ -6,34 +6,6 @@
 #include <utility>
 #include <vector>
 
-// A table is never freed while the map lives: a reader may still walk one that a growth replaced.
-struct CLockedIndexMap::Table {
-    // The key word of a free slot. The key kFree itself is kept in the slot past the last one, whose
-    // key word is 1 while it is present.
-    static constexpr int kFree = INT_MIN;
-    static constexpr uint32_t kFirstBits = 3;
-    // Lock-free attempts before a reader waits on the lock for the writer to finish.
-    static constexpr int kReadAttempts = 4;
-
-    uint32_t mask;
-    uint32_t shift;
-    Table* retired;  // the table this one replaced
-
-    Slot* Slots() { return reinterpret_cast<Slot*>(this + 1); }
-    const Slot* Slots() const { return reinterpret_cast<const Slot*>(this + 1); }
-    uint32_t Home(int key) const { return (uint32_t(key) * 2654435769u) >> shift; }
-
-    static Table* Make(uint32_t bits, Table* retired) {
-        const uint32_t size = 1u << bits;
-        void* memory = ::operator new(sizeof(Table) + (size + 1) * sizeof(Slot));
-        Table* table = new (memory) Table{size - 1, 32 - bits, retired};
-        Slot* slots = table->Slots();
-        for (uint32_t i = 0; i < size; ++i) new (&slots[i]) Slot{{Table::kFree}, {0}};
-        new (&slots[size]) Slot{{0}, {0}};
-        return table;
-    }
-};
-
 // Holds the lock and keeps the version odd while the values change.
 class CLockedIndexMap::Change {
 public:
@@ -63,27 +35,6 @@ CLockedIndexMap::~CLockedIndexMap() {
     }
 }
 
-bool CLockedIndexMap::Look(const Table* table, int key, int* value) {
-    if (!table) return false;
-    const Slot* slots = table->Slots();
-    if (key == Table::kFree) {
-        if (slots[table->mask + 1].key.load(std::memory_order_relaxed) == 0) return false;
-        *value = slots[table->mask + 1].value.load(std::memory_order_relaxed);
-        return true;
-    }
-    // Bounded by the size: a reader racing a change may see no free slot.
-    uint32_t at = table->Home(key);
-    for (uint32_t n = 0; n <= table->mask; ++n, at = (at + 1) & table->mask) {
-        const int found = slots[at].key.load(std::memory_order_relaxed);
-        if (found == key) {
-            *value = slots[at].value.load(std::memory_order_relaxed);
-            return true;
-        }
-        if (found == Table::kFree) return false;
-    }
-    return false;
-}
-
 bool CLockedIndexMap::FindLocked(int key, int* out) const {
     int value = 0;
     const bool found = Look(m_table.load(std::memory_order_relaxed), key, &value);
@@ -92,23 +43,6 @@ bool CLockedIndexMap::FindLocked(int key, int* out) const {
 }
 
 // One look between two reads of the version: false when a change was under way or came in.
-inline bool CLockedIndexMap::LookOnce(int key, int* out, bool* found) const {
-    const uint32_t before = m_version.load(std::memory_order_acquire);
-    if (before & 1) return false;
-    int value = 0;
-    *found = Look(m_table.load(std::memory_order_acquire), key, &value);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (m_version.load(std::memory_order_relaxed) != before) return false;
-    if (out) *out = value;
-    return true;
-}
-
-bool CLockedIndexMap::Find(int key, int* out) const {
-    bool found = false;
-    if (LookOnce(key, out, &found)) return found;
-    return FindRacing(key, out);
-}
-
 bool CLockedIndexMap::FindRacing(int key, int* out) const {
     bool found = false;
     for (int attempt = 1; attempt < Table::kReadAttempts; ++attempt)

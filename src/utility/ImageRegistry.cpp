@@ -55,10 +55,12 @@ bool ScanImageLine(const char* line, int& id, std::string& name) {
 }  // namespace
 
 CUITextureMgr::CUITextureMgr() {
+    s_generation.fetch_add(1, std::memory_order_relaxed);
     if (g_pNuvor3D) LoadRegistry(std::string(g_pNuvor3D->GetRootPath()) + "\\" + kRegistryFile);
 }
 
 CUITextureMgr::~CUITextureMgr() {
+    s_generation.fetch_add(1, std::memory_order_relaxed);
     m_skillIcons.clear();
     m_skillSmallIcons.clear();
     m_skillSmallAffectIcons.clear();

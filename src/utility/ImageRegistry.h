@@ -5,6 +5,8 @@
 #include "app/base/Singleton.h"
 #include "utility/TextureHandles.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,6 +31,8 @@ public:
     // Reads the registry file below the engine's data root (none without an engine).
     CUITextureMgr();
     virtual ~CUITextureMgr();
+    // Changes whenever a registry is made or goes: a handle kept from one is good while it stays.
+    static uint32_t Generation() { return s_generation.load(std::memory_order_relaxed); }
 
     // Registers every image line of the registry file at path; the number of images entered.
     // A missing file leaves the registry as it is.
@@ -65,6 +69,7 @@ public:
     static gfx::Texture* TextureOfHandle(const ResHandle& handle);
 
 private:
+    static inline std::atomic<uint32_t> s_generation{1};
     using IconMap = std::map<int, ResHandle>;
     static ResHandle HandleOf(const IconMap& icons, int skill);
     static gfx::Texture* TextureOf(const IconMap& icons, int skill);

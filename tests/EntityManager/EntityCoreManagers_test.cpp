@@ -1,4 +1,5 @@
 // The entity map, the factory's pools and the deferred deleter.
+#include "Actor/CollisionBase.h"
 #include "Actor/SceneGraph.h"
 #include "EntityManager/D3DTextureDeleter.h"
 #include "EntityManager/EntityFactory.h"
@@ -15,6 +16,7 @@
 #include "support/ItemKit.h"
 #include "support/SkillKit.h"
 #include "support/BugReportRecorder.h"
+#include "support/CollisionKit.h"
 #include "support/EngineReports.h"
 #include "support/EntityKit.h"
 #include "support/TestKit.h"
@@ -241,6 +243,32 @@ TEST_F(DeferredDestruction, QuittingDestroysAtOnceAndAFullRingNeverDrops) {
     EXPECT_EQ(deleter.Pending(), CD3DTextureDeleter::kRingSize + 5);
     deleter.RunPass();
     EXPECT_EQ(released, int(2 * (CD3DTextureDeleter::kRingSize + 5)));
+}
+
+// Two players' boxes side by side share the four corners of the faces where they meet. The one
+// released leaves the corner filing at once, on the main thread: taken out by the worker's
+// destruction, it raced the movement step's placings (a chain of the filing came back to itself).
+TEST_F(DeferredDestruction, AReleasedPlayersBoxLeavesTheCornerFilingBeforeTheWorkerHasIt) {
+    const Vector3 lo(-40, 0, -40), hi(40, 170, 40);
+    EntityObjectClass* stays = kit::InsertBoxEntity(world, EntityKinds::kPlayer, 0x80, 1, {0, 0, 0}, lo, hi, true);
+    EntityObjectClass* goes = kit::InsertBoxEntity(world, EntityKinds::kPlayer, 0x80, 2, {80, 0, 0}, lo, hi, true);
+    auto* box = dynamic_cast<CBoxCollisionBase*>(stays->GetCollisionBase());
+    auto* other = dynamic_cast<CBoxCollisionBase*>(goes->GetCollisionBase());
+    ASSERT_TRUE(box && other);
+    const int* shared = box->PlaceMovingTriangles(stays, 0.0f).sharedCorners;
+    ASSERT_NE(other->PlaceMovingTriangles(goes, 0.0f).triangles, nullptr);
+    EXPECT_EQ(*shared, 4);
+    world.Scene().RemoveEntity(goes);
+    CEntityFactory::GetInstance()->ReleaseEntity(goes);
+    EXPECT_EQ(*shared, 0);
+    // The destruction on a thread of its own, as the worker's, takes nothing out again.
+    time.AdvanceMs(3100);
+    std::thread([this] { deleter.RunPass(); }).join();
+    EXPECT_EQ(deleter.Pending(), 0u);
+    EXPECT_EQ(*shared, 0);
+    EXPECT_EQ(*box->PlaceMovingTriangles(stays, 1.0f).sharedCorners, 0);
+    world.Scene().RemoveEntity(stays);
+    CEntityFactory::GetInstance()->ReleaseEntity(stays);
 }
 
 // The worker thread on the real clock (run under ThreadSanitizer in the sanitizer build).

@@ -332,4 +332,25 @@ TEST_F(Controls, ImagesDrawTheirTopLeftOnLayerTwo) {
     queue.Clear();
 }
 
+// An image control keeps its picture's handle between frames, yet draws what its id names now: an id
+// registered after a frame looked for it, another id, no registry, and a new registry's picture.
+TEST_F(Controls, AnImageDrawsWhatItsIdNamesInTheRegistryOfTheMoment) {
+    auto images = std::make_unique<kit::UiImages>();
+    ASSERT_TRUE(images->Add(8, 32, 16));
+    std::unique_ptr<CUIControlImage> image(kit::Image(20, 10, 0, 0, 9));
+    EXPECT_EQ(image->Texture(), nullptr);
+    ASSERT_TRUE(images->Add(9, 16, 16));
+    ASSERT_NE(image->Texture(), nullptr);
+    EXPECT_EQ(image->Texture()->Width(), 16u);
+    image->SetImageId(8);
+    ASSERT_NE(image->Texture(), nullptr);
+    EXPECT_EQ(image->Texture()->Width(), 32u);
+    images.reset();
+    EXPECT_EQ(image->Texture(), nullptr);
+    images = std::make_unique<kit::UiImages>();
+    ASSERT_TRUE(images->Add(8, 128, 8));
+    ASSERT_NE(image->Texture(), nullptr);
+    EXPECT_EQ(image->Texture()->Width(), 128u);
+}
+
 }  // namespace

@@ -70,7 +70,7 @@ CardTableImages::CardTableImages() {
     }
 }
 
-void CardTableImages::LoadFaces(std::map<int, ResHandle>& map, const char* folder, const char* prefix) {
+void CardTableImages::LoadFaces(Table& map, const char* folder, const char* prefix) {
     static const char* const kSuits = "CHDS";
     char name[64];
     for (int suit = 1; suit <= 4; ++suit) {
@@ -92,16 +92,17 @@ void CardTableImages::LoadFaces(std::map<int, ResHandle>& map, const char* folde
     Load(map, 1002, folder, name);
 }
 
-void CardTableImages::Load(std::map<int, ResHandle>& map, int key, const char* folder, const char* file) {
+void CardTableImages::Load(Table& table, int key, const char* folder, const char* file) {
     std::string path = CUIBase::ClientRoot() + folder + file;
     const ResHandle handle = CUITextureMgr::LoadTexture(path, kLoadKind);
-    if (!handle.IsNull()) map[key] = handle;
+    if (handle.IsNull()) return;
+    if (size_t(key) >= table.size()) table.resize(size_t(key) + 1);
+    table[size_t(key)] = handle;
 }
 
-bool CardTableImages::Draw(const std::map<int, ResHandle>& map, int x, int y, int key) {
-    auto it = map.find(key);
-    if (it == map.end() || it->second.IsNull()) return false;
-    NuvorTexture2* texture = CUITextureMgr::EngineTextureOfHandle(it->second);
+bool CardTableImages::Draw(const Table& table, int x, int y, int key) {
+    if (key < 0 || size_t(key) >= table.size() || table[size_t(key)].IsNull()) return false;
+    NuvorTexture2* texture = CUITextureMgr::EngineTextureOfHandle(table[size_t(key)]);
     NuvorMultiRender* batcher = NuvorMultiRender::GetInstance();
     if (!texture || !batcher) return false;
     batcher->DrawTextureColor(texture, float(x), float(y), 255, 255, 255, 255, 2);

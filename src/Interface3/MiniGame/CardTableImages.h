@@ -4,7 +4,7 @@
 // tables draw from it through the window.
 #include "EngineLib/Src/actor/NuvorBaseResource.h"
 
-#include <map>
+#include <vector>
 
 class CardTableImages {
 public:
@@ -22,14 +22,13 @@ public:
     bool DrawSprite(int x, int y, int key) const;
     bool DrawChipStack(int x, int y, int level) const { return DrawSprite(x, y, level + kChipStackBase); }
 
-    const std::map<int, ResHandle>& PlainFaces() const { return m_plainFaces; }
-    const std::map<int, ResHandle>& Faces() const { return m_faces; }
-    const std::map<int, ResHandle>& Sprites() const { return m_sprites; }
-
 private:
-    static void Load(std::map<int, ResHandle>& map, int key, const char* folder, const char* file);
-    static void LoadFaces(std::map<int, ResHandle>& map, const char* folder, const char* prefix);
-    static bool Draw(const std::map<int, ResHandle>& map, int x, int y, int key);
+    // Images by key (card codes reach 1002, sprite keys 61): a table looked up every frame for each
+    // card and sprite drawn, a null handle where no image was loaded.
+    using Table = std::vector<ResHandle>;
+    static void Load(Table& table, int key, const char* folder, const char* file);
+    static void LoadFaces(Table& table, const char* folder, const char* prefix);
+    static bool Draw(const Table& table, int x, int y, int key);
 
-    std::map<int, ResHandle> m_plainFaces, m_faces, m_sprites;
+    Table m_plainFaces, m_faces, m_sprites;
 };

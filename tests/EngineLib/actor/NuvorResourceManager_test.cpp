@@ -252,6 +252,25 @@ TEST_F(ManagerFixture, FrameCacheAHoldsOneReferencePerEntryUntilItGrowsPastHalfT
     EXPECT_EQ(manager.GetResource(ResHandle(10 << 16 | 10, 3)), nullptr);
 }
 
+// A frame that asks for hundreds of pictures: each handle finds its own resource again, however many
+// came between (the cache's table grows as it fills), holding one reference, and the trim gives every
+// one back.
+TEST_F(ManagerFixture, FrameCacheAFindsEachOfHundredsOfResourcesAndTheTrimGivesEveryOneBack) {
+    std::vector<ScriptedResource*> added;
+    for (uint32_t serial = 1; serial <= 300; ++serial) added.push_back(Add(10, serial * 7919u, 1));
+    for (int pass = 0; pass < 2; ++pass)
+        for (uint32_t i = 0; i < added.size(); ++i)
+            ASSERT_EQ(manager.GetResource(ResHandle(10 << 16 | 10, (i + 1) * 7919u)), added[i]) << i;
+    EXPECT_EQ(manager.GetCacheSize(0), 300u);
+    for (ScriptedResource* r : added) EXPECT_EQ(r->GetRefCount(), 1);
+    Add(10, 1, 16 * kMB);
+    manager.GetResource(ResHandle(10 << 16 | 10, 1));
+    manager.TrimFrameCaches();
+    EXPECT_EQ(manager.GetCacheSize(0), 0u);
+    for (ScriptedResource* r : added) EXPECT_EQ(r->GetRefCount(), 0);
+    EXPECT_EQ(manager.GetResource(ResHandle(10 << 16 | 10, 7919u)), added[0]);
+}
+
 TEST(ResourceBudgets, MinimumsAreAcceptedAndOneByteLessEndsTheProcessWithTheGroupsMessage) {
     kit::MessageBoxRecorder boxes;
     kit::ExitTrap trap;

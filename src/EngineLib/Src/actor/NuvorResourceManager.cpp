@@ -235,7 +235,7 @@ NuvorBaseResource* NuvorResourceManager::CacheMiss(FrameCache& cache, const ResH
     if (!resource) return nullptr;
     // The reference LoadResource added belongs to the cache entry.
     cache.bytes += int32_t(resource->GetSize());
-    cache.entries.emplace(handle.Key(), resource);
+    cache.entries.Insert(handle.Key(), resource);
     return resource;
 }
 
@@ -287,10 +287,10 @@ bool NuvorResourceManager::RemoveResource(const ResHandle& handle) {
 void NuvorResourceManager::LetGoOfCache(FrameCache& cache, int32_t now) {
     std::vector<uint64_t> keys;
     keys.reserve(cache.entries.size());
-    for (const auto& entry : cache.entries) keys.push_back(entry.first);
+    cache.entries.ForEach([&](uint64_t key, NuvorBaseResource*) { keys.push_back(key); });
     std::sort(keys.begin(), keys.end());  // handle order
     for (uint64_t key : keys) {
-        cache.entries[key]->SetLastUse(now);
+        cache.entries.Find(key)->SetLastUse(now);
         ReleaseResource(ResHandle(uint32_t(key >> 32), uint32_t(key)));
     }
     cache.entries.clear();

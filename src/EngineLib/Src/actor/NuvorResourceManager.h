@@ -17,7 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 class NuvorResFactory;
 class NuvorTexture2;
@@ -139,18 +139,65 @@ public:
     PoolTemplateClass<NuvorAnimationController>& GetAnimationControllerPool() { return *m_animationControllerPool; }
 
 private:
-    struct HandleHash {
-        size_t operator()(uint64_t key) const { return size_t(key * 0x9E3779B97F4A7C15ull >> 17); }
+    // The resources a frame asked for by their handle's key: an open-addressed table (linear probing,
+    // at most half full, a power of two in size), asked for every picture a window or figure draws.
+    // The standard map's bucket division and node walk were a tenth of a card table's frame.
+    class HandleTable {
+    public:
+        NuvorBaseResource* Find(uint64_t key) const {
+            if (m_slots.empty()) return nullptr;
+            for (size_t i = Home(key);; i = (i + 1) & (m_slots.size() - 1)) {
+                const Slot& slot = m_slots[i];
+                if (!slot.resource || slot.key == key) return slot.resource;
+            }
+        }
+        // Keeps the first resource for a key, as a map's emplace does; a null resource is not kept.
+        void Insert(uint64_t key, NuvorBaseResource* resource) {
+            if (!resource || Find(key)) return;
+            if ((m_count + 1) * 2 > m_slots.size()) Grow();
+            Place(key, resource);
+        }
+        template <typename Visit>
+        void ForEach(Visit visit) const {
+            for (const Slot& slot : m_slots)
+                if (slot.resource) visit(slot.key, slot.resource);
+        }
+        size_t size() const { return m_count; }
+        void clear() {
+            m_slots.clear();
+            m_count = 0;
+        }
+
+    private:
+        struct Slot {
+            uint64_t key = 0;
+            NuvorBaseResource* resource = nullptr;  // null: an empty slot
+        };
+        size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> 17) & (m_slots.size() - 1); }
+        void Place(uint64_t key, NuvorBaseResource* resource) {
+            size_t i = Home(key);
+            while (m_slots[i].resource) i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = {key, resource};
+            ++m_count;
+        }
+        void Grow() {
+            std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
+            old.swap(m_slots);
+            m_count = 0;
+            for (const Slot& slot : old)
+                if (slot.resource) Place(slot.key, slot.resource);
+        }
+        std::vector<Slot> m_slots;
+        size_t m_count = 0;
     };
     struct FrameCache {
-        std::unordered_map<uint64_t, NuvorBaseResource*, HandleHash> entries;
+        HandleTable entries;
         int32_t bytes = 0;
     };
     using Registry = std::map<ResHandle, NuvorBaseResource*>;
 
     NuvorBaseResource* CachedGet(FrameCache& cache, const ResHandle& handle) {
-        auto found = cache.entries.find(handle.Key());
-        if (found != cache.entries.end()) return found->second;
+        if (NuvorBaseResource* found = cache.entries.Find(handle.Key())) return found;
         return CacheMiss(cache, handle);
     }
     NuvorBaseResource* CacheMiss(FrameCache& cache, const ResHandle& handle);
