@@ -1027,7 +1027,7 @@ protected:
     // pass: each place holds what says what it is (a caption, a name, a picture drawn from shapes).
     void ExpectTheWindowsToReadAsTheyShould() {
         std::map<int, Picture> pictures;
-        for (int id : {7, 18, 323, 329, 330, 342, 430, 499, 561, 562, 563}) {
+        for (int id : {7, 18, 297, 323, 329, 330, 342, 430, 499, 561, 562, 563}) {
             ASSERT_TRUE(ReadPpm(shots + "/" + std::to_string(id) + ".ppm", pictures[id])) << id;
             ASSERT_GT(pictures[id].width, id == 330 ? 30 : 100) << id;
         }
@@ -1091,6 +1091,9 @@ protected:
             {562, 228, 266, 16, 16, "the countdown's clock face", light, 10, 1 << 30},
             {563, 14, 36, 34, 214, "digits before any number", digit, 0, 0},
             {563, 112, 300, 90, 24, "CLAIMED", light, 20, 1 << 30},
+            // The chart place search names its two fields.
+            {297, 10, 74, 48, 18, "the tier field's label", text, 15, 1 << 30},
+            {297, 10, 100, 48, 18, "the place field's label", text, 15, 1 << 30},
             // The tutorial's mouse and pointer are drawn shapes, not flat blocks: the mouse's rounded
             // body with its grey wheel (mouse window and tutorial page), the pointer's yellow arrow.
             {323, 48, 40, 24, 32, "the mouse's rounded body", mouseBody, 300, 640},
