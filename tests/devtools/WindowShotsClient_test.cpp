@@ -1027,9 +1027,9 @@ protected:
     // pass: each place holds what says what it is (a caption, a name, a picture drawn from shapes).
     void ExpectTheWindowsToReadAsTheyShould() {
         std::map<int, Picture> pictures;
-        for (int id : {7, 18, 79, 342, 430, 499, 556, 560, 561, 562, 563}) {
+        for (int id : {7, 18, 79, 297, 323, 329, 330, 342, 430, 499, 556, 560, 561, 562, 563}) {
             ASSERT_TRUE(ReadPpm(shots + "/" + std::to_string(id) + ".ppm", pictures[id])) << id;
-            ASSERT_GE(pictures[id].width, id == 556 ? 32 : 100) << id;
+            ASSERT_GE(pictures[id].width, id == 556 || id == 330 ? 32 : 100) << id;
         }
         const auto count = [&](int id, int x, int y, int w, int h, auto&& seen) {
             const Picture& p = pictures[id];
@@ -1045,6 +1045,10 @@ protected:
         const auto digit = [&](uint32_t c) {
             const int r = channel(c, 16), b = channel(c, 0);
             return (b > 0xB0 && r < 0x70) || (r > 0xB0 && b < 0x70);
+        };
+        const auto mouseBody = [&](uint32_t c) { return channel(c, 16) > 0xC0 && channel(c, 8) > 0xC0 && channel(c, 0) > 0xC0; };
+        const auto wheel = [&](uint32_t c) {
+            return std::abs(channel(c, 16) - 120) < 16 && std::abs(channel(c, 8) - 120) < 16 && std::abs(channel(c, 0) - 130) < 16;
         };
         struct Place {
             int id, x, y, w, h;
@@ -1093,6 +1097,15 @@ protected:
             // The trial's pointer is an arrow's head pointing up and left, not a flat yellow square.
             {556, 5, 10, 4, 10, "the pointer's body", [&](uint32_t c) { return channel(c, 16) > 0xE0 && channel(c, 8) > 0xC8 && channel(c, 0) < 0xA0; }, 30, 1 << 30},
             {556, 22, 0, 10, 8, "a square's corner beside the pointer's tip", [&](uint32_t c) { return channel(c, 16) > 0xE0 && channel(c, 8) > 0xC8 && channel(c, 0) < 0xA0; }, 0, 0},
+            // The chart place search names its two fields.
+            {297, 10, 74, 48, 18, "the tier field's label", text, 15, 1 << 30},
+            {297, 10, 100, 48, 18, "the place field's label", text, 15, 1 << 30},
+            // The tutorial's mouse and pointer are drawn shapes, not flat blocks: the mouse's rounded
+            // body with its grey wheel (mouse window and tutorial page), the pointer's yellow arrow.
+            {323, 48, 40, 24, 32, "the mouse's rounded body", mouseBody, 300, 640},
+            {323, 48, 40, 24, 32, "the mouse's wheel", wheel, 10, 40},
+            {329, 218, 60, 24, 32, "the mouse's rounded body", mouseBody, 300, 640},
+            {330, 0, 0, 32, 32, "the pointer's arrow", [&](uint32_t c) { return channel(c, 16) > 0xE0 && channel(c, 8) > 0xE0 && channel(c, 0) < 0x90; }, 120, 500},
         };
         for (const Place& place : places) {
             const int n = count(place.id, place.x, place.y, place.w, place.h, place.seen);
