@@ -1027,7 +1027,7 @@ protected:
     // pass: each place holds what says what it is (a caption, a name, a picture drawn from shapes).
     void ExpectTheWindowsToReadAsTheyShould() {
         std::map<int, Picture> pictures;
-        for (int id : {7, 18, 342, 430, 499, 561, 562, 563}) {
+        for (int id : {7, 18, 342, 343, 344, 345, 430, 499, 561, 562, 563, 587}) {
             ASSERT_TRUE(ReadPpm(shots + "/" + std::to_string(id) + ".ppm", pictures[id])) << id;
             ASSERT_GT(pictures[id].width, 100) << id;
         }
@@ -1087,6 +1087,17 @@ protected:
             {562, 228, 266, 16, 16, "the countdown's clock face", light, 10, 1 << 30},
             {563, 14, 36, 34, 214, "digits before any number", digit, 0, 0},
             {563, 112, 300, 90, 24, "CLAIMED", light, 20, 1 << 30},
+            // The style shops' title bars say which shop they are.
+            {343, 0, 0, 256, 16, "the style shop's title", text, 5, 1 << 30},
+            {344, 0, 0, 256, 16, "the pet style shop's title", text, 15, 1 << 30},
+            // The watch shows the login's clock from the start, not an empty bar.
+            {345, 6, 4, 208, 16, "the watch's time", text, 30, 1 << 30},
+            // The status exchange: each row's button names its stat ("Strength" reaches the button's
+            // left part, where a short placeholder left the face bare), and the unavailable start still
+            // says Start, dimmed.
+            {587, 12, 36, 14, 14, "the first row's stat name", text, 3, 1 << 30},
+            {587, 60, 300, 90, 22, "the dimmed Start",
+             [&](uint32_t c) { return std::abs(channel(c, 16) - 0x80) < 16 && std::abs(channel(c, 8) - 0x78) < 16 && std::abs(channel(c, 0) - 0x68) < 16; }, 15, 1 << 30},
         };
         for (const Place& place : places) {
             const int n = count(place.id, place.x, place.y, place.w, place.h, place.seen);
