@@ -1027,7 +1027,7 @@ protected:
     // pass: each place holds what says what it is (a caption, a name, a picture drawn from shapes).
     void ExpectTheWindowsToReadAsTheyShould() {
         std::map<int, Picture> pictures;
-        for (int id : {7, 18, 79, 297, 323, 329, 330, 342, 430, 499, 556, 560, 561, 562, 563}) {
+        for (int id : {7, 18, 79, 297, 323, 329, 330, 342, 343, 344, 345, 430, 499, 556, 560, 561, 562, 563, 587}) {
             ASSERT_TRUE(ReadPpm(shots + "/" + std::to_string(id) + ".ppm", pictures[id])) << id;
             ASSERT_GE(pictures[id].width, id == 556 || id == 330 ? 32 : 100) << id;
         }
@@ -1106,6 +1106,17 @@ protected:
             {323, 48, 40, 24, 32, "the mouse's wheel", wheel, 10, 40},
             {329, 218, 60, 24, 32, "the mouse's rounded body", mouseBody, 300, 640},
             {330, 0, 0, 32, 32, "the pointer's arrow", [&](uint32_t c) { return channel(c, 16) > 0xE0 && channel(c, 8) > 0xE0 && channel(c, 0) < 0x90; }, 120, 500},
+            // The style shops' title bars say which shop they are.
+            {343, 0, 0, 256, 16, "the style shop's title", text, 5, 1 << 30},
+            {344, 0, 0, 256, 16, "the pet style shop's title", text, 15, 1 << 30},
+            // The watch shows the login's clock from the start, not an empty bar.
+            {345, 6, 4, 208, 16, "the watch's time", text, 30, 1 << 30},
+            // The status exchange: each row's button names its stat ("Strength" reaches the button's
+            // left part, where a short placeholder left the face bare), and the unavailable start still
+            // says Start, dimmed.
+            {587, 12, 36, 14, 14, "the first row's stat name", text, 3, 1 << 30},
+            {587, 60, 300, 90, 22, "the dimmed Start",
+             [&](uint32_t c) { return std::abs(channel(c, 16) - 0x80) < 16 && std::abs(channel(c, 8) - 0x78) < 16 && std::abs(channel(c, 0) - 0x68) < 16; }, 15, 1 << 30},
         };
         for (const Place& place : places) {
             const int n = count(place.id, place.x, place.y, place.w, place.h, place.seen);

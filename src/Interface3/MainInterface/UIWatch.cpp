@@ -20,6 +20,10 @@ CUIWatch::CUIWatch(CUIMgr* manager) : CUIBase(kWindowId), m_manager(manager) {
     SnapToScreenEdges(x, y, m_width, m_height);
     SetPosition(x, y);
     UpdateChildPositions();
+    // The clock the login set: the watch shows it at once rather than an empty bar until the next
+    // minute or the server's time.
+    const CTimer* timer = CTimer::GetInstance();
+    if (timer && timer->clockValue != 0) UpdateClock();
 }
 
 void CUIWatch::UpdateClock() {

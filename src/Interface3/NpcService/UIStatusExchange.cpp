@@ -36,6 +36,10 @@ constexpr uint32_t kExpColour = 0xFF6EAA78u, kBonusColour = 0xFF00FF00u;
 constexpr int kSecondMaterialText = 90109, kConfirmText1 = 90106, kConfirmText2 = 90107;
 constexpr int kMode2Text1 = 90104, kMode2Text2 = 90105, kMoneySuffixText = 205, kExpSuffixText = 1100004;
 constexpr int kInteractionExchange = 19;
+// The names of the six base values (Strength, Dexterity, Health, Intellect, Mentality, Quickness), in
+// the order the character's status keeps them.
+constexpr int kBaseValueNameText[CUIStatusExchange::kRows] = {90110, 90113, 90111, 90112, 90114, 90115};
+constexpr int kFirstNameButton = 2;
 constexpr const char* kUseTag = "Exchange Status use";
 
 CharacterStatusRecord* PlayerStatus() { return g_pPlayerEntity ? g_pPlayerEntity->GetStatus() : nullptr; }
@@ -61,6 +65,11 @@ CUIStatusExchange::CUIStatusExchange(CUIMgr* manager) : CUIBase(kWindowId), m_ma
     }
     ResetToLayout();
     SnapMoveAndPlace(GetX(), GetY());
+    // Each row's button names the stat it rolls; the layout only gives them one placeholder.
+    for (int r = 0; r < kRows; ++r)
+        if (auto* button = GetControl(kFirstNameButton + r))
+            if (auto* caption = dynamic_cast<CUIControlTextBox*>(button->GetChild(3)))
+                caption->SetText(hud::GameText(kBaseValueNameText[kRowTable[r].statIndex]));
     ClearBonusTexts();
     ShowStatPage();
     ResetBars();
