@@ -545,9 +545,6 @@ bool GameClientManagerClass::StartServices() {
     // The loaders' workers run from here to shutdown; each core they read is named in the trace.
     if (ActorCacheManager* cache = Create<ActorCacheManager>(threeLoaders)) cache->StartLoaders();
     Step("actor cache mgr create thread");
-    // The window shows from here: the display is set up and the engine started, and the start
-    // screen is what a person sees while the rest of the start-up runs.
-    plat::MainWindow::Show();
     m_pInitScreen = new (std::nothrow) InitScreenSheet();
     // Without a thread there is no start screen; start-up goes on without it.
     if (m_pInitScreen && !m_pInitScreen->Start()) {
@@ -778,6 +775,8 @@ bool GameClientManagerClass::StartServices() {
     // The guild model, filled by the guild messages once the player is in the game.
     if (!g_pGuildDataMgr) Create<GuildDataManager>();
 
+    // The window appears once the display is set up.
+    plat::MainWindow::Show();
     return true;
 }
 

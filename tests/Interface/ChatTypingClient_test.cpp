@@ -251,14 +251,25 @@ TEST_F(ChatTypingClient, AnItemLinkInTheChatIsColouredAndDescribesTheItemUnderTh
         0x1F03, kit::ChatLineAnswer(777, "Friend", 0, text, kinds, kit::ChatBody().ItemLink(11, 23, 3950).Data())));
     kit::WindowShot shot;
     int left = 0, top = 0, right = 0, bottom = 0, count = 0;
-    EXPECT_TRUE(kit::Eventually([&] {
-        return shot.Read(client.x, client.window) &&
-               shot.NewBoxOf(before, kOrange, 24, left, top, right, bottom, count) && count > 30;
-    })) << count << "\n" << client.Stderr();
+    // Looked for in the screen's lower half, where the chat list stands: a starved client draws the mini
+    // status's orange texts late, at the top.
+    const auto newOrangeBelow = [&] {
+        count = 0;
+        left = top = 1 << 30;
+        right = bottom = -1;
+        for (int y = shot.height / 2; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                if (kit::WindowShot::Near(shot.At(x, y), kOrange, 24) && !kit::WindowShot::Near(before.At(x, y), kOrange, 24)) {
+                    ++count;
+                    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        return count > 30;
+    };
+    EXPECT_TRUE(kit::Eventually([&] { return shot.Read(client.x, client.window) && newOrangeBelow(); }))
+        << count << "\n" << client.Stderr();
     shot.SaveIfAsked("chat-item-link");
     // The link lies in the chat list at the bottom left, on one row.
     EXPECT_LT(right, shot.width / 2);
-    EXPECT_GT(top, shot.height / 2);
     EXPECT_LT(bottom - top, 20);
     // The pointer on the link: the description box opens over the screen around it.
     ASSERT_TRUE(client.x.MovePointer(client.window.window, (left + right) / 2, (top + bottom) / 2));

@@ -24,9 +24,10 @@ namespace {
 constexpr float kStartX = 296056.0f, kStartZ = 285486.0f, kMeadowHeight = 3906.3f;
 // data/world/npc/placements.txt: the guide of tile 1-1.
 constexpr float kGuideX = kStartX + 8000.0f, kGuideZ = kStartZ;
-constexpr uint32_t kMeadowQuarter = 0x48B078;  // MiniMap_1-1-*.qtx.solid
+constexpr uint32_t kMeadowQuarter = 0x508937;  // 80 137 55: tile 1-1's grass seen from above (kavel-makemap)
 constexpr uint32_t kNpcMark = 0xF0D250;        // the mini map's NPC point (minimap_npc_dot.qtx)
 constexpr int kTolerance = 8;
+constexpr int kGrassTolerance = 12;  // the grass picture's shades
 
 float F32At(const std::vector<uint8_t>& b, size_t at) {
     uint32_t bits = uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -82,8 +83,16 @@ TEST(PathFindClient, ARightClickOnAnNpcMarkOfTheMiniMapWalksThePlayerThereOverTh
     int markLeft = 0, markTop = 0, markRight = 0, markBottom = 0;
     const bool shown = kit::Eventually([&] {
         if (!shot.Read(client.x, client.window)) return false;
-        if (!shot.BoxOf(kMeadowQuarter, kTolerance, left, top, right, bottom, count) || count < 5000) return false;
-        return BoxInside(shot, kNpcMark, left, top, right, bottom, markLeft, markTop, markRight, markBottom);
+        // The map's grass in the screen's top third, above the right column's green button.
+        if (!shot.BoxOfIn(kMeadowQuarter, kGrassTolerance, 0, 0, shot.width, shot.height / 3, left, top, right, bottom, count) ||
+            count < 5000)
+            return false;
+        // The guide's mark east of the player's arrow (the map's dots show round the arrow's point, the
+        // one under it too).
+        const int cx = (left + right + 1) / 2;
+        int marks = 0;
+        return shot.BoxOfIn(kNpcMark, kTolerance, cx + 10, top, right - cx - 9, bottom - top + 1, markLeft, markTop, markRight,
+                            markBottom, marks);
     }, 20000);
     shot.SaveIfAsked("pathfind-minimap");
     ASSERT_TRUE(shown) << "map " << left << "," << top << " " << right << "," << bottom << " (" << count << "); mark "

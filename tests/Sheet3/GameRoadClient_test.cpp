@@ -104,9 +104,10 @@ TEST(GameRoadClient, TheChosenCharacterEntersTheGameFrame) {
     };
     std::string why;
     ASSERT_TRUE(road.EnterGameFrame(root, why, kServiceLine)) << why;
-    EXPECT_TRUE(startSeen) << "the start screen never showed";
+    // The window appears as the start-up ends, so the start screen is seen only on a slow start;
+    // where it is, the gate's picture follows it.
     EXPECT_TRUE(gateSeen) << "the gate's loading picture never showed";
-    EXPECT_TRUE(gateAfterStart);
+    if (startSeen) EXPECT_TRUE(gateAfterStart);
     EXPECT_TRUE(loadingSeen);
     EXPECT_TRUE(backgroundSeen);
     EXPECT_TRUE(barSeen);

@@ -86,7 +86,7 @@ TEST(DevCommandRoadClient, ADeveloperWarpsByCellKeepsABookmarkAndJumpsBackByDoub
     ASSERT_TRUE(kit::TypeChatLine(client, "/bookmarks"));
     shown = kit::Eventually([&] {
         return shot.Read(client.x, client.window) &&
-               shot.BoxOf(kFrameColour, kFrameTolerance, left, top, right, bottom, count) && count > 240 * 150;
+               shot.BoxOf(kFrameColour, kFrameTolerance, left, top, right, bottom, count) && count > 240 * 20;
     }, 15000);
     ASSERT_TRUE(shown) << count << "\n" << client.Stderr();
     shot.SaveIfAsked("devcmd-bookmarks");

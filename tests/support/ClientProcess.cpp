@@ -794,6 +794,21 @@ bool WindowShot::BoxOf(uint32_t colour, int tolerance, int& left, int& top, int&
     return NewBoxOf(WindowShot{}, colour, tolerance, left, top, right, bottom, count);
 }
 
+bool WindowShot::BoxOfIn(uint32_t colour, int tolerance, int x, int y, int w, int h, int& left, int& top, int& right,
+                         int& bottom, int& count) const {
+    count = 0;
+    left = top = 1 << 30;
+    right = bottom = -1;
+    for (int row = std::max(0, y); row < std::min(height, y + h); ++row)
+        for (int col = std::max(0, x); col < std::min(width, x + w); ++col)
+            if (Near(At(col, row), colour, tolerance)) {
+                ++count;
+                left = std::min(left, col), right = std::max(right, col);
+                top = std::min(top, row), bottom = std::max(bottom, row);
+            }
+    return count > 0;
+}
+
 bool WindowShot::NewBoxOf(const WindowShot& before, uint32_t colour, int tolerance, int& left, int& top, int& right,
                           int& bottom, int& count) const {
     count = 0;

@@ -275,6 +275,9 @@ struct WindowShot {
     int CommonestShareIn(int x, int y, int w, int h) const;
     // The bounding box (inclusive) of the pixels near colour and their count; false with none.
     bool BoxOf(uint32_t colour, int tolerance, int& left, int& top, int& right, int& bottom, int& count) const;
+    // The same within the rectangle x, y, w, h alone.
+    bool BoxOfIn(uint32_t colour, int tolerance, int x, int y, int w, int h, int& left, int& top, int& right, int& bottom,
+                 int& count) const;
     // The same for the pixels near colour that were not near it in before (what appeared since).
     bool NewBoxOf(const WindowShot& before, uint32_t colour, int tolerance, int& left, int& top, int& right,
                   int& bottom, int& count) const;

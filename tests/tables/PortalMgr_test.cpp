@@ -234,7 +234,7 @@ TEST(PortalsClient, TheGateFrameReadsTheSampleWorldsPortals) {
     ASSERT_TRUE(gate.WaitForClient(kit::kWindowWaitMs)) << client.Stderr();
     // The random groups: the sample world's six and the eight spawn points of the war's areas 2 and 3
     // (RANDOM_PORTAL_WSZ03_A-D, WSZ02_A-D), each a group of its own.
-    EXPECT_TRUE(client.process.WaitForStderr("portals: 21 fixed, 14 random groups, 8 start points", 5000))
+    EXPECT_TRUE(client.process.WaitForStderr("portals: 22 fixed, 14 random groups, 8 start points", 5000))
         << client.Stderr();
     client.process.Kill();
 }

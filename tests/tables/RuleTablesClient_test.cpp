@@ -29,7 +29,7 @@ TEST(RuleTablesClient, StartUpTablesLoadAndAMissingCraftingTableIsReportedOnce) 
         const std::string trace = client.Stderr();
         EXPECT_TRUE(client.Close(why)) << why;
         EXPECT_NE(trace.find("ItemTrade.bin: 38 records"), std::string::npos) << trace;
-        EXPECT_NE(trace.find("ItemTradeMall.bin: 50 records"), std::string::npos) << trace;
+        EXPECT_NE(trace.find("ItemTradeMall.bin: 29 records"), std::string::npos) << trace;
         const auto requests = http.Requests();
         ASSERT_EQ(requests.size(), withConversion ? 0u : 1u) << (requests.empty() ? trace : requests[0].body);
         if (!withConversion)

@@ -88,16 +88,16 @@ protected:
 
 TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPageLists) {
     const int w = client.window.width, h = client.window.height;
-    // The kill page of the honor hub (the PvP button of the mini status, at 270, 45 of its layout, 43
-    // higher on the screen for a character that has not transcended): its list empty. Its names'
+    // The kill page of the honor hub (the PvP button of the mini status, at 270, 45: the sample
+    // character stands transcended, its panel under the stage's band): its list empty. Its names'
     // column: the first name 40, 110 into the page, five rows 32 apart.
-    Press(270 + 12, 45 - 43 + 6);
+    Press(270 + 12, 45 + 6);
     ASSERT_TRUE(Logged("bytes) kill list (")) << demo.process.Stderr();
     int pageX = 0, pageY = 0;
     ASSERT_TRUE(PageAt(pageX, pageY)) << client.Stderr();
     const int namesX = pageX + 40, namesY = pageY + 110, namesW = 190, namesH = 4 * 32 + 16;
     const int emptyNames = Lettering(namesX, namesY, namesW, namesH);
-    Press(270 + 12, 45 - 43 + 6);
+    Press(270 + 12, 45 + 6);
 
     // The gates: the client's poll was answered open and its schedule asked for.
     ASSERT_TRUE(Logged("bytes) battlefield schedule (")) << demo.process.Stderr();
@@ -162,7 +162,7 @@ TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPage
                                 kWaitMs)) << meadow;
     // The kill page lists Bram now.
     const size_t asked = demo.process.CountInStderr("bytes) kill list (");
-    Press(270 + 12, 45 - 43 + 6);
+    Press(270 + 12, 45 + 6);
     ASSERT_TRUE(kit::Eventually([&] { return demo.process.CountInStderr("bytes) kill list (") > asked; }, kWaitMs));
     ASSERT_TRUE(PageAt(pageX, pageY)) << client.Stderr();
     int names = 0;
@@ -186,7 +186,7 @@ TEST_F(DemoArenaRoadClient, TheEntranceLeadsToAMatchWithBramWhoseFallTheKillPage
     // (Items, Gear: 38 x 22 from 8, 28) and none beside them; each row of the first tab's two goods its
     // name and its price in medals (from 48 and 326, 90 of the window, 34 apart). The first row chosen, Buy
     // spends the win's five medals on the Battle Potion, and the chat says what was bought.
-    Press(270 + 12, 45 - 43 + 6);
+    Press(270 + 12, 45 + 6);
     Press(barX, arenaY);
     ASSERT_TRUE(kit::Eventually([&] { return Frame(selectX, selectY, 220, 110) > closed + 10000; }, kWaitMs)) << client.Stderr();
     Press(selectX + 20 + 90, selectY + 72 + 12);

@@ -104,13 +104,13 @@ protected:
 TEST_F(DemoDungeonRoadClient, TheHonorHubIsAnsweredTheKeepersRowLeadsIntoTheHallWhoseArchersFallForTheClearAndTheStewardLeadsBackWhereTheClearsReleaseScrollFreesTheBlade) {
     const int w = client.window.width, h = client.window.height;
     // The honor hub first: the PvP button of the character's mini status ("CharacterMiniStatus.ui" at
-    // the top left, the button at 270, 45, the panel 43 higher for a character that has not
-    // transcended) opens it; its kill page asks for the kill list and the honor
+    // the top left, the button at 270, 45: the sample character stands transcended, its panel under
+    // the stage's band) opens it; its kill page asks for the kill list and the honor
     // record, both answered.
-    Press(270 + 12, 45 - 43 + 6);
+    Press(270 + 12, 45 + 6);
     ASSERT_TRUE(Logged("bytes) kill list (")) << demo.process.Stderr();
     ASSERT_TRUE(Logged("bytes) honor status (")) << demo.process.Stderr();
-    Press(270 + 12, 45 - 43 + 6);
+    Press(270 + 12, 45 + 6);
     // The keeper stands ahead, beyond the player's figure.
     ASSERT_NO_FATAL_FAILURE(UseRow(kKeeper, 0, 0, kEntranceRow, "bytes) dungeon entrance ("));
     // The enter window's question: Enter (its button at 50, 86 of the window).

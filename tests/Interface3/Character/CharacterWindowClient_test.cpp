@@ -59,7 +59,7 @@ protected:
         // window's place) before the closed picture is taken.
         kit::WindowShot settled;
         kit::WaitForStillScreen(road.client, settled, 15000);
-        closedStatus = Borders(kStatusX, kStatusY, 300, 520);
+        closedStatus = Borders(kStatusX, kStatusY + 30, 300, kStatusRows);
         closedPage = Borders(kPageX, kStatusY, 240, 520);
         // A first key focuses the game window, as a person's first key or click does.
         Key("Shift_L");
@@ -82,7 +82,7 @@ protected:
     // The character key opens the window: its status page and the equipment page beside it drawn.
     void OpenWithTheKey() {
         Key("c");
-        EXPECT_TRUE(kit::Eventually([&] { return Borders(kStatusX, kStatusY, 300, 520) > closedStatus + 300; }, 5000))
+        EXPECT_TRUE(kit::Eventually([&] { return Borders(kStatusX, kStatusY + 30, 300, kStatusRows) > closedStatus + 300; }, 5000))
             << road.client.Stderr();
         EXPECT_TRUE(kit::Eventually([&] { return Borders(kPageX, kStatusY, 240, 520) > closedPage + 300; }, 5000))
             << road.client.Stderr();
@@ -96,6 +96,9 @@ protected:
 
     // "Characterstatus_Hcs.ui" at (20, 60), 300 x 520; the equipment page beside it at (320, 60).
     static constexpr int kStatusX = 20, kStatusY = 60, kPageX = 320;
+    // The window's rows below the mini status (whose gauges' tracks change with the life the answers
+    // give) and above the level-up notice that stat points bring, above the chat.
+    static constexpr int kStatusRows = 350;
     kit::TempDataRoot root;
     kit::GameRoad road;
     int closedStatus = 0, closedPage = 0;
@@ -139,8 +142,9 @@ TEST_F(CharacterWindowClient, TheCharacterKeyRaiseAndTheStyleShopOnTheRoad) {
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     ASSERT_TRUE(kit::LetATickPass(client)) << client.Stderr();
     Key("c");
-    EXPECT_TRUE(kit::Eventually([&] { return borders(statusX, statusY, 300, 520) <= closedStatus + 50; }, 15000))
+    EXPECT_TRUE(kit::Eventually([&] { return borders(statusX, statusY + 30, 300, kStatusRows) <= closedStatus + 50; }, 15000))
         << client.Stderr();
+    save("character-closed");
 
     // The stylist beside the player, right-clicked where the pointer finds it; its style shop row,
     // clicked once where the menu traces it, opens "Style_Shop.ui": left-anchored 20 px from the edge,

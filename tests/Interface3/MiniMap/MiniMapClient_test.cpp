@@ -41,25 +41,13 @@ struct MapView {
 
 // The map's circle on the screen with the player's arrow over its middle: a starved client showed
 // the circle a frame before the arrow.
-// The box of the map's grass in the screen's top third: the right column's green button below holds
-// the same shade.
-bool MapBox(const kit::WindowShot& shot, MapView& view) {
-    view = MapView{};
-    view.left = view.top = 1 << 30;
-    view.right = view.bottom = -1;
-    for (int y = 0; y < shot.height / 3; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            if (kit::WindowShot::Near(shot.At(x, y), kQuarterColour, kGroundTolerance)) {
-                ++view.count;
-                view.left = std::min(view.left, x), view.right = std::max(view.right, x);
-                view.top = std::min(view.top, y), view.bottom = std::max(view.bottom, y);
-            }
-    return view.count > 0;
-}
-
 bool WaitForMapView(kit::ShownClient& client, kit::WindowShot& shot, MapView& view, int timeoutMs) {
     return kit::Eventually([&] {
-        return shot.Read(client.x, client.window) && MapBox(shot, view) &&
+        // The map's grass in the screen's top third: the right column's green button below holds the same
+        // shade.
+        return shot.Read(client.x, client.window) &&
+               shot.BoxOfIn(kQuarterColour, kGroundTolerance, 0, 0, shot.width, shot.height / 3, view.left, view.top,
+                            view.right, view.bottom, view.count) &&
                view.count > 5000 &&
                shot.CountIn(kArrowColour, kMapTolerance, view.CentreX() - 3, view.CentreY() - 3, 7, 7) > 0;
     }, timeoutMs);
