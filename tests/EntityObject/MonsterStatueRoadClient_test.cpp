@@ -240,7 +240,8 @@ TEST(MonsterStatueRoadClient, TheGuardianStatueIsDrawnAsACarvedFigure) {
         shades = 0;
         for (const auto& [colour, n] : counts) most = std::max(most, n), shades += n * 100 >= stone.count;
         commonest = stone.count ? most * 100 / stone.count : 100;
-        return stone.count > 3000;
+        // A starved client's first frames of it may be unlit: its shades come with the frame after.
+        return stone.count > 3000 && shades >= 5;
     }, kDrawnWaitMs);
     shot.SaveIfAsked("statue");
     ASSERT_TRUE(drawn) << "the statue changed " << stone.count << " pixels\n" << client.Stderr();
