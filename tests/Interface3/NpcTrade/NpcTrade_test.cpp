@@ -128,6 +128,15 @@ protected:
         raw->Job = job;
     }
     // The NPC's goods list: one row an entry, graded rows below the NPC's level leave their slot empty.
+    // The coupon dialog's layout: OK, Cancel and the coupon's cell.
+    void WriteCouponDialog() {
+        kit::UiLayoutFile dialog;
+        dialog.width = 200;
+        dialog.height = 120;
+        dialog.controls = {kit::LayoutControl(0, 118, 88, 70, 22), kit::LayoutControl(0, 12, 88, 70, 22),
+                           kit::LayoutControl(0, 84, 40, 32, 32)};
+        root.WriteFile("bitmaps/interface4/ui/Discount.ui", dialog.Bytes());
+    }
     void Goods(const std::vector<std::pair<uint32_t, int>>& rows) {
         kit::RecordFileBuilder trades(ItemTradeTableLayout());
         for (const auto& [type, grade] : rows) trades.Add().Set("NpcID", int(kTradeNpcType)).Set("ItemID", int(type)).Set("Grade", grade);
@@ -638,12 +647,7 @@ TEST_F(NpcShop, CarriedGoodsLeaveTheMouseWhenTheirShopIsGone) {
 // into it; OK sends the 26-byte purchase and the coupon stays marked for the answer; Cancel frees
 // a placed coupon; OK without a coupon buys as usual.
 TEST_F(NpcShop, TheCouponDialogTakesACouponAndOkSendsTheDiscountPurchase) {
-    kit::UiLayoutFile dialog;
-    dialog.width = 200;
-    dialog.height = 120;
-    dialog.controls = {kit::LayoutControl(0, 118, 88, 70, 22), kit::LayoutControl(0, 12, 88, 70, 22),
-                       kit::LayoutControl(0, 84, 40, 32, 32)};
-    root.WriteFile("bitmaps/interface4/ui/Discount.ui", dialog.Bytes());
+    WriteCouponDialog();
     Goods({{kSword, 0}});
     Open();
     NuvorItem* couponItem = items->CreateItemFromID2(NuvorID2(kPotion, 0x71));
@@ -716,12 +720,7 @@ TEST_F(NpcShop, ACouponIconMadeAgainIsDrawnFromItsNewTexture) {
     desc.width = desc.height = 32;
     root.WriteFile("bitmaps/item/coupon_icon.qtx", kit::TargaQtxFile(desc));
     Script(kPotion).imageName = "coupon_icon.qtx";
-    kit::UiLayoutFile dialog;
-    dialog.width = 200;
-    dialog.height = 120;
-    dialog.controls = {kit::LayoutControl(0, 118, 88, 70, 22), kit::LayoutControl(0, 12, 88, 70, 22),
-                       kit::LayoutControl(0, 84, 40, 32, 32)};
-    root.WriteFile("bitmaps/interface4/ui/Discount.ui", dialog.Bytes());
+    WriteCouponDialog();
     Goods({{kSword, 0}});
     Open();
     NuvorItem* coupon = items->CreateItemFromID2(NuvorID2(kPotion, 0x71));
@@ -754,12 +753,7 @@ TEST_F(NpcShop, ACouponIconMadeAgainIsDrawnFromItsNewTexture) {
 // A second coupon dropped into the dialog replaces the first, which is free again; a coupon whose
 // purchase could not be sent is freed too.
 TEST_F(NpcShop, ASecondCouponReplacesAndFreesTheFirst) {
-    kit::UiLayoutFile dialog;
-    dialog.width = 200;
-    dialog.height = 120;
-    dialog.controls = {kit::LayoutControl(0, 118, 88, 70, 22), kit::LayoutControl(0, 12, 88, 70, 22),
-                       kit::LayoutControl(0, 84, 40, 32, 32)};
-    root.WriteFile("bitmaps/interface4/ui/Discount.ui", dialog.Bytes());
+    WriteCouponDialog();
     Goods({{kSword, 0}});
     Open();
     NuvorItem* first = items->CreateItemFromID2(NuvorID2(kPotion, 0x71));
